@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# ./build.sh test   build the test configuration and run every test
+# ./build.sh demo   build a release configuration and run a short session
+# ./build.sh fuzz   build the libFuzzer targets with clang (build/fuzz)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev sqlite3
+          libsodium-dev libpugixml-dev libcurl4-openssl-dev)
+
+install_missing() {
+    local missing=() extra=("$@")
+    for package in "${PACKAGES[@]}" "${extra[@]}"; do
+        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+case "${1:-}" in
+test)
+    install_missing
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DYCMD_SANITIZE=ON -DYCMD_WERROR=ON -DYCMD_TESTS=ON
+    cmake --build build/test -j "$(jobs)"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build/test --output-on-failure -j "$(jobs)"
+    ;;
+demo)
+    install_missing
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DYCMD_TESTS=OFF
+    cmake --build build/release -j "$(jobs)"
+    exec tools/demo.sh build/release
+    ;;
+fuzz)
+    install_missing clang libclang-rt-14-dev
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DYCMD_FUZZ=ON -DYCMD_SANITIZE=ON -DYCMD_TESTS=OFF
+    cmake --build build/fuzz -j "$(jobs)"
+    echo "Fuzz targets are in build/fuzz/bin; run one as: build/fuzz/bin/<target> fuzz/corpus/<target>"
+    ;;
+*)
+    echo "usage: $0 test|demo|fuzz" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,160 @@
+#include "kslib/Platform.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex g_lock;
+std::string g_focus = "Instance001";
+
+std::string trim(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// The settings are read again only when the file changes (a new path, inode,
+// size or time), so a long-lived process sees a rewritten file.
+struct SettingsCache {
+    std::string path;
+    timespec modified{};
+    off_t size = -1;
+    ino_t inode = 0;
+    std::map<std::string, std::string> values;  // "section\nkey" -> value
+};
+SettingsCache g_cache;
+
+void reloadIfChanged(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        g_cache = SettingsCache{path, {}, -1, 0, {}};
+        return;
+    }
+    if (g_cache.path == path && g_cache.size == st.st_size && g_cache.inode == st.st_ino &&
+        g_cache.modified.tv_sec == st.st_mtim.tv_sec &&
+        g_cache.modified.tv_nsec == st.st_mtim.tv_nsec)
+        return;
+    SettingsCache fresh{path, st.st_mtim, st.st_size, st.st_ino, {}};
+    std::ifstream in(path);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = trim(line.substr(1, line.size() - 2));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        fresh.values[section + '\n' + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    g_cache = std::move(fresh);
+}
+
+bool lookup(const char* section, const char* key, std::string& value) {
+    if (!section || !key) return false;
+    std::lock_guard<std::mutex> guard(g_lock);
+    reloadIfChanged(kslib::settingsPath());
+    auto it = g_cache.values.find(std::string(section) + '\n' + key);
+    if (it == g_cache.values.end()) return false;
+    value = it->second;
+    return true;
+}
+
+bool copyInto(const std::string& value, char* buffer, size_t size) {
+    if (!buffer || size == 0 || value.size() >= size) return false;
+    std::memcpy(buffer, value.c_str(), value.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+namespace kslib {
+
+std::string installRoot() {
+    const char* root = std::getenv("YCOMMAND_HOME");
+    if (root && *root) return root;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.ycommand";
+}
+
+std::string instanceFolder() { return installRoot() + "/" + KSPI_Focus::getFocus(); }
+
+std::string settingsPath() { return instanceFolder() + "/settings.ini"; }
+
+bool makePrivateFolder(const std::string& path) {
+    if (path.empty()) return false;
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace kslib
+
+void KSPI_Focus::setFocus(const std::string& instance) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_focus = instance.empty() ? "Instance001" : instance;
+}
+
+std::string KSPI_Focus::getFocus() {
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_focus;
+}
+
+bool KSPI_Base::getHomeDirectory(std::string& folder) {
+    if (KSPlatformInfo::getString("Base", "dBASEHOME", &folder) == 0 && !folder.empty()) return true;
+    folder = kslib::instanceFolder();
+    return true;
+}
+
+bool KSPlatformInfo::setFocus(const std::string& instance) {
+    KSPI_Focus::setFocus(instance);
+    return true;
+}
+
+int KSPlatformInfo::getNumber(const char* section, const char* key, uint64_t* value) {
+    std::string text;
+    if (!value || !lookup(section, key, text) || text.empty()) return 1;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || text[0] == '-') return 1;
+    *value = number;
+    return 0;
+}
+
+int KSPlatformInfo::getString(const char* section, const char* key, std::string* value) {
+    std::string text;
+    if (!value || !lookup(section, key, text)) return 1;
+    *value = text;
+    return 0;
+}
+
+bool KSPlatformInfo::findHubServerHostName(char* buffer, size_t size) {
+    std::string host;
+    return getString("Hubserve", "host", &host) == 0 && copyInto(host, buffer, size);
+}
+
+bool KSPlatformInfo::findHubServerClientName(char* buffer, size_t size) {
+    std::string name;
+    return getString("Hubserve", "clientName", &name) == 0 && copyInto(name, buffer, size);
+}
+
+unsigned KSPlatformInfo::getKSPlatformType() {
+    uint64_t type = 1;
+    getNumber("Platform", "type", &type);
+    return static_cast<unsigned>(type);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The installation, its instances and their settings.
+//
+// YCOMMAND_HOME names the installation root (default $HOME/.ycommand). Each
+// installation instance has a folder under it holding its settings file
+// "settings.ini", its "Log" folder, its default token and its key files.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kslib {
+
+// The installation root; created (0700) on first use by whoever writes into it.
+std::string installRoot();
+// The folder of the instance that has the focus.
+std::string instanceFolder();
+// The settings file of the instance that has the focus.
+std::string settingsPath();
+// Creates a folder and its parents with mode 0700; true when it exists afterwards.
+bool makePrivateFolder(const std::string& path);
+
+}  // namespace kslib
+
+// The installation instance this process works for ("Instance001" until set).
+class KSPI_Focus {
+public:
+    static void setFocus(const std::string& instance);
+    static std::string getFocus();
+};
+
+class KSPI_Base {
+public:
+    // The base folder: setting Base/dBASEHOME, else the instance folder.
+    static bool getHomeDirectory(std::string& folder);
+};
+
+// Settings of the instance with the focus, read from its INI-style file:
+// "[Section]" lines open a section, "key = value" lines set a key, lines
+// starting with '#' or ';' are comments.
+class KSPlatformInfo {
+public:
+    static bool setFocus(const std::string& instance);
+    // 0 when the setting exists and is a number, non-zero otherwise (value unchanged).
+    static int getNumber(const char* section, const char* key, uint64_t* value);
+    // 0 when the setting exists, non-zero otherwise (value unchanged).
+    static int getString(const char* section, const char* key, std::string* value);
+    // The configured Hubserve host ("Hubserve"/"host") and client name
+    // ("Hubserve"/"clientName"), NUL-terminated within size; false when the
+    // setting is absent or does not fit.
+    static bool findHubServerHostName(char* buffer, size_t size);
+    static bool findHubServerClientName(char* buffer, size_t size);
+    // "Platform"/"type"; bit 0 set on a Unix platform (the default).
+    static unsigned getKSPlatformType();
+};

@@ -1,0 +1,165 @@
+#include "services/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+CommandLineW::CommandLineW(const std::string& text) { setCommandLine(text); }
+
+CommandLineW::CommandLineW(int argc, int firstWord, char** argv)
+    : argc_(argc), argv_(argv), argvMode_(true), index_(firstWord) {}
+
+void CommandLineW::setCommandLine(const std::string& text) {
+    commandLine_ = text;
+    copy_ = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy_.get(), text.c_str(), text.size() + 1);
+    scan_ = copy_.get();
+    // The entry points put one blank in front of the text; it is not part of it.
+    if (*scan_ == ' ') ++scan_;
+    end_ = copy_.get() + text.size() + 1;
+    option_.clear();
+}
+
+const std::string& CommandLineW::wordOption() {
+    if (argvMode_) return getNextOption();
+    // The first character of the text has no blank before it, so it never
+    // starts an option: it counts as its own predecessor.
+    char previous = scan_ == copy_.get() ? *scan_ : scan_[-1];
+    while (scan_ < end_) {
+        if (*scan_ == '-' && previous == ' ') {
+            ++scan_;
+            setOption();
+            return option_;
+        }
+        previous = *scan_++;
+    }
+    option_.clear();
+    return option_;
+}
+
+void CommandLineW::setOption() {
+    char* stop = scan_;
+    while (stop < end_ && *stop != '\0' && *stop != ' ' && *stop != '\t') ++stop;
+    option_.assign(scan_, stop);
+    scan_ = (stop < end_ && *stop != '\0') ? stop + 1 : end_;
+}
+
+const std::string& CommandLineW::getNextOption() {
+    option_.clear();
+    if (argvMode_ && index_ < argc_ && argv_[index_]) {
+        const char* word = argv_[index_];
+        option_ = word[0] == '-' ? word + 1 : word;
+    }
+    ++index_;
+    return option_;
+}
+
+bool CommandLineW::getArgument(char* buffer, bool keepQuotes) {
+    if (argvMode_ || scan_ >= end_) return false;
+    char* from = scan_;
+    char* to = buffer;
+    char* stop;
+    if (*from == '"' || *from == '\'') {
+        char quote = *from;
+        char* close = std::strchr(from + 1, quote);
+        if (!close) return false;
+        if (keepQuotes) *to++ = quote;
+        size_t length = static_cast<size_t>(close - (from + 1));
+        std::memcpy(to, from + 1, length);
+        to += length;
+        if (keepQuotes) *to++ = quote;
+        stop = close;
+    } else {
+        char previous = from == copy_.get() ? *from : from[-1];
+        stop = from;
+        while (*stop != '\0' && !(*stop == '-' && previous == ' ')) previous = *stop++;
+        size_t length = static_cast<size_t>(stop - from);
+        std::memcpy(to, from, length);
+        to += length;
+    }
+    // One trailing blank separates the value from the next option.
+    if (to > buffer && to[-1] == ' ') --to;
+    *to = '\0';
+    // The next search starts on the character before the one that ended the
+    // value (never before the text itself, for an empty text).
+    scan_ = stop > copy_.get() ? stop - 1 : stop;
+    return true;
+}
+
+bool CommandLineW::getArgsValue(char* buffer) {
+    if (!argvMode_ || index_ >= argc_ || !argv_[index_] || argv_[index_][0] == '-') return false;
+    std::strcpy(buffer, argv_[index_]);
+    ++index_;
+    return true;
+}
+
+void CommandLineW::getSize(unsigned long& size) {
+    if (argvMode_) {
+        size = (index_ < argc_ && argv_[index_]) ? std::strlen(argv_[index_]) + 1 : 0;
+        return;
+    }
+    size = scan_ < end_ ? static_cast<unsigned long>(end_ - scan_) + 1 : 0;
+}
+
+namespace {
+
+// Fetches the current value into a buffer of the size it needs.
+bool fetch(CommandLineW& parser, std::vector<char>& buffer, bool keepQuotes) {
+    unsigned long size = 0;
+    parser.getSize(size);
+    if (size == 0) return false;
+    buffer.assign(size, '\0');
+    return parser.isArgvMode() ? parser.getArgsValue(buffer.data())
+                               : parser.getArgument(buffer.data(), keepQuotes);
+}
+
+}  // namespace
+
+bool CommandLineW::getArgument(std::string& value, bool keepQuotes) {
+    std::vector<char> buffer;
+    if (!fetch(*this, buffer, keepQuotes)) {
+        value.clear();
+        return false;
+    }
+    value = buffer.data();
+    return true;
+}
+
+bool CommandLineW::getArgument(int& value) {
+    std::vector<char> buffer;
+    if (!fetch(*this, buffer, false)) {
+        value = 0;
+        return false;
+    }
+    value = std::atoi(buffer.data());
+    return true;
+}
+
+bool CommandLineW::getArgument(std::list<std::string>& values) {
+    std::vector<char> buffer;
+    if (!fetch(*this, buffer, false)) return false;
+    std::string text = buffer.data();
+    for (size_t start = 0; start <= text.size();) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        if (comma > start) values.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool CommandLineW::getArgument(bool& flag) {
+    std::vector<char> buffer;
+    if (!fetch(*this, buffer, false)) return false;
+    const char* text = buffer.data();
+    if (!strcasecmp(text, "y") || !strcasecmp(text, "yes") || !strcmp(text, "1")) {
+        flag = true;
+        return true;
+    }
+    if (!strcasecmp(text, "n") || !strcasecmp(text, "no") || !strcmp(text, "0")) {
+        flag = false;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The option parser of every command: string mode over one option text (words
+// found as a dash after a blank) or argv mode over an argument vector.
+
+#include <list>
+#include <memory>
+#include <string>
+
+class CommandLineW {
+public:
+    explicit CommandLineW(const std::string& text);
+    CommandLineW(int argc, int firstWord, char** argv);
+    ~CommandLineW() = default;
+    CommandLineW(const CommandLineW&) = delete;
+    CommandLineW& operator=(const CommandLineW&) = delete;
+
+    // The next option word without its dash; empty when none is left.
+    const std::string& wordOption();     // string mode
+    const std::string& getNextOption();  // argv mode
+
+    // Values of the current option; each answers whether a value was taken.
+    bool getArgument(std::string& value, bool keepQuotes);
+    bool getArgument(int& value);
+    bool getArgument(std::list<std::string>& values);
+    bool getArgument(bool& flag);
+
+    // Building blocks of the typed forms; buffers hold at least getSize() bytes.
+    bool getArgument(char* buffer, bool keepQuotes);  // string mode
+    bool getArgsValue(char* buffer);                  // argv mode
+    void getSize(unsigned long& size);
+
+    bool isArgvMode() const { return argvMode_; }
+
+private:
+    void setCommandLine(const std::string& text);
+    void setOption();
+
+    std::string commandLine_;
+    std::unique_ptr<char[]> copy_;
+    char* scan_ = nullptr;
+    char* end_ = nullptr;
+    std::string option_;
+    int argc_ = 0;
+    char** argv_ = nullptr;
+    bool argvMode_ = false;
+    int index_ = 0;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// The output sink of one command call: fixed-width tables, property lists,
+// free text and error lines, printed on the console or collected in the
+// caller's output string according to the output mode.
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "kslib/YConvert.h"
+#include "kslib/YEvDebug.h"
+#include "ycommand/YAPI.h"
+
+// Cell types of a column.
+enum : int { COL_INT = 1, COL_TEXT = 2, COL_INT64 = 3, COL_TEXT4 = 4 };
+
+struct _Column {
+    std::string name;  // header text; empty for none
+    int type = COL_TEXT;
+    int width = 0;     // overwritten by Print with the computed width
+    bool visible = true;
+};
+
+// One table cell; only the field matching its column's type is meaningful.
+struct RowElement {
+    int32_t intValue = 0;
+    char* text2 = nullptr;  // owned copy
+    char* text4 = nullptr;  // owned copy
+    int64_t int64Value = 0;
+    uint32_t width = 0;     // characters the value prints as
+};
+
+// One line of a property list; the value is not owned and must outlive
+// DisplayProperties: type 1 an int*, type 3 an int64_t*, types 2 and 4 the text.
+struct Property {
+    char name[1024] = {};
+    int type = COL_TEXT;
+    const void* value = nullptr;
+};
+
+// The output layer's own log, shared by every formatter of the process.
+extern YEvDebug g_evDebug;
+
+class OutputFormatter {
+public:
+    OutputFormatter(const char* name, YAPI_OutputMode mode, std::string* out);
+    ~OutputFormatter();
+    OutputFormatter(const OutputFormatter&) = delete;
+    // Takes over name, mode and output string only; columns and rows stay.
+    OutputFormatter& operator=(const OutputFormatter& other);
+
+    struct sortByColumn {
+        int column;
+        int type;
+        bool operator()(const std::vector<RowElement>& a, const std::vector<RowElement>& b) const;
+    };
+
+    void SetColumn(int index, const char* name, int type, int width, bool visible);
+    int GetColumnSize() const;
+    void setMode(YAPI_OutputMode mode);
+    void clearColumns();
+    // One value per column in column order: int, int64_t or const char*.
+    void InsertRow(int index, ...);
+    void clearRows();
+    void Sort(int column);
+    void Print();
+    void DisplayProperties(std::list<Property> properties);
+
+    // Formats with "%S"/"%-*S" rewritten and prints on standard output in every mode.
+    static void Printf(const char* format, ...);
+    void SPrintf(const char* format, ...);
+    bool SPrintfstring(const char* format, const std::string* value);
+    bool SPrintfYwstring(const char* format, const ywstring* value);
+    void DisplayError(int code, const char* format, ...);
+
+    const std::string& name() const { return name_; }
+    YAPI_OutputMode mode() const { return mode_; }
+    std::string* output() const { return out_; }
+
+private:
+    std::string name_;
+    YAPI_OutputMode mode_;
+    std::string* out_;
+    std::vector<_Column> columns_;
+    std::vector<std::vector<RowElement>> rows_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// The test harness: a private installation per test, captured console output,
+// commands run in console and API mode, and tool executables run as processes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ycommand/YAPI.h"
+
+namespace ytest {
+
+// The shape of every command function.
+using CommandFunction = int (*)(std::string, YAPI_OutputMode, std::string*, bool, char**, int);
+
+struct Captured {
+    std::string out;  // what reached standard output
+    std::string err;  // what reached standard error
+};
+
+// Runs body with standard output and standard error redirected to files.
+Captured capture(const std::function<void()>& body);
+
+struct CommandRun {
+    int code = -1;
+    std::string output;  // the caller's output string after the call
+    std::string out;     // standard output
+    std::string err;     // standard error
+};
+
+// Calls a command in string mode, as the C wrappers do.
+CommandRun runCommand(CommandFunction command, const std::string& args,
+                      YAPI_OutputMode mode = YAPI_CONSOLE);
+// Calls a command in argv mode, as a tool executable does; words are the
+// whole vector (tool word and subcommand word included).
+CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string>& words,
+                          YAPI_OutputMode mode = YAPI_CONSOLE);
+
+struct ProcessRun {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;
+    std::string err;
+};
+
+// Runs an executable of the build (bin/<name>) with arguments and standard
+// input; the environment is this process's, plus the given variables.
+ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
+                   const std::string& input = "",
+                   const std::map<std::string, std::string>& env = {});
+
+// Path of an executable of the build.
+std::string toolPath(const std::string& name);
+// Path of a file below tests/fixtures.
+std::string fixturePath(const std::string& name);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+
+// A private installation root for one test: YCOMMAND_HOME points at a fresh
+// folder with an "Instance001" instance, the focus is set to it, and the
+// folder is removed afterwards.
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes or replaces one setting of the instance's settings file.
+    void setSetting(const std::string& section, const std::string& key, const std::string& value);
+
+    std::string root;      // the installation root
+    std::string instance;  // the instance folder
+
+private:
+    std::map<std::string, std::map<std::string, std::string>> settings_;
+    void writeSettings();
+};
+
+}  // namespace ytest
