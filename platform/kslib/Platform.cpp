@@ -62,8 +62,9 @@ void reloadIfChanged(const std::string& path) {
 
 bool lookup(const char* section, const char* key, std::string& value) {
     if (!section || !key) return false;
+    std::string path = kslib::settingsPath();
     std::lock_guard<std::mutex> guard(g_lock);
-    reloadIfChanged(kslib::settingsPath());
+    reloadIfChanged(path);
     auto it = g_cache.values.find(std::string(section) + '\n' + key);
     if (it == g_cache.values.end()) return false;
     value = it->second;
