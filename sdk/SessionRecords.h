@@ -21,7 +21,7 @@ struct _YSDKTokenFileContents {
     char hubserveHost[256] = {};
     char userName[256] = {};
     char credential[128] = {};
-    char hubserveClientName[1024] = {};
+    char hubserveClientName[1024] = {};  // also the token text handed to YSDKConstructTokenWrapper
 };
 
 struct _YTime {

@@ -75,12 +75,14 @@ public:
     void DisplayError(int code, const char* format, ...);
 
     const std::string& name() const { return name_; }
-    YAPI_OutputMode mode() const { return mode_; }
+    YAPI_OutputMode mode() const { return static_cast<YAPI_OutputMode>(mode_); }
     std::string* output() const { return out_; }
 
 private:
     std::string name_;
-    YAPI_OutputMode mode_;
+    // Held as the plain number: callers may pass modes other than 0 and 1,
+    // which the enumeration itself cannot hold.
+    int mode_;
     std::string* out_;
     std::vector<_Column> columns_;
     std::vector<std::vector<RowElement>> rows_;

@@ -11,7 +11,10 @@ extern "C" {
 
 typedef enum YAPI_OutputMode {
     YAPI_CONSOLE = 0,  // text on standard output, errors on standard error
-    YAPI_API = 1       // all text collected and handed to the caller's callback
+    YAPI_API = 1,      // all text collected and handed to the caller's callback
+    // Callers may pass other values (they behave as documented per output
+    // operation); this keeps every int a valid value of the type.
+    YAPI_OUTPUT_MODE_LAST = 0x7fffffff
 } YAPI_OutputMode;
 
 typedef struct YAPI_Result {

@@ -1,0 +1,133 @@
+#pragma once
+// Requests and results of the job commands: listing jobs and job counts,
+// acting on jobs, retaining or releasing a job on a storage policy copy,
+// job history and the job summary report; also the job list that other
+// commands read to find a job.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdk/SessionRecords.h"
+
+struct _YGetJobsParameters {  // YSDKGetJobs
+    int category = 0;   // 0 all, 1 admin, 2 backup, 4 restore jobs
+    int64_t jobId = 0;  // 0 for every job
+    int xmlReply = 0;   // 1 when the caller reads the XML reply or the counters, 0 for the job array
+    int appType = 0;
+    char clientName[1024] = {};
+    char appName[1024] = {};  // left empty by every caller
+    char instanceName[1024] = {};
+    char backupSetName[1024] = {};
+    char subclientName[1024] = {};
+    std::string xmlInput;  // -af
+    bool waitForCompletion = false;
+    int64_t waitTimeoutSeconds = 0;
+};
+
+struct _YJobFailureReason {
+    int64_t code = 0;
+    std::string text;
+};
+
+struct _YJobInfo {
+    int64_t id = 0;
+    char operation[1024] = {};
+    char status[1024] = {};  // "Running", "Suspended", "Pending", "Waiting", "Queued" ...
+    char phase[1024] = {};
+    char furtherTexts[7][1024] = {};
+    std::vector<_YJobFailureReason> reasons;  // failure and pending reasons
+    char description[3072] = {};
+    int percentComplete = 0;
+};
+static_assert(sizeof(_YJobInfo) == 13352);
+
+// A result code of 0xc means that no job was found.
+struct _YGetJobsInfo {
+    _YJobInfo* jobs = nullptr;  // made with new[]; the caller releases it with delete[]
+    int count = 0;
+    int running = 0;
+    int pending = 0;
+    int suspended = 0;
+    int waiting = 0;
+    int queued = 0;
+    int reserved = -1;
+};
+
+struct _YJobControlParameters {  // YSDKJobControl
+    int operation = 0;
+    int64_t jobId = 0;
+    int priority = 0;  // 0 to 999
+    char clientName[1024] = {};
+    int clientId = 0;
+    int appType = 0;
+    char instanceName[1024] = {};
+    int instanceId = 0;
+    char backupSetName[1024] = {};
+    int backupSetId = 0;
+    char subclientName[1024] = {};
+    int subclientId = 0;
+    char mediaAgentName[1024] = {};
+    int mediaAgentId = 0;
+    std::string totalFilesToTransfer;  // -tfx
+    std::string filesTransferred;      // -fx
+    std::string filesSinceLastUpdate;  // -ifx
+    std::string totalBytesToTransfer;  // -tbx
+    bool allJobs = false;
+    int autoResumeInterval = 0;  // -autoResumeInt
+};
+
+struct _YJobRetentionParameters {  // YSDKJobRetention
+    int operation = 0;  // retain or release
+    int64_t jobId = 0;
+    char storagePolicyName[1024] = {};  // -sp
+    char copyName[1024] = {};           // -spc
+    _YTime retainUntil;                 // -rd, or "infinite"
+    int retainForever = -1;             // -1 for ever, 0 until the date (-rtn)
+};
+
+struct _YGetJobHistoryParameters {  // YSDKGetJobHistory
+    int64_t clientId = 0;  // 0: no filter on that level
+    int64_t appType = 0;
+    int64_t instanceId = 0;
+    int64_t backupSetId = 0;
+    int64_t subclientId = 0;
+    uint64_t statusMask = 0;
+    int64_t jobType = 1;  // 1 backup, 2 restore, 3 administrative
+    _YTime startTime;     // -st
+    _YTime endTime;       // -et
+};
+
+struct _YJobHistoryInfo {  // YSDKGetJobHistory
+    int64_t jobId = 0;
+    char status[1024] = {};
+    char appName[1024] = {};
+    char backupSetName[1024] = {};
+    char subclientName[1024] = {};
+    char storagePolicyName[1024] = {};
+    char startTimeText[1024] = {};  // year/month/day hour:minute:second
+    char endTimeText[1024] = {};
+    char instanceName[1024] = {};
+    int64_t startTime = 0;  // seconds since the epoch
+    int64_t endTime = 0;
+    char clientName[1024] = {};
+    char destinationClientName[1024] = {};
+    char operationType[1024] = {};
+};
+static_assert(sizeof(_YJobHistoryInfo) == 11288);
+
+struct _YJobSummaryReportParameters {  // YSDKGetJobSummaryReport
+    uint64_t reportKind = 0;  // 7715 "backup", 7720 "restore", 7784 "admin", 7795 "all"
+    std::vector<int> clientIds;
+    std::vector<int> clientGroupIds;
+    uint64_t filterBits = 0;  // combined per job type, status and report word given
+    _YTime startTime;
+    _YTime endTime;
+    std::string destinationPath;
+    uint64_t appTypeMask = 0;  // or of the report masks of the agent types given
+    int outputFormat = 0;      // 0 "html", 1 "text"
+    int lastHours = 24;
+    int64_t jobId = 0;
+    std::vector<std::string> descriptionLines;
+};

@@ -1,0 +1,347 @@
+#include "services/OutputFormatter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+YEvDebug g_evDebug;
+
+namespace {
+
+// Limits of the output layer that callers rely on.
+constexpr size_t kApiTextLimit = 1023;      // one SPrintf text in API mode
+constexpr size_t kErrorMessageLimit = 2044; // one error message before its newline
+
+constexpr int kApiMode = 1;
+constexpr int kConsoleMode = 0;
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Message formats write "%S" for a text argument and "%-*S" for a padded one.
+std::string rewriteTextConversions(const char* format) {
+    std::string rewritten = format ? format : "";
+    replaceAll(rewritten, "%S", "%s");
+    replaceAll(rewritten, "%-*S", "%-*s");
+    return rewritten;
+}
+
+// Formats into a buffer measured first, so no text is ever cut or overrun here.
+std::string formatText(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+std::string formatOne(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatText(format, args);
+    va_end(args);
+    return text;
+}
+
+void writeTo(FILE* stream, std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void appendPadded(std::string& text, std::string_view value, size_t width) {
+    text.append(value);
+    if (value.size() < width) text.append(width - value.size(), ' ');
+}
+
+const char* cellText(const RowElement& cell, int type) {
+    const char* text = type == COL_TEXT4 ? cell.text4 : cell.text2;
+    return text ? text : "";
+}
+
+// What a cell prints as before padding; a cell of an unknown type prints empty.
+std::string renderCell(const RowElement& cell, int type) {
+    switch (type) {
+    case COL_INT: return std::to_string(cell.intValue);
+    case COL_INT64: return std::to_string(cell.int64Value);
+    case COL_TEXT:
+    case COL_TEXT4: return cellText(cell, type);
+    default: return {};
+    }
+}
+
+// ASCII letters folded, every other byte compared as it is.
+int compareFolded(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (;; ++a, ++b) {
+        int x = fold(static_cast<unsigned char>(*a)), y = fold(static_cast<unsigned char>(*b));
+        if (x != y || x == 0) return x - y;
+    }
+}
+
+void releaseCells(std::vector<RowElement>& row) {
+    for (RowElement& cell : row) {
+        delete[] cell.text2;
+        delete[] cell.text4;
+        cell.text2 = cell.text4 = nullptr;
+    }
+}
+
+// A row being built: its text copies are released unless it is handed over.
+struct PendingRow {
+    std::vector<RowElement> cells;
+    ~PendingRow() { releaseCells(cells); }
+};
+
+char* copyText(const char* text, size_t length) {
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+const RowElement& cellAt(const std::vector<RowElement>& row, int column) {
+    static const RowElement missing{};
+    return column >= 0 && static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : missing;
+}
+
+}  // namespace
+
+OutputFormatter::OutputFormatter(const char* name, YAPI_OutputMode mode, std::string* out)
+    : name_(name ? name : ""), mode_(static_cast<int>(mode)), out_(out) {}
+
+OutputFormatter::~OutputFormatter() { clearRows(); }
+
+OutputFormatter& OutputFormatter::operator=(const OutputFormatter& other) {
+    if (this != &other) {
+        name_ = other.name_;
+        mode_ = other.mode_;
+        out_ = other.out_;
+    }
+    return *this;
+}
+
+bool OutputFormatter::sortByColumn::operator()(const std::vector<RowElement>& a,
+                                               const std::vector<RowElement>& b) const {
+    const RowElement& x = cellAt(a, column);
+    const RowElement& y = cellAt(b, column);
+    switch (type) {
+    case COL_INT: return x.intValue < y.intValue;
+    case COL_INT64: return x.int64Value < y.int64Value;
+    case COL_TEXT:
+    case COL_TEXT4: return compareFolded(cellText(x, type), cellText(y, type)) < 0;
+    default: return false;
+    }
+}
+
+void OutputFormatter::SetColumn(int index, const char* name, int type, int width, bool visible) {
+    _Column column{name ? name : "", type, width, visible};
+    // A position outside the columns appends.
+    if (index < 0 || static_cast<size_t>(index) > columns_.size()) index = static_cast<int>(columns_.size());
+    columns_.insert(columns_.begin() + index, std::move(column));
+}
+
+int OutputFormatter::GetColumnSize() const { return static_cast<int>(columns_.size()); }
+
+void OutputFormatter::setMode(YAPI_OutputMode mode) { mode_ = static_cast<int>(mode); }
+
+void OutputFormatter::clearColumns() { columns_.clear(); }
+
+void OutputFormatter::InsertRow(int index, ...) {
+    PendingRow row;
+    row.cells.reserve(columns_.size());
+    va_list args;
+    va_start(args, index);
+    for (const _Column& column : columns_) {
+        RowElement& cell = row.cells.emplace_back();
+        switch (column.type) {
+        case COL_INT:
+            cell.intValue = va_arg(args, int);
+            cell.width = static_cast<uint32_t>(std::to_string(cell.intValue).size());
+            break;
+        case COL_INT64:
+            cell.int64Value = va_arg(args, int64_t);
+            cell.width = static_cast<uint32_t>(std::to_string(cell.int64Value).size());
+            break;
+        case COL_TEXT:
+        case COL_TEXT4:
+            if (const char* text = va_arg(args, const char*)) {
+                size_t length = std::strlen(text);
+                (column.type == COL_TEXT ? cell.text2 : cell.text4) = copyText(text, length);
+                cell.width = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+            }
+            break;
+        default:  // a column of an unknown type takes no value and prints empty
+            break;
+        }
+    }
+    va_end(args);
+    // A position beyond the rows appends.
+    if (index < 0 || static_cast<size_t>(index) > rows_.size()) index = static_cast<int>(rows_.size());
+    rows_.insert(rows_.begin() + index, std::move(row.cells));
+    row.cells.clear();
+}
+
+void OutputFormatter::clearRows() {
+    for (auto& row : rows_) releaseCells(row);
+    rows_.clear();
+}
+
+void OutputFormatter::Sort(int column) {
+    if (column < 0 || static_cast<size_t>(column) >= columns_.size()) return;
+    std::stable_sort(rows_.begin(), rows_.end(), sortByColumn{column, columns_[static_cast<size_t>(column)].type});
+}
+
+void OutputFormatter::Print() {
+    const bool console = mode_ != kApiMode;
+    std::string table;
+    auto emit = [&](std::string_view piece) {
+        if (console) writeTo(stdout, piece);
+        table.append(piece);
+    };
+
+    if (!rows_.empty()) {
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            size_t widest = columns_[c].name.size();
+            for (const auto& row : rows_)
+                widest = std::max<size_t>(widest, cellAt(row, static_cast<int>(c)).width);
+            columns_[c].width = static_cast<int>(std::min<size_t>(widest + 4, INT_MAX));
+        }
+
+        std::string underline;
+        for (const _Column& column : columns_) {
+            if (!column.visible || column.name.empty()) continue;
+            std::string cell;
+            appendPadded(cell, column.name, static_cast<size_t>(column.width));
+            emit(cell);
+            appendPadded(underline, std::string(column.name.size(), '-'), static_cast<size_t>(column.width));
+        }
+        if (!underline.empty()) emit("\n" + underline + "\n");
+
+        for (const auto& row : rows_) {
+            for (size_t c = 0; c < columns_.size(); ++c) {
+                const _Column& column = columns_[c];
+                if (!column.visible) continue;
+                std::string cell;
+                appendPadded(cell, renderCell(cellAt(row, static_cast<int>(c)), column.type),
+                             static_cast<size_t>(column.width));
+                emit(cell);
+            }
+            emit("\n");
+        }
+    }
+
+    g_evDebug.debugLvl(10, "OUTPUT:\n%s", table.c_str());
+    if (mode_ == kApiMode && out_) out_->append(table);
+}
+
+void OutputFormatter::DisplayProperties(std::list<Property> properties) {
+    const bool console = mode_ != kApiMode;
+    std::string text;
+    auto emit = [&](std::string_view piece) {
+        if (console) writeTo(stdout, piece);
+        text.append(piece);
+    };
+
+    size_t width = 0;
+    for (const Property& property : properties)
+        width = std::max(width, strnlen(property.name, sizeof property.name));
+
+    for (const Property& property : properties) {
+        std::string label;
+        appendPadded(label, std::string_view(property.name, strnlen(property.name, sizeof property.name)), width);
+        emit(label + "\t:\t");
+        std::string value;
+        if (property.value) {
+            switch (property.type) {
+            case COL_INT: value = std::to_string(*static_cast<const int*>(property.value)); break;
+            case COL_INT64: value = std::to_string(*static_cast<const int64_t*>(property.value)); break;
+            case COL_TEXT:
+            case COL_TEXT4: value = static_cast<const char*>(property.value); break;
+            default: break;  // a property of an unknown type shows no value
+            }
+        }
+        emit(value);
+        emit("\n");
+    }
+
+    g_evDebug.debugLvl(10, "OUTPUT:\n%s", text.c_str());
+    if (mode_ == kApiMode && out_) out_->append(text);
+}
+
+void OutputFormatter::Printf(const char* format, ...) {
+    if (!format) return;
+    std::string rewritten = rewriteTextConversions(format);
+    va_list args;
+    va_start(args, format);
+    std::string text = formatText(rewritten.c_str(), args);
+    va_end(args);
+    writeTo(stdout, text);
+}
+
+void OutputFormatter::SPrintf(const char* format, ...) {
+    if (!format || (mode_ != kConsoleMode && mode_ != kApiMode)) return;
+    std::string rewritten = rewriteTextConversions(format);
+    va_list args;
+    va_start(args, format);
+    std::string text = formatText(rewritten.c_str(), args);
+    va_end(args);
+    if (mode_ == kConsoleMode) {
+        writeTo(stdout, text);
+    } else if (out_) {
+        out_->append(text, 0, kApiTextLimit);
+    }
+}
+
+bool OutputFormatter::SPrintfstring(const char* format, const std::string* value) {
+    if (!format || !value || value->empty()) return false;
+    std::string text;
+    try {
+        text.reserve(std::strlen(format) + value->size() + 1);
+        text = formatOne(rewriteTextConversions(format).c_str(), value->c_str());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (mode_ == kConsoleMode) {
+        writeTo(stdout, text);
+    } else if (mode_ == kApiMode && out_) {
+        out_->append(text);
+    }
+    return true;
+}
+
+bool OutputFormatter::SPrintfYwstring(const char* format, const ywstring* value) {
+    if (!format || !value) return false;
+    const std::string converted = yConvertywStr2Str(*value);
+    return SPrintfstring(format, &converted);
+}
+
+void OutputFormatter::DisplayError(int code, const char* format, ...) {
+    const bool console = mode_ != kApiMode;
+    char header[64];
+    std::snprintf(header, sizeof header, ": Error 0x%x: ", static_cast<unsigned>(code));
+    const std::string heading = name_ + header;
+    if (console) writeTo(stderr, heading);
+
+    std::string rewritten = format ? format : "";
+    replaceAll(rewritten, "%S", "%s");
+    if (out_) out_->append(heading);
+
+    va_list args;
+    va_start(args, format);
+    std::string message = formatText(rewritten.c_str(), args);
+    va_end(args);
+    if (message.size() > kErrorMessageLimit) message.resize(kErrorMessageLimit);
+    message += '\n';
+
+    if (console) writeTo(stderr, message);
+    g_evDebug.debugLvl(0, "Command [%s] failed with Error code [0x%x] Error string [%s]", name_.c_str(),
+                       static_cast<unsigned>(code), message.c_str());
+    if (out_) out_->append(message);
+}

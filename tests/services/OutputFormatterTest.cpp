@@ -1,0 +1,419 @@
+#include "services/OutputFormatter.h"
+
+#include <cstring>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int kConsole = 0;
+constexpr int kApi = 1;
+constexpr int kOtherMode = 2;
+
+// Modes are held as plain numbers up to the call: mode 2 is outside the
+// values the enumeration itself declares.
+YAPI_OutputMode asMode(int mode) { return static_cast<YAPI_OutputMode>(mode); }
+
+struct Sunk {
+    std::string out;     // standard output
+    std::string err;     // standard error
+    std::string output;  // the caller's output string
+};
+
+// Runs body on a formatter named name in the given mode, with an output string.
+Sunk inMode(int mode, const std::function<void(OutputFormatter&)>& body, const char* name = "client") {
+    Sunk run;
+    ytest::Captured io = ytest::capture([&] {
+        OutputFormatter sink(name, asMode(mode), &run.output);
+        body(sink);
+    });
+    run.out = io.out;
+    run.err = io.err;
+    return run;
+}
+
+class OutputFormatterTest : public ytest::InstallTest {
+protected:
+    std::string log() { return ytest::readFile(instance + "/Log/ycommand.log"); }
+};
+
+void clientTable(OutputFormatter& sink) {
+    sink.SetColumn(0, "NAME", COL_TEXT4, 0, true);
+    sink.SetColumn(1, "OS", COL_TEXT, 0, true);
+    sink.SetColumn(2, "ACTIVE", COL_TEXT, 0, true);
+    sink.InsertRow(0, "client1", "Linux", "Yes");
+    sink.InsertRow(1, "c2", "Windows Server", "No");
+}
+
+const std::string kClientTable =
+    "NAME       OS                ACTIVE    \n"
+    "----       --                ------    \n"
+    "client1    Linux             Yes       \n"
+    "c2         Windows Server    No        \n";
+
+TEST_F(OutputFormatterTest, TableGoesToConsoleOrOutputStringByMode) {
+    struct Case {
+        int mode;
+        std::string out, output;
+    } cases[] = {
+        {kConsole, kClientTable, ""},
+        {kApi, "", kClientTable},
+        {kOtherMode, kClientTable, ""},  // any mode but API prints tables on the console
+    };
+    for (const auto& c : cases) {
+        Sunk run = inMode(c.mode, [](OutputFormatter& sink) {
+            clientTable(sink);
+            sink.Print();
+        });
+        EXPECT_EQ(run.out, c.out) << "mode " << c.mode;
+        EXPECT_EQ(run.output, c.output) << "mode " << c.mode;
+        EXPECT_EQ(run.err, "") << "mode " << c.mode;
+    }
+}
+
+TEST_F(OutputFormatterTest, TableLayouts) {
+    struct Case {
+        const char* what;
+        std::function<void(OutputFormatter&)> build;
+        std::string expected;
+    } cases[] = {
+        {"no rows prints not even the header",
+         [](OutputFormatter& s) { s.SetColumn(0, "NAME", COL_TEXT, 0, true); }, ""},
+        {"one unnamed column has no header",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, nullptr, COL_INT, 0, true);
+             s.InsertRow(0, 4711);
+         },
+         "4711    \n"},
+        {"invisible column is measured but never shown",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "A", COL_TEXT, 0, true);
+             s.SetColumn(1, "HIDDEN", COL_TEXT, 0, false);
+             s.SetColumn(2, "C", COL_INT, 0, true);
+             s.InsertRow(0, "x", "a very long hidden value", 7);
+         },
+         "A    C    \n-    -    \nx    7    \n"},
+        {"unnamed visible column adds nothing to header and underline",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "ID", COL_INT, 0, true);
+             s.SetColumn(1, "", COL_TEXT, 0, true);
+             s.InsertRow(0, 1, "one");
+         },
+         "ID    \n--    \n1     one    \n"},
+        {"numbers are measured with their sign",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "N", COL_INT, 99, true);
+             s.SetColumn(1, "BIG", COL_INT64, 0, true);
+             s.InsertRow(0, -5, int64_t{-1234567890123});
+         },
+         "N     BIG               \n-     ---               \n-5    -1234567890123    \n"},
+        {"a text cell without text prints empty",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "NAME", COL_TEXT, 0, true);
+             s.SetColumn(1, "V", COL_INT, 0, true);
+             s.InsertRow(0, static_cast<const char*>(nullptr), 3);
+         },
+         "NAME    V    \n----    -    \n        3    \n"},
+        {"rows go before the given position; a position past the end appends",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, nullptr, COL_TEXT, 0, true);
+             s.InsertRow(0, "b");
+             s.InsertRow(0, "a");
+             s.InsertRow(2, "d");
+             s.InsertRow(2, "c");
+             s.InsertRow(40, "e");
+         },
+         "a    \nb    \nc    \nd    \ne    \n"},
+        {"columns go before the given position",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "B", COL_TEXT, 0, true);
+             s.SetColumn(0, "A", COL_TEXT, 0, true);
+             s.SetColumn(s.GetColumnSize(), "C", COL_TEXT, 0, true);
+             s.InsertRow(0, "1", "2", "3");
+         },
+         "A    B    C    \n-    -    -    \n1    2    3    \n"},
+    };
+    for (const auto& c : cases) {
+        auto printed = [&](OutputFormatter& s) {
+            c.build(s);
+            s.Print();
+        };
+        Sunk api = inMode(kApi, printed);
+        Sunk console = inMode(kConsole, printed);
+        EXPECT_EQ(api.output, c.expected) << c.what;
+        EXPECT_EQ(api.out, "") << c.what;
+        EXPECT_EQ(console.out, c.expected) << c.what;
+        EXPECT_EQ(console.output, "") << c.what;
+    }
+}
+
+TEST_F(OutputFormatterTest, CellsLongerThanTheOldAreaPrintWhole) {
+    const std::string longText(5000, 'x');
+    Sunk run = inMode(kApi, [&](OutputFormatter& s) {
+        s.SetColumn(0, longText.c_str(), COL_TEXT, 0, true);
+        s.InsertRow(0, longText.c_str());
+        s.Print();
+    });
+    const std::string pad(4, ' ');
+    EXPECT_EQ(run.output, longText + pad + "\n" + std::string(5000, '-') + pad + "\n" + longText + pad + "\n");
+}
+
+TEST_F(OutputFormatterTest, SortOrdersByColumnType) {
+    struct Case {
+        int type;
+        std::function<void(OutputFormatter&)> rows;
+        std::string expected;
+    } cases[] = {
+        {COL_TEXT,
+         [](OutputFormatter& s) {
+             s.InsertRow(0, "beta");
+             s.InsertRow(1, "Alpha");
+             s.InsertRow(2, "gamma");
+         },
+         "Alpha    \nbeta     \ngamma    \n"},
+        {COL_TEXT4,
+         [](OutputFormatter& s) {
+             s.InsertRow(0, "b");
+             s.InsertRow(1, static_cast<const char*>(nullptr));
+             s.InsertRow(2, "A");
+         },
+         "     \nA    \nb    \n"},
+        {COL_INT,
+         [](OutputFormatter& s) {
+             s.InsertRow(0, 10);
+             s.InsertRow(1, -2);
+             s.InsertRow(2, 3);
+         },
+         "-2    \n3     \n10    \n"},
+        {COL_INT64,
+         [](OutputFormatter& s) {
+             s.InsertRow(0, int64_t{5000000000});
+             s.InsertRow(1, int64_t{-7});
+             s.InsertRow(2, int64_t{900});
+         },
+         "-7            \n900           \n5000000000    \n"},
+    };
+    for (const auto& c : cases) {
+        Sunk run = inMode(kApi, [&](OutputFormatter& s) {
+            s.SetColumn(0, nullptr, c.type, 0, true);
+            c.rows(s);
+            s.Sort(0);
+            s.Print();
+        });
+        EXPECT_EQ(run.output, c.expected) << "type " << c.type;
+    }
+}
+
+TEST_F(OutputFormatterTest, RowsStayAfterPrintAndClearRowsKeepsColumns) {
+    Sunk run = inMode(kApi, [](OutputFormatter& s) {
+        s.SetColumn(0, "JOB", COL_INT, 0, true);
+        s.InsertRow(0, 1);
+        s.Print();
+        s.Print();
+        s.clearRows();
+        s.InsertRow(0, 22);
+        s.Print();
+        s.clearColumns();
+        s.clearRows();
+        s.SetColumn(0, "OTHER", COL_TEXT, 0, true);
+        s.InsertRow(0, "z");
+        s.Print();
+    });
+    EXPECT_EQ(run.output,
+              "JOB    \n---    \n1      \n"
+              "JOB    \n---    \n1      \n"
+              "JOB    \n---    \n22     \n"
+              "OTHER    \n-----    \nz        \n");
+}
+
+TEST_F(OutputFormatterTest, PropertyListsAlignTheirValues) {
+    int32_t count = -3;
+    int64_t size = 123456789012;
+    std::list<Property> list(4);
+    auto it = list.begin();
+    std::strcpy(it->name, "Name");
+    it->type = COL_TEXT;
+    it->value = "client1";
+    std::strcpy((++it)->name, "Last Backup Time");
+    it->type = COL_TEXT4;
+    it->value = "never";
+    std::strcpy((++it)->name, "Count");
+    it->type = COL_INT;
+    it->value = &count;
+    std::strcpy((++it)->name, "Size");
+    it->type = COL_INT64;
+    it->value = &size;
+    const std::string expected =
+        "Name            \t:\tclient1\n"
+        "Last Backup Time\t:\tnever\n"
+        "Count           \t:\t-3\n"
+        "Size            \t:\t123456789012\n";
+
+    Sunk console = inMode(kConsole, [&](OutputFormatter& s) { s.DisplayProperties(list); });
+    Sunk api = inMode(kApi, [&](OutputFormatter& s) { s.DisplayProperties(list); });
+    EXPECT_EQ(console.out, expected);
+    EXPECT_EQ(console.output, "");
+    EXPECT_EQ(api.out, "");
+    EXPECT_EQ(api.output, expected);
+}
+
+TEST_F(OutputFormatterTest, SPrintfRewritesTextConversionsAndFollowsTheMode) {
+    struct Case {
+        int mode;
+        std::string out, output;
+    } cases[] = {
+        {kConsole, "[ab    |cd|7]", ""},
+        {kApi, "", "[ab    |cd|7]"},
+        {kOtherMode, "", ""},
+    };
+    for (const auto& c : cases) {
+        Sunk run = inMode(c.mode, [](OutputFormatter& s) { s.SPrintf("[%-*S|%S|%d]", 6, "ab", "cd", 7); });
+        EXPECT_EQ(run.out, c.out) << "mode " << c.mode;
+        EXPECT_EQ(run.output, c.output) << "mode " << c.mode;
+    }
+}
+
+TEST_F(OutputFormatterTest, SPrintfCutsOnlyApiTextAt1023) {
+    const std::string text(1500, 'q');
+    Sunk console = inMode(kConsole, [&](OutputFormatter& s) { s.SPrintf("%s!", text.c_str()); });
+    Sunk api = inMode(kApi, [&](OutputFormatter& s) { s.SPrintf("%s!", text.c_str()); });
+    EXPECT_EQ(console.out, text + "!");
+    EXPECT_EQ(api.output, text.substr(0, 1023));
+}
+
+TEST_F(OutputFormatterTest, PrintfWritesToStandardOutputInEveryMode) {
+    Sunk run = inMode(kApi, [](OutputFormatter&) { OutputFormatter::Printf("%-*S|%S\n", 4, "a", "b"); });
+    EXPECT_EQ(run.out, "a   |b\n");
+    EXPECT_EQ(run.output, "");
+}
+
+TEST_F(OutputFormatterTest, SPrintfstringAnswersAndPrints) {
+    const std::string empty;
+    const std::string value = "spc1";
+    const std::string longValue(6000, 'v');
+    struct Case {
+        int mode;
+        const char* format;
+        const std::string* value;
+        bool answer;
+        std::string out, output;
+    } cases[] = {
+        {kConsole, nullptr, &value, false, "", ""},
+        {kApi, "Copy: %S\n", nullptr, false, "", ""},
+        {kApi, "Copy: %S\n", &empty, false, "", ""},
+        {kConsole, "Copy: %S\n", &value, true, "Copy: spc1\n", ""},
+        {kApi, "Copy: %S\n", &value, true, "", "Copy: spc1\n"},
+        {kOtherMode, "Copy: %S\n", &value, true, "", ""},
+        {kApi, "<%s>", &longValue, true, "", "<" + longValue + ">"},
+    };
+    for (const auto& c : cases) {
+        bool answer = !c.answer;
+        Sunk run = inMode(c.mode, [&](OutputFormatter& s) { answer = s.SPrintfstring(c.format, c.value); });
+        EXPECT_EQ(answer, c.answer) << (c.format ? c.format : "null");
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
+TEST_F(OutputFormatterTest, SPrintfYwstringConvertsAndAnswersLikeSPrintfstring) {
+    const ywstring wide = yConvertStr2ywstr("pool");
+    const ywstring empty;
+    bool withValue = false, withEmpty = true, withNull = true;
+    Sunk run = inMode(kApi, [&](OutputFormatter& s) {
+        withValue = s.SPrintfYwstring("Pool %S\n", &wide);
+        withEmpty = s.SPrintfYwstring("Label %S\n", &empty);
+        withNull = s.SPrintfYwstring("Label %S\n", nullptr);
+    });
+    EXPECT_TRUE(withValue);
+    EXPECT_FALSE(withEmpty);
+    EXPECT_FALSE(withNull);
+    EXPECT_EQ(run.output, "Pool pool\n");
+}
+
+TEST_F(OutputFormatterTest, DisplayErrorWritesHeaderAndMessage) {
+    const std::string line = "client: Error 0x303: Invalid Client name bogus\n";
+    struct Case {
+        int mode;
+        bool withOutput;
+        std::string err, output;
+    } cases[] = {
+        {kConsole, true, line, line},
+        {kConsole, false, line, ""},
+        {kApi, true, "", line},
+        {kApi, false, "", ""},
+        {kOtherMode, true, line, line},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        ytest::Captured io = ytest::capture([&] {
+            OutputFormatter sink("client", asMode(c.mode), c.withOutput ? &output : nullptr);
+            sink.DisplayError(0x303, "Invalid Client name %S", "bogus");
+        });
+        EXPECT_EQ(io.err, c.err) << "mode " << c.mode;
+        EXPECT_EQ(io.out, "") << "mode " << c.mode;
+        EXPECT_EQ(output, c.output) << "mode " << c.mode;
+    }
+}
+
+TEST_F(OutputFormatterTest, DisplayErrorCutsLongMessagesAt2044) {
+    const std::string text(3000, 'e');
+    Sunk run = inMode(kApi, [&](OutputFormatter& s) { s.DisplayError(0x1a2b, "%s", text.c_str()); }, "sp");
+    EXPECT_EQ(run.output, "sp: Error 0x1a2b: " + text.substr(0, 2044) + "\n");
+}
+
+TEST_F(OutputFormatterTest, AssignmentRenamesTheSinkAndKeepsItsTable) {
+    std::string first, second;
+    ytest::Captured io = ytest::capture([&] {
+        OutputFormatter sink("library", YAPI_CONSOLE, &first);
+        sink.SetColumn(0, "DRIVE", COL_TEXT, 0, true);
+        sink.InsertRow(0, "d1");
+        sink = OutputFormatter("fullscan", YAPI_API, &second);
+        sink.Print();
+        sink.DisplayError(0x31c, "Library %S is disabled", "lib1");
+        sink.setMode(YAPI_CONSOLE);
+        sink.SPrintf("done\n");
+    });
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "DRIVE    \n-----    \nd1       \nfullscan: Error 0x31c: Library lib1 is disabled\n");
+    EXPECT_EQ(io.out, "done\n");
+    EXPECT_EQ(io.err, "");
+}
+
+TEST_F(OutputFormatterTest, TablesPropertiesAndErrorsAreLogged) {
+    std::list<Property> list(1);
+    std::strcpy(list.front().name, "Name");
+    list.front().value = "c1";
+    inMode(kApi, [&](OutputFormatter& s) {
+        clientTable(s);
+        s.Print();
+        s.DisplayProperties(list);
+        s.DisplayError(0x303, "Invalid Client name %S", "bogus");
+    });
+    const std::string text = log();
+    EXPECT_NE(text.find(" 10 OUTPUT:\n" + kClientTable), std::string::npos) << text;
+    EXPECT_NE(text.find(" 10 OUTPUT:\nName\t:\tc1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 0 Command [client] failed with Error code [0x303] Error string "
+                        "[Invalid Client name bogus\n]"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(OutputFormatterTest, OutputCopiesNeedLevelTenErrorsDoNot) {
+    setSetting("Log", "level", "9");
+    inMode(kConsole, [](OutputFormatter& s) {
+        clientTable(s);
+        s.Print();
+        s.DisplayError(0x301, "Unsupported option -%S", "zz");
+    });
+    const std::string text = log();
+    EXPECT_EQ(text.find("OUTPUT:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Command [client] failed with Error code [0x301] Error string [Unsupported option -zz\n]"),
+              std::string::npos)
+        << text;
+}
+
+}  // namespace
