@@ -43,7 +43,7 @@ fuzz)
     install_missing clang libclang-rt-14-dev
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DYCMD_FUZZ=ON -DYCMD_SANITIZE=ON -DYCMD_TESTS=OFF
-    cmake --build build/fuzz -j "$(jobs)"
+    cmake --build build/fuzz -j "$(jobs)" --target fuzz_targets
     echo "Fuzz targets are in build/fuzz/bin; run one as: build/fuzz/bin/<target> fuzz/corpus/<target>"
     ;;
 *)

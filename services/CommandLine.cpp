@@ -1,5 +1,7 @@
 #include "services/CommandLine.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -22,6 +24,7 @@ void CommandLineW::setCommandLine(const std::string& text) {
 }
 
 const std::string& CommandLineW::wordOption() {
+    // In argv mode there is no text to scan: the words are the options.
     if (argvMode_) return getNextOption();
     // The first character of the text has no blank before it, so it never
     // starts an option: it counts as its own predecessor.
@@ -132,7 +135,10 @@ bool CommandLineW::getArgument(int& value) {
         value = 0;
         return false;
     }
-    value = std::atoi(buffer.data());
+    // Read as atoi reads (blanks, a sign, digits), but a number outside the
+    // int range saturates instead of being undefined.
+    long number = std::strtol(buffer.data(), nullptr, 10);
+    value = static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
     return true;
 }
 

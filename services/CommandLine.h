@@ -29,6 +29,8 @@ public:
     bool getArgsValue(char* buffer);                  // argv mode
     void getSize(unsigned long& size);
 
+    // The option text as given (string mode); empty in argv mode.
+    const std::string& commandLine() const { return commandLine_; }
     bool isArgvMode() const { return argvMode_; }
 
 private:

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers for the tool executables: choosing the parsing of the argument
+// vector, joining words into one option text, copying word arrays, and
+// rendering a command line for a log without its secrets.
+
+#include <string>
+
+#include "ycommand/Export.h"
+
+// out = " " followed by each word from index first on, each converted to the
+// wide-string form and followed by one blank.
+YCMD_API void GenerateCLString(int argc, char** argv, std::string& out, int first);
+// The same without the conversion.
+YCMD_API void GenerateCLStringNew(int argc, char** argv, std::string& out, int first);
+
+// True when the new (argv-mode) parsing is selected: no word starts with a
+// single quote and the setting EventManager/nCmdOldParsing is missing or 0.
+YCMD_API bool isNewParse(char** argv, int argc);
+
+// Fills out[0..n-1] with new copies of the first n words of in (a null word
+// stays null). The caller releases the copies with deleteCmdLineArgs.
+YCMD_API void getCmdLineArgs(char** in, int n, char** out);
+// The same into a new array of n pointers, which the caller releases with delete[].
+YCMD_API void getCmdLineArgsNew(char** in, int& n, char**& out);
+// Releases each of the first n words that is not null; the array itself stays.
+YCMD_API void deleteCmdLineArgs(char** words, int n);
+
+// True when the word is an option whose value is a password.
+YCMD_API bool isPasswordOption(const char* word);
+
+// "Command Line Parameters: " followed by every word and one blank after each.
+YCMD_API std::string RetCmdLineString(int argc, char** argv);
+// The same with "*****" in place of each value of a password or token option.
+YCMD_API std::string RetCmdLineStringExcludingPAssword(int argc, char** argv);
