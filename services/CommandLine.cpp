@@ -9,6 +9,12 @@
 
 CommandLineW::CommandLineW(const std::string& text) { setCommandLine(text); }
 
+// The option text can hold passwords: its copies are cleared before release.
+CommandLineW::~CommandLineW() {
+    if (copy_) explicit_bzero(copy_.get(), commandLine_.size() + 1);
+    if (!commandLine_.empty()) explicit_bzero(commandLine_.data(), commandLine_.size());
+}
+
 CommandLineW::CommandLineW(int argc, int firstWord, char** argv)
     : argc_(argc), argv_(argv), argvMode_(true), index_(firstWord) {}
 
@@ -107,12 +113,21 @@ void CommandLineW::getSize(unsigned long& size) {
 
 namespace {
 
+// A value's working copy; values can be passwords, so it is cleared on release.
+struct ValueBuffer {
+    std::vector<char> bytes;
+    ~ValueBuffer() {
+        if (!bytes.empty()) explicit_bzero(bytes.data(), bytes.size());
+    }
+    char* data() { return bytes.data(); }
+};
+
 // Fetches the current value into a buffer of the size it needs.
-bool fetch(CommandLineW& parser, std::vector<char>& buffer, bool keepQuotes) {
+bool fetch(CommandLineW& parser, ValueBuffer& buffer, bool keepQuotes) {
     unsigned long size = 0;
     parser.getSize(size);
     if (size == 0) return false;
-    buffer.assign(size, '\0');
+    buffer.bytes.assign(size, '\0');
     return parser.isArgvMode() ? parser.getArgsValue(buffer.data())
                                : parser.getArgument(buffer.data(), keepQuotes);
 }
@@ -120,7 +135,7 @@ bool fetch(CommandLineW& parser, std::vector<char>& buffer, bool keepQuotes) {
 }  // namespace
 
 bool CommandLineW::getArgument(std::string& value, bool keepQuotes) {
-    std::vector<char> buffer;
+    ValueBuffer buffer;
     if (!fetch(*this, buffer, keepQuotes)) {
         value.clear();
         return false;
@@ -130,7 +145,7 @@ bool CommandLineW::getArgument(std::string& value, bool keepQuotes) {
 }
 
 bool CommandLineW::getArgument(int& value) {
-    std::vector<char> buffer;
+    ValueBuffer buffer;
     if (!fetch(*this, buffer, false)) {
         value = 0;
         return false;
@@ -143,7 +158,7 @@ bool CommandLineW::getArgument(int& value) {
 }
 
 bool CommandLineW::getArgument(std::list<std::string>& values) {
-    std::vector<char> buffer;
+    ValueBuffer buffer;
     if (!fetch(*this, buffer, false)) return false;
     std::string text = buffer.data();
     for (size_t start = 0; start <= text.size();) {
@@ -156,7 +171,7 @@ bool CommandLineW::getArgument(std::list<std::string>& values) {
 }
 
 bool CommandLineW::getArgument(bool& flag) {
-    std::vector<char> buffer;
+    ValueBuffer buffer;
     if (!fetch(*this, buffer, false)) return false;
     const char* text = buffer.data();
     if (!strcasecmp(text, "y") || !strcasecmp(text, "yes") || !strcmp(text, "1")) {

@@ -10,7 +10,7 @@ class CommandLineW {
 public:
     explicit CommandLineW(const std::string& text);
     CommandLineW(int argc, int firstWord, char** argv);
-    ~CommandLineW() = default;
+    ~CommandLineW();
     CommandLineW(const CommandLineW&) = delete;
     CommandLineW& operator=(const CommandLineW&) = delete;
 

@@ -146,6 +146,7 @@ void InstallTest::SetUp() {
     settings_.clear();
     setSetting("Base", "dBASEHOME", instance);
     setSetting("Log", "level", "10");
+    setSetting("ArgumentFile", "sAlphabetFile", std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
 }
 
 void InstallTest::TearDown() {

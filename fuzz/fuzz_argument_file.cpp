@@ -1,0 +1,127 @@
+// Drives the argument-file reader over arbitrary file contents: the input is
+// written to a file, parsed, and every key the file names is asked for in
+// every form. The reader's answers are checked against what it promises.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <set>
+#include <string>
+
+#include "services/InputFileParser.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// A private installation whose settings name an alphabet file of sixteen
+// turned copies of the 92 characters, removed when the process ends.
+struct Installation {
+    std::string root;
+    std::string argumentFile;
+
+    Installation() {
+        char name[] = "/tmp/ycmd-fuzz-args-XXXXXX";
+        require(mkdtemp(name) != nullptr);
+        root = name;
+        std::filesystem::create_directories(root + "/Instance001");
+        std::string characters;
+        for (char c = '!'; c <= '~'; ++c)
+            if (c != '#' && c != '[') characters += c;
+        std::ofstream alphabets(root + "/alphabets");
+        for (size_t k = 0; k < 16; ++k) alphabets << characters.substr(k) << characters.substr(0, k) << "\n";
+        std::ofstream settings(root + "/Instance001/settings.ini");
+        settings << "[ArgumentFile]\nsAlphabetFile = " << root << "/alphabets\n";
+        setenv("YCOMMAND_HOME", root.c_str(), 1);
+        argumentFile = root + "/args.txt";
+    }
+    ~Installation() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+bool isTrimmed(const std::string& line) {
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    return !line.empty() && !blank(line.front()) && !blank(line.back()) && line.find('\n') == std::string::npos;
+}
+
+void askForKey(InputFileParser& reader, const std::string& key, const std::set<std::string>& lineSet) {
+    std::list<std::string> values{"stale"};
+    int code = reader.GetValues(key, values);
+    require(code == 0 || code == 0x302);
+    if (code == 0x302) {
+        require(values.size() == 1 && values.front() == "stale");
+    } else {
+        require(!values.empty());
+        for (const auto& value : values) require(lineSet.count(value) == 1 && value[0] != '#');
+    }
+    const bool hasValue = code == 0;
+    require(!(key.empty() && hasValue));  // values under the empty key are ignored
+
+    std::string text = "stale";
+    require(reader.GetValue(key, text) == (hasValue ? 0 : 0x302));
+    require(hasValue ? text == values.front() : text == "stale");
+
+    int number = -7;
+    require(reader.GetValue(key, number) == (hasValue ? 0 : 0x302));
+    if (!hasValue) require(number == -7);
+
+    bool flag = true;
+    code = reader.GetValue(key, flag);
+    require(flag || (hasValue && code == 0));
+    require(code == 0 || (hasValue && code == 0x303));
+
+    std::string time = "stale";
+    code = reader.GetTime(key, time);
+    require(code == 0 || code == 789 || code == 790);
+    require(hasValue ? time == values.front() : time == "stale" && code == 0);
+
+    std::string password = "stale";
+    code = reader.GetPassword(key, password);
+    if (code == 0) {
+        require(hasValue && password.size() == values.front().size() && password.size() < 128);
+        for (char c : password) require(c >= 31 && c <= 123);
+    } else {
+        require(password == "stale");
+        require(hasValue ? code == 0x305 && values.front().size() >= 128 : code == 0x302);
+    }
+    std::string lastError;
+    reader.GetLastError(lastError);
+    require(!lastError.empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Installation installation;
+    {
+        std::ofstream file(installation.argumentFile, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    InputFileParser reader;
+    require(reader.Parse(installation.argumentFile.c_str()) == 0);
+
+    std::list<std::string> lines{"first"};
+    require(reader.GetAllLines(lines) == 0);
+    require(lines.front() == "first");
+    lines.pop_front();
+    std::set<std::string> lineSet(lines.begin(), lines.end());
+    std::set<std::string> keys{"", "user", "password"};
+    for (const auto& line : lines) {
+        require(isTrimmed(line));
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            keys.insert(line.substr(1, line.size() - 2));
+            require(reader.IsOptionSupplied(line.substr(1, line.size() - 2)));
+        }
+    }
+    for (const auto& key : keys) askForKey(reader, key, lineSet);
+    return 0;
+}

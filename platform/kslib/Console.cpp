@@ -1,0 +1,131 @@
+#include "kslib/Console.h"
+
+#include <sodium.h>
+#include <strings.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kInput = STDIN_FILENO;
+
+void showPrompt(const char* prompt) {
+    if (!prompt || !*prompt) return;
+    std::string text = prompt;
+    // A prompt that ends in a blank is shown as written; others get ": ".
+    if (text.back() != ' ') text += ": ";
+    for (size_t shown = 0; shown < text.size();) {
+        ssize_t n = write(STDERR_FILENO, text.data() + shown, text.size() - shown);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        shown += static_cast<size_t>(n);
+    }
+}
+
+// Switches echo off on a terminal and restores its settings when it goes.
+class HiddenInput {
+public:
+    explicit HiddenInput(int fd) : fd_(fd) {
+        if (tcgetattr(fd_, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;  // the operator still sees the line end
+        // Type-ahead is discarded: it was typed while echo was still on.
+        active_ = tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+    }
+    ~HiddenInput() {
+        if (active_) tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    HiddenInput(const HiddenInput&) = delete;
+    HiddenInput& operator=(const HiddenInput&) = delete;
+    bool active() const { return active_; }
+
+private:
+    int fd_;
+    termios saved_{};
+    bool active_ = false;
+};
+
+enum class ByteRead { Byte, End, Failed };
+
+ByteRead readByte(char* c) {
+    for (;;) {
+        ssize_t n = read(kInput, c, 1);
+        if (n == 1) return ByteRead::Byte;
+        if (n == 0) return ByteRead::End;
+        if (errno != EINTR) return ByteRead::Failed;
+    }
+}
+
+// Reads one line into buffer (size bytes); -1 on a failure, else its length.
+int readLine(char* buffer, size_t size) {
+    size_t length = 0;
+    bool fits = true;
+    bool any = false;
+    char c = 0;
+    for (;;) {
+        ByteRead got = readByte(&c);
+        if (got == ByteRead::Failed) {
+            fits = false;
+            break;
+        }
+        if (got == ByteRead::End) {
+            if (!any) fits = false;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        // The rest of a line that does not fit is read and dropped.
+        if (length + 1 < size)
+            buffer[length++] = c;
+        else
+            fits = false;
+    }
+    sodium_memzero(&c, sizeof c);
+    if (fits && length > 0 && buffer[length - 1] == '\r') --length;
+    if (!fits) {
+        sodium_memzero(buffer, size);
+        return -1;
+    }
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+}  // namespace
+
+YKsConsole::YKsConsole(bool interactive) : interactive_(interactive) {}
+
+int YKsConsole::Read(char* buffer, int size, const char* prompt, bool hidden) {
+    if (!buffer || size <= 0) return -1;
+    buffer[0] = '\0';
+    std::optional<HiddenInput> quiet;
+    if (hidden && interactive_ && isatty(kInput)) {
+        quiet.emplace(kInput);
+        // Never read a hidden answer from a terminal that would echo it.
+        if (!quiet->active()) return -1;
+    }
+    showPrompt(prompt);
+    return readLine(buffer, static_cast<size_t>(size));
+}
+
+int YKsConsole::ReadPassword(char* buffer, const char* prompt, size_t size) {
+    if (size > static_cast<size_t>(INT_MAX)) return -1;
+    return Read(buffer, static_cast<int>(size), prompt ? prompt : "Password", true);
+}
+
+int YKsConsole::ReadYesNo(const char* prompt, int defaultAnswer) {
+    char answer[16];
+    for (;;) {
+        // A failure, or a line too long to be an answer, never confirms.
+        if (Read(answer, sizeof answer, prompt, false) < 0) return kNo;
+        if (answer[0] == '\0') return defaultAnswer == kYes ? kYes : kNo;
+        if (!strcasecmp(answer, "y") || !strcasecmp(answer, "yes")) return kYes;
+        if (!strcasecmp(answer, "n") || !strcasecmp(answer, "no")) return kNo;
+    }
+}

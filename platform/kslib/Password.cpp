@@ -1,0 +1,260 @@
+#include "kslib/Password.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "kslib/Platform.h"
+
+namespace {
+
+constexpr size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr size_t kPrefixLength = 4;
+constexpr int kBase64 = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+
+struct Form {
+    const char* prefix;  // kPrefixLength characters
+    const char* label;   // sealed with the text, so that forms cannot be swapped
+};
+constexpr Form kScriptForm{"KA1:", "ycommand script password"};
+constexpr Form kStrongForm{"KS1:", "ycommand strong password"};
+constexpr Form kPhraseForm{"KP1:", "ycommand pass-phrase"};
+
+// Bytes that hold a key or a clear text; wiped when released.
+class SecretBytes {
+public:
+    explicit SecretBytes(size_t count) : bytes_(count) {}
+    ~SecretBytes() { sodium_memzero(bytes_.data(), bytes_.size()); }
+    SecretBytes(const SecretBytes&) = delete;
+    SecretBytes& operator=(const SecretBytes&) = delete;
+    unsigned char* data() { return bytes_.data(); }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string systemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+enum class KeyFile { Read, Absent, Unusable };
+
+KeyFile readKey(const std::string& path, unsigned char* key, std::string& reason) {
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (file.get() < 0) {
+        if (errno == ENOENT) return KeyFile::Absent;
+        reason = systemError("Cannot open the password key file", path);
+        return KeyFile::Unusable;
+    }
+    struct stat st {};
+    if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(kKeyBytes)) {
+        reason = "The password key file " + path + " does not hold a key of " + std::to_string(kKeyBytes) + " bytes";
+        return KeyFile::Unusable;
+    }
+    size_t done = 0;
+    while (done < kKeyBytes) {
+        ssize_t n = read(file.get(), key + done, kKeyBytes - done);
+        if (n <= 0) {
+            reason = systemError("Cannot read the password key file", path);
+            return KeyFile::Unusable;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return KeyFile::Read;
+}
+
+// Writes a fresh key into a private temporary file and links it into place,
+// so that no process ever reads a half-written key. When another process won
+// the race, its key stays and is the one read afterwards.
+bool createKey(const std::string& path, std::string& reason) {
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!kslib::makePrivateFolder(folder)) {
+        reason = systemError("Cannot create the folder", folder);
+        return false;
+    }
+    std::string pattern = folder + "/.password.key.XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    FileDescriptor file(mkstemp(temporary.data()));
+    if (file.get() < 0) {
+        reason = systemError("Cannot create a key file in", folder);
+        return false;
+    }
+    SecretBytes key(kKeyBytes);
+    randombytes_buf(key.data(), kKeyBytes);
+    bool written = fchmod(file.get(), 0600) == 0 &&
+                   write(file.get(), key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes) &&
+                   fsync(file.get()) == 0;
+    int linked = written ? link(temporary.data(), path.c_str()) : -1;
+    int linkError = errno;
+    unlink(temporary.data());
+    if (!written || (linked != 0 && linkError != EEXIST)) {
+        errno = linkError;
+        reason = systemError("Cannot create the password key file", path);
+        return false;
+    }
+    return true;
+}
+
+bool loadKey(unsigned char* key, bool createMissing, std::string& reason) {
+    std::string path = kslib::passwordKeyPath();
+    KeyFile state = readKey(path, key, reason);
+    if (state == KeyFile::Absent && createMissing) {
+        if (!createKey(path, reason)) return false;
+        state = readKey(path, key, reason);
+    }
+    if (state == KeyFile::Absent) reason = "The password key file " + path + " does not exist";
+    return state == KeyFile::Read;
+}
+
+void clearOutput(char* text, unsigned long size) {
+    if (text && size > 0) text[0] = '\0';
+}
+
+int seal(const Form& form, const char* clear, char* stored, unsigned long* size, std::string& reason) {
+    if (!clear || !stored || !size) {
+        reason = "A password form was asked for without its buffers";
+        return KSPW_BAD_FORM;
+    }
+    if (sodium_init() < 0) {
+        reason = "The cryptography library could not be initialised";
+        return KSPW_NO_KEY;
+    }
+    size_t clearLength = std::strlen(clear);
+    unsigned long needed = KSPassword::storedSize(clearLength);
+    if (*size < needed) {
+        clearOutput(stored, *size);
+        *size = needed;
+        reason = "The buffer for the sealed password is too small";
+        return KSPW_TOO_SMALL;
+    }
+    SecretBytes key(kKeyBytes);
+    if (!loadKey(key.data(), true, reason)) {
+        clearOutput(stored, *size);
+        return KSPW_NO_KEY;
+    }
+    std::vector<unsigned char> sealed(kNonceBytes + clearLength + kTagBytes);
+    randombytes_buf(sealed.data(), kNonceBytes);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        sealed.data() + kNonceBytes, nullptr, reinterpret_cast<const unsigned char*>(clear), clearLength,
+        reinterpret_cast<const unsigned char*>(form.label), std::strlen(form.label), nullptr, sealed.data(),
+        key.data());
+    std::memcpy(stored, form.prefix, kPrefixLength);
+    sodium_bin2base64(stored + kPrefixLength, *size - kPrefixLength, sealed.data(), sealed.size(), kBase64);
+    return KSPW_OK;
+}
+
+int unseal(std::initializer_list<const Form*> forms, std::string_view stored, char* clear,
+           unsigned long capacity, unsigned long* needed) {
+    if (capacity == 0) {
+        *needed = 1;
+        return KSPW_TOO_SMALL;
+    }
+    clear[0] = '\0';
+    if (stored.empty()) return KSPW_OK;
+    const Form* form = nullptr;
+    for (const Form* candidate : forms)
+        if (stored.substr(0, kPrefixLength) == candidate->prefix) form = candidate;
+    if (!form || sodium_init() < 0) return KSPW_BAD_FORM;
+    std::string_view text = stored.substr(kPrefixLength);
+    std::vector<unsigned char> sealed(text.size() * 3 / 4 + 1);
+    size_t sealedLength = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(sealed.data(), sealed.size(), text.data(), text.size(), nullptr, &sealedLength, &end,
+                          kBase64) != 0 ||
+        end != text.data() + text.size() || sealedLength < kNonceBytes + kTagBytes)
+        return KSPW_BAD_FORM;
+    size_t clearLength = sealedLength - kNonceBytes - kTagBytes;
+    if (clearLength + 1 > capacity) {
+        *needed = clearLength + 1;
+        return KSPW_TOO_SMALL;
+    }
+    SecretBytes key(kKeyBytes);
+    std::string reason;
+    if (!loadKey(key.data(), false, reason)) return KSPW_NO_KEY;
+    SecretBytes opened(clearLength + 1);
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            opened.data(), nullptr, nullptr, sealed.data() + kNonceBytes, sealedLength - kNonceBytes,
+            reinterpret_cast<const unsigned char*>(form->label), std::strlen(form->label), sealed.data(),
+            key.data()) != 0)
+        return KSPW_REFUSED;
+    std::memcpy(clear, opened.data(), clearLength);
+    clear[clearLength] = '\0';
+    return KSPW_OK;
+}
+
+}  // namespace
+
+namespace kslib {
+
+std::string passwordKeyPath() {
+    std::string path;
+    if (KSPlatformInfo::getString("Password", "sKeyFile", &path) == 0 && !path.empty()) return path;
+    return instanceFolder() + "/Keys/password.key";
+}
+
+}  // namespace kslib
+
+int YKsAsciiCrypt::Decrypt(const char* in, char* out, unsigned long n) {
+    if (!out) return KSPW_BAD_FORM;
+    if (!in) {
+        out[0] = '\0';
+        return KSPW_BAD_FORM;
+    }
+    unsigned long needed = 0;
+    return unseal({&kScriptForm}, std::string_view(in, strnlen(in, n)), out, n + 1, &needed);
+}
+
+int YKsAsciiCrypt::Encrypt(const char* clear, char* out, unsigned long size) {
+    std::string reason;
+    return seal(kScriptForm, clear, out, &size, reason);
+}
+
+int KSPassword::decrypt(const char* stored, char* clear, unsigned long* size) {
+    if (!clear || !size) return KSPW_BAD_FORM;
+    if (!stored) {
+        clearOutput(clear, *size);
+        return KSPW_BAD_FORM;
+    }
+    return unseal({&kStrongForm, &kPhraseForm}, stored, clear, *size, size);
+}
+
+int KSPassword::encrypt(const char* clear, char* stored, unsigned long* size) {
+    std::string reason;
+    return seal(kPhraseForm, clear, stored, size, reason);
+}
+
+int KSPassword::encryptStrong(const char* clear, char* stored, unsigned long* size, std::string* reason) {
+    std::string why;
+    int code = seal(kStrongForm, clear, stored, size, why);
+    if (code != KSPW_OK && reason) *reason = why;
+    return code;
+}
+
+unsigned long KSPassword::storedSize(unsigned long clearLength) {
+    return kPrefixLength + sodium_base64_ENCODED_LEN(kNonceBytes + clearLength + kTagBytes, kBase64);
+}

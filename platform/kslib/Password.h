@@ -1,0 +1,59 @@
+#pragma once
+// The password forms of the installation: passwords kept in scripts and
+// argument files, and pass-phrases handed to the Hubserve, are sealed with
+// authenticated encryption under a key of the installation instance.
+//
+// The key lives in a 0600 file named by the setting "Password"/"sKeyFile"
+// (default <instance folder>/Keys/password.key, in a 0700 folder) and is
+// generated on first use. A stored form is a printable prefix followed by the
+// nonce and the sealed text in URL-safe base64, so it holds no blank, never
+// starts with '#' or '[' and fits on one line of an argument file:
+//   "KA1:"  the script form (YKsAsciiCrypt)
+//   "KS1:"  the strong form of sign-in files (KSPassword::encryptStrong)
+//   "KP1:"  the pass-phrase form (KSPassword::encrypt)
+// Each form seals with its own label, so one form is never accepted as another.
+// An empty stored text stands for the empty password.
+
+#include <string>
+
+// Answers of the password forms.
+enum : int {
+    KSPW_OK = 0,
+    KSPW_TOO_SMALL = 1,  // the output buffer is too small; *size holds the bytes needed
+    KSPW_BAD_FORM = 2,   // the stored text is not a form of this library
+    KSPW_NO_KEY = 3,     // the installation key could not be read or created
+    KSPW_REFUSED = 4,    // the stored text was altered or sealed under another key
+};
+
+class YKsAsciiCrypt {
+public:
+    // Turns the first n characters of a stored script password into clear text.
+    // out must hold n + 1 bytes (the clear text is always shorter than its
+    // stored form); on failure it holds the empty text.
+    int Decrypt(const char* in, char* out, unsigned long n);
+    // Writes the script form of clear into out, which holds size bytes.
+    int Encrypt(const char* clear, char* out, unsigned long size);
+};
+
+class KSPassword {
+public:
+    // *size is the number of bytes of the output buffer. It is changed only by
+    // KSPW_TOO_SMALL, which sets it to the number of bytes needed, so one size
+    // value can serve several calls.
+
+    // Opens the strong or the pass-phrase form; on failure clear holds the empty text.
+    int decrypt(const char* stored, char* clear, unsigned long* size);
+    // Seals a pass-phrase.
+    int encrypt(const char* clear, char* stored, unsigned long* size);
+    // Seals a password in the strong form; reason, when given, receives why a
+    // failing call failed.
+    int encryptStrong(const char* clear, char* stored, unsigned long* size, std::string* reason);
+
+    // Bytes a sealed form of a clear text of this length needs, terminator included.
+    static unsigned long storedSize(unsigned long clearLength);
+};
+
+namespace kslib {
+// The key file of the instance with the focus.
+std::string passwordKeyPath();
+}  // namespace kslib

@@ -1,0 +1,248 @@
+#include "services/InputFileParser.h"
+
+#include <string.h>  // explicit_bzero
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "kslib/ErrorStrings.h"
+#include "kslib/Platform.h"
+#include "services/Lookups.h"
+#include "services/Placeholders.h"
+
+namespace {
+
+constexpr int kCodeNoValue = 0x302;
+constexpr int kCodeInvalidValue = 0x303;
+constexpr int kCodeTooLong = 0x305;
+constexpr int kCodeCannotOpen = 0x30a;
+constexpr char kAlphabetSection[] = "ArgumentFile";
+constexpr char kAlphabetKey[] = "sAlphabetFile";
+
+bool equalsIgnoringCase(const std::string& text, const char* word) {
+    size_t length = std::strlen(word);
+    if (text.size() != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    return true;
+}
+
+// atoi without its undefined overflow: values beyond int saturate.
+int toInteger(const std::string& text) {
+    long long number = std::strtoll(text.c_str(), nullptr, 10);
+    if (number > INT_MAX) return INT_MAX;
+    if (number < INT_MIN) return INT_MIN;
+    return static_cast<int>(number);
+}
+
+}  // namespace
+
+InputFileParser::InputFileParser() { InitSeed(); }
+
+InputFileParser::~InputFileParser() = default;
+
+void InputFileParser::Trim(std::string& line) {
+    size_t first = 0;
+    while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
+    size_t last = line.size();
+    while (last > first && std::isspace(static_cast<unsigned char>(line[last - 1]))) --last;
+    line = line.substr(first, last - first);
+}
+
+int InputFileParser::IndexOf(char c, const char* text, int n) {
+    for (int i = 0; i < n; ++i)
+        if (text[i] == c) return i;
+    return -1;
+}
+
+void InputFileParser::InitSeed() {
+    std::string path;
+    if (KSPlatformInfo::getString(kAlphabetSection, kAlphabetKey, &path) != 0 || path.empty()) {
+        alphabetError_ = std::string("The password alphabets are not configured: the setting ") + kAlphabetSection +
+                         "/" + kAlphabetKey + " names no file";
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ignored;
+    if (!in.is_open() || std::filesystem::is_directory(path, ignored)) {
+        alphabetError_ = "The password alphabets file [" + path + "] cannot be opened";
+        return;
+    }
+    int loaded = 0;
+    int lineNumber = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        bool seen[UCHAR_MAX + 1] = {};
+        bool valid = line.size() == kAlphabetLength;
+        for (size_t i = 0; valid && i < line.size(); ++i) {
+            unsigned char c = static_cast<unsigned char>(line[i]);
+            valid = c > ' ' && c <= '~' && !seen[c];
+            seen[c] = true;
+        }
+        if (!valid || loaded == kAlphabets) {
+            alphabetError_ = "The password alphabets file [" + path + "] is malformed at line " +
+                             std::to_string(lineNumber) + ": it must hold exactly 16 lines of 92 distinct " +
+                             "characters from '!' to '~'";
+            return;
+        }
+        std::memcpy(alphabets_[loaded++], line.data(), kAlphabetLength);
+    }
+    if (loaded != kAlphabets) {
+        alphabetError_ = "The password alphabets file [" + path + "] holds " + std::to_string(loaded) +
+                         " alphabets instead of 16";
+        return;
+    }
+    alphabetError_.clear();
+}
+
+void InputFileParser::Decrypt(const char* in, char* out, unsigned long n) const {
+    std::memset(out, 0, kPasswordBuffer);
+    for (unsigned long i = 0; i < n; ++i) {
+        int position = IndexOf(in[i], alphabets_[i % kAlphabets], kAlphabetLength);
+        out[i] = static_cast<char>(position < 0 ? 31 : 32 + position);
+    }
+}
+
+void InputFileParser::SetLastError(int code) { lastError_ = FillPlaceholders(GetErrorString(code), {}); }
+
+const std::list<std::string>* InputFileParser::Find(const std::string& key) const {
+    auto found = values_.find(key);
+    if (found == values_.end() || found->second.empty()) return nullptr;
+    return &found->second;
+}
+
+int InputFileParser::Parse(const char* fileName) {
+    std::string name = fileName ? fileName : "";
+    std::error_code ignored;
+    std::ifstream in;
+    if (!name.empty() && !std::filesystem::is_directory(name, ignored)) in.open(name, std::ios::binary);
+    if (!in.is_open()) {
+        lastError_ = GetFormattedErrorString(GetErrorString(kCodeCannotOpen), {name, "af"});
+        return kCodeCannotOpen;
+    }
+    std::string line, currentKey, blockFirstValue;
+    size_t blockSize = 0;
+    while (std::getline(in, line)) {
+        Trim(line);
+        if (line.empty()) continue;
+        lines_.push_back(line);
+        if (line[0] == '#') continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            currentKey = line.substr(1, line.size() - 2);
+            blockSize = 0;
+            continue;
+        }
+        if (currentKey.empty()) continue;
+        // The first block of a key becomes its entry; a later block of the same
+        // key takes the entry over from its own second value on.
+        ++blockSize;
+        if (blockSize == 1) {
+            blockFirstValue = line;
+            values_.try_emplace(currentKey, std::list<std::string>{line});
+        } else if (blockSize == 2) {
+            values_[currentKey] = {blockFirstValue, line};
+        } else {
+            values_[currentKey].push_back(line);
+        }
+    }
+    return 0;
+}
+
+int InputFileParser::GetValue(std::string key, std::string& value) {
+    const auto* block = Find(key);
+    int code = block ? 0 : kCodeNoValue;
+    if (block) value = block->front();
+    SetLastError(code);
+    return code;
+}
+
+int InputFileParser::GetValue(std::string key, int& value) {
+    const auto* block = Find(key);
+    int code = block ? 0 : kCodeNoValue;
+    if (block) value = toInteger(block->front());
+    SetLastError(code);
+    return code;
+}
+
+int InputFileParser::GetValue(std::string key, bool& flag) {
+    const auto* block = Find(key);
+    if (!block) {
+        SetLastError(0);
+        return 0;
+    }
+    const std::string& text = block->front();
+    if (equalsIgnoringCase(text, "y") || equalsIgnoringCase(text, "yes") || text == "1") {
+        flag = true;
+    } else if (equalsIgnoringCase(text, "n") || equalsIgnoringCase(text, "no") || text == "0") {
+        flag = false;
+    } else {
+        lastError_ = FillPlaceholders("Invalid value for option -%S", {key});
+        return kCodeInvalidValue;
+    }
+    SetLastError(0);
+    return 0;
+}
+
+int InputFileParser::GetTime(std::string key, std::string& value) {
+    const auto* block = Find(key);
+    int code = 0;
+    if (block) {
+        value = block->front();
+        code = VerifyTimeFormat(value);
+    }
+    SetLastError(code);
+    return code;
+}
+
+int InputFileParser::GetPassword(std::string key, std::string& value) {
+    const auto* block = Find(key);
+    if (!block) {
+        SetLastError(kCodeNoValue);
+        return kCodeNoValue;
+    }
+    if (!alphabetError_.empty()) {
+        lastError_ = alphabetError_;
+        return kCodeInvalidValue;
+    }
+    const std::string& stored = block->front();
+    // The clear text and its terminator must fit the password buffer.
+    if (stored.size() >= kPasswordBuffer) {
+        SetLastError(kCodeTooLong);
+        return kCodeTooLong;
+    }
+    char clear[kPasswordBuffer];
+    Decrypt(stored.data(), clear, stored.size());
+    value.assign(clear, std::strlen(clear));
+    explicit_bzero(clear, sizeof clear);
+    SetLastError(0);
+    return 0;
+}
+
+int InputFileParser::GetValues(std::string key, std::list<std::string>& values) {
+    const auto* block = Find(key);
+    int code = block ? 0 : kCodeNoValue;
+    if (block) values = *block;
+    SetLastError(code);
+    return code;
+}
+
+int InputFileParser::GetAllLines(std::list<std::string>& lines) const {
+    lines.insert(lines.end(), lines_.begin(), lines_.end());
+    return 0;
+}
+
+bool InputFileParser::IsOptionSupplied(std::string key) const {
+    const std::string keyLine = "[" + key + "]";
+    for (const auto& line : lines_)
+        if (line == keyLine) return true;
+    return false;
+}
+
+void InputFileParser::GetLastError(std::string& text) const { text = lastError_; }

@@ -1,0 +1,70 @@
+#pragma once
+// The argument-file reader: a text file of bracketed key lines, each followed
+// by its value lines. One reader reads one file and answers lookups by key.
+//
+// Password values are stored in a position-dependent substitution form whose
+// sixteen alphabets are read, when the reader is made, from the file that the
+// setting "ArgumentFile"/"sAlphabetFile" names: comment lines start with '#',
+// blank lines are skipped, and every other line is one alphabet of 92
+// distinct characters from '!' to '~'; the file holds exactly 16 of them.
+
+#include <list>
+#include <map>
+#include <string>
+
+class InputFileParser {
+public:
+    InputFileParser();
+    ~InputFileParser();
+    InputFileParser(const InputFileParser&) = delete;
+    InputFileParser& operator=(const InputFileParser&) = delete;
+
+    // Reads the file; 0, or 0x30a when it cannot be opened for reading.
+    int Parse(const char* fileName);
+
+    // The getters answer 0 or the code named and set the last-error text.
+    // The key's first value; 0x302 (value unchanged) when it has none.
+    int GetValue(std::string key, std::string& value);
+    // The first value read as atoi does (no digits give 0); 0x302 when none.
+    int GetValue(std::string key, int& value);
+    // y, yes, 1 / n, no, 0 in any case; 0 with the flag unchanged when the key
+    // has no value; 0x303 with the flag unchanged for any other text.
+    int GetValue(std::string key, bool& flag);
+    // The first value, then the code of VerifyTimeFormat (the value is stored
+    // even when refused); 0 with the value unchanged when the key has none.
+    int GetTime(std::string key, std::string& value);
+    // The first value turned from the substitution form into clear text;
+    // 0x302 when the key has none, 0x303 when the alphabets could not be read,
+    // 0x305 when the stored value is longer than 127 characters. The value is
+    // unchanged on every failure.
+    int GetPassword(std::string key, std::string& value);
+    // Replaces values with every value of the key in file order; 0x302 when none.
+    int GetValues(std::string key, std::list<std::string>& values);
+    // Appends every stored line (comments and key lines included); answers 0.
+    int GetAllLines(std::list<std::string>& lines) const;
+    // Whether the file holds the key line of key, with or without values.
+    bool IsOptionSupplied(std::string key) const;
+    void GetLastError(std::string& text) const;
+
+private:
+    static constexpr int kAlphabets = 16;
+    static constexpr int kAlphabetLength = 92;
+    static constexpr size_t kPasswordBuffer = 128;
+
+    static void Trim(std::string& line);
+    static int IndexOf(char c, const char* text, int n);
+    // Turns n stored characters into clear text; out holds kPasswordBuffer
+    // bytes and n is below that.
+    void Decrypt(const char* in, char* out, unsigned long n) const;
+    // Loads the alphabets, or records in alphabetError_ why they are unusable.
+    void InitSeed();
+    // The key's value block; null when the key has no value.
+    const std::list<std::string>* Find(const std::string& key) const;
+    void SetLastError(int code);
+
+    std::map<std::string, std::list<std::string>> values_;
+    std::list<std::string> lines_;
+    std::string lastError_;
+    char alphabets_[kAlphabets][kAlphabetLength + 1] = {};
+    std::string alphabetError_;  // empty when the alphabets are loaded
+};

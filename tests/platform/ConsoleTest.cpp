@@ -1,0 +1,183 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "kslib/Console.h"
+
+namespace {
+
+// Runs body with descriptor fd replaced by target, and restores it afterwards.
+void withDescriptor(int fd, int target, const std::function<void()>& body) {
+    int saved = dup(fd);
+    ASSERT_GE(saved, 0);
+    dup2(target, fd);
+    body();
+    dup2(saved, fd);
+    close(saved);
+}
+
+// Runs body with standard input reading a pipe that holds text, then its end.
+void withInput(const std::string& text, const std::function<void()>& body) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    int devNull = open("/dev/null", O_WRONLY);
+    // Prompts go to standard error; keep them out of the test's output.
+    withDescriptor(STDERR_FILENO, devNull, [&] { withDescriptor(STDIN_FILENO, ends[0], body); });
+    close(devNull);
+    close(ends[0]);
+}
+
+TEST(ConsoleTest, ReadTakesOneLineFromStandardInput) {
+    struct Case {
+        const char* input;
+        int size;
+        int answer;
+        const char* text;
+        const char* next;  // what a second Read gives, or null for a failure
+    } cases[] = {
+        {"alice\nbob\n", 256, 5, "alice", "bob"},
+        {"alice\r\n", 256, 5, "alice", nullptr},
+        {"\nbob\n", 256, 0, "", "bob"},
+        {"bob", 256, 3, "bob", nullptr},
+        {"", 256, -1, "", nullptr},
+        {"12345678\nnext\n", 8, -1, "", "next"},
+        {"1234567\n", 8, 7, "1234567", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        withInput(c.input, [&] {
+            YKsConsole console(true);
+            char buffer[256] = "left over";
+            EXPECT_EQ(console.Read(buffer, c.size, "Enter User Name", false), c.answer);
+            EXPECT_STREQ(buffer, c.text);
+            char second[256] = {};
+            if (c.next) {
+                EXPECT_GE(console.Read(second, sizeof second, nullptr, false), 0);
+                EXPECT_STREQ(second, c.next);
+            } else {
+                EXPECT_EQ(console.Read(second, sizeof second, nullptr, false), -1);
+            }
+        });
+    }
+}
+
+TEST(ConsoleTest, ReadPasswordTakesALineFromAPipeAndKeepsWithinItsBuffer) {
+    struct Case {
+        std::string input;
+        int answer;
+        std::string text;
+    } cases[] = {
+        {"s3cret pass\n", 11, "s3cret pass"},
+        {"\n", 0, ""},
+        {std::string(127, 'x') + "\n", 127, std::string(127, 'x')},
+        {std::string(128, 'x') + "\n", -1, ""},
+        {"", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.size());
+        withInput(c.input, [&] {
+            char buffer[YKsConsole::kPasswordBuffer];
+            std::memset(buffer, 'z', sizeof buffer);
+            EXPECT_EQ(YKsConsole(true).ReadPassword(buffer, nullptr), c.answer);
+            EXPECT_EQ(std::string(buffer, strnlen(buffer, sizeof buffer)), c.text);
+        });
+    }
+}
+
+TEST(ConsoleTest, ReadYesNoAsksAgainUntilAnswerAndNeverConfirmsAtEndOfInput) {
+    struct Case {
+        const char* input;
+        int defaultAnswer;
+        int answer;
+    } cases[] = {
+        {"y\n", YKsConsole::kNo, YKsConsole::kYes},
+        {"YES\n", YKsConsole::kNo, YKsConsole::kYes},
+        {"n\n", YKsConsole::kYes, YKsConsole::kNo},
+        {"No\n", YKsConsole::kYes, YKsConsole::kNo},
+        {"\n", YKsConsole::kYes, YKsConsole::kYes},
+        {"\n", YKsConsole::kNo, YKsConsole::kNo},
+        {"maybe\nsure\ny\n", YKsConsole::kNo, YKsConsole::kYes},
+        {"", YKsConsole::kYes, YKsConsole::kNo},
+        {"maybe\n", YKsConsole::kYes, YKsConsole::kNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        withInput(c.input, [&] {
+            EXPECT_EQ(YKsConsole(true).ReadYesNo("Continue (y/n) ? [n]", c.defaultAnswer), c.answer);
+        });
+    }
+}
+
+// Reads what the terminal wrote back until the text appears (or the terminal closes).
+std::string readUntil(int master, const std::string& wanted) {
+    std::string seen;
+    char block[256];
+    while (seen.find(wanted) == std::string::npos) {
+        ssize_t n = read(master, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        seen.append(block, static_cast<size_t>(n));
+    }
+    return seen;
+}
+
+// Whatever the terminal has written back and not yet been read.
+std::string drain(int master) {
+    int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    std::string seen;
+    char block[256];
+    for (ssize_t n; (n = read(master, block, sizeof block)) > 0;) seen.append(block, static_cast<size_t>(n));
+    fcntl(master, F_SETFL, flags);
+    return seen;
+}
+
+TEST(ConsoleTest, OnATerminalHiddenAnswersAreNotEchoedAndEchoIsRestored) {
+    struct Case {
+        bool hidden;
+        bool echoed;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden ? "hidden" : "shown");
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+
+        int answer = 0;
+        char buffer[128] = {};
+        std::string echo;
+        withDescriptor(STDERR_FILENO, terminal, [&] {
+            withDescriptor(STDIN_FILENO, terminal, [&] {
+                std::thread reader([&] { answer = YKsConsole(true).Read(buffer, sizeof buffer, "Secret", c.hidden); });
+                // The prompt is shown once the terminal is set up for the answer.
+                EXPECT_NE(readUntil(master, "Secret: ").find("Secret: "), std::string::npos);
+                EXPECT_EQ(write(master, "hunter2\n", 8), 8);
+                reader.join();
+                echo = drain(master);
+            });
+        });
+        EXPECT_EQ(answer, 7);
+        EXPECT_STREQ(buffer, "hunter2");
+        EXPECT_EQ(echo.find("hunter2") != std::string::npos, c.echoed) << echo;
+        termios after {};
+        ASSERT_EQ(tcgetattr(terminal, &after), 0);
+        EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is on again after the answer";
+        close(terminal);
+        close(master);
+    }
+}
+
+}  // namespace
