@@ -1,0 +1,180 @@
+#include "ysdk/Admin.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "ysdk/Errors.h"
+#include "ysdk/Store.h"
+#include "ysdk/TokenFile.h"
+
+namespace ysdk::admin {
+
+namespace {
+
+Status failed(YSDKResult code, const std::string& detail = "") {
+    std::string message = errorText(code);
+    if (!detail.empty()) message += " " + detail;
+    return Status{code, message};
+}
+
+Status openStore(const std::string& host, std::unique_ptr<Store>* store) {
+    YSDKResult code = Store::open(host, store);
+    return code == 0 ? Status{} : failed(code, "(host " + host + ")");
+}
+
+Status findUserOf(Store& store, const std::string& user, UserRecord* record) {
+    YSDKResult code = findUser(store, user, record);
+    return code == 0 ? Status{} : failed(code, "(user " + user + ")");
+}
+
+}  // namespace
+
+Status createStore(const std::string& host) {
+    std::unique_ptr<Store> store;
+    YSDKResult code = Store::create(host, &store);
+    if (code != 0) return failed(code, "(host " + host + ")");
+    WriteTransaction transaction(*store);
+    Statement setting(store->handle(), "INSERT INTO settings(key, value) VALUES('client_name', ?1)");
+    setting.bind(1, store->host());
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+}
+
+Status loadHubcell(const std::string& host, const std::string& sqlFile) {
+    std::ifstream in(sqlFile, std::ios::binary);
+    if (!in) return failed(kFixtureFailed, "(" + sqlFile + ")");
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(kStoreFailure);
+    std::string error;
+    if (!store->executeScript(script, &error)) return failed(kFixtureFailed, "(" + sqlFile + ": " + error + ")");
+    return transaction.commit() ? Status{} : failed(kStoreFailure);
+}
+
+Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = ysdk::addUser(*store, user, password, admin);
+    return code == 0 ? Status{} : failed(code, "(user " + user + ")");
+}
+
+Status openSession(const std::string& host, const std::string& user, int64_t validSeconds, std::string* token) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    UserRecord record;
+    if (Status found = findUserOf(*store, user, &record); !found.ok()) return found;
+    YSDKResult code = startSession(*store, record, validSeconds, token);
+    return code == 0 ? Status{} : failed(code);
+}
+
+Status signIn(const std::string& host, const std::string& user, int64_t validSeconds) {
+    std::string token;
+    if (Status opened = openSession(host, user, validSeconds, &token); !opened.ok()) return opened;
+    std::string path = defaultTokenPath();
+    YSDKResult code = writeTokenFile(path, token);
+    return code == 0 ? Status{} : failed(code, "(" + path + ")");
+}
+
+Status revokeSessions(const std::string& host, const std::string& user) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    UserRecord record;
+    if (Status found = findUserOf(*store, user, &record); !found.ok()) return found;
+    YSDKResult code = revokeUserSessions(*store, record.id);
+    return code == 0 ? Status{} : failed(code);
+}
+
+Status setFault(const std::string& host, const Fault& fault) {
+    if (fault.call.empty() || fault.fromCall < 1 || fault.times < 0)
+        return failed(kBadRequest, "(a fault needs a call name, a first call of 1 or more and a count of 0 or more)");
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(kStoreFailure);
+    // Calls are counted over the store's life; the fault counts from now.
+    Statement count(store->handle(), "SELECT count FROM call_counts WHERE call = ?1");
+    count.bind(1, fault.call);
+    Statement::Step step = count.step();
+    if (step == Statement::Step::Error) return failed(kStoreFailure);
+    int64_t made = step == Statement::Step::Row ? count.integer(0) : 0;
+    Statement insert(store->handle(),
+                     "INSERT INTO faults(call, code, null_array, from_call, remaining) VALUES(?1, ?2, ?3, ?4, ?5)");
+    insert.bind(1, fault.call).bind(2, fault.code).bind(3, fault.nullArray ? 1 : 0).bind(4, made + fault.fromCall);
+    if (fault.times > 0)
+        insert.bind(5, fault.times);
+    else
+        insert.bindNull(5);
+    return insert.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+}
+
+Status clearFaults(const std::string& host, const std::string& call) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    Statement remove(store->handle(), "DELETE FROM faults WHERE ?1 = '' OR call = ?1");
+    remove.bind(1, call);
+    return transaction.begun() && remove.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+}
+
+std::string JournalEntry::field(const std::string& name) const {
+    for (const Field& f : fields)
+        if (f.name == name) return f.value;
+    return "";
+}
+
+Status readJournal(const std::string& host, std::vector<JournalEntry>* entries) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    // One read transaction, so that entries and fields agree.
+    if (!store->executeScript("BEGIN")) return failed(kStoreFailure);
+    entries->clear();
+    Statement::Step step;
+    {
+        Statement query(store->handle(),
+                        "SELECT j.id, j.call, j.pid, j.answer, f.name, f.value FROM journal j "
+                        "LEFT JOIN journal_fields f ON f.entry_id = j.id ORDER BY j.id, f.position");
+        while ((step = query.step()) == Statement::Step::Row) {
+            int64_t id = query.integer(0);
+            if (entries->empty() || entries->back().id != id)
+                entries->push_back(JournalEntry{id, query.text(1), query.integer(2), query.integer(3), {}});
+            if (!query.isNull(4)) entries->back().fields.push_back(Field{query.text(4), query.text(5)});
+        }
+    }
+    store->executeScript("COMMIT");
+    return step == Statement::Step::Done ? Status{} : failed(kStoreFailure);
+}
+
+Status clearJournal(const std::string& host) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    return transaction.begun() && store->executeScript("DELETE FROM journal_fields; DELETE FROM journal;") &&
+                   transaction.commit()
+               ? Status{}
+               : failed(kStoreFailure);
+}
+
+Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobId) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = jobs::createJob(*store, job, jobId);
+    return code == 0 ? Status{} : failed(code);
+}
+
+Status readJob(const std::string& host, int64_t jobId, jobs::JobRecord* job) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = jobs::readJob(*store, jobId, job);
+    return code == 0 ? Status{} : failed(code, "(job " + std::to_string(jobId) + ")");
+}
+
+Status setJobState(const std::string& host, int64_t jobId, const std::string& state) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = jobs::setState(*store, jobId, state);
+    return code == 0 ? Status{} : failed(code, "(job " + std::to_string(jobId) + ", state " + state + ")");
+}
+
+}  // namespace ysdk::admin

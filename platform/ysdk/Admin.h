@@ -1,0 +1,68 @@
+#pragma once
+// Administration of the stand-in Hubserve stores, for the admin tool
+// (ysdkadmin), the demo and the tests: create a store, load a Hubcell from an
+// SQL fixture, add users, open sessions and write an instance's default token,
+// inject faults and read the journal of calls.
+//
+// Every function opens the store of the host, does its work and closes it
+// again, so it never disturbs the process's SDK session.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDKResult.h"
+#include "ysdk/Calls.h"
+#include "ysdk/Jobs.h"
+#include "ysdk/Session.h"
+
+namespace ysdk::admin {
+
+struct Status {
+    YSDKResult code = 0;
+    std::string message;  // empty on success
+    bool ok() const { return code == 0; }
+};
+
+Status createStore(const std::string& host);
+// Runs an SQL script of ours (a trusted fixture) in one transaction.
+Status loadHubcell(const std::string& host, const std::string& sqlFile);
+
+Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin);
+// Opens a session for the user and hands back its token text.
+Status openSession(const std::string& host, const std::string& user, int64_t validSeconds, std::string* token);
+// Opens a session for the user and writes it as the default token of the
+// instance with the focus.
+Status signIn(const std::string& host, const std::string& user, int64_t validSeconds = kDefaultSessionSeconds);
+Status revokeSessions(const std::string& host, const std::string& user);
+
+struct Fault {
+    std::string call;         // the call's name, e.g. "YSDKGetClients"
+    YSDKResult code = 0;      // the code it answers
+    bool nullArray = false;   // answer success with a null array instead
+    int64_t fromCall = 1;     // the first call it applies to, counted from when it is set
+    int64_t times = 0;        // how many calls it applies to; 0 for every call from then on
+};
+Status setFault(const std::string& host, const Fault& fault);
+// Removes the faults of one call, or of every call when the name is empty.
+Status clearFaults(const std::string& host, const std::string& call = "");
+
+struct JournalEntry {
+    int64_t id = 0;
+    std::string call;
+    int64_t pid = 0;
+    YSDKResult answer = 0;  // the code the call answered at its start (a fault, a refused session)
+    Fields fields;
+    // The value of a field; empty when the entry has no such field.
+    std::string field(const std::string& name) const;
+};
+Status readJournal(const std::string& host, std::vector<JournalEntry>* entries);
+Status clearJournal(const std::string& host);
+
+// The job controller's jobs (ysdk/Jobs.h): start a job, read it, and move it
+// to another state (a finished job stays finished).
+Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobId);
+Status readJob(const std::string& host, int64_t jobId, jobs::JobRecord* job);
+Status setJobState(const std::string& host, int64_t jobId, const std::string& state);
+
+}  // namespace ysdk::admin

@@ -1,0 +1,388 @@
+// The backup calls: resolving a subclient id, an entity's flags, the media
+// locations and the names of a data path; checking a backup request and
+// starting the backup job it asks for.
+//
+// A backup request names its client either by id (the -scid road resolves
+// every id) or by name alone (YSDKValidateBackup sees only names). A name
+// picks the last client of that name in any case, as the commands pick it.
+
+#include <sstream>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Jobs.h"
+
+using namespace ysdk;
+
+namespace {
+
+// The entity kind of an instance in YSDKGetEntityInfo.
+constexpr int kInstanceEntity = 3;
+// The flag of an on-demand instance in _YEntityInfo::flags.
+constexpr int kOnDemandInstance = 0x4;
+
+std::string joined(const std::vector<std::string>& values) {
+    std::string text;
+    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
+    return text;
+}
+
+std::string joined(const std::vector<int>& values) {
+    std::string text;
+    for (int value : values) text += (text.empty() ? "" : ",") + std::to_string(value);
+    return text;
+}
+
+// The positions of the advanced option string that are set to '1'.
+std::string setPositions(const char (&options)[1024]) {
+    std::vector<int> positions;
+    for (int i = 0; i < 1023 && options[i] != '\0'; ++i)
+        if (options[i] == '1') positions.push_back(i);
+    return joined(positions);
+}
+
+std::string instanceScripts(const std::vector<_YInstanceScript>& scripts) {
+    std::vector<std::string> entries;
+    for (const _YInstanceScript& script : scripts)
+        entries.push_back(fieldText(script.instanceName) + ":" + fieldText(script.scriptPath));
+    return joined(entries);
+}
+
+void addArchiveLog(Fields& fields, const std::string& what, const _YCLArchiveLogParam& log) {
+    fields.push_back({what + ".type", std::to_string(log.selectionType)});
+    fields.push_back({what + ".olderThan", std::to_string(log.olderThanDays)});
+    fields.push_back({what + ".notOlderThan", std::to_string(log.notOlderThanDays)});
+    fields.push_back({what + ".startTime", log.startTime.dateTime});
+    fields.push_back({what + ".endTime", log.endTime.dateTime});
+    fields.push_back({what + ".lsn", std::to_string(log.startLsn) + "-" + std::to_string(log.endLsn)});
+    fields.push_back({what + ".scn", std::to_string(log.startScn) + "-" + std::to_string(log.endScn)});
+    fields.push_back({what + ".delete", std::to_string(log.deleteBackedUp)});
+    fields.push_back({what + ".likeExpression", fieldText(log.likeExpression)});
+    fields.push_back({what + ".hasDestinations", std::to_string(log.hasDestinations)});
+    fields.push_back({what + ".destinations", joined(log.destinations)});
+}
+
+// The fields of a backup request that tell what a command sent. The connect
+// string may carry a database password and never reaches the journal.
+Fields backupFields(const _YBackupParameters& request) {
+    Fields fields{{"levelAndOptions", std::to_string(request.levelAndOptions)}};
+    addPair(fields, "client", request.clientId, fieldText(request.clientName));
+    addPair(fields, "appType", request.appType, fieldText(request.appName));
+    addPair(fields, "instance", request.instanceId, fieldText(request.instanceName));
+    addPair(fields, "backupSet", request.backupSetId, fieldText(request.backupSetName));
+    addPair(fields, "subclient", request.subclientId, fieldText(request.subclientName));
+    addPair(fields, "storagePolicy", request.storagePolicyId, fieldText(request.storagePolicyName));
+    const std::pair<const char*, int64_t> numbers[] = {
+        {"priority", request.priority},
+        {"exportLocation.id", request.exportLocationId},
+        {"transitLocation.id", request.transitLocationId},
+        {"useVms", request.useVms},
+        {"mediaStatusMask", request.mediaStatusMask},
+        {"incrementalLevel", request.incrementalLevel},
+        {"cumulative", request.cumulative},
+        {"snapshotExecHost.id", request.quickRecoveryExecHostId},
+        {"snapshotOptions", request.quickRecoveryOptions},
+        {"nasOptions", static_cast<uint32_t>(request.nasOptions)},
+        {"alert.id", request.alertId},
+        {"retryHours", request.retryHours},
+        {"retryCount", request.retryCount},
+        {"dataStreams", request.dataStreams},
+        {"logStreams", request.logStreams},
+        {"snapshotJob.id", request.quickRecoveryJobId},
+        {"corruptionLimit", request.corruptionLimit},
+        {"diskRatio", request.diskRatio},
+        {"xmlRequest", request.xmlRequest},
+    };
+    for (const auto& [name, value] : numbers) fields.push_back({name, std::to_string(value)});
+    fields.push_back({"advancedOptions", setPositions(request.advancedOptions)});
+    fields.push_back({"description", fieldText(request.description)});
+    fields.push_back({"transportableSnap",
+                      std::string(request.transportableSnap, strnlen(request.transportableSnap, 1))});
+    fields.push_back({"sourceToDestination", fieldText(request.sourceToDestination)});
+    fields.push_back({"entityNames", fieldText(request.entityNames)});
+    fields.push_back({"onDemandInputFile", fieldText(request.onDemandInputFile)});
+    fields.push_back({"vssImportMap", fieldText(request.vssImportMap)});
+    fields.push_back({"vssImportExecHost", fieldText(request.vssImportExecHost)});
+    fields.push_back({"connectStringGiven", yesNo(request.connectString[0] != '\0')});
+    fields.push_back({"instanceScripts", instanceScripts(request.instanceScripts)});
+    fields.push_back({"mediaAgent.ids", joined(request.mediaAgentIds)});
+    fields.push_back({"library.ids", joined(request.libraryIds)});
+    fields.push_back({"drivePool.ids", joined(request.drivePoolIds)});
+    fields.push_back({"scratchPool.ids", joined(request.scratchPoolIds)});
+    addArchiveLog(fields, "backupArchiveLogs", request.backupArchiveLogs);
+    addArchiveLog(fields, "deleteArchiveLogs", request.deleteArchiveLogs);
+    fields.push_back({"jobDescription", joined(request.jobDescription)});
+    return fields;
+}
+
+struct ClientRow {
+    int id = 0;
+    std::string name;
+    bool inactive = false;
+    bool backupDisabled = false;
+};
+
+// The client a backup request names: by id, else the last of its name in any
+// case. Answers kNoSuchEntity when none.
+YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* client) {
+    Statement query(store.handle(),
+                    "SELECT id, name, inactive, backup_disabled FROM clients "
+                    "WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name = ?2 COLLATE NOCASE END) "
+                    "ORDER BY id DESC LIMIT 1");
+    query.bind(1, id).bind(2, name);
+    switch (query.step()) {
+    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Done: return kNoSuchEntity;
+    case Statement::Step::Row: break;
+    }
+    client->id = static_cast<int>(query.integer(0));
+    client->name = query.text(1);
+    client->inactive = query.integer(2) != 0;
+    client->backupDisabled = query.integer(3) != 0;
+    return 0;
+}
+
+// What a backup protects: the request's subclient, else the default subclient
+// of the request's backup set. Without either, the target is the request's
+// ids and names as sent.
+YSDKResult findTarget(Store& store, const _YBackupParameters& request, const ClientRow& client,
+                      jobs::JobTarget* target, std::string* storagePolicy) {
+    target->clientId = client.id;
+    target->clientName = client.name;
+    target->appType = request.appType;
+    target->appName = fieldText(request.appName);
+    target->instanceId = request.instanceId;
+    target->instanceName = fieldText(request.instanceName);
+    target->backupSetId = request.backupSetId;
+    target->backupSetName = fieldText(request.backupSetName);
+    Statement query(store.handle(),
+                    "SELECT i.id, i.name, b.id, b.name, s.id, s.name, s.storage_policy FROM subclients s "
+                    "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
+                    "WHERE i.client_id = ?1 "
+                    "AND (CASE WHEN ?2 <> 0 THEN s.id = ?2 ELSE b.id = ?3 AND s.is_default <> 0 END) "
+                    "ORDER BY s.id LIMIT 1");
+    query.bind(1, client.id).bind(2, request.subclientId).bind(3, request.backupSetId);
+    switch (query.step()) {
+    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Done: return request.subclientId != 0 ? kNoSuchEntity : 0;
+    case Statement::Step::Row: break;
+    }
+    target->instanceId = static_cast<int>(query.integer(0));
+    target->instanceName = query.text(1);
+    target->backupSetId = static_cast<int>(query.integer(2));
+    target->backupSetName = query.text(3);
+    target->subclientId = static_cast<int>(query.integer(4));
+    target->subclientName = query.text(5);
+    *storagePolicy = query.text(6);
+    return 0;
+}
+
+// The backup level a job shows for the request's level bits.
+std::string backupLevel(int levelAndOptions) {
+    if (levelAndOptions & 0x1) return "Full";
+    if (levelAndOptions & 0x40) return "Synthetic Full";
+    if (levelAndOptions & 0x4) return "Differential";
+    if (levelAndOptions & 0x2) return "Incremental";
+    return "";
+}
+
+// The options a job keeps, as text.
+std::string optionsText(const _YBackupParameters& request) {
+    return "levelAndOptions=" + std::to_string(request.levelAndOptions) +
+           " advancedOptions=" + setPositions(request.advancedOptions) +
+           " snapshotOptions=" + std::to_string(request.quickRecoveryOptions) +
+           " nasOptions=" + std::to_string(static_cast<uint32_t>(request.nasOptions)) +
+           " mediaStatusMask=" + std::to_string(request.mediaStatusMask);
+}
+
+std::string xmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&apos;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The request as XML: one element per journalled field, in the same order.
+std::string requestXml(const Fields& fields) {
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BackupRequest>\n";
+    for (const Field& field : fields)
+        xml << "  <option name=\"" << xmlEscaped(field.name) << "\" value=\"" << xmlEscaped(field.value)
+            << "\"/>\n";
+    xml << "</BackupRequest>\n";
+    return xml.str();
+}
+
+// The id of the first row of a table whose name equals the name in any case.
+YSDKResult idOfName(Store& store, const char* sql, const std::string& name, int* id) {
+    Statement query(store.handle(), sql);
+    query.bind(1, name);
+    switch (query.step()) {
+    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Done: return kNoSuchDataPath;
+    case Statement::Step::Row: break;
+    }
+    *id = static_cast<int>(query.integer(0));
+    return 0;
+}
+
+YSDKResult idsOfNames(Store& store, const char* sql, const std::vector<std::string>& names, std::vector<int>* ids) {
+    for (const std::string& name : names) {
+        int id = 0;
+        if (YSDKResult failed = idOfName(store, sql, name, &id)) return failed;
+        ids->push_back(id);
+    }
+    return 0;
+}
+
+}  // namespace
+
+YSDKResult YSDKProcessApplicationID(int64_t applicationId, _YApplicationIDInfo* result) {
+    Call call("YSDKProcessApplicationID", {{"applicationId", std::to_string(applicationId)}});
+    if (call.code()) return call.code();
+    if (!result) return kBadRequest;
+    // The application id of a backup is the subclient's id.
+    Statement query(call.store().handle(),
+                    "SELECT i.client_id, i.type_id, i.id, b.id, s.id FROM subclients s "
+                    "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
+                    "WHERE s.id = ?1");
+    query.bind(1, applicationId);
+    switch (query.step()) {
+    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Done: return kNoSuchEntity;
+    case Statement::Step::Row: break;
+    }
+    result->clientId = query.integer(0);
+    result->appType = query.integer(1);
+    result->instanceId = query.integer(2);
+    result->backupSetId = query.integer(3);
+    result->subclientId = query.integer(4);
+    return 0;
+}
+
+// Only instances (kind 3) are entities here; their flags carry the on-demand bit.
+YSDKResult YSDKGetEntityInfo(int id, int entityKind, _YEntityInfo* info) {
+    Call call("YSDKGetEntityInfo", {{"id", std::to_string(id)}, {"kind", std::to_string(entityKind)}});
+    if (call.code()) return call.code();
+    if (!info || entityKind != kInstanceEntity) return kBadRequest;
+    Statement query(call.store().handle(), "SELECT id, name, on_demand FROM instances WHERE id = ?1");
+    query.bind(1, id);
+    switch (query.step()) {
+    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Done: return kNoSuchEntity;
+    case Statement::Step::Row: break;
+    }
+    info->id = static_cast<int>(query.integer(0));
+    copyText(info->name, query.text(1));
+    info->flags = query.integer(2) != 0 ? kOnDemandInstance : 0;
+    return 0;
+}
+
+YSDKResult YSDKGetLocations(_YLocationInfo** records, int32_t* count) {
+    Call call("YSDKGetLocations", {});
+    if (call.code()) return call.code();
+    if (!records || !count) return kBadRequest;
+    Statement query(call.store().handle(), "SELECT id, name, type FROM locations ORDER BY id");
+    return answerRows(call, query, 3, records, count, [](const Row& row, _YLocationInfo& location) {
+        location.id = row.integer(0);
+        copyText(location.name, row.text(1));
+        location.type = row.integer(2);
+        return true;
+    });
+}
+
+// Each name becomes the id of the first entry of that name in any case; a
+// drive pool name is looked up among the master drive pools.
+YSDKResult YSDKGetDataPath(const _YGetDataPathParameters* request, _YDataPathInfo* result) {
+    if (!request) return kBadRequest;
+    Call call("YSDKGetDataPath", {{"mediaAgents", joined(request->mediaAgents)},
+                                  {"libraries", joined(request->libraries)},
+                                  {"drivePools", joined(request->drivePools)},
+                                  {"scratchPools", joined(request->scratchPools)}});
+    if (call.code()) return call.code();
+    if (!result) return kBadRequest;
+    Store& store = call.store();
+    _YDataPathInfo found;
+    YSDKResult failed =
+        idsOfNames(store, "SELECT id FROM media_agents WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
+                   request->mediaAgents, &found.mediaAgentIds);
+    if (!failed)
+        failed = idsOfNames(store, "SELECT id FROM libraries WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
+                            request->libraries, &found.libraryIds);
+    if (!failed)
+        failed = idsOfNames(store,
+                            "SELECT id FROM master_drive_pools WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
+                            request->drivePools, &found.drivePoolIds);
+    if (!failed)
+        failed = idsOfNames(store,
+                            "SELECT id FROM scratch_pools WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
+                            request->scratchPools, &found.scratchPoolIds);
+    if (failed) return failed;
+    *result = std::move(found);
+    return 0;
+}
+
+// Refuses a backup of a client that is unknown (kNoSuchEntity), deconfigured
+// (0x307) or whose backups are disabled (kBackupDisabled).
+YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
+    if (!request) return kBadRequest;
+    Call call("YSDKValidateBackup", backupFields(*request));
+    if (call.code()) return call.code();
+    ClientRow client;
+    if (YSDKResult failed = findClient(call.store(), request->clientId, fieldText(request->clientName), &client))
+        return failed;
+    if (client.inactive) return 0x307;
+    if (client.backupDisabled) return kBackupDisabled;
+    return 0;
+}
+
+// Starts a running backup job of the request's subclient. With the request's
+// XML flag set the call only hands the request back as XML and starts nothing.
+// A deconfigured client is refused (0x307); for a client whose backups are
+// disabled the call succeeds with job id -1: no job was started.
+YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
+    if (!request) return kBadRequest;
+    Fields fields = backupFields(*request);
+    Call call("YSDKBackup", fields);
+    if (call.code()) return call.code();
+    if (!info) return kBadRequest;
+    if (request->xmlRequest) {
+        info->jobId = 0;
+        info->xml = requestXml(fields);
+        return 0;
+    }
+    Store& store = call.store();
+    ClientRow client;
+    if (YSDKResult failed = findClient(store, request->clientId, fieldText(request->clientName), &client))
+        return failed;
+    if (client.inactive) return 0x307;
+    if (client.backupDisabled) {
+        // The request is accepted but no job starts, as the Hubserve answers
+        // a backup that YSDKValidateBackup would have refused.
+        info->jobId = -1;
+        return 0;
+    }
+    jobs::NewJob job;
+    std::string subclientPolicy;
+    if (YSDKResult failed = findTarget(store, *request, client, &job.target, &subclientPolicy)) return failed;
+    job.category = jobs::kBackupJobs;
+    job.operation = "Backup";
+    job.state = "Running";
+    job.storagePolicyName = request->storagePolicyName[0] ? fieldText(request->storagePolicyName) : subclientPolicy;
+    job.backupLevel = backupLevel(request->levelAndOptions);
+    job.options = optionsText(*request);
+    job.priority = request->priority;
+    job.description = fieldText(request->description);
+    int64_t id = 0;
+    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
+    info->jobId = id;
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "ysdk/Calls.h"
+
+#include <unistd.h>
+
+#include "ysdk/Errors.h"
+#include "ysdk/Session.h"
+
+namespace ysdk {
+
+namespace {
+
+// Counts the call and answers its number (1 for the first call of that name).
+bool countCall(Store& store, const std::string& call, int64_t* number) {
+    Statement count(store.handle(),
+                    "INSERT INTO call_counts(call, count) VALUES(?1, 1) "
+                    "ON CONFLICT(call) DO UPDATE SET count = count + 1 RETURNING count");
+    count.bind(1, call);
+    if (count.step() != Statement::Step::Row) return false;
+    *number = count.integer(0);
+    return count.run();
+}
+
+// The first fault that applies to this call number; uses it up by one.
+bool applyFault(Store& store, const std::string& call, int64_t number, CallStart* start) {
+    Statement query(store.handle(),
+                    "SELECT id, code, null_array, remaining FROM faults "
+                    "WHERE call = ?1 AND from_call <= ?2 AND (remaining IS NULL OR remaining > 0) "
+                    "ORDER BY id LIMIT 1");
+    query.bind(1, call).bind(2, number);
+    Statement::Step step = query.step();
+    if (step == Statement::Step::Error) return false;
+    if (step == Statement::Step::Done) return true;
+    int64_t id = query.integer(0);
+    start->code = query.integer(1);
+    start->nullArray = query.integer(2) != 0;
+    if (query.isNull(3)) return true;
+    Statement useUp(store.handle(), "UPDATE faults SET remaining = remaining - 1 WHERE id = ?1");
+    useUp.bind(1, id);
+    return useUp.run();
+}
+
+bool journal(Store& store, const std::string& call, const Fields& fields, YSDKResult answer) {
+    Statement entry(store.handle(), "INSERT INTO journal(call, pid, answer) VALUES(?1, ?2, ?3)");
+    entry.bind(1, call).bind(2, static_cast<int64_t>(getpid())).bind(3, answer);
+    if (!entry.run()) return false;
+    int64_t id = sqlite3_last_insert_rowid(store.handle());
+    int position = 0;
+    for (const Field& field : fields) {
+        Statement insert(store.handle(),
+                         "INSERT INTO journal_fields(entry_id, position, name, value) VALUES(?1, ?2, ?3, ?4)");
+        insert.bind(1, id).bind(2, position++).bind(3, field.name).bind(4, field.value);
+        if (!insert.run()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CallStart enterCall(Store& store, const std::string& call, const Fields& fields, int64_t sessionId) {
+    CallStart start;
+    WriteTransaction transaction(store);
+    int64_t number = 0;
+    if (!transaction.begun() || !countCall(store, call, &number)) return CallStart{kStoreFailure, false};
+    if (sessionId != 0 && !sessionLive(store, sessionId))
+        start.code = kNotSignedIn;
+    else if (!applyFault(store, call, number, &start))
+        return CallStart{kStoreFailure, false};
+    if (!journal(store, call, fields, start.code) || !transaction.commit()) return CallStart{kStoreFailure, false};
+    return start;
+}
+
+Call::Call(const char* name, Fields fields, Needs needs) {
+    ProcessSession* open = currentSession();
+    if (!open || (needs == Needs::SignedIn && !open->signedIn)) {
+        start_.code = kNotSignedIn;
+        return;
+    }
+    store_ = open->store.get();
+    start_ = enterCall(*store_, name, fields, open->signedIn ? open->session.id : 0);
+}
+
+std::string yesNo(bool value) { return value ? "yes" : "no"; }
+
+}  // namespace ysdk

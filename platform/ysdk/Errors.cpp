@@ -1,0 +1,73 @@
+#include "ysdk/Errors.h"
+
+#include "sdk/YSDK.h"
+
+namespace ysdk {
+
+namespace {
+
+struct ErrorText {
+    YSDKResult code;
+    const char* text;
+};
+
+constexpr ErrorText kTexts[] = {
+    {0, "The operation completed successfully."},
+    {12, "The Hubserve returned no records."},
+    {0x202, "The Hubserve cannot be reached."},
+    {0x204, "The wait for the job timed out before the job finished."},
+    {0x205, "The job to wait for is not known to the job controller."},
+    {0x206, "The job finished without completing."},
+    {0x207, "The wait for the job was interrupted: the session has ended."},
+    {0x306, "The operation is not allowed on the default backup set."},
+    {0x307, "The client is deconfigured."},
+    {0x308, "The Datapod is deconfigured on the client."},
+    {0x309, "The operation is not allowed on an on-demand backup set."},
+    {0x30a, "The argument file cannot be read."},
+    {0x30b, "The source paths file cannot be read."},
+    {0x30c, "The operation is not allowed on the default subclient."},
+    {0x30f, "The storage policy is not of the kind the operation needs."},
+    {0x311, "A whole root cannot be given as subclient content."},
+    {0x315, "The date-time is out of range."},
+    {0x316, "The date-time does not exist."},
+    {0x318, "The filter paths file cannot be read."},
+    {0x320, "The subclient content is not in the form the Datapod needs."},
+    {0x321, "The subclient content was not found among the discovered contents."},
+    {kNotSignedIn, "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
+    {kBadHostName,
+     "The Hubserve host name is not valid: use letters, digits, '.', '-' and '_' only, "
+     "at most 255 characters."},
+    {kNoHost, "No Hubserve host is given, signed in to or configured."},
+    {kNoStore, "The Hubserve of that host is not known or cannot be opened."},
+    {kStoreFailure, "The Hubserve failed to carry out the request."},
+    {kBadRequest, "The Hubserve cannot carry out a request of this kind."},
+    {kNoSuchClientGroup, "The client group does not exist."},
+    {kSignInRefused, "Invalid user name or password."},
+    {kTokenFileNotWritten, "The token file cannot be written."},
+    {kLocalAdminRefused, "Only the administrator of this machine can sign in as the local administrator."},
+    {kUserExists, "The user already exists."},
+    {kNoSuchUser, "The user does not exist."},
+    {kStoreExists, "A Hubserve store for that host already exists."},
+    {kFixtureFailed, "The Hubcell fixture cannot be read or loaded."},
+    {kNoSuchEntity, "The Hubcell holds no client, instance or subclient of that id or name."},
+    {kBackupDisabled, "Backups are disabled for the client."},
+    {kNoSuchDataPath, "A media agent, library, drive pool or scratch pool of the data path does not exist."},
+    {kNoSuchJob, "The job controller holds no job of that id, or none that the request selects."},
+    {kJobStateRefused, "The current state of the job does not allow this operation."},
+};
+
+constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";
+
+}  // namespace
+
+const char* errorText(YSDKResult code) {
+    for (const ErrorText& entry : kTexts)
+        if (entry.code == code) return entry.text;
+    return kUnknownText;
+}
+
+}  // namespace ysdk
+
+const char* YSDKGetErrorString(const YSDKResult* code) {
+    return code ? ysdk::errorText(*code) : ysdk::errorText(-1);
+}

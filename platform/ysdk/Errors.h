@@ -1,0 +1,62 @@
+#pragma once
+// Result codes of the stand-in Hubserve. YSDKGetErrorString answers a fixed
+// text for each of them; a code the table does not hold gets a generic text.
+// No text holds a '%', so no text can act as a format.
+//
+// The stand-in's own codes lie in a range of their own:
+//
+//   0x40000001 kNotSignedIn         no open session, or a token that is missing,
+//                                   unknown, expired or revoked
+//   0x40000002 kBadHostName         a host that is not a plain host name
+//   0x40000003 kNoHost              no host given, none in the token, none configured
+//   0x40000004 kNoStore             no Hubserve store for the host, or it cannot be opened
+//   0x40000005 kStoreFailure        the store failed while carrying out the call
+//   0x40000006 kBadRequest          a request the call cannot carry out (bad selector ...)
+//   0x40000007 kNoSuchClientGroup   a client group named in a request does not exist
+//   0x40000008 kSignInRefused       wrong user name or password
+//   0x40000009 kTokenFileNotWritten the token file cannot be written
+//   0x4000000a kLocalAdminRefused   local administrator sign-in by a process that is not root
+//   0x4000000b kUserExists          the user already exists
+//   0x4000000c kNoSuchUser          the user does not exist
+//   0x4000000d kStoreExists         a store for the host already exists
+//   0x4000000e kFixtureFailed       an SQL fixture file cannot be read or fails
+//   0x4000000f kNoSuchEntity        no client, instance or subclient has the id or name a request gives
+//   0x40000010 kBackupDisabled      backups are disabled for the client a backup request names
+//   0x40000011 kNoSuchDataPath      a media agent, library, drive pool or scratch pool named for a
+//                                   data path does not exist
+//   0x40000012 kNoSuchJob           no job has the id a request gives, or no job matches its selection
+//   0x40000013 kJobStateRefused     the state of the job does not allow the operation
+//
+// The table also answers the codes whose texts the commands show as "the SDK's
+// text" for a code of their own (0x202, 0x307, 0x308, 0x30a ...).
+
+#include <cstdint>
+
+#include "sdk/YSDKResult.h"
+
+namespace ysdk {
+
+constexpr YSDKResult kNotSignedIn = 0x40000001;
+constexpr YSDKResult kBadHostName = 0x40000002;
+constexpr YSDKResult kNoHost = 0x40000003;
+constexpr YSDKResult kNoStore = 0x40000004;
+constexpr YSDKResult kStoreFailure = 0x40000005;
+constexpr YSDKResult kBadRequest = 0x40000006;
+constexpr YSDKResult kNoSuchClientGroup = 0x40000007;
+constexpr YSDKResult kSignInRefused = 0x40000008;
+constexpr YSDKResult kTokenFileNotWritten = 0x40000009;
+constexpr YSDKResult kLocalAdminRefused = 0x4000000a;
+constexpr YSDKResult kUserExists = 0x4000000b;
+constexpr YSDKResult kNoSuchUser = 0x4000000c;
+constexpr YSDKResult kStoreExists = 0x4000000d;
+constexpr YSDKResult kFixtureFailed = 0x4000000e;
+constexpr YSDKResult kNoSuchEntity = 0x4000000f;
+constexpr YSDKResult kBackupDisabled = 0x40000010;
+constexpr YSDKResult kNoSuchDataPath = 0x40000011;
+constexpr YSDKResult kNoSuchJob = 0x40000012;
+constexpr YSDKResult kJobStateRefused = 0x40000013;
+
+// The text of a code: one of the table's, or the generic text.
+const char* errorText(YSDKResult code);
+
+}  // namespace ysdk

@@ -1,0 +1,577 @@
+// The job controller of the stand-in Hubserve: the jobs table, the job
+// listing call (YSDKGetJobs, with its XML reply and its wait for one job) and
+// job control (YSDKJobControl).
+
+#include "ysdk/Jobs.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iterator>
+#include <thread>
+
+#include "sdk/YSDK.h"
+#include "xmlmsg/JobFields.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Session.h"
+
+namespace ysdk::jobs {
+
+namespace {
+
+constexpr const char* kActiveStates[] = {"Running", "Pending", "Waiting", "Suspended", "Queued"};
+constexpr const char* kFinishedStates[] = {"Completed", "Failed", "Killed"};
+
+// Operation codes of job control.
+constexpr int kKill = 0x20;
+constexpr int kSuspend = 0x21;
+constexpr int kResume = 0x22;
+constexpr int kPin = 0x67;
+constexpr int kUnpin = 0x68;
+constexpr int kChangePriority = 0x6a;
+constexpr int kSetProgress = 0x96;
+
+constexpr int kHighestPriority = 999;
+
+// Codes of the wait for a job's completion.
+constexpr YSDKResult kWaitTimedOut = 0x204;
+constexpr YSDKResult kWaitNoSuchJob = 0x205;
+constexpr YSDKResult kWaitJobNotCompleted = 0x206;
+constexpr YSDKResult kWaitSessionEnded = 0x207;
+constexpr std::chrono::milliseconds kWaitPoll{50};
+
+int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+bool oneOf(const std::string& state, const char* const* states, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (same(state, states[i])) return true;
+    return false;
+}
+
+// A write of the job controller: inside the caller's transaction when one is
+// open (as a savepoint), else in a transaction of its own.
+class JobWrite {
+public:
+    explicit JobWrite(Store& store) : store_(store) {
+        if (sqlite3_get_autocommit(store.handle())) {
+            own_ = std::make_unique<WriteTransaction>(store);
+            begun_ = own_->begun();
+        } else {
+            begun_ = savepoint_ = store.executeScript("SAVEPOINT job_write");
+        }
+    }
+    ~JobWrite() {
+        if (savepoint_ && !done_) store_.executeScript("ROLLBACK TO job_write; RELEASE job_write");
+    }
+    JobWrite(const JobWrite&) = delete;
+    JobWrite& operator=(const JobWrite&) = delete;
+
+    bool begun() const { return begun_; }
+    bool commit() {
+        done_ = own_ ? own_->commit() : store_.executeScript("RELEASE job_write");
+        return done_;
+    }
+
+private:
+    Store& store_;
+    std::unique_ptr<WriteTransaction> own_;
+    bool begun_ = false;
+    bool savepoint_ = false;
+    bool done_ = false;
+};
+
+constexpr const char* kJobColumns =
+    "id, category, operation, state, phase, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, media_agent_name, "
+    "storage_policy_name, backup_level, options, priority, percent_complete, pinned, total_files, "
+    "files_transferred, files_since_update, total_bytes, auto_resume_interval, description, start_time, "
+    "end_time";
+constexpr int kJobColumnCount = 30;
+
+bool readReasons(Store& store, JobRecord* job) {
+    Statement query(store.handle(), "SELECT code, text FROM job_reasons WHERE job_id = ?1 ORDER BY position");
+    query.bind(1, job->id);
+    std::vector<Row> rows;
+    if (!readRows(query, 2, &rows)) return false;
+    for (const Row& row : rows) job->reasons.push_back(FailureReason{row.integer64(0), row.text(1)});
+    return true;
+}
+
+// The jobs a query over kJobColumns answers, with their reasons.
+bool readJobs(Store& store, Statement& query, std::vector<JobRecord>* jobs) {
+    std::vector<Row> rows;
+    if (!readRows(query, kJobColumnCount, &rows)) return false;
+    for (const Row& row : rows) {
+        JobRecord job;
+        job.id = row.integer64(0);
+        job.category = row.integer(1);
+        job.operation = row.text(2);
+        job.state = row.text(3);
+        job.phase = row.text(4);
+        job.target = JobTarget{row.integer(5),  row.text(6),  row.integer(7),  row.text(8),
+                               row.integer(9),  row.text(10), row.integer(11), row.text(12),
+                               row.integer(13), row.text(14)};
+        job.mediaAgentName = row.text(15);
+        job.storagePolicyName = row.text(16);
+        job.backupLevel = row.text(17);
+        job.options = row.text(18);
+        job.priority = row.integer(19);
+        job.percentComplete = row.integer(20);
+        job.pinned = row.integer(21) != 0;
+        job.totalFiles = row.text(22);
+        job.filesTransferred = row.text(23);
+        job.filesSinceLastUpdate = row.text(24);
+        job.totalBytes = row.text(25);
+        job.autoResumeInterval = row.integer(26);
+        job.description = row.text(27);
+        job.startTime = row.integer64(28);
+        job.endTime = row.integer64(29);
+        if (!readReasons(store, &job)) return false;
+        jobs->push_back(std::move(job));
+    }
+    return true;
+}
+
+bool insertReason(Store& store, int64_t id, const FailureReason& reason) {
+    Statement insert(store.handle(),
+                     "INSERT INTO job_reasons(job_id, position, code, text) VALUES(?1, "
+                     "(SELECT COALESCE(MAX(position) + 1, 0) FROM job_reasons WHERE job_id = ?1), ?2, ?3)");
+    insert.bind(1, id).bind(2, reason.code).bind(3, reason.text);
+    return insert.run();
+}
+
+// A job's fields after an operation of job control.
+struct Change {
+    std::string state;
+    int priority = 0;
+    bool pinned = false;
+    int percentComplete = 0;
+    std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
+    int autoResumeInterval = 0;
+    int64_t endTime = 0;
+};
+
+bool wholeNumber(const std::string& text, int64_t* value) {
+    if (text.empty() || text.size() > 18) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    *value = std::stoll(text);
+    return true;
+}
+
+// What an operation makes of a job; false when the job's state does not allow it.
+bool applyOperation(const JobRecord& job, const _YJobControlParameters& request, Change* change) {
+    *change = Change{job.state,      job.priority,   job.pinned,           job.percentComplete,
+                     job.totalFiles, job.filesTransferred, job.filesSinceLastUpdate, job.totalBytes,
+                     job.autoResumeInterval, job.endTime};
+    const bool active = isActiveState(job.state);
+    switch (request.operation) {
+    case kKill:
+        if (!active) return false;
+        change->state = "Killed";
+        change->endTime = now();
+        return true;
+    case kSuspend:
+        if (!active || same(job.state, "Suspended")) return false;
+        change->state = "Suspended";
+        change->autoResumeInterval = request.autoResumeInterval;
+        return true;
+    case kResume:
+        if (!same(job.state, "Suspended") && !same(job.state, "Pending")) return false;
+        change->state = "Running";
+        return true;
+    case kChangePriority:
+        if (!active) return false;
+        change->priority = request.priority;
+        return true;
+    case kPin:
+    case kUnpin:
+        change->pinned = request.operation == kPin;
+        return true;
+    case kSetProgress: {
+        if (!active) return false;
+        if (!request.totalFilesToTransfer.empty()) change->totalFiles = request.totalFilesToTransfer;
+        if (!request.filesTransferred.empty()) change->filesTransferred = request.filesTransferred;
+        if (!request.filesSinceLastUpdate.empty()) change->filesSinceLastUpdate = request.filesSinceLastUpdate;
+        if (!request.totalBytesToTransfer.empty()) change->totalBytes = request.totalBytesToTransfer;
+        int64_t total = 0;
+        int64_t done = 0;
+        if (wholeNumber(change->totalFiles, &total) && wholeNumber(change->filesTransferred, &done) && total > 0)
+            change->percentComplete = static_cast<int>(std::min<int64_t>(100, done * 100 / total));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool storeChange(Store& store, int64_t id, const Change& change) {
+    Statement update(store.handle(),
+                     "UPDATE jobs SET state = ?2, priority = ?3, pinned = ?4, percent_complete = ?5, "
+                     "total_files = ?6, files_transferred = ?7, files_since_update = ?8, total_bytes = ?9, "
+                     "auto_resume_interval = ?10, end_time = ?11 WHERE id = ?1");
+    update.bind(1, id)
+        .bind(2, change.state)
+        .bind(3, change.priority)
+        .bind(4, change.pinned ? 1 : 0)
+        .bind(5, change.percentComplete)
+        .bind(6, change.totalFiles)
+        .bind(7, change.filesTransferred)
+        .bind(8, change.filesSinceLastUpdate)
+        .bind(9, change.totalBytes)
+        .bind(10, change.autoResumeInterval)
+        .bind(11, change.endTime);
+    return update.run();
+}
+
+// A request job control can carry out at all, whatever the jobs' states.
+bool wellFormed(const _YJobControlParameters& request) {
+    switch (request.operation) {
+    case kKill:
+    case kSuspend:
+    case kResume:
+    case kPin:
+    case kUnpin: return true;
+    case kChangePriority: return request.priority >= 0 && request.priority <= kHighestPriority;
+    case kSetProgress: {
+        int64_t ignored = 0;
+        for (const std::string* text : {&request.totalFilesToTransfer, &request.filesTransferred,
+                                        &request.filesSinceLastUpdate, &request.totalBytesToTransfer})
+            if (!text->empty() && !wholeNumber(*text, &ignored)) return false;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The jobs a job control request selects: one job by id (in any state), or
+// the active jobs of all, of a client (narrowed by agent type and names) or
+// of a media agent.
+YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::vector<JobRecord>* jobs) {
+    const std::string client = fieldText(request.clientName);
+    const std::string mediaAgent = fieldText(request.mediaAgentName);
+    if (request.jobId != 0) {
+        JobRecord job;
+        if (YSDKResult found = readJob(store, request.jobId, &job)) return found;
+        jobs->push_back(std::move(job));
+        return 0;
+    }
+    if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kBadRequest;
+    std::string sql = std::string("SELECT ") + kJobColumns +
+                      " FROM jobs WHERE lower(state) NOT IN ('completed', 'failed', 'killed') AND (?1 = 1 OR ("
+                      "(CASE WHEN ?2 <> 0 THEN client_id = ?2 WHEN ?3 <> '' THEN client_name = ?3 COLLATE NOCASE "
+                      "ELSE 1 END) AND (?4 = 0 OR app_type = ?4) "
+                      "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
+                      "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
+                      "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
+                      "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE))) ORDER BY id";
+    Statement query(store.handle(), sql.c_str());
+    query.bind(1, request.allJobs ? 1 : 0)
+        .bind(2, request.clientId)
+        .bind(3, client)
+        .bind(4, request.appType)
+        .bind(5, fieldText(request.instanceName))
+        .bind(6, fieldText(request.backupSetName))
+        .bind(7, fieldText(request.subclientName))
+        .bind(8, mediaAgent);
+    if (!readJobs(store, query, jobs)) return kStoreFailure;
+    return jobs->empty() ? kNoSuchJob : 0;
+}
+
+// The job listing's selection: one job by id in any state, else the active
+// jobs; narrowed by category, agent type and names (without regard to case).
+bool listJobs(Store& store, const _YGetJobsParameters& request, std::vector<JobRecord>* jobs) {
+    std::string sql = std::string("SELECT ") + kJobColumns +
+                      " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
+                      "AND (CASE WHEN ?2 <> 0 THEN id = ?2 "
+                      "ELSE lower(state) NOT IN ('completed', 'failed', 'killed') END) "
+                      "AND (?3 = 0 OR app_type = ?3) "
+                      "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
+                      "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
+                      "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
+                      "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
+                      "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE) ORDER BY id";
+    Statement query(store.handle(), sql.c_str());
+    query.bind(1, request.category)
+        .bind(2, request.jobId)
+        .bind(3, request.appType)
+        .bind(4, fieldText(request.clientName))
+        .bind(5, fieldText(request.appName))
+        .bind(6, fieldText(request.instanceName))
+        .bind(7, fieldText(request.backupSetName))
+        .bind(8, fieldText(request.subclientName));
+    return readJobs(store, query, jobs);
+}
+
+// Waits until the job has finished: 0 when it completed, else a wait code.
+// A time-out of 0 waits without limit; the wait ends with the session.
+YSDKResult waitForJob(Store& store, int64_t sessionId, int64_t jobId, int64_t timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        JobRecord job;
+        YSDKResult found = readJob(store, jobId, &job);
+        if (found == kNoSuchJob) return kWaitNoSuchJob;
+        if (found != 0) return found;
+        if (isFinishedState(job.state)) return same(job.state, "Completed") ? 0 : kWaitJobNotCompleted;
+        if (!sessionLive(store, sessionId)) return kWaitSessionEnded;
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) return kWaitTimedOut;
+        std::this_thread::sleep_for(kWaitPoll);
+    }
+}
+
+void fillJobInfo(const JobRecord& job, _YJobInfo& info) {
+    info.id = job.id;
+    copyText(info.operation, job.operation);
+    copyText(info.status, job.state);
+    copyText(info.phase, job.phase);
+    // The further texts: the entity the job works on, its storage policy and level.
+    const std::string further[7] = {job.target.clientName,    job.target.appName,       job.target.instanceName,
+                                    job.target.backupSetName, job.target.subclientName, job.storagePolicyName,
+                                    job.backupLevel};
+    for (int i = 0; i < 7; ++i) copyText(info.furtherTexts[i], further[i]);
+    for (const FailureReason& reason : job.reasons)
+        info.reasons.push_back(_YJobFailureReason{reason.code, reason.text});
+    copyText(info.description, job.description);
+    info.percentComplete = job.percentComplete;
+}
+
+void writeJob(xmlmsg::MessageWriter& writer, const JobRecord& job) {
+    using namespace xmlmsg::jobs;
+    writer.openMessage(kJobType, kJobSubtype);
+    writer.int64(kJobId, job.id);
+    writer.text(kOperation, job.operation);
+    writer.text(kStatus, job.state);
+    writer.text(kPhase, job.phase);
+    writer.text(kClientName, job.target.clientName);
+    writer.text(kAppName, job.target.appName);
+    writer.text(kInstanceName, job.target.instanceName);
+    writer.text(kBackupSetName, job.target.backupSetName);
+    writer.text(kSubclientName, job.target.subclientName);
+    writer.text(kDescription, job.description);
+    writer.int64(kPercentComplete, job.percentComplete);
+    writer.int64(kPriority, job.priority);
+    writer.int64(kStartTime, job.startTime);
+    writer.int64(kEndTime, job.endTime);
+    writer.openList(kReasons);
+    for (const FailureReason& reason : job.reasons) {
+        writer.openMessage(kReasonType, kReasonSubtype);
+        writer.int64(kReasonCode, reason.code);
+        writer.text(kReasonText, reason.text);
+        writer.closeMessage();
+    }
+    writer.closeList();
+    writer.closeMessage();
+}
+
+struct StateCounts {
+    int running = 0, pending = 0, suspended = 0, waiting = 0, queued = 0;
+};
+
+StateCounts countStates(const std::vector<JobRecord>& jobs) {
+    StateCounts counts;
+    for (const JobRecord& job : jobs) {
+        if (same(job.state, "Running")) ++counts.running;
+        else if (same(job.state, "Pending")) ++counts.pending;
+        else if (same(job.state, "Suspended")) ++counts.suspended;
+        else if (same(job.state, "Waiting")) ++counts.waiting;
+        else if (same(job.state, "Queued")) ++counts.queued;
+    }
+    return counts;
+}
+
+std::string xmlReply(const std::vector<JobRecord>& jobs, const StateCounts& counts) {
+    using namespace xmlmsg::jobs;
+    std::string text = xmlmsg::kXmlDeclaration;
+    xmlmsg::MessageWriter writer(text);
+    writer.openMessage(kReplyType, kReplySubtype);
+    writer.int64(kJobCount, static_cast<int64_t>(jobs.size()));
+    writer.openList(kJobList);
+    for (const JobRecord& job : jobs) writeJob(writer, job);
+    writer.closeList();
+    writer.int64(kRunningCount, counts.running);
+    writer.int64(kPendingCount, counts.pending);
+    writer.int64(kSuspendedCount, counts.suspended);
+    writer.int64(kWaitingCount, counts.waiting);
+    writer.int64(kQueuedCount, counts.queued);
+    writer.closeMessage();
+    return text;
+}
+
+}  // namespace
+
+bool isActiveState(const std::string& state) { return oneOf(state, kActiveStates, std::size(kActiveStates)); }
+bool isFinishedState(const std::string& state) {
+    return oneOf(state, kFinishedStates, std::size(kFinishedStates));
+}
+bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
+
+YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
+    if (!isKnownState(job.state) ||
+        (job.category != kAdminJobs && job.category != kBackupJobs && job.category != kRestoreJobs) ||
+        job.priority < 0 || job.priority > kHighestPriority)
+        return kBadRequest;
+    const int64_t start = job.startTime != 0 ? job.startTime : now();
+    const bool finished = isFinishedState(job.state);
+    JobWrite write(store);
+    if (!write.begun()) return kStoreFailure;
+    Statement insert(store.handle(),
+                     "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
+                     "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
+                     "media_agent_name, storage_policy_name, backup_level, options, priority, percent_complete, "
+                     "description, start_time, end_time) "
+                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
+                     "?20, ?21, ?22, ?23)");
+    insert.bind(1, job.category)
+        .bind(2, job.operation)
+        .bind(3, job.state)
+        .bind(4, job.phase)
+        .bind(5, job.target.clientId)
+        .bind(6, job.target.clientName)
+        .bind(7, job.target.appType)
+        .bind(8, job.target.appName)
+        .bind(9, job.target.instanceId)
+        .bind(10, job.target.instanceName)
+        .bind(11, job.target.backupSetId)
+        .bind(12, job.target.backupSetName)
+        .bind(13, job.target.subclientId)
+        .bind(14, job.target.subclientName)
+        .bind(15, job.mediaAgentName)
+        .bind(16, job.storagePolicyName)
+        .bind(17, job.backupLevel)
+        .bind(18, job.options)
+        .bind(19, job.priority)
+        .bind(20, same(job.state, "Completed") ? 100 : 0)
+        .bind(21, job.description)
+        .bind(22, start)
+        .bind(23, finished ? start : 0);
+    if (!insert.run()) return kStoreFailure;
+    const int64_t created = sqlite3_last_insert_rowid(store.handle());
+    for (const FailureReason& reason : job.reasons)
+        if (!insertReason(store, created, reason)) return kStoreFailure;
+    if (!write.commit()) return kStoreFailure;
+    *id = created;
+    return 0;
+}
+
+YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
+    std::string sql = std::string("SELECT ") + kJobColumns + " FROM jobs WHERE id = ?1";
+    Statement query(store.handle(), sql.c_str());
+    query.bind(1, id);
+    std::vector<JobRecord> jobs;
+    if (!readJobs(store, query, &jobs)) return kStoreFailure;
+    if (jobs.empty()) return kNoSuchJob;
+    *job = std::move(jobs.front());
+    return 0;
+}
+
+YSDKResult setState(Store& store, int64_t id, const std::string& state) {
+    if (!isKnownState(state)) return kBadRequest;
+    JobWrite write(store);
+    if (!write.begun()) return kStoreFailure;
+    JobRecord job;
+    if (YSDKResult found = readJob(store, id, &job)) return found;
+    if (isFinishedState(job.state)) return kJobStateRefused;
+    Statement update(store.handle(),
+                     "UPDATE jobs SET state = ?2, end_time = ?3, "
+                     "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1");
+    update.bind(1, id).bind(2, state).bind(3, isFinishedState(state) ? now() : 0).bind(4, same(state, "Completed"));
+    if (!update.run() || !write.commit()) return kStoreFailure;
+    return 0;
+}
+
+YSDKResult addReason(Store& store, int64_t id, const FailureReason& reason) {
+    JobWrite write(store);
+    if (!write.begun()) return kStoreFailure;
+    JobRecord job;
+    if (YSDKResult found = readJob(store, id, &job)) return found;
+    if (!insertReason(store, id, reason) || !write.commit()) return kStoreFailure;
+    return 0;
+}
+
+}  // namespace ysdk::jobs
+
+using namespace ysdk;
+using namespace ysdk::jobs;
+
+YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result, std::string* xml) {
+    if (!request) return kBadRequest;
+    Call call("YSDKGetJobs", {{"category", std::to_string(request->category)},
+                              {"jobId", std::to_string(request->jobId)},
+                              {"xmlReply", std::to_string(request->xmlReply)},
+                              {"appType", std::to_string(request->appType)},
+                              {"clientName", fieldText(request->clientName)},
+                              {"appName", fieldText(request->appName)},
+                              {"instanceName", fieldText(request->instanceName)},
+                              {"backupSetName", fieldText(request->backupSetName)},
+                              {"subclientName", fieldText(request->subclientName)},
+                              {"xmlInput", request->xmlInput},
+                              {"waitForCompletion", yesNo(request->waitForCompletion)},
+                              {"waitTimeoutSeconds", std::to_string(request->waitTimeoutSeconds)},
+                              {"xml", yesNo(xml != nullptr)}});
+    if (call.code()) return call.code();
+    if (!result || (request->category & ~(kAdminJobs | kBackupJobs | kRestoreJobs)) != 0) return kBadRequest;
+    if (request->waitForCompletion) {
+        if (request->jobId <= 0 || request->waitTimeoutSeconds < 0) return kBadRequest;
+        if (YSDKResult waited =
+                waitForJob(call.store(), currentSession()->session.id, request->jobId, request->waitTimeoutSeconds))
+            return waited;
+    }
+    std::vector<JobRecord> jobs;
+    if (!listJobs(call.store(), *request, &jobs)) return kStoreFailure;
+    const StateCounts counts = countStates(jobs);
+    result->jobs = nullptr;
+    result->count = 0;
+    result->running = counts.running;
+    result->pending = counts.pending;
+    result->suspended = counts.suspended;
+    result->waiting = counts.waiting;
+    result->queued = counts.queued;
+    if (jobs.empty()) return 12;  // no job matched
+    if (request->xmlReply == 0 && !call.nullArray()) {
+        std::unique_ptr<_YJobInfo[]> array(new _YJobInfo[jobs.size()]);
+        for (size_t i = 0; i < jobs.size(); ++i) fillJobInfo(jobs[i], array[i]);
+        result->jobs = array.release();
+        result->count = static_cast<int>(jobs.size());
+    }
+    if (xml) *xml = xmlReply(jobs, counts);
+    return 0;
+}
+
+YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
+    if (!request) return kBadRequest;
+    Fields fields = {{"operation", std::to_string(request->operation)},
+                     {"jobId", std::to_string(request->jobId)},
+                     {"priority", std::to_string(request->priority)}};
+    addPair(fields, "client", request->clientId, fieldText(request->clientName));
+    fields.push_back({"appType", std::to_string(request->appType)});
+    addPair(fields, "instance", request->instanceId, fieldText(request->instanceName));
+    addPair(fields, "backupSet", request->backupSetId, fieldText(request->backupSetName));
+    addPair(fields, "subclient", request->subclientId, fieldText(request->subclientName));
+    addPair(fields, "mediaAgent", request->mediaAgentId, fieldText(request->mediaAgentName));
+    fields.insert(fields.end(), {{"totalFilesToTransfer", request->totalFilesToTransfer},
+                                 {"filesTransferred", request->filesTransferred},
+                                 {"filesSinceLastUpdate", request->filesSinceLastUpdate},
+                                 {"totalBytesToTransfer", request->totalBytesToTransfer},
+                                 {"allJobs", yesNo(request->allJobs)},
+                                 {"autoResumeInterval", std::to_string(request->autoResumeInterval)}});
+    Call call("YSDKJobControl", fields);
+    if (call.code()) return call.code();
+    if (!wellFormed(*request)) return kBadRequest;
+    Store& store = call.store();
+    JobWrite write(store);
+    if (!write.begun()) return kStoreFailure;
+    std::vector<JobRecord> jobs;
+    if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
+    bool changed = false;
+    for (const JobRecord& job : jobs) {
+        Change change;
+        if (!applyOperation(job, *request, &change)) continue;
+        if (!storeChange(store, job.id, change)) return kStoreFailure;
+        changed = true;
+    }
+    if (!changed) return kJobStateRefused;
+    return write.commit() ? 0 : kStoreFailure;
+}

@@ -1,0 +1,348 @@
+#include "ysdk/Session.h"
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "kslib/Platform.h"
+#include "sdk/YSDK.h"
+#include "ysdk/Calls.h"
+#include "ysdk/Errors.h"
+#include "ysdk/TokenFile.h"
+
+namespace ysdk {
+
+namespace {
+
+constexpr size_t kSecretBytes = 32;
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+struct SecretHash {
+    unsigned char bytes[crypto_generichash_BYTES];
+};
+
+// The hash the store keeps of a token's secret.
+bool hashSecret(const std::string& secretHex, SecretHash* hash) {
+    unsigned char secret[kSecretBytes];
+    size_t length = 0;
+    if (sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length, nullptr) !=
+            0 ||
+        length != sizeof secret)
+        return false;
+    int result = crypto_generichash(hash->bytes, sizeof hash->bytes, secret, sizeof secret, nullptr, 0);
+    sodium_memzero(secret, sizeof secret);
+    return result == 0;
+}
+
+// The process's session and the idle stores of the connection pools.
+struct ProcessState {
+    std::unique_ptr<ProcessSession> session;
+    bool pooling = false;
+    pid_t poolOwner = 0;
+    std::map<std::string, std::unique_ptr<Store>> idle;
+};
+
+ProcessState& state() {
+    // Never destroyed, so that exit() in a forked child never closes a store
+    // that its parent still uses.
+    static ProcessState* processState = new ProcessState();
+    return *processState;
+}
+
+// A store opened by another process (inherited through fork) must not be used
+// or closed here: closing it would disturb the other process's locks.
+void abandonInherited() {
+    ProcessState& s = state();
+    pid_t self = getpid();
+    if (s.session && s.session->owner != self) {
+        (void)s.session->store.release();
+        s.session.reset();
+    }
+    if (s.poolOwner != self) {
+        for (auto& [host, store] : s.idle) (void)store.release();
+        s.idle.clear();
+        s.poolOwner = self;
+    }
+}
+
+YSDKResult acquireStore(const std::string& host, std::unique_ptr<Store>* store) {
+    ProcessState& s = state();
+    auto idle = s.idle.find(normalisedHost(host));
+    if (idle != s.idle.end()) {
+        *store = std::move(idle->second);
+        s.idle.erase(idle);
+        return 0;
+    }
+    return Store::open(host, store);
+}
+
+void releaseStore(std::unique_ptr<Store> store) {
+    ProcessState& s = state();
+    if (store && s.pooling) {
+        std::string host = store->host();
+        s.idle[host] = std::move(store);
+    }
+}
+
+void closeSession() {
+    ProcessState& s = state();
+    if (!s.session) return;
+    releaseStore(std::move(s.session->store));
+    s.session.reset();
+}
+
+// The host a session request names, when it names one that fits its field.
+YSDKResult requestHost(const _YInitializeParameters& request, std::string* host) {
+    size_t length = strnlen(request.hubserveHost, sizeof request.hubserveHost);
+    if (length == sizeof request.hubserveHost) return kBadHostName;
+    *host = std::string(request.hubserveHost, length);
+    return 0;
+}
+
+std::string configuredHost() {
+    char host[256] = {};
+    return KSPlatformInfo::findHubServerHostName(host, sizeof host) ? host : "";
+}
+
+YSDKResult openProcessSession(const std::string& host, YSDKResult noHost, std::unique_ptr<Store>* store) {
+    abandonInherited();
+    closeSession();
+    if (host.empty()) return noHost;
+    if (!isPlainHostName(host)) return kBadHostName;
+    return acquireStore(host, store);
+}
+
+}  // namespace
+
+YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
+    if (!sodiumReady()) return kStoreFailure;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return kStoreFailure;
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    UserRecord existing;
+    if (findUser(store, name, &existing) == 0) return kUserExists;
+    Statement insert(store.handle(), "INSERT INTO users(name, password_hash, admin) VALUES(?1, ?2, ?3)");
+    insert.bind(1, name).bind(2, std::string(hash)).bind(3, admin ? 1 : 0);
+    return insert.run() && transaction.commit() ? 0 : kStoreFailure;
+}
+
+YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
+    Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE name = ?1");
+    query.bind(1, name);
+    switch (query.step()) {
+    case Statement::Step::Row:
+        *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
+        return 0;
+    case Statement::Step::Done: return kNoSuchUser;
+    default: return kStoreFailure;
+    }
+}
+
+YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user) {
+    if (!sodiumReady()) return kStoreFailure;
+    Statement query(store.handle(), "SELECT id, name, admin, password_hash FROM users WHERE name = ?1");
+    query.bind(1, name);
+    Statement::Step step = query.step();
+    if (step == Statement::Step::Error) return kStoreFailure;
+    if (step == Statement::Step::Done) return kSignInRefused;
+    std::string hash = query.text(3);
+    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kSignInRefused;
+    *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
+    return 0;
+}
+
+YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token) {
+    if (!sodiumReady()) return kStoreFailure;
+    unsigned char secret[kSecretBytes];
+    randombytes_buf(secret, sizeof secret);
+    char secretHex[kSecretBytes * 2 + 1];
+    sodium_bin2hex(secretHex, sizeof secretHex, secret, sizeof secret);
+    sodium_memzero(secret, sizeof secret);
+    SecretHash hash;
+    if (!hashSecret(secretHex, &hash)) return kStoreFailure;
+
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    int64_t created = now();
+    Statement insert(store.handle(),
+                     "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
+    insert.bind(1, user.id).bindBlob(2, hash.bytes, sizeof hash.bytes).bind(3, created).bind(4, created + validSeconds);
+    if (!insert.run() || !transaction.commit()) return kStoreFailure;
+    *token = makeTokenText(store.host(), secretHex);
+    sodium_memzero(secretHex, sizeof secretHex);
+    return 0;
+}
+
+YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session) {
+    TokenParts parts;
+    SecretHash hash;
+    if (!parseTokenText(token, &parts) || parts.host != store.host() || !hashSecret(parts.secret, &hash))
+        return kNotSignedIn;
+    Statement query(store.handle(),
+                    "SELECT s.id, s.expires_at, u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
+                    "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
+    query.bindBlob(1, hash.bytes, sizeof hash.bytes).bind(2, now());
+    switch (query.step()) {
+    case Statement::Step::Row:
+        *session = SessionRecord{query.integer(0), UserRecord{query.integer(2), query.text(3), query.integer(4) != 0},
+                                 query.integer(1)};
+        return 0;
+    case Statement::Step::Done: return kNotSignedIn;
+    default: return kStoreFailure;
+    }
+}
+
+bool sessionLive(Store& store, int64_t sessionId) {
+    Statement query(store.handle(), "SELECT 1 FROM sessions WHERE id = ?1 AND revoked = 0 AND expires_at > ?2");
+    query.bind(1, sessionId).bind(2, now());
+    return query.step() == Statement::Step::Row;
+}
+
+YSDKResult revokeSession(Store& store, const std::string& token) {
+    SessionRecord session;
+    if (YSDKResult refused = findSession(store, token, &session)) return refused;
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    Statement update(store.handle(), "UPDATE sessions SET revoked = 1 WHERE id = ?1");
+    update.bind(1, session.id);
+    return update.run() && transaction.commit() ? 0 : kStoreFailure;
+}
+
+YSDKResult revokeUserSessions(Store& store, int64_t userId) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    Statement update(store.handle(), "UPDATE sessions SET revoked = 1 WHERE user_id = ?1");
+    update.bind(1, userId);
+    return update.run() && transaction.commit() ? 0 : kStoreFailure;
+}
+
+std::string hubserveClientName(Store& store) {
+    Statement query(store.handle(), "SELECT value FROM settings WHERE key = 'client_name'");
+    return query.step() == Statement::Step::Row ? query.text(0) : store.host();
+}
+
+ProcessSession* currentSession() {
+    abandonInherited();
+    return state().session.get();
+}
+
+void markSignedIn(const SessionRecord& session) {
+    if (ProcessSession* open = currentSession()) {
+        open->signedIn = true;
+        open->session = session;
+    }
+}
+
+}  // namespace ysdk
+
+using namespace ysdk;
+
+YSDKResult YSDKInitialize(_YInitializeParameters* request) {
+    if (!request) return kNotSignedIn;
+    // The token: given as text, else in the named file, else the instance's default token.
+    std::string token;
+    YSDKResult tokenRead = 0;
+    if (!request->token.empty())
+        token = request->token;
+    else
+        tokenRead = readTokenFile(request->tokenFile.empty() ? defaultTokenPath() : request->tokenFile, &token);
+    TokenParts parts;
+    bool wellFormed = tokenRead == 0 && parseTokenText(token, &parts);
+
+    // The host: the request's, else the token's, else the configured one.
+    std::string host;
+    if (YSDKResult refused = requestHost(*request, &host)) return refused;
+    std::string requested = host;
+    if (host.empty() && wellFormed) host = parts.host;
+    if (host.empty()) host = configuredHost();
+
+    // Without a host there is no token either: the process is not signed in.
+    std::unique_ptr<Store> store;
+    if (YSDKResult refused = openProcessSession(host, kNotSignedIn, &store)) return refused;
+    CallStart start = enterCall(*store, "YSDKInitialize",
+                                {{"host", requested},
+                                 {"tokenFile", request->tokenFile},
+                                 {"tokenGiven", yesNo(!request->token.empty())}});
+    if (start.code != 0) {
+        releaseStore(std::move(store));
+        return start.code;
+    }
+    SessionRecord session;
+    YSDKResult found = tokenRead != 0 ? tokenRead : findSession(*store, token, &session);
+    if (found != 0) {
+        releaseStore(std::move(store));
+        return found;
+    }
+    auto open = std::make_unique<ProcessSession>();
+    open->store = std::move(store);
+    open->owner = getpid();
+    open->signedIn = true;
+    open->session = session;
+    state().session = std::move(open);
+    return 0;
+}
+
+YSDKResult YSDKInitializeWithLoginFlag(_YInitializeParameters* request, int one, int flag, int zero) {
+    if (!request) return kNoHost;
+    std::string host;
+    if (YSDKResult refused = requestHost(*request, &host)) return refused;
+    std::string requested = host;
+    if (host.empty()) host = configuredHost();
+    std::unique_ptr<Store> store;
+    if (YSDKResult refused = openProcessSession(host, kNoHost, &store)) return refused;
+    CallStart start = enterCall(*store, "YSDKInitializeWithLoginFlag",
+                                {{"host", requested},
+                                 {"tokenFile", request->tokenFile},
+                                 {"tokenGiven", yesNo(!request->token.empty())},
+                                 {"clientName", request->hubserveClientName},
+                                 {"one", std::to_string(one)},
+                                 {"flag", std::to_string(flag)},
+                                 {"zero", std::to_string(zero)}});
+    if (start.code != 0) {
+        releaseStore(std::move(store));
+        return start.code;
+    }
+    auto open = std::make_unique<ProcessSession>();
+    open->store = std::move(store);
+    open->owner = getpid();
+    open->signedIn = false;
+    open->loginFlag = flag;
+    open->samlLoginToken = request->token;
+    open->samlLoginFile = request->tokenFile;
+    state().session = std::move(open);
+    return 0;
+}
+
+YSDKResult YSDKDeInitialize() {
+    ProcessSession* open = currentSession();
+    if (!open) return 0;  // closing a closed session is harmless
+    CallStart start = enterCall(*open->store, "YSDKDeInitialize", {});
+    closeSession();
+    return start.code;
+}
+
+YSDKResult YSDKInitializeConnectionPools() {
+    abandonInherited();
+    state().pooling = true;
+    return 0;
+}
+
+YSDKResult YSDKCleanUpConnectionPools() {
+    abandonInherited();
+    ProcessState& s = state();
+    s.pooling = false;
+    s.idle.clear();
+    return 0;
+}

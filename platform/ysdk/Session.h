@@ -1,0 +1,81 @@
+#pragma once
+// Users, sessions and the process's SDK session.
+//
+// Users are stored with a salted password hash (crypto_pwhash_str) and an
+// administrator flag. A session has a random secret that only its token
+// carries; the store keeps a hash of it (crypto_generichash), its expiry and
+// whether it was revoked.
+//
+// The SDK session belongs to the process: YSDKInitialize opens it (replacing
+// one still open), YSDKDeInitialize closes it, and every call in between uses
+// it. The library is single-threaded; one command at a time uses the session.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sdk/YSDKResult.h"
+#include "ysdk/Store.h"
+
+namespace ysdk {
+
+// How long a session lasts unless its opener says otherwise.
+constexpr int64_t kDefaultSessionSeconds = 24 * 60 * 60;
+
+struct UserRecord {
+    int64_t id = 0;
+    std::string name;
+    bool admin = false;
+};
+
+struct SessionRecord {
+    int64_t id = 0;
+    UserRecord user;
+    int64_t expiresAt = 0;  // seconds since the epoch
+};
+
+// kUserExists when the name is taken; kStoreFailure on a store failure.
+YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin);
+// kNoSuchUser when there is no user of that name.
+YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
+// kSignInRefused for an unknown user or a wrong password (the two are not told apart).
+YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);
+
+// Opens a session for a user; hands back its token text. A validity of 0 or
+// less makes a session that has already expired.
+YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token);
+// The live session of a token of this store; kNotSignedIn for a token that is
+// malformed, of another host, unknown, expired or revoked.
+YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session);
+// Whether a session found earlier is still live (not revoked, not expired).
+bool sessionLive(Store& store, int64_t sessionId);
+// Revokes the session of a token (kNotSignedIn when it is not live), or every
+// session of a user.
+YSDKResult revokeSession(Store& store, const std::string& token);
+YSDKResult revokeUserSessions(Store& store, int64_t userId);
+
+// The Hubserve client name a store answers for its sessions (its host unless
+// set otherwise in its settings).
+std::string hubserveClientName(Store& store);
+
+// The process's session.
+struct ProcessSession {
+    std::unique_ptr<Store> store;
+    pid_t owner = 0;       // a session inherited through fork is abandoned, never used
+    bool signedIn = false; // false for the sign-in session before the user has signed in
+    int loginFlag = 1;     // the flag of YSDKInitializeWithLoginFlag (0: local sign-in)
+    SessionRecord session; // the signed-in session
+    // What a SAML sign-in presents: the token given as text, else the file
+    // that holds it (from the request of YSDKInitializeWithLoginFlag).
+    std::string samlLoginToken;
+    std::string samlLoginFile;
+};
+
+// The open session of this process, or null.
+ProcessSession* currentSession();
+// Marks the open session as signed in (the sign-in call does this).
+void markSignedIn(const SessionRecord& session);
+
+}  // namespace ysdk

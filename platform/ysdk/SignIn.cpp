@@ -1,0 +1,430 @@
+#include "ysdk/SignIn.h"
+
+#include <pwd.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "kslib/Platform.h"
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Calls.h"
+#include "ysdk/Errors.h"
+#include "ysdk/TokenFile.h"
+
+namespace ysdk {
+
+namespace {
+
+constexpr const char* kSamlPrefix = "ysaml1:";
+constexpr size_t kSecretBytes = 32;
+constexpr const char* kLocalAdmin = "-localadmin";
+constexpr const char* kLocalUser = "-localuser";
+constexpr int kSingleSignOnKind = 1;
+constexpr int kDomainUserKind = 2;
+constexpr int kLocalSignInFlag = 0;
+
+int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+void wipe(std::string& text) {
+    if (!text.empty()) sodium_memzero(text.data(), text.size());
+    text.clear();
+}
+
+std::string singleSignOnKey(const std::string& user) { return "sso_user:" + user; }
+
+// SAML secrets are hashed with a prefix of their own, so that a SAML secret
+// never matches the hash of a session secret.
+bool hashSamlSecret(const std::string& secretHex, unsigned char (&hash)[crypto_generichash_BYTES]) {
+    unsigned char secret[kSecretBytes];
+    size_t length = 0;
+    if (sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length, nullptr) !=
+            0 ||
+        length != sizeof secret)
+        return false;
+    crypto_generichash_state state;
+    static const unsigned char kDomain[] = "saml";
+    bool done = crypto_generichash_init(&state, nullptr, 0, sizeof hash) == 0 &&
+                crypto_generichash_update(&state, kDomain, sizeof kDomain - 1) == 0 &&
+                crypto_generichash_update(&state, secret, sizeof secret) == 0 &&
+                crypto_generichash_final(&state, hash, sizeof hash) == 0;
+    sodium_memzero(secret, sizeof secret);
+    return done;
+}
+
+bool parseSamlToken(const std::string& text, std::string* host, std::string* secret) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    std::string token = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    std::string prefix = kSamlPrefix;
+    if (token.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t colon = token.rfind(':');
+    if (colon < prefix.size()) return false;
+    *host = token.substr(prefix.size(), colon - prefix.size());
+    *secret = token.substr(colon + 1);
+    if (!isPlainHostName(*host) || secret->size() != kSecretBytes * 2) return false;
+    for (char c : *secret)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    *host = normalisedHost(*host);
+    return true;
+}
+
+// A GUID for a session row, derived from the store's host and the row's id
+// (never from its secret).
+std::string sessionGuid(const std::string& host, int64_t id) {
+    std::string seed = host + "/" + std::to_string(id);
+    unsigned char bytes[16];
+    crypto_generichash(bytes, sizeof bytes, reinterpret_cast<const unsigned char*>(seed.data()), seed.size(),
+                       nullptr, 0);
+    char hex[33];
+    sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+    std::string text = hex;
+    return text.substr(0, 8) + "-" + text.substr(8, 4) + "-" + text.substr(12, 4) + "-" + text.substr(16, 4) + "-" +
+           text.substr(20);
+}
+
+// The store user of a local sign-in, made on first use with a password hash
+// that no password matches.
+YSDKResult localUser(Store& store, const std::string& name, bool admin, UserRecord* user) {
+    if (findUser(store, name, user) == 0) return 0;
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    Statement insert(store.handle(),
+                     "INSERT OR IGNORE INTO users(name, password_hash, admin) VALUES(?1, '', ?2)");
+    insert.bind(1, name).bind(2, admin ? 1 : 0);
+    if (!insert.run() || !transaction.commit()) return kStoreFailure;
+    return findUser(store, name, user);
+}
+
+// Who is signing in, as the store can check it; kSignInRefused (or
+// kLocalAdminRefused) when it cannot.
+YSDKResult checkSignIn(Store& store, const ProcessSession& open, const _YLoginParameters& request,
+                       UserRecord* user) {
+    if (!request.credential.empty()) {
+        if (!request.getSamlToken) return kBadRequest;
+        std::string token = makeTokenText(store.host(), request.credential);
+        SessionRecord session;
+        YSDKResult found = findSession(store, token, &session);
+        wipe(token);
+        if (found == kStoreFailure) return found;
+        if (found != 0) return kSignInRefused;
+        *user = session.user;
+        return 0;
+    }
+    if (request.samlLogin) {
+        std::string token = open.samlLoginToken;
+        if (token.empty() && readTokenFile(open.samlLoginFile, &token) != 0) return kSignInRefused;
+        YSDKResult found = findSamlToken(store, token, user);
+        wipe(token);
+        return found;
+    }
+    if (request.loginKind == kSingleSignOnKind) {
+        std::string account;
+        if (!processAccountName(&account) || !singleSignOnAllowed(store, account)) return kSignInRefused;
+        YSDKResult found = findUser(store, account, user);
+        return found == kNoSuchUser ? kSignInRefused : found;
+    }
+    const std::string name = fieldText(request.userName);
+    if (name == kLocalAdmin || name == kLocalUser) {
+        if (open.loginFlag != kLocalSignInFlag) return kSignInRefused;
+        bool admin = name == kLocalAdmin;
+        if (admin && processUserId() != 0) return kLocalAdminRefused;
+        return localUser(store, name, admin, user);
+    }
+    if (open.loginFlag == kLocalSignInFlag) return kSignInRefused;
+    if (request.loginKind == kDomainUserKind && name.find('\\') == std::string::npos) return kSignInRefused;
+    std::string password = fieldText(request.password);
+    YSDKResult checked = checkPassword(store, name, password, user);
+    wipe(password);
+    return checked;
+}
+
+// Opens the store of a host for a call made outside the process's session.
+YSDKResult openForCall(const std::string& host, const char* call, const Fields& fields,
+                       std::unique_ptr<Store>* store) {
+    if (YSDKResult refused = Store::open(host, store)) return refused;
+    return enterCall(**store, call, fields).code;
+}
+
+void fillTokenContents(Store& store, const SessionRecord& session, const std::string& secret,
+                       _YSDKTokenFileContents* contents) {
+    *contents = _YSDKTokenFileContents{};
+    copyText(contents->hubserveHost, store.host());
+    copyText(contents->userName, session.user.name);
+    copyText(contents->credential, secret);
+    copyText(contents->hubserveClientName, hubserveClientName(store));
+}
+
+// The session of a token text, looked up in the store of the token's host.
+YSDKResult tokenInfo(const char* call, const std::string& token, const std::string& host, const Fields& fields,
+                     _YSDKTokenFileContents* contents) {
+    TokenParts parts;
+    if (!parseTokenText(token, &parts)) return kNotSignedIn;
+    if (!host.empty() && normalisedHost(host) != parts.host) return kNotSignedIn;
+    std::unique_ptr<Store> store;
+    if (YSDKResult refused = openForCall(parts.host, call, fields, &store)) return refused;
+    SessionRecord session;
+    YSDKResult found = findSession(*store, token, &session);
+    if (found == 0) fillTokenContents(*store, session, parts.secret, contents);
+    sodium_memzero(parts.secret.data(), parts.secret.size());
+    return found;
+}
+
+}  // namespace
+
+uid_t processUserId() {
+#ifdef YCMD_TEST_SEAMS
+    if (const char* text = std::getenv("YCMD_TEST_UID"); text && *text) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long uid = std::strtoul(text, &end, 10);
+        if (errno == 0 && *end == '\0') return static_cast<uid_t>(uid);
+    }
+#endif
+    return getuid();
+}
+
+bool processAccountName(std::string* name) {
+    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(processUserId(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_name || !*found->pw_name)
+        return false;
+    *name = found->pw_name;
+    return true;
+}
+
+YSDKResult setSingleSignOn(Store& store, const std::string& user, bool allowed) {
+    UserRecord record;
+    if (YSDKResult missing = findUser(store, user, &record)) return missing;
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    Statement change(store.handle(), allowed ? "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, '1')"
+                                             : "DELETE FROM settings WHERE key = ?1");
+    change.bind(1, singleSignOnKey(user));
+    return change.run() && transaction.commit() ? 0 : kStoreFailure;
+}
+
+bool singleSignOnAllowed(Store& store, const std::string& user) {
+    Statement query(store.handle(), "SELECT value FROM settings WHERE key = ?1");
+    query.bind(1, singleSignOnKey(user));
+    return query.step() == Statement::Step::Row && query.text(0) == "1";
+}
+
+YSDKResult issueSamlToken(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token,
+                          int64_t* id) {
+    if (sodium_init() < 0) return kStoreFailure;
+    unsigned char secret[kSecretBytes];
+    randombytes_buf(secret, sizeof secret);
+    char secretHex[kSecretBytes * 2 + 1];
+    sodium_bin2hex(secretHex, sizeof secretHex, secret, sizeof secret);
+    sodium_memzero(secret, sizeof secret);
+    unsigned char hash[crypto_generichash_BYTES];
+    bool hashed = hashSamlSecret(secretHex, hash);
+    if (hashed) *token = kSamlPrefix + store.host() + ":" + secretHex;
+    sodium_memzero(secretHex, sizeof secretHex);
+    if (!hashed) return kStoreFailure;
+
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    int64_t created = now();
+    Statement insert(store.handle(),
+                     "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
+    insert.bind(1, user.id).bindBlob(2, hash, sizeof hash).bind(3, created).bind(4, created + validSeconds);
+    if (!insert.run()) {
+        wipe(*token);
+        return kStoreFailure;
+    }
+    if (id) *id = sqlite3_last_insert_rowid(store.handle());
+    if (!transaction.commit()) {
+        wipe(*token);
+        return kStoreFailure;
+    }
+    return 0;
+}
+
+YSDKResult findSamlToken(Store& store, const std::string& token, UserRecord* user) {
+    std::string host, secret;
+    unsigned char hash[crypto_generichash_BYTES];
+    bool valid = parseSamlToken(token, &host, &secret) && host == store.host() && hashSamlSecret(secret, hash);
+    wipe(secret);
+    if (!valid) return kSignInRefused;
+    Statement query(store.handle(),
+                    "SELECT u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
+                    "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
+    query.bindBlob(1, hash, sizeof hash).bind(2, now());
+    switch (query.step()) {
+    case Statement::Step::Row:
+        *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
+        return 0;
+    case Statement::Step::Done: return kSignInRefused;
+    default: return kStoreFailure;
+    }
+}
+
+}  // namespace ysdk
+
+using namespace ysdk;
+
+YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response) {
+    if (!request || !response) return kBadRequest;
+    ProcessSession* open = currentSession();
+    Call call("YSDKLoginApi",
+              {{"user", fieldText(request->userName)},
+               {"kind", std::to_string(request->loginKind)},
+               {"loginFlag", open ? std::to_string(open->loginFlag) : ""},
+               {"tokenFileGiven", yesNo(request->tokenFileGiven)},
+               {"tokenFile", request->tokenFile},
+               {"getToken", yesNo(request->getToken)},
+               {"getSamlToken", yesNo(request->getSamlToken)},
+               {"validForMinutes", std::to_string(request->validForMinutes)},
+               {"samlLogin", yesNo(request->samlLogin)},
+               {"credentialGiven", yesNo(!request->credential.empty())},
+               {"featureType", std::to_string(request->featureType)}},
+              Call::Needs::OpenSession);
+    if (call.code() != 0) return call.code();
+    Store& store = call.store();
+
+    UserRecord user;
+    if (YSDKResult refused = checkSignIn(store, *open, *request, &user)) return refused;
+
+    std::string token;
+    if (request->getSamlToken) {
+        int64_t valid = request->validForMinutes > 0 ? static_cast<int64_t>(request->validForMinutes) * 60
+                                                     : kDefaultSessionSeconds;
+        int64_t id = 0;
+        if (YSDKResult failed = issueSamlToken(store, user, valid, &token, &id)) return failed;
+        response->userId = static_cast<int>(user.id);
+        response->guid = sessionGuid(store.host(), id);
+        response->token = std::move(token);
+        return 0;
+    }
+
+    if (YSDKResult failed = startSession(store, user, kDefaultSessionSeconds, &token)) return failed;
+    SessionRecord session;
+    if (YSDKResult failed = findSession(store, token, &session)) {
+        wipe(token);
+        return failed;
+    }
+    if (request->tokenFileGiven || !request->getToken) {
+        std::string path = request->tokenFileGiven ? request->tokenFile : defaultTokenPath();
+        if (YSDKResult failed = writeTokenFile(path, token)) {
+            // A session whose token could not be kept is not left behind.
+            revokeSession(store, token);
+            wipe(token);
+            return failed;
+        }
+    }
+    markSignedIn(session);
+    response->userId = static_cast<int>(user.id);
+    response->guid = sessionGuid(store.host(), session.id);
+    if (request->getToken)
+        response->token = std::move(token);
+    else
+        wipe(token);
+    return 0;
+}
+
+YSDKResult YSDKLogout(const _YLogoutParameters* request) {
+    if (!request) return kBadRequest;
+    Call call("YSDKLogout", {{"all", yesNo(request->all)},
+                             {"tokenFileGiven", yesNo(request->tokenFileGiven)},
+                             {"tokenFile", request->tokenFile},
+                             {"tokenGiven", yesNo(request->tokenGiven)}});
+    if (call.code() != 0) return call.code();
+    ProcessSession* open = currentSession();
+    Store& store = call.store();
+    if (request->all) {
+        if (YSDKResult failed = revokeUserSessions(store, open->session.user.id)) return failed;
+    } else {
+        WriteTransaction transaction(store);
+        if (!transaction.begun()) return kStoreFailure;
+        Statement update(store.handle(), "UPDATE sessions SET revoked = 1 WHERE id = ?1");
+        update.bind(1, open->session.id);
+        if (!update.run() || !transaction.commit()) return kStoreFailure;
+    }
+    open->signedIn = false;
+    return 0;
+}
+
+YSDKResult getYSDKTokenInfoWS(const std::string& token, _YSDKTokenFileContents* contents) {
+    if (!contents) return kBadRequest;
+    return tokenInfo("getYSDKTokenInfoWS", token, "", {}, contents);
+}
+
+YSDKResult getYSDKTokenInfoWrapper(_YSDKTokenFileContents* contents, const char* host, const std::string& tokenFile,
+                                   const std::string& token, bool* valid) {
+    if (!contents) return kBadRequest;
+    if (valid) *valid = false;
+    // The token: given as text, else in the named file, else the instance's default token.
+    std::string text = token;
+    if (text.empty()) {
+        if (YSDKResult unread = readTokenFile(tokenFile.empty() ? defaultTokenPath() : tokenFile, &text))
+            return unread;
+    }
+    std::string requested = host ? host : "";
+    YSDKResult found = tokenInfo("getYSDKTokenInfoWrapper", text, requested,
+                                 {{"host", requested}, {"tokenFile", tokenFile}, {"tokenGiven", yesNo(!token.empty())}},
+                                 contents);
+    wipe(text);
+    if (found == 0 && valid) *valid = true;
+    return found;
+}
+
+YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, const char* tokenText,
+                                     const char* userName, const char* credential, std::string* token) {
+    if (!contents || !credential || !token) return kBadRequest;
+    std::string host = fieldText(contents->hubserveHost);
+    std::string built = makeTokenText(host, credential);
+    TokenParts parts;
+    if (!isPlainHostName(host) || !parseTokenText(built, &parts)) {
+        wipe(built);
+        return kNotSignedIn;
+    }
+    sodium_memzero(parts.secret.data(), parts.secret.size());
+    std::unique_ptr<Store> store;
+    YSDKResult refused = openForCall(host, "YSDKConstructTokenWrapper",
+                                     {{"host", host},
+                                      {"user", userName ? userName : ""},
+                                      {"clientName", tokenText ? tokenText : ""}},
+                                     &store);
+    SessionRecord session;
+    if (refused == 0) refused = findSession(*store, built, &session);
+    // The token is built only for a live session of the user named.
+    if (refused == 0 && userName && *userName && session.user.name != userName) refused = kNotSignedIn;
+    if (refused != 0) {
+        wipe(built);
+        return refused;
+    }
+    *token = std::move(built);
+    return 0;
+}
+
+YSDKResult isDockedOnHs(const char* host, bool* docked) {
+    if (!host || !docked) return kBadRequest;
+    *docked = false;
+    std::string name = host;
+    if (!isPlainHostName(name)) return kBadHostName;
+    std::unique_ptr<Store> store;
+    if (YSDKResult refused = openForCall(name, "isDockedOnHs", {{"host", name}}, &store)) return refused;
+    // This machine is docked on the Hubserve that its settings name.
+    char configured[256] = {};
+    *docked = KSPlatformInfo::findHubServerHostName(configured, sizeof configured) &&
+              normalisedHost(configured) == store->host();
+    return 0;
+}
+
+YSDKResult YSDKGetVMName(char* name, std::size_t size) {
+    std::string instance = KSPI_Focus::getFocus();
+    if (!name || instance.size() >= size) return kBadRequest;
+    std::memcpy(name, instance.c_str(), instance.size() + 1);
+    return 0;
+}

@@ -1,0 +1,401 @@
+#include "ysdk/Store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "kslib/Platform.h"
+#include "ysdk/Errors.h"
+
+namespace ysdk {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+
+// Schema migrations; migration i brings a store from version i to i + 1.
+const char* const kMigrations[] = {
+    // 1: sign-in, fault injection, the journal and the Hubcell's configuration.
+    R"SQL(
+CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE users(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    admin INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE sessions(
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash BLOB NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    revoked INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE faults(
+    id INTEGER PRIMARY KEY,
+    call TEXT NOT NULL,
+    code INTEGER NOT NULL DEFAULT 0,
+    null_array INTEGER NOT NULL DEFAULT 0,
+    from_call INTEGER NOT NULL DEFAULT 1,
+    remaining INTEGER);
+CREATE TABLE call_counts(call TEXT PRIMARY KEY, count INTEGER NOT NULL);
+CREATE TABLE journal(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    call TEXT NOT NULL,
+    pid INTEGER NOT NULL,
+    answer INTEGER NOT NULL);
+CREATE TABLE journal_fields(
+    entry_id INTEGER NOT NULL REFERENCES journal(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY(entry_id, position));
+
+CREATE TABLE clients(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    platform INTEGER NOT NULL DEFAULT 0,
+    os TEXT NOT NULL DEFAULT '',
+    inactive INTEGER NOT NULL DEFAULT 0,
+    release INTEGER NOT NULL DEFAULT 13);
+CREATE TABLE client_groups(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
+CREATE TABLE client_group_members(
+    group_id INTEGER NOT NULL,
+    client_id INTEGER NOT NULL,
+    PRIMARY KEY(group_id, client_id));
+CREATE TABLE agents(
+    id INTEGER PRIMARY KEY,
+    client_id INTEGER NOT NULL,
+    type_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    inactive INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE instances(
+    id INTEGER PRIMARY KEY,
+    client_id INTEGER NOT NULL,
+    type_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    commandline_sp TEXT NOT NULL DEFAULT '',
+    log_sp TEXT NOT NULL DEFAULT '',
+    on_demand INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '');
+CREATE TABLE backup_sets(
+    id INTEGER PRIMARY KEY,
+    instance_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    is_default INTEGER NOT NULL DEFAULT 0,
+    inherited INTEGER NOT NULL DEFAULT 0,
+    on_demand INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '');
+CREATE TABLE subclients(
+    id INTEGER PRIMARY KEY,
+    backup_set_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    is_default INTEGER NOT NULL DEFAULT 0,
+    storage_policy TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '');
+CREATE TABLE subclient_content(
+    subclient_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    PRIMARY KEY(subclient_id, position));
+CREATE TABLE storage_policies(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL DEFAULT 1,
+    incremental INTEGER NOT NULL DEFAULT 0,
+    flags INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE storage_policy_copies(
+    id INTEGER PRIMARY KEY,
+    policy_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    is_primary INTEGER NOT NULL DEFAULT 0,
+    is_snap INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE alerts(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    category TEXT NOT NULL DEFAULT '',
+    type TEXT NOT NULL DEFAULT '',
+    creator TEXT NOT NULL DEFAULT '');
+CREATE TABLE schedule_policies(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    flags INTEGER NOT NULL DEFAULT 0,
+    type_id INTEGER NOT NULL DEFAULT 0,
+    disabled INTEGER NOT NULL DEFAULT 0,
+    text TEXT NOT NULL DEFAULT '');
+-- What a schedule policy applies to; a NULL level stands for every entity of that level.
+CREATE TABLE schedule_policy_targets(
+    policy_id INTEGER NOT NULL,
+    client_id INTEGER,
+    type_id INTEGER,
+    instance_id INTEGER,
+    backup_set_id INTEGER,
+    subclient_id INTEGER,
+    group_id INTEGER);
+CREATE TABLE schedule_slots(
+    id INTEGER PRIMARY KEY,
+    label TEXT NOT NULL,
+    day INTEGER NOT NULL,
+    hour INTEGER NOT NULL,
+    admin_jobs INTEGER NOT NULL DEFAULT 0,
+    backup_jobs INTEGER NOT NULL DEFAULT 0,
+    restore_jobs INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE global_filters(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, pattern TEXT NOT NULL);
+CREATE TABLE snapshots(
+    id INTEGER PRIMARY KEY,
+    job_id TEXT NOT NULL,
+    copy TEXT NOT NULL DEFAULT '',
+    hubcell_id INTEGER NOT NULL DEFAULT 2,
+    volume_id INTEGER NOT NULL,
+    source TEXT NOT NULL DEFAULT '',
+    creation_time TEXT NOT NULL DEFAULT '',
+    mounted TEXT NOT NULL DEFAULT '',
+    mount_host TEXT NOT NULL DEFAULT '',
+    mount_path TEXT NOT NULL DEFAULT '');
+CREATE TABLE media_agents(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
+CREATE TABLE libraries(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    media_agent_id INTEGER,
+    type INTEGER NOT NULL DEFAULT 0,
+    verify_restriction INTEGER NOT NULL DEFAULT 0,
+    enabled INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE master_drive_pools(id INTEGER PRIMARY KEY, library_id INTEGER NOT NULL, name TEXT NOT NULL);
+CREATE TABLE scratch_pools(id INTEGER PRIMARY KEY, library_id INTEGER NOT NULL, name TEXT NOT NULL);
+CREATE TABLE drives(
+    id INTEGER PRIMARY KEY,
+    master_pool_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    value INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE media(
+    id INTEGER PRIMARY KEY,
+    library_id INTEGER NOT NULL,
+    scratch_pool_id INTEGER,
+    barcode TEXT NOT NULL,
+    storage_policy TEXT NOT NULL DEFAULT '',
+    copy TEXT NOT NULL DEFAULT '',
+    location TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL DEFAULT '',
+    media_value INTEGER NOT NULL DEFAULT 0,
+    check_value INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '',
+    retain_until TEXT NOT NULL DEFAULT '',
+    last_export_time TEXT NOT NULL DEFAULT '',
+    creation_time TEXT NOT NULL DEFAULT '',
+    media_type TEXT NOT NULL DEFAULT '',
+    total_data_gb TEXT NOT NULL DEFAULT '',
+    last_backup_time TEXT NOT NULL DEFAULT '',
+    last_restore_time TEXT NOT NULL DEFAULT '');
+)SQL",
+    // 2: backup: the Hubcell's media locations and a client flag that makes backups refused.
+    R"SQL(
+CREATE TABLE locations(id INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER NOT NULL DEFAULT 6);
+ALTER TABLE clients ADD COLUMN backup_disabled INTEGER NOT NULL DEFAULT 0;
+)SQL",
+    // 3: the job controller's jobs and their failure and pending reasons.
+    R"SQL(
+CREATE TABLE jobs(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    category INTEGER NOT NULL,
+    operation TEXT NOT NULL,
+    state TEXT NOT NULL,
+    phase TEXT NOT NULL DEFAULT '',
+    client_id INTEGER NOT NULL DEFAULT 0,
+    client_name TEXT NOT NULL DEFAULT '',
+    app_type INTEGER NOT NULL DEFAULT 0,
+    app_name TEXT NOT NULL DEFAULT '',
+    instance_id INTEGER NOT NULL DEFAULT 0,
+    instance_name TEXT NOT NULL DEFAULT '',
+    backup_set_id INTEGER NOT NULL DEFAULT 0,
+    backup_set_name TEXT NOT NULL DEFAULT '',
+    subclient_id INTEGER NOT NULL DEFAULT 0,
+    subclient_name TEXT NOT NULL DEFAULT '',
+    media_agent_name TEXT NOT NULL DEFAULT '',
+    storage_policy_name TEXT NOT NULL DEFAULT '',
+    backup_level TEXT NOT NULL DEFAULT '',
+    options TEXT NOT NULL DEFAULT '',
+    priority INTEGER NOT NULL DEFAULT 0,
+    percent_complete INTEGER NOT NULL DEFAULT 0,
+    pinned INTEGER NOT NULL DEFAULT 0,
+    total_files TEXT NOT NULL DEFAULT '',
+    files_transferred TEXT NOT NULL DEFAULT '',
+    files_since_update TEXT NOT NULL DEFAULT '',
+    total_bytes TEXT NOT NULL DEFAULT '',
+    auto_resume_interval INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '',
+    start_time INTEGER NOT NULL,
+    end_time INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE job_reasons(
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    code INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY(job_id, position));
+)SQL",
+};
+
+constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
+
+int userVersion(sqlite3* db) {
+    Statement query(db, "PRAGMA user_version");
+    return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
+}
+
+}  // namespace
+
+bool isPlainHostName(const std::string& host) {
+    if (host.empty() || host.size() > 255) return false;
+    for (unsigned char c : host)
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+    return true;
+}
+
+std::string normalisedHost(const std::string& host) {
+    std::string lower = host;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::string storeFolder() { return kslib::installRoot() + "/hubserve"; }
+
+YSDKResult storePath(const std::string& host, std::string* path) {
+    if (!isPlainHostName(host)) return kBadHostName;
+    *path = storeFolder() + "/" + normalisedHost(host) + ".db";
+    return 0;
+}
+
+Statement::Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) failed_ = true;
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::bind(int index, int64_t value) {
+    if (!failed_ && sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) failed_ = true;
+    return *this;
+}
+
+Statement& Statement::bind(int index, const std::string& value) {
+    if (!failed_ &&
+        sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+            SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+Statement& Statement::bindBlob(int index, const void* data, size_t size) {
+    if (!failed_ && sqlite3_bind_blob64(statement_, index, data, size, SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    if (!failed_ && sqlite3_bind_null(statement_, index) != SQLITE_OK) failed_ = true;
+    return *this;
+}
+
+Statement::Step Statement::step() {
+    if (failed_) return Step::Error;
+    switch (sqlite3_step(statement_)) {
+    case SQLITE_ROW: return Step::Row;
+    case SQLITE_DONE: return Step::Done;
+    default: failed_ = true; return Step::Error;
+    }
+}
+
+bool Statement::run() {
+    Step result;
+    while ((result = step()) == Step::Row) {}
+    return result == Step::Done;
+}
+
+int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::string Statement::text(int column) const {
+    const unsigned char* value = sqlite3_column_text(statement_, column);
+    if (!value) return "";
+    return std::string(reinterpret_cast<const char*>(value),
+                       static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+Store::~Store() { sqlite3_close(db_); }
+
+YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
+    std::string path;
+    if (YSDKResult refused = storePath(host, &path)) return refused;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNoStore;
+    return openPath(host, path, false, store);
+}
+
+YSDKResult Store::create(const std::string& host, std::unique_ptr<Store>* store) {
+    std::string path;
+    if (YSDKResult refused = storePath(host, &path)) return refused;
+    if (!kslib::makePrivateFolder(storeFolder())) return kStoreFailure;
+    // The file is made here, private, so that SQLite (and its WAL and shared
+    // memory files, which take the same mode) never widens it.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST ? kStoreExists : kStoreFailure;
+    fchmod(fd, 0600);
+    close(fd);
+    YSDKResult opened = openPath(host, path, true, store);
+    if (opened != 0) unlink(path.c_str());
+    return opened;
+}
+
+YSDKResult Store::openPath(const std::string& host, const std::string& path, bool create,
+                           std::unique_ptr<Store>* store) {
+    std::unique_ptr<Store> opened(new Store());
+    opened->host_ = normalisedHost(host);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &opened->db_, flags, nullptr) != SQLITE_OK)
+        return create ? kStoreFailure : kNoStore;
+    sqlite3_busy_timeout(opened->db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(opened->db_, 1);
+    if (!opened->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"))
+        return kStoreFailure;
+    if (!opened->migrate()) return kStoreFailure;
+    *store = std::move(opened);
+    return 0;
+}
+
+bool Store::migrate() {
+    if (userVersion(db_) == kSchemaVersion) return true;
+    WriteTransaction transaction(*this);
+    if (!transaction.begun()) return false;
+    int version = userVersion(db_);
+    if (version < 0 || version > kSchemaVersion) return false;
+    for (; version < kSchemaVersion; ++version)
+        if (!executeScript(kMigrations[version])) return false;
+    // The version is one of our own constants, never input.
+    std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    return executeScript(setVersion) && transaction.commit();
+}
+
+bool Store::executeScript(const std::string& sql, std::string* error) {
+    char* message = nullptr;
+    int result = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    if (error) *error = message ? message : "";
+    sqlite3_free(message);
+    return result == SQLITE_OK;
+}
+
+WriteTransaction::WriteTransaction(Store& store) : store_(store) {
+    begun_ = store_.executeScript("BEGIN IMMEDIATE");
+}
+
+WriteTransaction::~WriteTransaction() {
+    if (begun_ && !done_) store_.executeScript("ROLLBACK");
+}
+
+bool WriteTransaction::commit() {
+    if (!begun_ || done_) return false;
+    done_ = store_.executeScript("COMMIT");
+    return done_;
+}
+
+}  // namespace ysdk

@@ -1,0 +1,110 @@
+#pragma once
+// The stand-in Hubserve's state: one SQLite database per Hubserve host, at
+// $YCOMMAND_HOME/hubserve/<host>.db (folder 0700, file 0600).
+//
+// Every process that opens a store sees what earlier ones wrote. The database
+// runs in WAL mode with a busy timeout; every write runs inside BEGIN
+// IMMEDIATE (WriteTransaction), so parallel tool processes lose nothing.
+// Every value reaches SQL through a bound parameter; SQL text is never built
+// from input. The schema is versioned with PRAGMA user_version: a store is
+// brought up to date whenever it is opened, by the migrations in Store.cpp
+// (append a migration to add the tables of new calls; never edit an old one).
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDKResult.h"
+
+namespace ysdk {
+
+// A plain host name: letters, digits, '.', '-', '_'; 1 to 255 characters.
+bool isPlainHostName(const std::string& host);
+// Host names are compared without regard to case; the store file and the
+// tokens use the lower-case form.
+std::string normalisedHost(const std::string& host);
+// Folder of the stores under the installation root.
+std::string storeFolder();
+// The store file of a host; kBadHostName (and no path) for a host that is not
+// a plain host name.
+YSDKResult storePath(const std::string& host, std::string* path);
+
+// A prepared statement; values are bound by position (1-based) and columns
+// read by index (0-based). A failed prepare or bind makes step() answer Error.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<int64_t>(value)); }
+    Statement& bind(int index, const std::string& value);
+    Statement& bind(int index, const char* value) { return bind(index, std::string(value ? value : "")); }
+    Statement& bindBlob(int index, const void* data, size_t size);
+    Statement& bindNull(int index);
+
+    enum class Step { Row, Done, Error };
+    Step step();
+    // Steps to the end; true when the statement ran without error.
+    bool run();
+
+    int64_t integer(int column) const;
+    std::string text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    bool failed_ = false;
+};
+
+// One open store. Opened by open() (an existing store) or create().
+class Store {
+public:
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens the existing store of a host: kBadHostName, kNoStore or kStoreFailure.
+    static YSDKResult open(const std::string& host, std::unique_ptr<Store>* store);
+    // Creates the store of a host: kBadHostName, kStoreExists or kStoreFailure.
+    static YSDKResult create(const std::string& host, std::unique_ptr<Store>* store);
+
+    sqlite3* handle() const { return db_; }
+    const std::string& host() const { return host_; }
+    // Runs fixed SQL text or a trusted fixture script (no values from input).
+    bool executeScript(const std::string& sql, std::string* error = nullptr);
+
+private:
+    Store() = default;
+    static YSDKResult openPath(const std::string& host, const std::string& path, bool create,
+                               std::unique_ptr<Store>* store);
+    bool migrate();
+
+    sqlite3* db_ = nullptr;
+    std::string host_;
+};
+
+// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit()
+// succeeded.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Store& store);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool begun() const { return begun_; }
+    bool commit();
+
+private:
+    Store& store_;
+    bool begun_ = false;
+    bool done_ = false;
+};
+
+}  // namespace ysdk

@@ -1,0 +1,129 @@
+#include "ysdk/TokenFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "kslib/Platform.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Store.h"
+
+namespace ysdk {
+
+namespace {
+
+constexpr const char* kPrefix = "ytk1:";
+constexpr size_t kSecretLength = 64;
+constexpr off_t kLargestTokenFile = 4096;
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool isLowerHex(const std::string& text) {
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Closes a descriptor and removes a temporary file unless released.
+struct TemporaryFile {
+    int fd = -1;
+    std::string path;
+    ~TemporaryFile() {
+        if (fd >= 0) close(fd);
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
+}  // namespace
+
+std::string makeTokenText(const std::string& host, const std::string& secret) {
+    return kPrefix + normalisedHost(host) + ":" + secret;
+}
+
+bool parseTokenText(const std::string& text, TokenParts* parts) {
+    std::string token = trimmed(text);
+    std::string prefix = kPrefix;
+    if (token.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t colon = token.rfind(':');
+    if (colon < prefix.size()) return false;
+    std::string host = token.substr(prefix.size(), colon - prefix.size());
+    std::string secret = token.substr(colon + 1);
+    if (!isPlainHostName(host) || secret.size() != kSecretLength || !isLowerHex(secret)) return false;
+    parts->host = normalisedHost(host);
+    parts->secret = secret;
+    return true;
+}
+
+std::string defaultTokenPath() { return kslib::instanceFolder() + "/Tokens/default.token"; }
+
+YSDKResult readTokenFile(const std::string& path, std::string* token) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kNotSignedIn;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) {
+        close(fd);
+        return kNotSignedIn;
+    }
+    std::vector<char> buffer(static_cast<size_t>(kLargestTokenFile) + 1);
+    size_t total = 0;
+    for (ssize_t n; total < buffer.size() && (n = read(fd, buffer.data() + total, buffer.size() - total)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return kNotSignedIn;
+        }
+        total += static_cast<size_t>(n);
+    }
+    close(fd);
+    *token = trimmed(std::string(buffer.data(), total));
+    return token->empty() ? kNotSignedIn : 0;
+}
+
+YSDKResult writeTokenFile(const std::string& path, const std::string& token) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) return kTokenFileNotWritten;
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 && !kslib::makePrivateFolder(folder)) return kTokenFileNotWritten;
+
+    TemporaryFile temporary;
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    temporary.fd = mkostemp(buffer.data(), O_CLOEXEC);  // mode 0600
+    if (temporary.fd < 0) return kTokenFileNotWritten;
+    temporary.path = buffer.data();
+    if (fchmod(temporary.fd, 0600) != 0 || !writeAll(temporary.fd, token + "\n") || fsync(temporary.fd) != 0)
+        return kTokenFileNotWritten;
+    int fd = temporary.fd;
+    temporary.fd = -1;
+    if (close(fd) != 0 || rename(temporary.path.c_str(), path.c_str()) != 0) return kTokenFileNotWritten;
+    temporary.path.clear();
+    return 0;
+}
+
+bool removeTokenFile(const std::string& path) {
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace ysdk

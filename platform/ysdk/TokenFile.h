@@ -1,0 +1,40 @@
+#pragma once
+// Session tokens as text and in files.
+//
+// A token is "ytk1:<host>:<secret>": the Hubserve host it belongs to (lower
+// case), so that a token alone says which store to open, and 64 hexadecimal
+// digits of a random secret. The store keeps only a hash of the secret.
+//
+// A token file holds the token text and a line end. Token files are written
+// with mode 0600 (a missing folder is made 0700) through a temporary file that
+// is renamed over the old one, so a rewrite never widens the mode and a
+// reader never sees half a token. The default token of an installation
+// instance is <instance folder>/Tokens/default.token.
+
+#include <string>
+
+#include "sdk/YSDKResult.h"
+
+namespace ysdk {
+
+struct TokenParts {
+    std::string host;    // lower case
+    std::string secret;  // 64 lower-case hexadecimal digits
+};
+
+std::string makeTokenText(const std::string& host, const std::string& secret);
+// True when the text (blanks and line ends around it ignored) is a token.
+bool parseTokenText(const std::string& text, TokenParts* parts);
+
+// The default token file of the instance with the focus.
+std::string defaultTokenPath();
+
+// Reads the token text of a file; kNotSignedIn when the file is missing,
+// unreadable, not a regular file or larger than a token can be.
+YSDKResult readTokenFile(const std::string& path, std::string* token);
+// Writes or replaces a token file; kTokenFileNotWritten on failure.
+YSDKResult writeTokenFile(const std::string& path, const std::string& token);
+// Removes a token file; true when it is gone afterwards.
+bool removeTokenFile(const std::string& path);
+
+}  // namespace ysdk

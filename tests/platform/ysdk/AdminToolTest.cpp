@@ -1,0 +1,73 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Harness.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Session.h"
+#include "ysdk/Store.h"
+#include "ysdk/TokenFile.h"
+
+namespace {
+
+class AdminToolTest : public ytest::InstallTest {};
+
+TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
+    struct Step {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string outputHas;  // in standard output, or standard error on failure
+    } steps[] = {
+        {{"--help"}, "", 0, "usage: ysdkadmin <command> [arguments]"},
+        {{"create", "demo.example.com"}, "", 0, ""},
+        {{"create", "demo.example.com"}, "", 2, "already exists"},
+        {{"create", "../demo"}, "", 2, "not valid"},
+        {{"load", "demo.example.com", ytest::fixturePath("demo.sql")}, "", 0, ""},
+        {{"load", "demo.example.com", "/no/such/file.sql"}, "", 2, "cannot be read or loaded"},
+        {{"adduser", "demo.example.com", "ops"}, "", 1, "no password on standard input"},
+        {{"adduser", "demo.example.com", "ops", "-admin"}, "s3cret pass\n", 0, ""},
+        {{"adduser", "demo.example.com", "ops"}, "other\n", 2, "already exists"},
+        {{"signin", "demo.example.com", "nobody"}, "", 2, "does not exist"},
+        {{"signin", "demo.example.com", "ops", "-minutes", "0"}, "", 1, "-minutes"},
+        {{"signin", "demo.example.com", "ops"}, "", 0, "Default token written to"},
+        {{"fault", "demo.example.com", "YSDKGetClients", "0"}, "", 1, "non-zero code"},
+        {{"fault", "demo.example.com", "YSDKGetClients", "12", "-times", "1"}, "", 0, ""},
+        {{"frobnicate", "demo.example.com"}, "", 1, "unknown command"},
+        {{"journal", "demo.example.com", "-x"}, "", 1, "unknown option -x"},
+    };
+    for (const Step& step : steps) {
+        ytest::ProcessRun run = ytest::runTool("ysdkadmin", step.args, step.input);
+        std::string where = step.args[0] + (step.args.size() > 1 ? " " + step.args.back() : "");
+        EXPECT_EQ(run.status, step.status) << where << "\n" << run.err;
+        const std::string& shown = step.status == 0 ? run.out : run.err;
+        EXPECT_NE(shown.find(step.outputHas), std::string::npos) << where << "\n" << shown;
+    }
+
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("demo.example.com", &store), 0);
+    ysdk::UserRecord user;
+    EXPECT_EQ(ysdk::checkPassword(*store, "ops", "s3cret pass", &user), 0);
+    EXPECT_TRUE(user.admin);
+    store.reset();
+
+    // The session the tool wrote is the instance's default token; the fault answers once.
+    _YInitializeParameters request;
+    ASSERT_EQ(YSDKInitialize(&request), 0);
+    _YClientInfo* clients = nullptr;
+    int32_t count = -1;
+    EXPECT_EQ(YSDKGetClients(&clients, &count, "", 0), 12);
+    ASSERT_EQ(YSDKGetClients(&clients, &count, "", 0), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_STREQ(clients[0].name, "web01");
+    delete[] clients;
+    EXPECT_EQ(YSDKDeInitialize(), 0);
+
+    ytest::ProcessRun journal = ytest::runTool("ysdkadmin", {"journal", "demo.example.com"});
+    EXPECT_EQ(journal.status, 0);
+    EXPECT_NE(journal.out.find("\tYSDKGetClients\tpid="), std::string::npos);
+    EXPECT_NE(journal.out.find("answer=0xc\tgroup=\tgroupFlag=0"), std::string::npos) << journal.out;
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Jobs.h"
+
+namespace {
+
+class BackupCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+
+    void changeHubcell(const std::string& sql) {
+        const std::string path = root + "/change.sql";
+        ytest::writeFile(path, sql);
+        ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
+        ASSERT_TRUE(status.ok()) << status.message;
+    }
+};
+
+TEST_F(BackupCallsTest, LocationsAreListedInTheHubservesOrder) {
+    _YLocationInfo* records = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(YSDKGetLocations(&records, &count), 0);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < count; ++i)
+        listed.push_back(std::to_string(records[i].id) + " " + records[i].name + " " + std::to_string(records[i].type));
+    delete[] records;
+    EXPECT_EQ(listed, (std::vector<std::string>{"1 Offsite Vault 6", "2 Courier Van 10", "3 offsite vault 6"}));
+}
+
+TEST_F(BackupCallsTest, AnApplicationIdIsASubclientsId) {
+    struct Case {
+        int64_t id;
+        YSDKResult code;
+        std::vector<int64_t> ids;  // client, agent type, instance, backup set, subclient
+    } cases[] = {
+        {2, 0, {1, 29, 1, 1, 2}},
+        {6, 0, {1, 22, 2, 4, 6}},
+        {999, ysdk::kNoSuchEntity, {0, 0, 0, 0, 0}},
+        {-5, ysdk::kNoSuchEntity, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        _YApplicationIDInfo info;
+        EXPECT_EQ(YSDKProcessApplicationID(c.id, &info), c.code) << c.id;
+        EXPECT_EQ((std::vector<int64_t>{info.clientId, info.appType, info.instanceId, info.backupSetId,
+                                        info.subclientId}),
+                  c.ids)
+            << c.id;
+    }
+}
+
+TEST_F(BackupCallsTest, AnInstancesEntityInfoCarriesItsOnDemandFlag) {
+    changeHubcell("UPDATE instances SET on_demand = 1 WHERE id = 3;");
+    struct Case {
+        int id;
+        int kind;
+        YSDKResult code;
+        std::string name;
+        int flags;
+    } cases[] = {
+        {2, 3, 0, "ORCL", 0},
+        {3, 3, 0, "orcltest", 0x4},
+        {99, 3, ysdk::kNoSuchEntity, "", 0},
+        {2, 1, ysdk::kBadRequest, "", 0},
+    };
+    for (const Case& c : cases) {
+        _YEntityInfo info;
+        EXPECT_EQ(YSDKGetEntityInfo(c.id, c.kind, &info), c.code) << c.id << " " << c.kind;
+        EXPECT_EQ(std::string(info.name), c.name) << c.id;
+        EXPECT_EQ(info.flags, c.flags) << c.id;
+    }
+}
+
+TEST_F(BackupCallsTest, ADataPathTurnsNamesIntoIds) {
+    _YGetDataPathParameters request;
+    request.mediaAgents = {"MA01", "ma02"};
+    request.libraries = {"disk library"};
+    request.drivePools = {"MDP_Old"};
+    request.scratchPools = {"Cleaning Media", "Old Scratch"};
+    _YDataPathInfo ids;
+    ASSERT_EQ(YSDKGetDataPath(&request, &ids), 0);
+    EXPECT_EQ(ids.mediaAgentIds, (std::vector<int>{1, 2})) << "the first name in any case";
+    EXPECT_EQ(ids.libraryIds, std::vector<int>{2});
+    EXPECT_EQ(ids.drivePoolIds, std::vector<int>{2});
+    EXPECT_EQ(ids.scratchPoolIds, (std::vector<int>{2, 3}));
+
+    request.scratchPools.push_back("No Pool");
+    _YDataPathInfo unchanged;
+    unchanged.libraryIds = {42};
+    EXPECT_EQ(YSDKGetDataPath(&request, &unchanged), ysdk::kNoSuchDataPath);
+    EXPECT_EQ(unchanged.libraryIds, std::vector<int>{42});
+    EXPECT_TRUE(unchanged.mediaAgentIds.empty());
+}
+
+TEST_F(BackupCallsTest, ValidationRefusesClientsThatCannotBeBackedUp) {
+    changeHubcell("UPDATE clients SET backup_disabled = 1 WHERE id = 2;");
+    struct Case {
+        int id;
+        std::string name;
+        YSDKResult code;
+    } cases[] = {
+        {0, "linux01", 0},
+        {0, "OLDHOST", 0},   // the last of the name in any case: the active OLDHOST
+        {0, "oldhost", 0},
+        {5, "", 0x307},      // by id: the deconfigured oldhost
+        {0, "winsrv01", ysdk::kBackupDisabled},
+        {0, "nohost", ysdk::kNoSuchEntity},
+    };
+    for (const Case& c : cases) {
+        _YBackupParameters request;
+        request.clientId = c.id;
+        std::snprintf(request.clientName, sizeof request.clientName, "%s", c.name.c_str());
+        EXPECT_EQ(YSDKValidateBackup(&request), c.code) << c.id << " " << c.name;
+    }
+}
+
+TEST_F(BackupCallsTest, ABackupStartsARunningJobOfItsSubclient) {
+    changeHubcell("UPDATE clients SET backup_disabled = 1 WHERE id = 4;");
+    struct Case {
+        const char* what;
+        int clientId;
+        int backupSetId;
+        int subclientId;
+        YSDKResult code;
+        std::string subclient;  // of the job; "-1" when no job starts
+    } cases[] = {
+        {"a subclient", 1, 1, 3, 0, "etc"},
+        {"a backup set's default subclient", 1, 1, 0, 0, "default"},
+        {"neither", 1, 0, 0, 0, ""},
+        {"a subclient of another client", 2, 0, 3, ysdk::kNoSuchEntity, ""},
+        {"a subclient that does not exist", 1, 0, 99, ysdk::kNoSuchEntity, ""},
+        {"a deconfigured client", 5, 0, 0, 0x307, ""},
+        {"backups disabled", 4, 0, 0, 0, "-1"},
+    };
+    for (const Case& c : cases) {
+        _YBackupParameters request;
+        request.clientId = c.clientId;
+        request.backupSetId = c.backupSetId;
+        request.subclientId = c.subclientId;
+        request.levelAndOptions = 0x2;
+        YBackupInfo info;
+        EXPECT_EQ(YSDKBackup(&request, &info), c.code) << c.what;
+        if (c.code != 0) continue;
+        if (c.subclient == "-1") {
+            EXPECT_EQ(info.jobId, -1) << c.what;
+            continue;
+        }
+        ysdk::jobs::JobRecord job;
+        ASSERT_TRUE(ysdk::admin::readJob(kHost, info.jobId, &job).ok()) << c.what;
+        EXPECT_EQ(job.state, "Running") << c.what;
+        EXPECT_EQ(job.backupLevel, "Incremental") << c.what;
+        EXPECT_EQ(job.target.clientId, c.clientId) << c.what;
+        EXPECT_EQ(job.target.subclientName, c.subclient) << c.what;
+        EXPECT_TRUE(info.xml.empty()) << c.what;
+    }
+}
+
+TEST_F(BackupCallsTest, TheXmlFlagAsksForTheRequestInsteadOfAJob) {
+    _YBackupParameters request;
+    request.clientId = 1;
+    request.subclientId = 2;
+    request.xmlRequest = 1;
+    std::snprintf(request.description, sizeof request.description, "%s", "a <b> & \"c\"");
+    std::snprintf(request.connectString, sizeof request.connectString, "%s", "sys/secret@db");
+    YBackupInfo info;
+    ASSERT_EQ(YSDKBackup(&request, &info), 0);
+    EXPECT_EQ(info.jobId, 0);
+    EXPECT_NE(info.xml.find("<option name=\"subclient.id\" value=\"2\"/>"), std::string::npos) << info.xml;
+    EXPECT_NE(info.xml.find("value=\"a &lt;b&gt; &amp; &quot;c&quot;\""), std::string::npos) << info.xml;
+    EXPECT_EQ(info.xml.find("secret"), std::string::npos) << "the connect string is never handed out";
+    ysdk::jobs::JobRecord job;
+    EXPECT_FALSE(ysdk::admin::readJob(kHost, 1, &job).ok()) << "no job was started";
+}
+
+}  // namespace

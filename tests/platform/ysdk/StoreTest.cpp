@@ -1,0 +1,137 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Harness.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Store.h"
+#include "ysdk/TokenFile.h"
+
+namespace {
+
+using ytest::InstallTest;
+
+class StoreTest : public InstallTest {};
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST(HostNameTest, OnlyPlainHostNamesAreAccepted) {
+    struct Case {
+        std::string host;
+        bool plain;
+    } cases[] = {
+        {"hs1.example.com", true},
+        {"HS_1-a.b", true},
+        {std::string(255, 'h'), true},
+        {"", false},
+        {std::string(256, 'h'), false},
+        {"../etc/passwd", false},
+        {"hs1/x", false},
+        {"hs 1", false},
+        {"hs%s", false},
+        {"hs1;DROP", false},
+        {std::string("hs\0x", 4), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ysdk::isPlainHostName(c.host), c.plain) << c.host;
+}
+
+TEST_F(StoreTest, RefusedHostNamesNeverReachAPath) {
+    for (const std::string& host : std::vector<std::string>{"../escape", "a/b", "bad host", std::string(256, 'x')}) {
+        ysdk::admin::Status created = ysdk::admin::createStore(host);
+        EXPECT_EQ(created.code, ysdk::kBadHostName) << host;
+
+        _YInitializeParameters request;
+        std::memcpy(request.hubserveHost, host.data(), std::min(host.size(), sizeof request.hubserveHost));
+        YSDKResult code = YSDKInitialize(&request);
+        EXPECT_EQ(code, ysdk::kBadHostName) << host;
+        EXPECT_STREQ(YSDKGetErrorString(&code), ysdk::errorText(ysdk::kBadHostName));
+    }
+    EXPECT_FALSE(std::filesystem::exists(root + "/escape.db"));
+    EXPECT_FALSE(std::filesystem::exists(ysdk::storeFolder()) &&
+                 !std::filesystem::is_empty(ysdk::storeFolder()));
+}
+
+TEST_F(StoreTest, AStoreIsPrivateVersionedAndMadeOnce) {
+    ASSERT_TRUE(ysdk::admin::createStore("HS1.Example.com").ok());
+    std::string path;
+    ASSERT_EQ(ysdk::storePath("hs1.example.com", &path), 0);
+    EXPECT_EQ(path, root + "/hubserve/hs1.example.com.db");
+    EXPECT_EQ(modeOf(ysdk::storeFolder()), 0700u);
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    EXPECT_EQ(ysdk::admin::createStore("hs1.example.com").code, ysdk::kStoreExists);
+
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("hs1.EXAMPLE.com", &store), 0);
+    ysdk::Statement version(store->handle(), "PRAGMA user_version");
+    ASSERT_EQ(version.step(), ysdk::Statement::Step::Row);
+    EXPECT_GE(version.integer(0), 1);
+    ysdk::Statement mode(store->handle(), "PRAGMA journal_mode");
+    ASSERT_EQ(mode.step(), ysdk::Statement::Step::Row);
+    EXPECT_EQ(mode.text(0), "wal");
+}
+
+TEST_F(StoreTest, AHostWithoutAStoreIsNotKnown) {
+    std::unique_ptr<ysdk::Store> store;
+    EXPECT_EQ(ysdk::Store::open("nowhere.example.com", &store), ysdk::kNoStore);
+    EXPECT_FALSE(std::filesystem::exists(root + "/hubserve/nowhere.example.com.db"));
+}
+
+TEST_F(StoreTest, ValuesAreBoundNotSpliced) {
+    ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
+    std::string hostile = "x'); DROP TABLE users; --";
+    ASSERT_TRUE(ysdk::admin::addUser("hs1", hostile, "pw", false).ok());
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("hs1", &store), 0);
+    ysdk::UserRecord user;
+    ASSERT_EQ(ysdk::findUser(*store, hostile, &user), 0);
+    EXPECT_EQ(user.name, hostile);
+}
+
+TEST_F(StoreTest, TokenFilesStayPrivateOnEveryRewrite) {
+    std::string path = instance + "/Tokens/default.token";
+    ASSERT_EQ(ysdk::writeTokenFile(path, "first"), 0);
+    EXPECT_EQ(modeOf(instance + "/Tokens"), 0700u);
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(ysdk::writeTokenFile(path, "second"), 0);
+    EXPECT_EQ(modeOf(path), 0600u);
+    std::string token;
+    ASSERT_EQ(ysdk::readTokenFile(path, &token), 0);
+    EXPECT_EQ(token, "second");
+    EXPECT_EQ(ytest::readFile(path), "second\n");
+
+    // Nothing but the token file is left in the folder.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(instance + "/Tokens")) {
+        EXPECT_EQ(entry.path().filename(), "default.token");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(StoreTest, TokenTextsCarryTheirHost) {
+    std::string secret(64, 'a');
+    ysdk::TokenParts parts;
+    ASSERT_TRUE(ysdk::parseTokenText(ysdk::makeTokenText("HS1.example.com", secret) + "\n", &parts));
+    EXPECT_EQ(parts.host, "hs1.example.com");
+    EXPECT_EQ(parts.secret, secret);
+
+    for (const std::string& bad : std::vector<std::string>{"", "ytk1:hs1:" + std::string(63, 'a'),
+                                  "ytk1:hs1:" + std::string(64, 'g'), "ytk1:../x:" + secret,
+                                  "ytk2:hs1:" + secret, "ytk1::" + secret})
+        EXPECT_FALSE(ysdk::parseTokenText(bad, &parts)) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// ysdkadmin: administration of the stand-in Hubserve stores.
+// Exit status: 0 success, 1 usage error, 2 failure.
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kslib/Platform.h"
+#include "ysdk/Admin.h"
+#include "ysdk/TokenFile.h"
+
+namespace {
+
+constexpr int kUsageError = 1;
+constexpr int kFailure = 2;
+
+const char* const kUsage =
+    "usage: ysdkadmin <command> [arguments]\n"
+    "Administers the stand-in Hubserve stores under $YCOMMAND_HOME/hubserve.\n"
+    "\n"
+    "  create <host>                  create the store of a Hubserve host\n"
+    "  load <host> <file.sql>         load a Hubcell from an SQL fixture file\n"
+    "  adduser <host> <user> [-admin] add a user; the password is the first line of standard input\n"
+    "  signin <host> <user> [-instance <name>] [-minutes <n>]\n"
+    "                                 open a session for the user and write it as the default token\n"
+    "                                 of the installation instance (Instance001 unless given)\n"
+    "  revoke <host> <user>           end every session of the user\n"
+    "  fault <host> <call> <code|null> [-from <k>] [-times <n>]\n"
+    "                                 make a call answer an error code, or a null array, from its\n"
+    "                                 k-th call on (counted from now), for n calls or without end\n"
+    "  clearfaults <host> [<call>]    remove the faults of one call, or all faults\n"
+    "  journal <host>                 print the journal of calls, one call per line\n"
+    "  clearjournal <host>            empty the journal\n"
+    "  jobstate <host> <jobid> <state>\n"
+    "                                 move a job to a state: Running, Pending, Waiting, Suspended,\n"
+    "                                 Queued, or the finished Completed, Failed, Killed\n"
+    "  --help                         print this text\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "ysdkadmin: " << message << "\n" << kUsage;
+    return kUsageError;
+}
+
+int finish(const ysdk::admin::Status& status) {
+    if (status.ok()) return 0;
+    std::cerr << "ysdkadmin: " << status.message << "\n";
+    return kFailure;
+}
+
+// A whole number (decimal, or hexadecimal with 0x); false for anything else.
+bool parseNumber(const std::string& text, int64_t* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long number = std::strtoll(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0') return false;
+    *value = number;
+    return true;
+}
+
+// Options after the positional words: "-name value" pairs and bare flags.
+struct Options {
+    std::vector<std::string> words;
+    bool admin = false;
+    std::string instance;
+    std::string minutes, from, times;
+};
+
+bool readOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-admin") {
+            options->admin = true;
+            continue;
+        }
+        std::string* value = arg == "-instance" ? &options->instance
+                             : arg == "-minutes" ? &options->minutes
+                             : arg == "-from"    ? &options->from
+                             : arg == "-times"   ? &options->times
+                                                 : nullptr;
+        if (value) {
+            if (i + 1 == args.size()) {
+                *error = "option " + arg + " needs a value";
+                return false;
+            }
+            *value = args[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            *error = "unknown option " + arg;
+            return false;
+        } else {
+            options->words.push_back(arg);
+        }
+    }
+    return true;
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+int printJournal(const std::string& host) {
+    std::vector<ysdk::admin::JournalEntry> entries;
+    ysdk::admin::Status status = ysdk::admin::readJournal(host, &entries);
+    if (!status.ok()) return finish(status);
+    for (const auto& entry : entries) {
+        std::printf("%" PRId64 "\t%s\tpid=%" PRId64 "\tanswer=0x%" PRIx64, entry.id, entry.call.c_str(), entry.pid,
+                    static_cast<uint64_t>(entry.answer));
+        for (const auto& field : entry.fields)
+            std::printf("\t%s=%s", escaped(field.name).c_str(), escaped(field.value).c_str());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int run(const std::string& command, const Options& options) {
+    const std::vector<std::string>& w = options.words;
+    auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
+    if (command == "create" && needs(1, 1)) return finish(ysdk::admin::createStore(w[0]));
+    if (command == "load" && needs(2, 2)) return finish(ysdk::admin::loadHubcell(w[0], w[1]));
+    if (command == "adduser" && needs(2, 2)) {
+        std::string password;
+        std::getline(std::cin, password);
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+        if (password.empty()) return usageError("no password on standard input");
+        return finish(ysdk::admin::addUser(w[0], w[1], password, options.admin));
+    }
+    if (command == "signin" && needs(2, 2)) {
+        int64_t minutes = ysdk::kDefaultSessionSeconds / 60;
+        if (!options.minutes.empty() && (!parseNumber(options.minutes, &minutes) || minutes < 1))
+            return usageError("-minutes needs a whole number of 1 or more");
+        if (!options.instance.empty()) KSPI_Focus::setFocus(options.instance);
+        ysdk::admin::Status status = ysdk::admin::signIn(w[0], w[1], minutes * 60);
+        if (status.ok()) std::printf("Default token written to %s\n", ysdk::defaultTokenPath().c_str());
+        return finish(status);
+    }
+    if (command == "revoke" && needs(2, 2)) return finish(ysdk::admin::revokeSessions(w[0], w[1]));
+    if (command == "fault" && needs(3, 3)) {
+        ysdk::admin::Fault fault;
+        fault.call = w[1];
+        if (w[2] == "null")
+            fault.nullArray = true;
+        else if (!parseNumber(w[2], &fault.code) || fault.code == 0)
+            return usageError("the fault needs a non-zero code or the word null");
+        if (!options.from.empty() && (!parseNumber(options.from, &fault.fromCall) || fault.fromCall < 1))
+            return usageError("-from needs a whole number of 1 or more");
+        if (!options.times.empty() && (!parseNumber(options.times, &fault.times) || fault.times < 1))
+            return usageError("-times needs a whole number of 1 or more");
+        return finish(ysdk::admin::setFault(w[0], fault));
+    }
+    if (command == "clearfaults" && needs(1, 2))
+        return finish(ysdk::admin::clearFaults(w[0], w.size() == 2 ? w[1] : ""));
+    if (command == "journal" && needs(1, 1)) return printJournal(w[0]);
+    if (command == "clearjournal" && needs(1, 1)) return finish(ysdk::admin::clearJournal(w[0]));
+    if (command == "jobstate" && needs(3, 3)) {
+        int64_t jobId = 0;
+        if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
+        return finish(ysdk::admin::setJobState(w[0], jobId, w[2]));
+    }
+    return usageError("unknown command or wrong number of arguments: " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usageError("no command given");
+    std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    Options options;
+    std::string error;
+    if (!readOptions(std::vector<std::string>(argv + 2, argv + argc), &options, &error)) return usageError(error);
+    return run(command, options);
+}
