@@ -1,0 +1,20 @@
+#pragma once
+// The entity message: one entity of the Hubcell (client, agent, backup set,
+// storage policy, copy ...) described by numbered fields.
+
+#include <cstdint>
+#include <utility>
+
+#include "xmlmsg/HNMessageBase.h"
+
+namespace KsEntities {
+
+constexpr uint32_t kGenericEntityClass = 0x128c0c7a;
+
+class GenericEntity : public HNMessageBase {
+public:
+    GenericEntity() : HNMessageBase(18, 46) {}
+    explicit GenericEntity(HNMessageBase&& message) : HNMessageBase(std::move(message)) {}
+};
+
+}  // namespace KsEntities

@@ -1,0 +1,176 @@
+#pragma once
+// The XML message layer: a message is made from two type numbers and holds
+// fields addressed by number. Each field has a presence index, a field number
+// (unique within its message) and a field identifier; it holds a text, a
+// 64-bit integer or a list of messages. Every access names the class
+// identifier of the message it expects (getTagID, known from the message's type
+// numbers) and the field identifier: an access whose class identifier is not
+// the message's changes nothing and reads as an unset field, and a read whose
+// field identifier or kind differs from the stored field's reads as unset.
+//
+// serialize writes the XML form of xmlmsg/MessageWriter.h; XMLDecoder reads it
+// back. Decoding, dropping list elements and serialising again writes every
+// kept element exactly as it was read.
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "xmlmsg/MessageWriter.h"
+
+class HNMessageBase;
+
+namespace xmlmsg {
+
+// The messages of one list field. A list read back from XML holds plain
+// messages until getlistobject first asks for it as a vector of one message
+// class; from then on it holds that class.
+class MessageList {
+public:
+    virtual ~MessageList() = default;
+    virtual size_t size() const = 0;
+    virtual const HNMessageBase& at(size_t position) const = 0;
+    virtual std::unique_ptr<MessageList> clone() const = 0;
+    // Moves every element out as a plain message; the list is left empty.
+    virtual std::vector<HNMessageBase> release() = 0;
+    // The element class (typeid name), compared as text so that it holds
+    // across shared libraries.
+    virtual const char* elementType() const = 0;
+};
+
+template <typename T>
+class TypedList final : public MessageList {
+public:
+    size_t size() const override { return items.size(); }
+    const HNMessageBase& at(size_t position) const override { return items[position]; }
+    std::unique_ptr<MessageList> clone() const override { return std::make_unique<TypedList<T>>(*this); }
+    std::vector<HNMessageBase> release() override;
+    const char* elementType() const override { return typeid(T).name(); }
+
+    std::vector<T> items;
+};
+
+// The class identifier of a message class; 0 for type numbers the layer does not know.
+uint32_t classIdentifier(int type, int subtype);
+
+}  // namespace xmlmsg
+
+class HNMessageBase {
+public:
+    HNMessageBase(int type, int subtype);
+    virtual ~HNMessageBase();
+    HNMessageBase(const HNMessageBase& other);
+    HNMessageBase(HNMessageBase&& other) noexcept;
+    HNMessageBase& operator=(const HNMessageBase& other);
+    HNMessageBase& operator=(HNMessageBase&& other) noexcept;
+
+    int getType() const { return type_; }
+    int getSubtype() const { return subtype_; }
+    // The class identifier of the message.
+    uint32_t getTagID() const { return tag_; }
+
+    // Set a field, replacing what the field number held; false when classId is
+    // not the message's.
+    bool setstring(int index, int field, const std::string& value, uint32_t classId, uint32_t fieldId);
+    bool setint64(int index, int field, int64_t value, uint32_t classId, uint32_t fieldId);
+
+    // A text field by number; empty when unset.
+    std::string getstring(int field, uint32_t classId, uint32_t fieldId) const;
+    // A text field by presence index and number; a reference to an empty text
+    // when unset. Valid until the field changes.
+    const std::string& getstringByRef(int index, int field, uint32_t classId, uint32_t fieldId) const;
+    // An integer field by number; 0 when unset.
+    int64_t getint64(int field, uint32_t classId, uint32_t fieldId) const;
+    // Whether the field of that presence index is set.
+    bool isSet(int index, uint32_t classId, uint32_t fieldId) const;
+
+    // The list field as a vector of one message class T (HNMessageBase or a
+    // class built on it that is constructible from HNMessageBase&&). With
+    // create, an unset list field is made empty. Null when the field is unset
+    // (and create is false), or holds something other than a list.
+    template <typename T>
+    std::vector<T>* getlistobject(int index, int field, uint32_t classId, uint32_t fieldId, bool create);
+
+    // Replaces text with the message's XML form; fragment leaves out the XML declaration.
+    void serialize(std::string& text, bool fragment) const;
+    // Reads the message from its XML form (XMLDecoder::unSerialize); 0 on success.
+    int unserialize(const std::string& text);
+    // Writes the message's element and its fields.
+    void write(xmlmsg::MessageWriter& writer) const;
+
+private:
+    enum class Kind { Text, Int64, List };
+    struct Field {
+        Kind kind = Kind::Text;
+        int index = 0;
+        uint32_t id = 0;
+        std::string text;
+        int64_t number = 0;
+        std::unique_ptr<xmlmsg::MessageList> list;
+
+        Field() = default;
+        Field(const Field& other);
+        Field(Field&&) noexcept = default;
+        Field& operator=(const Field& other);
+        Field& operator=(Field&&) noexcept = default;
+    };
+
+    const Field* find(int field, uint32_t classId, uint32_t fieldId, Kind kind) const;
+    // The list slot of a list field; with create, an unset field becomes an
+    // empty list. Null when there is no such list.
+    std::unique_ptr<xmlmsg::MessageList>* listSlot(int index, int field, uint32_t classId, uint32_t fieldId,
+                                                   bool create);
+
+    int type_ = 0;
+    int subtype_ = 0;
+    uint32_t tag_ = 0;
+    std::map<int, Field> fields_;  // by field number
+};
+
+template <typename T>
+std::vector<HNMessageBase> xmlmsg::TypedList<T>::release() {
+    std::vector<HNMessageBase> plain;
+    plain.reserve(items.size());
+    for (T& item : items) plain.push_back(std::move(static_cast<HNMessageBase&>(item)));
+    items.clear();
+    return plain;
+}
+
+template <typename T>
+std::vector<T>* HNMessageBase::getlistobject(int index, int field, uint32_t classId, uint32_t fieldId,
+                                             bool create) {
+    static_assert(std::is_base_of_v<HNMessageBase, T>, "list elements are messages");
+    std::unique_ptr<xmlmsg::MessageList>* slot = listSlot(index, field, classId, fieldId, create);
+    if (!slot) return nullptr;
+    if (*slot && std::strcmp((*slot)->elementType(), typeid(T).name()) == 0)
+        return &static_cast<xmlmsg::TypedList<T>&>(**slot).items;
+    auto typed = std::make_unique<xmlmsg::TypedList<T>>();
+    if (*slot)
+        for (HNMessageBase& element : (*slot)->release()) typed->items.emplace_back(std::move(element));
+    std::vector<T>* items = &typed->items;
+    *slot = std::move(typed);
+    return items;
+}
+
+// Context of a decoding; the layer needs none, callers pass null.
+class KsXMLContextInfo;
+
+// Decodes the XML form into a message. Refused: text that is not well formed,
+// any document type declaration (nothing is ever expanded), a root that is not
+// a message of the target's type numbers, and anything that is not the form
+// of xmlmsg/MessageWriter.h.
+class XMLDecoder {
+public:
+    // 0, or one of the codes below; on failure the message is left unchanged.
+    int unSerialize(HNMessageBase& message, const std::string& text, KsXMLContextInfo* context);
+};
+
+constexpr int kXmlNotWellFormed = 1;
+constexpr int kXmlDoctypeRefused = 2;
+constexpr int kXmlNotTheMessage = 3;  // another root, or a form the layer does not write
