@@ -1,0 +1,120 @@
+// ylist schedule: how many backup, restore and administration jobs are
+// scheduled in each hour of the week, as a grid of weekday and hour in which
+// the slots the Hubserve does not answer hold zeros.
+
+#include <strings.h>
+
+#include <cstdio>
+
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "ycommand/Commands.h"
+
+static YCMDHelp ylistScheduleInfo = {
+    .name = "schedule",
+    .description = "Lists weekly and daily schedules",
+    .hasOptions = true,
+    .count = 6,
+    .entries = {kHubserverHelpEntry,
+                {"day", "weekday", "Week day (0-Sunday ... 6-Saturday)", true, true},
+                {"hour", "hour", "Hour (0-23)", true, true},
+                kTokenFileHelpEntry,
+                kTokenHelpEntry,
+                kHelpHelpEntry}};
+
+namespace {
+
+const char* const listDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr int kAny = -1;
+
+struct SlotLabel {
+    char text[16];
+};
+
+SlotLabel LabelOf(int day, int hour) {
+    SlotLabel label;
+    std::snprintf(label.text, sizeof label.text, "%s %02d", listDays[day], hour);
+    return label;
+}
+
+// Inserts the row of one built slot: the first record with exactly that
+// label, or the label with three zeros.
+void InsertSlot(OutputFormatter& formatter, int position, int day, int hour, const SdkArray<_YScheduleInfo>& slots) {
+    const SlotLabel label = LabelOf(day, hour);
+    for (const _YScheduleInfo& slot : slots) {
+        if (slot.slotLabel == label.text) {
+            formatter.InsertRow(position, slot.slotLabel.c_str(), slot.backupJobs, slot.restoreJobs, slot.adminJobs);
+            return;
+        }
+    }
+    formatter.InsertRow(position, label.text, 0, 0, 0);
+}
+
+}  // namespace
+
+YCL_COMMAND(yclListSchedules) {
+    _YInitializeParameters connection;
+    OutputFormatter formatter("schedule", mode, out);
+    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
+    SessionOptions session;
+    _YGetSchedulesParameters request;
+
+    int code = ReadOptions(*parser, formatter, ylistScheduleInfo, connection, session,
+                           [&](const std::string& word, int& stopCode) {
+                               const char* w = word.c_str();
+                               if (strcasecmp(w, "day") == 0) {
+                                   parser->getArgument(request.dayOfWeek);
+                                   if (request.dayOfWeek < 0 || request.dayOfWeek > 6) {
+                                       formatter.DisplayError(0x319, "Invalid Day %d - Not within Range 0 - 6",
+                                                              request.dayOfWeek);
+                                       stopCode = 1;
+                                       return OptionResult::Stop;
+                                   }
+                               } else if (strcasecmp(w, "hour") == 0) {
+                                   parser->getArgument(request.hour);
+                                   if (request.hour < 0 || request.hour > 23) {
+                                       formatter.DisplayError(0x31a, "Invalid Hour %d - Not within Range 0 - 23",
+                                                              request.hour);
+                                       stopCode = 1;
+                                       return OptionResult::Stop;
+                                   }
+                               } else {
+                                   return OptionResult::Unknown;
+                               }
+                               return OptionResult::Taken;
+                           });
+    if (code >= 0) return code;
+    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
+
+    SdkSession sdk(formatter);
+    if (!sdk.Open(connection)) return 2;
+    SdkArray<_YScheduleInfo> slots;
+    if (YSDKResult result = YSDKGetSchedules(&request, &slots.items, &slots.count)) {
+        ReportSdkError(formatter, result);
+        return 2;
+    }
+    if (!sdk.Close()) return 2;
+
+    formatter.SetColumn(0, "DAY & HOUR", COL_TEXT, 30, true);
+    formatter.SetColumn(1, "BACKUPJOBS", COL_INT, 15, true);
+    formatter.SetColumn(2, "RESTOREJOBS", COL_INT, 15, true);
+    formatter.SetColumn(3, "ADMINJOBS", COL_INT, 15, true);
+    const bool anyDay = request.dayOfWeek == kAny;
+    const bool anyHour = request.hour == kAny;
+    if (anyDay && anyHour) {
+        // Each earlier day's 24 rows go in front of the later days' rows.
+        for (int day = 6; day >= 0; --day)
+            for (int hour = 0; hour < 24; ++hour) InsertSlot(formatter, hour, day, hour, slots);
+    } else if (anyDay) {
+        for (int day = 0; day < 7; ++day) InsertSlot(formatter, day, day, request.hour, slots);
+    } else if (anyHour) {
+        for (int hour = 0; hour < 24; ++hour) InsertSlot(formatter, hour, request.dayOfWeek, hour, slots);
+    } else {
+        for (int i = 0; i < slots.size(); ++i) {
+            const _YScheduleInfo& slot = slots.items[i];
+            formatter.InsertRow(i, slot.slotLabel.c_str(), slot.backupJobs, slot.restoreJobs, slot.adminJobs);
+        }
+    }
+    formatter.Print();
+    return 0;
+}

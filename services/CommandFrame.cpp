@@ -1,0 +1,130 @@
+#include "services/CommandFrame.h"
+
+#include <strings.h>
+
+#include <cstdio>
+
+std::unique_ptr<CommandLineW> MakeParser(const std::string& args, bool argvMode, char** argv, int argc,
+                                         int firstWord) {
+    if (argvMode) return std::make_unique<CommandLineW>(argc, firstWord, argv);
+    return std::make_unique<CommandLineW>(args);
+}
+
+const std::string& NextOption(CommandLineW& parser) {
+    return parser.isArgvMode() ? parser.getNextOption() : parser.wordOption();
+}
+
+int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
+                _YInitializeParameters& connection, SessionOptions& session, const OptionHandler& own) {
+    for (;;) {
+        const std::string word = NextOption(parser);
+        if (word.empty()) return -1;
+        const char* w = word.c_str();
+        if (!strcasecmp(w, "hs")) {
+            parser.getArgument(session.host, false);
+        } else if (!strcasecmp(w, "tf")) {
+            parser.getArgument(connection.tokenFile, false);
+            session.tokenFileGiven = true;
+        } else if (!strcasecmp(w, "tk")) {
+            parser.getArgument(connection.token, false);
+            session.tokenGiven = true;
+        } else if (!strcasecmp(w, "h")) {
+            YHelp(help, out.mode(), out.output());
+            return 0;
+        } else {
+            int code = 0;
+            switch (own ? own(word, code) : OptionResult::Unknown) {
+            case OptionResult::Taken: break;
+            case OptionResult::Stop: return code;
+            case OptionResult::Unknown: return RejectOption(out, word, help);
+            }
+        }
+    }
+}
+
+int RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help) {
+    out.DisplayError(0x301, "Unsupported option -%S", word.c_str());
+    YUsage(help, true, out.mode(), out.output());
+    return 1;
+}
+
+int MissingValue(OutputFormatter& out, const char* message, YCMDHelp& help) {
+    out.DisplayError(0x302, "%s", message);
+    YUsage(help, true, out.mode(), out.output());
+    return 1;
+}
+
+int ApplySessionOptions(OutputFormatter& out, const SessionOptions& session,
+                        _YInitializeParameters& connection) {
+    if (!session.host.empty() &&
+        !CopyField(out, connection.hubserveHost, session.host, "Hubserver host name"))
+        return 1;
+    if (session.tokenFileGiven && session.tokenGiven) {
+        out.DisplayError(0x303, "Options -t and -tf cannot be used together. Either give the token or the token file");
+        return 2;
+    }
+    return -1;
+}
+
+bool FitsField(OutputFormatter& out, size_t size, const std::string& text, const char* what) {
+    if (text.size() < size) return true;
+    out.DisplayError(0x305, "%s cannot be more than %d characters", what, static_cast<int>(size - 1));
+    return false;
+}
+
+bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string& text, const char* what) {
+    if (!FitsField(out, size, text, what)) return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+Property TextProperty(const char* name, const char* text, int type) {
+    Property property;
+    std::snprintf(property.name, sizeof property.name, "%s", name);
+    property.type = type;
+    property.value = text;
+    return property;
+}
+
+void WipeSecret(void* data, size_t size) {
+    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) bytes[i] = 0;
+}
+
+void WipeSecret(std::string& text) {
+    WipeSecret(text.data(), text.size());
+    text.clear();
+}
+
+int ShownCode(YSDKResult code) { return static_cast<int>(static_cast<uint32_t>(code)); }
+
+void ReportSdkError(OutputFormatter& out, YSDKResult code) {
+    const char* text = YSDKGetErrorString(&code);
+    out.DisplayError(ShownCode(code), "%s", text ? text : "");
+}
+
+SdkSession::~SdkSession() {
+    if (open_) YSDKDeInitialize();
+}
+
+bool SdkSession::Open(_YInitializeParameters& connection) {
+    if (OpenUnreported(connection)) return true;
+    ReportSdkError(out_, result_);
+    return false;
+}
+
+bool SdkSession::OpenUnreported(_YInitializeParameters& connection) {
+    result_ = YSDKInitialize(&connection);
+    open_ = result_ == 0;
+    return open_;
+}
+
+bool SdkSession::Close() {
+    open_ = false;
+    result_ = YSDKDeInitialize();
+    if (result_ != 0) {
+        ReportSdkError(out_, result_);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,307 @@
+#include "services/ValidateParams.h"
+
+#include <string_view>
+
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+
+namespace {
+
+// Whole-text, case-sensitive comparison of a record's fixed name field with a
+// typed name; a name longer than the field can never match.
+template <size_t N>
+bool SameName(const char (&field)[N], const std::string& name) {
+    return std::string_view(field, strnlen(field, N)) == std::string_view(name.c_str());
+}
+
+// Reports a failed listing call and answers false.
+bool ListingFailed(OutputFormatter& out, YSDKResult code) {
+    ReportSdkError(out, code);
+    return false;
+}
+
+// The id of the last record of the array whose name is `name`.
+template <typename Record>
+bool LastMatch(const SdkArray<Record>& records, const std::string& name, int& id) {
+    bool found = false;
+    for (const Record& record : records) {
+        if (SameName(record.name, name)) {
+            id = record.id;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The instance and backup set rule: without noDefault an empty name takes the
+// first record; otherwise the last match. An empty name that matched nothing
+// is no error and leaves the id alone.
+template <typename Record>
+bool ChooseNamedOrDefault(const SdkArray<Record>& records, const std::string& name, bool noDefault, int& id,
+                          OutputFormatter& out, const char* missMessage) {
+    if (!noDefault && name.empty() && records.size() > 0) {
+        id = records.begin()->id;
+        return true;
+    }
+    if (LastMatch(records, name, id) || name.empty()) return true;
+    out.DisplayError(0x303, missMessage, name.c_str());
+    return false;
+}
+
+bool FindLibrary(std::string name, int& libraryId, int& libraryType, OutputFormatter& out, bool refuseDisabled) {
+    _YGetMediaLibrariesParameters everyLibrary;
+    SdkArray<_YMediaLibraryInfo> libraries;
+    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
+        return ListingFailed(out, code);
+    for (const _YMediaLibraryInfo& library : libraries) {
+        if (!SameName(library.name, name)) continue;
+        if (refuseDisabled && library.enabled == 0) {
+            out.DisplayError(0x31c, "The library %S is disabled", name.c_str());
+            return false;
+        }
+        libraryId = library.id;
+        libraryType = library.libraryType;
+        return true;
+    }
+    out.DisplayError(0x303, "Invalid Library name %S", name.c_str());
+    return false;
+}
+
+// The outcome of a search that may need several SDK calls.
+enum class Search { Found, NotFound, Failed };
+
+// The first drive of that name in the master drive pools of one library.
+Search FindDriveInLibrary(const std::string& name, int libraryId, int& driveId, int& driveValue,
+                          OutputFormatter& out) {
+    _YGetMasterDrivePoolsParameters poolRequest;
+    poolRequest.libraryId = libraryId;
+    SdkArray<_YMasterDrivePoolInfo> pools;
+    if (YSDKResult code = YSDKGetMasterDrivePools(&poolRequest, &pools.items, &pools.count)) {
+        ReportSdkError(out, code);
+        return Search::Failed;
+    }
+    for (const _YMasterDrivePoolInfo& pool : pools) {
+        _YGetDrivesParameters driveRequest;
+        driveRequest.libraryId = libraryId;
+        driveRequest.masterDrivePoolId = pool.id;
+        SdkArray<_YDriveInfo> drives;
+        if (YSDKResult code = YSDKGetDrives(&driveRequest, &drives.items, &drives.count)) {
+            ReportSdkError(out, code);
+            return Search::Failed;
+        }
+        for (const _YDriveInfo& drive : drives) {
+            if (SameName(drive.name, name)) {
+                driveId = drive.id;
+                driveValue = drive.driveValue;
+                return Search::Found;
+            }
+        }
+    }
+    return Search::NotFound;
+}
+
+// The media of one library, as the barcode checks ask for them.
+YSDKResult GetLibraryMedia(int libraryId, SdkArray<_YMediaInfo>& media) {
+    _YGetMediaParameters request;
+    request.libraryId = libraryId;
+    request.selector = 2;
+    media.count = 0;
+    return YSDKGetMedia(&request, &media.items, &media.count);
+}
+
+bool RefuseDisabledLibrary(OutputFormatter& out, const _YMediaInfo& medium, const _YMediaLibraryInfo& library) {
+    const std::string barcode = FieldText(medium.barcode);
+    const std::string libraryName = FieldText(library.name);
+    out.DisplayError(0x31c, "The barcode %S belongs to a disabled Library %S", barcode.c_str(), libraryName.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter& out) {
+    if (name.empty()) return true;
+    SdkArray<_YMediaAgentInfo> agents;
+    if (YSDKResult code = YSDKGetMediaAgents(&agents.items, &agents.count)) return ListingFailed(out, code);
+    if (LastMatch(agents, name, mediaAgentId)) return true;
+    out.DisplayError(0x303, "Invalid Media Agent name %S", name.c_str());
+    return false;
+}
+
+bool validateLibraryName(const _YGetMediaLibrariesParameters&, std::string name, int& libraryId, int& libraryType,
+                         OutputFormatter& out) {
+    return FindLibrary(std::move(name), libraryId, libraryType, out, true);
+}
+
+bool validateLibraryNameWithoutCheck(const _YGetMediaLibrariesParameters&, std::string name, int& libraryId,
+                                     int& libraryType, OutputFormatter& out) {
+    return FindLibrary(std::move(name), libraryId, libraryType, out, false);
+}
+
+bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request, std::string name, int& poolId,
+                                 OutputFormatter& out) {
+    SdkArray<_YMasterDrivePoolInfo> pools;
+    if (YSDKResult code = YSDKGetMasterDrivePools(&request, &pools.items, &pools.count))
+        return ListingFailed(out, code);
+    if (LastMatch(pools, name, poolId)) return true;
+    out.DisplayError(0x303, "Invalid MasterDrivePool name %S", name.c_str());
+    return false;
+}
+
+bool validateScratchPoolName(int libraryId, std::string name, int& poolId, OutputFormatter& out) {
+    _YGetScratchPoolsParameters request;
+    request.libraryId = libraryId;
+    SdkArray<_YScratchPoolInfo> pools;
+    if (YSDKResult code = YSDKGetScratchPools(&request, &pools.items, &pools.count)) return ListingFailed(out, code);
+    if (LastMatch(pools, name, poolId)) return true;
+    out.DisplayError(0x303, "Invalid ScratchPool name %S", name.c_str());
+    return false;
+}
+
+bool validateDriveName(std::string name, int& driveId, int& libraryId, int& driveValue, OutputFormatter& out) {
+    _YGetMediaLibrariesParameters everyLibrary;
+    SdkArray<_YMediaLibraryInfo> libraries;
+    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
+        return ListingFailed(out, code);
+    for (const _YMediaLibraryInfo& library : libraries) {
+        switch (FindDriveInLibrary(name, library.id, driveId, driveValue, out)) {
+        case Search::Found: libraryId = library.id; return true;
+        case Search::Failed: return false;
+        case Search::NotFound: break;
+        }
+    }
+    out.DisplayError(0x303, "Invalid Drive name %S", name.c_str());
+    return false;
+}
+
+bool validateDriveNameForGivenLibrary(std::string name, int& driveId, int libraryId, int& driveValue,
+                                      OutputFormatter& out) {
+    switch (FindDriveInLibrary(name, libraryId, driveId, driveValue, out)) {
+    case Search::Found: return true;
+    case Search::Failed: return false;
+    case Search::NotFound: break;
+    }
+    out.DisplayError(0x303, "Invalid drive name %S in the given library.", name.c_str());
+    return false;
+}
+
+bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vector<int>& mediaIds,
+                      OutputFormatter& out, int& verifyRestriction) {
+    _YGetMediaLibrariesParameters everyLibrary;
+    SdkArray<_YMediaLibraryInfo> libraries;
+    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
+        return ListingFailed(out, code);
+    for (const _YMediaLibraryInfo& library : libraries) {
+        if (mediaIds.size() == barcodes.size()) return true;
+        SdkArray<_YMediaInfo> media;
+        if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
+        for (const std::string& barcode : barcodes) {
+            for (const _YMediaInfo& medium : media) {
+                if (!SameName(medium.barcode, barcode)) continue;
+                if (library.enabled == 0) return RefuseDisabledLibrary(out, medium, library);
+                mediaIds.push_back(medium.id);
+                libraryId = library.id;
+                verifyRestriction = library.verifyRestriction;
+                break;
+            }
+        }
+        if (!mediaIds.empty() && mediaIds.size() < barcodes.size()) break;
+    }
+    if (mediaIds.size() == barcodes.size()) return true;
+    out.DisplayError(0x303, "Invalid media barcode specified");
+    return false;
+}
+
+bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string barcode, int& mediaId,
+                          OutputFormatter& out) {
+    _YGetMediaLibrariesParameters everyLibrary;
+    SdkArray<_YMediaLibraryInfo> libraries;
+    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
+        return ListingFailed(out, code);
+    for (const _YMediaLibraryInfo& library : libraries) {
+        SdkArray<_YMediaInfo> media;
+        if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
+        for (const _YMediaInfo& medium : media) {
+            if (!SameName(medium.barcode, barcode)) continue;
+            if (library.enabled == 0) return RefuseDisabledLibrary(out, medium, library);
+            mediaId = medium.id;
+            barcodeCheckValue = medium.barcodeCheckValue;
+            libraryId = library.id;
+            return true;
+        }
+    }
+    out.DisplayError(0x303, "Invalid barcode name %S", barcode.c_str());
+    return false;
+}
+
+bool validateClientName(std::string name, int& clientId, OutputFormatter& out) {
+    SdkArray<_YClientInfo> clients;
+    if (YSDKResult code = YSDKGetClients(&clients.items, &clients.count, name, 0)) return ListingFailed(out, code);
+    if (LastMatch(clients, name, clientId)) return true;
+    out.DisplayError(0x303, "Invalid Client name %S", name.c_str());
+    return false;
+}
+
+bool validateInstanceName(const _YGetInstancesParameters& request, std::string name, bool noDefault,
+                          int& instanceId, OutputFormatter& out) {
+    SdkArray<_YInstanceInfo> instances;
+    if (YSDKResult code = YSDKGetInstances(&request, &instances.items, &instances.count))
+        return ListingFailed(out, code);
+    return ChooseNamedOrDefault(instances, name, noDefault, instanceId, out, "Invalid Instance name %S");
+}
+
+bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string name, bool noDefault,
+                           int& backupSetId, OutputFormatter& out) {
+    SdkArray<_YBackupSetInfo> backupSets;
+    if (YSDKResult code = YSDKGetBackupSets(&request, &backupSets.items, &backupSets.count))
+        return ListingFailed(out, code);
+    return ChooseNamedOrDefault(backupSets, name, noDefault, backupSetId, out, "Invalid BackupSet name %S");
+}
+
+bool validateSubclientName(const _YGetSubclientsParameters& request, std::string name, int& subclientId,
+                           OutputFormatter& out) {
+    SdkArray<_YSubclientInfo> subclients;
+    if (YSDKResult code = YSDKGetSubclients(&request, &subclients.items, &subclients.count))
+        return ListingFailed(out, code);
+    if (LastMatch(subclients, name, subclientId)) return true;
+    out.DisplayError(0x303, "Invalid Subclient name %S", name.c_str());
+    return false;
+}
+
+bool validateAppType(const _YGetApplicationTypesParameters& request, int& appType, OutputFormatter& out,
+                     _YAppTypeInfo& info) {
+    SdkArray<_YAppTypeInfo> installed;
+    if (YSDKResult code = YSDKGetApplicationTypes(&request, &installed.items, &installed.count))
+        return ListingFailed(out, code);
+    // A negative id is a generic group; one without a row has no members and matches nothing.
+    const int64_t* group = appType < 0 ? FindGenericAppTypeGroup(appType) : nullptr;
+    auto wanted = [&](int typeId) {
+        if (appType >= 0) return typeId == appType;
+        if (!group) return false;
+        for (const int64_t* member = group + 1; *member != 0; ++member)
+            if (*member == typeId) return true;
+        return false;
+    };
+    for (const _YAppTypeInfo& record : installed) {
+        if (wanted(record.id)) {
+            info = record;
+            appType = record.id;
+            return true;
+        }
+    }
+    out.DisplayError(0x303, "Datapod %s is not installed on the client", GetAppName(appType));
+    return false;
+}
+
+bool validateAppTypeForReports(const _YGetApplicationTypesParameters& request, uint64_t reportMask,
+                               OutputFormatter& out) {
+    SdkArray<_YAppTypeInfo> installed;
+    if (YSDKResult code = YSDKGetApplicationTypes(&request, &installed.items, &installed.count))
+        return ListingFailed(out, code);
+    const int appType = GetAppType(reportMask);
+    for (const _YAppTypeInfo& record : installed)
+        if (record.id == appType) return true;
+    out.DisplayError(0x303, "Datapod %s is either not installed on the client or not supported for Reporting",
+                     GetAppName(appType));
+    return false;
+}

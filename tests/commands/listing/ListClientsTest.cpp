@@ -1,0 +1,179 @@
+#include <string>
+#include <vector>
+
+#include "commands/listing/ListingCommandTest.h"
+#include "ycommand/Commands.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using ytest::Error;
+using ytest::Line;
+using ytest::Text;
+
+class ListClientsTest : public ytest::ListingCommandTest {};
+
+const std::string kUsage = "Usage: client [-hs hubserver] [-cg clientgroup] [-tf tokenfile] [-tk token] [-h]\n";
+const std::string kHelpPage =
+    "Lists down all the client computers configured in the hubcell\n\n" + kUsage +
+    "\nOptions:\n"
+    " -hs   Hubserver host name\n"
+    " -cg   ClientGroup name\n"
+    " -tf   Reads token from a file\n"
+    " -tk   Token string\n"
+    " -h    Displays help\n";
+const std::string kConflict =
+    "client: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token file\n";
+
+// Every client of the fixture, sorted by name without regard to case.
+const std::string kAllClients = Line({{"NAME", 12}, {"OS", 23}, {"ACTIVE", 10}}) +
+                                Line({{"----", 12}, {"--", 23}, {"------", 10}}) +
+                                Line({{"linux01", 12}, {"Linux 5.10 x86_64", 23}, {"Yes", 10}}) +
+                                Line({{"mixed12", 12}, {"Linux 3.10 x86_64", 23}, {"Yes", 10}}) +
+                                Line({{"mixed13", 12}, {"Linux 4.18 x86_64", 23}, {"Yes", 10}}) +
+                                Line({{"oldhost", 12}, {"Solaris 10", 23}, {"No", 10}}) +
+                                Line({{"OLDHOST", 12}, {"Solaris 11", 23}, {"Yes", 10}}) +
+                                Line({{"winsrv01", 12}, {"Windows Server 2019", 23}, {"Yes", 10}});
+
+// The members of "Linux Servers", sorted by name.
+const std::string kLinuxServers =
+    Line({{"NAME", 11}}) + Line({{"----", 11}}) + Line({{"linux01", 11}}) + Line({{"mixed12", 11}}) +
+    Line({{"mixed13", 11}});
+
+TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
+    const std::string longHost(256, 'h');
+    const std::string longestHost(255, 'h');
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        std::vector<ytest::Printed> printed;
+        bool sessionOpened;
+        std::string host;  // the host the session was asked for
+    } cases[] = {
+        {"option words in any case", " -HS hs1.example.com -Cg Empty Group", 0, {}, true, "hs1.example.com"},
+        {"help in any case", " -H", 0, {Text(kHelpPage)}, false, ""},
+        {"unsupported option before help", " -x -h", 1,
+         {Error("client: Error 0x301: Unsupported option -x\n"), Text(kUsage + ytest::kUsageHint)}, false, ""},
+        {"unsupported option after help", " -h -x", 0, {Text(kHelpPage)}, false, ""},
+        {"a word matches only whole", " -hsx hs1.example.com", 1,
+         {Error("client: Error 0x301: Unsupported option -hsx\n"), Text(kUsage + ytest::kUsageHint)}, false, ""},
+        {"token file with token", " -tf /tmp/token -tk abc", 2, {Error(kConflict)}, false, ""},
+        {"token file with token, then help", " -tf /tmp/token -tk abc -h", 0, {Text(kHelpPage)}, false, ""},
+        {"token file with a bare token option", " -tf /tmp/token -tk", 2, {Error(kConflict)}, false, ""},
+        {"a second -hs wins", " -hs nowhere.example.com -cg Linux Servers -hs hs1.example.com", 0,
+         {Text(kLinuxServers)}, true, "hs1.example.com"},
+        {"-hs as the last word leaves the host empty", " -cg Linux Servers -hs", 0, {Text(kLinuxServers)}, true,
+         ""},
+        {"a host longer than its field", " -hs " + longHost, 1,
+         {Error("client: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}, false, ""},
+        {"the longest host that fits reaches the SDK", " -hs " + longestHost, 2,
+         {Error("client: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")}, false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        expectRun(yclListClients, c.args, c.code, c.printed, c.what);
+        std::vector<ysdk::admin::JournalEntry> opens = journal("YSDKInitialize");
+        EXPECT_EQ(!opens.empty(), c.sessionOpened) << c.what;
+        for (const auto& open : opens) EXPECT_EQ(open.field("host"), c.host) << c.what;
+        if (c.code != 0) {
+            EXPECT_TRUE(journal("YSDKGetClients").empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(ListClientsTest, ArgvModeReadsFromTheThirdWord) {
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+        std::string out, err;
+    } cases[] = {
+        {{"ylist", "client", "-cg", "Linux Servers"}, 0, kLinuxServers, ""},
+        {{"ylist", "client", "-x"}, 1, kUsage + ytest::kUsageHint, "client: Error 0x301: Unsupported option -x\n"},
+        // A word that begins with a dash is never a value.
+        {{"ylist", "client", "-cg", "-h"}, 0, kHelpPage, ""},
+        {{"ylist", "client"}, 0, kAllClients, ""},
+    };
+    for (const Case& c : cases) {
+        ytest::CommandRun run = ytest::runCommandArgv(yclListClients, c.words);
+        EXPECT_EQ(run.code, c.code) << c.words.back();
+        EXPECT_EQ(run.out, c.out) << c.words.back();
+        EXPECT_EQ(run.err, c.err) << c.words.back();
+    }
+}
+
+TEST_F(ListClientsTest, ListsEveryClientSortedAndClosesTheSessionAfterPrinting) {
+    expectRun(yclListClients, "", 0, {Text(kAllClients)});
+    clearJournal();
+    ytest::CommandRun run = ytest::runCommand(yclListClients, " -cg");
+    EXPECT_EQ(run.out, kAllClients) << "an empty group lists every client";
+    EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}));
+    EXPECT_EQ(firstCall("YSDKGetClients").field("groupFlag"), "0");
+}
+
+TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
+    struct Case {
+        std::string group;
+        int code;
+        std::vector<ytest::Printed> printed;
+    } cases[] = {
+        {"linux servers", 0, {Text(kLinuxServers)}},
+        {"Empty Group", 0, {}},
+        {"No Such Group", 2, {Error("client: Error 0x40000007: The client group does not exist.\n")}},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        expectRun(yclListClients, " -cg " + c.group, c.code, c.printed, c.group);
+        ysdk::admin::JournalEntry sent = firstCall("YSDKGetClients");
+        EXPECT_EQ(sent.field("group"), c.group);
+        EXPECT_EQ(sent.field("groupFlag"), "1");
+        EXPECT_EQ(calls().back(), "YSDKDeInitialize") << c.group;
+    }
+}
+
+TEST_F(ListClientsTest, AnswersWhatTheHubserveHandsBack) {
+    const std::string kNoClients = "client: Error 0xc: There are no clients returned by Server.\n";
+    const std::string kUnreachable = "client: Error 0x202: The Hubserve cannot be reached.\n";
+    const std::string kNotSignedIn =
+        "client: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n";
+    struct Case {
+        const char* what;
+        std::string args;
+        bool nullArray;
+        std::string failingCall;
+        YSDKResult failure;
+        int code;
+        std::vector<ytest::Printed> printed;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"no array", "", true, "", 0, 2, {Error(kNoClients)},
+         {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
+        {"no array and the close fails", "", true, "YSDKDeInitialize", 0x202, 2,
+         {Error(kNoClients), Error(kUnreachable)}, {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
+        {"no member array", " -cg Linux Servers", true, "", 0, 0, {},
+         {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
+        {"the listing fails", "", false, "YSDKGetClients", 0x202, 2, {Error(kUnreachable)},
+         {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
+        {"the close fails after the table", "", false, "YSDKDeInitialize", 0x202, 2,
+         {Text(kAllClients), Error(kUnreachable)}, {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
+        {"the session is refused", "", false, "YSDKInitialize", ysdk::kNotSignedIn, 2, {Error(kNotSignedIn)},
+         {"YSDKInitialize"}},
+    };
+    for (const Case& c : cases) {
+        clearFaults();
+        if (c.nullArray) answerNullArray("YSDKGetClients");
+        if (!c.failingCall.empty()) failCall(c.failingCall, c.failure);
+        expectRun(yclListClients, c.args, c.code, c.printed, c.what);
+        clearJournal();
+        ytest::runCommand(yclListClients, c.args);
+        EXPECT_EQ(calls(), c.calls) << c.what;
+    }
+}
+
+TEST_F(ListClientsTest, AnEmptyHubcellPrintsNothing) {
+    changeHubcell("DELETE FROM clients;");
+    expectRun(yclListClients, "", 0, {});
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/listing/ListingCommandTest.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+using ytest::Error;
+using ytest::HelpLine;
+using ytest::Line;
+using ytest::Text;
+
+class ListDataAgentsTest : public ytest::ListingCommandTest {};
+
+const std::string kUsage =
+    "Usage: dataagent [-hs hubserver] [-all] -c client [-tf tokenfile] [-tk token] [-h]\n";
+const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes",
+                                      "YSDKDeInitialize"};
+
+// The agent table with the widths of its name and description columns.
+std::string AgentTable(size_t nameWidth, size_t descriptionWidth, const std::vector<std::vector<std::string>>& rows) {
+    std::string table = Line({{"NAME", nameWidth}, {"DESCRIPTION", descriptionWidth}, {"ACTIVE", 10}}) +
+                        Line({{"----", nameWidth}, {"-----------", descriptionWidth}, {"------", 10}});
+    for (const auto& row : rows) table += Line({{row[0], nameWidth}, {row[1], descriptionWidth}, {row[2], 10}});
+    return table;
+}
+
+TEST_F(ListDataAgentsTest, ListsTheAgentsOfOneClient) {
+    const std::string helpPage =
+        "Lists down all the Datapods installed on the given client computer\n\n" + kUsage + "\nOptions:\n" +
+        HelpLine("hs", 3, "Hubserver host name") + HelpLine("all", 3, "Lists all Datapods available in hubserve") +
+        HelpLine("c", 3, "Client computer name") + HelpLine("tf", 3, "Reads token from a file") +
+        HelpLine("tk", 3, "Token string") + HelpLine("h", 3, "Displays help");
+    const std::string missing = "dataagent: Error 0x302: Client name not specified\n";
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        std::vector<ytest::Printed> printed;
+        std::string sentId, sentName;  // the client of the agent request; none when empty
+    } cases[] = {
+        // Agents 33, 1, 22, 29: the file-system agents fold into one row on a current client.
+        {"a current client", " -c mixed13", 0,
+         {Text(AgentTable(16, 23, {{"Y_FILESYSTEM", "Windows File System", "Yes"}, {"Y_ORACLE", "Oracle", "Yes"}}))},
+         "3", "mixed13"},
+        {"a client of release 12", " -c mixed12", 0,
+         {Text(AgentTable(16, 23, {{"Y_WINXP32_FS", "Windows File System", "Yes"},
+                                   {"Y_FS", "File System", "Yes"},
+                                   {"Y_ORACLE", "Oracle", "Yes"},
+                                   {"Y_LINUX_FS", "Linux File System", "Yes"}}))},
+         "4", "mixed12"},
+        {"the name in another case; an inactive agent", " -c WINSRV01", 0,
+         {Text(AgentTable(16, 23,
+                          {{"Y_FILESYSTEM", "Windows File System", "Yes"}, {"Y_MSSQL", "SQL Server", "No"}}))},
+         "2", "WINSRV01"},
+        // oldhost (release 11) and OLDHOST (release 13) both match: the later one wins.
+        {"the last client of that name wins", " -c oldhost", 0,
+         {Text(AgentTable(16, 21, {{"Y_FILESYSTEM", "Linux File System", "Yes"}}))}, "6", "oldhost"},
+        {"no such client", " -c nobody", 2, {Error("dataagent: Error 0x303: Invalid Client name nobody\n")}, "", ""},
+        {"no -c", "", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, "", ""},
+        {"-c without a value", " -c", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, "", ""},
+        {"a name longer than its field", " -c " + std::string(1024, 'c'), 1,
+         {Error("dataagent: Error 0x305: Client name cannot be more than 1023 characters\n")}, "", ""},
+        {"help", " -h", 0, {Text(helpPage)}, "", ""},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        expectRun(yclListDataAgents, c.args, c.code, c.printed, c.what);
+        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetApplicationTypes");
+        EXPECT_EQ(sent.empty(), c.sentId.empty()) << c.what;
+        for (const auto& request : sent) {
+            EXPECT_EQ(request.field("client.id"), c.sentId) << c.what;
+            EXPECT_EQ(request.field("client.name"), c.sentName) << c.what;
+        }
+    }
+    clearJournal();
+    ytest::runCommand(yclListDataAgents, " -c mixed13");
+    EXPECT_EQ(calls(), kCalls);
+    EXPECT_EQ(firstCall("YSDKGetClients").field("group"), "mixed13");
+    EXPECT_EQ(firstCall("YSDKGetClients").field("groupFlag"), "0");
+}
+
+TEST_F(ListDataAgentsTest, AnAgentTypeTheCatalogueLacks) {
+    changeHubcell("INSERT INTO agents(id, client_id, type_id, name, inactive) VALUES (15, 1, 9999, 'Mystery', 1);");
+    expectRun(yclListDataAgents, " -c linux01", 0,
+              {Text(AgentTable(17, 21, {{"Y_FILESYSTEM", "Linux File System", "Yes"},
+                                        {"Y_ORACLE", "Oracle", "Yes"},
+                                        {"Y_UNSUPPORTED", "Mystery", "No"}}))});
+}
+
+TEST_F(ListDataAgentsTest, AClientWithoutAgentsPrintsNothing) {
+    answerNullArray("YSDKGetApplicationTypes");
+    expectRun(yclListDataAgents, " -c mixed13", 0, {}, "no array");
+    clearFaults();
+    changeHubcell("INSERT INTO clients(id, name, os) VALUES (7, 'bare', 'Linux');");
+    expectRun(yclListDataAgents, " -c bare", 0, {}, "an empty array");
+    answerNullArray("YSDKGetClients");
+    expectRun(yclListDataAgents, " -c bare", 2, {Error("dataagent: Error 0x303: Invalid Client name bare\n")},
+              "no client array");
+}
+
+TEST_F(ListDataAgentsTest, AllListsTheCatalogueWithoutTheHubserve) {
+    const std::vector<std::string> cases{" -all", " -all -tf /tmp/token -tk abc", " -c mixed13 -all",
+                                         " -hs nowhere -all", " -ALL -hs " + std::string(300, 'h')};
+    for (const std::string& args : cases) {
+        clearJournal();
+        ytest::CommandRun run = ytest::runCommand(yclListDataAgents, args);
+        EXPECT_EQ(run.code, 0) << args;
+        EXPECT_EQ(run.err, "") << args;
+        // The column is as wide as the longest name plus 4.
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(run.out.substr(start, end - start));
+        ASSERT_EQ(lines.size(), 83u) << args << ": header, underline and 81 names";
+        const size_t width = lines[0].size();
+        EXPECT_EQ(lines[0], ytest::Cell("NAME", width)) << args;
+        EXPECT_EQ(lines[1], ytest::Cell("----", width)) << args;
+        EXPECT_EQ(lines[2], ytest::Cell("Y_SHAREPOINT_SERVER", width)) << args;
+        EXPECT_EQ(lines[3], ytest::Cell("Y_SHAREPOINT_SERVER", width)) << args;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), ytest::Cell("Y_FILESYSTEM", width)), lines.end()) << args;
+        EXPECT_TRUE(calls().empty()) << args << ": no SDK call";
+    }
+}
+
+TEST_F(ListDataAgentsTest, AFailingCallPrintsOnlyItsError) {
+    expectFailuresPrintNothing(yclListDataAgents, "dataagent", " -c mixed13", kCalls);
+}
+
+}  // namespace

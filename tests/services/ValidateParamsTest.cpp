@@ -1,0 +1,454 @@
+#include "services/ValidateParams.h"
+
+#include <cstring>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+
+namespace {
+
+// An id a check has not written.
+constexpr int kUntouched = -7;
+
+class ValidateParamsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        _YInitializeParameters connection;
+        ASSERT_EQ(YSDKInitialize(&connection), 0);
+        clearJournal();
+    }
+
+    // Rows that only this test's Hubcell holds.
+    void addRows(const std::string& sql) {
+        const std::string path = root + "/rows.sql";
+        ytest::writeFile(path, sql);
+        ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
+        ASSERT_TRUE(status.ok()) << status.message;
+    }
+};
+
+using Check = std::function<bool(OutputFormatter&, int&)>;
+
+struct Outcome {
+    bool ok = false;
+    int id = kUntouched;
+    std::string errors;  // the error lines the check reported
+};
+
+Outcome run(const Check& check) {
+    Outcome outcome;
+    OutputFormatter sink("check", YAPI_API, &outcome.errors);
+    outcome.ok = check(sink, outcome.id);
+    return outcome;
+}
+
+std::string miss(const std::string& message) { return "check: Error 0x303: " + message + "\n"; }
+
+_YGetInstancesParameters instancesOf(int clientId, int appType) {
+    _YGetInstancesParameters request;
+    request.clientId = clientId;
+    request.appType = appType;
+    return request;
+}
+
+_YGetBackupSetsParameters backupSetsOf(int clientId, int appType, int instanceId) {
+    _YGetBackupSetsParameters request;
+    request.clientId = clientId;
+    request.appType = appType;
+    request.instanceId = instanceId;
+    return request;
+}
+
+_YGetSubclientsParameters subclientsOf(int backupSetId) {
+    _YGetSubclientsParameters request;
+    request.backupSetId = backupSetId;
+    return request;
+}
+
+_YGetApplicationTypesParameters agentsOf(const char* client) {
+    _YGetApplicationTypesParameters request;
+    std::strcpy(request.clientName, client);
+    return request;
+}
+
+_YGetMasterDrivePoolsParameters poolsOf(int libraryId) {
+    _YGetMasterDrivePoolsParameters request;
+    request.libraryId = libraryId;
+    return request;
+}
+
+struct Case {
+    const char* what;
+    Check check;
+    bool ok;
+    int id;
+    std::string errors;
+};
+
+void expectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        Outcome outcome = run(c.check);
+        EXPECT_EQ(outcome.ok, c.ok) << c.what;
+        EXPECT_EQ(outcome.id, c.id) << c.what;
+        EXPECT_EQ(outcome.errors, c.errors) << c.what;
+    }
+}
+
+TEST_F(ValidateParamsTest, NamesMatchWholeAndWithRegardToCase) {
+    const _YGetMediaLibrariesParameters anyLibrary;
+    int libraryType = kUntouched;
+    int driveValue = kUntouched;
+    int holder = kUntouched;
+    expectCases({
+        {"media agent", [](auto& s, int& id) { return validateMediaAgentName("ma02", id, s); }, true, 2, ""},
+        {"media agent in another case",
+         [](auto& s, int& id) { return validateMediaAgentName("MA02", id, s); }, false, kUntouched,
+         miss("Invalid Media Agent name MA02")},
+        {"media agent prefix", [](auto& s, int& id) { return validateMediaAgentName("ma0", id, s); }, false,
+         kUntouched, miss("Invalid Media Agent name ma0")},
+        {"library",
+         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "Disk Library", id, libraryType, s); }, true,
+         2, ""},
+        {"library in another case",
+         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "disk library", id, libraryType, s); }, false,
+         kUntouched, miss("Invalid Library name disk library")},
+        {"disabled library",
+         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "Old Library", id, libraryType, s); }, false,
+         kUntouched, "check: Error 0x31c: The library Old Library is disabled\n"},
+        {"disabled library without the check",
+         [&](auto& s, int& id) {
+             return validateLibraryNameWithoutCheck(anyLibrary, "Old Library", id, libraryType, s);
+         },
+         true, 3, ""},
+        {"master drive pool",
+         [](auto& s, int& id) { return validateMasterDrivePoolName(poolsOf(1), "MDP_Tape1", id, s); }, true, 1, ""},
+        {"master drive pool of another library",
+         [](auto& s, int& id) { return validateMasterDrivePoolName(poolsOf(1), "MDP_Old", id, s); }, false,
+         kUntouched, miss("Invalid MasterDrivePool name MDP_Old")},
+        {"scratch pool", [](auto& s, int& id) { return validateScratchPoolName(1, "Cleaning Media", id, s); }, true, 2,
+         ""},
+        {"scratch pool of another library",
+         [](auto& s, int& id) { return validateScratchPoolName(3, "Default Scratch", id, s); }, false, kUntouched,
+         miss("Invalid ScratchPool name Default Scratch")},
+        {"drive", [&](auto& s, int& id) { return validateDriveName("Old Drive 1", id, holder, driveValue, s); }, true,
+         3, ""},
+        {"drive in another case",
+         [&](auto& s, int& id) { return validateDriveName("drive 1", id, holder, driveValue, s); }, false,
+         kUntouched, miss("Invalid Drive name drive 1")},
+        {"drive of a library",
+         [&](auto& s, int& id) { return validateDriveNameForGivenLibrary("Drive 2", id, 1, driveValue, s); }, true, 2,
+         ""},
+        {"drive of another library",
+         [&](auto& s, int& id) { return validateDriveNameForGivenLibrary("Old Drive 1", id, 1, driveValue, s); },
+         false, kUntouched, miss("Invalid drive name Old Drive 1 in the given library.")},
+        {"client", [](auto& s, int& id) { return validateClientName("winsrv01", id, s); }, true, 2, ""},
+        {"client in another case", [](auto& s, int& id) { return validateClientName("WINSRV01", id, s); }, false,
+         kUntouched, miss("Invalid Client name WINSRV01")},
+        {"client of two spellings", [](auto& s, int& id) { return validateClientName("oldhost", id, s); }, true, 5,
+         ""},
+        {"instance",
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 22), "orcltest", false, id, s); }, true,
+         3, ""},
+        {"instance in another case",
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 22), "ORCLTEST", false, id, s); }, false,
+         kUntouched, miss("Invalid Instance name ORCLTEST")},
+        {"no instance name takes the first",
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 22), "", false, id, s); }, true, 2, ""},
+        {"no instance name and no default",
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 22), "", true, id, s); }, true,
+         kUntouched, ""},
+        {"no instance name and no instances",
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 81), "", false, id, s); }, true,
+         kUntouched, ""},
+        {"backup set",
+         [](auto& s, int& id) { return validateBackupSetName(backupSetsOf(1, 29, 1), "archive", false, id, s); },
+         true, 3, ""},
+        {"backup set of the other spelling",
+         [](auto& s, int& id) { return validateBackupSetName(backupSetsOf(1, 29, 1), "Archive", true, id, s); },
+         true, 2, ""},
+        {"backup set in another case",
+         [](auto& s, int& id) { return validateBackupSetName(backupSetsOf(1, 29, 1), "ARCHIVE", false, id, s); },
+         false, kUntouched, miss("Invalid BackupSet name ARCHIVE")},
+        {"no backup set name takes the first",
+         [](auto& s, int& id) { return validateBackupSetName(backupSetsOf(1, 29, 1), "", false, id, s); }, true, 1,
+         ""},
+        {"subclient", [](auto& s, int& id) { return validateSubclientName(subclientsOf(1), "etc", id, s); }, true, 3,
+         ""},
+        {"subclient in another case",
+         [](auto& s, int& id) { return validateSubclientName(subclientsOf(1), "ETC", id, s); }, false, kUntouched,
+         miss("Invalid Subclient name ETC")},
+        {"a name longer than a record's name field",
+         [](auto& s, int& id) { return validateClientName(std::string(1100, 'x'), id, s); }, false, kUntouched,
+         miss("Invalid Client name " + std::string(1100, 'x'))},
+    });
+}
+
+TEST_F(ValidateParamsTest, SecondValuesOfTheRecordComeBackWithTheId) {
+    OutputFormatter sink("check", YAPI_API, nullptr);
+    const _YGetMediaLibrariesParameters anyLibrary;
+    int id = kUntouched, libraryType = kUntouched, libraryId = kUntouched, value = kUntouched;
+    ASSERT_TRUE(validateLibraryName(anyLibrary, "Disk Library", id, libraryType, sink));
+    EXPECT_EQ(libraryType, 3);
+    ASSERT_TRUE(validateDriveName("Old Drive 1", id, libraryId, value, sink));
+    EXPECT_EQ(libraryId, 3);
+    EXPECT_EQ(value, 20);
+    ASSERT_TRUE(validateDriveNameForGivenLibrary("Drive 2", id, 1, value, sink));
+    EXPECT_EQ(value, 11);
+    ASSERT_TRUE(validateMediaBarcode(libraryId, value, "BC0002", id, sink));
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(value, 102);
+    EXPECT_EQ(libraryId, 1);
+}
+
+TEST_F(ValidateParamsTest, TwoRecordsOfOneNameGiveTheLaterOrTheEarlier) {
+    addRows(R"SQL(
+        INSERT INTO media_agents(id, name) VALUES (10, 'ma01');
+        INSERT INTO libraries(id, name, media_agent_id, type) VALUES (10, 'Tape Library 1', 2, 7);
+        INSERT INTO master_drive_pools(id, library_id, name) VALUES (10, 1, 'MDP_Tape1');
+        INSERT INTO scratch_pools(id, library_id, name) VALUES (10, 1, 'Default Scratch');
+        INSERT INTO drives(id, master_pool_id, name, value) VALUES (10, 10, 'Drive 1', 99);
+        INSERT INTO clients(id, name) VALUES (10, 'linux01');
+        INSERT INTO instances(id, client_id, type_id, name) VALUES (10, 1, 22, 'ORCL');
+        INSERT INTO backup_sets(id, instance_id, name) VALUES (10, 1, 'Archive');
+        INSERT INTO subclients(id, backup_set_id, name) VALUES (10, 1, 'home');
+    )SQL");
+    const _YGetMediaLibrariesParameters anyLibrary;
+    int other = kUntouched;
+    expectCases({
+        {"media agents: the later", [](auto& s, int& id) { return validateMediaAgentName("ma01", id, s); }, true, 10,
+         ""},
+        {"libraries: the earlier",
+         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "Tape Library 1", id, other, s); }, true, 1,
+         ""},
+        {"master drive pools: the later",
+         [](auto& s, int& id) { return validateMasterDrivePoolName(poolsOf(1), "MDP_Tape1", id, s); }, true, 10, ""},
+        {"scratch pools: the later",
+         [](auto& s, int& id) { return validateScratchPoolName(1, "Default Scratch", id, s); }, true, 10, ""},
+        {"drives: the earlier", [&](auto& s, int& id) { return validateDriveName("Drive 1", id, other, other, s); },
+         true, 1, ""},
+        {"drives of a library: the earlier",
+         [&](auto& s, int& id) { return validateDriveNameForGivenLibrary("Drive 1", id, 1, other, s); }, true, 1, ""},
+        {"clients: the later", [](auto& s, int& id) { return validateClientName("linux01", id, s); }, true, 10, ""},
+        {"instances: the later",
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 22), "ORCL", false, id, s); }, true, 10,
+         ""},
+        {"backup sets: the later",
+         [](auto& s, int& id) { return validateBackupSetName(backupSetsOf(1, 29, 1), "Archive", false, id, s); },
+         true, 10, ""},
+        {"subclients: the later",
+         [](auto& s, int& id) { return validateSubclientName(subclientsOf(1), "home", id, s); }, true, 10, ""},
+    });
+}
+
+TEST_F(ValidateParamsTest, ChecksSendWhatTheyAreGivenOrBuildTheirOwnRequests) {
+    OutputFormatter sink("check", YAPI_API, nullptr);
+    int id = kUntouched, other = kUntouched;
+
+    EXPECT_TRUE(validateMediaAgentName("", id, sink));
+    EXPECT_TRUE(journal().empty()) << "an empty media agent name asks the Hubserve nothing";
+
+    EXPECT_TRUE(validateClientName("winsrv01", id, sink));
+    ysdk::admin::JournalEntry clients = journal("YSDKGetClients").at(0);
+    EXPECT_EQ(clients.field("group"), "winsrv01");
+    EXPECT_EQ(clients.field("groupFlag"), "0");
+
+    _YGetMediaLibrariesParameters oneAgent;
+    oneAgent.mediaAgentId = 2;
+    std::strcpy(oneAgent.mediaAgentName, "ma02");
+    EXPECT_TRUE(validateLibraryName(oneAgent, "Tape Library 1", id, other, sink)) << "the request is not sent";
+    ysdk::admin::JournalEntry libraries = journal("YSDKGetMediaLibraries").at(0);
+    EXPECT_EQ(libraries.field("mediaAgent.id"), "0");
+    EXPECT_EQ(libraries.field("mediaAgent.name"), "");
+
+    EXPECT_TRUE(validateScratchPoolName(3, "Old Scratch", id, sink));
+    EXPECT_EQ(journal("YSDKGetScratchPools").at(0).field("library.id"), "3");
+
+    // A drive that no library holds: every library and every pool is asked.
+    clearJournal();
+    EXPECT_FALSE(validateDriveName("Drive 9", id, other, other, sink));
+    std::vector<std::string> asked;
+    for (const auto& entry : journal())
+        asked.push_back(entry.call + " " + entry.field("library.id") + " " + entry.field("masterDrivePool.id"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"YSDKGetMediaLibraries  ", "YSDKGetMasterDrivePools 1 ",
+                                               "YSDKGetDrives 1 1", "YSDKGetMasterDrivePools 2 ",
+                                               "YSDKGetMasterDrivePools 3 ", "YSDKGetDrives 3 2"}));
+
+    clearJournal();
+    EXPECT_FALSE(validateMediaBarcode(id, other, "BC9002", id, sink));
+    std::vector<std::string> media;
+    for (const auto& entry : journal("YSDKGetMedia"))
+        media.push_back(entry.field("selector") + " " + entry.field("library.id"));
+    EXPECT_EQ(media, (std::vector<std::string>{"2 1", "2 2", "2 3"}));
+}
+
+TEST_F(ValidateParamsTest, BarcodesMustAllLieInOneEnabledLibrary) {
+    struct BarcodeCase {
+        const char* what;
+        std::list<std::string> barcodes;
+        bool ok;
+        std::vector<int> ids;
+        int libraryId, verifyRestriction;
+        std::string errors;
+    } cases[] = {
+        {"media of one library, in barcode order", {"BC0002", "BC0001"}, true, {2, 1}, 1, 0, ""},
+        {"one medium twice", {"BC0001", "BC0001"}, true, {1, 1}, 1, 0, ""},
+        {"no barcode", {}, true, {}, kUntouched, kUntouched, ""},
+        {"media of two libraries", {"BC0001", "BC9001"}, false, {1}, 1, 0,
+         miss("Invalid media barcode specified")},
+        {"a medium of a disabled library", {"BC9001"}, false, {}, kUntouched, kUntouched,
+         "check: Error 0x31c: The barcode BC9001 belongs to a disabled Library Old Library\n"},
+        {"a barcode in another case", {"bc0001"}, false, {}, kUntouched, kUntouched,
+         miss("Invalid media barcode specified")},
+    };
+    for (const BarcodeCase& c : cases) {
+        std::string errors;
+        OutputFormatter sink("check", YAPI_API, &errors);
+        int libraryId = kUntouched, verifyRestriction = kUntouched;
+        std::vector<int> ids;
+        EXPECT_EQ(validateBarcodes(libraryId, c.barcodes, ids, sink, verifyRestriction), c.ok) << c.what;
+        EXPECT_EQ(ids, c.ids) << c.what;
+        EXPECT_EQ(libraryId, c.libraryId) << c.what;
+        EXPECT_EQ(verifyRestriction, c.verifyRestriction) << c.what;
+        EXPECT_EQ(errors, c.errors) << c.what;
+    }
+
+    // A library whose verification is restricted hands its restriction back.
+    addRows("UPDATE libraries SET verify_restriction = 1 WHERE id = 1;");
+    OutputFormatter quiet("check", YAPI_API, nullptr);
+    int libraryId = kUntouched, verifyRestriction = kUntouched;
+    std::vector<int> ids;
+    EXPECT_TRUE(validateBarcodes(libraryId, {"BC0001"}, ids, quiet, verifyRestriction));
+    EXPECT_EQ(verifyRestriction, 1);
+
+    // Without any library a barcode is never found.
+    answerNullArray("YSDKGetMediaLibraries");
+    std::string errors;
+    OutputFormatter sink("check", YAPI_API, &errors);
+    ids.clear();
+    EXPECT_FALSE(validateBarcodes(libraryId, {"BC0001"}, ids, sink, verifyRestriction));
+    EXPECT_EQ(errors, miss("Invalid media barcode specified"));
+}
+
+TEST_F(ValidateParamsTest, OneBarcodeIsLookedUpInEveryLibrary) {
+    int libraryId = kUntouched, checkValue = kUntouched;
+    expectCases({
+        {"a medium", [&](auto& s, int& id) { return validateMediaBarcode(libraryId, checkValue, "BC0001", id, s); },
+         true, 1, ""},
+        {"a medium of a disabled library",
+         [&](auto& s, int& id) { return validateMediaBarcode(libraryId, checkValue, "BC9001", id, s); }, false,
+         kUntouched, "check: Error 0x31c: The barcode BC9001 belongs to a disabled Library Old Library\n"},
+        {"no such medium",
+         [&](auto& s, int& id) { return validateMediaBarcode(libraryId, checkValue, "bc0001", id, s); }, false,
+         kUntouched, miss("Invalid barcode name bc0001")},
+    });
+}
+
+TEST_F(ValidateParamsTest, AgentTypesAreLookedUpAmongThoseInstalledOnTheClient) {
+    struct AgentCase {
+        const char* what;
+        const char* client;
+        int type;
+        bool ok;
+        int typeAfter;
+        std::string installedName;
+        std::string errors;
+    } cases[] = {
+        {"a plain type", "linux01", 22, true, 22, "Oracle", ""},
+        {"the generic file-system type takes the first member installed", "mixed13", -1, true, 33,
+         "Windows File System", ""},
+        {"the generic file-system type on another client", "linux01", -1, true, 29, "Linux File System", ""},
+        {"an inactive agent passes", "winsrv01", 81, true, 81, "SQL Server", ""},
+        {"a type not installed", "linux01", 81, false, 81, "", miss("Datapod Y_MSSQL is not installed on the client")},
+        {"no file-system agent", "nobody", -1, false, -1, "",
+         miss("Datapod Y_FILESYSTEM is not installed on the client")},
+        {"a negative type without a group", "linux01", -5, false, -5, "",
+         miss("Datapod Y_UNSUPPORTED is not installed on the client")},
+    };
+    for (const AgentCase& c : cases) {
+        std::string errors;
+        OutputFormatter sink("check", YAPI_API, &errors);
+        int type = c.type;
+        _YAppTypeInfo info;
+        EXPECT_EQ(validateAppType(agentsOf(c.client), type, sink, info), c.ok) << c.what;
+        EXPECT_EQ(type, c.typeAfter) << c.what;
+        EXPECT_EQ(std::string(info.name), c.installedName) << c.what;
+        EXPECT_EQ(errors, c.errors) << c.what;
+    }
+
+    struct ReportCase {
+        const char* client;
+        uint64_t mask;
+        bool ok;
+        std::string errors;
+    } reports[] = {
+        {"linux01", 0x10000, true, ""},
+        {"winsrv01", 0x10000, false,
+         miss("Datapod Y_ORACLE is either not installed on the client or not supported for Reporting")},
+        {"linux01", 0x3, false,
+         miss("Datapod Y_UNSUPPORTED is either not installed on the client or not supported for Reporting")},
+    };
+    for (const ReportCase& c : reports) {
+        std::string errors;
+        OutputFormatter sink("check", YAPI_API, &errors);
+        EXPECT_EQ(validateAppTypeForReports(agentsOf(c.client), c.mask, sink), c.ok) << c.client << " " << c.mask;
+        EXPECT_EQ(errors, c.errors) << c.client << " " << c.mask;
+    }
+}
+
+TEST_F(ValidateParamsTest, AFailingListingCallIsReportedWithTheHubservesText) {
+    const _YGetMediaLibrariesParameters anyLibrary;
+    int other = kUntouched, libraryId = kUntouched;
+    std::vector<int> ids;
+    _YAppTypeInfo info;
+    struct FailCase {
+        const char* call;
+        int64_t fromCall;  // the failing call's turn
+        Check check;
+    } cases[] = {
+        {"YSDKGetMediaAgents", 1, [](auto& s, int& id) { return validateMediaAgentName("ma01", id, s); }},
+        {"YSDKGetMediaLibraries", 1,
+         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "Disk Library", id, other, s); }},
+        {"YSDKGetMasterDrivePools", 1,
+         [](auto& s, int& id) { return validateMasterDrivePoolName(poolsOf(1), "MDP_Tape1", id, s); }},
+        {"YSDKGetScratchPools", 1, [](auto& s, int& id) { return validateScratchPoolName(1, "Old Scratch", id, s); }},
+        {"YSDKGetMasterDrivePools", 2,
+         [&](auto& s, int& id) { return validateDriveName("Old Drive 1", id, other, other, s); }},
+        {"YSDKGetDrives", 1,
+         [&](auto& s, int& id) { return validateDriveNameForGivenLibrary("Drive 2", id, 1, other, s); }},
+        {"YSDKGetMedia", 2,
+         [&](auto& s, int&) { return validateBarcodes(libraryId, {"BC9001"}, ids, s, other); }},
+        {"YSDKGetMedia", 3,
+         [&](auto& s, int& id) { return validateMediaBarcode(libraryId, other, "BC9001", id, s); }},
+        {"YSDKGetClients", 1, [](auto& s, int& id) { return validateClientName("linux01", id, s); }},
+        {"YSDKGetInstances", 1,
+         [](auto& s, int& id) { return validateInstanceName(instancesOf(1, 22), "ORCL", false, id, s); }},
+        {"YSDKGetBackupSets", 1,
+         [](auto& s, int& id) { return validateBackupSetName(backupSetsOf(1, 29, 1), "", false, id, s); }},
+        {"YSDKGetSubclients", 1,
+         [](auto& s, int& id) { return validateSubclientName(subclientsOf(1), "etc", id, s); }},
+        {"YSDKGetApplicationTypes", 1,
+         [&](auto& s, int&) {
+             int type = 22;
+             return validateAppType(agentsOf("linux01"), type, s, info);
+         }},
+        {"YSDKGetApplicationTypes", 1,
+         [](auto& s, int&) { return validateAppTypeForReports(agentsOf("linux01"), 0x10000, s); }},
+    };
+    const YSDKResult code = 0x202;
+    const std::string error = std::string("check: Error 0x202: ") + YSDKGetErrorString(&code) + "\n";
+    for (const FailCase& c : cases) {
+        clearFaults();
+        failCall(c.call, code, 1, c.fromCall);
+        Outcome outcome = run(c.check);
+        EXPECT_FALSE(outcome.ok) << c.call;
+        EXPECT_EQ(outcome.id, kUntouched) << c.call;
+        EXPECT_EQ(outcome.errors, error) << c.call;
+    }
+}
+
+}  // namespace
