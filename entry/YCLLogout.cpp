@@ -1,0 +1,113 @@
+// ylogout: ends the session that a token file or a token names (the default
+// token without either), or with -all every session of its user.
+
+#include <strings.h>
+
+#include <string>
+
+#include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+YCMDHelp ylogoutMainInfo = {
+    .name = "ylogout",
+    .description = "Logs an user out of the Hubserver",
+    .hasOptions = true,
+    .count = 5,
+    .entries = {
+        {"hs", "hubserver", "Hubserver host name", true, true},
+        {"all", nullptr, "Logout all users", true, true},
+        {"tf", "tokenfile", "Reads token from a file", true, true},
+        {"tk", "token", "Token string", true, true},
+        {"h", nullptr, "Displays help", true, true},
+    }};
+
+constexpr const char* kMask = "*****";
+
+// The option text for the debug log, rebuilt from what the parser reads, so
+// that the -tk value is masked whatever its case or quoting. The value of a
+// word the command does not know is masked too: it may be a mistyped -tk.
+std::string MaskedOptionText(const std::string& args, bool argvMode, char** argv, int argc) {
+    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
+    std::string text;
+    for (;;) {
+        const std::string word = NextOption(*parser);
+        if (word.empty()) return text;
+        text += text.empty() ? "-" : " -";
+        text += word;
+        const char* w = word.c_str();
+        if (!strcasecmp(w, "all") || !strcasecmp(w, "h")) continue;
+        std::string value;
+        const bool shown = !strcasecmp(w, "hs") || !strcasecmp(w, "tf");
+        if (parser->getArgument(value, shown) && !value.empty()) {
+            text += ' ';
+            text += shown ? value : kMask;
+        }
+        WipeSecret(value);
+    }
+}
+
+int SignOut(CommandLineW& parser, OutputFormatter& out, YEvDebug& log) {
+    _YInitializeParameters connection;
+    _YLogoutParameters request;
+    SessionOptions session;
+    int code = ReadOptions(parser, out, ylogoutMainInfo, connection, session,
+                           [&](const std::string& word, int&) {
+                               if (strcasecmp(word.c_str(), "all") != 0) return OptionResult::Unknown;
+                               request.all = true;
+                               return OptionResult::Taken;
+                           });
+    if (code >= 0) return code;
+    request.tokenFileGiven = session.tokenFileGiven;
+    request.tokenGiven = session.tokenGiven;
+    if ((code = ApplySessionOptions(out, session, connection)) >= 0) return code;
+    if (request.tokenFileGiven)
+        request.tokenFile = connection.tokenFile;
+    else if (request.tokenGiven)
+        request.token = connection.token;
+
+    SdkSession sdk(out);
+    code = 0;
+    if (!sdk.Open(connection)) {
+        code = 2;
+    } else if (YSDKResult refused = YSDKLogout(&request)) {
+        ReportSdkError(out, refused);
+        code = 2;
+    } else {
+        out.SPrintf("User logged out successfully.\n");
+        log.debugLvl(1, "User logged out successfully");
+        if (!sdk.Close()) code = 2;
+    }
+    WipeSecret(connection.token);
+    WipeSecret(request.token);
+    return code;
+}
+
+}  // namespace
+
+int yclLogout(std::string args, YAPI_OutputMode mode, std::string* output, bool argvMode, char** argv, int argc) {
+    OutputFormatter out("ylogout", mode, output);
+    YEvDebug log;
+    int result = 0;
+    char instance[1024] = {};
+    if (YSDKResult code = YSDKGetVMName(instance, sizeof instance)) {
+        const char* text = YSDKGetErrorString(&code);
+        out.SPrintf("ylogout: Error 0x%x:%s ", static_cast<unsigned>(ShownCode(code)), text ? text : "");
+        result = 2;
+    } else {
+        KSPI_Focus::setFocus(instance);
+        log.initialize("ycommand", 0);
+        log.debugLvl(1, "%s", MaskedOptionText(args, argvMode, argv, argc).c_str());
+        std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
+        result = SignOut(*parser, out, log);
+    }
+    WipeSecret(args);
+    log.debugLvl(1, "%s returned with error code:%d", "ylogout", result);
+    // Whatever happened, no session of this call is left open.
+    YSDKDeInitialize();
+    return result;
+}
