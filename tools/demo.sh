@@ -1,10 +1,78 @@
 #!/usr/bin/env bash
-# A short session of real commands against a demo installation.
+# A short session of real commands against a demo installation: a demo
+# Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
+# password, a sign-in with that password on standard input, a few listings
+# and a sign-out. Each command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "$build/bin" && pwd)
+
 demo=$(mktemp -d /tmp/ycommand-demo-XXXXXX)
 export YCOMMAND_HOME=$demo
+host=demo-hubserve.example.com
+user=demo
+instance=$demo/Instance001
 echo "Demo installation: $demo"
-echo "Built tools: $(ls "$bin" | tr '\n' ' ')"
+
+# The instance's settings: the configured Hubserve, the log, and the data
+# files the library reads.
+mkdir -p "$instance"
+chmod 700 "$demo" "$instance"
+cat > "$instance/settings.ini" <<EOF
+[Hubserve]
+host = $host
+clientName = demo-hubserve
+[Base]
+dBASEHOME = $instance
+[Log]
+level = 1
+[EventManager]
+nCmdOldParsing = 0
+[ArgumentFile]
+sAlphabetFile = $source_dir/share/argfile-alphabets
+EOF
+
+# A password made here for this run only; it travels on standard input.
+password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
+
+failures=0
+# Prints a command line, then runs it; a failure is shown and counted.
+run() {
+    echo
+    echo "\$ $*"
+    local status=0
+    "$bin/$1" "${@:2}" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "(exit status $status)"
+        failures=$((failures + 1))
+    fi
+}
+# The same with the demo password on standard input.
+run_with_password() {
+    echo
+    echo "\$ $*    (password on standard input)"
+    local status=0
+    printf '%s\n' "$password" | "$bin/$1" "${@:2}" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "(exit status $status)"
+        failures=$((failures + 1))
+    fi
+}
+
+run ysdkadmin create "$host"
+run ysdkadmin load "$host" "$source_dir/tests/fixtures/demo.sql"
+run_with_password ysdkadmin adduser "$host" "$user" -admin
+run_with_password ylogin -u "$user"
+run ylist client
+run ylist sp
+run yinfo subclient -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www
+run ylogout
+
+echo
+if [ "$failures" -ne 0 ]; then
+    echo "The demo ended with $failures failed command(s)."
+    exit 1
+fi
+echo "To go on by hand: export YCOMMAND_HOME=$demo PATH=$bin:\$PATH"

@@ -1,0 +1,70 @@
+#include "tools/ToolMain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ycommand/CmdLineHelpers.h"
+
+namespace {
+
+constexpr int kUsageExit = 1;
+
+// Exit statuses are one byte: a code above 255 reads as 255. A negative code
+// also reads as 255, so that no failure can ever exit as a success.
+int exitStatus(int status) { return status < 0 ? 255 : std::min(status, 255); }
+
+// No instance name: the default instance.
+void startLibrary() { YAPI_Init(YAPI_InitParams{}); }
+
+// Runs the command in the mode the parsing setting chooses. first is the index
+// of the first option word.
+template <typename ThroughEntry>
+int runCommand(YCLCommandFunction command, ThroughEntry throughEntry, int first, int argc, char** argv) {
+    startLibrary();
+    int status;
+    if (isNewParse(argv, argc)) {
+        std::string errors;  // the console shows them already
+        status = command("", YAPI_CONSOLE, &errors, true, argv, argc);
+    } else {
+        std::string options;
+        GenerateCLString(argc, argv, options, first);
+        const YAPI_Output console{YAPI_CONSOLE, nullptr};
+        status = throughEntry(options.c_str(), &console).status;
+    }
+    YAPI_Exit();
+    return exitStatus(status);
+}
+
+void listSubcommands(const char* tool, const std::string& problem) {
+    std::vector<std::string> words = SubcommandWords(tool);
+    std::sort(words.begin(), words.end());
+    std::fprintf(stderr, "%s: %s\nUsage: %s <subcommand> [options]\n", tool, problem.c_str(), tool);
+    std::fprintf(stderr, "Subcommands (%s <subcommand> -h describes one):\n", tool);
+    for (const std::string& word : words) std::fprintf(stderr, "  %s\n", word.c_str());
+}
+
+}  // namespace
+
+int RunSubcommandTool(const char* tool, int argc, char** argv) {
+    if (argc < 2) {
+        listSubcommands(tool, "no subcommand given");
+        return kUsageExit;
+    }
+    const YSubcommand* subcommand = FindSubcommand(tool, argv[1]);
+    YAPISubcommandEntry entry = FindToolEntryPoint(tool);
+    if (!subcommand || !entry) {
+        listSubcommands(tool, std::string("unknown subcommand \"") + argv[1] + "\"");
+        return kUsageExit;
+    }
+    auto throughEntry = [&](const char* options, const YAPI_Output* output) {
+        return entry(subcommand->number, options, output, 0);
+    };
+    return runCommand(subcommand->command, throughEntry, 2, argc, argv);
+}
+
+int RunSingleCommandTool(YCLCommandFunction command, YAPIToolEntry entry, int argc, char** argv) {
+    auto throughEntry = [&](const char* options, const YAPI_Output* output) { return entry(options, output, 0); };
+    return runCommand(command, throughEntry, 1, argc, argv);
+}

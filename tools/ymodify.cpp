@@ -1,0 +1,4 @@
+// ymodify: runs one ymodify subcommand.
+#include "tools/ToolMain.h"
+
+int main(int argc, char** argv) { return RunSubcommandTool("ymodify", argc, argv); }
