@@ -1,0 +1,295 @@
+// yoperation jobcontrol: kills, suspends, resumes or re-prioritises a job, or
+// sets its progress counters, through one request to the job controller. The
+// target is one job (checked first against its current state), the jobs of a
+// client or of a media agent, or all jobs. Nothing is printed on success.
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+#include "services/Lookups.h"
+#include "services/ValidateParams.h"
+#include "ycommand/Commands.h"
+
+static YCMDHelp yoperationJobControlInfo = {
+    .name = "jobcontrol",
+    .description = "Performs an operation on a given job",
+    .hasOptions = true,
+    .count = 19,
+    .entries = {kHubserverHelpEntry,
+                {"o", "kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job",
+                 true, false},
+                {"autoResumeInt", "autoResumeInt", "Auto resume interval for suspend operation", true, true},
+                {"all", nullptr, "Resume or Suspend all jobs", true, true},
+                {"j", "jobid", "Job Id", true, true},
+                {"m", "mediaagent", "Media agent name", true, true},
+                {"c", "client", "Client computer name", true, true},
+                {"a", "Datapod", "Datapod type installed on client computer", true, true},
+                {"i", "instance", "Instance name", true, true},
+                {"b", "backupset", "Backup set name", true, true},
+                {"s", "subclient", "Subclient name", true, true},
+                {"p", "priority", "Job priority", true, true},
+                {"tfx", "total files to transfer", "Total Files to Transfer", true, true},
+                {"fx", "files transferd", "Files Transferd", true, true},
+                {"ifx", "files transferd since last update", "Files Transferd Since Last Update", true, true},
+                {"tbx", "total bytes to transfer", "Total Bytes to Transfer", true, true},
+                kTokenFileHelpEntry,
+                kTokenHelpEntry,
+                kHelpHelpEntry}};
+
+namespace {
+
+constexpr int kChangePriority = 0x6a;
+constexpr int kHighestPriority = 999;
+// The job categories a job is looked for in, in this order: admin, backup, restore.
+constexpr int kLookupCategories[] = {1, 2, 4};
+
+// An option counts as given when its word was met, whatever its value.
+struct TextOption {
+    std::string value;
+    bool given = false;
+    void clear() { *this = TextOption(); }
+};
+
+struct JobControlOptions {
+    TextOption jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
+    bool allJobs = false;
+    int priority = 0;
+    bool priorityGiven = false;
+    std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
+    int autoResumeInterval = 0;
+};
+
+OptionResult TakeOption(CommandLineW& parser, const std::string& word, JobControlOptions& o) {
+    const char* w = word.c_str();
+    auto take = [&](TextOption& option) {
+        parser.getArgument(option.value, false);
+        option.given = true;
+        return OptionResult::Taken;
+    };
+    auto text = [&](std::string& value) {
+        parser.getArgument(value, false);
+        return OptionResult::Taken;
+    };
+    if (!strcasecmp(w, "j")) return take(o.jobId);
+    if (!strcasecmp(w, "all")) {
+        o.allJobs = true;
+        return OptionResult::Taken;
+    }
+    if (!strcasecmp(w, "o")) return take(o.operation);
+    if (!strcasecmp(w, "c")) return take(o.client);
+    if (!strcasecmp(w, "m")) return take(o.mediaAgent);
+    if (!strcasecmp(w, "a")) return take(o.agent);
+    if (!strcasecmp(w, "i")) return take(o.instance);
+    if (!strcasecmp(w, "b")) return take(o.backupSet);
+    if (!strcasecmp(w, "s")) return take(o.subclient);
+    if (!strcasecmp(w, "p")) {
+        parser.getArgument(o.priority);
+        o.priorityGiven = true;
+        return OptionResult::Taken;
+    }
+    if (!strcasecmp(w, "tfx")) return text(o.totalFiles);
+    if (!strcasecmp(w, "fx")) return text(o.filesTransferred);
+    if (!strcasecmp(w, "ifx")) return text(o.filesSinceLastUpdate);
+    if (!strcasecmp(w, "tbx")) return text(o.totalBytes);
+    if (!strcasecmp(w, "autoResumeInt")) {
+        parser.getArgument(o.autoResumeInterval);
+        return OptionResult::Taken;
+    }
+    return OptionResult::Unknown;
+}
+
+// The job array of a lookup, released on every path.
+struct JobsResult {
+    _YGetJobsInfo info;
+    JobsResult() = default;
+    ~JobsResult() { delete[] info.jobs; }
+    JobsResult(const JobsResult&) = delete;
+    JobsResult& operator=(const JobsResult&) = delete;
+};
+
+enum class Lookup { Found, NotFound, Failed };
+
+// Looks the job up in each category in turn; the first entry of its id wins.
+Lookup FindJob(OutputFormatter& formatter, int64_t jobId, std::string& status) {
+    for (int category : kLookupCategories) {
+        _YGetJobsParameters request;
+        request.category = category;
+        request.jobId = jobId;
+        JobsResult result;
+        YSDKResult answer = YSDKGetJobs(&request, &result.info, nullptr);
+        if (answer != 0 && answer != 12) {
+            ReportSdkError(formatter, answer);
+            return Lookup::Failed;
+        }
+        for (int i = 0; result.info.jobs && i < result.info.count; ++i) {
+            const _YJobInfo& job = result.info.jobs[i];
+            if (job.id == jobId) {
+                status.assign(job.status, strnlen(job.status, sizeof job.status));
+                return Lookup::Found;
+            }
+        }
+    }
+    return Lookup::NotFound;
+}
+
+// The request's names as typed; a name that does not fit is refused.
+bool CopyNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {
+    return CopyField(formatter, request.clientName, o.client.value, "Client name") &&
+           CopyField(formatter, request.mediaAgentName, o.mediaAgent.value, "Media agent name") &&
+           CopyField(formatter, request.instanceName, o.instance.value, "Instance name") &&
+           CopyField(formatter, request.backupSetName, o.backupSet.value, "Backup set name") &&
+           CopyField(formatter, request.subclientName, o.subclient.value, "Subclient name");
+}
+
+// The name checks from the client down: -1 to go on, else the code.
+int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {
+    if (o.client.given && !validateClientName(o.client.value, request.clientId, formatter)) return 2;
+    int mediaAgentId = 0;
+    if (o.mediaAgent.given && !validateMediaAgentName(o.mediaAgent.value, mediaAgentId, formatter)) return 2;
+    const bool belowAgent = o.instance.given || o.backupSet.given || o.subclient.given;
+    if (!o.agent.given) {
+        if (!belowAgent) return -1;
+        formatter.DisplayError(0x302, "Datapod not specified");
+        return 2;
+    }
+    int appType = GetAppType(o.agent.value);
+    if (appType == 0) {
+        formatter.DisplayError(0x303, "Unsupported Datapod Type %S", o.agent.value.c_str());
+        return 2;
+    }
+    _YGetApplicationTypesParameters agents;
+    agents.clientId = request.clientId;
+    CopyField(formatter, agents.clientName, o.client.value, "Client name");
+    _YAppTypeInfo agent;
+    if (!validateAppType(agents, appType, formatter, agent)) return 2;
+    request.appType = appType;
+    if (!belowAgent) return -1;
+
+    _YGetInstancesParameters instances;
+    instances.clientId = request.clientId;
+    CopyField(formatter, instances.clientName, o.client.value, "Client name");
+    instances.appType = appType;
+    CopyField(formatter, instances.appName, o.agent.value, "Datapod");
+    int instanceId = 0;
+    if (!validateInstanceName(instances, o.instance.value, false, instanceId, formatter)) return 2;
+    if (!o.backupSet.given && !o.subclient.given) return -1;
+
+    _YGetBackupSetsParameters backupSets;
+    backupSets.clientId = request.clientId;
+    CopyField(formatter, backupSets.clientName, o.client.value, "Client name");
+    backupSets.appType = appType;
+    CopyField(formatter, backupSets.appName, o.agent.value, "Datapod");
+    backupSets.instanceId = instanceId;
+    CopyField(formatter, backupSets.instanceName, o.instance.value, "Instance name");
+    int backupSetId = 0;
+    if (!validateBackupSetName(backupSets, o.backupSet.value, false, backupSetId, formatter)) return 2;
+    if (!o.subclient.given) return -1;
+
+    _YGetSubclientsParameters subclients;
+    subclients.clientId = request.clientId;
+    CopyField(formatter, subclients.clientName, o.client.value, "Client name");
+    subclients.appType = appType;
+    CopyField(formatter, subclients.appName, o.agent.value, "Datapod");
+    subclients.instanceId = instanceId;
+    CopyField(formatter, subclients.instanceName, o.instance.value, "Instance name");
+    subclients.backupSetId = backupSetId;
+    CopyField(formatter, subclients.backupSetName, o.backupSet.value, "Backup set name");
+    int subclientId = 0;
+    return validateSubclientName(subclients, o.subclient.value, subclientId, formatter) ? -1 : 2;
+}
+
+}  // namespace
+
+YCL_COMMAND(yclJobControl) {
+    _YInitializeParameters connection;
+    OutputFormatter formatter("jobcontrol", mode, out);
+    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
+    SessionOptions session;
+    JobControlOptions o;
+
+    int code = ReadOptions(*parser, formatter, yoperationJobControlInfo, connection, session,
+                           [&](const std::string& word, int&) { return TakeOption(*parser, word, o); });
+    if (code >= 0) return code;
+    g_evDebug.debugLvl(10,
+                       "Command Line Input:\nClient Name:[%s]\nMedia Agent[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
+                       "BackupSet Name:[%s]\nSubClient Name:[%s]\nPriority[%d]",
+                       o.client.value.c_str(), o.mediaAgent.value.c_str(), o.agent.value.c_str(),
+                       o.instance.value.c_str(), o.backupSet.value.c_str(), o.subclient.value.c_str(), o.priority);
+    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
+
+    int64_t jobId = 0;
+    if (o.jobId.given && (jobId = std::strtoll(o.jobId.value.c_str(), nullptr, 10)) == 0) {
+        formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
+        return 1;
+    }
+    if (!o.operation.given) return MissingValue(formatter, "Operation not specified", yoperationJobControlInfo);
+    const int operation = GetJobOperationId(o.operation.value.c_str());
+    if (operation == 0) {
+        formatter.DisplayError(0x303, "Invalid operation %s", o.operation.value.c_str());
+        return 1;
+    }
+    if (operation == kChangePriority) {
+        if (!o.priorityGiven) {
+            formatter.DisplayError(0x302, "Job priority not specified");
+            return 1;
+        }
+        if (o.priority < 0 || o.priority > kHighestPriority) {
+            formatter.DisplayError(0x303, "Invalid priority value (valid range 0-999)");
+            return 1;
+        }
+    }
+    _YJobControlParameters request;
+    if (!CopyNames(formatter, o, request)) return 1;
+
+    SdkSession sdk(formatter);
+    if (!sdk.Open(connection)) return 2;
+    if (o.jobId.given) {
+        std::string status;
+        switch (FindJob(formatter, jobId, status)) {
+        case Lookup::Failed: return 2;
+        case Lookup::NotFound:
+            formatter.DisplayError(0x303, "No job found with Id %lld", static_cast<long long>(jobId));
+            return 2;
+        case Lookup::Found: break;
+        }
+        if (!IsValidOperation(status.c_str(), operation)) {
+            formatter.DisplayError(0x303, "Invalid operation, current job status is %s", status.c_str());
+            return 2;
+        }
+        // The job alone is the target: nothing else is checked or sent.
+        for (TextOption* name : {&o.client, &o.mediaAgent, &o.agent, &o.instance, &o.backupSet, &o.subclient})
+            name->clear();
+        o.allJobs = false;
+        request = _YJobControlParameters();
+    }
+    if (!o.jobId.given && !o.client.given && !o.mediaAgent.given && !o.allJobs) {
+        formatter.DisplayError(0x302,
+                               "Either clientname or mediaagentname or jobid must be specified or all jobs must be "
+                               "specified");
+        return 1;
+    }
+    if ((code = CheckNames(formatter, o, request)) >= 0) return code;
+
+    request.operation = operation;
+    request.jobId = jobId;
+    request.priority = o.priority;
+    request.totalFilesToTransfer = o.totalFiles;
+    request.filesTransferred = o.filesTransferred;
+    request.filesSinceLastUpdate = o.filesSinceLastUpdate;
+    request.totalBytesToTransfer = o.totalBytes;
+    request.allJobs = o.allJobs;
+    request.autoResumeInterval = o.autoResumeInterval;
+    code = 0;
+    if (YSDKResult answer = YSDKJobControl(&request)) {
+        ReportSdkError(formatter, answer);
+        code = 2;
+    }
+    if (!sdk.Close()) code = 2;
+    return code;
+}

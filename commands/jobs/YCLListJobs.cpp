@@ -1,0 +1,421 @@
+// ylist job: the jobs the Hubserve's job controller holds, as a table of the
+// chosen columns followed by their failure and pending reasons, or as the
+// Hubserve's XML reply; on the console or in a file. With -waitForJobComplete
+// the Hubserve answers once the one job named with -j has finished.
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+#include "services/ValidateParams.h"
+#include "xmlmsg/JobMessages.h"
+#include "ycommand/Commands.h"
+
+static YCMDHelp ylistJobInfo = {
+    .name = "job",
+    .description = "Lists down all jobs, with any status, in the hubcell",
+    .hasOptions = true,
+    .count = 18,
+    .entries = {kHubserverHelpEntry,
+                {"co", "i|o|s|p|r|d|c", "Columns to display (i|o|s|p|r|d|c)", true, true},
+                {"j", "jobid", "Job Id", true, true},
+                {"jt", "jobtype", "Filter by job type (BACKUP|RESTORE|ADMIN)", true, true},
+                {"js", "Running|Suspended|Waiting|Pending", "Filter by job status (Running|Suspended|Waiting|Pending)",
+                 true, true},
+                {"c", "client", "Client computer name", true, true},
+                {"a", "Datapod", "Datapod type installed on client computer", true, true},
+                {"i", "instance", "Instance name", true, true},
+                {"b", "backupset", "Backupset name", true, true},
+                {"s", "subclient", "Subclient name", true, true},
+                {"waitForJobComplete", nullptr, "Wait for Job Completion", true, true},
+                {"waitTimeoutSecs", "waitTimeoutSecs", "Wait time out", true, true},
+                kTokenFileHelpEntry,
+                kTokenHelpEntry,
+                kHelpHelpEntry,
+                {"af", "argsfile", "Reads xml input for job ids from a file", true, true},
+                {"format", "outputFormat", "xml|xls(where xls:tab)", true, true},
+                {"file", "outFile", "File Name where output is to be written", true, true}}};
+
+namespace {
+
+constexpr const char* kColumnLetters = "iosprdc";
+constexpr const char* kDefaultColumns = "iospdc";
+constexpr size_t kDescriptionCell = 34;  // characters of the description the table shows
+constexpr int kWaitFailed = 0x205;
+
+// An option counts as given when its word was met, whatever its value.
+struct TextOption {
+    std::string value;
+    bool given = false;
+};
+
+struct JobListOptions {
+    std::string columns;
+    TextOption jobId, jobType, jobStatus, client, agent, instance, backupSet, subclient, format, file;
+    bool wait = false;
+    int waitTimeout = 0;
+    std::string argumentFile;  // the content of the -af file
+};
+
+// The whole file, or what of it could be read.
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replaces the file with the text; false when any step fails.
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            close(fd);
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return close(fd) == 0;
+}
+
+// Prints outside text as data, whatever its length.
+void PrintText(OutputFormatter& formatter, const std::string& text) {
+    if (!text.empty()) formatter.SPrintfstring("%s", &text);
+}
+
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+bool EqualsAny(const std::string& value, std::initializer_list<const char*> words) {
+    for (const char* word : words)
+        if (strcasecmp(value.c_str(), word) == 0) return true;
+    return false;
+}
+
+OptionResult TakeOption(CommandLineW& parser, const std::string& word, JobListOptions& o) {
+    const char* w = word.c_str();
+    auto take = [&](TextOption& option) {
+        parser.getArgument(option.value, false);
+        option.given = true;
+        return OptionResult::Taken;
+    };
+    if (!strcasecmp(w, "co")) {
+        parser.getArgument(o.columns, false);
+        return OptionResult::Taken;
+    }
+    if (!strcasecmp(w, "j")) return take(o.jobId);
+    if (!strcasecmp(w, "jt")) return take(o.jobType);
+    if (!strcasecmp(w, "js")) return take(o.jobStatus);
+    if (!strcasecmp(w, "c")) return take(o.client);
+    if (!strcasecmp(w, "a")) return take(o.agent);
+    if (!strcasecmp(w, "i")) return take(o.instance);
+    if (!strcasecmp(w, "b")) return take(o.backupSet);
+    if (!strcasecmp(w, "s")) return take(o.subclient);
+    if (!strcasecmp(w, "waitForJobComplete")) {
+        o.wait = true;
+        return OptionResult::Taken;
+    }
+    if (!strcasecmp(w, "waitTimeoutSecs")) {
+        parser.getArgument(o.waitTimeout);
+        return OptionResult::Taken;
+    }
+    if (!strcasecmp(w, "af")) {
+        std::string path;
+        parser.getArgument(path, false);
+        o.argumentFile = ReadWholeFile(path);
+        return OptionResult::Taken;
+    }
+    if (!strcasecmp(w, "format")) return take(o.format);
+    if (!strcasecmp(w, "file")) return take(o.file);
+    return OptionResult::Unknown;
+}
+
+// The checks made before the session opens: -1 to go on, else the code.
+int CheckOptions(OutputFormatter& formatter, JobListOptions& o, int64_t& jobId, int& appType) {
+    if (o.columns.empty()) o.columns = kDefaultColumns;
+    for (char letter : o.columns) {
+        if (!std::strchr(kColumnLetters, letter)) {
+            formatter.DisplayError(0x303, "Invalid column code '%c'", letter);
+            YUsage(ylistJobInfo, true, formatter.mode(), formatter.output());
+            return 1;
+        }
+    }
+    if (o.jobStatus.given && !EqualsAny(o.jobStatus.value, {"Running", "Suspended", "Pending", "Waiting"})) {
+        formatter.DisplayError(0x303, "Invalid job status %s", o.jobStatus.value.c_str());
+        return 1;
+    }
+    if (!o.agent.given && (o.instance.given || o.backupSet.given || o.subclient.given)) {
+        formatter.DisplayError(0x302, "Datapod not specified");
+        return 1;
+    }
+    if (o.agent.given && (appType = GetAppType(o.agent.value)) == 0) {
+        formatter.DisplayError(0x303, "Unsupported Datapod Type %S", o.agent.value.c_str());
+        return 1;
+    }
+    if (o.jobId.given && (jobId = std::strtoll(o.jobId.value.c_str(), nullptr, 10)) == 0) {
+        formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
+        return 1;
+    }
+    if (o.wait) {
+        if (jobId == 0) {
+            formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
+            return 1;
+        }
+        if (o.client.given || o.instance.given || o.backupSet.given || o.subclient.given || o.jobStatus.given ||
+            o.jobType.given) {
+            formatter.DisplayError(0x303, "waitForJobComplete is applicable only for jobid");
+            return 1;
+        }
+    }
+    if (o.waitTimeout != 0 && !o.wait) {
+        formatter.DisplayError(0x303,
+                               "Incorrect usage. ylist job -j jobid -waitForJobComplete -waitTimeoutSecs "
+                               "timeout(inseconds) is applicable only for jobid");
+        return 1;
+    }
+    if (o.waitTimeout < 0) {
+        formatter.DisplayError(0x303, "Invalid argument.Wait time out cannot be negative");
+        return 1;
+    }
+    if (o.format.given && o.format.value != "xml" && o.format.value != "xls") {
+        formatter.DisplayError(0x303, "Incorrect output format specified.");
+        return 1;
+    }
+    return -1;
+}
+
+// The request's names as typed; a name that does not fit is refused.
+bool CopyNames(OutputFormatter& formatter, const JobListOptions& o, _YGetJobsParameters& request) {
+    return CopyField(formatter, request.clientName, o.client.value, "Client name") &&
+           CopyField(formatter, request.instanceName, o.instance.value, "Instance name") &&
+           CopyField(formatter, request.backupSetName, o.backupSet.value, "Backupset name") &&
+           CopyField(formatter, request.subclientName, o.subclient.value, "Subclient name");
+}
+
+// Keeps the jobs of the reply whose status is the -js value (any case).
+bool FilterReply(std::string& reply, const std::string& status) {
+    using namespace xmlmsg::jobs;
+    OrvantaUtilities::YGetJobsRespMsg message;
+    XMLDecoder decoder;
+    if (decoder.unSerialize(message, reply, nullptr) != 0) return false;
+    std::vector<OrvantaUtilities::YJob>* jobs =
+        message.getlistobject<OrvantaUtilities::YJob>(kJobList.index, kJobList.field, kReplyClass, kJobList.id, true);
+    if (!jobs) return false;
+    for (auto job = jobs->begin(); job != jobs->end();) {
+        const std::string& jobStatus = job->getstringByRef(kStatus.index, kStatus.field, kJobClass, kStatus.id);
+        if (strcasecmp(jobStatus.c_str(), status.c_str()) == 0)
+            ++job;
+        else
+            job = jobs->erase(job);
+    }
+    message.serialize(reply, false);
+    return true;
+}
+
+// The job array of a result, released on every path.
+struct JobsResult {
+    _YGetJobsInfo info;
+    JobsResult() = default;
+    ~JobsResult() { delete[] info.jobs; }
+    JobsResult(const JobsResult&) = delete;
+    JobsResult& operator=(const JobsResult&) = delete;
+    int size() const { return info.jobs && info.count > 0 ? info.count : 0; }
+};
+
+std::string ReasonCell(const _YJobInfo& job) {
+    std::string cell;
+    for (const _YJobFailureReason& reason : job.reasons) {
+        if (!cell.empty()) cell += ", ";
+        cell += std::to_string(reason.code);
+    }
+    return cell;
+}
+
+void PrintReasons(OutputFormatter& formatter, const std::vector<const _YJobInfo*>& kept) {
+    formatter.SPrintf("\nMessages for Job failure/pending reasons:\n");
+    for (const _YJobInfo* job : kept) {
+        // A job without reasons has nothing to show here.
+        if (job->reasons.empty()) continue;
+        formatter.SPrintf("%lld", static_cast<long long>(job->id));
+        for (const _YJobFailureReason& reason : job->reasons) {
+            formatter.SPrintf("\t%lld -> ", static_cast<long long>(reason.code));
+            PrintText(formatter, reason.text);
+            formatter.SPrintf("\n");
+        }
+    }
+}
+
+// The failure line of a file that could not be written, in pieces so that
+// no outside text is cut or used as a format.
+void ReportFileFailure(OutputFormatter& formatter, const std::string& file, const std::string* output) {
+    formatter.SPrintf("\nPlease check the path of the file[");
+    PrintText(formatter, file);
+    formatter.SPrintf("].Failed to write the output to the file");
+    if (output) {
+        formatter.SPrintf(".\nOutput: ");
+        PrintText(formatter, *output);
+    }
+}
+
+}  // namespace
+
+YCL_COMMAND(yclListJobs) {
+    _YInitializeParameters connection;
+    OutputFormatter formatter("job", mode, out);
+    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
+    SessionOptions session;
+    JobListOptions o;
+
+    int code = ReadOptions(*parser, formatter, ylistJobInfo, connection, session,
+                           [&](const std::string& word, int&) { return TakeOption(*parser, word, o); });
+    if (code >= 0) return code;
+    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
+    int64_t jobId = 0;
+    int appType = 0;
+    if ((code = CheckOptions(formatter, o, jobId, appType)) >= 0) return code;
+    const bool descriptionOnly = o.columns == "d";
+    const bool xmlOutput = o.format.value == "xml";
+    _YGetJobsParameters request;
+    if (!CopyNames(formatter, o, request)) return 1;
+
+    SdkSession sdk(formatter);
+    if (!sdk.OpenUnreported(connection)) {
+        YSDKResult failure = sdk.result();
+        if (o.wait && failure == 0x202) {
+            formatter.DisplayError(kWaitFailed, "%s", YSDKGetErrorString(&failure));
+            return kWaitFailed;
+        }
+        ReportSdkError(formatter, failure);
+        return 2;
+    }
+    int clientId = 0;
+    if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return 2;
+    if (o.agent.given) {
+        if (clientId == 0) {
+            formatter.DisplayError(0x303, "Please Provide client Name");
+            return 2;
+        }
+        _YGetApplicationTypesParameters agents;
+        agents.clientId = clientId;
+        CopyField(formatter, agents.clientName, o.client.value, "Client name");
+        _YAppTypeInfo agent;
+        if (!validateAppType(agents, appType, formatter, agent)) return 2;
+    }
+    if (o.jobType.given && !EqualsAny(o.jobType.value, {"BACKUP", "RESTORE", "ADMIN"})) {
+        formatter.DisplayError(0x303, "Invalid job type %s", o.jobType.value.c_str());
+        return 2;
+    }
+
+    request.jobId = jobId;
+    request.xmlReply = xmlOutput ? 1 : 0;
+    request.appType = appType;
+    request.xmlInput = o.argumentFile;
+    request.waitForCompletion = o.wait;
+    request.waitTimeoutSeconds = o.waitTimeout;
+    if (!xmlOutput) {
+        formatter.SetColumn(0, "JOBID", COL_INT64, 10, o.columns.find('i') != std::string::npos);
+        formatter.SetColumn(1, "OPERATION", COL_TEXT, 25, o.columns.find('o') != std::string::npos);
+        formatter.SetColumn(2, "STATUS", COL_TEXT, 20, o.columns.find('s') != std::string::npos);
+        formatter.SetColumn(3, "PHASE", COL_TEXT, 20, o.columns.find('p') != std::string::npos);
+        formatter.SetColumn(4, "FAILURE REASON", COL_TEXT, 20, o.columns.find('r') != std::string::npos);
+        formatter.SetColumn(5, "JOB DESCRIPTION", COL_TEXT4, 20, o.columns.find('d') != std::string::npos);
+        formatter.SetColumn(6, "COMPLETE PERCENTAGE", COL_INT, 10, o.columns.find('c') != std::string::npos);
+    }
+    if (o.jobType.given) {
+        request.category = !strcasecmp(o.jobType.value.c_str(), "ADMIN")    ? 1
+                           : !strcasecmp(o.jobType.value.c_str(), "BACKUP") ? 2
+                                                                              : 4;
+    } else if (jobId < 0) {
+        formatter.DisplayError(0x303, "Invalid Filters");
+        return 2;
+    }
+
+    JobsResult result;
+    std::string reply;
+    YSDKResult answer = YSDKGetJobs(&request, &result.info, xmlOutput ? &reply : nullptr);
+    if (answer != 0 && answer != 12) {
+        if (o.wait && answer >= 0x204 && answer <= 0x207) {
+            formatter.DisplayError(kWaitFailed, "%s", YSDKGetErrorString(&answer));
+            return kWaitFailed;
+        }
+        ReportSdkError(formatter, answer);
+        return 2;
+    }
+
+    std::vector<const _YJobInfo*> kept;
+    bool reasonsSeen = false;
+    if (!xmlOutput && !descriptionOnly) {
+        for (int i = 0; i < result.size(); ++i) {
+            const _YJobInfo& job = result.info.jobs[i];
+            const std::string status = FieldText(job.status);
+            if (o.jobStatus.given && strcasecmp(status.c_str(), o.jobStatus.value.c_str()) != 0) continue;
+            if (!job.reasons.empty()) reasonsSeen = true;
+            const std::string description(job.description, strnlen(job.description, kDescriptionCell));
+            formatter.InsertRow(static_cast<int>(kept.size()), static_cast<int64_t>(job.id),
+                                FieldText(job.operation).c_str(), status.c_str(), FieldText(job.phase).c_str(),
+                                ReasonCell(job).c_str(), description.c_str(), job.percentComplete);
+            kept.push_back(&job);
+        }
+    }
+
+    code = 0;
+    if (xmlOutput) {
+        if (o.jobStatus.given && !reply.empty() && !FilterReply(reply, o.jobStatus.value)) {
+            formatter.DisplayError(0x304, "The job list of the Hubserve cannot be read");
+            return 2;
+        }
+        if (!o.file.given) {
+            PrintText(formatter, reply);
+        } else if (!WriteWholeFile(o.file.value, reply)) {
+            ReportFileFailure(formatter, o.file.value, &reply);
+            code = 2;
+        }
+    }
+    if (!sdk.Close()) return 2;
+    if (xmlOutput) return code;
+
+    // With -file the table goes to the output string (or, when the caller
+    // passed none, to a text of our own) and from there to the file.
+    std::string collected;
+    std::string* sink = out ? out : &collected;
+    const size_t start = sink->size();
+    if (o.file.given) formatter = OutputFormatter("job", YAPI_API, sink);
+    if (descriptionOnly) {
+        if (result.size() == 0) {
+            formatter.SPrintf("No jobs to display.\n");
+        } else {
+            formatter.SPrintf("\nJOB DESCRIPTION:\n\n");
+            PrintText(formatter, FieldText(result.info.jobs[0].description));
+            formatter.SPrintf("\n");
+        }
+    } else if (kept.empty()) {
+        formatter.SPrintf("No jobs to display.\n");
+    } else {
+        formatter.Print();
+        if (reasonsSeen && o.columns.find('r') != std::string::npos) PrintReasons(formatter, kept);
+    }
+    if (o.file.given && !WriteWholeFile(o.file.value, sink->substr(start))) {
+        formatter = OutputFormatter("job", mode, out);
+        ReportFileFailure(formatter, o.file.value, nullptr);
+        return 2;
+    }
+    return 0;
+}

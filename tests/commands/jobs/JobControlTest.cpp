@@ -1,0 +1,246 @@
+#include <string>
+#include <vector>
+
+#include "commands/listing/ListingCommandTest.h"
+#include "ycommand/Commands.h"
+#include "ysdk/Jobs.h"
+
+namespace {
+
+using ytest::Error;
+using ytest::Text;
+
+const std::string kUsage =
+    "Usage: jobcontrol [-hs hubserver] -o kill|suspend|resume|changepriority|setpercentcomplete "
+    "[-autoResumeInt autoResumeInt] [-all] [-j jobid] [-m mediaagent] [-c client] [-a Datapod] [-i instance] "
+    "[-b backupset] [-s subclient] [-p priority] [-tfx total files to transfer] [-fx files transferd] "
+    "[-ifx files transferd since last update] [-tbx total bytes to transfer] [-tf tokenfile] [-tk token] [-h]\n";
+
+const std::string kHelpPage =
+    "Performs an operation on a given job\n\n" + kUsage + "\nOptions:\n" +
+    ytest::HelpLine("hs", 13, "Hubserver host name") +
+    ytest::HelpLine("o", 13, "Operation to be performed on the job") +
+    ytest::HelpLine("autoResumeInt", 13, "Auto resume interval for suspend operation") +
+    ytest::HelpLine("all", 13, "Resume or Suspend all jobs") + ytest::HelpLine("j", 13, "Job Id") +
+    ytest::HelpLine("m", 13, "Media agent name") + ytest::HelpLine("c", 13, "Client computer name") +
+    ytest::HelpLine("a", 13, "Datapod type installed on client computer") +
+    ytest::HelpLine("i", 13, "Instance name") + ytest::HelpLine("b", 13, "Backup set name") +
+    ytest::HelpLine("s", 13, "Subclient name") + ytest::HelpLine("p", 13, "Job priority") +
+    ytest::HelpLine("tfx", 13, "Total Files to Transfer") + ytest::HelpLine("fx", 13, "Files Transferd") +
+    ytest::HelpLine("ifx", 13, "Files Transferd Since Last Update") +
+    ytest::HelpLine("tbx", 13, "Total Bytes to Transfer") + ytest::HelpLine("tf", 13, "Reads token from a file") +
+    ytest::HelpLine("tk", 13, "Token string") + ytest::HelpLine("h", 13, "Displays help");
+
+std::string ControlError(const std::string& code, const std::string& message) {
+    return "jobcontrol: Error " + code + ": " + message + "\n";
+}
+
+// The jobs of one case: {running}, {suspended}, {completed} and {queued} in a
+// case's options stand for their ids.
+struct Jobs {
+    int64_t running = 0, suspended = 0, completed = 0, queued = 0;
+};
+
+class JobControlTest : public ytest::ListingCommandTest {
+protected:
+    Jobs startJobs() {
+        ysdk::jobs::NewJob home;
+        home.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 2, "home"};
+        home.mediaAgentName = "ma01";
+        ysdk::jobs::NewJob etc = home;
+        etc.state = "Suspended";
+        etc.target.subclientName = "etc";
+        etc.mediaAgentName = "ma02";
+        ysdk::jobs::NewJob done;
+        done.state = "Completed";
+        done.target.clientName = "linux01";
+        ysdk::jobs::NewJob queued;
+        queued.state = "queued";
+        queued.target.clientName = "winsrv01";
+        return Jobs{start(home), start(etc), start(done), start(queued)};
+    }
+
+    int64_t start(const ysdk::jobs::NewJob& job) {
+        int64_t id = 0;
+        ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
+        EXPECT_TRUE(status.ok()) << status.message;
+        return id;
+    }
+
+    ysdk::jobs::JobRecord read(int64_t id) {
+        ysdk::jobs::JobRecord job;
+        EXPECT_TRUE(ysdk::admin::readJob(kHost, id, &job).ok());
+        return job;
+    }
+
+    std::vector<std::string> states(const Jobs& jobs) {
+        return {read(jobs.running).state, read(jobs.suspended).state, read(jobs.completed).state,
+                read(jobs.queued).state};
+    }
+
+    static std::string withIds(std::string args, const Jobs& jobs) {
+        const std::pair<const char*, int64_t> names[] = {
+            {"{running}", jobs.running}, {"{suspended}", jobs.suspended},
+            {"{completed}", jobs.completed}, {"{queued}", jobs.queued}};
+        for (const auto& [name, id] : names)
+            for (size_t at; (at = args.find(name)) != std::string::npos;)
+                args.replace(at, std::string(name).size(), std::to_string(id));
+        return args;
+    }
+};
+
+const std::vector<std::string> kUntouched = {"Running", "Suspended", "Completed", "queued"};
+
+TEST_F(JobControlTest, OperationsTargetsAndChecks) {
+    const std::string longName(1024, 'n');
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        std::vector<ytest::Printed> printed;
+        std::vector<std::string> after;  // running, suspended, completed, queued
+    } cases[] = {
+        {"kill in any case", " -j {running} -o KILL", 0, {}, {"Killed", "Suspended", "Completed", "queued"}},
+        {"resume of a running job", " -j {running} -o resume", 2,
+         {Error(ControlError("0x303", "Invalid operation, current job status is Running"))}, kUntouched},
+        {"suspend of a suspended job", " -j {suspended} -o suspend", 2,
+         {Error(ControlError("0x303", "Invalid operation, current job status is Suspended"))}, kUntouched},
+        {"resume of a suspended job", " -j {suspended} -o resume", 0, {},
+         {"Running", "Running", "Completed", "queued"}},
+        {"a state in lower case", " -j {queued} -o suspend", 0, {}, {"Running", "Suspended", "Completed", "Suspended"}},
+        {"kill of a finished job", " -j {completed} -o kill", 2,
+         {Error(ControlError("0x303", "Invalid operation, current job status is Completed"))}, kUntouched},
+        {"pin is allowed in any state", " -j {completed} -o pin", 0, {}, kUntouched},
+        {"the Hubserve refuses what the state does not allow", " -j {completed} -o setpercentcomplete -tfx 10", 2,
+         {Error(ControlError("0x40000013", "The current state of the job does not allow this operation."))},
+         kUntouched},
+        {"no job of that id", " -j 3000000000 -o kill", 2,
+         {Error(ControlError("0x303", "No job found with Id 3000000000"))}, kUntouched},
+        {"job id 0", " -j 0 -o kill", 1, {Error(ControlError("0x303", "Invalid job Id 0"))}, kUntouched},
+        {"a job id that is no number", " -j abc -o kill", 1, {Error(ControlError("0x303", "Invalid job Id abc"))},
+         kUntouched},
+        {"no operation", " -j {running}", 1,
+         {Error(ControlError("0x302", "Operation not specified")), Text(kUsage + ytest::kUsageHint)}, kUntouched},
+        {"an unknown operation", " -j {running} -o stop", 1, {Error(ControlError("0x303", "Invalid operation stop"))},
+         kUntouched},
+        {"a priority is needed", " -j {running} -o changepriority", 1,
+         {Error(ControlError("0x302", "Job priority not specified"))}, kUntouched},
+        {"a priority above 999", " -j {running} -o changepriority -p 1000", 1,
+         {Error(ControlError("0x303", "Invalid priority value (valid range 0-999)"))}, kUntouched},
+        {"the highest priority", " -j {running} -o changepriority -p 999", 0, {}, kUntouched},
+        {"a priority that is no number is 0", " -j {running} -o changepriority -p abc", 0, {}, kUntouched},
+        {"no target", " -o kill", 1,
+         {Error(ControlError("0x302", "Either clientname or mediaagentname or jobid must be specified or all jobs "
+                                      "must be specified"))},
+         kUntouched},
+        {"all jobs", " -o suspend -all", 0, {}, {"Suspended", "Suspended", "Completed", "Suspended"}},
+        {"a subclient of a client", " -o kill -c linux01 -a Y_LINUX_FS -s etc", 0, {},
+         {"Running", "Killed", "Completed", "queued"}},
+        {"a media agent", " -o kill -m ma01", 0, {}, {"Killed", "Suspended", "Completed", "queued"}},
+        {"an unknown media agent", " -o kill -m ma09", 2,
+         {Error(ControlError("0x303", "Invalid Media Agent name ma09"))},
+         kUntouched},
+        {"client names are checked exactly", " -o kill -c LINUX01", 2,
+         {Error(ControlError("0x303", "Invalid Client name LINUX01"))}, kUntouched},
+        {"an instance needs an agent", " -o kill -c linux01 -i DefaultInstanceName", 2,
+         {Error(ControlError("0x302", "Datapod not specified"))}, kUntouched},
+        {"an unknown agent word", " -o kill -c linux01 -a Y_NOPE", 2,
+         {Error(ControlError("0x303", "Unsupported Datapod Type Y_NOPE"))}, kUntouched},
+        {"a found job makes the client irrelevant", " -j {running} -o kill -c nosuchclient", 0, {},
+         {"Killed", "Suspended", "Completed", "queued"}},
+        {"a client name longer than its field", " -o kill -c " + longName, 1,
+         {Error(ControlError("0x305", "Client name cannot be more than 1023 characters"))}, kUntouched},
+        {"a media agent name longer than its field", " -o kill -j {running} -m " + longName, 1,
+         {Error(ControlError("0x305", "Media agent name cannot be more than 1023 characters"))}, kUntouched},
+        {"help", " -h", 0, {Text(kHelpPage)}, kUntouched},
+    };
+    for (const Case& c : cases) {
+        for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
+            const Jobs jobs = startJobs();
+            ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(c.args, jobs), mode);
+            std::string text, errors;
+            for (const ytest::Printed& piece : c.printed) (piece.error ? errors : text) += piece.text;
+            const char* where = mode == YAPI_CONSOLE ? " (console)" : " (API)";
+            EXPECT_EQ(run.code, c.code) << c.what << where;
+            if (mode == YAPI_CONSOLE) {
+                EXPECT_EQ(run.out, text) << c.what << where;
+                EXPECT_EQ(run.err, errors) << c.what << where;
+            } else {
+                EXPECT_EQ(run.output, errors + text) << c.what << where;
+            }
+            EXPECT_EQ(states(jobs), c.after) << c.what << where;
+        }
+    }
+}
+
+TEST_F(JobControlTest, TheRequestCarriesWhatTheCommandWasGiven) {
+    const Jobs jobs = startJobs();
+    struct Case {
+        const char* what;
+        std::string args;
+        std::vector<std::pair<std::string, std::string>> fields;
+    } cases[] = {
+        {"one job: the names are neither checked nor sent",
+         " -j {running} -o setpercentcomplete -c linux01 -m ma01 -a Y_LINUX_FS -i DefaultInstanceName -all "
+         "-tfx 200 -fx 50 -ifx 5 -tbx 4096 -autoResumeInt 30 -p 7",
+         {{"operation", "150"}, {"jobId", std::to_string(jobs.running)}, {"priority", "7"}, {"client.id", "0"},
+          {"client.name", ""}, {"appType", "0"}, {"instance.name", ""}, {"mediaAgent.name", ""},
+          {"totalFilesToTransfer", "200"}, {"filesTransferred", "50"}, {"filesSinceLastUpdate", "5"},
+          {"totalBytesToTransfer", "4096"}, {"allJobs", "no"}, {"autoResumeInterval", "30"}}},
+        {"a client's subclient: names as typed, only the client id",
+         " -o pin -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home",
+         {{"operation", "103"}, {"jobId", "0"}, {"client.id", "1"}, {"client.name", "linux01"}, {"appType", "29"},
+          {"instance.id", "0"}, {"instance.name", ""}, {"backupSet.id", "0"}, {"backupSet.name", "defaultBackupSet"},
+          {"subclient.id", "0"}, {"subclient.name", "home"}, {"mediaAgent.id", "0"}}},
+        {"all jobs", " -o unpin -all",
+         {{"operation", "104"}, {"jobId", "0"}, {"client.name", ""}, {"allJobs", "yes"}}},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(c.args, jobs));
+        EXPECT_EQ(run.code, 0) << c.what << "\n" << run.err;
+        ysdk::admin::JournalEntry request = firstCall("YSDKJobControl");
+        for (const auto& [name, value] : c.fields) EXPECT_EQ(request.field(name), value) << c.what << ": " << name;
+    }
+    EXPECT_EQ(read(jobs.running).percentComplete, 25);
+}
+
+TEST_F(JobControlTest, TheJobIsLookedUpByCategoryAndTheSessionClosed) {
+    ysdk::jobs::NewJob restore;
+    restore.category = ysdk::jobs::kRestoreJobs;
+    const int64_t id = start(restore);
+    ytest::runCommand(yclJobControl, " -o kill -j " + std::to_string(id));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKGetJobs",
+                                                 "YSDKJobControl", "YSDKDeInitialize"}));
+    std::vector<std::string> categories;
+    for (const auto& lookup : journal("YSDKGetJobs")) categories.push_back(lookup.field("category"));
+    EXPECT_EQ(categories, (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(read(id).state, "Killed");
+}
+
+TEST_F(JobControlTest, FailuresOfTheSdk) {
+    const std::string unreachable = ControlError("0x202", "The Hubserve cannot be reached.");
+    struct Case {
+        std::string failingCall;
+        std::vector<std::string> made;
+    } cases[] = {
+        {"YSDKInitialize", {"YSDKInitialize"}},
+        {"YSDKGetJobs", {"YSDKInitialize", "YSDKGetJobs", "YSDKDeInitialize"}},
+        {"YSDKJobControl", {"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobControl", "YSDKDeInitialize"}},
+        {"YSDKDeInitialize",
+         {"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobControl", "YSDKDeInitialize"}},
+    };
+    for (const Case& c : cases) {
+        const Jobs jobs = startJobs();
+        clearFaults();
+        failCall(c.failingCall, 0x202);
+        clearJournal();
+        ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(" -o pin -j {running}", jobs));
+        EXPECT_EQ(run.code, 2) << c.failingCall;
+        EXPECT_EQ(run.err, unreachable) << c.failingCall;
+        EXPECT_EQ(calls(), c.made) << c.failingCall;
+    }
+    clearFaults();
+}
+
+}  // namespace
