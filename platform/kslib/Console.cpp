@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "kslib/Files.h"
+
 namespace {
 
 constexpr int kInput = STDIN_FILENO;
@@ -20,12 +22,7 @@ void showPrompt(const char* prompt) {
     std::string text = prompt;
     // A prompt that ends in a blank is shown as written; others get ": ".
     if (text.back() != ' ') text += ": ";
-    for (size_t shown = 0; shown < text.size();) {
-        ssize_t n = write(STDERR_FILENO, text.data() + shown, text.size() - shown);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        shown += static_cast<size_t>(n);
-    }
+    writeAll(STDERR_FILENO, text.data(), text.size());
 }
 
 // Switches echo off on a terminal and restores its settings when it goes.

@@ -1,13 +1,11 @@
 #include "kslib/ErrorStrings.h"
 
+#include "kslib/CodeTexts.h"
+#include "kslib/Placeholders.h"
+
 namespace {
 
-struct ErrorText {
-    int code;
-    const char* text;
-};
-
-constexpr ErrorText kErrorTexts[] = {
+constexpr kslib::CodeText<int> kErrorTexts[] = {
     {0x0, "The operation completed successfully."},
     {0x1, "The operation failed."},
     {0x134, "The base folder of the installation is not configured."},
@@ -26,26 +24,8 @@ constexpr const char* kUnknownError = "Unknown error.";
 
 }  // namespace
 
-const char* GetErrorString(int code) {
-    for (const auto& entry : kErrorTexts)
-        if (entry.code == code) return entry.text;
-    return kUnknownError;
-}
+const char* GetErrorString(int code) { return kslib::textOfCode(kErrorTexts, code, kUnknownError); }
 
 std::string GetFormattedErrorString(const std::string& text, std::initializer_list<std::string> values) {
-    std::string result;
-    auto next = values.begin();
-    for (size_t i = 0; i < text.size(); ++i) {
-        char after = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] == '%' && (after == 's' || after == 'S') && next != values.end()) {
-            result += *next++;
-            ++i;
-        } else if (text[i] == '%' && after == '%') {
-            result += '%';  // "%%" was written for printf: one percent sign, no placeholder
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+    return FillPlaceholders(text, values);
 }

@@ -10,7 +10,6 @@
 // the table does not hold. The text is static and must not be released.
 const char* GetErrorString(int code);
 
-// The text with its "%s" and "%S" placeholders replaced, in order, by the
-// values; "%%" becomes one '%', any other '%' and placeholders beyond the
-// values stay as written.
+// The text with its placeholders filled as FillPlaceholders fills them
+// (kslib/Placeholders.h).
 std::string GetFormattedErrorString(const std::string& text, std::initializer_list<std::string> values);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "kslib/Files.h"
 #include "kslib/Platform.h"
 
 int YEvDebug::initialize(const char* name, int /*flags*/) {
@@ -56,13 +57,6 @@ void YEvDebug::vdebugLvl(int level, const char* format, va_list args) {
     // One append per line keeps lines of parallel processes whole.
     int fd = open(path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    const char* data = line.data();
-    size_t left = line.size();
-    while (left > 0) {
-        ssize_t written = write(fd, data, left);
-        if (written <= 0) break;
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
+    writeAll(fd, line.data(), line.size());
     close(fd);
 }

@@ -1,5 +1,7 @@
 #include "xmlmsg/HNMessageBase.h"
 
+#include <cstdio>
+
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/JobFields.h"
 
@@ -20,6 +22,37 @@ constexpr MessageClass kClasses[] = {
     {jobs::kReasonType, jobs::kReasonSubtype, jobs::kReasonClass},
     {18, 46, KsEntities::kGenericEntityClass},
 };
+
+constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+void indent(std::string& text, int depth) { text.append(2 * static_cast<size_t>(depth), ' '); }
+
+// The opening of a field element: its name and its address.
+void openField(std::string& text, int depth, const char* name, int index, int field, uint32_t id) {
+    char identifier[16];
+    std::snprintf(identifier, sizeof identifier, "0x%x", static_cast<unsigned>(id));
+    indent(text, depth);
+    text += std::string("<") + name + " index=\"" + std::to_string(index) + "\" field=\"" + std::to_string(field) +
+            "\" id=\"" + identifier + "\"";
+}
+
+void appendEscaped(std::string& text, const std::string& value) {
+    for (unsigned char c : value) {
+        switch (c) {
+        case '&': text += "&amp;"; break;
+        case '<': text += "&lt;"; break;
+        case '>': text += "&gt;"; break;
+        default:
+            if (c < 0x20 && c != '\t' && c != '\n') {
+                char reference[8];
+                std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(c));
+                text += reference;
+            } else {
+                text += static_cast<char>(c);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -53,26 +86,22 @@ HNMessageBase::HNMessageBase(HNMessageBase&& other) noexcept = default;
 HNMessageBase& HNMessageBase::operator=(const HNMessageBase& other) = default;
 HNMessageBase& HNMessageBase::operator=(HNMessageBase&& other) noexcept = default;
 
-bool HNMessageBase::setstring(int index, int field, const std::string& value, uint32_t classId, uint32_t fieldId) {
+bool HNMessageBase::set(int field, uint32_t classId, Field stored) {
     if (classId != tag_) return false;
-    Field stored;
-    stored.kind = Kind::Text;
-    stored.index = index;
-    stored.id = fieldId;
-    stored.text = value;
     fields_.insert_or_assign(field, std::move(stored));
     return true;
 }
 
+bool HNMessageBase::setstring(int index, int field, const std::string& value, uint32_t classId, uint32_t fieldId) {
+    Field stored(Kind::Text, index, fieldId);
+    stored.text = value;
+    return set(field, classId, std::move(stored));
+}
+
 bool HNMessageBase::setint64(int index, int field, int64_t value, uint32_t classId, uint32_t fieldId) {
-    if (classId != tag_) return false;
-    Field stored;
-    stored.kind = Kind::Int64;
-    stored.index = index;
-    stored.id = fieldId;
+    Field stored(Kind::Int64, index, fieldId);
     stored.number = value;
-    fields_.insert_or_assign(field, std::move(stored));
-    return true;
+    return set(field, classId, std::move(stored));
 }
 
 const HNMessageBase::Field* HNMessageBase::find(int field, uint32_t classId, uint32_t fieldId, Kind kind) const {
@@ -111,39 +140,57 @@ std::unique_ptr<xmlmsg::MessageList>* HNMessageBase::listSlot(int index, int fie
     auto found = fields_.find(field);
     if (found == fields_.end()) {
         if (!create) return nullptr;
-        Field stored;
-        stored.kind = Kind::List;
-        stored.index = index;
-        stored.id = fieldId;
-        found = fields_.emplace(field, std::move(stored)).first;
+        found = fields_.emplace(field, Field(Kind::List, index, fieldId)).first;
     }
     Field& list = found->second;
     if (list.kind != Kind::List || list.index != index || list.id != fieldId) return nullptr;
     return &list.list;
 }
 
-void HNMessageBase::write(xmlmsg::MessageWriter& writer) const {
-    writer.openMessage(type_, subtype_);
+void HNMessageBase::appendXml(std::string& text, int depth) const {
+    xmlmsg::indent(text, depth);
+    text += "<Message type=\"" + std::to_string(type_) + "\" subtype=\"" + std::to_string(subtype_) + "\"";
+    if (fields_.empty()) {
+        text += "/>\n";
+        return;
+    }
+    text += ">\n";
     for (const auto& [number, field] : fields_) {
-        const xmlmsg::FieldAddress address{field.index, number, field.id};
         switch (field.kind) {
-        case Kind::Text: writer.text(address, field.text); break;
-        case Kind::Int64: writer.int64(address, field.number); break;
+        case Kind::Text:
+            xmlmsg::openField(text, depth + 1, "Text", field.index, number, field.id);
+            if (field.text.empty()) {
+                text += "/>\n";
+                break;
+            }
+            text += '>';
+            xmlmsg::appendEscaped(text, field.text);
+            text += "</Text>\n";
+            break;
+        case Kind::Int64:
+            xmlmsg::openField(text, depth + 1, "Int", field.index, number, field.id);
+            text += ">" + std::to_string(field.number) + "</Int>\n";
+            break;
         case Kind::List:
-            writer.openList(address);
-            if (field.list)
-                for (size_t i = 0; i < field.list->size(); ++i) field.list->at(i).write(writer);
-            writer.closeList();
+            xmlmsg::openField(text, depth + 1, "List", field.index, number, field.id);
+            if (!field.list || field.list->size() == 0) {
+                text += "/>\n";
+                break;
+            }
+            text += ">\n";
+            for (size_t i = 0; i < field.list->size(); ++i) field.list->at(i).appendXml(text, depth + 2);
+            xmlmsg::indent(text, depth + 1);
+            text += "</List>\n";
             break;
         }
     }
-    writer.closeMessage();
+    xmlmsg::indent(text, depth);
+    text += "</Message>\n";
 }
 
 void HNMessageBase::serialize(std::string& text, bool fragment) const {
     text = fragment ? "" : xmlmsg::kXmlDeclaration;
-    xmlmsg::MessageWriter writer(text);
-    write(writer);
+    appendXml(text, 0);
 }
 
 int HNMessageBase::unserialize(const std::string& text) {

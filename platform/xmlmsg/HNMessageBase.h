@@ -8,9 +8,27 @@
 // the message's changes nothing and reads as an unset field, and a read whose
 // field identifier or kind differs from the stored field's reads as unset.
 //
-// serialize writes the XML form of xmlmsg/MessageWriter.h; XMLDecoder reads it
-// back. Decoding, dropping list elements and serialising again writes every
-// kept element exactly as it was read.
+// serialize writes the XML form below; XMLDecoder reads it back. Decoding,
+// dropping list elements and serialising again writes every kept element
+// exactly as it was read.
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <Message type="6" subtype="151">
+//     <Int index="1" field="1" id="0x2f71a4">2</Int>
+//     <List index="3" field="3" id="0x31dc56">
+//       <Message type="6" subtype="150">
+//         <Text index="3" field="6" id="0x4dd60f">Running</Text>
+//       </Message>
+//     </List>
+//   </Message>
+//
+// A message lists its fields in ascending field number. Each field element
+// carries the field's presence index, its number and its field identifier; a
+// message, a text or a list without content is one empty element
+// ("<Text .../>"). Two blanks indent each level. Text is escaped so that it
+// reads back byte for byte: '&', '<' and '>' as entities, a carriage return
+// and the other control characters but tab and line feed as character
+// references.
 
 #include <cstdint>
 #include <cstring>
@@ -22,11 +40,16 @@
 #include <utility>
 #include <vector>
 
-#include "xmlmsg/MessageWriter.h"
-
 class HNMessageBase;
 
 namespace xmlmsg {
+
+// Where a field lives in its message: presence index, field number, field identifier.
+struct FieldAddress {
+    int index = 0;
+    int field = 0;
+    uint32_t id = 0;
+};
 
 // The messages of one list field. A list read back from XML holds plain
 // messages until getlistobject first asks for it as a vector of one message
@@ -101,8 +124,6 @@ public:
     void serialize(std::string& text, bool fragment) const;
     // Reads the message from its XML form (XMLDecoder::unSerialize); 0 on success.
     int unserialize(const std::string& text);
-    // Writes the message's element and its fields.
-    void write(xmlmsg::MessageWriter& writer) const;
 
 private:
     enum class Kind { Text, Int64, List };
@@ -115,17 +136,21 @@ private:
         std::unique_ptr<xmlmsg::MessageList> list;
 
         Field() = default;
+        Field(Kind fieldKind, int fieldIndex, uint32_t fieldId) : kind(fieldKind), index(fieldIndex), id(fieldId) {}
         Field(const Field& other);
         Field(Field&&) noexcept = default;
         Field& operator=(const Field& other);
         Field& operator=(Field&&) noexcept = default;
     };
 
+    bool set(int field, uint32_t classId, Field stored);
     const Field* find(int field, uint32_t classId, uint32_t fieldId, Kind kind) const;
     // The list slot of a list field; with create, an unset field becomes an
     // empty list. Null when there is no such list.
     std::unique_ptr<xmlmsg::MessageList>* listSlot(int index, int field, uint32_t classId, uint32_t fieldId,
                                                    bool create);
+    // Appends the message's element, indented to its depth.
+    void appendXml(std::string& text, int depth) const;
 
     int type_ = 0;
     int subtype_ = 0;
@@ -164,7 +189,7 @@ class KsXMLContextInfo;
 // Decodes the XML form into a message. Refused: text that is not well formed,
 // any document type declaration (nothing is ever expanded), a root that is not
 // a message of the target's type numbers, and anything that is not the form
-// of xmlmsg/MessageWriter.h.
+// that HNMessageBase::serialize writes.
 class XMLDecoder {
 public:
     // 0, or one of the codes below; on failure the message is left unchanged.

@@ -1,13 +1,13 @@
 #pragma once
 // The messages of the jobs reply, by number: the reply (a job count, the list
 // of jobs and the counts by state), one job, and one failure or pending reason
-// of a job. Header-only, for the stand-in Hubserve that writes the reply and
-// for the message classes that read it (xmlmsg/JobMessages.h). Fields are
-// listed in the order the reply writes them: ascending field number.
+// of a job; for the stand-in Hubserve that builds the reply and for the
+// commands that read it (message classes in xmlmsg/JobMessages.h). Fields are
+// listed in ascending field number, the order the reply holds them in.
 
 #include <cstdint>
 
-#include "xmlmsg/MessageWriter.h"
+#include "xmlmsg/HNMessageBase.h"
 
 namespace xmlmsg::jobs {
 

@@ -1,9 +1,8 @@
 #include "ysdk/Admin.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "kslib/Files.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
@@ -41,9 +40,8 @@ Status createStore(const std::string& host) {
 }
 
 Status loadHubcell(const std::string& host, const std::string& sqlFile) {
-    std::ifstream in(sqlFile, std::ios::binary);
-    if (!in) return failed(kFixtureFailed, "(" + sqlFile + ")");
-    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string script;
+    if (getData(sqlFile, script) != 0) return failed(kFixtureFailed, "(" + sqlFile + ")");
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);

@@ -66,12 +66,13 @@ void addArchiveLog(Fields& fields, const std::string& what, const _YCLArchiveLog
 // string may carry a database password and never reaches the journal.
 Fields backupFields(const _YBackupParameters& request) {
     Fields fields{{"levelAndOptions", std::to_string(request.levelAndOptions)}};
-    addPair(fields, "client", request.clientId, fieldText(request.clientName));
-    addPair(fields, "appType", request.appType, fieldText(request.appName));
-    addPair(fields, "instance", request.instanceId, fieldText(request.instanceName));
-    addPair(fields, "backupSet", request.backupSetId, fieldText(request.backupSetName));
-    addPair(fields, "subclient", request.subclientId, fieldText(request.subclientName));
-    addPair(fields, "storagePolicy", request.storagePolicyId, fieldText(request.storagePolicyName));
+    const Fields pairs = pairFields({{"client", request.clientId, fieldText(request.clientName)},
+                                     {"appType", request.appType, fieldText(request.appName)},
+                                     {"instance", request.instanceId, fieldText(request.instanceName)},
+                                     {"backupSet", request.backupSetId, fieldText(request.backupSetName)},
+                                     {"subclient", request.subclientId, fieldText(request.subclientName)},
+                                     {"storagePolicy", request.storagePolicyId, fieldText(request.storagePolicyName)}});
+    fields.insert(fields.end(), pairs.begin(), pairs.end());
     const std::pair<const char*, int64_t> numbers[] = {
         {"priority", request.priority},
         {"exportLocation.id", request.exportLocationId},
@@ -128,13 +129,9 @@ YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* 
     Statement query(store.handle(),
                     "SELECT id, name, inactive, backup_disabled FROM clients "
                     "WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name = ?2 COLLATE NOCASE END) "
-                    "ORDER BY id DESC LIMIT 1");
-    query.bind(1, id).bind(2, name);
-    switch (query.step()) {
-    case Statement::Step::Error: return kStoreFailure;
-    case Statement::Step::Done: return kNoSuchEntity;
-    case Statement::Step::Row: break;
-    }
+                    "ORDER BY id DESC LIMIT 1",
+                    {id, name});
+    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
     client->id = static_cast<int>(query.integer(0));
     client->name = query.text(1);
     client->inactive = query.integer(2) != 0;
@@ -160,13 +157,11 @@ YSDKResult findTarget(Store& store, const _YBackupParameters& request, const Cli
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
                     "WHERE i.client_id = ?1 "
                     "AND (CASE WHEN ?2 <> 0 THEN s.id = ?2 ELSE b.id = ?3 AND s.is_default <> 0 END) "
-                    "ORDER BY s.id LIMIT 1");
-    query.bind(1, client.id).bind(2, request.subclientId).bind(3, request.backupSetId);
-    switch (query.step()) {
-    case Statement::Step::Error: return kStoreFailure;
-    case Statement::Step::Done: return request.subclientId != 0 ? kNoSuchEntity : 0;
-    case Statement::Step::Row: break;
-    }
+                    "ORDER BY s.id LIMIT 1",
+                    {client.id, request.subclientId, request.backupSetId});
+    const YSDKResult found = firstRow(query, kNoSuchEntity);
+    if (found == kNoSuchEntity && request.subclientId == 0) return 0;
+    if (found != 0) return found;
     target->instanceId = static_cast<int>(query.integer(0));
     target->instanceName = query.text(1);
     target->backupSetId = static_cast<int>(query.integer(2));
@@ -223,13 +218,8 @@ std::string requestXml(const Fields& fields) {
 
 // The id of the first row of a table whose name equals the name in any case.
 YSDKResult idOfName(Store& store, const char* sql, const std::string& name, int* id) {
-    Statement query(store.handle(), sql);
-    query.bind(1, name);
-    switch (query.step()) {
-    case Statement::Step::Error: return kStoreFailure;
-    case Statement::Step::Done: return kNoSuchDataPath;
-    case Statement::Step::Row: break;
-    }
+    Statement query(store.handle(), sql, {name});
+    if (YSDKResult missing = firstRow(query, kNoSuchDataPath)) return missing;
     *id = static_cast<int>(query.integer(0));
     return 0;
 }
@@ -253,13 +243,9 @@ YSDKResult YSDKProcessApplicationID(int64_t applicationId, _YApplicationIDInfo* 
     Statement query(call.store().handle(),
                     "SELECT i.client_id, i.type_id, i.id, b.id, s.id FROM subclients s "
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
-                    "WHERE s.id = ?1");
-    query.bind(1, applicationId);
-    switch (query.step()) {
-    case Statement::Step::Error: return kStoreFailure;
-    case Statement::Step::Done: return kNoSuchEntity;
-    case Statement::Step::Row: break;
-    }
+                    "WHERE s.id = ?1",
+                    {applicationId});
+    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
     result->clientId = query.integer(0);
     result->appType = query.integer(1);
     result->instanceId = query.integer(2);
@@ -273,13 +259,8 @@ YSDKResult YSDKGetEntityInfo(int id, int entityKind, _YEntityInfo* info) {
     Call call("YSDKGetEntityInfo", {{"id", std::to_string(id)}, {"kind", std::to_string(entityKind)}});
     if (call.code()) return call.code();
     if (!info || entityKind != kInstanceEntity) return kBadRequest;
-    Statement query(call.store().handle(), "SELECT id, name, on_demand FROM instances WHERE id = ?1");
-    query.bind(1, id);
-    switch (query.step()) {
-    case Statement::Step::Error: return kStoreFailure;
-    case Statement::Step::Done: return kNoSuchEntity;
-    case Statement::Step::Row: break;
-    }
+    Statement query(call.store().handle(), "SELECT id, name, on_demand FROM instances WHERE id = ?1", {id});
+    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
     info->id = static_cast<int>(query.integer(0));
     copyText(info->name, query.text(1));
     info->flags = query.integer(2) != 0 ? kOnDemandInstance : 0;
@@ -287,16 +268,13 @@ YSDKResult YSDKGetEntityInfo(int id, int entityKind, _YEntityInfo* info) {
 }
 
 YSDKResult YSDKGetLocations(_YLocationInfo** records, int32_t* count) {
-    Call call("YSDKGetLocations", {});
-    if (call.code()) return call.code();
-    if (!records || !count) return kBadRequest;
-    Statement query(call.store().handle(), "SELECT id, name, type FROM locations ORDER BY id");
-    return answerRows(call, query, 3, records, count, [](const Row& row, _YLocationInfo& location) {
-        location.id = row.integer(0);
-        copyText(location.name, row.text(1));
-        location.type = row.integer(2);
-        return true;
-    });
+    return listRows("YSDKGetLocations", {}, "SELECT id, name, type FROM locations ORDER BY id", {}, records, count,
+                    [](const Row& row, _YLocationInfo& location) {
+                        location.id = row.integer(0);
+                        copyText(location.name, row.text(1));
+                        location.type = row.integer(2);
+                        return true;
+                    });
 }
 
 // Each name becomes the id of the first entry of that name in any case; a

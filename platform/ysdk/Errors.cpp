@@ -1,17 +1,13 @@
 #include "ysdk/Errors.h"
 
+#include "kslib/CodeTexts.h"
 #include "sdk/YSDK.h"
 
 namespace ysdk {
 
 namespace {
 
-struct ErrorText {
-    YSDKResult code;
-    const char* text;
-};
-
-constexpr ErrorText kTexts[] = {
+constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0, "The operation completed successfully."},
     {12, "The Hubserve returned no records."},
     {0x202, "The Hubserve cannot be reached."},
@@ -60,11 +56,7 @@ constexpr const char* kUnknownText = "The Hubserve answered an error that has no
 
 }  // namespace
 
-const char* errorText(YSDKResult code) {
-    for (const ErrorText& entry : kTexts)
-        if (entry.code == code) return entry.text;
-    return kUnknownText;
-}
+const char* errorText(YSDKResult code) { return kslib::textOfCode(kTexts, code, kUnknownText); }
 
 }  // namespace ysdk
 

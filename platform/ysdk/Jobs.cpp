@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "sdk/YSDK.h"
-#include "xmlmsg/JobFields.h"
+#include "xmlmsg/JobMessages.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Session.h"
 
@@ -90,13 +90,12 @@ constexpr const char* kJobColumns =
     "storage_policy_name, backup_level, options, priority, percent_complete, pinned, total_files, "
     "files_transferred, files_since_update, total_bytes, auto_resume_interval, description, start_time, "
     "end_time";
-constexpr int kJobColumnCount = 30;
 
 bool readReasons(Store& store, JobRecord* job) {
-    Statement query(store.handle(), "SELECT code, text FROM job_reasons WHERE job_id = ?1 ORDER BY position");
-    query.bind(1, job->id);
+    Statement query(store.handle(), "SELECT code, text FROM job_reasons WHERE job_id = ?1 ORDER BY position",
+                    {job->id});
     std::vector<Row> rows;
-    if (!readRows(query, 2, &rows)) return false;
+    if (!readRows(query, &rows)) return false;
     for (const Row& row : rows) job->reasons.push_back(FailureReason{row.integer64(0), row.text(1)});
     return true;
 }
@@ -104,7 +103,7 @@ bool readReasons(Store& store, JobRecord* job) {
 // The jobs a query over kJobColumns answers, with their reasons.
 bool readJobs(Store& store, Statement& query, std::vector<JobRecord>* jobs) {
     std::vector<Row> rows;
-    if (!readRows(query, kJobColumnCount, &rows)) return false;
+    if (!readRows(query, &rows)) return false;
     for (const Row& row : rows) {
         JobRecord job;
         job.id = row.integer64(0);
@@ -139,8 +138,8 @@ bool readJobs(Store& store, Statement& query, std::vector<JobRecord>* jobs) {
 bool insertReason(Store& store, int64_t id, const FailureReason& reason) {
     Statement insert(store.handle(),
                      "INSERT INTO job_reasons(job_id, position, code, text) VALUES(?1, "
-                     "(SELECT COALESCE(MAX(position) + 1, 0) FROM job_reasons WHERE job_id = ?1), ?2, ?3)");
-    insert.bind(1, id).bind(2, reason.code).bind(3, reason.text);
+                     "(SELECT COALESCE(MAX(position) + 1, 0) FROM job_reasons WHERE job_id = ?1), ?2, ?3)",
+                     {id, reason.code, reason.text});
     return insert.run();
 }
 
@@ -212,18 +211,10 @@ bool storeChange(Store& store, int64_t id, const Change& change) {
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, priority = ?3, pinned = ?4, percent_complete = ?5, "
                      "total_files = ?6, files_transferred = ?7, files_since_update = ?8, total_bytes = ?9, "
-                     "auto_resume_interval = ?10, end_time = ?11 WHERE id = ?1");
-    update.bind(1, id)
-        .bind(2, change.state)
-        .bind(3, change.priority)
-        .bind(4, change.pinned ? 1 : 0)
-        .bind(5, change.percentComplete)
-        .bind(6, change.totalFiles)
-        .bind(7, change.filesTransferred)
-        .bind(8, change.filesSinceLastUpdate)
-        .bind(9, change.totalBytes)
-        .bind(10, change.autoResumeInterval)
-        .bind(11, change.endTime);
+                     "auto_resume_interval = ?10, end_time = ?11 WHERE id = ?1",
+                     {id, change.state, change.priority, change.pinned ? 1 : 0, change.percentComplete,
+                      change.totalFiles, change.filesTransferred, change.filesSinceLastUpdate, change.totalBytes,
+                      change.autoResumeInterval, change.endTime});
     return update.run();
 }
 
@@ -260,23 +251,17 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
         return 0;
     }
     if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kBadRequest;
-    std::string sql = std::string("SELECT ") + kJobColumns +
-                      " FROM jobs WHERE lower(state) NOT IN ('completed', 'failed', 'killed') AND (?1 = 1 OR ("
-                      "(CASE WHEN ?2 <> 0 THEN client_id = ?2 WHEN ?3 <> '' THEN client_name = ?3 COLLATE NOCASE "
-                      "ELSE 1 END) AND (?4 = 0 OR app_type = ?4) "
-                      "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
-                      "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
-                      "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
-                      "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE))) ORDER BY id";
-    Statement query(store.handle(), sql.c_str());
-    query.bind(1, request.allJobs ? 1 : 0)
-        .bind(2, request.clientId)
-        .bind(3, client)
-        .bind(4, request.appType)
-        .bind(5, fieldText(request.instanceName))
-        .bind(6, fieldText(request.backupSetName))
-        .bind(7, fieldText(request.subclientName))
-        .bind(8, mediaAgent);
+    Statement query(store.handle(),
+                    std::string("SELECT ") + kJobColumns +
+                        " FROM jobs WHERE lower(state) NOT IN ('completed', 'failed', 'killed') AND (?1 = 1 OR (" +
+                        pairCondition("client_id", "client_name", 2) + " AND (?4 = 0 OR app_type = ?4) "
+                        "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
+                        "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
+                        "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
+                        "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE))) ORDER BY id",
+                    {request.allJobs ? 1 : 0, request.clientId, client, request.appType,
+                     fieldText(request.instanceName), fieldText(request.backupSetName),
+                     fieldText(request.subclientName), mediaAgent});
     if (!readJobs(store, query, jobs)) return kStoreFailure;
     return jobs->empty() ? kNoSuchJob : 0;
 }
@@ -284,25 +269,20 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
 // The job listing's selection: one job by id in any state, else the active
 // jobs; narrowed by category, agent type and names (without regard to case).
 bool listJobs(Store& store, const _YGetJobsParameters& request, std::vector<JobRecord>* jobs) {
-    std::string sql = std::string("SELECT ") + kJobColumns +
-                      " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-                      "AND (CASE WHEN ?2 <> 0 THEN id = ?2 "
-                      "ELSE lower(state) NOT IN ('completed', 'failed', 'killed') END) "
-                      "AND (?3 = 0 OR app_type = ?3) "
-                      "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
-                      "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
-                      "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
-                      "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
-                      "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE) ORDER BY id";
-    Statement query(store.handle(), sql.c_str());
-    query.bind(1, request.category)
-        .bind(2, request.jobId)
-        .bind(3, request.appType)
-        .bind(4, fieldText(request.clientName))
-        .bind(5, fieldText(request.appName))
-        .bind(6, fieldText(request.instanceName))
-        .bind(7, fieldText(request.backupSetName))
-        .bind(8, fieldText(request.subclientName));
+    Statement query(store.handle(),
+                    std::string("SELECT ") + kJobColumns +
+                        " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
+                        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 "
+                        "ELSE lower(state) NOT IN ('completed', 'failed', 'killed') END) "
+                        "AND (?3 = 0 OR app_type = ?3) "
+                        "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
+                        "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
+                        "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
+                        "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
+                        "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE) ORDER BY id",
+                    {request.category, request.jobId, request.appType, fieldText(request.clientName),
+                     fieldText(request.appName), fieldText(request.instanceName), fieldText(request.backupSetName),
+                     fieldText(request.subclientName)});
     return readJobs(store, query, jobs);
 }
 
@@ -338,32 +318,43 @@ void fillJobInfo(const JobRecord& job, _YJobInfo& info) {
     info.percentComplete = job.percentComplete;
 }
 
-void writeJob(xmlmsg::MessageWriter& writer, const JobRecord& job) {
+// Fields of the reply's messages, each set in its own message's class.
+void setText(HNMessageBase& message, const xmlmsg::FieldAddress& address, const std::string& value) {
+    message.setstring(address.index, address.field, value, message.getTagID(), address.id);
+}
+void setNumber(HNMessageBase& message, const xmlmsg::FieldAddress& address, int64_t value) {
+    message.setint64(address.index, address.field, value, message.getTagID(), address.id);
+}
+template <typename Element>
+std::vector<Element>& listOf(HNMessageBase& message, const xmlmsg::FieldAddress& address) {
+    return *message.getlistobject<Element>(address.index, address.field, message.getTagID(), address.id, true);
+}
+
+OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
     using namespace xmlmsg::jobs;
-    writer.openMessage(kJobType, kJobSubtype);
-    writer.int64(kJobId, job.id);
-    writer.text(kOperation, job.operation);
-    writer.text(kStatus, job.state);
-    writer.text(kPhase, job.phase);
-    writer.text(kClientName, job.target.clientName);
-    writer.text(kAppName, job.target.appName);
-    writer.text(kInstanceName, job.target.instanceName);
-    writer.text(kBackupSetName, job.target.backupSetName);
-    writer.text(kSubclientName, job.target.subclientName);
-    writer.text(kDescription, job.description);
-    writer.int64(kPercentComplete, job.percentComplete);
-    writer.int64(kPriority, job.priority);
-    writer.int64(kStartTime, job.startTime);
-    writer.int64(kEndTime, job.endTime);
-    writer.openList(kReasons);
+    OrvantaUtilities::YJob message;
+    setNumber(message, kJobId, job.id);
+    setText(message, kOperation, job.operation);
+    setText(message, kStatus, job.state);
+    setText(message, kPhase, job.phase);
+    setText(message, kClientName, job.target.clientName);
+    setText(message, kAppName, job.target.appName);
+    setText(message, kInstanceName, job.target.instanceName);
+    setText(message, kBackupSetName, job.target.backupSetName);
+    setText(message, kSubclientName, job.target.subclientName);
+    setText(message, kDescription, job.description);
+    setNumber(message, kPercentComplete, job.percentComplete);
+    setNumber(message, kPriority, job.priority);
+    setNumber(message, kStartTime, job.startTime);
+    setNumber(message, kEndTime, job.endTime);
+    std::vector<HNMessageBase>& reasons = listOf<HNMessageBase>(message, kReasons);
     for (const FailureReason& reason : job.reasons) {
-        writer.openMessage(kReasonType, kReasonSubtype);
-        writer.int64(kReasonCode, reason.code);
-        writer.text(kReasonText, reason.text);
-        writer.closeMessage();
+        HNMessageBase entry(kReasonType, kReasonSubtype);
+        setNumber(entry, kReasonCode, reason.code);
+        setText(entry, kReasonText, reason.text);
+        reasons.push_back(std::move(entry));
     }
-    writer.closeList();
-    writer.closeMessage();
+    return message;
 }
 
 struct StateCounts {
@@ -384,19 +375,17 @@ StateCounts countStates(const std::vector<JobRecord>& jobs) {
 
 std::string xmlReply(const std::vector<JobRecord>& jobs, const StateCounts& counts) {
     using namespace xmlmsg::jobs;
-    std::string text = xmlmsg::kXmlDeclaration;
-    xmlmsg::MessageWriter writer(text);
-    writer.openMessage(kReplyType, kReplySubtype);
-    writer.int64(kJobCount, static_cast<int64_t>(jobs.size()));
-    writer.openList(kJobList);
-    for (const JobRecord& job : jobs) writeJob(writer, job);
-    writer.closeList();
-    writer.int64(kRunningCount, counts.running);
-    writer.int64(kPendingCount, counts.pending);
-    writer.int64(kSuspendedCount, counts.suspended);
-    writer.int64(kWaitingCount, counts.waiting);
-    writer.int64(kQueuedCount, counts.queued);
-    writer.closeMessage();
+    OrvantaUtilities::YGetJobsRespMsg reply;
+    setNumber(reply, kJobCount, static_cast<int64_t>(jobs.size()));
+    std::vector<OrvantaUtilities::YJob>& list = listOf<OrvantaUtilities::YJob>(reply, kJobList);
+    for (const JobRecord& job : jobs) list.push_back(jobMessage(job));
+    setNumber(reply, kRunningCount, counts.running);
+    setNumber(reply, kPendingCount, counts.pending);
+    setNumber(reply, kSuspendedCount, counts.suspended);
+    setNumber(reply, kWaitingCount, counts.waiting);
+    setNumber(reply, kQueuedCount, counts.queued);
+    std::string text;
+    reply.serialize(text, false);
     return text;
 }
 
@@ -423,30 +412,13 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
                      "media_agent_name, storage_policy_name, backup_level, options, priority, percent_complete, "
                      "description, start_time, end_time) "
                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-                     "?20, ?21, ?22, ?23)");
-    insert.bind(1, job.category)
-        .bind(2, job.operation)
-        .bind(3, job.state)
-        .bind(4, job.phase)
-        .bind(5, job.target.clientId)
-        .bind(6, job.target.clientName)
-        .bind(7, job.target.appType)
-        .bind(8, job.target.appName)
-        .bind(9, job.target.instanceId)
-        .bind(10, job.target.instanceName)
-        .bind(11, job.target.backupSetId)
-        .bind(12, job.target.backupSetName)
-        .bind(13, job.target.subclientId)
-        .bind(14, job.target.subclientName)
-        .bind(15, job.mediaAgentName)
-        .bind(16, job.storagePolicyName)
-        .bind(17, job.backupLevel)
-        .bind(18, job.options)
-        .bind(19, job.priority)
-        .bind(20, same(job.state, "Completed") ? 100 : 0)
-        .bind(21, job.description)
-        .bind(22, start)
-        .bind(23, finished ? start : 0);
+                     "?20, ?21, ?22, ?23)",
+                     {job.category, job.operation, job.state, job.phase, job.target.clientId, job.target.clientName,
+                      job.target.appType, job.target.appName, job.target.instanceId, job.target.instanceName,
+                      job.target.backupSetId, job.target.backupSetName, job.target.subclientId,
+                      job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
+                      job.options, job.priority, same(job.state, "Completed") ? 100 : 0, job.description, start,
+                      finished ? start : 0});
     if (!insert.run()) return kStoreFailure;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
@@ -457,9 +429,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
 }
 
 YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
-    std::string sql = std::string("SELECT ") + kJobColumns + " FROM jobs WHERE id = ?1";
-    Statement query(store.handle(), sql.c_str());
-    query.bind(1, id);
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + " FROM jobs WHERE id = ?1", {id});
     std::vector<JobRecord> jobs;
     if (!readJobs(store, query, &jobs)) return kStoreFailure;
     if (jobs.empty()) return kNoSuchJob;
@@ -476,8 +446,8 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     if (isFinishedState(job.state)) return kJobStateRefused;
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
-                     "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1");
-    update.bind(1, id).bind(2, state).bind(3, isFinishedState(state) ? now() : 0).bind(4, same(state, "Completed"));
+                     "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
+                     {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
     if (!update.run() || !write.commit()) return kStoreFailure;
     return 0;
 }

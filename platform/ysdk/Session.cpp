@@ -26,21 +26,30 @@ bool sodiumReady() {
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
-struct SecretHash {
-    unsigned char bytes[crypto_generichash_BYTES];
-};
+static_assert(sizeof(SecretHash::bytes) == crypto_generichash_BYTES);
 
-// The hash the store keeps of a token's secret.
-bool hashSecret(const std::string& secretHex, SecretHash* hash) {
-    unsigned char secret[kSecretBytes];
-    size_t length = 0;
-    if (sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length, nullptr) !=
-            0 ||
-        length != sizeof secret)
-        return false;
-    int result = crypto_generichash(hash->bytes, sizeof hash->bytes, secret, sizeof secret, nullptr, 0);
-    sodium_memzero(secret, sizeof secret);
-    return result == 0;
+bool hashSecretBytes(const unsigned char (&secret)[kSecretBytes], const std::string& domain, SecretHash* hash) {
+    crypto_generichash_state hashing;
+    return crypto_generichash_init(&hashing, nullptr, 0, sizeof hash->bytes) == 0 &&
+           crypto_generichash_update(&hashing, reinterpret_cast<const unsigned char*>(domain.data()),
+                                     domain.size()) == 0 &&
+           crypto_generichash_update(&hashing, secret, sizeof secret) == 0 &&
+           crypto_generichash_final(&hashing, hash->bytes, sizeof hash->bytes) == 0;
+}
+
+YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validSeconds, const SecretHash& hash,
+                            int64_t* id) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    const int64_t created = now();
+    Statement insert(store.handle(),
+                     "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
+    insert.bind(1, user.id).bindBlob(2, hash.bytes, sizeof hash.bytes).bind(3, created).bind(4, created + validSeconds);
+    if (!insert.run()) return kStoreFailure;
+    const int64_t row = sqlite3_last_insert_rowid(store.handle());
+    if (!transaction.commit()) return kStoreFailure;
+    if (id) *id = row;
+    return 0;
 }
 
 // The process's session and the idle stores of the connection pools.
@@ -121,6 +130,30 @@ YSDKResult openProcessSession(const std::string& host, YSDKResult noHost, std::u
     return acquireStore(host, store);
 }
 
+// The journal fields of every call that opens the process's session.
+Fields openingFields(const std::string& requestedHost, const _YInitializeParameters& request) {
+    return {{"host", requestedHost},
+            {"tokenFile", request.tokenFile},
+            {"tokenGiven", yesNo(!request.token.empty())}};
+}
+
+// Journals a call that opens the process's session; a call that answers a
+// code at once hands its store back.
+YSDKResult enterOpeningCall(std::unique_ptr<Store>& store, const char* call, const Fields& fields) {
+    const YSDKResult code = enterCall(*store, call, fields).code;
+    if (code != 0) releaseStore(std::move(store));
+    return code;
+}
+
+// Makes the store the process's session.
+ProcessSession& installSession(std::unique_ptr<Store> store) {
+    auto open = std::make_unique<ProcessSession>();
+    open->store = std::move(store);
+    open->owner = getpid();
+    state().session = std::move(open);
+    return *state().session;
+}
+
 }  // namespace
 
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
@@ -139,69 +172,71 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
 }
 
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
-    Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE name = ?1");
-    query.bind(1, name);
-    switch (query.step()) {
-    case Statement::Step::Row:
-        *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
-        return 0;
-    case Statement::Step::Done: return kNoSuchUser;
-    default: return kStoreFailure;
-    }
+    Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE name = ?1", {name});
+    if (YSDKResult missing = firstRow(query, kNoSuchUser)) return missing;
+    *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
+    return 0;
 }
 
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user) {
     if (!sodiumReady()) return kStoreFailure;
-    Statement query(store.handle(), "SELECT id, name, admin, password_hash FROM users WHERE name = ?1");
-    query.bind(1, name);
-    Statement::Step step = query.step();
-    if (step == Statement::Step::Error) return kStoreFailure;
-    if (step == Statement::Step::Done) return kSignInRefused;
+    Statement query(store.handle(), "SELECT id, name, admin, password_hash FROM users WHERE name = ?1", {name});
+    if (YSDKResult missing = firstRow(query, kSignInRefused)) return missing;
     std::string hash = query.text(3);
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kSignInRefused;
     *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
 }
 
-YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token) {
+bool hashSecret(const std::string& secretHex, const std::string& domain, SecretHash* hash) {
+    unsigned char secret[kSecretBytes];
+    size_t length = 0;
+    bool hashed = sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length,
+                                 nullptr) == 0 &&
+                  length == sizeof secret && hashSecretBytes(secret, domain, hash);
+    sodium_memzero(secret, sizeof secret);
+    return hashed;
+}
+
+YSDKResult insertSession(Store& store, const UserRecord& user, int64_t validSeconds, const std::string& domain,
+                         std::string* secretHex, int64_t* id) {
     if (!sodiumReady()) return kStoreFailure;
     unsigned char secret[kSecretBytes];
     randombytes_buf(secret, sizeof secret);
-    char secretHex[kSecretBytes * 2 + 1];
-    sodium_bin2hex(secretHex, sizeof secretHex, secret, sizeof secret);
-    sodium_memzero(secret, sizeof secret);
     SecretHash hash;
-    if (!hashSecret(secretHex, &hash)) return kStoreFailure;
+    const YSDKResult inserted =
+        hashSecretBytes(secret, domain, &hash) ? insertSessionRow(store, user, validSeconds, hash, id) : kStoreFailure;
+    if (inserted == 0) {
+        char hex[kSecretBytes * 2 + 1];
+        sodium_bin2hex(hex, sizeof hex, secret, sizeof secret);
+        *secretHex = hex;
+        sodium_memzero(hex, sizeof hex);
+    }
+    sodium_memzero(secret, sizeof secret);
+    return inserted;
+}
 
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
-    int64_t created = now();
-    Statement insert(store.handle(),
-                     "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
-    insert.bind(1, user.id).bindBlob(2, hash.bytes, sizeof hash.bytes).bind(3, created).bind(4, created + validSeconds);
-    if (!insert.run() || !transaction.commit()) return kStoreFailure;
-    *token = makeTokenText(store.host(), secretHex);
-    sodium_memzero(secretHex, sizeof secretHex);
+YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token) {
+    std::string secret;
+    if (YSDKResult failed = insertSession(store, user, validSeconds, "", &secret, nullptr)) return failed;
+    *token = makeTokenText(store.host(), secret);
+    sodium_memzero(secret.data(), secret.size());
     return 0;
 }
 
 YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session) {
     TokenParts parts;
     SecretHash hash;
-    if (!parseTokenText(token, &parts) || parts.host != store.host() || !hashSecret(parts.secret, &hash))
+    if (!parseTokenText(token, &parts) || parts.host != store.host() || !hashSecret(parts.secret, "", &hash))
         return kNotSignedIn;
     Statement query(store.handle(),
                     "SELECT s.id, s.expires_at, u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
                     "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
     query.bindBlob(1, hash.bytes, sizeof hash.bytes).bind(2, now());
-    switch (query.step()) {
-    case Statement::Step::Row:
-        *session = SessionRecord{query.integer(0), UserRecord{query.integer(2), query.text(3), query.integer(4) != 0},
-                                 query.integer(1)};
-        return 0;
-    case Statement::Step::Done: return kNotSignedIn;
-    default: return kStoreFailure;
-    }
+    if (YSDKResult missing = firstRow(query, kNotSignedIn)) return missing;
+    *session = SessionRecord{query.integer(0), UserRecord{query.integer(2), query.text(3), query.integer(4) != 0},
+                             query.integer(1)};
+    return 0;
 }
 
 bool sessionLive(Store& store, int64_t sessionId) {
@@ -271,26 +306,17 @@ YSDKResult YSDKInitialize(_YInitializeParameters* request) {
     // Without a host there is no token either: the process is not signed in.
     std::unique_ptr<Store> store;
     if (YSDKResult refused = openProcessSession(host, kNotSignedIn, &store)) return refused;
-    CallStart start = enterCall(*store, "YSDKInitialize",
-                                {{"host", requested},
-                                 {"tokenFile", request->tokenFile},
-                                 {"tokenGiven", yesNo(!request->token.empty())}});
-    if (start.code != 0) {
-        releaseStore(std::move(store));
-        return start.code;
-    }
+    if (YSDKResult refused = enterOpeningCall(store, "YSDKInitialize", openingFields(requested, *request)))
+        return refused;
     SessionRecord session;
     YSDKResult found = tokenRead != 0 ? tokenRead : findSession(*store, token, &session);
     if (found != 0) {
         releaseStore(std::move(store));
         return found;
     }
-    auto open = std::make_unique<ProcessSession>();
-    open->store = std::move(store);
-    open->owner = getpid();
-    open->signedIn = true;
-    open->session = session;
-    state().session = std::move(open);
+    ProcessSession& open = installSession(std::move(store));
+    open.signedIn = true;
+    open.session = session;
     return 0;
 }
 
@@ -302,26 +328,17 @@ YSDKResult YSDKInitializeWithLoginFlag(_YInitializeParameters* request, int one,
     if (host.empty()) host = configuredHost();
     std::unique_ptr<Store> store;
     if (YSDKResult refused = openProcessSession(host, kNoHost, &store)) return refused;
-    CallStart start = enterCall(*store, "YSDKInitializeWithLoginFlag",
-                                {{"host", requested},
-                                 {"tokenFile", request->tokenFile},
-                                 {"tokenGiven", yesNo(!request->token.empty())},
-                                 {"clientName", request->hubserveClientName},
+    Fields fields = openingFields(requested, *request);
+    fields.insert(fields.end(), {{"clientName", request->hubserveClientName},
                                  {"one", std::to_string(one)},
                                  {"flag", std::to_string(flag)},
                                  {"zero", std::to_string(zero)}});
-    if (start.code != 0) {
-        releaseStore(std::move(store));
-        return start.code;
-    }
-    auto open = std::make_unique<ProcessSession>();
-    open->store = std::move(store);
-    open->owner = getpid();
-    open->signedIn = false;
-    open->loginFlag = flag;
-    open->samlLoginToken = request->token;
-    open->samlLoginFile = request->tokenFile;
-    state().session = std::move(open);
+    if (YSDKResult refused = enterOpeningCall(store, "YSDKInitializeWithLoginFlag", fields)) return refused;
+    ProcessSession& open = installSession(std::move(store));
+    open.signedIn = false;
+    open.loginFlag = flag;
+    open.samlLoginToken = request->token;
+    open.samlLoginFile = request->tokenFile;
     return 0;
 }
 

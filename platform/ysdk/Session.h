@@ -43,6 +43,20 @@ YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
 // kSignInRefused for an unknown user or a wrong password (the two are not told apart).
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);
 
+// The hash a session row keeps of its secret: the hash of a domain text
+// followed by the secret, so that a secret of one kind (session token, SAML
+// token) never matches the hash of another kind. hashSecret answers false
+// when the text is not the hex of a secret.
+struct SecretHash {
+    unsigned char bytes[32];
+};
+bool hashSecret(const std::string& secretHex, const std::string& domain, SecretHash* hash);
+// Adds a session row for a user with a new random secret hashed under the
+// domain; hands back the secret in hex and, when asked, the row's id. A
+// validity of 0 or less makes a session that has already expired.
+YSDKResult insertSession(Store& store, const UserRecord& user, int64_t validSeconds, const std::string& domain,
+                         std::string* secretHex, int64_t* id);
+
 // Opens a session for a user; hands back its token text. A validity of 0 or
 // less makes a session that has already expired.
 YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token);

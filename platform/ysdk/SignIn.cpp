@@ -23,6 +23,9 @@ namespace ysdk {
 namespace {
 
 constexpr const char* kSamlPrefix = "ysaml1:";
+// SAML secrets are hashed under a domain of their own, so that a SAML secret
+// never matches the hash of a session secret.
+constexpr const char* kSamlDomain = "saml";
 constexpr size_t kSecretBytes = 32;
 constexpr const char* kLocalAdmin = "-localadmin";
 constexpr const char* kLocalUser = "-localuser";
@@ -38,25 +41,6 @@ void wipe(std::string& text) {
 }
 
 std::string singleSignOnKey(const std::string& user) { return "sso_user:" + user; }
-
-// SAML secrets are hashed with a prefix of their own, so that a SAML secret
-// never matches the hash of a session secret.
-bool hashSamlSecret(const std::string& secretHex, unsigned char (&hash)[crypto_generichash_BYTES]) {
-    unsigned char secret[kSecretBytes];
-    size_t length = 0;
-    if (sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length, nullptr) !=
-            0 ||
-        length != sizeof secret)
-        return false;
-    crypto_generichash_state state;
-    static const unsigned char kDomain[] = "saml";
-    bool done = crypto_generichash_init(&state, nullptr, 0, sizeof hash) == 0 &&
-                crypto_generichash_update(&state, kDomain, sizeof kDomain - 1) == 0 &&
-                crypto_generichash_update(&state, secret, sizeof secret) == 0 &&
-                crypto_generichash_final(&state, hash, sizeof hash) == 0;
-    sodium_memzero(secret, sizeof secret);
-    return done;
-}
 
 bool parseSamlToken(const std::string& text, std::string* host, std::string* secret) {
     size_t first = text.find_first_not_of(" \t\r\n");
@@ -221,53 +205,27 @@ bool singleSignOnAllowed(Store& store, const std::string& user) {
 
 YSDKResult issueSamlToken(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token,
                           int64_t* id) {
-    if (sodium_init() < 0) return kStoreFailure;
-    unsigned char secret[kSecretBytes];
-    randombytes_buf(secret, sizeof secret);
-    char secretHex[kSecretBytes * 2 + 1];
-    sodium_bin2hex(secretHex, sizeof secretHex, secret, sizeof secret);
-    sodium_memzero(secret, sizeof secret);
-    unsigned char hash[crypto_generichash_BYTES];
-    bool hashed = hashSamlSecret(secretHex, hash);
-    if (hashed) *token = kSamlPrefix + store.host() + ":" + secretHex;
-    sodium_memzero(secretHex, sizeof secretHex);
-    if (!hashed) return kStoreFailure;
-
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
-    int64_t created = now();
-    Statement insert(store.handle(),
-                     "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
-    insert.bind(1, user.id).bindBlob(2, hash, sizeof hash).bind(3, created).bind(4, created + validSeconds);
-    if (!insert.run()) {
-        wipe(*token);
-        return kStoreFailure;
-    }
-    if (id) *id = sqlite3_last_insert_rowid(store.handle());
-    if (!transaction.commit()) {
-        wipe(*token);
-        return kStoreFailure;
-    }
+    std::string secret;
+    if (YSDKResult failed = insertSession(store, user, validSeconds, kSamlDomain, &secret, id)) return failed;
+    *token = kSamlPrefix + store.host() + ":" + secret;
+    wipe(secret);
     return 0;
 }
 
 YSDKResult findSamlToken(Store& store, const std::string& token, UserRecord* user) {
     std::string host, secret;
-    unsigned char hash[crypto_generichash_BYTES];
-    bool valid = parseSamlToken(token, &host, &secret) && host == store.host() && hashSamlSecret(secret, hash);
+    SecretHash hash;
+    bool valid = parseSamlToken(token, &host, &secret) && host == store.host() &&
+                 hashSecret(secret, kSamlDomain, &hash);
     wipe(secret);
     if (!valid) return kSignInRefused;
     Statement query(store.handle(),
                     "SELECT u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
                     "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
-    query.bindBlob(1, hash, sizeof hash).bind(2, now());
-    switch (query.step()) {
-    case Statement::Step::Row:
-        *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
-        return 0;
-    case Statement::Step::Done: return kSignInRefused;
-    default: return kStoreFailure;
-    }
+    query.bindBlob(1, hash.bytes, sizeof hash.bytes).bind(2, now());
+    if (YSDKResult missing = firstRow(query, kSignInRefused)) return missing;
+    *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
+    return 0;
 }
 
 }  // namespace ysdk

@@ -270,6 +270,12 @@ Statement::Statement(sqlite3* db, const char* sql) {
     if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) failed_ = true;
 }
 
+Statement::Statement(sqlite3* db, const std::string& sql, std::initializer_list<Value> values)
+    : Statement(db, sql.c_str()) {
+    int index = 0;
+    for (const Value& value : values) bind(++index, value);
+}
+
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement& Statement::bind(int index, int64_t value) {
@@ -294,6 +300,11 @@ Statement& Statement::bindBlob(int index, const void* data, size_t size) {
 Statement& Statement::bindNull(int index) {
     if (!failed_ && sqlite3_bind_null(statement_, index) != SQLITE_OK) failed_ = true;
     return *this;
+}
+
+Statement& Statement::bind(int index, const Value& value) {
+    if (const int64_t* number = std::get_if<int64_t>(&value)) return bind(index, *number);
+    return bind(index, std::get<std::string>(value));
 }
 
 Statement::Step Statement::step() {
@@ -321,6 +332,17 @@ std::string Statement::text(int column) const {
 }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+int Statement::columns() const { return sqlite3_column_count(statement_); }
+
+YSDKResult firstRow(Statement& query, YSDKResult none) {
+    switch (query.step()) {
+    case Statement::Step::Row: return 0;
+    case Statement::Step::Done: return none;
+    case Statement::Step::Error: break;
+    }
+    return kStoreFailure;
+}
 
 Store::~Store() { sqlite3_close(db_); }
 

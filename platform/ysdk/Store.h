@@ -13,8 +13,10 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "sdk/YSDKResult.h"
@@ -32,11 +34,16 @@ std::string storeFolder();
 // a plain host name.
 YSDKResult storePath(const std::string& host, std::string* path);
 
+// A value bound to a parameter of a statement.
+using Value = std::variant<int64_t, std::string>;
+
 // A prepared statement; values are bound by position (1-based) and columns
 // read by index (0-based). A failed prepare or bind makes step() answer Error.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql);
+    // Prepares the statement and binds the values to ?1, ?2 ... in order.
+    Statement(sqlite3* db, const std::string& sql, std::initializer_list<Value> values);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -47,6 +54,7 @@ public:
     Statement& bind(int index, const char* value) { return bind(index, std::string(value ? value : "")); }
     Statement& bindBlob(int index, const void* data, size_t size);
     Statement& bindNull(int index);
+    Statement& bind(int index, const Value& value);
 
     enum class Step { Row, Done, Error };
     Step step();
@@ -56,11 +64,17 @@ public:
     int64_t integer(int column) const;
     std::string text(int column) const;
     bool isNull(int column) const;
+    // How many columns a row of the statement has.
+    int columns() const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;
     bool failed_ = false;
 };
+
+// Steps a query to its first row: 0 at a row, `none` when there is no row,
+// kStoreFailure on a store failure.
+YSDKResult firstRow(Statement& query, YSDKResult none);
 
 // One open store. Opened by open() (an existing store) or create().
 class Store {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "kslib/Files.h"
 #include "kslib/Platform.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
@@ -29,17 +30,6 @@ std::string trimmed(const std::string& text) {
 bool isLowerHex(const std::string& text) {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
-    }
     return true;
 }
 
@@ -113,7 +103,9 @@ YSDKResult writeTokenFile(const std::string& path, const std::string& token) {
     temporary.fd = mkostemp(buffer.data(), O_CLOEXEC);  // mode 0600
     if (temporary.fd < 0) return kTokenFileNotWritten;
     temporary.path = buffer.data();
-    if (fchmod(temporary.fd, 0600) != 0 || !writeAll(temporary.fd, token + "\n") || fsync(temporary.fd) != 0)
+    const std::string text = token + "\n";
+    if (fchmod(temporary.fd, 0600) != 0 || writeAll(temporary.fd, text.data(), text.size()) != 0 ||
+        fsync(temporary.fd) != 0)
         return kTokenFileNotWritten;
     int fd = temporary.fd;
     temporary.fd = -1;

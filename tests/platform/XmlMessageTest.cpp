@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -157,7 +156,7 @@ TEST(XmlMessageTest, RefusedInputLeavesTheMessageUnchanged) {
     } cases[] = {
         {"a document type with an entity",
          "<!DOCTYPE Message [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n" +
-             reply({0}).substr(std::strlen(xmlmsg::kXmlDeclaration)),
+             reply({0}).substr(kHead.find('\n') + 1),
          kXmlDoctypeRefused},
         {"a document type alone", "<!DOCTYPE Message>\n<Message type=\"6\" subtype=\"151\"/>", kXmlDoctypeRefused},
         {"not well formed", reply({0}).substr(0, 120), kXmlNotWellFormed},

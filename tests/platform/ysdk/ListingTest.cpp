@@ -28,6 +28,15 @@ Names namesOf(Element* records, int32_t count) {
     return names;
 }
 
+// The names a listing call answers for a request that it accepts.
+template <typename Request, typename Element>
+Names listedNames(YSDKResult (*call)(const Request*, Element**, int32_t*), const Request& request) {
+    Element* records = nullptr;
+    int32_t count = -1;
+    EXPECT_EQ(call(&request, &records, &count), 0);
+    return namesOf(records, count);
+}
+
 Names clients(const std::string& group, int flag, YSDKResult* code) {
     _YClientInfo* records = nullptr;
     int32_t count = -1;
@@ -76,10 +85,7 @@ TEST_F(ListingTest, DrillDownRequestsSelectByIdElseByName) {
         request.clientId = clientId;
         std::strcpy(request.clientName, client);
         request.appType = type;
-        _YInstanceInfo* records = nullptr;
-        int32_t count = -1;
-        EXPECT_EQ(YSDKGetInstances(&request, &records, &count), 0);
-        return namesOf(records, count);
+        return listedNames(YSDKGetInstances, request);
     };
     EXPECT_EQ(instances(1, "", 22), (Names{"ORCL", "orcltest"}));
     EXPECT_EQ(instances(0, "LINUX01", 22), (Names{"ORCL", "orcltest"}));
@@ -92,10 +98,7 @@ TEST_F(ListingTest, DrillDownRequestsSelectByIdElseByName) {
         request.appType = type;
         request.instanceId = instanceId;
         std::strcpy(request.instanceName, instance);
-        _YBackupSetInfo* records = nullptr;
-        int32_t count = -1;
-        EXPECT_EQ(YSDKGetBackupSets(&request, &records, &count), 0);
-        return namesOf(records, count);
+        return listedNames(YSDKGetBackupSets, request);
     };
     EXPECT_EQ(backupSets("linux01", 29, 1, ""), (Names{"defaultBackupSet", "Archive", "archive"}));
     EXPECT_EQ(backupSets("linux01", 22, 0, "orcl"), Names{"default"});
@@ -107,10 +110,7 @@ TEST_F(ListingTest, DrillDownRequestsSelectByIdElseByName) {
         request.appType = type;
         request.backupSetId = backupSetId;
         std::strcpy(request.backupSetName, backupSet);
-        _YSubclientInfo* records = nullptr;
-        int32_t count = -1;
-        EXPECT_EQ(YSDKGetSubclients(&request, &records, &count), 0);
-        return namesOf(records, count);
+        return listedNames(YSDKGetSubclients, request);
     };
     EXPECT_EQ(subclients("linux01", 29, 1, ""), (Names{"default", "home", "etc"}));
     EXPECT_EQ(subclients("linux01", 22, 0, "default"), (Names{"default", "(command line)", "archivelogs"}));

@@ -1,6 +1,6 @@
 #pragma once
-// Filling texts that come from outside (SDK error texts, files) with values,
-// without ever using them as printf formats.
+// Filling texts that come from outside (SDK error texts, files, the error
+// table) with values, without ever using them as printf formats.
 
 #include <initializer_list>
 #include <string>

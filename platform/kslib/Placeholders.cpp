@@ -1,4 +1,4 @@
-#include "services/Placeholders.h"
+#include "kslib/Placeholders.h"
 
 std::string FillPlaceholders(const std::string& text, std::initializer_list<std::string> values) {
     std::string result;

@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file helpers of the utility library: a file read whole into a text,
+// and a text written as the whole content of a file. Each answers 0 or the
+// errno-style code of the step that failed.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+// Reads the whole file into the text, replacing what it held. On a failure
+// the text holds what could be read before it.
+int getData(const std::string& path, std::string& text);
+
+// Writes the text as the whole content of the file: the file is created with
+// the mode (less the umask) when it does not exist, else emptied first and
+// its mode left as it is. A write that stops short answers EIO; a failing
+// close answers its code. Files that hold a secret are written with 0600.
+int setData(const std::string& path, const std::string& text, mode_t mode = 0644);
+int writeToFile(const std::string& fileName, const std::string& text, mode_t mode = 0644);
+
+// Writes all the bytes to an open descriptor, going on after interrupted and
+// partial writes; 0, EIO for a write that stops short, or the write's code.
+int writeAll(int fd, const char* data, size_t size);
