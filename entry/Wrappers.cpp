@@ -31,25 +31,27 @@ void copyOutput(const std::string& text, char* out) {
     out[length] = '\0';
 }
 
-int runCommand(Command command, const char* args, YAPI_OutputMode mode, char* out) {
-    std::string output;
-    int code = command(yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0);
+// Hands a command's result back: its output copied into the caller's buffer,
+// and its code.
+int handBack(int code, const std::string& output, char* out) {
     copyOutput(output, out);
     return code;
+}
+
+int runCommand(Command command, const char* args, YAPI_OutputMode mode, char* out) {
+    std::string output;
+    return handBack(command(yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0), output, out);
 }
 
 int runWithWord(WordCommand command, const char* word, const char* args, YAPI_OutputMode mode, char* out) {
     std::string output;
-    int code = command(word, yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0);
-    copyOutput(output, out);
-    return code;
+    return handBack(command(word, yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0), output, out);
 }
 
 int runRestore(bool restoreOrFind, const char* args, YAPI_OutputMode mode, char* out) {
     std::string output;
-    int code = yclRestore(yConvertUTF8ToyString(args), restoreOrFind, mode, &output, false, nullptr, 0);
-    copyOutput(output, out);
-    return code;
+    return handBack(yclRestore(yConvertUTF8ToyString(args), restoreOrFind, mode, &output, false, nullptr, 0), output,
+                    out);
 }
 
 }  // namespace
@@ -186,9 +188,7 @@ YCL_WRAPPER(CyclRestore) { return runRestore(true, args, mode, out); }
 
 YCL_WRAPPER(CyclCurl) {
     std::string output;
-    int code = yclCurl(yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0, nullptr, 0);
-    copyOutput(output, out);
-    return code;
+    return handBack(yclCurl(yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0, nullptr, 0), output, out);
 }
 
 YCL_WRAPPER(CyclQuickRun) {

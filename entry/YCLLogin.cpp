@@ -10,18 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "kslib/Console.h"
 #include "kslib/ErrorStrings.h"
+#include "kslib/Files.h"
 #include "kslib/Password.h"
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
+#include "services/RecordDump.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -43,7 +44,7 @@ YCMDHelp yloginMainInfo = {
     .hasOptions = true,
     .count = 16,
     .entries = {
-        {"hs", "hubserver", "Hubserver host name", true, true},
+        kHubserverHelpEntry,
         {"u", "username", "User name", true, true},
         {"p", "password", "Password (Password in old scripts)", true, true},
         {"ps", "passwordstrong", "Strong Password (use save as script from GUI to get an encrypted version)", true,
@@ -61,7 +62,7 @@ YCMDHelp yloginMainInfo = {
          "Login without any credentials. You must be logged in as administrator of this machine.", true, true},
         {"ValidForMins", "duration",
          "Validity period (IN MINUTES) for the login token recieved :: Applicable to Saml token", true, true},
-        {"h", nullptr, "Displays help", true, true},
+        kHelpHelpEntry,
     }};
 
 // Everything one sign-in holds; every secret is wiped when it goes.
@@ -106,12 +107,6 @@ struct LoginCall {
         WipeSecret(tokenContents.credential, sizeof tokenContents.credential);
     }
 };
-
-// The text of a fixed field that may fill it without a terminator.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
 
 // Copies a clear password into the request; one that does not fit is refused
 // with 0x305 and nothing is copied.
@@ -159,14 +154,7 @@ FileWrite WritePrivateFile(const std::string& path, const std::string& text) {
     temporary.push_back('\0');
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return FileWrite::NotCreated;
-    bool written = fchmod(fd, 0600) == 0;
-    for (size_t done = 0; written && done < text.size();) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) written = false;
-        else done += static_cast<size_t>(n);
-    }
-    written = written && fsync(fd) == 0;
+    bool written = fchmod(fd, 0600) == 0 && writeAll(fd, text.data(), text.size()) == 0 && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (!written || rename(temporary.data(), path.c_str()) != 0) {
         unlink(temporary.data());
@@ -180,14 +168,15 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
     for (;;) {
         const std::string word = NextOption(parser);
         if (word.empty()) return -1;
+        if (TakeOption(parser, word,
+                       {{"hs", call.args.server}, {"u", call.args.user}, {"hsn", call.args.hubcellClientName},
+                        {"gt", call.giveToken}, {"oli", call.oliFile}, {"localadmin", call.localAdmin},
+                        {"sso", call.singleSignOn}, {"getSamlToken", call.getSamlToken},
+                        {"ValidForMins", call.request.validForMinutes}, {"KsAccountsReq", call.accountsRequest},
+                        {"featureType", call.featureType}}) == OptionResult::Taken)
+            continue;
         const char* w = word.c_str();
-        if (!strcasecmp(w, "hs")) {
-            parser.getArgument(call.args.server, false);
-        } else if (!strcasecmp(w, "u")) {
-            parser.getArgument(call.args.user, false);
-        } else if (!strcasecmp(w, "hsn")) {
-            parser.getArgument(call.args.hubcellClientName, false);
-        } else if (!strcasecmp(w, "p")) {
+        if (!strcasecmp(w, "p")) {
             parser.getArgument(call.args.password, false);
             call.passwordGiven = true;
         } else if (!strcasecmp(w, "ps")) {
@@ -198,11 +187,7 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
             parser.getArgument(call.args.argumentFile, false);
             int code = ProcessInputFile(call.args);
             if (code != 0 && code != kPasswordKeyWithoutValue) {
-                YSDKResult sdkCode = code;
-                const char* text = YSDKGetErrorString(&sdkCode);
-                // The SDK's text is filled in as data, never used as a format.
-                out.DisplayError(code, "%s",
-                                 GetFormattedErrorString(text ? text : "", {call.args.argumentFile, "af"}).c_str());
+                ReportArgumentFileError(out, code, call.args.argumentFile);
                 return 1;
             }
             if (code == kPasswordKeyWithoutValue) call.passwordGiven = true;
@@ -210,21 +195,9 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
         } else if (!strcasecmp(w, "f")) {
             parser.getArgument(call.tokenFile, false);
             call.tokenFileGiven = true;
-        } else if (!strcasecmp(w, "gt")) {
-            call.giveToken = true;
-        } else if (!strcasecmp(w, "oli")) {
-            parser.getArgument(call.oliFile, false);
         } else if (!strcasecmp(w, "clp")) {
             parser.getArgument(call.clearPassword, false);
             call.plainPassword = true;
-        } else if (!strcasecmp(w, "localadmin")) {
-            call.localAdmin = true;
-        } else if (!strcasecmp(w, "sso")) {
-            call.singleSignOn = true;
-        } else if (!strcasecmp(w, "getSamlToken")) {
-            call.getSamlToken = true;
-        } else if (!strcasecmp(w, "ValidForMins")) {
-            parser.getArgument(call.request.validForMinutes);
         } else if (!strcasecmp(w, "samlLoginFile")) {
             parser.getArgument(call.samlLoginFile, false);
             call.samlSignIn = true;
@@ -234,10 +207,6 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
         } else if (!strcasecmp(w, "ysdktoken")) {
             parser.getArgument(call.ysdkToken, false);
             call.ysdkTokenGiven = true;
-        } else if (!strcasecmp(w, "KsAccountsReq")) {
-            call.accountsRequest = true;
-        } else if (!strcasecmp(w, "featureType")) {
-            parser.getArgument(call.featureType);
         } else if (!strcasecmp(w, "h")) {
             YHelp(yloginMainInfo, out.mode(), out.output());
             return 0;
@@ -343,8 +312,7 @@ int CheckDocked(OutputFormatter& out, const LoginCall& call) {
     YSDKResult code = isDockedOnHs(call.connection.hubserveHost, &docked);
     if (code != 0) {
         g_evDebug.debugLvl(0, "Invalid Server name passed from command line");
-        ReportSdkError(out, code);
-        return 2;
+        return SdkFailed(out, code);
     }
     if (!docked) {
         YSDKResult notDocked = kNotDocked;
@@ -449,10 +417,7 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
         OutputFormatter::Printf("%s", text ? text : "");
         return 2;
     }
-    if (result != 0) {
-        ReportSdkError(out, result);
-        return 2;
-    }
+    if (result != 0) return SdkFailed(out, result);
 
     if (call.giveToken) {
         out.SPrintfstring("%s", &call.response.token);
@@ -464,10 +429,7 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
     g_evDebug.debugLvl(1, "GUID:[%s]\tUserId = [%d]", call.response.guid.c_str(), call.response.userId);
 
     result = YSDKDeInitialize();
-    if (result != 0) {
-        ReportSdkError(out, result);
-        return 2;
-    }
+    if (result != 0) return SdkFailed(out, result);
     if (!call.oliFile.empty() && (code = WriteSignInFile(out, call)) >= 0) return code;
     return 0;
 }
@@ -477,8 +439,10 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
 _YCLLoginArgs::~_YCLLoginArgs() { WipeSecret(password); }
 
 std::string _YCLLoginArgs::c_str() const {
-    return "\nHubserve:[" + server + "]\n" + "\nHubserveClientName:[" + hubcellClientName + "]\n" + "User:[" + user +
-           "]\n" + "InputFile:[" + argumentFile + "]" + "Strong Password:[" + (strongPassword ? "1" : "0") + "]";
+    // The password is left out altogether.
+    return DumpLine("\nHubserve:[", server) + DumpLine("\nHubserveClientName:[", hubcellClientName) +
+           DumpLine("User:[", user) + DumpLine("InputFile:[", argumentFile, "]") +
+           DumpLine("Strong Password:[", strongPassword ? 1 : 0, "]");
 }
 
 int ProcessInputFile(_YCLLoginArgs& args) {

@@ -19,11 +19,11 @@ YCMDHelp ylogoutMainInfo = {
     .hasOptions = true,
     .count = 5,
     .entries = {
-        {"hs", "hubserver", "Hubserver host name", true, true},
+        kHubserverHelpEntry,
         {"all", nullptr, "Logout all users", true, true},
-        {"tf", "tokenfile", "Reads token from a file", true, true},
-        {"tk", "token", "Token string", true, true},
-        {"h", nullptr, "Displays help", true, true},
+        kTokenFileHelpEntry,
+        kTokenHelpEntry,
+        kHelpHelpEntry,
     }};
 
 constexpr const char* kMask = "*****";
@@ -55,12 +55,7 @@ int SignOut(CommandLineW& parser, OutputFormatter& out, YEvDebug& log) {
     _YInitializeParameters connection;
     _YLogoutParameters request;
     SessionOptions session;
-    int code = ReadOptions(parser, out, ylogoutMainInfo, connection, session,
-                           [&](const std::string& word, int&) {
-                               if (strcasecmp(word.c_str(), "all") != 0) return OptionResult::Unknown;
-                               request.all = true;
-                               return OptionResult::Taken;
-                           });
+    int code = ReadOptions(parser, out, ylogoutMainInfo, connection, session, {{"all", request.all}});
     if (code >= 0) return code;
     request.tokenFileGiven = session.tokenFileGiven;
     request.tokenGiven = session.tokenGiven;

@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "kslib/Placeholders.h"
 
 std::unique_ptr<CommandLineW> MakeParser(const std::string& args, bool argvMode, char** argv, int argc,
                                          int firstWord) {
@@ -12,6 +15,30 @@ std::unique_ptr<CommandLineW> MakeParser(const std::string& args, bool argvMode,
 
 const std::string& NextOption(CommandLineW& parser) {
     return parser.isArgvMode() ? parser.getNextOption() : parser.wordOption();
+}
+
+OptionResult TakeOption(CommandLineW& parser, const std::string& word, std::initializer_list<OptionWord> table) {
+    for (const OptionWord& option : table) {
+        if (strcasecmp(word.c_str(), option.word) != 0) continue;
+        if (option.text) {
+            parser.getArgument(*option.text, false);
+        } else if (option.givenText) {
+            parser.getArgument(option.givenText->value, false);
+            option.givenText->given = true;
+        } else if (option.number) {
+            parser.getArgument(*option.number);
+        } else {
+            *option.flag = true;
+        }
+        return OptionResult::Taken;
+    }
+    return OptionResult::Unknown;
+}
+
+int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
+                _YInitializeParameters& connection, SessionOptions& session, std::initializer_list<OptionWord> own) {
+    return ReadOptions(parser, out, help, connection, session,
+                       [&](const std::string& word, int&) { return TakeOption(parser, word, own); });
 }
 
 int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
@@ -78,6 +105,12 @@ bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string
     return true;
 }
 
+bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId) {
+    if (!option.given || (jobId = std::strtoll(option.value.c_str(), nullptr, 10)) != 0) return true;
+    out.DisplayError(0x303, "Invalid job Id %S", option.value.c_str());
+    return false;
+}
+
 Property TextProperty(const char* name, const char* text, int type) {
     Property property;
     std::snprintf(property.name, sizeof property.name, "%s", name);
@@ -101,6 +134,25 @@ int ShownCode(YSDKResult code) { return static_cast<int>(static_cast<uint32_t>(c
 void ReportSdkError(OutputFormatter& out, YSDKResult code) {
     const char* text = YSDKGetErrorString(&code);
     out.DisplayError(ShownCode(code), "%s", text ? text : "");
+}
+
+int SdkFailed(OutputFormatter& out, YSDKResult code) {
+    ReportSdkError(out, code);
+    return 2;
+}
+
+void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
+    const char* text = YSDKGetErrorString(&code);
+    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", {file, "af"}).c_str());
+}
+
+int RetiredCommand(const char* word, YAPI_OutputMode mode, std::string* out) {
+    OutputFormatter formatter(word, mode, out);
+    formatter.DisplayError(0x301,
+                           "yoperation %s command is no longer supported. This feature is available using "
+                           "'Save As Script'",
+                           word);
+    return 1;
 }
 
 SdkSession::~SdkSession() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,44 @@ constexpr YCMDHelpEntry kTokenFileHelpEntry{"tf", "tokenfile", "Reads token from
 constexpr YCMDHelpEntry kTokenHelpEntry{"tk", "token", "Token string", true, true};
 constexpr YCMDHelpEntry kHelpHelpEntry{"h", nullptr, "Displays help", true, true};
 
+// The help entries of the names from a client down to a subclient, required
+// in the usage line; Optional() gives the form shown in square brackets.
+constexpr YCMDHelpEntry kClientHelpEntry{"c", "client", "Client computer name", true, false};
+constexpr YCMDHelpEntry kAgentTypeHelpEntry{"a", "Datapod", "Datapod type installed on client computer", true, false};
+constexpr YCMDHelpEntry kInstanceHelpEntry{"i", "instance", "Instance name", true, false};
+constexpr YCMDHelpEntry kBackupSetHelpEntry{"b", "backupset", "Backupset name", true, false};
+constexpr YCMDHelpEntry kSubclientHelpEntry{"s", "subclient", "Subclient name", true, false};
+constexpr YCMDHelpEntry Optional(YCMDHelpEntry entry) {
+    entry.optional = true;
+    return entry;
+}
+
+// A text option whose presence matters: given once its word was met, whatever its value.
+struct GivenText {
+    std::string value;
+    bool given = false;
+};
+
+// One word of a command's option table and what it fills: a text, a text
+// whose presence matters, a number, or a flag that the word alone sets.
+struct OptionWord {
+    const char* word;
+    std::string* text = nullptr;
+    GivenText* givenText = nullptr;
+    int* number = nullptr;
+    bool* flag = nullptr;
+
+    OptionWord(const char* w, std::string& value) : word(w), text(&value) {}
+    OptionWord(const char* w, GivenText& value) : word(w), givenText(&value) {}
+    OptionWord(const char* w, int& value) : word(w), number(&value) {}
+    OptionWord(const char* w, bool& value) : word(w), flag(&value) {}
+};
+
+// Takes the option when its word is one of the table's, compared without
+// regard to case: reads its value (a flag reads none) and answers Taken;
+// answers Unknown for any other word and reads nothing.
+OptionResult TakeOption(CommandLineW& parser, const std::string& word, std::initializer_list<OptionWord> table);
+
 // The option loop: -hs, -tf, -tk and -h are handled here, in that order, and
 // every other word goes to the command's handler. Answers -1 when the loop ran
 // to the end, else the code the command ends with: 0 after help, 1 after an
@@ -54,6 +93,9 @@ constexpr YCMDHelpEntry kHelpHelpEntry{"h", nullptr, "Displays help", true, true
 using OptionHandler = std::function<OptionResult(const std::string& word, int& code)>;
 int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
                 _YInitializeParameters& connection, SessionOptions& session, const OptionHandler& own);
+// The same loop for a command whose own options are all in one table.
+int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
+                _YInitializeParameters& connection, SessionOptions& session, std::initializer_list<OptionWord> own);
 
 // 0x301 "Unsupported option -<word>" and the usage line with its hint; answers 1.
 int RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help);
@@ -87,6 +129,10 @@ std::string FieldText(const Char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
+// The job id of a -j option, when given: a value that reads as no number or
+// as 0 is refused with 0x303 "Invalid job Id %S" and answers false.
+bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId);
+
 // A line of a property list showing a text, which must outlive the printing.
 Property TextProperty(const char* name, const char* text, int type = COL_TEXT4);
 
@@ -99,6 +145,15 @@ void WipeSecret(std::string& text);
 int ShownCode(YSDKResult code);
 // Reports an SDK failure: its code and its text, printed as data.
 void ReportSdkError(OutputFormatter& out, YSDKResult code);
+// Reports an SDK failure and answers 2, the code of a failed SDK call.
+int SdkFailed(OutputFormatter& out, YSDKResult code);
+// Reports an argument file (-af) that cannot be read: the SDK's text of the
+// code, which names the file and the option, filled in and printed as data.
+void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file);
+
+// The answer of a retired command: 0x301 "yoperation <word> command is no
+// longer supported..." and code 1; it reads no option, not even -h.
+int RetiredCommand(const char* word, YAPI_OutputMode mode, std::string* out);
 
 // The SDK session of one call. Close() ends it and reports a failure; a session
 // still open when the object goes away is closed without a report.
@@ -139,6 +194,18 @@ struct SdkArray {
     T* begin() const { return items; }
     T* end() const { return items && count > 0 ? items + count : items; }
     int32_t size() const { return items && count > 0 ? count : 0; }
+};
+
+// The job array of a YSDKGetJobs result, released with delete[].
+struct SdkJobs {
+    _YGetJobsInfo info;
+
+    SdkJobs() = default;
+    ~SdkJobs() { delete[] info.jobs; }
+    SdkJobs(const SdkJobs&) = delete;
+    SdkJobs& operator=(const SdkJobs&) = delete;
+
+    int size() const { return info.jobs && info.count > 0 ? info.count : 0; }
 };
 
 // Prints a bare list of names: one column without a name (cell type 4, width

@@ -42,6 +42,21 @@ void printHelpEntry(OutputFormatter& sink, const YCMDHelpEntry& entry, size_t lo
 
 const char* recordName(const char* name) { return name ? name : ""; }
 
+// The head of a help page: the description, then the command's usage line and
+// its options heading, or the tool's usage line and its commands heading.
+template <typename PrintUsage>
+void printHelpHead(OutputFormatter& sink, const char* description, bool hasOptions, const char* name,
+                   PrintUsage printUsage) {
+    if (description) sink.SPrintf("%s\n\n", description);
+    if (hasOptions) {
+        printUsage();
+        sink.SPrintf("\nOptions:\n");
+    } else {
+        sink.SPrintf("Usage: %S command <command-options-arguments>\n", recordName(name));
+        sink.SPrintf("\nSupported commands:\n");
+    }
+}
+
 }  // namespace
 
 int scomp(const void* a, const void* b) {
@@ -67,18 +82,12 @@ void YUsage(YCMDHelp& help, bool hint, YAPI_OutputMode mode, std::string* out) {
 void YHelp(YCMDHelp& help, YAPI_OutputMode mode, std::string* out) {
     OutputFormatter sink(recordName(help.name), mode, out);
     const int count = printedCount(help.count, kHelpEntries);
-    if (help.description) sink.SPrintf("%s\n\n", help.description);
-    if (help.hasOptions) {
-        YUsage(help, false, mode, out);
-        sink.SPrintf("\nOptions:\n");
-    } else {
-        // scomp orders the entries with a dash as equals, so a stable sort
-        // keeps them, and every later print, in one order.
+    // scomp orders the entries with a dash as equals, so a stable sort keeps
+    // them, and every later print, in one order.
+    if (!help.hasOptions)
         std::stable_sort(help.entries, help.entries + count,
                          [](const YCMDHelpEntry& a, const YCMDHelpEntry& b) { return scomp(&a, &b) < 0; });
-        sink.SPrintf("Usage: %S command <command-options-arguments>\n", recordName(help.name));
-        sink.SPrintf("\nSupported commands:\n");
-    }
+    printHelpHead(sink, help.description, help.hasOptions, help.name, [&] { YUsage(help, false, mode, out); });
     const size_t longest = longestWord(help.entries, count);
     for (int i = 0; i < count; ++i) printHelpEntry(sink, help.entries[i], longest, "%-*S%s\n");
 }
@@ -102,14 +111,7 @@ void YDetailUsage(const YCMDDetailHelp& help, bool hint, YAPI_OutputMode mode, s
 void YDetailHelp(const YCMDDetailHelp& help, YAPI_OutputMode mode, std::string* out) {
     OutputFormatter sink(recordName(help.name), mode, out);
     const int groups = printedCount(help.groupCount, kHelpGroups);
-    if (help.description) sink.SPrintf("%s\n\n", help.description);
-    if (help.hasOptions) {
-        YDetailUsage(help, false, mode, out);
-        sink.SPrintf("\nOptions:\n");
-    } else {
-        sink.SPrintf("Usage: %S command <command-options-arguments>\n", recordName(help.name));
-        sink.SPrintf("\nSupported commands:\n");
-    }
+    printHelpHead(sink, help.description, help.hasOptions, help.name, [&] { YDetailUsage(help, false, mode, out); });
     size_t longest = 0;
     for (int g = 0; g < groups; ++g)
         longest = std::max(longest, longestWord(help.groups[g].entries, printedCount(help.groups[g].count, kHelpEntries)));

@@ -1,15 +1,17 @@
 #pragma once
 // Help records and their printers: the usage line shown after a usage error
 // and the help page shown for -h. Each command file holds its own record as
-// constant-initialised static data, for example
+// constant-initialised static data, built from the shared entries of
+// services/CommandFrame.h where its texts are theirs, for example
 //
 //   static YCMDHelp ylistClientInfo = {
 //       .name = "client",
 //       .description = "Lists down all the client computers configured in the hubcell",
 //       .hasOptions = true,
-//       .count = 2,
-//       .entries = {{"hs", "hubserver", "Hubserver host name", true, true},
-//                   {"h", nullptr, "Displays help", true, true}}};
+//       .count = 3,
+//       .entries = {kHubserverHelpEntry,
+//                   {"cg", "clientgroup", "ClientGroup name", true, true},
+//                   kHelpHelpEntry}};
 
 #include <cstdint>
 #include <string>

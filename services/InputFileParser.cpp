@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "kslib/ErrorStrings.h"
+#include "kslib/Placeholders.h"
 #include "kslib/Platform.h"
 #include "services/Lookups.h"
-#include "services/Placeholders.h"
 
 namespace {
 

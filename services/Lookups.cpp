@@ -9,9 +9,9 @@
 #include <ctime>
 #include <iterator>
 
+#include "kslib/Placeholders.h"
 #include "sdk/YSDK.h"
 #include "services/OutputFormatter.h"
-#include "services/Placeholders.h"
 
 namespace {
 

@@ -14,9 +14,11 @@ namespace {
 
 constexpr int kGoOn = -1;
 
-int ListingFailed(OutputFormatter& out, YSDKResult code) {
-    ReportSdkError(out, code);
-    return 2;
+// Without -desc the description is shown cut to this many characters.
+constexpr size_t kShortDescription = 70;
+
+void ReportUnsupportedAgentType(OutputFormatter& out, const std::string& name) {
+    out.DisplayError(0x303, "Unsupported Datapod Type %S", name.c_str());
 }
 
 // The instance and backup set choice: a level the agent type does not have
@@ -45,23 +47,44 @@ bool SameNameNoCase(const char* field, size_t size, const std::string& name) {
     return length == std::strlen(name.c_str()) && strncasecmp(field, name.c_str(), length) == 0;
 }
 
+bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType) {
+    agentType = GetAppType(name);
+    if (agentType != 0) return true;
+    ReportUnsupportedAgentType(out, name);
+    return false;
+}
+
+int FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
+               int& index) {
+    const std::string sent = sendTypedName ? name : std::string();
+    if (YSDKResult code = YSDKGetClients(&clients.items, &clients.count, sent, 0)) return SdkFailed(out, code);
+    index = FindNamed(clients, name, Match::Last);
+    if (index >= 0) return kGoOn;
+    out.DisplayError(0x303, "Invalid Client name %S", name.c_str());
+    return 2;
+}
+
+int ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId) {
+    resolvedId = alertId;
+    if (alertId != 0 || alertName.empty()) return kGoOn;
+    _YGetAlertsParameters everyAlert;
+    SdkArray<_YAlertInfo> alerts;
+    if (YSDKResult code = YSDKGetAlerts(&everyAlert, &alerts.items, &alerts.count)) return SdkFailed(out, code);
+    return FindLastNamed(out, alerts, alertName, "Invalid Alert name %S", resolvedId);
+}
+
 bool IsOracleType(int agentType) { return agentType == 2 || agentType == 22 || agentType == 23 || agentType == 80; }
 
 int RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill) {
     if (drill.clientName.empty()) return MissingValue(out, "Client name not specified", help);
     if (drill.agentTypeName.empty()) return MissingValue(out, "Datapod not specified", help);
-    drill.agentType = GetAppType(drill.agentTypeName);
-    if (drill.agentType == 0) {
-        out.DisplayError(0x303, "Unsupported Datapod Type %S", drill.agentTypeName.c_str());
-        return 1;
-    }
-    return kGoOn;
+    return KnownAgentType(out, drill.agentTypeName, drill.agentType) ? kGoOn : 1;
 }
 
 int AskCapabilities(OutputFormatter& out, DrillDown& drill) {
     std::unique_ptr<Pod> pod = PodFactory::GetPod(drill.agentType);
     if (!pod) {
-        out.DisplayError(0x303, "Unsupported Datapod Type %S", drill.agentTypeName.c_str());
+        ReportUnsupportedAgentType(out, drill.agentTypeName);
         return 1;
     }
     drill.hasInstances = pod->SupportsInstances();
@@ -90,14 +113,8 @@ int PrepareRequests(OutputFormatter& out, DrillDown& drill) {
 }
 
 int ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName) {
-    const std::string sent = sendTypedName ? drill.clientName : std::string();
-    if (YSDKResult code = YSDKGetClients(&drill.clients.items, &drill.clients.count, sent, 0))
-        return ListingFailed(out, code);
-    drill.clientIndex = FindNamed(drill.clients, drill.clientName, Match::Last);
-    if (drill.clientIndex < 0) {
-        out.DisplayError(0x303, "Invalid Client name %S", drill.clientName.c_str());
-        return 2;
-    }
+    int code = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex);
+    if (code != kGoOn) return code;
     drill.clientId = drill.clients.items[drill.clientIndex].id;
     return kGoOn;
 }
@@ -112,7 +129,7 @@ int FetchInstances(OutputFormatter& out, DrillDown& drill) {
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
     if (YSDKResult code = YSDKGetInstances(&request, &drill.instances.items, &drill.instances.count))
-        return ListingFailed(out, code);
+        return SdkFailed(out, code);
     return kGoOn;
 }
 
@@ -127,7 +144,7 @@ int FetchBackupSets(OutputFormatter& out, DrillDown& drill) {
     request.appType = drill.agentType;
     request.instanceId = drill.instanceId;
     if (YSDKResult code = YSDKGetBackupSets(&request, &drill.backupSets.items, &drill.backupSets.count))
-        return ListingFailed(out, code);
+        return SdkFailed(out, code);
     return kGoOn;
 }
 
@@ -143,7 +160,7 @@ int FetchSubclients(OutputFormatter& out, DrillDown& drill) {
     request.instanceId = drill.instanceId;
     request.backupSetId = drill.backupSetId;
     if (YSDKResult code = YSDKGetSubclients(&request, &drill.subclients.items, &drill.subclients.count))
-        return ListingFailed(out, code);
+        return SdkFailed(out, code);
     return kGoOn;
 }
 
@@ -158,4 +175,32 @@ int ResolveDrillDown(OutputFormatter& out, DrillDown& drill, const DrillDownPlan
     if (plan.through == DrillDownLevel::BackupSets) return kGoOn;
     if ((code = ChooseBackupSet(out, drill, false)) != kGoOn) return code;
     return FetchSubclients(out, drill);
+}
+
+int ResolveInSession(OutputFormatter& out, _YInitializeParameters& connection, DrillDown& drill,
+                     const DrillDownPlan& plan) {
+    int code = PrepareRequests(out, drill);
+    if (code != kGoOn) return code;
+    SdkSession sdk(out);
+    if (!sdk.Open(connection)) return 2;
+    if ((code = ResolveDrillDown(out, drill, plan)) != kGoOn) return code;
+    return sdk.Close() ? kGoOn : 2;
+}
+
+int ShowProperties(OutputFormatter& out, bool wholeDescription, const std::string& name,
+                   const std::string& description, const std::list<Property>& before,
+                   const std::list<Property>& after) {
+    const std::string shortDescription = description.substr(0, kShortDescription);
+    std::list<Property> lines;
+    if (wholeDescription) {
+        lines.push_back(TextProperty("Description", description.c_str()));
+    } else {
+        lines.push_back(TextProperty("Name", name.c_str()));
+        lines.insert(lines.end(), before.begin(), before.end());
+        lines.push_back(TextProperty("Description", shortDescription.c_str()));
+        lines.insert(lines.end(), after.begin(), after.end());
+    }
+    out.DisplayProperties(lines);
+    g_evDebug.debugLvl(1, "Request successful.");
+    return 0;
 }

@@ -2,16 +2,17 @@
 // The drill-down resolution from a client to its agent type, instance, backup
 // set and subclients, shared by the listings of instances, backup sets and
 // subclients, their property listings, the schedule policy listing and the
-// commands that work on one subclient.
+// commands that work on one subclient; and the other look-ups by name that
+// follow the same rules (client, storage policy, location, alert).
 //
-// Unlike the name checks, the look-ups here compare client, instance and
-// backup set names without regard to case, and a level's choice keeps the last
-// match. Requests always carry the names as typed, never the spelling of the
+// Unlike the name checks, the look-ups here compare names without regard to
+// case, and a level's choice keeps the last match. Requests always carry the names as typed, never the spelling of the
 // matching record.
 //
 // Every step answers -1 to go on, or the code the command ends with; it has
 // reported its error itself.
 
+#include <list>
 #include <string>
 
 #include "sdk/Records.h"
@@ -39,6 +40,35 @@ int FindNamed(const SdkArray<Record>& records, const std::string& name, Match ma
     }
     return found;
 }
+
+// The id of the last record named `name` without regard to case; a miss is
+// reported (0x303 with missMessage, which shows the name) and answers 2.
+template <typename Record>
+int FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name,
+                  const char* missMessage, int& id) {
+    const int index = FindNamed(records, name, Match::Last);
+    if (index < 0) {
+        out.DisplayError(0x303, missMessage, name.c_str());
+        return 2;
+    }
+    id = records.items[index].id;
+    return -1;
+}
+
+// The agent type of a typed name from the catalogue; an unknown name is
+// reported (0x303 "Unsupported Datapod Type %S") and answers false.
+bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType);
+
+// The client list, asked for with the typed name or with an empty text, and
+// the index of the last client of that name; none is 0x303 "Invalid Client
+// name %S" and 2.
+int FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
+               int& index);
+
+// The alert id a command sends: a non-zero alertId as given, its name not
+// looked at; else the id of the last alert named alertName (none: 0x303
+// "Invalid Alert name %S" and 2); else 0.
+int ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId);
 
 // The Oracle agent types, which keep a "(command line)" subclient and
 // command-line and log storage policies on their instances.
@@ -113,3 +143,32 @@ struct DrillDownPlan {
 // Client, agent type, instances and, as far as the plan goes, the instance
 // choice, backup sets, backup set choice and subclients.
 int ResolveDrillDown(OutputFormatter& out, DrillDown& drill, const DrillDownPlan& plan);
+// Copies the typed names into the requests (PrepareRequests), opens the
+// session, resolves as far as the plan goes and closes the session.
+int ResolveInSession(OutputFormatter& out, _YInitializeParameters& connection, DrillDown& drill,
+                     const DrillDownPlan& plan);
+
+// The property listings of one instance, backup set or subclient.
+// The record shown: the first of the typed name; a miss is reported (0x303
+// with missMessage) and answers null.
+template <typename Record>
+const Record* FindShown(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name,
+                        const char* missMessage) {
+    const int index = FindNamed(records, name, Match::First);
+    if (index >= 0) return &records.items[index];
+    out.DisplayError(0x303, missMessage, name.c_str());
+    return nullptr;
+}
+// Shows the properties of a record with a name and a description: with -desc
+// the whole description alone; otherwise the name, the lines before the
+// description, the description cut to 70 characters and the lines after it.
+// Answers 0.
+int ShowProperties(OutputFormatter& out, bool wholeDescription, const std::string& name,
+                   const std::string& description, const std::list<Property>& before,
+                   const std::list<Property>& after);
+template <typename Record>
+int ShowProperties(OutputFormatter& out, bool wholeDescription, const Record& record,
+                   const std::list<Property>& before, const std::list<Property>& after = {}) {
+    return ShowProperties(out, wholeDescription, FieldText(record.name), FieldText(record.description), before,
+                          after);
+}

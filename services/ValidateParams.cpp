@@ -34,6 +34,15 @@ bool LastMatch(const SdkArray<Record>& records, const std::string& name, int& id
     return found;
 }
 
+// LastMatch, with a miss reported (0x303 with missMessage, which shows the name).
+template <typename Record>
+bool LastMatchOrMiss(const SdkArray<Record>& records, const std::string& name, int& id, OutputFormatter& out,
+                     const char* missMessage) {
+    if (LastMatch(records, name, id)) return true;
+    out.DisplayError(0x303, missMessage, name.c_str());
+    return false;
+}
+
 // The instance and backup set rule: without noDefault an empty name takes the
 // first record; otherwise the last match. An empty name that matched nothing
 // is no error and leaves the id alone.
@@ -123,9 +132,7 @@ bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter
     if (name.empty()) return true;
     SdkArray<_YMediaAgentInfo> agents;
     if (YSDKResult code = YSDKGetMediaAgents(&agents.items, &agents.count)) return ListingFailed(out, code);
-    if (LastMatch(agents, name, mediaAgentId)) return true;
-    out.DisplayError(0x303, "Invalid Media Agent name %S", name.c_str());
-    return false;
+    return LastMatchOrMiss(agents, name, mediaAgentId, out, "Invalid Media Agent name %S");
 }
 
 bool validateLibraryName(const _YGetMediaLibrariesParameters&, std::string name, int& libraryId, int& libraryType,
@@ -143,9 +150,7 @@ bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request,
     SdkArray<_YMasterDrivePoolInfo> pools;
     if (YSDKResult code = YSDKGetMasterDrivePools(&request, &pools.items, &pools.count))
         return ListingFailed(out, code);
-    if (LastMatch(pools, name, poolId)) return true;
-    out.DisplayError(0x303, "Invalid MasterDrivePool name %S", name.c_str());
-    return false;
+    return LastMatchOrMiss(pools, name, poolId, out, "Invalid MasterDrivePool name %S");
 }
 
 bool validateScratchPoolName(int libraryId, std::string name, int& poolId, OutputFormatter& out) {
@@ -153,9 +158,7 @@ bool validateScratchPoolName(int libraryId, std::string name, int& poolId, Outpu
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
     if (YSDKResult code = YSDKGetScratchPools(&request, &pools.items, &pools.count)) return ListingFailed(out, code);
-    if (LastMatch(pools, name, poolId)) return true;
-    out.DisplayError(0x303, "Invalid ScratchPool name %S", name.c_str());
-    return false;
+    return LastMatchOrMiss(pools, name, poolId, out, "Invalid ScratchPool name %S");
 }
 
 bool validateDriveName(std::string name, int& driveId, int& libraryId, int& driveValue, OutputFormatter& out) {
@@ -237,9 +240,7 @@ bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string ba
 bool validateClientName(std::string name, int& clientId, OutputFormatter& out) {
     SdkArray<_YClientInfo> clients;
     if (YSDKResult code = YSDKGetClients(&clients.items, &clients.count, name, 0)) return ListingFailed(out, code);
-    if (LastMatch(clients, name, clientId)) return true;
-    out.DisplayError(0x303, "Invalid Client name %S", name.c_str());
-    return false;
+    return LastMatchOrMiss(clients, name, clientId, out, "Invalid Client name %S");
 }
 
 bool validateInstanceName(const _YGetInstancesParameters& request, std::string name, bool noDefault,
@@ -263,9 +264,7 @@ bool validateSubclientName(const _YGetSubclientsParameters& request, std::string
     SdkArray<_YSubclientInfo> subclients;
     if (YSDKResult code = YSDKGetSubclients(&request, &subclients.items, &subclients.count))
         return ListingFailed(out, code);
-    if (LastMatch(subclients, name, subclientId)) return true;
-    out.DisplayError(0x303, "Invalid Subclient name %S", name.c_str());
-    return false;
+    return LastMatchOrMiss(subclients, name, subclientId, out, "Invalid Subclient name %S");
 }
 
 bool validateAppType(const _YGetApplicationTypesParameters& request, int& appType, OutputFormatter& out,
@@ -291,6 +290,14 @@ bool validateAppType(const _YGetApplicationTypesParameters& request, int& appTyp
     }
     out.DisplayError(0x303, "Datapod %s is not installed on the client", GetAppName(appType));
     return false;
+}
+
+bool validateClientAppType(int clientId, const std::string& clientName, int& appType, OutputFormatter& out) {
+    _YGetApplicationTypesParameters agents;
+    agents.clientId = clientId;
+    CopyField(out, agents.clientName, clientName, "Client name");
+    _YAppTypeInfo agent;
+    return validateAppType(agents, appType, out, agent);
 }
 
 bool validateAppTypeForReports(const _YGetApplicationTypesParameters& request, uint64_t reportMask,

@@ -1,13 +1,9 @@
 // yoperation merge: retired. It reads no option, not even -h, opens no
 // session and only tells the caller where the feature went.
 
-#include "services/OutputFormatter.h"
+#include "services/CommandFrame.h"
 #include "ycommand/Commands.h"
 
 int yclHubcellMerge(std::string, YAPI_OutputMode mode, std::string* out, bool, char**, int) {
-    OutputFormatter formatter("merge", mode, out);
-    formatter.DisplayError(0x301,
-                           "yoperation merge command is no longer supported. This feature is available using "
-                           "'Save As Script'");
-    return 1;
+    return RetiredCommand("merge", mode, out);
 }

@@ -5,14 +5,13 @@
 
 #include <strings.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
-#include "services/AppTypes.h"
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
+#include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
@@ -28,11 +27,11 @@ static YCMDHelp yoperationJobControlInfo = {
                 {"all", nullptr, "Resume or Suspend all jobs", true, true},
                 {"j", "jobid", "Job Id", true, true},
                 {"m", "mediaagent", "Media agent name", true, true},
-                {"c", "client", "Client computer name", true, true},
-                {"a", "Datapod", "Datapod type installed on client computer", true, true},
-                {"i", "instance", "Instance name", true, true},
+                Optional(kClientHelpEntry),
+                Optional(kAgentTypeHelpEntry),
+                Optional(kInstanceHelpEntry),
                 {"b", "backupset", "Backup set name", true, true},
-                {"s", "subclient", "Subclient name", true, true},
+                Optional(kSubclientHelpEntry),
                 {"p", "priority", "Job priority", true, true},
                 {"tfx", "total files to transfer", "Total Files to Transfer", true, true},
                 {"fx", "files transferd", "Files Transferd", true, true},
@@ -49,15 +48,8 @@ constexpr int kHighestPriority = 999;
 // The job categories a job is looked for in, in this order: admin, backup, restore.
 constexpr int kLookupCategories[] = {1, 2, 4};
 
-// An option counts as given when its word was met, whatever its value.
-struct TextOption {
-    std::string value;
-    bool given = false;
-    void clear() { *this = TextOption(); }
-};
-
 struct JobControlOptions {
-    TextOption jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
+    GivenText jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
     bool allJobs = false;
     int priority = 0;
     bool priorityGiven = false;
@@ -65,53 +57,18 @@ struct JobControlOptions {
     int autoResumeInterval = 0;
 };
 
-OptionResult TakeOption(CommandLineW& parser, const std::string& word, JobControlOptions& o) {
-    const char* w = word.c_str();
-    auto take = [&](TextOption& option) {
-        parser.getArgument(option.value, false);
-        option.given = true;
-        return OptionResult::Taken;
-    };
-    auto text = [&](std::string& value) {
-        parser.getArgument(value, false);
-        return OptionResult::Taken;
-    };
-    if (!strcasecmp(w, "j")) return take(o.jobId);
-    if (!strcasecmp(w, "all")) {
-        o.allJobs = true;
-        return OptionResult::Taken;
-    }
-    if (!strcasecmp(w, "o")) return take(o.operation);
-    if (!strcasecmp(w, "c")) return take(o.client);
-    if (!strcasecmp(w, "m")) return take(o.mediaAgent);
-    if (!strcasecmp(w, "a")) return take(o.agent);
-    if (!strcasecmp(w, "i")) return take(o.instance);
-    if (!strcasecmp(w, "b")) return take(o.backupSet);
-    if (!strcasecmp(w, "s")) return take(o.subclient);
-    if (!strcasecmp(w, "p")) {
+OptionResult TakeJobControlOption(CommandLineW& parser, const std::string& word, JobControlOptions& o) {
+    if (!strcasecmp(word.c_str(), "p")) {
         parser.getArgument(o.priority);
         o.priorityGiven = true;
         return OptionResult::Taken;
     }
-    if (!strcasecmp(w, "tfx")) return text(o.totalFiles);
-    if (!strcasecmp(w, "fx")) return text(o.filesTransferred);
-    if (!strcasecmp(w, "ifx")) return text(o.filesSinceLastUpdate);
-    if (!strcasecmp(w, "tbx")) return text(o.totalBytes);
-    if (!strcasecmp(w, "autoResumeInt")) {
-        parser.getArgument(o.autoResumeInterval);
-        return OptionResult::Taken;
-    }
-    return OptionResult::Unknown;
+    return TakeOption(parser, word,
+                      {{"j", o.jobId}, {"all", o.allJobs}, {"o", o.operation}, {"c", o.client}, {"m", o.mediaAgent},
+                       {"a", o.agent}, {"i", o.instance}, {"b", o.backupSet}, {"s", o.subclient}, {"tfx", o.totalFiles},
+                       {"fx", o.filesTransferred}, {"ifx", o.filesSinceLastUpdate}, {"tbx", o.totalBytes},
+                       {"autoResumeInt", o.autoResumeInterval}});
 }
-
-// The job array of a lookup, released on every path.
-struct JobsResult {
-    _YGetJobsInfo info;
-    JobsResult() = default;
-    ~JobsResult() { delete[] info.jobs; }
-    JobsResult(const JobsResult&) = delete;
-    JobsResult& operator=(const JobsResult&) = delete;
-};
 
 enum class Lookup { Found, NotFound, Failed };
 
@@ -121,16 +78,16 @@ Lookup FindJob(OutputFormatter& formatter, int64_t jobId, std::string& status) {
         _YGetJobsParameters request;
         request.category = category;
         request.jobId = jobId;
-        JobsResult result;
+        SdkJobs result;
         YSDKResult answer = YSDKGetJobs(&request, &result.info, nullptr);
         if (answer != 0 && answer != 12) {
             ReportSdkError(formatter, answer);
             return Lookup::Failed;
         }
-        for (int i = 0; result.info.jobs && i < result.info.count; ++i) {
+        for (int i = 0; i < result.size(); ++i) {
             const _YJobInfo& job = result.info.jobs[i];
             if (job.id == jobId) {
-                status.assign(job.status, strnlen(job.status, sizeof job.status));
+                status = FieldText(job.status);
                 return Lookup::Found;
             }
         }
@@ -158,16 +115,9 @@ int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
         formatter.DisplayError(0x302, "Datapod not specified");
         return 2;
     }
-    int appType = GetAppType(o.agent.value);
-    if (appType == 0) {
-        formatter.DisplayError(0x303, "Unsupported Datapod Type %S", o.agent.value.c_str());
-        return 2;
-    }
-    _YGetApplicationTypesParameters agents;
-    agents.clientId = request.clientId;
-    CopyField(formatter, agents.clientName, o.client.value, "Client name");
-    _YAppTypeInfo agent;
-    if (!validateAppType(agents, appType, formatter, agent)) return 2;
+    int appType = 0;
+    if (!KnownAgentType(formatter, o.agent.value, appType)) return 2;
+    if (!validateClientAppType(request.clientId, o.client.value, appType, formatter)) return 2;
     request.appType = appType;
     if (!belowAgent) return -1;
 
@@ -214,7 +164,7 @@ YCL_COMMAND(yclJobControl) {
     JobControlOptions o;
 
     int code = ReadOptions(*parser, formatter, yoperationJobControlInfo, connection, session,
-                           [&](const std::string& word, int&) { return TakeOption(*parser, word, o); });
+                           [&](const std::string& word, int&) { return TakeJobControlOption(*parser, word, o); });
     if (code >= 0) return code;
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nClient Name:[%s]\nMedia Agent[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
@@ -224,10 +174,7 @@ YCL_COMMAND(yclJobControl) {
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
 
     int64_t jobId = 0;
-    if (o.jobId.given && (jobId = std::strtoll(o.jobId.value.c_str(), nullptr, 10)) == 0) {
-        formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
-        return 1;
-    }
+    if (!ReadJobId(formatter, o.jobId, jobId)) return 1;
     if (!o.operation.given) return MissingValue(formatter, "Operation not specified", yoperationJobControlInfo);
     const int operation = GetJobOperationId(o.operation.value.c_str());
     if (operation == 0) {
@@ -263,8 +210,8 @@ YCL_COMMAND(yclJobControl) {
             return 2;
         }
         // The job alone is the target: nothing else is checked or sent.
-        for (TextOption* name : {&o.client, &o.mediaAgent, &o.agent, &o.instance, &o.backupSet, &o.subclient})
-            name->clear();
+        for (GivenText* name : {&o.client, &o.mediaAgent, &o.agent, &o.instance, &o.backupSet, &o.subclient})
+            *name = GivenText();
         o.allJobs = false;
         request = _YJobControlParameters();
     }

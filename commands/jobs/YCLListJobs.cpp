@@ -3,22 +3,17 @@
 // Hubserve's XML reply; on the console or in a file. With -waitForJobComplete
 // the Hubserve answers once the one job named with -j has finished.
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "kslib/Files.h"
 #include "sdk/YSDK.h"
-#include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "xmlmsg/JobMessages.h"
 #include "ycommand/Commands.h"
@@ -34,11 +29,11 @@ static YCMDHelp ylistJobInfo = {
                 {"jt", "jobtype", "Filter by job type (BACKUP|RESTORE|ADMIN)", true, true},
                 {"js", "Running|Suspended|Waiting|Pending", "Filter by job status (Running|Suspended|Waiting|Pending)",
                  true, true},
-                {"c", "client", "Client computer name", true, true},
-                {"a", "Datapod", "Datapod type installed on client computer", true, true},
-                {"i", "instance", "Instance name", true, true},
-                {"b", "backupset", "Backupset name", true, true},
-                {"s", "subclient", "Subclient name", true, true},
+                Optional(kClientHelpEntry),
+                Optional(kAgentTypeHelpEntry),
+                Optional(kInstanceHelpEntry),
+                Optional(kBackupSetHelpEntry),
+                Optional(kSubclientHelpEntry),
                 {"waitForJobComplete", nullptr, "Wait for Job Completion", true, true},
                 {"waitTimeoutSecs", "waitTimeoutSecs", "Wait time out", true, true},
                 kTokenFileHelpEntry,
@@ -55,53 +50,17 @@ constexpr const char* kDefaultColumns = "iospdc";
 constexpr size_t kDescriptionCell = 34;  // characters of the description the table shows
 constexpr int kWaitFailed = 0x205;
 
-// An option counts as given when its word was met, whatever its value.
-struct TextOption {
-    std::string value;
-    bool given = false;
-};
-
 struct JobListOptions {
     std::string columns;
-    TextOption jobId, jobType, jobStatus, client, agent, instance, backupSet, subclient, format, file;
+    GivenText jobId, jobType, jobStatus, client, agent, instance, backupSet, subclient, format, file;
     bool wait = false;
     int waitTimeout = 0;
     std::string argumentFile;  // the content of the -af file
 };
 
-// The whole file, or what of it could be read.
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Replaces the file with the text; false when any step fails.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            close(fd);
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return close(fd) == 0;
-}
-
 // Prints outside text as data, whatever its length.
 void PrintText(OutputFormatter& formatter, const std::string& text) {
     if (!text.empty()) formatter.SPrintfstring("%s", &text);
-}
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
 }
 
 bool EqualsAny(const std::string& value, std::initializer_list<const char*> words) {
@@ -110,42 +69,18 @@ bool EqualsAny(const std::string& value, std::initializer_list<const char*> word
     return false;
 }
 
-OptionResult TakeOption(CommandLineW& parser, const std::string& word, JobListOptions& o) {
-    const char* w = word.c_str();
-    auto take = [&](TextOption& option) {
-        parser.getArgument(option.value, false);
-        option.given = true;
-        return OptionResult::Taken;
-    };
-    if (!strcasecmp(w, "co")) {
-        parser.getArgument(o.columns, false);
-        return OptionResult::Taken;
-    }
-    if (!strcasecmp(w, "j")) return take(o.jobId);
-    if (!strcasecmp(w, "jt")) return take(o.jobType);
-    if (!strcasecmp(w, "js")) return take(o.jobStatus);
-    if (!strcasecmp(w, "c")) return take(o.client);
-    if (!strcasecmp(w, "a")) return take(o.agent);
-    if (!strcasecmp(w, "i")) return take(o.instance);
-    if (!strcasecmp(w, "b")) return take(o.backupSet);
-    if (!strcasecmp(w, "s")) return take(o.subclient);
-    if (!strcasecmp(w, "waitForJobComplete")) {
-        o.wait = true;
-        return OptionResult::Taken;
-    }
-    if (!strcasecmp(w, "waitTimeoutSecs")) {
-        parser.getArgument(o.waitTimeout);
-        return OptionResult::Taken;
-    }
-    if (!strcasecmp(w, "af")) {
+OptionResult TakeJobListOption(CommandLineW& parser, const std::string& word, JobListOptions& o) {
+    if (!strcasecmp(word.c_str(), "af")) {
         std::string path;
         parser.getArgument(path, false);
-        o.argumentFile = ReadWholeFile(path);
+        getData(path, o.argumentFile);  // its answer is not examined: what could be read is taken
         return OptionResult::Taken;
     }
-    if (!strcasecmp(w, "format")) return take(o.format);
-    if (!strcasecmp(w, "file")) return take(o.file);
-    return OptionResult::Unknown;
+    return TakeOption(parser, word,
+                      {{"co", o.columns}, {"j", o.jobId}, {"jt", o.jobType}, {"js", o.jobStatus}, {"c", o.client},
+                       {"a", o.agent}, {"i", o.instance}, {"b", o.backupSet}, {"s", o.subclient},
+                       {"waitForJobComplete", o.wait}, {"waitTimeoutSecs", o.waitTimeout}, {"format", o.format},
+                       {"file", o.file}});
 }
 
 // The checks made before the session opens: -1 to go on, else the code.
@@ -166,14 +101,8 @@ int CheckOptions(OutputFormatter& formatter, JobListOptions& o, int64_t& jobId, 
         formatter.DisplayError(0x302, "Datapod not specified");
         return 1;
     }
-    if (o.agent.given && (appType = GetAppType(o.agent.value)) == 0) {
-        formatter.DisplayError(0x303, "Unsupported Datapod Type %S", o.agent.value.c_str());
-        return 1;
-    }
-    if (o.jobId.given && (jobId = std::strtoll(o.jobId.value.c_str(), nullptr, 10)) == 0) {
-        formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
-        return 1;
-    }
+    if (o.agent.given && !KnownAgentType(formatter, o.agent.value, appType)) return 1;
+    if (!ReadJobId(formatter, o.jobId, jobId)) return 1;
     if (o.wait) {
         if (jobId == 0) {
             formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
@@ -230,16 +159,6 @@ bool FilterReply(std::string& reply, const std::string& status) {
     return true;
 }
 
-// The job array of a result, released on every path.
-struct JobsResult {
-    _YGetJobsInfo info;
-    JobsResult() = default;
-    ~JobsResult() { delete[] info.jobs; }
-    JobsResult(const JobsResult&) = delete;
-    JobsResult& operator=(const JobsResult&) = delete;
-    int size() const { return info.jobs && info.count > 0 ? info.count : 0; }
-};
-
 std::string ReasonCell(const _YJobInfo& job) {
     std::string cell;
     for (const _YJobFailureReason& reason : job.reasons) {
@@ -285,7 +204,7 @@ YCL_COMMAND(yclListJobs) {
     JobListOptions o;
 
     int code = ReadOptions(*parser, formatter, ylistJobInfo, connection, session,
-                           [&](const std::string& word, int&) { return TakeOption(*parser, word, o); });
+                           [&](const std::string& word, int&) { return TakeJobListOption(*parser, word, o); });
     if (code >= 0) return code;
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
     int64_t jobId = 0;
@@ -303,8 +222,7 @@ YCL_COMMAND(yclListJobs) {
             formatter.DisplayError(kWaitFailed, "%s", YSDKGetErrorString(&failure));
             return kWaitFailed;
         }
-        ReportSdkError(formatter, failure);
-        return 2;
+        return SdkFailed(formatter, failure);
     }
     int clientId = 0;
     if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return 2;
@@ -313,11 +231,7 @@ YCL_COMMAND(yclListJobs) {
             formatter.DisplayError(0x303, "Please Provide client Name");
             return 2;
         }
-        _YGetApplicationTypesParameters agents;
-        agents.clientId = clientId;
-        CopyField(formatter, agents.clientName, o.client.value, "Client name");
-        _YAppTypeInfo agent;
-        if (!validateAppType(agents, appType, formatter, agent)) return 2;
+        if (!validateClientAppType(clientId, o.client.value, appType, formatter)) return 2;
     }
     if (o.jobType.given && !EqualsAny(o.jobType.value, {"BACKUP", "RESTORE", "ADMIN"})) {
         formatter.DisplayError(0x303, "Invalid job type %s", o.jobType.value.c_str());
@@ -348,7 +262,7 @@ YCL_COMMAND(yclListJobs) {
         return 2;
     }
 
-    JobsResult result;
+    SdkJobs result;
     std::string reply;
     YSDKResult answer = YSDKGetJobs(&request, &result.info, xmlOutput ? &reply : nullptr);
     if (answer != 0 && answer != 12) {
@@ -356,8 +270,7 @@ YCL_COMMAND(yclListJobs) {
             formatter.DisplayError(kWaitFailed, "%s", YSDKGetErrorString(&answer));
             return kWaitFailed;
         }
-        ReportSdkError(formatter, answer);
-        return 2;
+        return SdkFailed(formatter, answer);
     }
 
     std::vector<const _YJobInfo*> kept;
@@ -384,7 +297,7 @@ YCL_COMMAND(yclListJobs) {
         }
         if (!o.file.given) {
             PrintText(formatter, reply);
-        } else if (!WriteWholeFile(o.file.value, reply)) {
+        } else if (setData(o.file.value, reply, 0666) != 0) {
             ReportFileFailure(formatter, o.file.value, &reply);
             code = 2;
         }
@@ -412,7 +325,7 @@ YCL_COMMAND(yclListJobs) {
         formatter.Print();
         if (reasonsSeen && o.columns.find('r') != std::string::npos) PrintReasons(formatter, kept);
     }
-    if (o.file.given && !WriteWholeFile(o.file.value, sink->substr(start))) {
+    if (o.file.given && setData(o.file.value, sink->substr(start), 0666) != 0) {
         formatter = OutputFormatter("job", mode, out);
         ReportFileFailure(formatter, o.file.value, nullptr);
         return 2;

@@ -26,10 +26,7 @@ YCL_COMMAND(yclListAlerts) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YAlertInfo> alerts;
-    if (YSDKResult result = YSDKGetAlerts(&request, &alerts.items, &alerts.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetAlerts(&request, &alerts.items, &alerts.count)) return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
 
     formatter.SetColumn(0, "NAME", COL_TEXT4, 20, true);

@@ -25,10 +25,7 @@ YCL_COMMAND(yclListClientGroups) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YClientGroupInfo> groups;
-    if (YSDKResult result = YSDKGetClientGroups(&groups.items, &groups.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetClientGroups(&groups.items, &groups.count)) return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
     PrintNames(formatter, groups);
     return 0;

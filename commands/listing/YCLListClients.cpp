@@ -1,8 +1,6 @@
 // ylist client: every client of the Hubcell with its operating system and
 // whether it is active, or the member names of one client group.
 
-#include <strings.h>
-
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "ycommand/Commands.h"
@@ -25,12 +23,7 @@ YCL_COMMAND(yclListClients) {
     SessionOptions session;
     std::string group;
 
-    int code = ReadOptions(*parser, formatter, ylistClientInfo, connection, session,
-                           [&](const std::string& word, int&) {
-                               if (strcasecmp(word.c_str(), "cg") != 0) return OptionResult::Unknown;
-                               parser->getArgument(group, false);
-                               return OptionResult::Taken;
-                           });
+    int code = ReadOptions(*parser, formatter, ylistClientInfo, connection, session, {{"cg", group}});
     if (code >= 0) return code;
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
 
@@ -38,10 +31,8 @@ YCL_COMMAND(yclListClients) {
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YClientInfo> clients;
     const bool members = !group.empty();
-    if (YSDKResult result = YSDKGetClients(&clients.items, &clients.count, group, members ? 1 : 0)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetClients(&clients.items, &clients.count, group, members ? 1 : 0))
+        return SdkFailed(formatter, result);
 
     code = 0;
     if (members) {

@@ -2,8 +2,6 @@
 // file-system agents of a current client shown as one row; or, with -all,
 // every agent type name of the catalogue without asking the Hubserve.
 
-#include <strings.h>
-
 #include <list>
 #include <map>
 #include <set>
@@ -11,6 +9,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
 static YCMDHelp ylistDataAgentInfo = {
@@ -20,7 +19,7 @@ static YCMDHelp ylistDataAgentInfo = {
     .count = 6,
     .entries = {kHubserverHelpEntry,
                 {"all", nullptr, "Lists all Datapods available in hubserve", true, true},
-                {"c", "client", "Client computer name", true, false},
+                kClientHelpEntry,
                 kTokenFileHelpEntry,
                 kTokenHelpEntry,
                 kHelpHelpEntry}};
@@ -62,16 +61,7 @@ YCL_COMMAND(yclListDataAgents) {
     _YGetApplicationTypesParameters request;
 
     int code = ReadOptions(*parser, formatter, ylistDataAgentInfo, connection, session,
-                           [&](const std::string& word, int&) {
-                               if (strcasecmp(word.c_str(), "c") == 0) {
-                                   parser->getArgument(clientName, false);
-                               } else if (strcasecmp(word.c_str(), "all") == 0) {
-                                   all = true;
-                               } else {
-                                   return OptionResult::Unknown;
-                               }
-                               return OptionResult::Taken;
-                           });
+                           {{"c", clientName}, {"all", all}});
     if (code >= 0) return code;
     if (all) return ListAllAgentTypes(formatter);
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
@@ -82,30 +72,14 @@ YCL_COMMAND(yclListDataAgents) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YClientInfo> clients;
-    if (YSDKResult result = YSDKGetClients(&clients.items, &clients.count, clientName, 0)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
-    // The last client of that name in the Hubserve's order wins.
-    bool found = false;
-    int release = 0;
-    for (const _YClientInfo& client : clients) {
-        if (strcasecmp(FieldText(client.name).c_str(), clientName.c_str()) == 0) {
-            request.clientId = client.id;
-            release = client.release;
-            found = true;
-        }
-    }
-    if (!found) {
-        formatter.DisplayError(0x303, "Invalid Client name %S", clientName.c_str());
-        return 2;
-    }
+    int chosen = -1;
+    if ((code = FindClient(formatter, clientName, true, clients, chosen)) >= 0) return code;
+    request.clientId = clients.items[chosen].id;
+    const int release = clients.items[chosen].release;
 
     SdkArray<_YAppTypeInfo> agents;
-    if (YSDKResult result = YSDKGetApplicationTypes(&request, &agents.items, &agents.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetApplicationTypes(&request, &agents.items, &agents.count))
+        return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
 
     formatter.SetColumn(0, "NAME", COL_TEXT, 20, true);

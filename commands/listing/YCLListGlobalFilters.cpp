@@ -41,12 +41,7 @@ YCL_COMMAND(yclListGlobalFilters) {
     SessionOptions session;
     std::string family;
 
-    int code = ReadOptions(*parser, formatter, ylistGlobalFilterInfo, connection, session,
-                           [&](const std::string& word, int&) {
-                               if (strcasecmp(word.c_str(), "t") != 0) return OptionResult::Unknown;
-                               parser->getArgument(family, false);
-                               return OptionResult::Taken;
-                           });
+    int code = ReadOptions(*parser, formatter, ylistGlobalFilterInfo, connection, session, {{"t", family}});
     if (code >= 0) return code;
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
     if (family.empty()) {
@@ -59,10 +54,7 @@ YCL_COMMAND(yclListGlobalFilters) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YGlobalFilterInfo> families;
-    if (YSDKResult result = YSDKGetGlobalFilters(&families.items, &families.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetGlobalFilters(&families.items, &families.count)) return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
 
     formatter.SetColumn(0, "", COL_TEXT4, 20, true);

@@ -1,10 +1,9 @@
 // ylist spcopy: the names of the copies of one storage policy, in the
 // Hubserve's order. The policy is found by its name without regard to case.
 
-#include <strings.h>
-
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
 static YCMDHelp ylistCopyInfo = {
@@ -26,12 +25,7 @@ YCL_COMMAND(yclListSPCopies) {
     std::string policyName;
     _YGetStoragePolicycopiesParameters request;
 
-    int code = ReadOptions(*parser, formatter, ylistCopyInfo, connection, session,
-                           [&](const std::string& word, int&) {
-                               if (strcasecmp(word.c_str(), "sp") != 0) return OptionResult::Unknown;
-                               parser->getArgument(policyName, false);
-                               return OptionResult::Taken;
-                           });
+    int code = ReadOptions(*parser, formatter, ylistCopyInfo, connection, session, {{"sp", policyName}});
     if (code >= 0) return code;
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
     if (policyName.empty()) return MissingValue(formatter, "Storage Policy name not specified", ylistCopyInfo);
@@ -41,28 +35,16 @@ YCL_COMMAND(yclListSPCopies) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YStoragePolicyInfo> policies;
-    if (YSDKResult result = YSDKGetStoragePolicies(&policies.items, &policies.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetStoragePolicies(&policies.items, &policies.count))
+        return SdkFailed(formatter, result);
     // The last policy of that name in the Hubserve's order wins.
-    bool found = false;
-    for (const _YStoragePolicyInfo& policy : policies) {
-        if (strcasecmp(FieldText(policy.name).c_str(), policyName.c_str()) == 0) {
-            request.storagePolicyId = policy.id;
-            found = true;
-        }
-    }
-    if (!found) {
-        formatter.DisplayError(0x303, "Invalid Storage Policy name %S", policyName.c_str());
-        return 2;
-    }
+    if ((code = FindLastNamed(formatter, policies, policyName, "Invalid Storage Policy name %S",
+                              request.storagePolicyId)) >= 0)
+        return code;
 
     SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (YSDKResult result = YSDKGetStoragePolicyCopies(&request, &copies.items, &copies.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetStoragePolicyCopies(&request, &copies.items, &copies.count))
+        return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
     PrintNames(formatter, copies);
     return 0;

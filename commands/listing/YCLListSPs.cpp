@@ -25,10 +25,8 @@ YCL_COMMAND(yclListSPs) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YStoragePolicyInfo> policies;
-    if (YSDKResult result = YSDKGetStoragePolicies(&policies.items, &policies.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetStoragePolicies(&policies.items, &policies.count))
+        return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
     PrintNames(formatter, policies);
     return 0;

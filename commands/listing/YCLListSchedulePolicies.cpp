@@ -2,8 +2,6 @@
 // to a client with an agent type, instance, backup set and subclient, each
 // level optional; every schedule policy without any.
 
-#include <strings.h>
-
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
@@ -16,16 +14,16 @@ static YCMDHelp ylistSchPolicyInfo = {
     .description = "Lists Schedule policies",
     .hasOptions = true,
     .count = 10,
-    .entries = {{"hs", "hubserver", "Hubserver host name", true, true},
-                {"c", "client", "Client computer name", true, true},
-                {"a", "Datapod", "Datapod type installed on client computer", true, true},
-                {"i", "instance", "Instance name", true, true},
-                {"b", "backupset", "Backupset name", true, true},
-                {"s", "subclient", "Subclient name", true, true},
+    .entries = {kHubserverHelpEntry,
+                Optional(kClientHelpEntry),
+                Optional(kAgentTypeHelpEntry),
+                Optional(kInstanceHelpEntry),
+                Optional(kBackupSetHelpEntry),
+                Optional(kSubclientHelpEntry),
                 {"cg", "clientgroup", "ClientGroup name", true, true},
-                {"tf", "tokenfile", "Reads token from a file", true, true},
-                {"tk", "token", "Token string", true, true},
-                {"h", nullptr, "Displays help", true, true}}};
+                kTokenFileHelpEntry,
+                kTokenHelpEntry,
+                kHelpHelpEntry}};
 
 namespace {
 
@@ -50,12 +48,7 @@ int ResolveLevels(OutputFormatter& sink, DrillDown& drill, const std::string& su
     }
     if (!subclientName.empty()) {
         if ((code = FetchSubclients(sink, drill)) != kGoOn) return code;
-        const int chosen = FindNamed(drill.subclients, subclientName, Match::Last);
-        if (chosen < 0) {
-            sink.DisplayError(0x303, "Invalid SubClient name %S", subclientName.c_str());
-            return 2;
-        }
-        subclientId = drill.subclients.items[chosen].id;
+        return FindLastNamed(sink, drill.subclients, subclientName, "Invalid SubClient name %S", subclientId);
     }
     return kGoOn;
 }
@@ -72,35 +65,15 @@ YCL_COMMAND(yclListSchedulePolicies) {
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
 
     int code = ReadOptions(*parser, sink, ylistSchPolicyInfo, connection, session,
-                           [&](const std::string& word, int&) {
-                               const char* w = word.c_str();
-                               if (!strcasecmp(w, "c"))
-                                   parser->getArgument(drill.clientName, false);
-                               else if (!strcasecmp(w, "a"))
-                                   parser->getArgument(drill.agentTypeName, false);
-                               else if (!strcasecmp(w, "i"))
-                                   parser->getArgument(drill.instanceName, false);
-                               else if (!strcasecmp(w, "b"))
-                                   parser->getArgument(drill.backupSetName, false);
-                               else if (!strcasecmp(w, "s"))
-                                   parser->getArgument(subclientName, false);
-                               else if (!strcasecmp(w, "cg"))
-                                   parser->getArgument(groupName, false);
-                               else
-                                   return OptionResult::Unknown;
-                               return OptionResult::Taken;
-                           });
+                           {{"c", drill.clientName}, {"a", drill.agentTypeName}, {"i", drill.instanceName},
+                            {"b", drill.backupSetName}, {"s", subclientName}, {"cg", groupName}});
     if (code != -1) return code;
     if ((code = ApplySessionOptions(sink, session, connection)) != -1) return code;
 
     // Without -a no agent type is asked for and both capability answers stay false.
     drill.agentType = 0;
     if (!drill.agentTypeName.empty()) {
-        drill.agentType = GetAppType(drill.agentTypeName);
-        if (drill.agentType == 0) {
-            sink.DisplayError(0x303, "Unsupported Datapod Type %S", drill.agentTypeName.c_str());
-            return 1;
-        }
+        if (!KnownAgentType(sink, drill.agentTypeName, drill.agentType)) return 1;
         if ((code = AskCapabilities(sink, drill)) != kGoOn) return code;
     }
     if ((code = PrepareRequests(sink, drill)) != kGoOn) return code;
@@ -116,10 +89,7 @@ YCL_COMMAND(yclListSchedulePolicies) {
     if (!sdk.Open(connection)) return 2;
     if (!groupName.empty()) {
         SdkArray<_YClientGroupInfo> groups;
-        if (YSDKResult failed = YSDKGetClientGroups(&groups.items, &groups.count)) {
-            ReportSdkError(sink, failed);
-            return 2;
-        }
+        if (YSDKResult failed = YSDKGetClientGroups(&groups.items, &groups.count)) return SdkFailed(sink, failed);
         const int group = FindNamed(groups, groupName, Match::First);
         if (group < 0) {
             sink.DisplayError(0x303, "Invalid ClientGroup name %S", groupName.c_str());
@@ -135,10 +105,8 @@ YCL_COMMAND(yclListSchedulePolicies) {
     request.backupSetId = drill.backupSetId;
 
     SdkArray<_YSchedulePolicyInfo> policies;
-    if (YSDKResult failed = YSDKGetSchedulePolicies(&request, &policies.items, &policies.count)) {
-        ReportSdkError(sink, failed);
-        return 2;
-    }
+    if (YSDKResult failed = YSDKGetSchedulePolicies(&request, &policies.items, &policies.count))
+        return SdkFailed(sink, failed);
     if (!sdk.Close()) return 2;
 
     if (policies.size() > 0) {

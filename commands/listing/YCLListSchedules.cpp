@@ -50,6 +50,17 @@ void InsertSlot(OutputFormatter& formatter, int position, int day, int hour, con
     formatter.InsertRow(position, label.text, 0, 0, 0);
 }
 
+// Reads a number option; one outside 0 to highest ends the command with the
+// error and code 1.
+OptionResult ReadInRange(CommandLineW& parser, OutputFormatter& formatter, int& value, int highest, int error,
+                         const char* message, int& stopCode) {
+    parser.getArgument(value);
+    if (value >= 0 && value <= highest) return OptionResult::Taken;
+    formatter.DisplayError(error, message, value);
+    stopCode = 1;
+    return OptionResult::Stop;
+}
+
 }  // namespace
 
 YCL_COMMAND(yclListSchedules) {
@@ -61,27 +72,13 @@ YCL_COMMAND(yclListSchedules) {
 
     int code = ReadOptions(*parser, formatter, ylistScheduleInfo, connection, session,
                            [&](const std::string& word, int& stopCode) {
-                               const char* w = word.c_str();
-                               if (strcasecmp(w, "day") == 0) {
-                                   parser->getArgument(request.dayOfWeek);
-                                   if (request.dayOfWeek < 0 || request.dayOfWeek > 6) {
-                                       formatter.DisplayError(0x319, "Invalid Day %d - Not within Range 0 - 6",
-                                                              request.dayOfWeek);
-                                       stopCode = 1;
-                                       return OptionResult::Stop;
-                                   }
-                               } else if (strcasecmp(w, "hour") == 0) {
-                                   parser->getArgument(request.hour);
-                                   if (request.hour < 0 || request.hour > 23) {
-                                       formatter.DisplayError(0x31a, "Invalid Hour %d - Not within Range 0 - 23",
-                                                              request.hour);
-                                       stopCode = 1;
-                                       return OptionResult::Stop;
-                                   }
-                               } else {
-                                   return OptionResult::Unknown;
-                               }
-                               return OptionResult::Taken;
+                               if (!strcasecmp(word.c_str(), "day"))
+                                   return ReadInRange(*parser, formatter, request.dayOfWeek, 6, 0x319,
+                                                      "Invalid Day %d - Not within Range 0 - 6", stopCode);
+                               if (!strcasecmp(word.c_str(), "hour"))
+                                   return ReadInRange(*parser, formatter, request.hour, 23, 0x31a,
+                                                      "Invalid Hour %d - Not within Range 0 - 23", stopCode);
+                               return OptionResult::Unknown;
                            });
     if (code >= 0) return code;
     if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
@@ -89,10 +86,7 @@ YCL_COMMAND(yclListSchedules) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YScheduleInfo> slots;
-    if (YSDKResult result = YSDKGetSchedules(&request, &slots.items, &slots.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetSchedules(&request, &slots.items, &slots.count)) return SdkFailed(formatter, result);
     if (!sdk.Close()) return 2;
 
     formatter.SetColumn(0, "DAY & HOUR", COL_TEXT, 30, true);

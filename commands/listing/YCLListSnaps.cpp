@@ -1,8 +1,6 @@
 // ylist snap: the snapshots one job made, one row per snapshot volume with
 // its mount state, in the Hubserve's order.
 
-#include <strings.h>
-
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "ycommand/Commands.h"
@@ -42,19 +40,13 @@ YCL_COMMAND(yclListSnaps) {
 
     int code = ReadOptions(*parser, formatter, ylistSnapsInfo, connection, session,
                            [&](const std::string& word, int& stopCode) {
-                               const char* w = word.c_str();
-                               if (strcasecmp(w, "j") == 0) {
-                                   parser->getArgument(request.jobId, false);
-                               } else if (strcasecmp(w, "spcopy") == 0) {
-                                   parser->getArgument(request.storagePolicyCopy, false);
-                               } else if (strcasecmp(w, "cid") == 0) {
-                                   parser->getArgument(request.hubcellId);
-                               } else {
-                                   RejectOption(formatter, word, ylistSnapsInfo);
-                                   stopCode = kUnsupportedOptionResult;
-                                   return OptionResult::Stop;
-                               }
-                               return OptionResult::Taken;
+                               if (TakeOption(*parser, word,
+                                              {{"j", request.jobId}, {"spcopy", request.storagePolicyCopy},
+                                               {"cid", request.hubcellId}}) == OptionResult::Taken)
+                                   return OptionResult::Taken;
+                               RejectOption(formatter, word, ylistSnapsInfo);
+                               stopCode = kUnsupportedOptionResult;
+                               return OptionResult::Stop;
                            });
     if (code >= 0) return code;
     // The job id is checked before the session options.
@@ -65,10 +57,7 @@ YCL_COMMAND(yclListSnaps) {
     SdkSession sdk(formatter);
     if (!sdk.Open(connection)) return 2;
     SdkArray<_YSnapInfo> snaps;
-    if (YSDKResult result = YSDKGetSnaps(&request, &snaps.items, &snaps.count)) {
-        ReportSdkError(formatter, result);
-        return 2;
-    }
+    if (YSDKResult result = YSDKGetSnaps(&request, &snaps.items, &snaps.count)) return SdkFailed(formatter, result);
     if (!sdk.Close()) return CloseFailureResult(sdk.result());
 
     formatter.SetColumn(0, "VOLUME ID", COL_INT, 15, true);

@@ -2,18 +2,9 @@
 
 #include "kslib/YConvert.h"
 #include "services/InputFileParser.h"
+#include "services/RecordDump.h"
 
 namespace {
-
-// A list as the dump shows it: each element followed by one blank.
-std::string listText(const std::list<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += value + " ";
-    return text;
-}
-
-std::string line(const char* label, const std::string& value) { return label + value + "]\n"; }
-std::string line(const char* label, int value) { return line(label, std::to_string(value)); }
 
 // The keys of one archive-log selection: the prefix followed by each suffix.
 struct ArchiveLogKeys {
@@ -40,41 +31,43 @@ void readArchiveLog(InputFileParser& file, const std::string& prefix, const Arch
 }  // namespace
 
 std::string _YCLArchiveLogArgs::c_str() const {
-    return line("\nType:[", type) + line("Older Than:[", olderThan) + line("Not Older Than:[", notOlderThan) +
-           line("Start Time:[", startTime) + line("End Time:[", endTime) + line("Start LSN:[", startLsn) +
-           line("End LSN:[", endLsn) + line("Start SCN:[", startScn) + line("End SCN:[", endScn) +
-           line("Del Backup Archive Log Files:[", deleteLogFiles) + line("Like Exp:[", likeExpression) +
-           "ArchLog Destination:[" + listText(destinations) + "]";
+    return DumpLine("\nType:[", type) + DumpLine("Older Than:[", olderThan) +
+           DumpLine("Not Older Than:[", notOlderThan) + DumpLine("Start Time:[", startTime) +
+           DumpLine("End Time:[", endTime) + DumpLine("Start LSN:[", startLsn) + DumpLine("End LSN:[", endLsn) +
+           DumpLine("Start SCN:[", startScn) + DumpLine("End SCN:[", endScn) +
+           DumpLine("Del Backup Archive Log Files:[", deleteLogFiles) + DumpLine("Like Exp:[", likeExpression) +
+           DumpLine("ArchLog Destination:[", DumpList(destinations), "]");
 }
 
 std::string _YCLBackupArgs::c_str() const {
     std::string descriptionLines;
     for (const std::string& text : jobDescription) descriptionLines += text + "\n";
     // The connect string may carry a database password, so it is never shown.
-    return line("\nHS Name:[", hsName) + line("App ID:[", appId) + line("Client Name:[", clientName) +
-           line("Application Type:[", appTypeName) + line("Instance NAme:[", instanceName) +
-           line("BackupSet Name:[", backupSetName) + line("SubClient Name:[", subclientName) +
-           line("Backup Type:[", backupType) + line("Input File :[", inputFile) +
-           line("Options:[", yConvertStr2ywstr(listText(options))) + line("Task Priority:[", taskPriority) +
-           line("Export Location:[", exportLocation) + line("Transit Location:[", transitLocation) +
-           line("Use VMS:[", useVms) + line("Media Status:[", yConvertStr2ywstr(listText(mediaStatus))) +
-           line("Increment Level:[", incrementLevel) + line("Cumulative:[", cumulative) +
-           line("YR Exec Host ID:[", yrExecHostId) + line("Alert Name:[", alertName) +
-           line("Alert Id:[", alertId) + line("Backup Description:[", backupDescription) +
-           line("Transportable Snap:[", transportableSnap) +
-           line("Source to Destination:", yConvertStr2ywstr(sourceToDestination)) +
-           line("Entity Names:[", yConvertStr2ywstr(entityNames)) +
-           line("On Demand input Fie:[", onDemandInputFile) +
-           line("VSS Import Map:[", yConvertStr2ywstr(vssImportMap)) +
-           line("VSS Import Exec Host Name:[", yConvertStr2ywstr(vssImportExecHostName)) +
-           line("Retry Hours:[", retryHours) + line("Retry No:[", retryNo) + line("Connect String:[", "*****") +
-           line("Instance scripts:[", yConvertStr2ywstr(listText(instanceScripts))) +
-           line("Storage Policy:[", storagePolicy) + line("Data Type:[", yConvertStr2ywstr(dataType)) +
-           line("Stream Count:[", streamCount) + line("YR Job Id:[", yrJobId) +
-           line("rman Log File: [", rmanLogFile) + "Backup Archive Log Options:" +
+    return DumpLine("\nHS Name:[", hsName) + DumpLine("App ID:[", appId) + DumpLine("Client Name:[", clientName) +
+           DumpLine("Application Type:[", appTypeName) + DumpLine("Instance NAme:[", instanceName) +
+           DumpLine("BackupSet Name:[", backupSetName) + DumpLine("SubClient Name:[", subclientName) +
+           DumpLine("Backup Type:[", backupType) + DumpLine("Input File :[", inputFile) +
+           DumpLine("Options:[", yConvertStr2ywstr(DumpList(options))) + DumpLine("Task Priority:[", taskPriority) +
+           DumpLine("Export Location:[", exportLocation) + DumpLine("Transit Location:[", transitLocation) +
+           DumpLine("Use VMS:[", useVms) + DumpLine("Media Status:[", yConvertStr2ywstr(DumpList(mediaStatus))) +
+           DumpLine("Increment Level:[", incrementLevel) + DumpLine("Cumulative:[", cumulative) +
+           DumpLine("YR Exec Host ID:[", yrExecHostId) + DumpLine("Alert Name:[", alertName) +
+           DumpLine("Alert Id:[", alertId) + DumpLine("Backup Description:[", backupDescription) +
+           DumpLine("Transportable Snap:[", transportableSnap) +
+           DumpLine("Source to Destination:", yConvertStr2ywstr(sourceToDestination)) +
+           DumpLine("Entity Names:[", yConvertStr2ywstr(entityNames)) +
+           DumpLine("On Demand input Fie:[", onDemandInputFile) +
+           DumpLine("VSS Import Map:[", yConvertStr2ywstr(vssImportMap)) +
+           DumpLine("VSS Import Exec Host Name:[", yConvertStr2ywstr(vssImportExecHostName)) +
+           DumpLine("Retry Hours:[", retryHours) + DumpLine("Retry No:[", retryNo) +
+           DumpLine("Connect String:[", kMaskedValue) +
+           DumpLine("Instance scripts:[", yConvertStr2ywstr(DumpList(instanceScripts))) +
+           DumpLine("Storage Policy:[", storagePolicy) + DumpLine("Data Type:[", yConvertStr2ywstr(dataType)) +
+           DumpLine("Stream Count:[", streamCount) + DumpLine("YR Job Id:[", yrJobId) +
+           DumpLine("rman Log File: [", rmanLogFile) + "Backup Archive Log Options:" +
            yConvertStr2ywstr(backupArchiveLog.c_str()) + "\nDelete Archive Log Options:" +
-           yConvertStr2ywstr(deleteArchiveLog.c_str()) + "\nJob Description:[" + descriptionLines + "]\n" +
-           line("ConvertIni:[", convertIni);
+           yConvertStr2ywstr(deleteArchiveLog.c_str()) + DumpLine("\nJob Description:[", descriptionLines) +
+           DumpLine("ConvertIni:[", convertIni);
 }
 
 int ProcessInputFile(_YCLBackupArgs& args) {

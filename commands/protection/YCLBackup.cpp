@@ -2,23 +2,19 @@
 // client, agent type, instance, backup set and subclient or given by its id
 // (-scid), and prints the new job's id.
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 #include "commands/protection/BackupArgs.h"
 #include "commands/protection/BackupOptions.h"
+#include "kslib/Files.h"
 #include "sdk/YSDK.h"
-#include "services/AppTypes.h"
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
 #include "services/OptionTables.h"
-#include "services/Placeholders.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -28,10 +24,10 @@ static YCMDHelp yoperationBackupInfo = {
     .hasOptions = true,
     .count = 12,
     .entries = {kHubserverHelpEntry,
-                {"c", "client", "Client computer name", true, false},
-                {"a", "Datapod", "Datapod type installed on client computer", true, false},
-                {"i", "instance", "Instance name", true, false},
-                {"b", "backupset", "Backupset name", true, false},
+                kClientHelpEntry,
+                kAgentTypeHelpEntry,
+                kInstanceHelpEntry,
+                kBackupSetHelpEntry,
                 {"s", "subclient", "Name of the Subclient to be backed up", true, false},
                 {"t", "Y_FULL|Y_INC|Y_DIFF|Y_SYNTH", "Type of backup", true, false},
                 {"scid", "subclientId", "SubClient Id", true, true},
@@ -92,25 +88,6 @@ struct ScriptEntry {
     }
 };
 
-// Writes the text as the whole content of the file; 0 or the errno of the failure.
-int WriteToFile(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    size_t written = 0;
-    int failure = 0;
-    while (written < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + written, text.size() - written);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) {
-            failure = errno;
-            break;
-        }
-        written += static_cast<size_t>(wrote);
-    }
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    return failure;
-}
-
 // Everything one call of the command works with.
 struct BackupCall {
     explicit BackupCall(OutputFormatter& formatter) : out(formatter), sdk(formatter) {}
@@ -131,11 +108,6 @@ struct BackupCall {
     int alertId = 0;
 };
 
-int SdkFailed(OutputFormatter& out, YSDKResult code) {
-    ReportSdkError(out, code);
-    return 2;
-}
-
 int Refuse(OutputFormatter& out, int code, const char* format, const std::string& value, int result) {
     out.DisplayError(code, format, value.c_str());
     return result;
@@ -144,10 +116,7 @@ int Refuse(OutputFormatter& out, int code, const char* format, const std::string
 // Reads the argument file of -af into the record; 1 when it cannot be read.
 int ReadArgumentFile(BackupCall& call) {
     if (YSDKResult code = ProcessInputFile(call.args)) {
-        // The SDK's text names the file and the option; it is filled in, never used as a format.
-        const char* text = YSDKGetErrorString(&code);
-        call.out.DisplayError(ShownCode(code), "%s",
-                              FillPlaceholders(text ? text : "", {call.args.inputFile, "af"}).c_str());
+        ReportArgumentFileError(call.out, code, call.args.inputFile);
         return 1;
     }
     g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
@@ -217,10 +186,7 @@ int RequireNames(BackupCall& call) {
         YUsage(yoperationBackupInfo, true, YAPI_CONSOLE, nullptr);
         return 1;
     }
-    call.drill.agentType = GetAppType(call.args.appTypeName);
-    if (call.drill.agentType == 0)
-        return Refuse(call.out, 0x303, "Unsupported Datapod Type %S", call.args.appTypeName, 1);
-    return kGoOn;
+    return KnownAgentType(call.out, call.args.appTypeName, call.drill.agentType) ? kGoOn : 1;
 }
 
 // The backup type word, the option names, the media status names and the priority.
@@ -474,16 +440,6 @@ int ResolveNames(BackupCall& call) {
     return ChooseBackupSubclient(call);
 }
 
-// The id of the last record named `name` in any case; 2 after the miss message.
-template <typename Record>
-int FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, const char* miss,
-                  int& id) {
-    const int index = FindNamed(records, name, Match::Last);
-    if (index < 0) return Refuse(out, 0x303, miss, name, 2);
-    id = records.items[index].id;
-    return kGoOn;
-}
-
 // Storage policy, export and transit locations, alert and data path, on both roads.
 int ResolveResources(BackupCall& call) {
     OutputFormatter& out = call.out;
@@ -508,15 +464,7 @@ int ResolveResources(BackupCall& call) {
                                   call.transitLocationId)) != kGoOn)
             return code;
     }
-    // A given alert id is sent unchanged and its name is not looked at.
-    call.alertId = args.alertId;
-    if (args.alertId == 0 && !args.alertName.empty()) {
-        _YGetAlertsParameters everyAlert;
-        SdkArray<_YAlertInfo> alerts;
-        if (YSDKResult result = YSDKGetAlerts(&everyAlert, &alerts.items, &alerts.count)) return SdkFailed(out, result);
-        if ((code = FindLastNamed(out, alerts, args.alertName, "Invalid Alert name %S", call.alertId)) != kGoOn)
-            return code;
-    }
+    if ((code = ResolveAlert(out, args.alertId, args.alertName, call.alertId)) != kGoOn) return code;
     _YGetDataPathParameters dataPath;
     dataPath.mediaAgents.assign(args.mediaAgents.begin(), args.mediaAgents.end());
     dataPath.libraries.assign(args.libraries.begin(), args.libraries.end());
@@ -577,7 +525,7 @@ int RunBackup(BackupCall& call) {
     YBackupInfo info;
     if (YSDKResult result = YSDKBackup(&call.request, &info)) return SdkFailed(out, result);
     if (args.convertIni && !args.inputFile.empty()) {
-        if (int failure = WriteToFile(args.inputFile + kXmlSuffix, info.xml)) return SdkFailed(out, failure);
+        if (int failure = writeToFile(args.inputFile + kXmlSuffix, info.xml, 0600)) return SdkFailed(out, failure);
     }
     if (!call.sdk.Close()) return 2;
 
@@ -607,17 +555,16 @@ YCL_COMMAND(yclBackup) {
     // at -af may replace it, and a later -hs replaces the file's value.
     int code = ReadOptions(*parser, formatter, yoperationBackupInfo, call.connection, session,
                            [&](const std::string& word, int& stop) {
-                               const char* w = word.c_str();
-                               if (!strcasecmp(w, "scid")) parser->getArgument(backup.appId, false);
-                               else if (!strcasecmp(w, "c")) parser->getArgument(backup.clientName, false);
-                               else if (!strcasecmp(w, "a")) parser->getArgument(backup.appTypeName, false);
-                               else if (!strcasecmp(w, "i")) parser->getArgument(backup.instanceName, false);
-                               else if (!strcasecmp(w, "b")) parser->getArgument(backup.backupSetName, false);
-                               else if (!strcasecmp(w, "s")) parser->getArgument(backup.subclientName, false);
-                               else if (!strcasecmp(w, "t")) parser->getArgument(backup.backupType, false);
-                               else if (!strcasecmp(w, "yrjob")) parser->getArgument(backup.yrJobId);
-                               else if (!strcasecmp(w, "inic")) backup.convertIni = 1;
-                               else if (!strcasecmp(w, "af")) {
+                               if (TakeOption(*parser, word,
+                                              {{"scid", backup.appId}, {"c", backup.clientName},
+                                               {"a", backup.appTypeName}, {"i", backup.instanceName},
+                                               {"b", backup.backupSetName}, {"s", backup.subclientName},
+                                               {"t", backup.backupType}, {"yrjob", backup.yrJobId}}) ==
+                                   OptionResult::Taken)
+                                   return OptionResult::Taken;
+                               if (!strcasecmp(word.c_str(), "inic")) {
+                                   backup.convertIni = 1;
+                               } else if (!strcasecmp(word.c_str(), "af")) {
                                    parser->getArgument(backup.inputFile, false);
                                    backup.hsName = session.host;
                                    if ((stop = ReadArgumentFile(call)) != kGoOn) return OptionResult::Stop;
