@@ -113,21 +113,20 @@ TEST_F(EntryPointTest, OnlyApiModeWithACallbackCallsBack) {
 }
 
 TEST_F(EntryPointTest, NumbersWithoutAWordRunTheirFixedAnswers) {
-    Request remote = runEntry(YAPI_Operation, 23, " -h", YAPI_API);
-    EXPECT_EQ(remote.result.status, 1);
-    EXPECT_EQ(remote.message(), "");
-    ASSERT_EQ(remote.calls.size(), 1u);
-    EXPECT_EQ(remote.calls[0].text, "");
-    EXPECT_EQ(remote.calls[0].length, 0);
-    EXPECT_EQ(remote.out + remote.err, "");
-
-    Request quick = runEntry(YAPI_Operation, 28, " -h", YAPI_API);
-    EXPECT_EQ(quick.result.status, 0);
-    EXPECT_EQ(quick.message(), "");
-    ASSERT_EQ(quick.calls.size(), 1u);
-    EXPECT_EQ(quick.calls[0].text, "");
-    EXPECT_EQ(quick.calls[0].length, 0);
-    EXPECT_EQ(quick.out + quick.err, "");
+    struct Case {
+        int number;
+        int status;
+    };
+    for (const Case& c : {Case{23, 1}, Case{28, 0}}) {
+        SCOPED_TRACE(c.number);
+        Request request = runEntry(YAPI_Operation, c.number, " -h", YAPI_API);
+        EXPECT_EQ(request.result.status, c.status);
+        EXPECT_EQ(request.message(), "");
+        ASSERT_EQ(request.calls.size(), 1u);
+        EXPECT_EQ(request.calls[0].text, "");
+        EXPECT_EQ(request.calls[0].length, 0);
+        EXPECT_EQ(request.out + request.err, "");
+    }
 }
 
 // The option parser needs a blank before a dash; the entry point supplies it.

@@ -19,61 +19,49 @@ const char* const kEntryPoints[] = {
     "YAPI_Create", "YAPI_Delete", "YAPI_Modify", "YAPI_Operation", "YAPI_Library", "YAPI_Media", "YAPI_Drive",
 };
 
-const char* const kWrappers[] = {
-    "CyclAddUserToGroup", "CyclAgeData", "CyclAllowExport", "CyclAuxCopy", "CyclBackup", "CyclCheckReadiness",
-    "CyclCreateBackupSet", "CyclCreateContainer", "CyclCreateInstance", "CyclCreateIronMountain",
-    "CyclCreateLocation", "CyclCreateMediaShelf", "CyclCreateRepSet", "CyclCreateReplicationPair", "CyclCreateSP",
-    "CyclCreateSPCopy", "CyclCreateSubclient", "CyclCreateTapetrailPolicy", "CyclCreateUser", "CyclCurl",
-    "CyclDeleteBackupSet", "CyclDeleteClient", "CyclDeleteContainer", "CyclDeleteContents", "CyclDeleteDataAgent",
-    "CyclDeleteIronMountain", "CyclDeleteLocation", "CyclDeleteMediaAgent", "CyclDeleteMediaShelf", "CyclDeleteSP",
-    "CyclDeleteSPCopy", "CyclDeleteSubclient", "CyclDeleteTapetrailPolicy", "CyclDiscoverMedia", "CyclDockClient",
-    "CyclDriveClean", "CyclDriveDisable", "CyclDriveEnable", "CyclDriveReset", "CyclDriveStampMedia",
-    "CyclDriveUnload", "CyclDriveVerfiy", "CyclERBackup", "CyclExecute", "CyclExecuteScript", "CyclExportMedia",
-    "CyclFind", "CyclGenerateReport", "CyclHubcellCapture", "CyclHubcellMerge", "CyclInfoBackupSets",
-    "CyclInfoInstances", "CyclInfoMedia", "CyclInfoSubclients", "CyclJobControl", "CyclJobRetention",
-    "CyclLibraryDisable", "CyclLibraryDiscover", "CyclLibraryEnable", "CyclLibraryFullScan", "CyclLibraryImport",
-    "CyclLibraryReset", "CyclLibraryScratchPool", "CyclListAlerts", "CyclListBackupSets", "CyclListClientGroups",
-    "CyclListClients", "CyclListContainers", "CyclListDataAgents", "CyclListDrivePools", "CyclListDrives",
-    "CyclListGlobalFilters", "CyclListIndexFiles", "CyclListInstances", "CyclListIronMountains",
-    "CyclListJobHistory", "CyclListJobSummary", "CyclListJobs", "CyclListLastBackupJob", "CyclListLocations",
-    "CyclListMDrivePools", "CyclListMedia", "CyclListMediaAgents", "CyclListMediaContents",
-    "CyclListMediaLibraries", "CyclListMediaShelves", "CyclListQuickMedia", "CyclListReplicationPairs",
-    "CyclListReplicationSets", "CyclListRunIndexTestcases", "CyclListSPCopies", "CyclListSPs",
-    "CyclListSchedulePolicies", "CyclListSchedules", "CyclListScratchPools", "CyclListSnaps", "CyclListSubclients",
-    "CyclListTRActions", "CyclListTRPs", "CyclListUserGroups", "CyclLoadMedia", "CyclLogin", "CyclLogout",
-    "CyclMarkAppendable", "CyclMarkBad", "CyclMarkFull", "CyclMediaOperations", "CyclModifyClientGroup",
-    "CyclModifyContainer", "CyclModifyGlobalFilters", "CyclModifyInstance", "CyclModifyLocation",
-    "CyclModifyMediaShelf", "CyclModifyOrvantaPassword", "CyclModifyPassword", "CyclModifySPCopy",
-    "CyclModifySchedulePolicy", "CyclModifySubclient", "CyclModifyTRPolicy", "CyclMoveEntity", "CyclPreventExport",
-    "CyclQuickRun", "CyclRegister", "CyclRemoteExecuteScript", "CyclReplication", "CyclRestore", "CyclSendLogs",
-    "CyclSetEncryptionProps", "CyclSetPassPhrase", "CyclSnap", "CyclTRAction", "CyclTapetrail", "CyclVerifyMedia",
-    "CyclYendralUpdate",};
+// The names, after "Cycl" and "ycl", of the C wrappers and the command functions
+// that go by the same name.
+const std::vector<std::string> kWrappedCommands = {
+    "AddUserToGroup", "AgeData", "AllowExport", "AuxCopy", "Backup", "CheckReadiness", "CreateBackupSet",
+    "CreateContainer", "CreateInstance", "CreateIronMountain", "CreateLocation", "CreateMediaShelf", "CreateRepSet",
+    "CreateReplicationPair", "CreateSP", "CreateSPCopy", "CreateSubclient", "CreateTapetrailPolicy", "CreateUser",
+    "Curl", "DeleteBackupSet", "DeleteClient", "DeleteContainer", "DeleteContents", "DeleteDataAgent",
+    "DeleteIronMountain", "DeleteLocation", "DeleteMediaAgent", "DeleteMediaShelf", "DeleteSP", "DeleteSPCopy",
+    "DeleteSubclient", "DeleteTapetrailPolicy", "DiscoverMedia", "DockClient", "ERBackup", "Execute", "ExecuteScript",
+    "GenerateReport", "HubcellCapture", "HubcellMerge", "InfoBackupSets", "InfoInstances", "InfoMedia",
+    "InfoSubclients", "JobControl", "JobRetention", "ListAlerts", "ListBackupSets", "ListClientGroups", "ListClients",
+    "ListContainers", "ListDataAgents", "ListDrivePools", "ListDrives", "ListGlobalFilters", "ListIndexFiles",
+    "ListInstances", "ListIronMountains", "ListJobHistory", "ListJobSummary", "ListJobs", "ListLastBackupJob",
+    "ListLocations", "ListMDrivePools", "ListMedia", "ListMediaAgents", "ListMediaContents", "ListMediaLibraries",
+    "ListMediaShelves", "ListQuickMedia", "ListReplicationPairs", "ListReplicationSets", "ListRunIndexTestcases",
+    "ListSPCopies", "ListSPs", "ListSchedulePolicies", "ListSchedules", "ListScratchPools", "ListSnaps",
+    "ListSubclients", "ListTRActions", "ListTRPs", "ListUserGroups", "LoadMedia", "Login", "Logout", "MediaOperations",
+    "ModifyClientGroup", "ModifyContainer", "ModifyGlobalFilters", "ModifyInstance", "ModifyLocation",
+    "ModifyMediaShelf", "ModifyOrvantaPassword", "ModifyPassword", "ModifySPCopy", "ModifySchedulePolicy",
+    "ModifySubclient", "ModifyTRPolicy", "MoveEntity", "PreventExport", "Register", "RemoteExecuteScript",
+    "Replication", "Restore", "SendLogs", "SetEncryptionProps", "SetPassPhrase", "Snap", "TRAction", "Tapetrail",
+    "VerifyMedia", "YendralUpdate",
+};
 
-const char* const kCommands[] = {
-    "yclAddUserToGroup", "yclAgeData", "yclAllowExport", "yclAuxCopy", "yclBackup", "yclCheckReadiness",
-    "yclCreateBackupSet", "yclCreateContainer", "yclCreateInstance", "yclCreateIronMountain", "yclCreateLocation",
-    "yclCreateMediaShelf", "yclCreateRepSet", "yclCreateReplicationPair", "yclCreateSP", "yclCreateSPCopy",
-    "yclCreateSubclient", "yclCreateTapetrailPolicy", "yclCreateUser", "yclCurl", "yclDeleteBackupSet",
-    "yclDeleteClient", "yclDeleteContainer", "yclDeleteContents", "yclDeleteDataAgent", "yclDeleteIronMountain",
-    "yclDeleteLocation", "yclDeleteMediaAgent", "yclDeleteMediaShelf", "yclDeleteSP", "yclDeleteSPCopy",
-    "yclDeleteSubclient", "yclDeleteTapetrailPolicy", "yclDiscoverMedia", "yclDockClient", "yclDriveControl",
-    "yclDriveEnableDisable", "yclERBackup", "yclExecute", "yclExecuteScript", "yclGenerateReport",
-    "yclHubcellCapture", "yclHubcellMerge", "yclInfoBackupSets", "yclInfoInstances", "yclInfoMedia",
-    "yclInfoSubclients", "yclJobControl", "yclJobRetention", "yclLibraryControl", "yclLibraryEnableDisable",
-    "yclListAlerts", "yclListBackupSets", "yclListClientGroups", "yclListClients", "yclListContainers",
-    "yclListDataAgents", "yclListDrivePools", "yclListDrives", "yclListGlobalFilters", "yclListIndexFiles",
-    "yclListInstances", "yclListIronMountains", "yclListJobHistory", "yclListJobSummary", "yclListJobs",
-    "yclListLastBackupJob", "yclListLocations", "yclListMDrivePools", "yclListMedia", "yclListMediaAgents",
-    "yclListMediaContents", "yclListMediaLibraries", "yclListMediaShelves", "yclListQuickMedia",
-    "yclListReplicationPairs", "yclListReplicationSets", "yclListRunIndexTestcases", "yclListSPCopies",
-    "yclListSPs", "yclListSchedulePolicies", "yclListSchedules", "yclListScratchPools", "yclListSnaps",
-    "yclListSubclients", "yclListTRActions", "yclListTRPs", "yclListUserGroups", "yclLoadMedia", "yclLogin",
-    "yclLogout", "yclMediaControl", "yclMediaOperations", "yclModifyClientGroup", "yclModifyContainer",
-    "yclModifyGlobalFilters", "yclModifyInstance", "yclModifyLocation", "yclModifyMediaShelf",
-    "yclModifyOrvantaPassword", "yclModifyPassword", "yclModifySPCopy", "yclModifySchedulePolicy",
-    "yclModifySubclient", "yclModifyTRPolicy", "yclMoveEntity", "yclPreventExport", "yclRegister",
-    "yclRemoteExecuteScript", "yclReplication", "yclRestore", "yclSendLogs", "yclSetEncryptionProps",
-    "yclSetPassPhrase", "yclSnap", "yclTRAction", "yclTapetrail", "yclVerifyMedia", "yclYendralUpdate",};
+// C wrappers without a command function of their own name.
+const std::vector<std::string> kOtherWrappers = {
+    "DriveClean", "DriveDisable", "DriveEnable", "DriveReset", "DriveStampMedia", "DriveUnload", "DriveVerfiy",
+    "ExportMedia", "Find", "LibraryDisable", "LibraryDiscover", "LibraryEnable", "LibraryFullScan", "LibraryImport",
+    "LibraryReset", "LibraryScratchPool", "MarkAppendable", "MarkBad", "MarkFull", "QuickRun",
+};
+
+// Command functions without a C wrapper of their own name.
+const std::vector<std::string> kOtherCommands = {
+    "DriveControl", "DriveEnableDisable", "LibraryControl", "LibraryEnableDisable", "MediaControl",
+};
+
+// The names of one family: a prefix before each shared name and each of the family's own.
+std::vector<std::string> named(const std::string& prefix, const std::vector<std::string>& own) {
+    std::vector<std::string> names;
+    for (const std::vector<std::string>* list : {&kWrappedCommands, &own})
+        for (const std::string& name : *list) names.push_back(prefix + name);
+    return names;
+}
 
 // C++ functions for the calling program and the tools, by their exact symbols.
 const char* const kCppFunctions[] = {
@@ -125,15 +113,15 @@ TEST(ExportsTest, EntryPointsWrappersAndLogStartUpHavePlainNames) {
     const std::set<std::string> names = functionNames(exported(false));
     ASSERT_FALSE(names.empty()) << "nm found no symbols in libycommand.so";
     for (const char* name : kEntryPoints) EXPECT_TRUE(names.count(name)) << name;
-    for (const char* name : kWrappers) EXPECT_TRUE(names.count(name)) << name;
+    for (const std::string& name : named("Cycl", kOtherWrappers)) EXPECT_TRUE(names.count(name)) << name;
     EXPECT_TRUE(names.count("initializeLog"));
 }
 
 TEST(ExportsTest, CommandFunctionsAndForwardsAreCppFunctions) {
     const std::set<std::string> names = functionNames(exported(false));
     ASSERT_FALSE(names.empty()) << "nm found no symbols in libycommand.so";
-    for (const char* command : kCommands) {
-        const std::string prefix = "_Z" + std::to_string(std::string(command).size()) + command;
+    for (const std::string& command : named("ycl", kOtherCommands)) {
+        const std::string prefix = "_Z" + std::to_string(command.size()) + command;
         auto found = names.lower_bound(prefix);
         EXPECT_TRUE(found != names.end() && found->rfind(prefix, 0) == 0) << command;
         EXPECT_FALSE(names.count(command)) << command << " has a plain name";

@@ -3,30 +3,14 @@
 #include <functional>
 #include <string>
 
-#include "support/Harness.h"
+#include "services/PrintedInMode.h"
 
 namespace {
 
-constexpr int kConsole = 0;
-constexpr int kApi = 1;
-constexpr int kOtherMode = 2;
-
-// Modes are held as plain numbers up to the call: mode 2 is outside the
-// values the enumeration itself declares.
-YAPI_OutputMode asMode(int mode) { return static_cast<YAPI_OutputMode>(mode); }
-
-struct Printed {
-    std::string out;     // standard output
-    std::string err;     // standard error
-    std::string output;  // the caller's output string
-};
+using namespace ytest::modes;
 
 Printed printIn(int mode, const std::function<void(int, std::string*)>& printer) {
-    Printed printed;
-    ytest::Captured io = ytest::capture([&] { printer(mode, &printed.output); });
-    printed.out = io.out;
-    printed.err = io.err;
-    return printed;
+    return printWithOutput([&](std::string* output) { printer(mode, output); });
 }
 
 constexpr YCMDHelpEntry kHs{"hs", "hubserver", "Hubserver host name", true, true};

@@ -6,34 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "services/PrintedInMode.h"
 #include "support/Harness.h"
 
 namespace {
 
-constexpr int kConsole = 0;
-constexpr int kApi = 1;
-constexpr int kOtherMode = 2;
-
-// Modes are held as plain numbers up to the call: mode 2 is outside the
-// values the enumeration itself declares.
-YAPI_OutputMode asMode(int mode) { return static_cast<YAPI_OutputMode>(mode); }
-
-struct Sunk {
-    std::string out;     // standard output
-    std::string err;     // standard error
-    std::string output;  // the caller's output string
-};
+using namespace ytest::modes;
 
 // Runs body on a formatter named name in the given mode, with an output string.
-Sunk inMode(int mode, const std::function<void(OutputFormatter&)>& body, const char* name = "client") {
-    Sunk run;
-    ytest::Captured io = ytest::capture([&] {
-        OutputFormatter sink(name, asMode(mode), &run.output);
+Printed inMode(int mode, const std::function<void(OutputFormatter&)>& body, const char* name = "client") {
+    return printWithOutput([&](std::string* output) {
+        OutputFormatter sink(name, asMode(mode), output);
         body(sink);
     });
-    run.out = io.out;
-    run.err = io.err;
-    return run;
 }
 
 class OutputFormatterTest : public ytest::InstallTest {
@@ -65,7 +50,7 @@ TEST_F(OutputFormatterTest, TableGoesToConsoleOrOutputStringByMode) {
         {kOtherMode, kClientTable, ""},  // any mode but API prints tables on the console
     };
     for (const auto& c : cases) {
-        Sunk run = inMode(c.mode, [](OutputFormatter& sink) {
+        Printed run = inMode(c.mode, [](OutputFormatter& sink) {
             clientTable(sink);
             sink.Print();
         });
@@ -142,8 +127,8 @@ TEST_F(OutputFormatterTest, TableLayouts) {
             c.build(s);
             s.Print();
         };
-        Sunk api = inMode(kApi, printed);
-        Sunk console = inMode(kConsole, printed);
+        Printed api = inMode(kApi, printed);
+        Printed console = inMode(kConsole, printed);
         EXPECT_EQ(api.output, c.expected) << c.what;
         EXPECT_EQ(api.out, "") << c.what;
         EXPECT_EQ(console.out, c.expected) << c.what;
@@ -153,7 +138,7 @@ TEST_F(OutputFormatterTest, TableLayouts) {
 
 TEST_F(OutputFormatterTest, CellsLongerThanTheOldAreaPrintWhole) {
     const std::string longText(5000, 'x');
-    Sunk run = inMode(kApi, [&](OutputFormatter& s) {
+    Printed run = inMode(kApi, [&](OutputFormatter& s) {
         s.SetColumn(0, longText.c_str(), COL_TEXT, 0, true);
         s.InsertRow(0, longText.c_str());
         s.Print();
@@ -198,7 +183,7 @@ TEST_F(OutputFormatterTest, SortOrdersByColumnType) {
          "-7            \n900           \n5000000000    \n"},
     };
     for (const auto& c : cases) {
-        Sunk run = inMode(kApi, [&](OutputFormatter& s) {
+        Printed run = inMode(kApi, [&](OutputFormatter& s) {
             s.SetColumn(0, nullptr, c.type, 0, true);
             c.rows(s);
             s.Sort(0);
@@ -209,7 +194,7 @@ TEST_F(OutputFormatterTest, SortOrdersByColumnType) {
 }
 
 TEST_F(OutputFormatterTest, RowsStayAfterPrintAndClearRowsKeepsColumns) {
-    Sunk run = inMode(kApi, [](OutputFormatter& s) {
+    Printed run = inMode(kApi, [](OutputFormatter& s) {
         s.SetColumn(0, "JOB", COL_INT, 0, true);
         s.InsertRow(0, 1);
         s.Print();
@@ -253,8 +238,8 @@ TEST_F(OutputFormatterTest, PropertyListsAlignTheirValues) {
         "Count           \t:\t-3\n"
         "Size            \t:\t123456789012\n";
 
-    Sunk console = inMode(kConsole, [&](OutputFormatter& s) { s.DisplayProperties(list); });
-    Sunk api = inMode(kApi, [&](OutputFormatter& s) { s.DisplayProperties(list); });
+    Printed console = inMode(kConsole, [&](OutputFormatter& s) { s.DisplayProperties(list); });
+    Printed api = inMode(kApi, [&](OutputFormatter& s) { s.DisplayProperties(list); });
     EXPECT_EQ(console.out, expected);
     EXPECT_EQ(console.output, "");
     EXPECT_EQ(api.out, "");
@@ -271,7 +256,7 @@ TEST_F(OutputFormatterTest, SPrintfRewritesTextConversionsAndFollowsTheMode) {
         {kOtherMode, "", ""},
     };
     for (const auto& c : cases) {
-        Sunk run = inMode(c.mode, [](OutputFormatter& s) { s.SPrintf("[%-*S|%S|%d]", 6, "ab", "cd", 7); });
+        Printed run = inMode(c.mode, [](OutputFormatter& s) { s.SPrintf("[%-*S|%S|%d]", 6, "ab", "cd", 7); });
         EXPECT_EQ(run.out, c.out) << "mode " << c.mode;
         EXPECT_EQ(run.output, c.output) << "mode " << c.mode;
     }
@@ -279,14 +264,14 @@ TEST_F(OutputFormatterTest, SPrintfRewritesTextConversionsAndFollowsTheMode) {
 
 TEST_F(OutputFormatterTest, SPrintfCutsOnlyApiTextAt1023) {
     const std::string text(1500, 'q');
-    Sunk console = inMode(kConsole, [&](OutputFormatter& s) { s.SPrintf("%s!", text.c_str()); });
-    Sunk api = inMode(kApi, [&](OutputFormatter& s) { s.SPrintf("%s!", text.c_str()); });
+    Printed console = inMode(kConsole, [&](OutputFormatter& s) { s.SPrintf("%s!", text.c_str()); });
+    Printed api = inMode(kApi, [&](OutputFormatter& s) { s.SPrintf("%s!", text.c_str()); });
     EXPECT_EQ(console.out, text + "!");
     EXPECT_EQ(api.output, text.substr(0, 1023));
 }
 
 TEST_F(OutputFormatterTest, PrintfWritesToStandardOutputInEveryMode) {
-    Sunk run = inMode(kApi, [](OutputFormatter&) { OutputFormatter::Printf("%-*S|%S\n", 4, "a", "b"); });
+    Printed run = inMode(kApi, [](OutputFormatter&) { OutputFormatter::Printf("%-*S|%S\n", 4, "a", "b"); });
     EXPECT_EQ(run.out, "a   |b\n");
     EXPECT_EQ(run.output, "");
 }
@@ -312,7 +297,7 @@ TEST_F(OutputFormatterTest, SPrintfstringAnswersAndPrints) {
     };
     for (const auto& c : cases) {
         bool answer = !c.answer;
-        Sunk run = inMode(c.mode, [&](OutputFormatter& s) { answer = s.SPrintfstring(c.format, c.value); });
+        Printed run = inMode(c.mode, [&](OutputFormatter& s) { answer = s.SPrintfstring(c.format, c.value); });
         EXPECT_EQ(answer, c.answer) << (c.format ? c.format : "null");
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.output, c.output);
@@ -323,7 +308,7 @@ TEST_F(OutputFormatterTest, SPrintfYwstringConvertsAndAnswersLikeSPrintfstring) 
     const ywstring wide = yConvertStr2ywstr("pool");
     const ywstring empty;
     bool withValue = false, withEmpty = true, withNull = true;
-    Sunk run = inMode(kApi, [&](OutputFormatter& s) {
+    Printed run = inMode(kApi, [&](OutputFormatter& s) {
         withValue = s.SPrintfYwstring("Pool %S\n", &wide);
         withEmpty = s.SPrintfYwstring("Label %S\n", &empty);
         withNull = s.SPrintfYwstring("Label %S\n", nullptr);
@@ -361,7 +346,7 @@ TEST_F(OutputFormatterTest, DisplayErrorWritesHeaderAndMessage) {
 
 TEST_F(OutputFormatterTest, DisplayErrorCutsLongMessagesAt2044) {
     const std::string text(3000, 'e');
-    Sunk run = inMode(kApi, [&](OutputFormatter& s) { s.DisplayError(0x1a2b, "%s", text.c_str()); }, "sp");
+    Printed run = inMode(kApi, [&](OutputFormatter& s) { s.DisplayError(0x1a2b, "%s", text.c_str()); }, "sp");
     EXPECT_EQ(run.output, "sp: Error 0x1a2b: " + text.substr(0, 2044) + "\n");
 }
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
@@ -17,19 +17,22 @@ const std::string kUsage =
     "[-ifx files transferd since last update] [-tbx total bytes to transfer] [-tf tokenfile] [-tk token] [-h]\n";
 
 const std::string kHelpPage =
-    "Performs an operation on a given job\n\n" + kUsage + "\nOptions:\n" +
-    ytest::HelpLine("hs", 13, "Hubserver host name") +
-    ytest::HelpLine("o", 13, "Operation to be performed on the job") +
-    ytest::HelpLine("autoResumeInt", 13, "Auto resume interval for suspend operation") +
-    ytest::HelpLine("all", 13, "Resume or Suspend all jobs") + ytest::HelpLine("j", 13, "Job Id") +
-    ytest::HelpLine("m", 13, "Media agent name") + ytest::HelpLine("c", 13, "Client computer name") +
-    ytest::HelpLine("a", 13, "Datapod type installed on client computer") +
-    ytest::HelpLine("i", 13, "Instance name") + ytest::HelpLine("b", 13, "Backup set name") +
-    ytest::HelpLine("s", 13, "Subclient name") + ytest::HelpLine("p", 13, "Job priority") +
-    ytest::HelpLine("tfx", 13, "Total Files to Transfer") + ytest::HelpLine("fx", 13, "Files Transferd") +
-    ytest::HelpLine("ifx", 13, "Files Transferd Since Last Update") +
-    ytest::HelpLine("tbx", 13, "Total Bytes to Transfer") + ytest::HelpLine("tf", 13, "Reads token from a file") +
-    ytest::HelpLine("tk", 13, "Token string") + ytest::HelpLine("h", 13, "Displays help");
+    ytest::SessionHelpPage("Performs an operation on a given job", kUsage,
+                           {{"o", "Operation to be performed on the job"},
+                            {"autoResumeInt", "Auto resume interval for suspend operation"},
+                            {"all", "Resume or Suspend all jobs"},
+                            {"j", "Job Id"},
+                            {"m", "Media agent name"},
+                            {"c", "Client computer name"},
+                            {"a", "Datapod type installed on client computer"},
+                            {"i", "Instance name"},
+                            {"b", "Backup set name"},
+                            {"s", "Subclient name"},
+                            {"p", "Job priority"},
+                            {"tfx", "Total Files to Transfer"},
+                            {"fx", "Files Transferd"},
+                            {"ifx", "Files Transferd Since Last Update"},
+                            {"tbx", "Total Bytes to Transfer"}});
 
 std::string ControlError(const std::string& code, const std::string& message) {
     return "jobcontrol: Error " + code + ": " + message + "\n";
@@ -41,7 +44,7 @@ struct Jobs {
     int64_t running = 0, suspended = 0, completed = 0, queued = 0;
 };
 
-class JobControlTest : public ytest::ListingCommandTest {
+class JobControlTest : public ytest::CommandTest {
 protected:
     Jobs startJobs() {
         ysdk::jobs::NewJob home;
@@ -57,25 +60,12 @@ protected:
         ysdk::jobs::NewJob queued;
         queued.state = "queued";
         queued.target.clientName = "winsrv01";
-        return Jobs{start(home), start(etc), start(done), start(queued)};
-    }
-
-    int64_t start(const ysdk::jobs::NewJob& job) {
-        int64_t id = 0;
-        ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
-        EXPECT_TRUE(status.ok()) << status.message;
-        return id;
-    }
-
-    ysdk::jobs::JobRecord read(int64_t id) {
-        ysdk::jobs::JobRecord job;
-        EXPECT_TRUE(ysdk::admin::readJob(kHost, id, &job).ok());
-        return job;
+        return Jobs{startJob(home), startJob(etc), startJob(done), startJob(queued)};
     }
 
     std::vector<std::string> states(const Jobs& jobs) {
-        return {read(jobs.running).state, read(jobs.suspended).state, read(jobs.completed).state,
-                read(jobs.queued).state};
+        return {readJob(jobs.running).state, readJob(jobs.suspended).state, readJob(jobs.completed).state,
+                readJob(jobs.queued).state};
     }
 
     static std::string withIds(std::string args, const Jobs& jobs) {
@@ -93,11 +83,7 @@ const std::vector<std::string> kUntouched = {"Running", "Suspended", "Completed"
 
 TEST_F(JobControlTest, OperationsTargetsAndChecks) {
     const std::string longName(1024, 'n');
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
+    struct Case : ytest::RunCase {
         std::vector<std::string> after;  // running, suspended, completed, queued
     } cases[] = {
         {"kill in any case", " -j {running} -o KILL", 0, {}, {"Killed", "Suspended", "Completed", "queued"}},
@@ -202,20 +188,20 @@ TEST_F(JobControlTest, TheRequestCarriesWhatTheCommandWasGiven) {
         ysdk::admin::JournalEntry request = firstCall("YSDKJobControl");
         for (const auto& [name, value] : c.fields) EXPECT_EQ(request.field(name), value) << c.what << ": " << name;
     }
-    EXPECT_EQ(read(jobs.running).percentComplete, 25);
+    EXPECT_EQ(readJob(jobs.running).percentComplete, 25);
 }
 
 TEST_F(JobControlTest, TheJobIsLookedUpByCategoryAndTheSessionClosed) {
     ysdk::jobs::NewJob restore;
     restore.category = ysdk::jobs::kRestoreJobs;
-    const int64_t id = start(restore);
+    const int64_t id = startJob(restore);
     ytest::runCommand(yclJobControl, " -o kill -j " + std::to_string(id));
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKGetJobs",
                                                  "YSDKJobControl", "YSDKDeInitialize"}));
     std::vector<std::string> categories;
     for (const auto& lookup : journal("YSDKGetJobs")) categories.push_back(lookup.field("category"));
     EXPECT_EQ(categories, (std::vector<std::string>{"1", "2", "4"}));
-    EXPECT_EQ(read(id).state, "Killed");
+    EXPECT_EQ(readJob(id).state, "Killed");
 }
 
 TEST_F(JobControlTest, FailuresOfTheSdk) {

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
 #include "sdk/YSDK.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
@@ -22,20 +22,25 @@ const std::string kUsage =
     "[-file outFile]\n";
 
 const std::string kHelpPage =
-    "Lists down all jobs, with any status, in the hubcell\n\n" + kUsage + "\nOptions:\n" +
-    ytest::HelpLine("hs", 18, "Hubserver host name") +
-    ytest::HelpLine("co", 18, "Columns to display (i|o|s|p|r|d|c)") + ytest::HelpLine("j", 18, "Job Id") +
-    ytest::HelpLine("jt", 18, "Filter by job type (BACKUP|RESTORE|ADMIN)") +
-    ytest::HelpLine("js", 18, "Filter by job status (Running|Suspended|Waiting|Pending)") +
-    ytest::HelpLine("c", 18, "Client computer name") +
-    ytest::HelpLine("a", 18, "Datapod type installed on client computer") +
-    ytest::HelpLine("i", 18, "Instance name") + ytest::HelpLine("b", 18, "Backupset name") +
-    ytest::HelpLine("s", 18, "Subclient name") + ytest::HelpLine("waitForJobComplete", 18, "Wait for Job Completion") +
-    ytest::HelpLine("waitTimeoutSecs", 18, "Wait time out") + ytest::HelpLine("tf", 18, "Reads token from a file") +
-    ytest::HelpLine("tk", 18, "Token string") + ytest::HelpLine("h", 18, "Displays help") +
-    ytest::HelpLine("af", 18, "Reads xml input for job ids from a file") +
-    ytest::HelpLine("format", 18, "xml|xls(where xls:tab)") +
-    ytest::HelpLine("file", 18, "File Name where output is to be written");
+    ytest::HelpPage("Lists down all jobs, with any status, in the hubcell", kUsage,
+                    {{"hs", "Hubserver host name"},
+                     {"co", "Columns to display (i|o|s|p|r|d|c)"},
+                     {"j", "Job Id"},
+                     {"jt", "Filter by job type (BACKUP|RESTORE|ADMIN)"},
+                     {"js", "Filter by job status (Running|Suspended|Waiting|Pending)"},
+                     {"c", "Client computer name"},
+                     {"a", "Datapod type installed on client computer"},
+                     {"i", "Instance name"},
+                     {"b", "Backupset name"},
+                     {"s", "Subclient name"},
+                     {"waitForJobComplete", "Wait for Job Completion"},
+                     {"waitTimeoutSecs", "Wait time out"},
+                     {"tf", "Reads token from a file"},
+                     {"tk", "Token string"},
+                     {"h", "Displays help"},
+                     {"af", "Reads xml input for job ids from a file"},
+                     {"format", "xml|xls(where xls:tab)"},
+                     {"file", "File Name where output is to be written"}});
 
 std::string JobError(const std::string& code, const std::string& message) {
     return "job: Error " + code + ": " + message + "\n";
@@ -61,10 +66,10 @@ const std::string kReasons =
     "\t7 -> Drive offline\n"
     "4\t9 -> Suspended by the operator\n";
 
-class ListJobsTest : public ytest::ListingCommandTest {
+class ListJobsTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
-        ListingCommandTest::SetUp();
+        CommandTest::SetUp();
         ysdk::jobs::NewJob home;
         home.operation = "Backup";
         home.phase = "Scan";
@@ -95,13 +100,6 @@ protected:
         setProgress(1, "40");
         setProgress(4, "75");
         clearJournal();
-    }
-
-    int64_t startJob(const ysdk::jobs::NewJob& job) {
-        int64_t id = 0;
-        ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
-        EXPECT_TRUE(status.ok()) << status.message;
-        return id;
     }
 
     // Sets a job's progress through job control, as the Hubserve would.
@@ -135,12 +133,7 @@ protected:
 TEST_F(ListJobsTest, ColumnsFiltersAndChecks) {
     const std::string longName(1024, 'n');
     const std::string invalidColumn = JobError("0x303", "Invalid column code 'D'");
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-    } cases[] = {
+    const ytest::RunCase cases[] = {
         {"the default columns", "", 0, {Text(kAllJobs)}},
         {"-co without a value", " -co", 0, {Text(kAllJobs)}},
         {"help", " -h", 0, {Text(kHelpPage)}},
@@ -205,7 +198,7 @@ TEST_F(ListJobsTest, ColumnsFiltersAndChecks) {
         {"a subclient name longer than its field", " -a Y_ORACLE -s " + longName, 1,
          {Error(JobError("0x305", "Subclient name cannot be more than 1023 characters"))}},
     };
-    for (const Case& c : cases) expectRun(yclListJobs, c.args, c.code, c.printed, c.what);
+    expectRuns(yclListJobs, cases);
 }
 
 TEST_F(ListJobsTest, InputErrorsComeBeforeAnySdkCall) {

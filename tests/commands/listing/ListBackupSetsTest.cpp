@@ -1,17 +1,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListBackupSetsTest : public ytest::ListingCommandTest {};
+class ListBackupSetsTest : public ytest::CommandTest {};
 
 const std::string kUsage =
     "Usage: backupset [-hs hubserver] -c client -a Datapod -i instance [-tf tokenfile] [-tk token] [-h]\n";
@@ -19,54 +18,38 @@ const std::vector<std::string> kCalls{"YSDKInitialize",   "YSDKGetClients",    "
                                       "YSDKGetInstances", "YSDKGetBackupSets", "YSDKDeInitialize"};
 
 TEST_F(ListBackupSetsTest, ListsTheBackupSetsOfTheChosenInstance) {
-    const std::string helpPage = "Lists down all the backup sets under the given client and Datapod\n\n" + kUsage +
-                                 "\nOptions:\n" + HelpLine("hs", 2, "Hubserver host name") +
-                                 HelpLine("c", 2, "Client computer name") +
-                                 HelpLine("a", 2, "Datapod type installed on client computer") +
-                                 HelpLine("i", 2, "Instance name") + HelpLine("tf", 2, "Reads token from a file") +
-                                 HelpLine("tk", 2, "Token string") + HelpLine("h", 2, "Displays help");
+    const std::string helpPage = ytest::SessionHelpPage(
+        "Lists down all the backup sets under the given client and Datapod", kUsage,
+        {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"}});
     const std::string fileSystem =
         Line({{"defaultBackupSet", 20}}) + Line({{"Archive", 20}}) + Line({{"archive", 20}});
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-        std::string instanceId, instanceName;  // sent in the backup sets request; none when the id is empty
+    struct Case : ytest::RunCase {
+        std::vector<std::string> instance;  // id and name sent in the backup sets request; none when empty
     } cases[] = {
         // File-system agents have no instances: the first one is taken, its name is not sent.
         {"the first instance of an agent type without instances", " -c linux01 -a Y_LINUX_FS", 0,
-         {Text(fileSystem)}, "1", ""},
+         {Text(fileSystem)}, {"1", ""}},
         {"an instance named in another case", " -c LINUX01 -a Y_LINUX_FS -i defaultinstancename", 0,
-         {Text(fileSystem)}, "1", "defaultinstancename"},
+         {Text(fileSystem)}, {"1", "defaultinstancename"}},
         // Oracle agents have instances: without -i none is chosen and whatever the Hubserve answers is listed.
-        {"no instance chosen", " -c linux01 -a Y_ORACLE", 0, {Text(Line({{"default", 11}}))}, "0", ""},
+        {"no instance chosen", " -c linux01 -a Y_ORACLE", 0, {Text(Line({{"default", 11}}))}, {"0", ""}},
         // ORA13 and ora13 both match: the later instance wins.
         {"the last instance of that name", " -c mixed13 -a Y_ORACLE -i ORA13", 0,
-         {Text(Line({{"default", 11}}) + Line({{"extra", 11}}))}, "103", "ORA13"},
+         {Text(Line({{"default", 11}}) + Line({{"extra", 11}}))}, {"103", "ORA13"}},
         {"no such instance", " -c linux01 -a Y_ORACLE -i nothing", 2,
-         {Error("backupset: Error 0x303: Invalid Instance name nothing\n")}, "", ""},
+         {Error("backupset: Error 0x303: Invalid Instance name nothing\n")}, {}},
         {"no such client", " -c nobody -a Y_ORACLE", 2,
-         {Error("backupset: Error 0x303: Invalid Client name nobody\n")}, "", ""},
+         {Error("backupset: Error 0x303: Invalid Client name nobody\n")}, {}},
         {"-b is not an option here", " -c linux01 -a Y_LINUX_FS -b Archive", 1,
-         {Error("backupset: Error 0x301: Unsupported option -b\n"), Text(kUsage + ytest::kUsageHint)}, "", ""},
+         {Error("backupset: Error 0x301: Unsupported option -b\n"), Text(kUsage + ytest::kUsageHint)}, {}},
         {"an instance name longer than its field", " -c linux01 -a Y_ORACLE -i " + std::string(1024, 'i'), 1,
-         {Error("backupset: Error 0x305: Instance name cannot be more than 1023 characters\n")}, "", ""},
-        {"help", " -h", 0, {Text(helpPage)}, "", ""},
+         {Error("backupset: Error 0x305: Instance name cannot be more than 1023 characters\n")}, {}},
+        {"help", " -h", 0, {Text(helpPage)}, {}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListBackupSets, c.args, c.code, c.printed, c.what);
-        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetBackupSets");
-        ASSERT_EQ(sent.empty(), c.instanceId.empty()) << c.what;
-        for (const auto& request : sent) {
-            EXPECT_EQ(request.field("instance.id"), c.instanceId) << c.what;
-            EXPECT_EQ(request.field("instance.name"), c.instanceName) << c.what;
-        }
-        if (c.code == 1) {
-            EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
-        }
-    }
+    expectRuns(yclListBackupSets, cases, [&](const Case& c) {
+        expectSent("YSDKGetBackupSets", {"instance.id", "instance.name"}, c.instance, c.what);
+        expectNoCallOnUsageError(c);
+    });
     // The client list is asked for with the client name as typed.
     clearJournal();
     ytest::runCommand(yclListBackupSets, " -c LINUX01 -a Y_LINUX_FS");

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Errors.h"
 
@@ -11,7 +11,7 @@ using ytest::Error;
 using ytest::Line;
 using ytest::Text;
 
-class ListClientsTest : public ytest::ListingCommandTest {};
+class ListClientsTest : public ytest::CommandTest {};
 
 const std::string kUsage = "Usage: client [-hs hubserver] [-cg clientgroup] [-tf tokenfile] [-tk token] [-h]\n";
 const std::string kHelpPage =
@@ -43,11 +43,7 @@ const std::string kLinuxServers =
 TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
     const std::string longHost(256, 'h');
     const std::string longestHost(255, 'h');
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
+    struct Case : ytest::RunCase {
         bool sessionOpened;
         std::string host;  // the host the session was asked for
     } cases[] = {
@@ -71,16 +67,14 @@ TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
          {Error("client: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")}, false,
          ""},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListClients, c.args, c.code, c.printed, c.what);
+    expectRuns(yclListClients, cases, [&](const Case& c) {
         std::vector<ysdk::admin::JournalEntry> opens = journal("YSDKInitialize");
         EXPECT_EQ(!opens.empty(), c.sessionOpened) << c.what;
         for (const auto& open : opens) EXPECT_EQ(open.field("host"), c.host) << c.what;
         if (c.code != 0) {
             EXPECT_TRUE(journal("YSDKGetClients").empty()) << c.what;
         }
-    }
+    });
 }
 
 TEST_F(ListClientsTest, ArgvModeReadsFromTheThirdWord) {

@@ -2,17 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListDataAgentsTest : public ytest::ListingCommandTest {};
+class ListDataAgentsTest : public ytest::CommandTest {};
 
 const std::string kUsage =
     "Usage: dataagent [-hs hubserver] [-all] -c client [-tf tokenfile] [-tk token] [-h]\n";
@@ -29,52 +28,39 @@ std::string AgentTable(size_t nameWidth, size_t descriptionWidth, const std::vec
 
 TEST_F(ListDataAgentsTest, ListsTheAgentsOfOneClient) {
     const std::string helpPage =
-        "Lists down all the Datapods installed on the given client computer\n\n" + kUsage + "\nOptions:\n" +
-        HelpLine("hs", 3, "Hubserver host name") + HelpLine("all", 3, "Lists all Datapods available in hubserve") +
-        HelpLine("c", 3, "Client computer name") + HelpLine("tf", 3, "Reads token from a file") +
-        HelpLine("tk", 3, "Token string") + HelpLine("h", 3, "Displays help");
+        ytest::SessionHelpPage("Lists down all the Datapods installed on the given client computer", kUsage,
+                               {{"all", "Lists all Datapods available in hubserve"}, {"c", "Client computer name"}});
     const std::string missing = "dataagent: Error 0x302: Client name not specified\n";
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-        std::string sentId, sentName;  // the client of the agent request; none when empty
+    struct Case : ytest::RunCase {
+        std::vector<std::string> client;  // id and name sent in the agent request; none when empty
     } cases[] = {
         // Agents 33, 1, 22, 29: the file-system agents fold into one row on a current client.
         {"a current client", " -c mixed13", 0,
          {Text(AgentTable(16, 23, {{"Y_FILESYSTEM", "Windows File System", "Yes"}, {"Y_ORACLE", "Oracle", "Yes"}}))},
-         "3", "mixed13"},
+         {"3", "mixed13"}},
         {"a client of release 12", " -c mixed12", 0,
          {Text(AgentTable(16, 23, {{"Y_WINXP32_FS", "Windows File System", "Yes"},
                                    {"Y_FS", "File System", "Yes"},
                                    {"Y_ORACLE", "Oracle", "Yes"},
                                    {"Y_LINUX_FS", "Linux File System", "Yes"}}))},
-         "4", "mixed12"},
+         {"4", "mixed12"}},
         {"the name in another case; an inactive agent", " -c WINSRV01", 0,
          {Text(AgentTable(16, 23,
                           {{"Y_FILESYSTEM", "Windows File System", "Yes"}, {"Y_MSSQL", "SQL Server", "No"}}))},
-         "2", "WINSRV01"},
+         {"2", "WINSRV01"}},
         // oldhost (release 11) and OLDHOST (release 13) both match: the later one wins.
         {"the last client of that name wins", " -c oldhost", 0,
-         {Text(AgentTable(16, 21, {{"Y_FILESYSTEM", "Linux File System", "Yes"}}))}, "6", "oldhost"},
-        {"no such client", " -c nobody", 2, {Error("dataagent: Error 0x303: Invalid Client name nobody\n")}, "", ""},
-        {"no -c", "", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, "", ""},
-        {"-c without a value", " -c", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, "", ""},
+         {Text(AgentTable(16, 21, {{"Y_FILESYSTEM", "Linux File System", "Yes"}}))}, {"6", "oldhost"}},
+        {"no such client", " -c nobody", 2, {Error("dataagent: Error 0x303: Invalid Client name nobody\n")}, {}},
+        {"no -c", "", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, {}},
+        {"-c without a value", " -c", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, {}},
         {"a name longer than its field", " -c " + std::string(1024, 'c'), 1,
-         {Error("dataagent: Error 0x305: Client name cannot be more than 1023 characters\n")}, "", ""},
-        {"help", " -h", 0, {Text(helpPage)}, "", ""},
+         {Error("dataagent: Error 0x305: Client name cannot be more than 1023 characters\n")}, {}},
+        {"help", " -h", 0, {Text(helpPage)}, {}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListDataAgents, c.args, c.code, c.printed, c.what);
-        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetApplicationTypes");
-        EXPECT_EQ(sent.empty(), c.sentId.empty()) << c.what;
-        for (const auto& request : sent) {
-            EXPECT_EQ(request.field("client.id"), c.sentId) << c.what;
-            EXPECT_EQ(request.field("client.name"), c.sentName) << c.what;
-        }
-    }
+    expectRuns(yclListDataAgents, cases, [&](const Case& c) {
+        expectSent("YSDKGetApplicationTypes", {"client.id", "client.name"}, c.client, c.what);
+    });
     clearJournal();
     ytest::runCommand(yclListDataAgents, " -c mixed13");
     EXPECT_EQ(calls(), kCalls);

@@ -1,34 +1,26 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListGlobalFiltersTest : public ytest::ListingCommandTest {};
+class ListGlobalFiltersTest : public ytest::CommandTest {};
 
 const std::string kUsage =
     "Usage: globalfilter [-hs hubserver] -t filter type [-tf tokenfile] [-tk token] [-h]\n";
 
 TEST_F(ListGlobalFiltersTest, ListsThePatternsOfOneFamily) {
-    const std::string helpPage = "Lists configured globalfilters\n\n" + kUsage + "\nOptions:\n" +
-                                 HelpLine("hs", 2, "Hubserver host name") +
-                                 HelpLine("t", 2, "Filter type (Windows|Unix|Netware)") +
-                                 HelpLine("tf", 2, "Reads token from a file") + HelpLine("tk", 2, "Token string") +
-                                 HelpLine("h", 2, "Displays help");
+    const std::string helpPage = ytest::SessionHelpPage("Lists configured globalfilters", kUsage,
+                                                        {{"t", "Filter type (Windows|Unix|Netware)"}});
     const std::vector<ytest::Printed> missing{Error("globalfilter: Error 0x302: Subclient type not specified\n"),
                                               Text(kUsage + ytest::kUsageHint)};
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
+    struct Case : ytest::RunCase {
         bool listed;  // the filters were asked for
     } cases[] = {
         {"Windows", " -t Windows", 0,
@@ -46,12 +38,10 @@ TEST_F(ListGlobalFiltersTest, ListsThePatternsOfOneFamily) {
          false},
         {"help", " -h", 0, {Text(helpPage)}, false},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListGlobalFilters, c.args, c.code, c.printed, c.what);
+    expectRuns(yclListGlobalFilters, cases, [&](const Case& c) {
         EXPECT_EQ(!journal("YSDKGetGlobalFilters").empty(), c.listed) << c.what;
         EXPECT_EQ(!journal("YSDKInitialize").empty(), c.listed) << c.what;
-    }
+    });
     clearJournal();
     ytest::runCommand(yclListGlobalFilters, " -t Unix");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetGlobalFilters", "YSDKDeInitialize"}));

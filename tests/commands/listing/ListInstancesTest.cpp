@@ -1,36 +1,28 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListInstancesTest : public ytest::ListingCommandTest {};
+class ListInstancesTest : public ytest::CommandTest {};
 
 const std::string kUsage = "Usage: instance [-hs hubserver] -c client -a Datapod [-tf tokenfile] [-tk token] [-h]\n";
 const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes",
                                       "YSDKGetInstances", "YSDKDeInitialize"};
 
 TEST_F(ListInstancesTest, ListsTheInstancesOfAnAgentTypeOnAClient) {
-    const std::string helpPage = "Lists down all the instances under the given client and Datapod\n\n" + kUsage +
-                                 "\nOptions:\n" + HelpLine("hs", 2, "Hubserver host name") +
-                                 HelpLine("c", 2, "Client computer name") +
-                                 HelpLine("a", 2, "Datapod type installed on client computer") +
-                                 HelpLine("tf", 2, "Reads token from a file") + HelpLine("tk", 2, "Token string") +
-                                 HelpLine("h", 2, "Displays help");
+    const std::string helpPage =
+        ytest::SessionHelpPage("Lists down all the instances under the given client and Datapod", kUsage,
+                               {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}});
     const std::string oracle = Line({{"ORCL", 12}}) + Line({{"orcltest", 12}});
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-        // The instances request: client id and name, agent type id and name; none when the id is empty.
+    struct Case : ytest::RunCase {
+        // The instances request: client id and name, agent type id and name; none when empty.
         std::vector<std::string> sent;
     } cases[] = {
         {"the instances in the Hubserve's order", " -c linux01 -a Y_ORACLE", 0, {Text(oracle)},
@@ -63,24 +55,13 @@ TEST_F(ListInstancesTest, ListsTheInstancesOfAnAgentTypeOnAClient) {
          {Error("instance: Error 0x305: Client name cannot be more than 1023 characters\n")}, {}},
         {"help", " -c linux01 -h", 0, {Text(helpPage)}, {}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListInstances, c.args, c.code, c.printed, c.what);
-        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetInstances");
-        ASSERT_EQ(sent.empty(), c.sent.empty()) << c.what;
-        for (const auto& request : sent) {
-            EXPECT_EQ((std::vector<std::string>{request.field("client.id"), request.field("client.name"),
-                                                request.field("appType.id"), request.field("appType.name")}),
-                      c.sent)
-                << c.what;
-        }
+    expectRuns(yclListInstances, cases, [&](const Case& c) {
+        expectSent("YSDKGetInstances", {"client.id", "client.name", "appType.id", "appType.name"}, c.sent, c.what);
         for (const auto& clients : journal("YSDKGetClients")) {
             EXPECT_EQ(clients.field("group"), "") << c.what << ": the client list is asked for without a name";
         }
-        if (c.code == 1) {
-            EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
-        }
-    }
+        expectNoCallOnUsageError(c);
+    });
     clearJournal();
     ytest::CommandRun run = ytest::runCommandArgv(yclListInstances, {"ylist", "instance", "-c", "linux01", "-a",
                                                                      "Y_ORACLE"});

@@ -1,17 +1,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListSPCopiesTest : public ytest::ListingCommandTest {};
+class ListSPCopiesTest : public ytest::CommandTest {};
 
 const std::string kUsage = "Usage: spcopy [-hs hubserver] -sp storagepolicy [-tf tokenfile] [-tk token] [-h]\n";
 const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetStoragePolicies", "YSDKGetStoragePolicyCopies",
@@ -19,52 +18,37 @@ const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetStoragePolicies"
 
 TEST_F(ListSPCopiesTest, ListsTheCopiesOfThePolicyNamedWithoutRegardToCase) {
     const std::string helpPage =
-        "Lists all the copies, primary and secondary, under the given storage policy\n\n" + kUsage +
-        "\nOptions:\n" + HelpLine("hs", 2, "Hubserver host name") + HelpLine("sp", 2, "Storage policy name") +
-        HelpLine("tf", 2, "Reads token from a file") + HelpLine("tk", 2, "Token string") +
-        HelpLine("h", 2, "Displays help");
+        ytest::SessionHelpPage("Lists all the copies, primary and secondary, under the given storage policy", kUsage,
+                               {{"sp", "Storage policy name"}});
     const std::string missing = "spcopy: Error 0x302: Storage Policy name not specified\n";
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-        std::string sentId, sentName;  // the policy of the copies request; none when empty
+    struct Case : ytest::RunCase {
+        std::vector<std::string> policy;  // id and name sent in the copies request; none when empty
     } cases[] = {
         // Policy names are compared without regard to case.
         {"the copies in the Hubserve's order", " -sp sp_weekly", 0,
-         {Text(Line({{"Primary", 11}}) + Line({{"Archive", 11}}))}, "2", "sp_weekly"},
+         {Text(Line({{"Primary", 11}}) + Line({{"Archive", 11}}))}, {"2", "sp_weekly"}},
         // SP_Daily and sp_daily both match; the later one wins, the name goes as typed.
         {"the last policy of that name wins", " -sp SP_DAILY", 0,
-         {Text(Line({{"Primary", 13}}) + Line({{"Secondary", 13}}))}, "3", "SP_DAILY"},
-        {"a policy without copies", " -sp sp_empty", 0, {}, "5", "sp_empty"},
+         {Text(Line({{"Primary", 13}}) + Line({{"Secondary", 13}}))}, {"3", "SP_DAILY"}},
+        {"a policy without copies", " -sp sp_empty", 0, {}, {"5", "sp_empty"}},
         {"no such policy", " -sp SP_Nothing", 2,
-         {Error("spcopy: Error 0x303: Invalid Storage Policy name SP_Nothing\n")}, "", ""},
-        {"no -sp", "", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, "", ""},
-        {"-sp without a value", " -sp", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, "", ""},
+         {Error("spcopy: Error 0x303: Invalid Storage Policy name SP_Nothing\n")}, {}},
+        {"no -sp", "", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, {}},
+        {"-sp without a value", " -sp", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, {}},
         {"the token conflict comes before the missing -sp", " -tf /tmp/token -tk abc", 2,
          {Error("spcopy: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the "
                 "token file\n")},
-         "", ""},
+         {}},
         {"a name longer than its field", " -sp " + std::string(1024, 'p'), 1,
-         {Error("spcopy: Error 0x305: Storage Policy name cannot be more than 1023 characters\n")}, "", ""},
-        {"help", " -h", 0, {Text(helpPage)}, "", ""},
+         {Error("spcopy: Error 0x305: Storage Policy name cannot be more than 1023 characters\n")}, {}},
+        {"help", " -h", 0, {Text(helpPage)}, {}},
     };
     // A copy that sorts before the one the Hubserve answers first.
     changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (7, 2, 'Archive');");
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListSPCopies, c.args, c.code, c.printed, c.what);
-        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetStoragePolicyCopies");
-        EXPECT_EQ(sent.empty(), c.sentId.empty()) << c.what;
-        for (const auto& request : sent) {
-            EXPECT_EQ(request.field("storagePolicy.id"), c.sentId) << c.what;
-            EXPECT_EQ(request.field("storagePolicy.name"), c.sentName) << c.what;
-        }
-        if (c.code == 1) {
-            EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
-        }
-    }
+    expectRuns(yclListSPCopies, cases, [&](const Case& c) {
+        expectSent("YSDKGetStoragePolicyCopies", {"storagePolicy.id", "storagePolicy.name"}, c.policy, c.what);
+        expectNoCallOnUsageError(c);
+    });
     clearJournal();
     ytest::runCommand(yclListSPCopies, " -sp SP_Daily");
     EXPECT_EQ(calls(), kCalls);

@@ -2,17 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListSchedulePoliciesTest : public ytest::ListingCommandTest {};
+class ListSchedulePoliciesTest : public ytest::CommandTest {};
 
 const std::string kUsage = "Usage: schedulepolicy [-hs hubserver] [-c client] [-a Datapod] [-i instance] "
                            "[-b backupset] [-s subclient] [-cg clientgroup] [-tf tokenfile] [-tk token] [-h]\n";
@@ -59,18 +58,12 @@ std::vector<std::string> SentLevels(const ysdk::admin::JournalEntry& request) {
 }
 
 TEST_F(ListSchedulePoliciesTest, ListsThePoliciesOfTheLevelsNamed) {
-    const std::string helpPage =
-        "Lists Schedule policies\n\n" + kUsage + "\nOptions:\n" + HelpLine("hs", 2, "Hubserver host name") +
-        HelpLine("c", 2, "Client computer name") + HelpLine("a", 2, "Datapod type installed on client computer") +
-        HelpLine("i", 2, "Instance name") + HelpLine("b", 2, "Backupset name") + HelpLine("s", 2, "Subclient name") +
-        HelpLine("cg", 2, "ClientGroup name") + HelpLine("tf", 2, "Reads token from a file") +
-        HelpLine("tk", 2, "Token string") + HelpLine("h", 2, "Displays help");
+    const std::string helpPage = ytest::SessionHelpPage(
+        "Lists Schedule policies", kUsage,
+        {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"},
+         {"b", "Backupset name"}, {"s", "Subclient name"}, {"cg", "ClientGroup name"}});
     const std::string none = "0 ";
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
+    struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // the request's levels; none when empty
     } cases[] = {
         {"every policy", "", 0, {Text(Table({kDaily, kWeekly, kOracle, kUnused}))},
@@ -112,16 +105,13 @@ TEST_F(ListSchedulePoliciesTest, ListsThePoliciesOfTheLevelsNamed) {
          {Error("schedulepolicy: Error 0x301: Unsupported option -x\n"), Text(kUsage + ytest::kUsageHint)}, {}},
         {"help", " -h", 0, {Text(helpPage)}, {}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListSchedulePolicies, c.args, c.code, c.printed, c.what);
+    expectRuns(yclListSchedulePolicies, cases, [&](const Case& c) {
         std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetSchedulePolicies");
         ASSERT_EQ(sent.empty(), c.sent.empty()) << c.what;
         for (const auto& request : sent) EXPECT_EQ(SentLevels(request), c.sent) << c.what;
-        if (c.code == 1 && c.args != " -cg No Group") {
-            EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
-        }
-    }
+        // A client group is looked up before its name is refused.
+        if (c.args != " -cg No Group") expectNoCallOnUsageError(c);
+    });
 
     struct Sequence {
         std::string args;

@@ -2,17 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListSchedulesTest : public ytest::ListingCommandTest {};
+class ListSchedulesTest : public ytest::CommandTest {};
 
 const std::string kUsage =
     "Usage: schedule [-hs hubserver] [-day weekday] [-hour hour] [-tf tokenfile] [-tk token] [-h]\n";
@@ -66,51 +65,39 @@ std::string Grid(const std::vector<Slot>& slots) {
 const std::vector<Slot> kCounted{{"Sun 00", 4, 0, 1}, {"Mon 09", 3, 1, 0}, {"Sat 23", 0, 1, 2}};
 
 TEST_F(ListSchedulesTest, LaysTheSlotsOutAsAGrid) {
-    const std::string helpPage = "Lists weekly and daily schedules\n\n" + kUsage + "\nOptions:\n" +
-                                 HelpLine("hs", 4, "Hubserver host name") +
-                                 HelpLine("day", 4, "Week day (0-Sunday ... 6-Saturday)") +
-                                 HelpLine("hour", 4, "Hour (0-23)") + HelpLine("tf", 4, "Reads token from a file") +
-                                 HelpLine("tk", 4, "Token string") + HelpLine("h", 4, "Displays help");
+    const std::string helpPage =
+        ytest::SessionHelpPage("Lists weekly and daily schedules", kUsage,
+                               {{"day", "Week day (0-Sunday ... 6-Saturday)"}, {"hour", "Hour (0-23)"}});
     const std::vector<ytest::Printed> badDay{Error("schedule: Error 0x319: Invalid Day 7 - Not within Range 0 - 6\n")};
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-        std::string day, hour;  // as sent; no request when empty
+    struct Case : ytest::RunCase {
+        std::vector<std::string> sent;  // day and hour of the request; no request when empty
     } cases[] = {
-        {"the whole week", "", 0, {Text(Grid(Slots(Range(0, 6), Range(0, 23), kCounted)))}, "-1", "-1"},
-        {"one day", " -day 1", 0, {Text(Grid(Slots({1}, Range(0, 23), kCounted)))}, "1", "-1"},
-        {"one hour across the week", " -HOUR 9", 0, {Text(Grid(Slots(Range(0, 6), {9}, kCounted)))}, "-1", "9"},
-        {"one slot: the records as answered", " -day 0 -hour 0", 0, {Text(Grid({{"Sun 00", 4, 0, 1}}))}, "0", "0"},
-        {"one slot keeps a label written otherwise", " -day 0 -hour 1", 0, {Text(Grid({{"sun 01", 5, 5, 5}}))}, "0",
-         "1"},
-        {"one slot without records", " -day 0 -hour 5", 0, {}, "0", "5"},
-        {"a day without a value is Sunday", " -day", 0, {Text(Grid(Slots({0}, Range(0, 23), kCounted)))}, "0", "-1"},
+        {"the whole week", "", 0, {Text(Grid(Slots(Range(0, 6), Range(0, 23), kCounted)))}, {"-1", "-1"}},
+        {"one day", " -day 1", 0, {Text(Grid(Slots({1}, Range(0, 23), kCounted)))}, {"1", "-1"}},
+        {"one hour across the week", " -HOUR 9", 0, {Text(Grid(Slots(Range(0, 6), {9}, kCounted)))}, {"-1", "9"}},
+        {"one slot: the records as answered", " -day 0 -hour 0", 0, {Text(Grid({{"Sun 00", 4, 0, 1}}))}, {"0", "0"}},
+        {"one slot keeps a label written otherwise", " -day 0 -hour 1", 0, {Text(Grid({{"sun 01", 5, 5, 5}}))},
+         {"0", "1"}},
+        {"one slot without records", " -day 0 -hour 5", 0, {}, {"0", "5"}},
+        {"a day without a value is Sunday", " -day", 0, {Text(Grid(Slots({0}, Range(0, 23), kCounted)))},
+         {"0", "-1"}},
         {"a day that is not a number is Sunday", " -day abc", 0, {Text(Grid(Slots({0}, Range(0, 23), kCounted)))},
-         "0", "-1"},
-        {"a day out of range", " -day 7", 1, badDay, "", ""},
+         {"0", "-1"}},
+        {"a day out of range", " -day 7", 1, badDay, {}},
         {"an hour out of range", " -hour 24", 1,
-         {Error("schedule: Error 0x31a: Invalid Hour 24 - Not within Range 0 - 23\n")}, "", ""},
+         {Error("schedule: Error 0x31a: Invalid Hour 24 - Not within Range 0 - 23\n")}, {}},
         {"a quoted negative hour", " -hour \"-1\"", 1,
-         {Error("schedule: Error 0x31a: Invalid Hour -1 - Not within Range 0 - 23\n")}, "", ""},
+         {Error("schedule: Error 0x31a: Invalid Hour -1 - Not within Range 0 - 23\n")}, {}},
         // The dash ends the value: hour 0, then -1 is an option word.
         {"a bare negative hour", " -hour -1", 1,
-         {Error("schedule: Error 0x301: Unsupported option -1\n"), Text(kUsage + ytest::kUsageHint)}, "", ""},
-        {"a range error before help", " -day 7 -h", 1, badDay, "", ""},
-        {"help before a range error", " -h -day 7", 0, {Text(helpPage)}, "", ""},
+         {Error("schedule: Error 0x301: Unsupported option -1\n"), Text(kUsage + ytest::kUsageHint)}, {}},
+        {"a range error before help", " -day 7 -h", 1, badDay, {}},
+        {"help before a range error", " -h -day 7", 0, {Text(helpPage)}, {}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListSchedules, c.args, c.code, c.printed, c.what);
-        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetSchedules");
-        EXPECT_EQ(sent.empty(), c.day.empty()) << c.what;
-        EXPECT_EQ(journal("YSDKInitialize").empty(), c.day.empty()) << c.what;
-        for (const auto& request : sent) {
-            EXPECT_EQ(request.field("day"), c.day) << c.what;
-            EXPECT_EQ(request.field("hour"), c.hour) << c.what;
-        }
-    }
+    expectRuns(yclListSchedules, cases, [&](const Case& c) {
+        expectSent("YSDKGetSchedules", {"day", "hour"}, c.sent, c.what);
+        EXPECT_EQ(journal("YSDKInitialize").empty(), c.sent.empty()) << c.what;
+    });
     clearJournal();
     ytest::runCommand(yclListSchedules, "");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetSchedules", "YSDKDeInitialize"}));

@@ -1,34 +1,27 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Errors.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Line;
 using ytest::Text;
 
-class ListSnapsTest : public ytest::ListingCommandTest {};
+class ListSnapsTest : public ytest::CommandTest {};
 
 const std::string kUsage = "Usage: snap [-hs hubserver] -j jobid [-cid hubcellid] [-tf tokenfile] [-tk token] [-h]\n";
 const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetSnaps", "YSDKDeInitialize"};
 
 TEST_F(ListSnapsTest, ListsTheSnapshotsOfOneJob) {
-    const std::string helpPage = "Lists Snapshots per job id\n\n" + kUsage + "\nOptions:\n" +
-                                 HelpLine("hs", 3, "Hubserver host name") + HelpLine("j", 3, "Job Id") +
-                                 HelpLine("cid", 3, "Hubcell Id") + HelpLine("tf", 3, "Reads token from a file") +
-                                 HelpLine("tk", 3, "Token string") + HelpLine("h", 3, "Displays help");
+    const std::string helpPage =
+        ytest::SessionHelpPage("Lists Snapshots per job id", kUsage, {{"j", "Job Id"}, {"cid", "Hubcell Id"}});
     const std::vector<ytest::Printed> missing{Error("snap: Error 0x302: Job Id is expected.\n"),
                                               Text(kUsage + ytest::kUsageHint)};
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
+    struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // job id, copy and Hubcell id of the request; none when empty
     } cases[] = {
         {"two volumes in the Hubserve's order", " -j 1001", 0,
@@ -56,17 +49,9 @@ TEST_F(ListSnapsTest, ListsTheSnapshotsOfOneJob) {
          {Error("snap: Error 0x301: Unsupported option -x\n"), Text(kUsage + ytest::kUsageHint)}, {}},
         {"help does not show -spcopy", " -h", 0, {Text(helpPage)}, {}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclListSnaps, c.args, c.code, c.printed, c.what);
-        std::vector<ysdk::admin::JournalEntry> sent = journal("YSDKGetSnaps");
-        EXPECT_EQ(sent.empty(), c.sent.empty()) << c.what;
-        for (const auto& request : sent) {
-            EXPECT_EQ(request.field("jobId"), c.sent[0]) << c.what;
-            EXPECT_EQ(request.field("storagePolicyCopy"), c.sent[1]) << c.what;
-            EXPECT_EQ(request.field("hubcellId"), c.sent[2]) << c.what;
-        }
-    }
+    expectRuns(yclListSnaps, cases, [&](const Case& c) {
+        expectSent("YSDKGetSnaps", {"jobId", "storagePolicyCopy", "hubcellId"}, c.sent, c.what);
+    });
     clearJournal();
     ytest::runCommand(yclListSnaps, " -j 1001");
     EXPECT_EQ(calls(), kCalls);

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/listing/ListingCommandTest.h"
 #include "kslib/YEvDebug.h"
+#include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
 namespace {
 
 using ytest::Error;
-using ytest::HelpLine;
 using ytest::Text;
 
 const std::string kUsage =
@@ -29,7 +28,7 @@ const std::vector<std::string> kNameRoad = {"YSDKInitialize",   "YSDKGetClients"
                                             "YSDKGetSubclients", "YSDKGetDataPath",  "YSDKBackup",
                                             "YSDKDeInitialize"};
 
-class BackupTest : public ytest::ListingCommandTest {
+class BackupTest : public ytest::CommandTest {
 protected:
     // Writes an argument file below the installation root; answers its path.
     std::string argsFile(const std::string& name, const std::string& text) {
@@ -43,14 +42,11 @@ protected:
         ytest::CommandRun run = ytest::runCommand(yclBackup, args);
         EXPECT_EQ(run.code, 0) << args << ": " << run.err;
         EXPECT_EQ(run.err, "") << args;
-        ysdk::jobs::JobRecord job;
-        if (run.code != 0) return job;
+        if (run.code != 0) return {};
         const int64_t id = std::stoll(run.out);
         // The id stands alone on its line, padded as a one-column table.
         EXPECT_EQ(run.out, ytest::Cell(std::to_string(id), std::to_string(id).size() + 4) + "\n");
-        ysdk::admin::Status status = ysdk::admin::readJob(kHost, id, &job);
-        EXPECT_TRUE(status.ok()) << status.message;
-        return job;
+        return readJob(id);
     }
 
     // A field of the request the last successful run handed to YSDKBackup.
@@ -72,20 +68,12 @@ protected:
 };
 
 TEST_F(BackupTest, HelpAndUsageErrors) {
-    const std::string helpPage =
-        "Performs an immediate backup operation on the selected subclient\n\n" + kUsage + "\nOptions:\n" +
-        HelpLine("hs", 4, "Hubserver host name") + HelpLine("c", 4, "Client computer name") +
-        HelpLine("a", 4, "Datapod type installed on client computer") + HelpLine("i", 4, "Instance name") +
-        HelpLine("b", 4, "Backupset name") + HelpLine("s", 4, "Name of the Subclient to be backed up") +
-        HelpLine("t", 4, "Type of backup") + HelpLine("scid", 4, "SubClient Id") +
-        HelpLine("af", 4, "Reads arguments from a file") + HelpLine("tf", 4, "Reads token from a file") +
-        HelpLine("tk", 4, "Token string") + HelpLine("h", 4, "Displays help");
-    struct Case {
-        const char* what;
-        std::string args;
-        int code;
-        std::vector<ytest::Printed> printed;
-    } cases[] = {
+    const std::string helpPage = ytest::SessionHelpPage(
+        "Performs an immediate backup operation on the selected subclient", kUsage,
+        {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"},
+         {"b", "Backupset name"}, {"s", "Name of the Subclient to be backed up"}, {"t", "Type of backup"},
+         {"scid", "SubClient Id"}, {"af", "Reads arguments from a file"}});
+    const ytest::RunCase cases[] = {
         {"help", " -h", 0, {Text(helpPage)}},
         {"help stops the options", " -c linux01 -H -zz", 0, {Text(helpPage)}},
         {"an unsupported option", " -c linux01 -zz", 1,
@@ -107,11 +95,9 @@ TEST_F(BackupTest, HelpAndUsageErrors) {
         {"an -scid of letters", " -scid abc -t Y_FULL", 1, {Error("backup: Error 0x303: Invalid AppID[abc]\n")}},
         {"an -scid of 0", " -scid 0", 1, {Error("backup: Error 0x303: Invalid AppID[0]\n")}},
     };
-    for (const Case& c : cases) {
-        clearJournal();
-        expectRun(yclBackup, c.args, c.code, c.printed, c.what);
+    expectRuns(yclBackup, cases, [&](const ytest::RunCase& c) {
         EXPECT_EQ(calls(), std::vector<std::string>{}) << c.what << ": no session before the checks pass";
-    }
+    });
 }
 
 TEST_F(BackupTest, AMissingClientOrAgentTypeShowsTheUsageOnTheConsole) {

@@ -1,0 +1,134 @@
+#include "support/CommandTest.h"
+
+#include <algorithm>
+
+namespace ytest {
+
+std::string HelpPage(const std::string& description, const std::string& usage, const std::vector<HelpOption>& options) {
+    size_t longest = 0;
+    for (const HelpOption& entry : options) longest = std::max(longest, entry.option.size());
+    std::string page = description + "\n\n" + usage + "\nOptions:\n";
+    for (const HelpOption& entry : options) page += HelpLine(entry.option, longest, entry.description);
+    return page;
+}
+
+std::string SessionHelpPage(const std::string& description, const std::string& usage,
+                            const std::vector<HelpOption>& ownOptions) {
+    std::vector<HelpOption> options{{"hs", "Hubserver host name"}};
+    options.insert(options.end(), ownOptions.begin(), ownOptions.end());
+    options.insert(options.end(),
+                   {{"tf", "Reads token from a file"}, {"tk", "Token string"}, {"h", "Displays help"}});
+    return HelpPage(description, usage, options);
+}
+
+std::string Properties(const std::vector<std::pair<std::string, std::string>>& properties) {
+    size_t longest = 0;
+    for (const auto& [name, value] : properties) longest = std::max(longest, name.size());
+    std::string lines;
+    for (const auto& [name, value] : properties) lines += Cell(name, longest) + "\t:\t" + value + "\n";
+    return lines;
+}
+
+void CommandTest::SetUp() {
+    HubserveTest::SetUp();
+    clearJournal();
+}
+
+void CommandTest::changeHubcell(const std::string& sql) {
+    const std::string path = root + "/change.sql";
+    writeFile(path, sql);
+    ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
+    ASSERT_TRUE(status.ok()) << status.message;
+}
+
+std::vector<std::string> CommandTest::calls() {
+    std::vector<std::string> names;
+    for (const auto& entry : journal()) names.push_back(entry.call);
+    return names;
+}
+
+ysdk::admin::JournalEntry CommandTest::firstCall(const std::string& call) {
+    std::vector<ysdk::admin::JournalEntry> entries = journal(call);
+    EXPECT_FALSE(entries.empty()) << call << " was not called";
+    return entries.empty() ? ysdk::admin::JournalEntry{} : entries.front();
+}
+
+int64_t CommandTest::startJob(const ysdk::jobs::NewJob& job) {
+    int64_t id = 0;
+    ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
+    EXPECT_TRUE(status.ok()) << status.message;
+    return id;
+}
+
+ysdk::jobs::JobRecord CommandTest::readJob(int64_t id) {
+    ysdk::jobs::JobRecord job;
+    ysdk::admin::Status status = ysdk::admin::readJob(kHost, id, &job);
+    EXPECT_TRUE(status.ok()) << status.message;
+    return job;
+}
+
+void CommandTest::expectRun(CommandFunction command, const std::string& args, int code,
+                            const std::vector<Printed>& printed, const std::string& what) {
+    std::string text, errors, all;
+    for (const Printed& piece : printed) {
+        (piece.error ? errors : text) += piece.text;
+        all += piece.text;
+    }
+    CommandRun console = runCommand(command, args, YAPI_CONSOLE);
+    EXPECT_EQ(console.code, code) << what << " (console)";
+    EXPECT_EQ(console.out, text) << what << " (console)";
+    EXPECT_EQ(console.err, errors) << what << " (console)";
+    EXPECT_EQ(console.output, errors) << what << " (console)";
+    CommandRun api = runCommand(command, args, YAPI_API);
+    EXPECT_EQ(api.code, code) << what << " (API)";
+    EXPECT_EQ(api.output, all) << what << " (API)";
+    EXPECT_EQ(api.out + api.err, "") << what << " (API)";
+}
+
+void CommandTest::expectSent(const std::string& call, const std::vector<std::string>& fields,
+                             const std::vector<std::string>& values, const std::string& what) {
+    std::vector<ysdk::admin::JournalEntry> sent = journal(call);
+    ASSERT_EQ(sent.empty(), values.empty()) << what << ": " << call;
+    if (values.empty()) return;
+    ASSERT_EQ(fields.size(), values.size()) << what << ": the case gives a value for each field";
+    for (const auto& request : sent) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(request.field(fields[i]), values[i]) << what << ": " << fields[i];
+    }
+}
+
+void CommandTest::expectNoCallOnUsageError(const RunCase& c) {
+    if (c.code == 1) {
+        EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
+    }
+}
+
+bool CommandTest::expectCallsOfASuccess(CommandFunction command, const RunCase& c,
+                                        const std::vector<std::string>& sequence) {
+    if (c.code != 0 || c.args == " -h") return false;
+    clearJournal();
+    runCommand(command, c.args);
+    EXPECT_EQ(calls(), sequence) << c.what;
+    return true;
+}
+
+void CommandTest::expectFailuresPrintNothing(CommandFunction command, const std::string& word,
+                                             const std::string& args, const std::vector<std::string>& sequence,
+                                             int closeFailure) {
+    const std::string error = word + ": Error 0x202: The Hubserve cannot be reached.\n";
+    for (size_t failing = 0; failing < sequence.size(); ++failing) {
+        const std::string& call = sequence[failing];
+        clearFaults();
+        failCall(call, 0x202);
+        const bool closing = failing + 1 == sequence.size();
+        expectRun(command, args, closing ? closeFailure : 2, {Error(error)}, call + " fails");
+        clearJournal();
+        runCommand(command, args);
+        std::vector<std::string> made(sequence.begin(), sequence.begin() + static_cast<long>(failing) + 1);
+        if (failing > 0 && !closing) made.push_back(sequence.back());
+        EXPECT_EQ(calls(), made) << call << " fails";
+    }
+    clearFaults();
+}
+
+}  // namespace ytest

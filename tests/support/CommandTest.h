@@ -1,0 +1,139 @@
+#pragma once
+// Running a command against the test Hubcell and comparing what it printed, in
+// console and API mode, with the exact expected text, one run or a table of
+// runs; the help pages, table lines and property lines the commands print;
+// changing the Hubcell for one test; the calls the command made and what they
+// sent, from the journal.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/Hubserve.h"
+
+namespace ytest {
+
+// One piece of what a command prints: table or help text, or an error line.
+struct Printed {
+    bool error = false;
+    std::string text;
+};
+inline Printed Text(std::string text) { return {false, std::move(text)}; }
+inline Printed Error(std::string text) { return {true, std::move(text)}; }
+
+// A value left-aligned and padded with blanks to a column's width.
+inline std::string Cell(const std::string& text, size_t width) {
+    return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+}
+// One printed table line from cells and their column widths.
+inline std::string Line(const std::vector<std::pair<std::string, size_t>>& cells) {
+    std::string line;
+    for (const auto& [text, width] : cells) line += Cell(text, width);
+    return line + "\n";
+}
+
+// One option line of a help page: the word after its dash padded to the
+// longest word of the record plus 3, then the description.
+inline std::string HelpLine(const std::string& option, size_t longestOption, const std::string& description) {
+    return " -" + Cell(option, longestOption + 3) + description + "\n";
+}
+
+struct HelpOption {
+    std::string option;  // the word after the dash
+    std::string description;
+};
+// A help page: the description, a blank line, the usage line, "Options:" and
+// one line per option, in order, padded to the longest of them.
+std::string HelpPage(const std::string& description, const std::string& usage, const std::vector<HelpOption>& options);
+// The help page of a command with the usual session options: -hs before the
+// command's own options; -tf, -tk and -h after them.
+std::string SessionHelpPage(const std::string& description, const std::string& usage,
+                            const std::vector<HelpOption>& ownOptions);
+
+inline const std::string kUsageHint =
+    "(Use -h option to get more information about this command and its supported options)\n";
+
+// The property lines of an info command: each name padded to the longest name
+// of the list, a tab, a colon, a tab and the value.
+std::string Properties(const std::vector<std::pair<std::string, std::string>>& properties);
+
+// The description of 3071 characters that the mixed13 records of the test
+// Hubcell carry.
+inline const std::string kLongDescription =
+    "Long description begins here. " + std::string(3028, '-') + " It ends here";
+
+// One run of a table of cases: the options, the code the command answers and
+// everything it prints. A table that checks more per case derives from it.
+struct RunCase {
+    const char* what;
+    std::string args;
+    int code;
+    std::vector<Printed> printed;
+};
+
+class CommandTest : public HubserveTest {
+protected:
+    void SetUp() override;
+
+    // Runs SQL against the test Hubcell, for a case that needs data the shared
+    // fixture does not hold (an empty table, an unusual row).
+    void changeHubcell(const std::string& sql);
+
+    // The names of the calls made since the journal was last cleared, in order.
+    std::vector<std::string> calls();
+
+    // The first journal entry of a call; fails the test when there is none.
+    ysdk::admin::JournalEntry firstCall(const std::string& call);
+
+    // Starts a job in the test Hubcell; answers its id.
+    int64_t startJob(const ysdk::jobs::NewJob& job);
+    // A job as the test Hubcell holds it.
+    ysdk::jobs::JobRecord readJob(int64_t id);
+
+    // Runs the command in console mode and in API mode and checks its code
+    // and everything it printed. Console mode: text on standard output, errors
+    // on standard error and in the output string. API mode: everything in the
+    // output string, in order, and nothing on the console.
+    void expectRun(CommandFunction command, const std::string& args, int code, const std::vector<Printed>& printed,
+                   const std::string& what = "");
+
+    // Runs every case with expectRun, the journal cleared before each; then
+    // `check`, given the case, sees the journal of that case's two runs.
+    template <typename Cases, typename Check>
+    void expectRuns(CommandFunction command, const Cases& cases, Check check) {
+        for (const auto& c : cases) {
+            const RunCase& run = c;
+            clearJournal();
+            expectRun(command, run.args, run.code, run.printed, run.what);
+            check(c);
+        }
+    }
+    template <typename Cases>
+    void expectRuns(CommandFunction command, const Cases& cases) {
+        expectRuns(command, cases, [](const RunCase&) {});
+    }
+
+    // Every request of `call` since the journal was cleared sent `values` in
+    // `fields`, field by field; no such request was made when `values` is empty.
+    void expectSent(const std::string& call, const std::vector<std::string>& fields,
+                    const std::vector<std::string>& values, const std::string& what);
+
+    // A case refused for its options (code 1) made no SDK call.
+    void expectNoCallOnUsageError(const RunCase& c);
+
+    // A case that succeeded, help pages aside, is run once more alone and
+    // makes exactly the calls of `sequence`. Answers whether it was run again;
+    // the journal then holds that run.
+    bool expectCallsOfASuccess(CommandFunction command, const RunCase& c, const std::vector<std::string>& sequence);
+
+    // The failure paths of a command that closes its session before it prints.
+    // `sequence` holds the calls of a successful run, session open and close
+    // included. Each call in turn answers 0x202: the command prints only the
+    // error line and answers 2 (a failing close answers closeFailure), and a
+    // session that was opened is closed on the way out.
+    void expectFailuresPrintNothing(CommandFunction command, const std::string& word, const std::string& args,
+                                    const std::vector<std::string>& sequence, int closeFailure = 2);
+};
+
+}  // namespace ytest
