@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A short session of real commands against a demo installation: a demo
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
-# password, a sign-in with that password on standard input, a few listings
-# and a sign-out. Each command line is printed before its output.
+# password, a sign-in with that password on standard input, a few listings,
+# a backup whose job is listed, suspended and resumed, and a sign-out. Each command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -68,6 +68,18 @@ run_with_password ylogin -u "$user"
 run ylist client
 run ylist sp
 run yinfo subclient -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www
+
+# A backup of that subclient; the command prints the new job's id.
+echo
+echo "\$ yoperation backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www -t Y_FULL"
+job=$("$bin/yoperation" backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www \
+      -t Y_FULL | tr -d ' ') || failures=$((failures + 1))
+echo "$job"
+run ylist job
+run yoperation jobcontrol -o suspend -j "$job"
+run ylist job
+run yoperation jobcontrol -o resume -j "$job"
+run ylist job
 run ylogout
 
 echo
