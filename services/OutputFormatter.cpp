@@ -78,10 +78,11 @@ std::string renderCell(const RowElement& cell, int type) {
 }
 
 // ASCII letters folded, every other byte compared as it is.
+int foldCase(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
 int compareFolded(const char* a, const char* b) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     for (;; ++a, ++b) {
-        int x = fold(static_cast<unsigned char>(*a)), y = fold(static_cast<unsigned char>(*b));
+        int x = foldCase(static_cast<unsigned char>(*a)), y = foldCase(static_cast<unsigned char>(*b));
         if (x != y || x == 0) return x - y;
     }
 }
@@ -127,10 +128,7 @@ OutputFormatter& OutputFormatter::operator=(const OutputFormatter& other) {
     return *this;
 }
 
-bool OutputFormatter::sortByColumn::operator()(const std::vector<RowElement>& a,
-                                               const std::vector<RowElement>& b) const {
-    const RowElement& x = cellAt(a, column);
-    const RowElement& y = cellAt(b, column);
+bool OutputFormatter::sortByColumn::operator()(const RowElement& x, const RowElement& y) const {
     switch (type) {
     case COL_INT: return x.intValue < y.intValue;
     case COL_INT64: return x.int64Value < y.int64Value;
@@ -195,7 +193,35 @@ void OutputFormatter::clearRows() {
 
 void OutputFormatter::Sort(int column) {
     if (column < 0 || static_cast<size_t>(column) >= columns_.size()) return;
-    std::stable_sort(rows_.begin(), rows_.end(), sortByColumn{column, columns_[static_cast<size_t>(column)].type});
+    const int type = columns_[static_cast<size_t>(column)].type;
+    const sortByColumn before{column, type};
+    // Sort the row numbers by keys laid out side by side, then move each row
+    // once. Texts are folded once into one buffer, so that a comparison is a
+    // plain byte comparison of neighbouring memory.
+    struct Key {
+        size_t row;
+        size_t folded;  // offset of the folded text in `texts`
+    };
+    std::vector<Key> keys(rows_.size());
+    std::string texts;
+    const bool textColumn = type == COL_TEXT || type == COL_TEXT4;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        keys[row] = {row, texts.size()};
+        if (!textColumn) continue;
+        for (const char* c = cellText(cellAt(rows_[row], column), type); *c; ++c)
+            texts += static_cast<char>(foldCase(static_cast<unsigned char>(*c)));
+        texts += '\0';
+    }
+    auto keyBefore = [&](const Key& a, const Key& b) {
+        if (textColumn)
+            return std::strcmp(texts.c_str() + a.folded, texts.c_str() + b.folded) < 0;
+        return before(cellAt(rows_[a.row], column), cellAt(rows_[b.row], column));
+    };
+    std::stable_sort(keys.begin(), keys.end(), keyBefore);
+    std::vector<std::vector<RowElement>> sorted;
+    sorted.reserve(rows_.size());
+    for (const Key& key : keys) sorted.push_back(std::move(rows_[key.row]));
+    rows_.swap(sorted);
 }
 
 void OutputFormatter::Print() {

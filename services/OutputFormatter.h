@@ -53,7 +53,8 @@ public:
     struct sortByColumn {
         int column;
         int type;
-        bool operator()(const std::vector<RowElement>& a, const std::vector<RowElement>& b) const;
+        // Whether cell a of the column sorts before cell b.
+        bool operator()(const RowElement& a, const RowElement& b) const;
     };
 
     void SetColumn(int index, const char* name, int type, int width, bool visible);

@@ -169,7 +169,9 @@ void HNMessageBase::appendXml(std::string& text, int depth) const {
             break;
         case Kind::Int64:
             xmlmsg::openField(text, depth + 1, "Int", field.index, number, field.id);
-            text += ">" + std::to_string(field.number) + "</Int>\n";
+            text += '>';
+            text += std::to_string(field.number);
+            text += "</Int>\n";
             break;
         case Kind::List:
             xmlmsg::openField(text, depth + 1, "List", field.index, number, field.id);

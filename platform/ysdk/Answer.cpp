@@ -42,8 +42,9 @@ Fields pairFields(std::initializer_list<Pair> pairs) {
 }
 
 std::string pairCondition(const char* idColumn, const char* nameColumn, int first) {
-    const std::string id = "?" + std::to_string(first);
-    const std::string name = "?" + std::to_string(first + 1);
+    std::string id = "?", name = "?";
+    id += std::to_string(first);
+    name += std::to_string(first + 1);
     return "(CASE WHEN " + id + " <> 0 THEN " + idColumn + " = " + id + " WHEN " + name + " <> '' THEN " +
            nameColumn + " = " + name + " COLLATE NOCASE ELSE 1 END)";
 }

@@ -29,7 +29,10 @@ std::string joined(const std::vector<std::string>& values) {
 
 std::string joined(const std::vector<int>& values) {
     std::string text;
-    for (int value : values) text += (text.empty() ? "" : ",") + std::to_string(value);
+    for (int value : values) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(value);
+    }
     return text;
 }
 
