@@ -121,11 +121,9 @@ bool CopyField(OutputFormatter& out, char (&field)[N], const std::string& text, 
 }
 
 // The text of a fixed field of an SDK record, which may fill the field
-// without a terminator; never read beyond the field. Generic over the
-// character type so that a file-local helper of the same name for char
-// fields is the closer match instead of an ambiguous one.
-template <typename Char, size_t N>
-std::string FieldText(const Char (&field)[N]) {
+// without a terminator; never read beyond the field.
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
