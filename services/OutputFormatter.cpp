@@ -218,8 +218,7 @@ void OutputFormatter::Sort(int column) {
         return before(cellAt(rows_[a.row], column), cellAt(rows_[b.row], column));
     };
     std::stable_sort(keys.begin(), keys.end(), keyBefore);
-    std::vector<std::vector<RowElement>> sorted;
-    sorted.reserve(rows_.size());
+    std::deque<std::vector<RowElement>> sorted;
     for (const Key& key : keys) sorted.push_back(std::move(rows_[key.row]));
     rows_.swap(sorted);
 }

@@ -4,6 +4,7 @@
 // caller's output string according to the output mode.
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <string>
 #include <vector>
@@ -86,5 +87,6 @@ private:
     int mode_;
     std::string* out_;
     std::vector<_Column> columns_;
-    std::vector<std::vector<RowElement>> rows_;
+    // Listings that insert every row at the front stay linear.
+    std::deque<std::vector<RowElement>> rows_;
 };
