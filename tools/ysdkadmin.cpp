@@ -145,7 +145,8 @@ int run(const std::string& command, const Options& options) {
         if (!options.minutes.empty() && (!parseNumber(options.minutes, &minutes) || minutes < 1))
             return usageError("-minutes needs a whole number of 1 or more");
         if (!options.instance.empty()) KSPI_Focus::setFocus(options.instance);
-        ysdk::admin::Status status = ysdk::admin::signIn(w[0], w[1], minutes * 60);
+        const int64_t seconds = minutes > INT64_MAX / 60 ? INT64_MAX : minutes * 60;
+        ysdk::admin::Status status = ysdk::admin::signIn(w[0], w[1], seconds);
         if (status.ok()) std::printf("Default token written to %s\n", ysdk::defaultTokenPath().c_str());
         return finish(status);
     }

@@ -5,31 +5,17 @@
 
 #include <cerrno>
 
-namespace {
+namespace kslib {
 
-// Closes a descriptor when it goes out of scope unless closed before.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+int Descriptor::close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+}
 
-    int get() const { return fd_; }
-    // 0, or the code of a failing close.
-    int close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
+}  // namespace kslib
 
-private:
-    int fd_;
-};
-
-}  // namespace
+using kslib::Descriptor;
 
 int writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {

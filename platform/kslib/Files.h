@@ -4,6 +4,7 @@
 // errno-style code of the step that failed.
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <string>
@@ -22,3 +23,26 @@ int writeToFile(const std::string& fileName, const std::string& text, mode_t mod
 // Writes all the bytes to an open descriptor, going on after interrupted and
 // partial writes; 0, EIO for a write that stops short, or the write's code.
 int writeAll(int fd, const char* data, size_t size);
+
+namespace kslib {
+
+// Owns an open descriptor (or -1) and closes it when it goes out of scope
+// unless closed before.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closes the descriptor now: 0, or the code of a failing close.
+    int close();
+
+private:
+    int fd_;
+};
+
+}  // namespace kslib

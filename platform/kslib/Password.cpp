@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kslib/Files.h"
 #include "kslib/Platform.h"
 
 namespace {
@@ -42,28 +43,21 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::string systemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The key file of the instance with the focus.
+std::string passwordKeyPath() {
+    std::string path;
+    if (KSPlatformInfo::getString("Password", "sKeyFile", &path) == 0 && !path.empty()) return path;
+    return kslib::instanceFolder() + "/Keys/password.key";
 }
 
 enum class KeyFile { Read, Absent, Unusable };
 
 KeyFile readKey(const std::string& path, unsigned char* key, std::string& reason) {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    kslib::Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (file.get() < 0) {
         if (errno == ENOENT) return KeyFile::Absent;
         reason = systemError("Cannot open the password key file", path);
@@ -99,7 +93,7 @@ bool createKey(const std::string& path, std::string& reason) {
     std::string pattern = folder + "/.password.key.XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
-    FileDescriptor file(mkstemp(temporary.data()));
+    kslib::Descriptor file(mkstemp(temporary.data()));
     if (file.get() < 0) {
         reason = systemError("Cannot create a key file in", folder);
         return false;
@@ -107,7 +101,7 @@ bool createKey(const std::string& path, std::string& reason) {
     SecretBytes key(kKeyBytes);
     randombytes_buf(key.data(), kKeyBytes);
     bool written = fchmod(file.get(), 0600) == 0 &&
-                   write(file.get(), key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes) &&
+                   writeAll(file.get(), reinterpret_cast<const char*>(key.data()), kKeyBytes) == 0 &&
                    fsync(file.get()) == 0;
     int linked = written ? link(temporary.data(), path.c_str()) : -1;
     int linkError = errno;
@@ -121,7 +115,7 @@ bool createKey(const std::string& path, std::string& reason) {
 }
 
 bool loadKey(unsigned char* key, bool createMissing, std::string& reason) {
-    std::string path = kslib::passwordKeyPath();
+    std::string path = passwordKeyPath();
     KeyFile state = readKey(path, key, reason);
     if (state == KeyFile::Absent && createMissing) {
         if (!createKey(path, reason)) return false;
@@ -208,16 +202,6 @@ int unseal(std::initializer_list<const Form*> forms, std::string_view stored, ch
 }
 
 }  // namespace
-
-namespace kslib {
-
-std::string passwordKeyPath() {
-    std::string path;
-    if (KSPlatformInfo::getString("Password", "sKeyFile", &path) == 0 && !path.empty()) return path;
-    return instanceFolder() + "/Keys/password.key";
-}
-
-}  // namespace kslib
 
 int YKsAsciiCrypt::Decrypt(const char* in, char* out, unsigned long n) {
     if (!out) return KSPW_BAD_FORM;

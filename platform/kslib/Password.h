@@ -52,8 +52,3 @@ public:
     // Bytes a sealed form of a clear text of this length needs, terminator included.
     static unsigned long storedSize(unsigned long clearLength);
 };
-
-namespace kslib {
-// The key file of the instance with the focus.
-std::string passwordKeyPath();
-}  // namespace kslib

@@ -9,11 +9,13 @@
 
 namespace KsEntities {
 
+constexpr int kGenericEntityType = 18;
+constexpr int kGenericEntitySubtype = 46;
 constexpr uint32_t kGenericEntityClass = 0x128c0c7a;
 
 class GenericEntity : public HNMessageBase {
 public:
-    GenericEntity() : HNMessageBase(18, 46) {}
+    GenericEntity() : HNMessageBase(kGenericEntityType, kGenericEntitySubtype) {}
     explicit GenericEntity(HNMessageBase&& message) : HNMessageBase(std::move(message)) {}
 };
 

@@ -20,7 +20,7 @@ constexpr MessageClass kClasses[] = {
     {jobs::kReplyType, jobs::kReplySubtype, jobs::kReplyClass},
     {jobs::kJobType, jobs::kJobSubtype, jobs::kJobClass},
     {jobs::kReasonType, jobs::kReasonSubtype, jobs::kReasonClass},
-    {18, 46, KsEntities::kGenericEntityClass},
+    {KsEntities::kGenericEntityType, KsEntities::kGenericEntitySubtype, KsEntities::kGenericEntityClass},
 };
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

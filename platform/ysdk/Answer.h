@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/FieldText.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
@@ -44,12 +45,6 @@ void copyText(char (&field)[N], const std::string& text) {
     size_t length = text.size() < N - 1 ? text.size() : N - 1;
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
-}
-
-// The text of a fixed request field, which may lack its terminator.
-template <size_t N>
-std::string fieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
 }
 
 // An id and name pair of a request, as the journal shows it: <what>.id and

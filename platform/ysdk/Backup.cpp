@@ -20,6 +20,8 @@ namespace {
 constexpr int kInstanceEntity = 3;
 // The flag of an on-demand instance in _YEntityInfo::flags.
 constexpr int kOnDemandInstance = 0x4;
+// The code that refuses a backup of a deconfigured client.
+constexpr YSDKResult kClientDeconfigured = 0x307;
 
 std::string joined(const std::vector<std::string>& values) {
     std::string text;
@@ -47,7 +49,7 @@ std::string setPositions(const char (&options)[1024]) {
 std::string instanceScripts(const std::vector<_YInstanceScript>& scripts) {
     std::vector<std::string> entries;
     for (const _YInstanceScript& script : scripts)
-        entries.push_back(fieldText(script.instanceName) + ":" + fieldText(script.scriptPath));
+        entries.push_back(FieldText(script.instanceName) + ":" + FieldText(script.scriptPath));
     return joined(entries);
 }
 
@@ -60,7 +62,7 @@ void addArchiveLog(Fields& fields, const std::string& what, const _YCLArchiveLog
     fields.push_back({what + ".lsn", std::to_string(log.startLsn) + "-" + std::to_string(log.endLsn)});
     fields.push_back({what + ".scn", std::to_string(log.startScn) + "-" + std::to_string(log.endScn)});
     fields.push_back({what + ".delete", std::to_string(log.deleteBackedUp)});
-    fields.push_back({what + ".likeExpression", fieldText(log.likeExpression)});
+    fields.push_back({what + ".likeExpression", FieldText(log.likeExpression)});
     fields.push_back({what + ".hasDestinations", std::to_string(log.hasDestinations)});
     fields.push_back({what + ".destinations", joined(log.destinations)});
 }
@@ -69,12 +71,12 @@ void addArchiveLog(Fields& fields, const std::string& what, const _YCLArchiveLog
 // string may carry a database password and never reaches the journal.
 Fields backupFields(const _YBackupParameters& request) {
     Fields fields{{"levelAndOptions", std::to_string(request.levelAndOptions)}};
-    const Fields pairs = pairFields({{"client", request.clientId, fieldText(request.clientName)},
-                                     {"appType", request.appType, fieldText(request.appName)},
-                                     {"instance", request.instanceId, fieldText(request.instanceName)},
-                                     {"backupSet", request.backupSetId, fieldText(request.backupSetName)},
-                                     {"subclient", request.subclientId, fieldText(request.subclientName)},
-                                     {"storagePolicy", request.storagePolicyId, fieldText(request.storagePolicyName)}});
+    const Fields pairs = pairFields({{"client", request.clientId, FieldText(request.clientName)},
+                                     {"appType", request.appType, FieldText(request.appName)},
+                                     {"instance", request.instanceId, FieldText(request.instanceName)},
+                                     {"backupSet", request.backupSetId, FieldText(request.backupSetName)},
+                                     {"subclient", request.subclientId, FieldText(request.subclientName)},
+                                     {"storagePolicy", request.storagePolicyId, FieldText(request.storagePolicyName)}});
     fields.insert(fields.end(), pairs.begin(), pairs.end());
     const std::pair<const char*, int64_t> numbers[] = {
         {"priority", request.priority},
@@ -99,14 +101,14 @@ Fields backupFields(const _YBackupParameters& request) {
     };
     for (const auto& [name, value] : numbers) fields.push_back({name, std::to_string(value)});
     fields.push_back({"advancedOptions", setPositions(request.advancedOptions)});
-    fields.push_back({"description", fieldText(request.description)});
+    fields.push_back({"description", FieldText(request.description)});
     fields.push_back({"transportableSnap",
                       std::string(request.transportableSnap, strnlen(request.transportableSnap, 1))});
-    fields.push_back({"sourceToDestination", fieldText(request.sourceToDestination)});
-    fields.push_back({"entityNames", fieldText(request.entityNames)});
-    fields.push_back({"onDemandInputFile", fieldText(request.onDemandInputFile)});
-    fields.push_back({"vssImportMap", fieldText(request.vssImportMap)});
-    fields.push_back({"vssImportExecHost", fieldText(request.vssImportExecHost)});
+    fields.push_back({"sourceToDestination", FieldText(request.sourceToDestination)});
+    fields.push_back({"entityNames", FieldText(request.entityNames)});
+    fields.push_back({"onDemandInputFile", FieldText(request.onDemandInputFile)});
+    fields.push_back({"vssImportMap", FieldText(request.vssImportMap)});
+    fields.push_back({"vssImportExecHost", FieldText(request.vssImportExecHost)});
     fields.push_back({"connectStringGiven", yesNo(request.connectString[0] != '\0')});
     fields.push_back({"instanceScripts", instanceScripts(request.instanceScripts)});
     fields.push_back({"mediaAgent.ids", joined(request.mediaAgentIds)});
@@ -150,11 +152,11 @@ YSDKResult findTarget(Store& store, const _YBackupParameters& request, const Cli
     target->clientId = client.id;
     target->clientName = client.name;
     target->appType = request.appType;
-    target->appName = fieldText(request.appName);
+    target->appName = FieldText(request.appName);
     target->instanceId = request.instanceId;
-    target->instanceName = fieldText(request.instanceName);
+    target->instanceName = FieldText(request.instanceName);
     target->backupSetId = request.backupSetId;
-    target->backupSetName = fieldText(request.backupSetName);
+    target->backupSetName = FieldText(request.backupSetName);
     Statement query(store.handle(),
                     "SELECT i.id, i.name, b.id, b.name, s.id, s.name, s.storage_policy FROM subclients s "
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
@@ -219,19 +221,16 @@ std::string requestXml(const Fields& fields) {
     return xml.str();
 }
 
-// The id of the first row of a table whose name equals the name in any case.
-YSDKResult idOfName(Store& store, const char* sql, const std::string& name, int* id) {
-    Statement query(store.handle(), sql, {name});
-    if (YSDKResult missing = firstRow(query, kNoSuchDataPath)) return missing;
-    *id = static_cast<int>(query.integer(0));
-    return 0;
-}
-
-YSDKResult idsOfNames(Store& store, const char* sql, const std::vector<std::string>& names, std::vector<int>* ids) {
+// For each name, the id of the first row of the table whose name equals it in
+// any case; kNoSuchDataPath when a name has none.
+YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
+    // The table is one of ours, never input.
+    const std::string sql =
+        std::string("SELECT id FROM ") + table + " WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1";
     for (const std::string& name : names) {
-        int id = 0;
-        if (YSDKResult failed = idOfName(store, sql, name, &id)) return failed;
-        ids->push_back(id);
+        Statement query(store.handle(), sql, {name});
+        if (YSDKResult missing = firstRow(query, kNoSuchDataPath)) return missing;
+        ids->push_back(static_cast<int>(query.integer(0)));
     }
     return 0;
 }
@@ -290,23 +289,17 @@ YSDKResult YSDKGetDataPath(const _YGetDataPathParameters* request, _YDataPathInf
                                   {"scratchPools", joined(request->scratchPools)}});
     if (call.code()) return call.code();
     if (!result) return kBadRequest;
-    Store& store = call.store();
     _YDataPathInfo found;
-    YSDKResult failed =
-        idsOfNames(store, "SELECT id FROM media_agents WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
-                   request->mediaAgents, &found.mediaAgentIds);
-    if (!failed)
-        failed = idsOfNames(store, "SELECT id FROM libraries WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
-                            request->libraries, &found.libraryIds);
-    if (!failed)
-        failed = idsOfNames(store,
-                            "SELECT id FROM master_drive_pools WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
-                            request->drivePools, &found.drivePoolIds);
-    if (!failed)
-        failed = idsOfNames(store,
-                            "SELECT id FROM scratch_pools WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
-                            request->scratchPools, &found.scratchPoolIds);
-    if (failed) return failed;
+    const struct {
+        const char* table;
+        const std::vector<std::string>& names;
+        std::vector<int>* ids;
+    } lookups[] = {{"media_agents", request->mediaAgents, &found.mediaAgentIds},
+                   {"libraries", request->libraries, &found.libraryIds},
+                   {"master_drive_pools", request->drivePools, &found.drivePoolIds},
+                   {"scratch_pools", request->scratchPools, &found.scratchPoolIds}};
+    for (const auto& lookup : lookups)
+        if (YSDKResult failed = idsOfNames(call.store(), lookup.table, lookup.names, lookup.ids)) return failed;
     *result = std::move(found);
     return 0;
 }
@@ -318,9 +311,9 @@ YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
     Call call("YSDKValidateBackup", backupFields(*request));
     if (call.code()) return call.code();
     ClientRow client;
-    if (YSDKResult failed = findClient(call.store(), request->clientId, fieldText(request->clientName), &client))
+    if (YSDKResult failed = findClient(call.store(), request->clientId, FieldText(request->clientName), &client))
         return failed;
-    if (client.inactive) return 0x307;
+    if (client.inactive) return kClientDeconfigured;
     if (client.backupDisabled) return kBackupDisabled;
     return 0;
 }
@@ -342,9 +335,9 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     }
     Store& store = call.store();
     ClientRow client;
-    if (YSDKResult failed = findClient(store, request->clientId, fieldText(request->clientName), &client))
+    if (YSDKResult failed = findClient(store, request->clientId, FieldText(request->clientName), &client))
         return failed;
-    if (client.inactive) return 0x307;
+    if (client.inactive) return kClientDeconfigured;
     if (client.backupDisabled) {
         // The request is accepted but no job starts, as the Hubserve answers
         // a backup that YSDKValidateBackup would have refused.
@@ -357,11 +350,11 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     job.category = jobs::kBackupJobs;
     job.operation = "Backup";
     job.state = "Running";
-    job.storagePolicyName = request->storagePolicyName[0] ? fieldText(request->storagePolicyName) : subclientPolicy;
+    job.storagePolicyName = request->storagePolicyName[0] ? FieldText(request->storagePolicyName) : subclientPolicy;
     job.backupLevel = backupLevel(request->levelAndOptions);
     job.options = optionsText(*request);
     job.priority = request->priority;
-    job.description = fieldText(request->description);
+    job.description = FieldText(request->description);
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
     info->jobId = id;

@@ -91,6 +91,9 @@ constexpr const char* kJobColumns =
     "files_transferred, files_since_update, total_bytes, auto_resume_interval, description, start_time, "
     "end_time";
 
+// An active job in SQL: its state is none of kFinishedStates.
+constexpr const char* kIsActiveJob = "lower(state) NOT IN ('completed', 'failed', 'killed')";
+
 bool readReasons(Store& store, JobRecord* job) {
     Statement query(store.handle(), "SELECT code, text FROM job_reasons WHERE job_id = ?1 ORDER BY position",
                     {job->id});
@@ -143,17 +146,6 @@ bool insertReason(Store& store, int64_t id, const FailureReason& reason) {
     return insert.run();
 }
 
-// A job's fields after an operation of job control.
-struct Change {
-    std::string state;
-    int priority = 0;
-    bool pinned = false;
-    int percentComplete = 0;
-    std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
-    int autoResumeInterval = 0;
-    int64_t endTime = 0;
-};
-
 bool wholeNumber(const std::string& text, int64_t* value) {
     if (text.empty() || text.size() > 18) return false;
     for (char c : text)
@@ -162,57 +154,57 @@ bool wholeNumber(const std::string& text, int64_t* value) {
     return true;
 }
 
-// What an operation makes of a job; false when the job's state does not allow it.
-bool applyOperation(const JobRecord& job, const _YJobControlParameters& request, Change* change) {
-    *change = Change{job.state,      job.priority,   job.pinned,           job.percentComplete,
-                     job.totalFiles, job.filesTransferred, job.filesSinceLastUpdate, job.totalBytes,
-                     job.autoResumeInterval, job.endTime};
-    const bool active = isActiveState(job.state);
+// Applies an operation to a job; false (the job unchanged) when the job's
+// state does not allow it.
+bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
+    const bool active = isActiveState(job->state);
     switch (request.operation) {
     case kKill:
         if (!active) return false;
-        change->state = "Killed";
-        change->endTime = now();
+        job->state = "Killed";
+        job->endTime = now();
         return true;
     case kSuspend:
-        if (!active || same(job.state, "Suspended")) return false;
-        change->state = "Suspended";
-        change->autoResumeInterval = request.autoResumeInterval;
+        if (!active || same(job->state, "Suspended")) return false;
+        job->state = "Suspended";
+        job->autoResumeInterval = request.autoResumeInterval;
         return true;
     case kResume:
-        if (!same(job.state, "Suspended") && !same(job.state, "Pending")) return false;
-        change->state = "Running";
+        if (!same(job->state, "Suspended") && !same(job->state, "Pending")) return false;
+        job->state = "Running";
         return true;
     case kChangePriority:
         if (!active) return false;
-        change->priority = request.priority;
+        job->priority = request.priority;
         return true;
     case kPin:
     case kUnpin:
-        change->pinned = request.operation == kPin;
+        job->pinned = request.operation == kPin;
         return true;
     case kSetProgress: {
         if (!active) return false;
-        if (!request.totalFilesToTransfer.empty()) change->totalFiles = request.totalFilesToTransfer;
-        if (!request.filesTransferred.empty()) change->filesTransferred = request.filesTransferred;
-        if (!request.filesSinceLastUpdate.empty()) change->filesSinceLastUpdate = request.filesSinceLastUpdate;
-        if (!request.totalBytesToTransfer.empty()) change->totalBytes = request.totalBytesToTransfer;
+        if (!request.totalFilesToTransfer.empty()) job->totalFiles = request.totalFilesToTransfer;
+        if (!request.filesTransferred.empty()) job->filesTransferred = request.filesTransferred;
+        if (!request.filesSinceLastUpdate.empty()) job->filesSinceLastUpdate = request.filesSinceLastUpdate;
+        if (!request.totalBytesToTransfer.empty()) job->totalBytes = request.totalBytesToTransfer;
         int64_t total = 0;
         int64_t done = 0;
-        if (wholeNumber(change->totalFiles, &total) && wholeNumber(change->filesTransferred, &done) && total > 0)
-            change->percentComplete = static_cast<int>(std::min<int64_t>(100, done * 100 / total));
+        // Counts have up to 18 digits: the product is taken in 128 bits.
+        if (wholeNumber(job->totalFiles, &total) && wholeNumber(job->filesTransferred, &done) && total > 0)
+            job->percentComplete = static_cast<int>(std::min<__int128>(100, static_cast<__int128>(done) * 100 / total));
         return true;
     }
     default: return false;
     }
 }
 
-bool storeChange(Store& store, int64_t id, const Change& change) {
+// Stores the fields that job control changes.
+bool storeChange(Store& store, const JobRecord& change) {
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, priority = ?3, pinned = ?4, percent_complete = ?5, "
                      "total_files = ?6, files_transferred = ?7, files_since_update = ?8, total_bytes = ?9, "
                      "auto_resume_interval = ?10, end_time = ?11 WHERE id = ?1",
-                     {id, change.state, change.priority, change.pinned ? 1 : 0, change.percentComplete,
+                     {change.id, change.state, change.priority, change.pinned ? 1 : 0, change.percentComplete,
                       change.totalFiles, change.filesTransferred, change.filesSinceLastUpdate, change.totalBytes,
                       change.autoResumeInterval, change.endTime});
     return update.run();
@@ -242,8 +234,8 @@ bool wellFormed(const _YJobControlParameters& request) {
 // the active jobs of all, of a client (narrowed by agent type and names) or
 // of a media agent.
 YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::vector<JobRecord>* jobs) {
-    const std::string client = fieldText(request.clientName);
-    const std::string mediaAgent = fieldText(request.mediaAgentName);
+    const std::string client = FieldText(request.clientName);
+    const std::string mediaAgent = FieldText(request.mediaAgentName);
     if (request.jobId != 0) {
         JobRecord job;
         if (YSDKResult found = readJob(store, request.jobId, &job)) return found;
@@ -253,15 +245,15 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
     if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kBadRequest;
     Statement query(store.handle(),
                     std::string("SELECT ") + kJobColumns +
-                        " FROM jobs WHERE lower(state) NOT IN ('completed', 'failed', 'killed') AND (?1 = 1 OR (" +
+                        " FROM jobs WHERE " + kIsActiveJob + " AND (?1 = 1 OR (" +
                         pairCondition("client_id", "client_name", 2) + " AND (?4 = 0 OR app_type = ?4) "
                         "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
                         "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
                         "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
                         "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE))) ORDER BY id",
                     {request.allJobs ? 1 : 0, request.clientId, client, request.appType,
-                     fieldText(request.instanceName), fieldText(request.backupSetName),
-                     fieldText(request.subclientName), mediaAgent});
+                     FieldText(request.instanceName), FieldText(request.backupSetName),
+                     FieldText(request.subclientName), mediaAgent});
     if (!readJobs(store, query, jobs)) return kStoreFailure;
     return jobs->empty() ? kNoSuchJob : 0;
 }
@@ -272,17 +264,16 @@ bool listJobs(Store& store, const _YGetJobsParameters& request, std::vector<JobR
     Statement query(store.handle(),
                     std::string("SELECT ") + kJobColumns +
                         " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-                        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 "
-                        "ELSE lower(state) NOT IN ('completed', 'failed', 'killed') END) "
+                        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE " + kIsActiveJob + " END) "
                         "AND (?3 = 0 OR app_type = ?3) "
                         "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
                         "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
                         "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
                         "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
                         "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE) ORDER BY id",
-                    {request.category, request.jobId, request.appType, fieldText(request.clientName),
-                     fieldText(request.appName), fieldText(request.instanceName), fieldText(request.backupSetName),
-                     fieldText(request.subclientName)});
+                    {request.category, request.jobId, request.appType, FieldText(request.clientName),
+                     FieldText(request.appName), FieldText(request.instanceName), FieldText(request.backupSetName),
+                     FieldText(request.subclientName)});
     return readJobs(store, query, jobs);
 }
 
@@ -452,15 +443,6 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     return 0;
 }
 
-YSDKResult addReason(Store& store, int64_t id, const FailureReason& reason) {
-    JobWrite write(store);
-    if (!write.begun()) return kStoreFailure;
-    JobRecord job;
-    if (YSDKResult found = readJob(store, id, &job)) return found;
-    if (!insertReason(store, id, reason) || !write.commit()) return kStoreFailure;
-    return 0;
-}
-
 }  // namespace ysdk::jobs
 
 using namespace ysdk;
@@ -472,11 +454,11 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                               {"jobId", std::to_string(request->jobId)},
                               {"xmlReply", std::to_string(request->xmlReply)},
                               {"appType", std::to_string(request->appType)},
-                              {"clientName", fieldText(request->clientName)},
-                              {"appName", fieldText(request->appName)},
-                              {"instanceName", fieldText(request->instanceName)},
-                              {"backupSetName", fieldText(request->backupSetName)},
-                              {"subclientName", fieldText(request->subclientName)},
+                              {"clientName", FieldText(request->clientName)},
+                              {"appName", FieldText(request->appName)},
+                              {"instanceName", FieldText(request->instanceName)},
+                              {"backupSetName", FieldText(request->backupSetName)},
+                              {"subclientName", FieldText(request->subclientName)},
                               {"xmlInput", request->xmlInput},
                               {"waitForCompletion", yesNo(request->waitForCompletion)},
                               {"waitTimeoutSeconds", std::to_string(request->waitTimeoutSeconds)},
@@ -515,12 +497,12 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
     Fields fields = {{"operation", std::to_string(request->operation)},
                      {"jobId", std::to_string(request->jobId)},
                      {"priority", std::to_string(request->priority)}};
-    addPair(fields, "client", request->clientId, fieldText(request->clientName));
+    addPair(fields, "client", request->clientId, FieldText(request->clientName));
     fields.push_back({"appType", std::to_string(request->appType)});
-    addPair(fields, "instance", request->instanceId, fieldText(request->instanceName));
-    addPair(fields, "backupSet", request->backupSetId, fieldText(request->backupSetName));
-    addPair(fields, "subclient", request->subclientId, fieldText(request->subclientName));
-    addPair(fields, "mediaAgent", request->mediaAgentId, fieldText(request->mediaAgentName));
+    addPair(fields, "instance", request->instanceId, FieldText(request->instanceName));
+    addPair(fields, "backupSet", request->backupSetId, FieldText(request->backupSetName));
+    addPair(fields, "subclient", request->subclientId, FieldText(request->subclientName));
+    addPair(fields, "mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName));
     fields.insert(fields.end(), {{"totalFilesToTransfer", request->totalFilesToTransfer},
                                  {"filesTransferred", request->filesTransferred},
                                  {"filesSinceLastUpdate", request->filesSinceLastUpdate},
@@ -536,10 +518,9 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
     bool changed = false;
-    for (const JobRecord& job : jobs) {
-        Change change;
-        if (!applyOperation(job, *request, &change)) continue;
-        if (!storeChange(store, job.id, change)) return kStoreFailure;
+    for (JobRecord& job : jobs) {
+        if (!applyOperation(*request, &job)) continue;
+        if (!storeChange(store, job)) return kStoreFailure;
         changed = true;
     }
     if (!changed) return kJobStateRefused;

@@ -105,7 +105,5 @@ YSDKResult readJob(Store& store, int64_t id, JobRecord* job);
 // finished (kJobStateRefused). Entering a finished state sets the end time;
 // "Completed" also sets the progress to 100.
 YSDKResult setState(Store& store, int64_t id, const std::string& state);
-// Appends a failure or pending reason to a job (kNoSuchJob when none has the id).
-YSDKResult addReason(Store& store, int64_t id, const FailureReason& reason);
 
 }  // namespace ysdk::jobs

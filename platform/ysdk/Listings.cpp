@@ -19,11 +19,11 @@ const std::string kByClientAndAgent = pairCondition("c.id", "c.name", 1) + " AND
 const std::string kByMediaAgentAndLibrary =
     pairCondition("l.media_agent_id", "m.name", 1) + " AND " + pairCondition("l.id", "l.name", 3);
 
-// A pool shows its id and name, whatever its kind.
-template <typename Pool>
-bool fillPool(const Row& row, Pool& pool) {
-    pool.id = row.integer(0);
-    copyText(pool.name, row.text(1));
+// An element that shows only an id and a name (media agents, pools of either kind).
+template <typename Element>
+bool fillIdAndName(const Row& row, Element& element) {
+    element.id = row.integer(0);
+    copyText(element.name, row.text(1));
     return true;
 }
 
@@ -33,14 +33,14 @@ template <typename Request, typename Pool>
 YSDKResult listLibraryPools(const char* name, const char* table, const Request* request, Pool** records,
                             int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, fieldText(request->mediaAgentName)};
-    const Pair library{"library", request->libraryId, fieldText(request->libraryName)};
+    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
+    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
     return listRows(name, pairFields({mediaAgent, library}),
                     std::string("SELECT p.id, p.name FROM ") + table +
                         " p JOIN libraries l ON l.id = p.library_id "
                         "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
                         kByMediaAgentAndLibrary + " ORDER BY p.id",
-                    {mediaAgent.id, mediaAgent.name, library.id, library.name}, records, count, fillPool<Pool>);
+                    {mediaAgent.id, mediaAgent.name, library.id, library.name}, records, count, fillIdAndName<Pool>);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
 YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* request, _YAppTypeInfo** records,
                                    int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair client{"client", request->clientId, fieldText(request->clientName)};
+    const Pair client{"client", request->clientId, FieldText(request->clientName)};
     auto fill = [](const Row& row, _YAppTypeInfo& agent) {
         agent.id = row.integer(0);
         copyText(agent.name, row.text(1));
@@ -88,8 +88,8 @@ YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* reques
 
 YSDKResult YSDKGetInstances(const _YGetInstancesParameters* request, _YInstanceInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair client{"client", request->clientId, fieldText(request->clientName)};
-    const Pair agent{"appType", request->appType, fieldText(request->appName)};
+    const Pair client{"client", request->clientId, FieldText(request->clientName)};
+    const Pair agent{"appType", request->appType, FieldText(request->appName)};
     auto fill = [](const Row& row, _YInstanceInfo& instance) {
         instance.id = row.integer(0);
         copyText(instance.name, row.text(1));
@@ -108,9 +108,9 @@ YSDKResult YSDKGetInstances(const _YGetInstancesParameters* request, _YInstanceI
 
 YSDKResult YSDKGetBackupSets(const _YGetBackupSetsParameters* request, _YBackupSetInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair client{"client", request->clientId, fieldText(request->clientName)};
-    const Pair agent{"appType", request->appType, fieldText(request->appName)};
-    const Pair instance{"instance", request->instanceId, fieldText(request->instanceName)};
+    const Pair client{"client", request->clientId, FieldText(request->clientName)};
+    const Pair agent{"appType", request->appType, FieldText(request->appName)};
+    const Pair instance{"instance", request->instanceId, FieldText(request->instanceName)};
     auto fill = [](const Row& row, _YBackupSetInfo& set) {
         set.id = row.integer(0);
         copyText(set.name, row.text(1));
@@ -129,10 +129,10 @@ YSDKResult YSDKGetBackupSets(const _YGetBackupSetsParameters* request, _YBackupS
 
 YSDKResult YSDKGetSubclients(const _YGetSubclientsParameters* request, _YSubclientInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair client{"client", request->clientId, fieldText(request->clientName)};
-    const Pair agent{"appType", request->appType, fieldText(request->appName)};
-    const Pair instance{"instance", request->instanceId, fieldText(request->instanceName)};
-    const Pair backupSet{"backupSet", request->backupSetId, fieldText(request->backupSetName)};
+    const Pair client{"client", request->clientId, FieldText(request->clientName)};
+    const Pair agent{"appType", request->appType, FieldText(request->appName)};
+    const Pair instance{"instance", request->instanceId, FieldText(request->instanceName)};
+    const Pair backupSet{"backupSet", request->backupSetId, FieldText(request->backupSetName)};
     auto fill = [](const Row& row, _YSubclientInfo& subclient, Store& store) {
         subclient.id = row.integer(0);
         copyText(subclient.name, row.text(1));
@@ -171,7 +171,7 @@ YSDKResult YSDKGetStoragePolicies(_YStoragePolicyInfo** records, int32_t* count)
 YSDKResult YSDKGetStoragePolicyCopies(const _YGetStoragePolicycopiesParameters* request,
                                       _YStoragePolicyCopyInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair policy{"storagePolicy", request->storagePolicyId, fieldText(request->storagePolicyName)};
+    const Pair policy{"storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName)};
     auto fill = [](const Row& row, _YStoragePolicyCopyInfo& copy) {
         copy.id = row.integer(0);
         copyText(copy.name, row.text(1));
@@ -220,12 +220,12 @@ YSDKResult YSDKGetSchedulePolicies(const _YGetSchedulePoliciesParameters* reques
     };
     return listRows(
         "YSDKGetSchedulePolicies",
-        pairFields({{"client", request->clientId, fieldText(request->clientName)},
-                    {"appType", request->appType, fieldText(request->appName)},
-                    {"instance", request->instanceId, fieldText(request->instanceName)},
-                    {"backupSet", request->backupSetId, fieldText(request->backupSetName)},
-                    {"subclient", request->subclientId, fieldText(request->subclientName)},
-                    {"clientGroup", request->clientGroupId, fieldText(request->clientGroupName)}}),
+        pairFields({{"client", request->clientId, FieldText(request->clientName)},
+                    {"appType", request->appType, FieldText(request->appName)},
+                    {"instance", request->instanceId, FieldText(request->instanceName)},
+                    {"backupSet", request->backupSetId, FieldText(request->backupSetName)},
+                    {"subclient", request->subclientId, FieldText(request->subclientName)},
+                    {"clientGroup", request->clientGroupId, FieldText(request->clientGroupName)}}),
         "SELECT p.id, p.flags, p.disabled, p.type_id, p.name, p.text FROM schedule_policies p "
         "WHERE (?1 = 0 AND ?2 = 0 AND ?3 = 0 AND ?4 = 0 AND ?5 = 0 AND ?6 = 0) "
         "OR ((?2 = 0 OR p.type_id = 0 OR p.type_id = ?2) AND EXISTS (SELECT 1 FROM schedule_policy_targets t "
@@ -264,7 +264,7 @@ YSDKResult YSDKGetSchedules(const _YGetSchedulesParameters* request, _YScheduleI
 
 YSDKResult YSDKGetAlerts(const _YGetAlertsParameters* request, _YAlertInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const std::string nameFilter = fieldText(request->nameFilter);
+    const std::string nameFilter = FieldText(request->nameFilter);
     auto fill = [](const Row& row, _YAlertInfo& alert) {
         alert.id = row.integer(0);
         copyText(alert.name, row.text(1));
@@ -315,19 +315,14 @@ YSDKResult YSDKGetSnaps(const _YGetSnapsParameters* request, _YSnapInfo** record
 }
 
 YSDKResult YSDKGetMediaAgents(_YMediaAgentInfo** records, int32_t* count) {
-    auto fill = [](const Row& row, _YMediaAgentInfo& agent) {
-        agent.id = row.integer(0);
-        copyText(agent.name, row.text(1));
-        return true;
-    };
     return listRows("YSDKGetMediaAgents", {}, "SELECT id, name FROM media_agents ORDER BY id", {}, records, count,
-                    fill);
+                    fillIdAndName<_YMediaAgentInfo>);
 }
 
 YSDKResult YSDKGetMediaLibraries(const _YGetMediaLibrariesParameters* request, _YMediaLibraryInfo** records,
                                  int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, fieldText(request->mediaAgentName)};
+    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
     auto fill = [](const Row& row, _YMediaLibraryInfo& library, Store& store) {
         library.id = row.integer(0);
         copyText(library.name, row.text(1));
@@ -359,8 +354,8 @@ YSDKResult YSDKGetScratchPools(const _YGetScratchPoolsParameters* request, _YScr
 
 YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, fieldText(request->mediaAgentName)};
-    const Pair library{"library", request->libraryId, fieldText(request->libraryName)};
+    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
+    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
     Fields fields = pairFields({mediaAgent, library});
     fields.push_back({"masterDrivePool.id", std::to_string(request->masterDrivePoolId)});
     auto fill = [](const Row& row, _YDriveInfo& drive) {
@@ -381,7 +376,7 @@ YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** rec
 // The media of one library (selector 2) are what the barcode checks ask for.
 YSDKResult YSDKGetMedia(const _YGetMediaParameters* request, _YMediaInfo** records, int32_t* count) {
     if (!request) return kBadRequest;
-    const std::string libraryName = fieldText(request->libraryName);
+    const std::string libraryName = FieldText(request->libraryName);
     Fields fields{{"selector", std::to_string(request->selector)}};
     addPair(fields, "library", request->libraryId, libraryName);
     Call call("YSDKGetMedia", fields);

@@ -26,7 +26,10 @@ bool sodiumReady() {
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
-static_assert(sizeof(SecretHash::bytes) == crypto_generichash_BYTES);
+// The hash a session row keeps of its secret.
+struct SecretHash {
+    unsigned char bytes[crypto_generichash_BYTES];
+};
 
 bool hashSecretBytes(const unsigned char (&secret)[kSecretBytes], const std::string& domain, SecretHash* hash) {
     crypto_generichash_state hashing;
@@ -37,19 +40,41 @@ bool hashSecretBytes(const unsigned char (&secret)[kSecretBytes], const std::str
            crypto_generichash_final(&hashing, hash->bytes, sizeof hash->bytes) == 0;
 }
 
+// The hash of a secret given in hex; false when the text is not the hex of a secret.
+bool hashSecret(const std::string& secretHex, const std::string& domain, SecretHash* hash) {
+    unsigned char secret[kSecretBytes];
+    size_t length = 0;
+    bool hashed = sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length,
+                                 nullptr) == 0 &&
+                  length == sizeof secret && hashSecretBytes(secret, domain, hash);
+    sodium_memzero(secret, sizeof secret);
+    return hashed;
+}
+
 YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validSeconds, const SecretHash& hash,
                             int64_t* id) {
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kStoreFailure;
     const int64_t created = now();
+    // A validity too long to add to the time never ends.
+    const int64_t expires = validSeconds > INT64_MAX - created ? INT64_MAX : created + validSeconds;
     Statement insert(store.handle(),
                      "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
-    insert.bind(1, user.id).bindBlob(2, hash.bytes, sizeof hash.bytes).bind(3, created).bind(4, created + validSeconds);
+    insert.bind(1, user.id).bindBlob(2, hash.bytes, sizeof hash.bytes).bind(3, created).bind(4, expires);
     if (!insert.run()) return kStoreFailure;
     const int64_t row = sqlite3_last_insert_rowid(store.handle());
     if (!transaction.commit()) return kStoreFailure;
     if (id) *id = row;
     return 0;
+}
+
+// Runs an update that revokes the sessions it selects by ?1.
+YSDKResult revokeWhere(Store& store, const char* update, int64_t id) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    Statement revoke(store.handle(), update);
+    revoke.bind(1, id);
+    return revoke.run() && transaction.commit() ? 0 : kStoreFailure;
 }
 
 // The process's session and the idle stores of the connection pools.
@@ -188,55 +213,49 @@ YSDKResult checkPassword(Store& store, const std::string& name, const std::strin
     return 0;
 }
 
-bool hashSecret(const std::string& secretHex, const std::string& domain, SecretHash* hash) {
-    unsigned char secret[kSecretBytes];
-    size_t length = 0;
-    bool hashed = sodium_hex2bin(secret, sizeof secret, secretHex.c_str(), secretHex.size(), nullptr, &length,
-                                 nullptr) == 0 &&
-                  length == sizeof secret && hashSecretBytes(secret, domain, hash);
-    sodium_memzero(secret, sizeof secret);
-    return hashed;
-}
-
-YSDKResult insertSession(Store& store, const UserRecord& user, int64_t validSeconds, const std::string& domain,
-                         std::string* secretHex, int64_t* id) {
+YSDKResult issueToken(Store& store, const UserRecord& user, int64_t validSeconds, const TokenKind& kind,
+                      std::string* token, int64_t* id) {
     if (!sodiumReady()) return kStoreFailure;
     unsigned char secret[kSecretBytes];
     randombytes_buf(secret, sizeof secret);
     SecretHash hash;
-    const YSDKResult inserted =
-        hashSecretBytes(secret, domain, &hash) ? insertSessionRow(store, user, validSeconds, hash, id) : kStoreFailure;
+    const YSDKResult inserted = hashSecretBytes(secret, kind.domain, &hash)
+                                    ? insertSessionRow(store, user, validSeconds, hash, id)
+                                    : kStoreFailure;
     if (inserted == 0) {
         char hex[kSecretBytes * 2 + 1];
         sodium_bin2hex(hex, sizeof hex, secret, sizeof secret);
-        *secretHex = hex;
+        *token = makeTokenText(store.host(), hex, kind.prefix);
         sodium_memzero(hex, sizeof hex);
     }
     sodium_memzero(secret, sizeof secret);
     return inserted;
 }
 
-YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token) {
-    std::string secret;
-    if (YSDKResult failed = insertSession(store, user, validSeconds, "", &secret, nullptr)) return failed;
-    *token = makeTokenText(store.host(), secret);
-    sodium_memzero(secret.data(), secret.size());
-    return 0;
-}
-
-YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session) {
+YSDKResult findToken(Store& store, const std::string& token, const TokenKind& kind, YSDKResult refused,
+                     SessionRecord* session) {
     TokenParts parts;
     SecretHash hash;
-    if (!parseTokenText(token, &parts) || parts.host != store.host() || !hashSecret(parts.secret, "", &hash))
-        return kNotSignedIn;
+    const bool valid = parseTokenText(token, &parts, kind.prefix) && parts.host == store.host() &&
+                       hashSecret(parts.secret, kind.domain, &hash);
+    sodium_memzero(parts.secret.data(), parts.secret.size());
+    if (!valid) return refused;
     Statement query(store.handle(),
                     "SELECT s.id, s.expires_at, u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
                     "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
     query.bindBlob(1, hash.bytes, sizeof hash.bytes).bind(2, now());
-    if (YSDKResult missing = firstRow(query, kNotSignedIn)) return missing;
+    if (YSDKResult missing = firstRow(query, refused)) return missing;
     *session = SessionRecord{query.integer(0), UserRecord{query.integer(2), query.text(3), query.integer(4) != 0},
                              query.integer(1)};
     return 0;
+}
+
+YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token) {
+    return issueToken(store, user, validSeconds, kSessionToken, token, nullptr);
+}
+
+YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session) {
+    return findToken(store, token, kSessionToken, kNotSignedIn, session);
 }
 
 bool sessionLive(Store& store, int64_t sessionId) {
@@ -248,19 +267,15 @@ bool sessionLive(Store& store, int64_t sessionId) {
 YSDKResult revokeSession(Store& store, const std::string& token) {
     SessionRecord session;
     if (YSDKResult refused = findSession(store, token, &session)) return refused;
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
-    Statement update(store.handle(), "UPDATE sessions SET revoked = 1 WHERE id = ?1");
-    update.bind(1, session.id);
-    return update.run() && transaction.commit() ? 0 : kStoreFailure;
+    return revokeSessionId(store, session.id);
+}
+
+YSDKResult revokeSessionId(Store& store, int64_t sessionId) {
+    return revokeWhere(store, "UPDATE sessions SET revoked = 1 WHERE id = ?1", sessionId);
 }
 
 YSDKResult revokeUserSessions(Store& store, int64_t userId) {
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
-    Statement update(store.handle(), "UPDATE sessions SET revoked = 1 WHERE user_id = ?1");
-    update.bind(1, userId);
-    return update.run() && transaction.commit() ? 0 : kStoreFailure;
+    return revokeWhere(store, "UPDATE sessions SET revoked = 1 WHERE user_id = ?1", userId);
 }
 
 std::string hubserveClientName(Store& store) {

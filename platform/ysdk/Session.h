@@ -18,6 +18,7 @@
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Store.h"
+#include "ysdk/TokenFile.h"
 
 namespace ysdk {
 
@@ -43,19 +44,24 @@ YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
 // kSignInRefused for an unknown user or a wrong password (the two are not told apart).
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);
 
-// The hash a session row keeps of its secret: the hash of a domain text
-// followed by the secret, so that a secret of one kind (session token, SAML
-// token) never matches the hash of another kind. hashSecret answers false
-// when the text is not the hex of a secret.
-struct SecretHash {
-    unsigned char bytes[32];
+// A kind of token kept in the sessions table: the prefix of its text, and the
+// domain text that is hashed before its secret, so that a secret of one kind
+// (session token, SAML token) never matches the hash of another kind.
+struct TokenKind {
+    const char* prefix;
+    const char* domain;
 };
-bool hashSecret(const std::string& secretHex, const std::string& domain, SecretHash* hash);
-// Adds a session row for a user with a new random secret hashed under the
-// domain; hands back the secret in hex and, when asked, the row's id. A
-// validity of 0 or less makes a session that has already expired.
-YSDKResult insertSession(Store& store, const UserRecord& user, int64_t validSeconds, const std::string& domain,
-                         std::string* secretHex, int64_t* id);
+constexpr TokenKind kSessionToken{kSessionTokenPrefix, ""};
+
+// Adds a session row for a user with a new random secret; hands back the
+// token text of that kind and, when asked, the row's id. A validity of 0 or
+// less makes a session that has already expired.
+YSDKResult issueToken(Store& store, const UserRecord& user, int64_t validSeconds, const TokenKind& kind,
+                      std::string* token, int64_t* id);
+// The live session of a token of that kind of this store; `refused` for a
+// token that is malformed, of another host, unknown, expired or revoked.
+YSDKResult findToken(Store& store, const std::string& token, const TokenKind& kind, YSDKResult refused,
+                     SessionRecord* session);
 
 // Opens a session for a user; hands back its token text. A validity of 0 or
 // less makes a session that has already expired.
@@ -65,9 +71,10 @@ YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSecon
 YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session);
 // Whether a session found earlier is still live (not revoked, not expired).
 bool sessionLive(Store& store, int64_t sessionId);
-// Revokes the session of a token (kNotSignedIn when it is not live), or every
-// session of a user.
+// Revokes the session of a token (kNotSignedIn when it is not live), the
+// session of a row id, or every session of a user.
 YSDKResult revokeSession(Store& store, const std::string& token);
+YSDKResult revokeSessionId(Store& store, int64_t sessionId);
 YSDKResult revokeUserSessions(Store& store, int64_t userId);
 
 // The Hubserve client name a store answers for its sessions (its host unless

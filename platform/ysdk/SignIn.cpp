@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -22,18 +21,14 @@ namespace ysdk {
 
 namespace {
 
-constexpr const char* kSamlPrefix = "ysaml1:";
 // SAML secrets are hashed under a domain of their own, so that a SAML secret
 // never matches the hash of a session secret.
-constexpr const char* kSamlDomain = "saml";
-constexpr size_t kSecretBytes = 32;
+constexpr TokenKind kSamlToken{"ysaml1:", "saml"};
 constexpr const char* kLocalAdmin = "-localadmin";
 constexpr const char* kLocalUser = "-localuser";
 constexpr int kSingleSignOnKind = 1;
 constexpr int kDomainUserKind = 2;
 constexpr int kLocalSignInFlag = 0;
-
-int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void wipe(std::string& text) {
     if (!text.empty()) sodium_memzero(text.data(), text.size());
@@ -41,23 +36,6 @@ void wipe(std::string& text) {
 }
 
 std::string singleSignOnKey(const std::string& user) { return "sso_user:" + user; }
-
-bool parseSamlToken(const std::string& text, std::string* host, std::string* secret) {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return false;
-    std::string token = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    std::string prefix = kSamlPrefix;
-    if (token.compare(0, prefix.size(), prefix) != 0) return false;
-    size_t colon = token.rfind(':');
-    if (colon < prefix.size()) return false;
-    *host = token.substr(prefix.size(), colon - prefix.size());
-    *secret = token.substr(colon + 1);
-    if (!isPlainHostName(*host) || secret->size() != kSecretBytes * 2) return false;
-    for (char c : *secret)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    *host = normalisedHost(*host);
-    return true;
-}
 
 // A GUID for a session row, derived from the store's host and the row's id
 // (never from its secret).
@@ -114,7 +92,7 @@ YSDKResult checkSignIn(Store& store, const ProcessSession& open, const _YLoginPa
         YSDKResult found = findUser(store, account, user);
         return found == kNoSuchUser ? kSignInRefused : found;
     }
-    const std::string name = fieldText(request.userName);
+    const std::string name = FieldText(request.userName);
     if (name == kLocalAdmin || name == kLocalUser) {
         if (open.loginFlag != kLocalSignInFlag) return kSignInRefused;
         bool admin = name == kLocalAdmin;
@@ -123,7 +101,7 @@ YSDKResult checkSignIn(Store& store, const ProcessSession& open, const _YLoginPa
     }
     if (open.loginFlag == kLocalSignInFlag) return kSignInRefused;
     if (request.loginKind == kDomainUserKind && name.find('\\') == std::string::npos) return kSignInRefused;
-    std::string password = fieldText(request.password);
+    std::string password = FieldText(request.password);
     YSDKResult checked = checkPassword(store, name, password, user);
     wipe(password);
     return checked;
@@ -205,26 +183,13 @@ bool singleSignOnAllowed(Store& store, const std::string& user) {
 
 YSDKResult issueSamlToken(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token,
                           int64_t* id) {
-    std::string secret;
-    if (YSDKResult failed = insertSession(store, user, validSeconds, kSamlDomain, &secret, id)) return failed;
-    *token = kSamlPrefix + store.host() + ":" + secret;
-    wipe(secret);
-    return 0;
+    return issueToken(store, user, validSeconds, kSamlToken, token, id);
 }
 
 YSDKResult findSamlToken(Store& store, const std::string& token, UserRecord* user) {
-    std::string host, secret;
-    SecretHash hash;
-    bool valid = parseSamlToken(token, &host, &secret) && host == store.host() &&
-                 hashSecret(secret, kSamlDomain, &hash);
-    wipe(secret);
-    if (!valid) return kSignInRefused;
-    Statement query(store.handle(),
-                    "SELECT u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
-                    "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
-    query.bindBlob(1, hash.bytes, sizeof hash.bytes).bind(2, now());
-    if (YSDKResult missing = firstRow(query, kSignInRefused)) return missing;
-    *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
+    SessionRecord session;
+    if (YSDKResult refused = findToken(store, token, kSamlToken, kSignInRefused, &session)) return refused;
+    *user = session.user;
     return 0;
 }
 
@@ -236,7 +201,7 @@ YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response)
     if (!request || !response) return kBadRequest;
     ProcessSession* open = currentSession();
     Call call("YSDKLoginApi",
-              {{"user", fieldText(request->userName)},
+              {{"user", FieldText(request->userName)},
                {"kind", std::to_string(request->loginKind)},
                {"loginFlag", open ? std::to_string(open->loginFlag) : ""},
                {"tokenFileGiven", yesNo(request->tokenFileGiven)},
@@ -300,15 +265,9 @@ YSDKResult YSDKLogout(const _YLogoutParameters* request) {
     if (call.code() != 0) return call.code();
     ProcessSession* open = currentSession();
     Store& store = call.store();
-    if (request->all) {
-        if (YSDKResult failed = revokeUserSessions(store, open->session.user.id)) return failed;
-    } else {
-        WriteTransaction transaction(store);
-        if (!transaction.begun()) return kStoreFailure;
-        Statement update(store.handle(), "UPDATE sessions SET revoked = 1 WHERE id = ?1");
-        update.bind(1, open->session.id);
-        if (!update.run() || !transaction.commit()) return kStoreFailure;
-    }
+    const YSDKResult revoked = request->all ? revokeUserSessions(store, open->session.user.id)
+                                            : revokeSessionId(store, open->session.id);
+    if (revoked != 0) return revoked;
     open->signedIn = false;
     return 0;
 }
@@ -340,7 +299,7 @@ YSDKResult getYSDKTokenInfoWrapper(_YSDKTokenFileContents* contents, const char*
 YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, const char* tokenText,
                                      const char* userName, const char* credential, std::string* token) {
     if (!contents || !credential || !token) return kBadRequest;
-    std::string host = fieldText(contents->hubserveHost);
+    std::string host = FieldText(contents->hubserveHost);
     std::string built = makeTokenText(host, credential);
     TokenParts parts;
     if (!isPlainHostName(host) || !parseTokenText(built, &parts)) {

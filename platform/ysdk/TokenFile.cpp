@@ -16,7 +16,6 @@ namespace ysdk {
 
 namespace {
 
-constexpr const char* kPrefix = "ytk1:";
 constexpr size_t kSecretLength = 64;
 constexpr off_t kLargestTokenFile = 4096;
 
@@ -45,13 +44,13 @@ struct TemporaryFile {
 
 }  // namespace
 
-std::string makeTokenText(const std::string& host, const std::string& secret) {
-    return kPrefix + normalisedHost(host) + ":" + secret;
+std::string makeTokenText(const std::string& host, const std::string& secret, const char* prefix) {
+    return prefix + normalisedHost(host) + ":" + secret;
 }
 
-bool parseTokenText(const std::string& text, TokenParts* parts) {
+bool parseTokenText(const std::string& text, TokenParts* parts, const char* tokenPrefix) {
     std::string token = trimmed(text);
-    std::string prefix = kPrefix;
+    const std::string prefix = tokenPrefix;
     if (token.compare(0, prefix.size(), prefix) != 0) return false;
     size_t colon = token.rfind(':');
     if (colon < prefix.size()) return false;
@@ -66,24 +65,18 @@ bool parseTokenText(const std::string& text, TokenParts* parts) {
 std::string defaultTokenPath() { return kslib::instanceFolder() + "/Tokens/default.token"; }
 
 YSDKResult readTokenFile(const std::string& path, std::string* token) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return kNotSignedIn;
+    kslib::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return kNotSignedIn;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) {
-        close(fd);
-        return kNotSignedIn;
-    }
+    if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) return kNotSignedIn;
     std::vector<char> buffer(static_cast<size_t>(kLargestTokenFile) + 1);
     size_t total = 0;
-    for (ssize_t n; total < buffer.size() && (n = read(fd, buffer.data() + total, buffer.size() - total)) != 0;) {
+    for (ssize_t n;
+         total < buffer.size() && (n = read(file.get(), buffer.data() + total, buffer.size() - total)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return kNotSignedIn;
-        }
+        if (n < 0) return kNotSignedIn;
         total += static_cast<size_t>(n);
     }
-    close(fd);
     *token = trimmed(std::string(buffer.data(), total));
     return token->empty() ? kNotSignedIn : 0;
 }

@@ -22,9 +22,15 @@ struct TokenParts {
     std::string secret;  // 64 lower-case hexadecimal digits
 };
 
-std::string makeTokenText(const std::string& host, const std::string& secret);
-// True when the text (blanks and line ends around it ignored) is a token.
-bool parseTokenText(const std::string& text, TokenParts* parts);
+// The prefix of session tokens; SAML tokens (ysdk/SignIn.h) have the same
+// shape under a prefix of their own.
+constexpr const char* kSessionTokenPrefix = "ytk1:";
+
+std::string makeTokenText(const std::string& host, const std::string& secret,
+                          const char* prefix = kSessionTokenPrefix);
+// True when the text (blanks and line ends around it ignored) is a token of
+// that prefix.
+bool parseTokenText(const std::string& text, TokenParts* parts, const char* prefix = kSessionTokenPrefix);
 
 // The default token file of the instance with the focus.
 std::string defaultTokenPath();
