@@ -8,6 +8,7 @@
 
 #include "entry/Convert.h"
 #include "ycommand/Commands.h"
+#include "ycommand/Subcommands.h"
 
 ywstring yConvertUTF8ToyString(const char* text) {
     ywstring converted;
@@ -19,7 +20,6 @@ namespace {
 
 constexpr size_t kBufferSize = 1024;
 
-using Command = int (*)(std::string, YAPI_OutputMode, std::string*, bool, char**, int);
 using WordCommand = int (*)(std::string, std::string, YAPI_OutputMode, std::string*, bool, char**, int);
 
 // At most 1023 bytes of the text and a terminator, so out always holds a
@@ -38,7 +38,7 @@ int handBack(int code, const std::string& output, char* out) {
     return code;
 }
 
-int runCommand(Command command, const char* args, YAPI_OutputMode mode, char* out) {
+int runCommand(YCLCommandFunction command, const char* args, YAPI_OutputMode mode, char* out) {
     std::string output;
     return handBack(command(yConvertUTF8ToyString(args), mode, &output, false, nullptr, 0), output, out);
 }

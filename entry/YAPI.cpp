@@ -253,21 +253,20 @@ static_assert(numberedInOrder(kList) && numberedInOrder(kInfo) && numberedInOrde
 
 struct Tool {
     const char* name;
-    const char* invalidNumber;  // the message for a number outside the table
     std::span<const Row> rows;
     YAPISubcommandEntry entry;
 };
 
 const Tool kTools[] = {
-    {"ylist", "Not a valid ylist subcommand type", kList, YAPI_List},
-    {"yinfo", "Not a valid yinfo subcommand type", kInfo, YAPI_Info},
-    {"ycreate", "Not a valid ycreate subcommand type", kCreate, YAPI_Create},
-    {"ydelete", "Not a valid ydelete subcommand type", kDelete, YAPI_Delete},
-    {"ymodify", "Not a valid ymodify subcommand type", kModify, YAPI_Modify},
-    {"yoperation", "Not a valid yoperation subcommand type", kOperation, YAPI_Operation},
-    {"ylibrary", "Not a valid ylibrary subcommand type", kLibrary, YAPI_Library},
-    {"ymedia", "Not a valid ymedia subcommand type", kMedia, YAPI_Media},
-    {"ydrive", "Not a valid ydrive subcommand type", kDrive, YAPI_Drive},
+    {"ylist", kList, YAPI_List},
+    {"yinfo", kInfo, YAPI_Info},
+    {"ycreate", kCreate, YAPI_Create},
+    {"ydelete", kDelete, YAPI_Delete},
+    {"ymodify", kModify, YAPI_Modify},
+    {"yoperation", kOperation, YAPI_Operation},
+    {"ylibrary", kLibrary, YAPI_Library},
+    {"ymedia", kMedia, YAPI_Media},
+    {"ydrive", kDrive, YAPI_Drive},
 };
 enum ToolIndex { kListTool, kInfoTool, kCreateTool, kDeleteTool, kModifyTool, kOperationTool, kLibraryTool,
                  kMediaTool, kDriveTool };
@@ -314,8 +313,9 @@ YAPI_Result request(const Tool* tool, int subcommand, const Row* single, const c
     if (tool) {
         uint32_t number = static_cast<uint32_t>(subcommand);
         if (number >= tool->rows.size()) {
-            setMessage(result, tool->invalidNumber);
-            std::fputs(tool->invalidNumber, stdout);
+            const std::string invalidNumber = std::string("Not a valid ") + tool->name + " subcommand type";
+            setMessage(result, invalidNumber.c_str());
+            std::fputs(invalidNumber.c_str(), stdout);
             std::fflush(stdout);
             result.status = 1;
             return result;

@@ -68,23 +68,20 @@ YCMDHelp yloginMainInfo = {
 // Everything one sign-in holds; every secret is wiped when it goes.
 struct LoginCall {
     _YCLLoginArgs args;
-    std::string clearPassword;  // -clp
-    std::string tokenFile;      // -f
+    GivenText clearPassword;  // -clp
+    GivenText tokenFile;      // -f
     std::string oliFile;
     std::string samlLoginFile;
     std::string samlLoginToken;
-    std::string ysdkToken;
+    GivenText ysdkToken;
     bool passwordGiven = false;
-    bool plainPassword = false;
     bool clientNameKnown = false;
     bool serverGiven = false;
     bool samlSignIn = false;
     bool localAdmin = false;
     bool singleSignOn = false;
-    bool tokenFileGiven = false;
     bool giveToken = false;
     bool getSamlToken = false;
-    bool ysdkTokenGiven = false;
     bool accountsRequest = false;
     int loginFlag = 1;
     int featureType = 0;
@@ -97,9 +94,9 @@ struct LoginCall {
     LoginCall(const LoginCall&) = delete;
     LoginCall& operator=(const LoginCall&) = delete;
     ~LoginCall() {
-        WipeSecret(clearPassword);
+        WipeSecret(clearPassword.value);
         WipeSecret(samlLoginToken);
-        WipeSecret(ysdkToken);
+        WipeSecret(ysdkToken.value);
         WipeSecret(connection.token);
         WipeSecret(request.password, sizeof request.password);
         WipeSecret(request.credential);
@@ -173,7 +170,8 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
                         {"gt", call.giveToken}, {"oli", call.oliFile}, {"localadmin", call.localAdmin},
                         {"sso", call.singleSignOn}, {"getSamlToken", call.getSamlToken},
                         {"ValidForMins", call.request.validForMinutes}, {"KsAccountsReq", call.accountsRequest},
-                        {"featureType", call.featureType}}) == OptionResult::Taken)
+                        {"featureType", call.featureType}, {"f", call.tokenFile}, {"clp", call.clearPassword},
+                        {"ysdktoken", call.ysdkToken}}) == OptionResult::Taken)
             continue;
         const char* w = word.c_str();
         if (!strcasecmp(w, "p")) {
@@ -192,21 +190,12 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
             }
             if (code == kPasswordKeyWithoutValue) call.passwordGiven = true;
             g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.argumentFile.c_str(), call.args.c_str().c_str());
-        } else if (!strcasecmp(w, "f")) {
-            parser.getArgument(call.tokenFile, false);
-            call.tokenFileGiven = true;
-        } else if (!strcasecmp(w, "clp")) {
-            parser.getArgument(call.clearPassword, false);
-            call.plainPassword = true;
         } else if (!strcasecmp(w, "samlLoginFile")) {
             parser.getArgument(call.samlLoginFile, false);
             call.samlSignIn = true;
         } else if (!strcasecmp(w, "samlLoginToken")) {
             parser.getArgument(call.samlLoginToken, false);
             call.samlSignIn = true;
-        } else if (!strcasecmp(w, "ysdktoken")) {
-            parser.getArgument(call.ysdkToken, false);
-            call.ysdkTokenGiven = true;
         } else if (!strcasecmp(w, "h")) {
             YHelp(yloginMainInfo, out.mode(), out.output());
             return 0;
@@ -218,12 +207,12 @@ int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call
 
 // Options that cannot go together; -1 to go on, else 2.
 int CheckConflicts(OutputFormatter& out, const LoginCall& call) {
-    if (call.tokenFileGiven && call.giveToken) {
+    if (call.tokenFile.given && call.giveToken) {
         out.DisplayError(0x303,
                          "Options -gt and -tf cannot be used together. Token can either be put on console or in a file");
         return 2;
     }
-    if (call.ysdkTokenGiven && (!call.getSamlToken || call.samlSignIn || call.singleSignOn || call.localAdmin)) {
+    if (call.ysdkToken.given && (!call.getSamlToken || call.samlSignIn || call.singleSignOn || call.localAdmin)) {
         out.DisplayError(0x303, "-ysdktoken option can only be used in combination with -getSamlToken");
         return 2;
     }
@@ -232,7 +221,7 @@ int CheckConflicts(OutputFormatter& out, const LoginCall& call) {
 
 // The credential of an existing SDK token replaces user and password.
 int UseSdkToken(OutputFormatter& out, LoginCall& call) {
-    if (getYSDKTokenInfoWS(call.ysdkToken, &call.tokenContents) != 0) {
+    if (getYSDKTokenInfoWS(call.ysdkToken.value, &call.tokenContents) != 0) {
         out.DisplayError(0x303, "YSDK Token string is not valid");
         return 2;
     }
@@ -277,23 +266,22 @@ int FillCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) 
         call.request.loginKind = kSingleSignOn;
         return -1;
     }
-    if (call.samlSignIn || call.ysdkTokenGiven) return -1;
+    if (call.samlSignIn || call.ysdkToken.given) return -1;
 
     if (!call.args.user.empty()) {
         if (!CopyField(out, call.request.userName, call.args.user, "User name")) return 1;
     } else {
-        char userName[256] = {};
-        if (console.Read(userName, sizeof userName, "Enter User Name", false) <= 0) {
+        if (console.Read(call.request.userName, sizeof call.request.userName, "Enter User Name", false) <= 0) {
             out.SPrintf("Error: Failed to read user name\n");
             g_evDebug.debugLvl(0, "Error: Failed to read user name\n");
             return 1;
         }
-        std::memcpy(call.request.userName, userName, sizeof userName);
         g_evDebug.debugLvl(1, "User Name:[%s]", call.request.userName);
     }
     if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
 
-    if (call.plainPassword) return CopyPassword(out, call.request.password, call.clearPassword.c_str()) ? -1 : 1;
+    if (call.clearPassword.given)
+        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? -1 : 1;
     if (call.args.password.empty() && !call.passwordGiven) {
         if (console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
             out.SPrintf("Error: Failed to read password\n");
@@ -325,8 +313,8 @@ int CheckDocked(OutputFormatter& out, const LoginCall& call) {
 
 // Saves a SAML token; the -f file, else SamlToken.token in the base folder.
 int SaveSamlToken(OutputFormatter& out, LoginCall& call) {
-    std::string path = call.tokenFile;
-    if (!call.tokenFileGiven) {
+    std::string path = call.tokenFile.value;
+    if (!call.tokenFile.given) {
         KSPlatformInfo::setFocus(KSPI_Focus::getFocus());
         std::string folder;
         // Without the Base setting the base folder is the instance's folder.
@@ -376,12 +364,12 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
     g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
 
     if ((code = CheckConflicts(out, call)) >= 0) return code;
-    if (call.ysdkTokenGiven && (code = UseSdkToken(out, call)) >= 0) return code;
+    if (call.ysdkToken.given && (code = UseSdkToken(out, call)) >= 0) return code;
     if ((code = FillHost(out, call)) >= 0) return code;
     if (call.localAdmin) {
         call.args.user = IsCurrentUserAdmin() ? kLocalAdminName : kLocalUserName;
-        call.clearPassword.assign(1, ' ');
-        call.plainPassword = true;
+        call.clearPassword.value.assign(1, ' ');
+        call.clearPassword.given = true;
         call.loginFlag = 0;
     }
     if ((code = FillCredentials(out, call, console)) >= 0) return code;
@@ -404,11 +392,11 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
         return 2;
     }
 
-    if (call.tokenFileGiven) call.request.tokenFile = call.tokenFile;
+    if (call.tokenFile.given) call.request.tokenFile = call.tokenFile.value;
     call.request.featureType = call.accountsRequest ? 1 : call.featureType;
     call.request.samlLogin = call.samlSignIn;
     call.request.getSamlToken = call.getSamlToken;
-    call.request.tokenFileGiven = call.tokenFileGiven;
+    call.request.tokenFileGiven = call.tokenFile.given;
     call.request.getToken = call.giveToken;
 
     result = YSDKLoginApi(&call.request, &call.response);

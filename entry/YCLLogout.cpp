@@ -9,6 +9,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/RecordDump.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -25,8 +26,6 @@ YCMDHelp ylogoutMainInfo = {
         kTokenHelpEntry,
         kHelpHelpEntry,
     }};
-
-constexpr const char* kMask = "*****";
 
 // The option text for the debug log, rebuilt from what the parser reads, so
 // that the -tk value is masked whatever its case or quoting. The value of a
@@ -45,7 +44,7 @@ std::string MaskedOptionText(const std::string& args, bool argvMode, char** argv
         const bool shown = !strcasecmp(w, "hs") || !strcasecmp(w, "tf");
         if (parser->getArgument(value, shown) && !value.empty()) {
             text += ' ';
-            text += shown ? value : kMask;
+            text += shown ? value : kMaskedValue;
         }
         WipeSecret(value);
     }

@@ -1,6 +1,8 @@
 #include "services/AppTypes.h"
 
 #include <cstddef>
+#include <iterator>
+#include <span>
 
 // Rows: agent type id, report mask, type name.
 const YCLAppType YCL_suppAppTypes[] = {
@@ -210,7 +212,8 @@ const int64_t YCL_genericAppType[][YCL_genericAppTypeGroupSize] = {
 
 namespace {
 
-constexpr std::string_view kEndName = "Y_UNSUPPORTED";
+// The current catalogue without its end row.
+constexpr std::span<const YCLAppType> kCurrentRows(YCL_suppAppTypes, std::size(YCL_suppAppTypes) - 1);
 
 template <std::size_t N>
 const char* nameOf(const YCLAppType (&table)[N], int appType) {
@@ -219,20 +222,16 @@ const char* nameOf(const YCLAppType (&table)[N], int appType) {
     return row->name;
 }
 
-// The first row named `name` before the end row; null when none.
+// The first current row named `name`; null when none.
 const YCLAppType* findByName(std::string_view name) {
-    for (const YCLAppType& row : YCL_suppAppTypes) {
-        if (row.name == kEndName) break;
+    for (const YCLAppType& row : kCurrentRows)
         if (row.name == name) return &row;
-    }
     return nullptr;
 }
 
 const YCLAppType* findById(int64_t appType) {
-    for (const YCLAppType& row : YCL_suppAppTypes) {
-        if (row.name == kEndName) break;
+    for (const YCLAppType& row : kCurrentRows)
         if (row.appType == appType) return &row;
-    }
     return nullptr;
 }
 
@@ -260,10 +259,8 @@ int GetAppType(std::string_view name) {
 }
 
 int GetAppType(uint64_t reportMask) {
-    for (const YCLAppType& row : YCL_suppAppTypes) {
-        if (row.name == kEndName) break;
+    for (const YCLAppType& row : kCurrentRows)
         if (row.reportMask == reportMask) return static_cast<int>(row.appType);
-    }
     return 0;
 }
 
@@ -274,10 +271,8 @@ const char* GetAppNamelessThanREL_8(int appType) {
 }
 
 bool GetYCLIAppName(std::list<std::string>& names) {
-    for (const YCLAppType& row : YCL_suppAppTypes) {
-        if (row.name == kEndName) break;
+    for (const YCLAppType& row : kCurrentRows)
         if (!isGenericMember(row.appType)) names.emplace_back(row.name);
-    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "kslib/Platform.h"
 #include "kslib/YConvert.h"
+#include "services/RecordDump.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ std::string RetCmdLineStringExcludingPAssword(int argc, char** argv) {
     // itself such an option: otherwise "-p -p secret" would show the secret.
     bool secretFollows = false;
     for (int i = 0; i < argc; ++i) {
-        out += secretFollows ? "*****" : argv[i];
+        out += secretFollows ? kMaskedValue : argv[i];
         out += ' ';
         secretFollows = isPasswordOption(argv[i]) || isTokenOption(argv[i]);
     }

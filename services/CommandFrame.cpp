@@ -1,5 +1,6 @@
 #include "services/CommandFrame.h"
 
+#include <string.h>  // explicit_bzero
 #include <strings.h>
 
 #include <cstdio>
@@ -120,8 +121,7 @@ Property TextProperty(const char* name, const char* text, int type) {
 }
 
 void WipeSecret(void* data, size_t size) {
-    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) bytes[i] = 0;
+    if (data) explicit_bzero(data, size);
 }
 
 void WipeSecret(std::string& text) {

@@ -42,19 +42,13 @@ void printHelpEntry(OutputFormatter& sink, const YCMDHelpEntry& entry, size_t lo
 
 const char* recordName(const char* name) { return name ? name : ""; }
 
-// The head of a help page: the description, then the command's usage line and
-// its options heading, or the tool's usage line and its commands heading.
+// The head of a help page: the description, the usage line, then the
+// command's options heading or the tool's commands heading.
 template <typename PrintUsage>
-void printHelpHead(OutputFormatter& sink, const char* description, bool hasOptions, const char* name,
-                   PrintUsage printUsage) {
+void printHelpHead(OutputFormatter& sink, const char* description, bool hasOptions, PrintUsage printUsage) {
     if (description) sink.SPrintf("%s\n\n", description);
-    if (hasOptions) {
-        printUsage();
-        sink.SPrintf("\nOptions:\n");
-    } else {
-        sink.SPrintf("Usage: %S command <command-options-arguments>\n", recordName(name));
-        sink.SPrintf("\nSupported commands:\n");
-    }
+    printUsage();
+    sink.SPrintf(hasOptions ? "\nOptions:\n" : "\nSupported commands:\n");
 }
 
 }  // namespace
@@ -87,7 +81,7 @@ void YHelp(YCMDHelp& help, YAPI_OutputMode mode, std::string* out) {
     if (!help.hasOptions)
         std::stable_sort(help.entries, help.entries + count,
                          [](const YCMDHelpEntry& a, const YCMDHelpEntry& b) { return scomp(&a, &b) < 0; });
-    printHelpHead(sink, help.description, help.hasOptions, help.name, [&] { YUsage(help, false, mode, out); });
+    printHelpHead(sink, help.description, help.hasOptions, [&] { YUsage(help, false, mode, out); });
     const size_t longest = longestWord(help.entries, count);
     for (int i = 0; i < count; ++i) printHelpEntry(sink, help.entries[i], longest, "%-*S%s\n");
 }
@@ -111,7 +105,7 @@ void YDetailUsage(const YCMDDetailHelp& help, bool hint, YAPI_OutputMode mode, s
 void YDetailHelp(const YCMDDetailHelp& help, YAPI_OutputMode mode, std::string* out) {
     OutputFormatter sink(recordName(help.name), mode, out);
     const int groups = printedCount(help.groupCount, kHelpGroups);
-    printHelpHead(sink, help.description, help.hasOptions, help.name, [&] { YDetailUsage(help, false, mode, out); });
+    printHelpHead(sink, help.description, help.hasOptions, [&] { YDetailUsage(help, false, mode, out); });
     size_t longest = 0;
     for (int g = 0; g < groups; ++g)
         longest = std::max(longest, longestWord(help.groups[g].entries, printedCount(help.groups[g].count, kHelpEntries)));

@@ -41,10 +41,6 @@ int toInteger(const std::string& text) {
 
 }  // namespace
 
-InputFileParser::InputFileParser() { InitSeed(); }
-
-InputFileParser::~InputFileParser() = default;
-
 void InputFileParser::Trim(std::string& line) {
     size_t first = 0;
     while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
@@ -60,6 +56,8 @@ int InputFileParser::IndexOf(char c, const char* text, int n) {
 }
 
 void InputFileParser::InitSeed() {
+    if (alphabetsRead_) return;
+    alphabetsRead_ = true;
     std::string path;
     if (KSPlatformInfo::getString(kAlphabetSection, kAlphabetKey, &path) != 0 || path.empty()) {
         alphabetError_ = std::string("The password alphabets are not configured: the setting ") + kAlphabetSection +
@@ -207,6 +205,7 @@ int InputFileParser::GetPassword(std::string key, std::string& value) {
         SetLastError(kCodeNoValue);
         return kCodeNoValue;
     }
+    InitSeed();
     if (!alphabetError_.empty()) {
         lastError_ = alphabetError_;
         return kCodeInvalidValue;

@@ -3,8 +3,8 @@
 // by its value lines. One reader reads one file and answers lookups by key.
 //
 // Password values are stored in a position-dependent substitution form whose
-// sixteen alphabets are read, when the reader is made, from the file that the
-// setting "ArgumentFile"/"sAlphabetFile" names: comment lines start with '#',
+// sixteen alphabets are read, on the first password asked for, from the file
+// that the setting "ArgumentFile"/"sAlphabetFile" names: comment lines start with '#',
 // blank lines are skipped, and every other line is one alphabet of 92
 // distinct characters from '!' to '~'; the file holds exactly 16 of them.
 
@@ -14,8 +14,7 @@
 
 class InputFileParser {
 public:
-    InputFileParser();
-    ~InputFileParser();
+    InputFileParser() = default;
     InputFileParser(const InputFileParser&) = delete;
     InputFileParser& operator=(const InputFileParser&) = delete;
 
@@ -56,7 +55,8 @@ private:
     // Turns n stored characters into clear text; out holds kPasswordBuffer
     // bytes and n is below that.
     void Decrypt(const char* in, char* out, unsigned long n) const;
-    // Loads the alphabets, or records in alphabetError_ why they are unusable.
+    // Loads the alphabets, or records in alphabetError_ why they are unusable;
+    // only the first call reads them.
     void InitSeed();
     // The key's value block; null when the key has no value.
     const std::list<std::string>* Find(const std::string& key) const;
@@ -66,5 +66,6 @@ private:
     std::list<std::string> lines_;
     std::string lastError_;
     char alphabets_[kAlphabets][kAlphabetLength + 1] = {};
+    bool alphabetsRead_ = false;
     std::string alphabetError_;  // empty when the alphabets are loaded
 };

@@ -101,6 +101,14 @@ struct PendingRow {
     ~PendingRow() { releaseCells(cells); }
 };
 
+// Hands over a whole table or property list: on standard output in every mode
+// but API mode, in the debug log, and in API mode to the caller's output string.
+void deliver(int mode, std::string* out, const std::string& text) {
+    if (mode != kApiMode) writeTo(stdout, text);
+    g_evDebug.debugLvl(10, "OUTPUT:\n%s", text.c_str());
+    if (mode == kApiMode && out) out->append(text);
+}
+
 char* copyText(const char* text, size_t length) {
     char* copy = new char[length + 1];
     std::memcpy(copy, text, length + 1);
@@ -224,13 +232,7 @@ void OutputFormatter::Sort(int column) {
 }
 
 void OutputFormatter::Print() {
-    const bool console = mode_ != kApiMode;
     std::string table;
-    auto emit = [&](std::string_view piece) {
-        if (console) writeTo(stdout, piece);
-        table.append(piece);
-    };
-
     if (!rows_.empty()) {
         for (size_t c = 0; c < columns_.size(); ++c) {
             size_t widest = columns_[c].name.size();
@@ -242,62 +244,45 @@ void OutputFormatter::Print() {
         std::string underline;
         for (const _Column& column : columns_) {
             if (!column.visible || column.name.empty()) continue;
-            std::string cell;
-            appendPadded(cell, column.name, static_cast<size_t>(column.width));
-            emit(cell);
+            appendPadded(table, column.name, static_cast<size_t>(column.width));
             appendPadded(underline, std::string(column.name.size(), '-'), static_cast<size_t>(column.width));
         }
-        if (!underline.empty()) emit("\n" + underline + "\n");
+        if (!underline.empty()) table += "\n" + underline + "\n";
 
         for (const auto& row : rows_) {
             for (size_t c = 0; c < columns_.size(); ++c) {
                 const _Column& column = columns_[c];
                 if (!column.visible) continue;
-                std::string cell;
-                appendPadded(cell, renderCell(cellAt(row, static_cast<int>(c)), column.type),
+                appendPadded(table, renderCell(cellAt(row, static_cast<int>(c)), column.type),
                              static_cast<size_t>(column.width));
-                emit(cell);
             }
-            emit("\n");
+            table += '\n';
         }
     }
-
-    g_evDebug.debugLvl(10, "OUTPUT:\n%s", table.c_str());
-    if (mode_ == kApiMode && out_) out_->append(table);
+    deliver(mode_, out_, table);
 }
 
 void OutputFormatter::DisplayProperties(std::list<Property> properties) {
-    const bool console = mode_ != kApiMode;
-    std::string text;
-    auto emit = [&](std::string_view piece) {
-        if (console) writeTo(stdout, piece);
-        text.append(piece);
-    };
-
     size_t width = 0;
     for (const Property& property : properties)
         width = std::max(width, strnlen(property.name, sizeof property.name));
 
+    std::string text;
     for (const Property& property : properties) {
-        std::string label;
-        appendPadded(label, std::string_view(property.name, strnlen(property.name, sizeof property.name)), width);
-        emit(label + "\t:\t");
-        std::string value;
+        appendPadded(text, std::string_view(property.name, strnlen(property.name, sizeof property.name)), width);
+        text += "\t:\t";
         if (property.value) {
             switch (property.type) {
-            case COL_INT: value = std::to_string(*static_cast<const int*>(property.value)); break;
-            case COL_INT64: value = std::to_string(*static_cast<const int64_t*>(property.value)); break;
+            case COL_INT: text += std::to_string(*static_cast<const int*>(property.value)); break;
+            case COL_INT64: text += std::to_string(*static_cast<const int64_t*>(property.value)); break;
             case COL_TEXT:
-            case COL_TEXT4: value = static_cast<const char*>(property.value); break;
+            case COL_TEXT4: text += static_cast<const char*>(property.value); break;
             default: break;  // a property of an unknown type shows no value
             }
         }
-        emit(value);
-        emit("\n");
+        text += '\n';
     }
-
-    g_evDebug.debugLvl(10, "OUTPUT:\n%s", text.c_str());
-    if (mode_ == kApiMode && out_) out_->append(text);
+    deliver(mode_, out_, text);
 }
 
 void OutputFormatter::Printf(const char* format, ...) {
@@ -328,7 +313,6 @@ bool OutputFormatter::SPrintfstring(const char* format, const std::string* value
     if (!format || !value || value->empty()) return false;
     std::string text;
     try {
-        text.reserve(std::strlen(format) + value->size() + 1);
         text = formatOne(rewriteTextConversions(format).c_str(), value->c_str());
     } catch (const std::bad_alloc&) {
         return false;
@@ -354,8 +338,7 @@ void OutputFormatter::DisplayError(int code, const char* format, ...) {
     const std::string heading = name_ + header;
     if (console) writeTo(stderr, heading);
 
-    std::string rewritten = format ? format : "";
-    replaceAll(rewritten, "%S", "%s");
+    std::string rewritten = rewriteTextConversions(format);
     if (out_) out_->append(heading);
 
     va_list args;

@@ -6,7 +6,8 @@
 #include <list>
 #include <string>
 
-// What a dump shows in place of a secret (a connect string, a password).
+// What a dump or a logged command line shows in place of a secret (a connect
+// string, a password, a token).
 constexpr const char* kMaskedValue = "*****";
 
 // label, value and ending: DumpLine("Client Name:[", name) is "Client Name:[<name>]\n".

@@ -6,8 +6,8 @@
 // follow the same rules (client, storage policy, location, alert).
 //
 // Unlike the name checks, the look-ups here compare names without regard to
-// case, and a level's choice keeps the last match. Requests always carry the names as typed, never the spelling of the
-// matching record.
+// case, and a level's choice keeps the last match. Requests always carry the
+// names as typed, never the spelling of the matching record.
 //
 // Every step answers -1 to go on, or the code the command ends with; it has
 // reported its error itself.

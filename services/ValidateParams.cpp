@@ -295,7 +295,7 @@ bool validateAppType(const _YGetApplicationTypesParameters& request, int& appTyp
 bool validateClientAppType(int clientId, const std::string& clientName, int& appType, OutputFormatter& out) {
     _YGetApplicationTypesParameters agents;
     agents.clientId = clientId;
-    CopyField(out, agents.clientName, clientName, "Client name");
+    if (!CopyField(out, agents.clientName, clientName, "Client name")) return false;
     _YAppTypeInfo agent;
     return validateAppType(agents, appType, out, agent);
 }

@@ -74,7 +74,8 @@ bool validateSubclientName(const _YGetSubclientsParameters& request, std::string
 bool validateAppType(const _YGetApplicationTypesParameters& request, int& appType, OutputFormatter& out,
                      _YAppTypeInfo& info);
 // validateAppType over the agent types installed on one client, asked for by
-// its id and its name as typed.
+// its id and its name as typed; a name that does not fit the request is
+// refused (0x305) before any SDK call.
 bool validateClientAppType(int clientId, const std::string& clientName, int& appType, OutputFormatter& out);
 // Whether the agent type of a report mask is installed on the request's client.
 YCMD_API bool validateAppTypeForReports(const _YGetApplicationTypesParameters& request, uint64_t reportMask,

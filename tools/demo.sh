@@ -2,7 +2,8 @@
 # A short session of real commands against a demo installation: a demo
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
 # password, a sign-in with that password on standard input, a few listings,
-# a backup whose job is listed, suspended and resumed, and a sign-out. Each command line is printed before its output.
+# a backup whose job is listed, suspended and resumed, and a sign-out. Each
+# command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -38,27 +39,22 @@ EOF
 password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
 
 failures=0
+# Shows the exit status of a command that failed and counts it.
+failed() {
+    echo "(exit status $1)"
+    failures=$((failures + 1))
+}
 # Prints a command line, then runs it; a failure is shown and counted.
 run() {
     echo
     echo "\$ $*"
-    local status=0
-    "$bin/$1" "${@:2}" || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "(exit status $status)"
-        failures=$((failures + 1))
-    fi
+    "$bin/$1" "${@:2}" || failed $?
 }
 # The same with the demo password on standard input.
 run_with_password() {
     echo
     echo "\$ $*    (password on standard input)"
-    local status=0
-    printf '%s\n' "$password" | "$bin/$1" "${@:2}" || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "(exit status $status)"
-        failures=$((failures + 1))
-    fi
+    printf '%s\n' "$password" | "$bin/$1" "${@:2}" || failed $?
 }
 
 run ysdkadmin create "$host"
@@ -73,7 +69,7 @@ run yinfo subclient -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBack
 echo
 echo "\$ yoperation backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www -t Y_FULL"
 job=$("$bin/yoperation" backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www \
-      -t Y_FULL | tr -d ' ') || failures=$((failures + 1))
+      -t Y_FULL | tr -d ' ') || failed $?
 echo "$job"
 run ylist job
 run yoperation jobcontrol -o suspend -j "$job"
