@@ -121,6 +121,8 @@ int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
     request.appType = appType;
     if (!belowAgent) return -1;
 
+    // The listing requests carry the names as typed. CopyNames has checked them
+    // against fields of the same size, so these copies cannot fail.
     _YGetInstancesParameters instances;
     instances.clientId = request.clientId;
     CopyField(formatter, instances.clientName, o.client.value, "Client name");

@@ -58,6 +58,14 @@ struct JobListOptions {
     std::string argumentFile;  // the content of the -af file
 };
 
+// A failure while waiting for the job: the SDK's text under the wait code,
+// which is also the command's code.
+int WaitFailed(OutputFormatter& formatter, YSDKResult code) {
+    const char* text = YSDKGetErrorString(&code);
+    formatter.DisplayError(kWaitFailed, "%s", text ? text : "");
+    return kWaitFailed;
+}
+
 // Prints outside text as data, whatever its length.
 void PrintText(OutputFormatter& formatter, const std::string& text) {
     if (!text.empty()) formatter.SPrintfstring("%s", &text);
@@ -217,12 +225,8 @@ YCL_COMMAND(yclListJobs) {
 
     SdkSession sdk(formatter);
     if (!sdk.OpenUnreported(connection)) {
-        YSDKResult failure = sdk.result();
-        if (o.wait && failure == 0x202) {
-            formatter.DisplayError(kWaitFailed, "%s", YSDKGetErrorString(&failure));
-            return kWaitFailed;
-        }
-        return SdkFailed(formatter, failure);
+        const YSDKResult failure = sdk.result();
+        return (o.wait && failure == 0x202) ? WaitFailed(formatter, failure) : SdkFailed(formatter, failure);
     }
     int clientId = 0;
     if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return 2;
@@ -244,14 +248,15 @@ YCL_COMMAND(yclListJobs) {
     request.xmlInput = o.argumentFile;
     request.waitForCompletion = o.wait;
     request.waitTimeoutSeconds = o.waitTimeout;
+    const auto shown = [&o](char letter) { return o.columns.find(letter) != std::string::npos; };
     if (!xmlOutput) {
-        formatter.SetColumn(0, "JOBID", COL_INT64, 10, o.columns.find('i') != std::string::npos);
-        formatter.SetColumn(1, "OPERATION", COL_TEXT, 25, o.columns.find('o') != std::string::npos);
-        formatter.SetColumn(2, "STATUS", COL_TEXT, 20, o.columns.find('s') != std::string::npos);
-        formatter.SetColumn(3, "PHASE", COL_TEXT, 20, o.columns.find('p') != std::string::npos);
-        formatter.SetColumn(4, "FAILURE REASON", COL_TEXT, 20, o.columns.find('r') != std::string::npos);
-        formatter.SetColumn(5, "JOB DESCRIPTION", COL_TEXT4, 20, o.columns.find('d') != std::string::npos);
-        formatter.SetColumn(6, "COMPLETE PERCENTAGE", COL_INT, 10, o.columns.find('c') != std::string::npos);
+        formatter.SetColumn(0, "JOBID", COL_INT64, 10, shown('i'));
+        formatter.SetColumn(1, "OPERATION", COL_TEXT, 25, shown('o'));
+        formatter.SetColumn(2, "STATUS", COL_TEXT, 20, shown('s'));
+        formatter.SetColumn(3, "PHASE", COL_TEXT, 20, shown('p'));
+        formatter.SetColumn(4, "FAILURE REASON", COL_TEXT, 20, shown('r'));
+        formatter.SetColumn(5, "JOB DESCRIPTION", COL_TEXT4, 20, shown('d'));
+        formatter.SetColumn(6, "COMPLETE PERCENTAGE", COL_INT, 10, shown('c'));
     }
     if (o.jobType.given) {
         request.category = !strcasecmp(o.jobType.value.c_str(), "ADMIN")    ? 1
@@ -266,11 +271,8 @@ YCL_COMMAND(yclListJobs) {
     std::string reply;
     YSDKResult answer = YSDKGetJobs(&request, &result.info, xmlOutput ? &reply : nullptr);
     if (answer != 0 && answer != 12) {
-        if (o.wait && answer >= 0x204 && answer <= 0x207) {
-            formatter.DisplayError(kWaitFailed, "%s", YSDKGetErrorString(&answer));
-            return kWaitFailed;
-        }
-        return SdkFailed(formatter, answer);
+        const bool waitFailed = o.wait && answer >= 0x204 && answer <= 0x207;
+        return waitFailed ? WaitFailed(formatter, answer) : SdkFailed(formatter, answer);
     }
 
     std::vector<const _YJobInfo*> kept;
@@ -323,7 +325,7 @@ YCL_COMMAND(yclListJobs) {
         formatter.SPrintf("No jobs to display.\n");
     } else {
         formatter.Print();
-        if (reasonsSeen && o.columns.find('r') != std::string::npos) PrintReasons(formatter, kept);
+        if (reasonsSeen && shown('r')) PrintReasons(formatter, kept);
     }
     if (o.file.given && setData(o.file.value, sink->substr(start), 0666) != 0) {
         formatter = OutputFormatter("job", mode, out);

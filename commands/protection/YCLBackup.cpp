@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,19 +65,13 @@ constexpr BackupTypeWord kBackupTypes[] = {{"Y_FULL", 0x1},  {"Y_INC", 0x2},    
 bool IsReplicationType(int agentType) { return agentType == 47 || agentType == 84 || agentType == 50; }
 bool IsImageType(int agentType) { return agentType == 65 || agentType == 75 || agentType == 76 || agentType == 87; }
 
-// Whole-text comparison of a fixed name field, with regard to case.
-bool SameName(const char (&field)[kNameField], const std::string& name) {
-    return strnlen(field, kNameField) == name.size() && std::memcmp(field, name.data(), name.size()) == 0;
-}
-
 // One instance-scripts entry: "<instance>,<script>", split at its first comma
 // (both parts empty without one). A script "@<path>" names its file after the "@".
 struct ScriptEntry {
-    std::string entry;
     std::string instance;
     std::string script;
 
-    explicit ScriptEntry(const std::string& text) : entry(text) {
+    explicit ScriptEntry(const std::string& text) {
         const size_t comma = text.find(',');
         if (comma == std::string::npos) return;
         instance = text.substr(0, comma);
@@ -173,19 +168,18 @@ int ResolveApplicationId(BackupCall& call) {
     return kGoOn;
 }
 
+// 0x302 with the message and the usage line, which goes to the console
+// whatever the command's mode; answers 1.
+int MissingName(OutputFormatter& out, const char* message) {
+    out.DisplayError(0x302, "%s", message);
+    YUsage(yoperationBackupInfo, true, YAPI_CONSOLE, nullptr);
+    return 1;
+}
+
 // The name road before the session: client and agent type named, the agent type known.
 int RequireNames(BackupCall& call) {
-    // These usage lines go to the console whatever the command's mode.
-    if (call.args.clientName.empty()) {
-        call.out.DisplayError(0x302, "Client name not specified");
-        YUsage(yoperationBackupInfo, true, YAPI_CONSOLE, nullptr);
-        return 1;
-    }
-    if (call.args.appTypeName.empty()) {
-        call.out.DisplayError(0x302, "Datapod not specified");
-        YUsage(yoperationBackupInfo, true, YAPI_CONSOLE, nullptr);
-        return 1;
-    }
+    if (call.args.clientName.empty()) return MissingName(call.out, "Client name not specified");
+    if (call.args.appTypeName.empty()) return MissingName(call.out, "Datapod not specified");
     return KnownAgentType(call.out, call.args.appTypeName, call.drill.agentType) ? kGoOn : 1;
 }
 
@@ -319,7 +313,7 @@ int AddInstanceScripts(BackupCall& call) {
     for (const std::string& text : call.args.instanceScripts) {
         const ScriptEntry entry(text);
         if (entry.instance.empty() || entry.script.empty())
-            return Refuse(out, 0x303, "Invalid InstanceScript name %s", entry.entry, 2);
+            return Refuse(out, 0x303, "Invalid InstanceScript name %s", text, 2);
         if (!std::ifstream(entry.path()))
             return Refuse(out, 0x303, "Script file, %s, does not exist, please specify a valid file name",
                           entry.path(), 1);
@@ -331,10 +325,10 @@ int AddInstanceScripts(BackupCall& call) {
                 return SdkFailed(out, code);
         }
         const SdkArray<_YInstanceInfo>& instances = call.nameRoad ? call.drill.instances : fetched;
-        const _YInstanceInfo* found = nullptr;
-        for (const _YInstanceInfo& instance : instances)
-            if (!found && SameName(instance.name, entry.instance)) found = &instance;
-        if (!found) return Refuse(out, 0x303, "Invalid Instance name %s", entry.instance, 2);
+        const bool listed = std::any_of(instances.begin(), instances.end(), [&](const _YInstanceInfo& instance) {
+            return FieldText(instance.name) == entry.instance;
+        });
+        if (!listed) return Refuse(out, 0x303, "Invalid Instance name %s", entry.instance, 2);
         _YInstanceScript script;
         if (!CopyField(out, script.instanceName, entry.instance, "Instance name") ||
             !CopyField(out, script.scriptPath, entry.script, "Instance script"))
