@@ -160,44 +160,41 @@ TEST_F(EntryPointTest, ANullOptionTextCountsAsEmpty) {
     }
 }
 
-// ylist sp answers an unsupported option with its error line and usage line:
-// a text whose length grows with the option's.
-TEST_F(EntryPointTest, BoundedOutputIsCutAfter1023Bytes) {
-    Request probe = runEntry(YAPI_List, 5, unsupported(1).c_str(), YAPI_API);
-    ASSERT_EQ(probe.calls.size(), 1u);
-    const size_t base = probe.calls[0].text.size() - 1;
-    ASSERT_LT(base, 1000u);
-    for (size_t total : {1022u, 1023u, 1024u, 1500u}) {
-        SCOPED_TRACE(total);
-        const std::string args = unsupported(total - base);
-        std::string whole = runCommand(yclListSPs, args, YAPI_API).output;
-        ASSERT_EQ(whole.size(), total);
-        Request request = runEntry(YAPI_List, 5, args.c_str(), YAPI_API);
-        EXPECT_EQ(request.result.status, 1);
-        const std::string kept = whole.substr(0, 1023);
-        ASSERT_EQ(request.calls.size(), 1u);
-        EXPECT_EQ(request.calls[0].text, kept);
-        EXPECT_EQ(request.calls[0].length, static_cast<int>(kept.size()));
-        EXPECT_EQ(request.message(), kept);
-    }
-}
-
-TEST_F(EntryPointTest, UnboundedOutputReachesTheCallbackWhole) {
-    Request probe = runEntry(YAPI_List, 0, unsupported(1).c_str(), YAPI_API);
-    ASSERT_EQ(probe.calls.size(), 1u);
-    const size_t base = probe.calls[0].text.size() - 1;
-    ASSERT_LT(base, 1000u);
-    for (size_t total : {1023u, 1024u, 2000u}) {
-        SCOPED_TRACE(total);
-        const std::string args = unsupported(total - base);
-        std::string whole = runCommand(yclListClients, args, YAPI_API).output;
-        ASSERT_EQ(whole.size(), total);
-        Request request = runEntry(YAPI_List, 0, args.c_str(), YAPI_API);
-        EXPECT_EQ(request.result.status, 1);
-        ASSERT_EQ(request.calls.size(), 1u);
-        EXPECT_EQ(request.calls[0].text, whole);
-        EXPECT_EQ(request.calls[0].length, static_cast<int>(total));
-        EXPECT_EQ(request.message(), whole.substr(0, 1023));
+// ylist sp and ylist client answer an unsupported option with their error line
+// and usage line: a text whose length grows with the option's. The output of
+// sp is bounded and reaches the callback cut after 1023 bytes; that of client
+// reaches it whole. The message holds the first 1023 bytes of either.
+TEST_F(EntryPointTest, BoundedOutputIsCutAfter1023BytesAndUnboundedOutputIsNot) {
+    struct Case {
+        const char* word;
+        int number;
+        CommandFunction command;
+        bool bounded;
+        std::vector<size_t> totals;
+    };
+    const Case cases[] = {
+        {"sp", 5, yclListSPs, true, {1022, 1023, 1024, 1500}},
+        {"client", 0, yclListClients, false, {1023, 1024, 2000}},
+    };
+    for (const Case& c : cases) {
+        Request probe = runEntry(YAPI_List, c.number, unsupported(1).c_str(), YAPI_API);
+        ASSERT_EQ(probe.calls.size(), 1u) << c.word;
+        const size_t base = probe.calls[0].text.size() - 1;
+        ASSERT_LT(base, 1000u) << c.word;
+        for (size_t total : c.totals) {
+            SCOPED_TRACE(std::string(c.word) + " " + std::to_string(total));
+            const std::string args = unsupported(total - base);
+            const std::string whole = runCommand(c.command, args, YAPI_API).output;
+            ASSERT_EQ(whole.size(), total);
+            Request request = runEntry(YAPI_List, c.number, args.c_str(), YAPI_API);
+            EXPECT_EQ(request.result.status, 1);
+            const std::string kept = whole.substr(0, 1023);
+            const std::string& handed = c.bounded ? kept : whole;
+            ASSERT_EQ(request.calls.size(), 1u);
+            EXPECT_EQ(request.calls[0].text, handed);
+            EXPECT_EQ(request.calls[0].length, static_cast<int>(handed.size()));
+            EXPECT_EQ(request.message(), kept);
+        }
     }
 }
 

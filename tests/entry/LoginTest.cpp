@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -25,16 +24,8 @@ using ytest::CommandRun;
 
 constexpr const char* kLoggedIn = "User logged in successfully.\n";
 
-class UserIdOverride {
-public:
-    explicit UserIdOverride(const char* uid) { setenv("YCMD_TEST_UID", uid, 1); }
-    ~UserIdOverride() { unsetenv("YCMD_TEST_UID"); }
-};
-
-int fileMode(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-}
+using ytest::fileMode;
+using ytest::UserIdOverride;
 
 std::string scriptForm(const std::string& clear) {
     char stored[512] = {};
@@ -95,23 +86,10 @@ protected:
         return run;
     }
 
-    // The user of the instance's default token, when it names a live session.
-    std::string defaultTokenUser() {
-        _YSDKTokenFileContents contents;
-        bool valid = false;
-        if (getYSDKTokenInfoWrapper(&contents, "", "", "", &valid) != 0 || !valid) return "";
-        return contents.userName;
-    }
-
     // The last sign-in request the stand-in received.
     ysdk::admin::JournalEntry lastSignIn() {
         auto entries = journal("YSDKLoginApi");
         return entries.empty() ? ysdk::admin::JournalEntry{} : entries.back();
-    }
-
-    void addUser(const std::string& name, const std::string& secret, const std::string& host = kHost) {
-        ysdk::admin::Status status = ysdk::admin::addUser(host, name, secret, false);
-        ASSERT_TRUE(status.ok()) << status.message;
     }
 
     void allowSingleSignOn(const std::string& name, bool allowed) {

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "kslib/Platform.h"
-#include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
@@ -50,14 +49,6 @@ protected:
         return token;
     }
 
-    bool live(const std::string& token) {
-        _YInitializeParameters request;
-        request.token = token;
-        YSDKResult code = YSDKInitialize(&request);
-        YSDKDeInitialize();
-        return code == 0;
-    }
-
     std::vector<std::string> secrets;
     std::string log;
     bool commandLogs = true;  // false when no command of the test reaches the instance's log
@@ -92,8 +83,8 @@ TEST_F(LogoutTest, EndsTheSessionOfTheDefaultTokenATokenFileOrAToken) {
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, kLoggedOut);
         EXPECT_EQ(run.err, "");
-        EXPECT_FALSE(live(ending));
-        EXPECT_TRUE(live(bystander));
+        EXPECT_FALSE(liveToken(ending));
+        EXPECT_TRUE(liveToken(bystander));
         auto sent = journal("YSDKLogout");
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().field("all"), "no");
@@ -103,15 +94,15 @@ TEST_F(LogoutTest, EndsTheSessionOfTheDefaultTokenATokenFileOrAToken) {
 }
 
 TEST_F(LogoutTest, AllEndsEverySessionOfTheUser) {
-    ASSERT_TRUE(ysdk::admin::addUser(kHost, "other", "other-pw", false).ok());
+    addUser("other", "other-pw");
     std::string first = newSession(), second = newSession(), others = newSession("other");
     std::string byDefault = defaultToken();
 
     CommandRun run = logout("-all -tk " + first);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, kLoggedOut);
-    for (const std::string& token : {first, second, byDefault}) EXPECT_FALSE(live(token));
-    EXPECT_TRUE(live(others)) << "another user's session stays";
+    for (const std::string& token : {first, second, byDefault}) EXPECT_FALSE(liveToken(token));
+    EXPECT_TRUE(liveToken(others)) << "another user's session stays";
     EXPECT_EQ(journal("YSDKLogout").back().field("all"), "yes");
 }
 
@@ -142,7 +133,7 @@ TEST_F(LogoutTest, TheTokenIsMaskedInTheLogWhateverItsCaseOrQuoting) {
             run = ytest::runCommandArgv(yclLogout, words);
         }
         EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_FALSE(live(token)) << "the token was read as it was meant";
+        EXPECT_FALSE(liveToken(token)) << "the token was read as it was meant";
         std::string written = ytest::readFile(instance + "/Log/ycommand.log");
         EXPECT_NE(written.find(c.logged), std::string::npos) << written;
         EXPECT_EQ(written.find(token), std::string::npos);
@@ -213,7 +204,7 @@ TEST_F(LogoutTest, FailuresAreReportedAndTheSessionIsClosed) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         clearFaults();
-        EXPECT_EQ(live(token), !c.ended);
+        EXPECT_EQ(liveToken(token), !c.ended);
     }
 }
 
@@ -224,7 +215,7 @@ TEST_F(LogoutTest, AnInstanceNameThatCannotBeHadEndsBeforeAnyOption) {
     KSPI_Focus::setFocus("Instance001");
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "ylogout: Error 0x40000006:The Hubserve cannot carry out a request of this kind. ");
-    EXPECT_TRUE(live(defaultToken()));
+    EXPECT_TRUE(liveToken(defaultToken()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -118,11 +119,16 @@ TEST(ConsoleTest, ReadYesNoAsksAgainUntilAnswerAndNeverConfirmsAtEndOfInput) {
     }
 }
 
-// Reads what the terminal wrote back until the text appears (or the terminal closes).
+// Reads what the terminal wrote back until the text appears, the terminal
+// closes, or nothing comes for ten seconds.
 std::string readUntil(int master, const std::string& wanted) {
     std::string seen;
     char block[256];
     while (seen.find(wanted) == std::string::npos) {
+        pollfd ready{master, POLLIN, 0};
+        int waited = poll(&ready, 1, 10000);
+        if (waited < 0 && errno == EINTR) continue;
+        if (waited <= 0) break;
         ssize_t n = read(master, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;

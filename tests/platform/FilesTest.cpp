@@ -10,6 +10,7 @@
 
 namespace {
 
+using ytest::fileMode;
 using ytest::readFile;
 using ytest::writeFile;
 
@@ -22,11 +23,6 @@ protected:
     void TearDown() override {
         umask(savedMask_);
         InstallTest::TearDown();
-    }
-
-    static mode_t modeOf(const std::string& path) {
-        struct stat st {};
-        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
 
 private:
@@ -80,7 +76,7 @@ TEST_F(FilesTest, ANewFileGetsTheModeAndAnOldOneKeepsItsOwn) {
         const char* what;
         bool exists;
         mode_t asked;
-        mode_t result;
+        int result;
     } cases[] = {
         {"new, by default", false, 0, 0644},
         {"new, private", false, 0600, 0600},
@@ -95,7 +91,7 @@ TEST_F(FilesTest, ANewFileGetsTheModeAndAnOldOneKeepsItsOwn) {
         }
         const int code = c.asked == 0 ? setData(path, "new") : setData(path, "new", c.asked);
         EXPECT_EQ(code, 0) << c.what;
-        EXPECT_EQ(modeOf(path), c.result) << c.what;
+        EXPECT_EQ(fileMode(path), c.result) << c.what;
         EXPECT_EQ(readFile(path), "new") << c.what;
     }
 }

@@ -22,14 +22,6 @@ protected:
         ASSERT_EQ(YSDKInitialize(&connection), 0);
         clearJournal();
     }
-
-    // Rows that only this test's Hubcell holds.
-    void addRows(const std::string& sql) {
-        const std::string path = root + "/rows.sql";
-        ytest::writeFile(path, sql);
-        ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
-        ASSERT_TRUE(status.ok()) << status.message;
-    }
 };
 
 using Check = std::function<bool(OutputFormatter&, int&)>;
@@ -206,7 +198,7 @@ TEST_F(ValidateParamsTest, SecondValuesOfTheRecordComeBackWithTheId) {
 }
 
 TEST_F(ValidateParamsTest, TwoRecordsOfOneNameGiveTheLaterOrTheEarlier) {
-    addRows(R"SQL(
+    changeHubcell(R"SQL(
         INSERT INTO media_agents(id, name) VALUES (10, 'ma01');
         INSERT INTO libraries(id, name, media_agent_id, type) VALUES (10, 'Tape Library 1', 2, 7);
         INSERT INTO master_drive_pools(id, library_id, name) VALUES (10, 1, 'MDP_Tape1');
@@ -318,7 +310,7 @@ TEST_F(ValidateParamsTest, BarcodesMustAllLieInOneEnabledLibrary) {
     }
 
     // A library whose verification is restricted hands its restriction back.
-    addRows("UPDATE libraries SET verify_restriction = 1 WHERE id = 1;");
+    changeHubcell("UPDATE libraries SET verify_restriction = 1 WHERE id = 1;");
     OutputFormatter quiet("check", YAPI_API, nullptr);
     int libraryId = kUntouched, verifyRestriction = kUntouched;
     std::vector<int> ids;

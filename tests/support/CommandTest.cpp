@@ -34,13 +34,6 @@ void CommandTest::SetUp() {
     clearJournal();
 }
 
-void CommandTest::changeHubcell(const std::string& sql) {
-    const std::string path = root + "/change.sql";
-    writeFile(path, sql);
-    ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
-    ASSERT_TRUE(status.ok()) << status.message;
-}
-
 std::vector<std::string> CommandTest::calls() {
     std::vector<std::string> names;
     for (const auto& entry : journal()) names.push_back(entry.call);
@@ -51,20 +44,6 @@ ysdk::admin::JournalEntry CommandTest::firstCall(const std::string& call) {
     std::vector<ysdk::admin::JournalEntry> entries = journal(call);
     EXPECT_FALSE(entries.empty()) << call << " was not called";
     return entries.empty() ? ysdk::admin::JournalEntry{} : entries.front();
-}
-
-int64_t CommandTest::startJob(const ysdk::jobs::NewJob& job) {
-    int64_t id = 0;
-    ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
-    EXPECT_TRUE(status.ok()) << status.message;
-    return id;
-}
-
-ysdk::jobs::JobRecord CommandTest::readJob(int64_t id) {
-    ysdk::jobs::JobRecord job;
-    ysdk::admin::Status status = ysdk::admin::readJob(kHost, id, &job);
-    EXPECT_TRUE(status.ok()) << status.message;
-    return job;
 }
 
 void CommandTest::expectRun(CommandFunction command, const std::string& args, int code,

@@ -2,8 +2,7 @@
 // Running a command against the test Hubcell and comparing what it printed, in
 // console and API mode, with the exact expected text, one run or a table of
 // runs; the help pages, table lines and property lines the commands print;
-// changing the Hubcell for one test; the calls the command made and what they
-// sent, from the journal.
+// the calls the command made and what they sent, from the journal.
 
 #include <cstdint>
 #include <string>
@@ -76,20 +75,11 @@ class CommandTest : public HubserveTest {
 protected:
     void SetUp() override;
 
-    // Runs SQL against the test Hubcell, for a case that needs data the shared
-    // fixture does not hold (an empty table, an unusual row).
-    void changeHubcell(const std::string& sql);
-
     // The names of the calls made since the journal was last cleared, in order.
     std::vector<std::string> calls();
 
     // The first journal entry of a call; fails the test when there is none.
     ysdk::admin::JournalEntry firstCall(const std::string& call);
-
-    // Starts a job in the test Hubcell; answers its id.
-    int64_t startJob(const ysdk::jobs::NewJob& job);
-    // A job as the test Hubcell holds it.
-    ysdk::jobs::JobRecord readJob(int64_t id);
 
     // Runs the command in console mode and in API mode and checks its code
     // and everything it printed. Console mode: text on standard output, errors

@@ -58,6 +58,8 @@ std::string fixturePath(const std::string& name);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
+// The permission bits of a file, or -1 when there is no such file.
+int fileMode(const std::string& path);
 
 // A private installation root for one test: YCOMMAND_HOME points at a fresh
 // folder with an "Instance001" instance, the focus is set to it, and the

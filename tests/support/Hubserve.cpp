@@ -1,6 +1,9 @@
 #include "support/Hubserve.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "sdk/YSDK.h"
 #include "ysdk/TokenFile.h"
@@ -22,6 +25,12 @@ void expectOk(const ysdk::admin::Status& status, const char* what) {
 }
 
 }  // namespace
+
+UserIdOverride::UserIdOverride(const char* uid) {
+    if (uid) setenv("YCMD_TEST_UID", uid, 1);
+}
+
+UserIdOverride::~UserIdOverride() { unsetenv("YCMD_TEST_UID"); }
 
 void HubserveTest::SetUp() {
     InstallTest::SetUp();
@@ -73,10 +82,56 @@ std::vector<ysdk::admin::JournalEntry> HubserveTest::journal(const std::string& 
 
 void HubserveTest::clearJournal() { expectOk(ysdk::admin::clearJournal(kHost), "clearing the journal"); }
 
+void HubserveTest::awaitCall(const std::string& call) {
+    for (int tries = 0; tries < 2000 && journal(call).empty(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 std::string HubserveTest::defaultToken() {
     std::string token;
     EXPECT_EQ(ysdk::readTokenFile(ysdk::defaultTokenPath(), &token), 0);
     return token;
+}
+
+std::string HubserveTest::defaultTokenUser() {
+    _YSDKTokenFileContents contents;
+    bool valid = false;
+    if (getYSDKTokenInfoWrapper(&contents, "", "", "", &valid) != 0 || !valid) return "";
+    return contents.userName;
+}
+
+bool HubserveTest::liveToken(const std::string& token) {
+    _YInitializeParameters request;
+    request.token = token;
+    YSDKResult code = YSDKInitialize(&request);
+    YSDKDeInitialize();
+    return code == 0;
+}
+
+void HubserveTest::addUser(const std::string& name, const std::string& secret, const std::string& host) {
+    ysdk::admin::Status status = ysdk::admin::addUser(host, name, secret, false);
+    ASSERT_TRUE(status.ok()) << status.message;
+}
+
+void HubserveTest::changeHubcell(const std::string& sql) {
+    const std::string path = root + "/change.sql";
+    writeFile(path, sql);
+    ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
+    ASSERT_TRUE(status.ok()) << status.message;
+}
+
+int64_t HubserveTest::startJob(const ysdk::jobs::NewJob& job) {
+    int64_t id = 0;
+    ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
+    EXPECT_TRUE(status.ok()) << status.message;
+    return id;
+}
+
+ysdk::jobs::JobRecord HubserveTest::readJob(int64_t id) {
+    ysdk::jobs::JobRecord job;
+    ysdk::admin::Status status = ysdk::admin::readJob(kHost, id, &job);
+    EXPECT_TRUE(status.ok()) << status.message;
+    return job;
 }
 
 }  // namespace ytest

@@ -3,7 +3,8 @@
 // with the store of kHost holding the test Hubcell (tests/fixtures/hubcell.sql),
 // the user kUser (an administrator, with a password made for the test) signed
 // in as the instance's default token, and the host configured on the platform.
-// Helpers inject faults and read the journal of the calls the code made.
+// Helpers inject faults, read the journal of the calls the code made, change
+// the Hubcell, start and read jobs, and look at users and their tokens.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,16 @@
 #include "ysdk/Admin.h"
 
 namespace ytest {
+
+// Makes the stand-in take uid as the process's real user id while it lives;
+// a null uid changes nothing.
+class UserIdOverride {
+public:
+    explicit UserIdOverride(const char* uid);
+    ~UserIdOverride();
+    UserIdOverride(const UserIdOverride&) = delete;
+    UserIdOverride& operator=(const UserIdOverride&) = delete;
+};
 
 class HubserveTest : public InstallTest {
 protected:
@@ -33,9 +44,28 @@ protected:
     // The journal entries of one call (of every call when the name is empty), oldest first.
     std::vector<ysdk::admin::JournalEntry> journal(const std::string& call = "");
     void clearJournal();
+    // Waits until the journal holds a call, ten seconds at most: a thread that
+    // acts on a waiting call sees it begin this way (the call is journalled first).
+    void awaitCall(const std::string& call);
 
     // The text of the instance's default token.
     std::string defaultToken();
+    // The user of the instance's default token; empty when it names no live session.
+    std::string defaultTokenUser();
+    // Whether a session token opens a session.
+    bool liveToken(const std::string& token);
+
+    // Adds a user who is no administrator to the store of a host.
+    void addUser(const std::string& name, const std::string& secret, const std::string& host = kHost);
+
+    // Runs SQL against the test Hubcell, for a case that needs data the shared
+    // fixture does not hold (an empty table, an unusual row).
+    void changeHubcell(const std::string& sql);
+
+    // Starts a job in the test Hubcell; answers its id.
+    int64_t startJob(const ysdk::jobs::NewJob& job);
+    // A job as the test Hubcell holds it.
+    ysdk::jobs::JobRecord readJob(int64_t id);
 
     std::string password;  // kUser's password, made for this test
 };

@@ -151,8 +151,10 @@ TEST_F(JobControlTest, OperationsTargetsAndChecks) {
             if (mode == YAPI_CONSOLE) {
                 EXPECT_EQ(run.out, text) << c.what << where;
                 EXPECT_EQ(run.err, errors) << c.what << where;
+                EXPECT_EQ(run.output, errors) << c.what << where;
             } else {
                 EXPECT_EQ(run.output, errors + text) << c.what << where;
+                EXPECT_EQ(run.out + run.err, "") << c.what << where;
             }
             EXPECT_EQ(states(jobs), c.after) << c.what << where;
         }

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -339,9 +338,8 @@ TEST_F(ListJobsTest, AFileWithoutAnOutputStringHoldsTheTable) {
 
 TEST_F(ListJobsTest, TheWaitEndsWhenTheJobCompletes) {
     std::thread finisher([&] {
-        // The job completes once the command is waiting for it (its call is journalled first).
-        for (int tries = 0; tries < 2000 && journal("YSDKGetJobs").empty(); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The job completes once the command is waiting for it.
+        awaitCall("YSDKGetJobs");
         EXPECT_TRUE(ysdk::admin::setJobState(kHost, 1, "Completed").ok());
     });
     ytest::CommandRun run = ytest::runCommand(yclListJobs, " -j 1 -waitForJobComplete -co isc");

@@ -83,6 +83,7 @@ TEST_F(BackupArgsFileTest, EveryKeyFillsItsField) {
         std::string expected;
         Field field;
     } cases[] = {
+        // Every value differs from the others, so a key read into another key's field shows.
         {"server", {"hs9"}, "hs9", [](auto& a) { return a.hsName; }},
         {"subclientid", {"42"}, "42", [](auto& a) { return a.appId; }},
         {"client", {"linux01"}, "linux01", [](auto& a) { return a.clientName; }},
@@ -98,7 +99,7 @@ TEST_F(BackupArgsFileTest, EveryKeyFillsItsField) {
         {"usevms", {"1"}, "1", [&](auto& a) { return number(a.useVms); }},
         {"mediastatus", {"Y_FULL", "Y_BAD"}, "Y_FULL|Y_BAD|", [](auto& a) { return joined(a.mediaStatus); }},
         {"inclevel", {"3"}, "3", [&](auto& a) { return number(a.incrementLevel); }},
-        {"cumulative", {"1"}, "1", [&](auto& a) { return number(a.cumulative); }},
+        {"cumulative", {"2"}, "2", [&](auto& a) { return number(a.cumulative); }},
         {"yrexechostid", {"7"}, "7", [&](auto& a) { return number(a.yrExecHostId); }},
         {"description", {"nightly run"}, "nightly run", [](auto& a) { return a.backupDescription; }},
         {"transportablesnap", {"yes"}, "yes", [](auto& a) { return a.transportableSnap; }},
@@ -108,7 +109,7 @@ TEST_F(BackupArgsFileTest, EveryKeyFillsItsField) {
         {"vssimportmap", {"map"}, "map", [](auto& a) { return a.vssImportMap; }},
         {"vssimportexechostname", {"vsshost"}, "vsshost", [](auto& a) { return a.vssImportExecHostName; }},
         {"alert", {"Backup Failed"}, "Backup Failed", [](auto& a) { return a.alertName; }},
-        {"alertid", {"3"}, "3", [&](auto& a) { return number(a.alertId); }},
+        {"alertid", {"22"}, "22", [&](auto& a) { return number(a.alertId); }},
         {"retryno", {"4"}, "4", [&](auto& a) { return number(a.retryNo); }},
         {"retrytime", {"5"}, "5", [&](auto& a) { return number(a.retryHours); }},
         {"connectstring", {"sys/pw@db"}, "sys/pw@db", [](auto& a) { return a.connectString; }},
@@ -132,9 +133,9 @@ TEST_F(BackupArgsFileTest, EveryKeyFillsItsField) {
          [](auto& a) { return a.backupArchiveLog.endTime; }},
         {"bkuparchlogstartlsn", {"10"}, "10", [&](auto& a) { return number(a.backupArchiveLog.startLsn); }},
         {"bkuparchlogendlsn", {"11"}, "11", [&](auto& a) { return number(a.backupArchiveLog.endLsn); }},
-        {"bkuparchlogstartscn", {"12"}, "12", [&](auto& a) { return number(a.backupArchiveLog.startScn); }},
+        {"bkuparchlogstartscn", {"23"}, "23", [&](auto& a) { return number(a.backupArchiveLog.startScn); }},
         {"bkuparchlogendscn", {"13"}, "13", [&](auto& a) { return number(a.backupArchiveLog.endScn); }},
-        {"bkuparchlogdellog", {"1"}, "1", [&](auto& a) { return number(a.backupArchiveLog.deleteLogFiles); }},
+        {"bkuparchlogdellog", {"24"}, "24", [&](auto& a) { return number(a.backupArchiveLog.deleteLogFiles); }},
         {"bkuparchloglikeexp", {"arch*"}, "arch*", [](auto& a) { return a.backupArchiveLog.likeExpression; }},
         {"bkuparchlogdestination", {"/d1", "/d2"}, "/d1|/d2|",
          [](auto& a) { return joined(a.backupArchiveLog.destinations); }},

@@ -16,13 +16,6 @@ protected:
         _YInitializeParameters request;
         ASSERT_EQ(YSDKInitialize(&request), 0);
     }
-
-    void changeHubcell(const std::string& sql) {
-        const std::string path = root + "/change.sql";
-        ytest::writeFile(path, sql);
-        ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
-        ASSERT_TRUE(status.ok()) << status.message;
-    }
 };
 
 TEST_F(BackupCallsTest, LocationsAreListedInTheHubservesOrder) {

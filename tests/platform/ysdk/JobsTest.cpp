@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,7 +13,6 @@
 
 namespace {
 
-using ysdk::jobs::FailureReason;
 using ysdk::jobs::JobRecord;
 using ysdk::jobs::NewJob;
 
@@ -33,25 +31,11 @@ protected:
         ASSERT_EQ(YSDKInitialize(&request), 0);
     }
 
-    int64_t startJob(NewJob job) {
-        int64_t id = 0;
-        ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
-        EXPECT_TRUE(status.ok()) << status.message;
-        return id;
-    }
-
     NewJob jobOf(const std::string& client, const std::string& state, int category = ysdk::jobs::kBackupJobs) {
         NewJob job;
         job.category = category;
         job.state = state;
         job.target.clientName = client;
-        return job;
-    }
-
-    JobRecord read(int64_t id) {
-        JobRecord job;
-        ysdk::admin::Status status = ysdk::admin::readJob(kHost, id, &job);
-        EXPECT_TRUE(status.ok()) << status.message;
         return job;
     }
 
@@ -91,7 +75,7 @@ TEST_F(JobsTest, NewJobsGetIncreasingIdsAndKeepEverythingTheyWereGiven) {
     const int64_t second = startJob(jobOf("winsrv01", "Completed"));
     EXPECT_GT(second, first);
 
-    JobRecord stored = read(first);
+    JobRecord stored = readJob(first);
     EXPECT_EQ(stored.id, first);
     EXPECT_EQ(stored.category, ysdk::jobs::kBackupJobs);
     EXPECT_EQ(stored.operation, "Backup");
@@ -114,7 +98,7 @@ TEST_F(JobsTest, NewJobsGetIncreasingIdsAndKeepEverythingTheyWereGiven) {
     EXPECT_EQ(stored.reasons[1].code, 7);
     EXPECT_EQ(stored.reasons[1].text, "second");
 
-    JobRecord finished = read(second);
+    JobRecord finished = readJob(second);
     EXPECT_NE(finished.endTime, 0);
     EXPECT_EQ(finished.percentComplete, 100);
 }
@@ -174,7 +158,7 @@ TEST_F(JobsTest, TheAdminMovesActiveJobsAndLeavesFinishedOnesAlone) {
     for (const Case& c : cases) {
         const int64_t id = startJob(jobOf("linux01", c.from));
         EXPECT_EQ(ysdk::admin::setJobState(kHost, id, c.to).code, c.code) << c.from << " -> " << c.to;
-        EXPECT_EQ(read(id).state, c.after) << c.from << " -> " << c.to;
+        EXPECT_EQ(readJob(id).state, c.after) << c.from << " -> " << c.to;
     }
     EXPECT_EQ(ysdk::admin::setJobState(kHost, 999999, "Completed").code, ysdk::kNoSuchJob);
 }
@@ -210,7 +194,7 @@ TEST_F(JobsTest, JobControlOfOneJobFollowsItsState) {
         request.jobId = id;
         request.priority = c.priority;
         EXPECT_EQ(YSDKJobControl(&request), c.code) << c.state << " " << c.operation;
-        EXPECT_EQ(read(id).state, c.after) << c.state << " " << c.operation;
+        EXPECT_EQ(readJob(id).state, c.after) << c.state << " " << c.operation;
     }
 
     _YJobControlParameters missing;
@@ -236,7 +220,7 @@ TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
     request.totalFilesToTransfer = "many";
     EXPECT_EQ(YSDKJobControl(&request), ysdk::kBadRequest);
 
-    JobRecord job = read(id);
+    JobRecord job = readJob(id);
     EXPECT_EQ(job.priority, 42);
     EXPECT_TRUE(job.pinned);
     EXPECT_EQ(job.totalFiles, "200");
@@ -258,8 +242,8 @@ TEST_F(JobsTest, JobControlOfAGroupActsOnTheActiveJobsItSelects) {
     const int64_t doneId = startJob(jobOf("linux01", "Completed"));
     const int64_t otherId = startJob(jobOf("winsrv01", "Running"));
     auto states = [&] {
-        return std::vector<std::string>{read(homeId).state, read(etcId).state, read(doneId).state,
-                                        read(otherId).state};
+        return std::vector<std::string>{readJob(homeId).state, readJob(etcId).state, readJob(doneId).state,
+                                        readJob(otherId).state};
     };
 
     struct Case {
@@ -441,9 +425,8 @@ TEST_F(JobsTest, TheWaitEndsWhenTheJobFinishesOrWithAWaitCode) {
         std::thread finisher;
         if (!c.finalState.empty()) {
             finisher = std::thread([&] {
-                // Moves the job on once the wait has begun (its call is journalled first).
-                for (int tries = 0; tries < 2000 && journal("YSDKGetJobs").empty(); ++tries)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // Moves the job on once the wait has begun.
+                awaitCall("YSDKGetJobs");
                 EXPECT_TRUE(ysdk::admin::setJobState(kHost, id, c.finalState).ok());
             });
         }
@@ -472,8 +455,7 @@ TEST_F(JobsTest, TheWaitEndsWithTheSession) {
     const int64_t id = startJob(jobOf("linux01", "Running"));
     clearJournal();
     std::thread revoker([&] {
-        for (int tries = 0; tries < 2000 && journal("YSDKGetJobs").empty(); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        awaitCall("YSDKGetJobs");
         EXPECT_TRUE(ysdk::admin::revokeSessions(kHost, kUser).ok());
     });
     _YGetJobsParameters request;
@@ -500,7 +482,7 @@ TEST_F(JobsTest, TheAdminToolMovesAJob) {
     for (const Step& step : steps) {
         ytest::ProcessRun run = ytest::runTool("ysdkadmin", step.args);
         EXPECT_EQ(run.status, step.status) << step.args[2] << " " << step.args[3] << "\n" << run.err;
-        EXPECT_EQ(read(id).state, step.state) << step.args[2] << " " << step.args[3];
+        EXPECT_EQ(readJob(id).state, step.state) << step.args[2] << " " << step.args[3];
     }
 }
 

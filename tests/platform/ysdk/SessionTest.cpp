@@ -40,7 +40,7 @@ TEST_F(SessionTest, TokensThatDoNotNameALiveSessionAreRefused) {
     std::string expired, otherHost;
     ASSERT_TRUE(ysdk::admin::openSession(kHost, kUser, 0, &expired).ok());
     ASSERT_TRUE(ysdk::admin::createStore("hs2.example.com").ok());
-    ASSERT_TRUE(ysdk::admin::addUser("hs2.example.com", kUser, "pw", false).ok());
+    addUser(kUser, "pw", "hs2.example.com");
     ASSERT_TRUE(ysdk::admin::openSession("hs2.example.com", kUser, 600, &otherHost).ok());
     std::string live = defaultToken();
     std::string unknown = ysdk::makeTokenText(kHost, std::string(64, '0'));
@@ -130,7 +130,7 @@ TEST_F(SessionTest, PasswordsAreCheckedAgainstTheirHash) {
     EXPECT_EQ(ysdk::checkPassword(*store, "nobody", password, &user), ysdk::kSignInRefused);
 
     ysdk::Statement stored(store->handle(), "SELECT password_hash FROM users WHERE name = ?1");
-    stored.bind(1, kUser);
+    stored.bind(1, std::string(kUser));
     ASSERT_EQ(stored.step(), ysdk::Statement::Step::Row);
     EXPECT_EQ(stored.text(0).find(password), std::string::npos);
     EXPECT_EQ(stored.text(0).rfind("$argon2id$", 0), 0u);

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,24 +16,12 @@
 
 namespace {
 
+using ytest::fileMode;
 using ytest::HubserveTest;
-
-// Makes the stand-in take uid as the process's real user id while it lives.
-class UserIdOverride {
-public:
-    explicit UserIdOverride(const char* uid) {
-        if (uid) setenv("YCMD_TEST_UID", uid, 1);
-    }
-    ~UserIdOverride() { unsetenv("YCMD_TEST_UID"); }
-};
+using ytest::UserIdOverride;
 
 // The secret part of a token text, which must never be journalled.
 std::string secretOf(const std::string& token) { return token.substr(token.rfind(':') + 1); }
-
-int fileMode(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-}
 
 class SignInTest : public HubserveTest {
 protected:
@@ -58,32 +45,10 @@ protected:
         return request;
     }
 
-    // Whether a session token opens a session.
-    bool live(const std::string& token) {
-        _YInitializeParameters request;
-        request.token = token;
-        YSDKResult code = YSDKInitialize(&request);
-        YSDKDeInitialize();
-        return code == 0;
-    }
-
-    // The user of the instance's default token; empty when it names no live session.
-    std::string defaultTokenUser() {
-        _YSDKTokenFileContents contents;
-        bool valid = false;
-        if (getYSDKTokenInfoWrapper(&contents, "", "", "", &valid) != 0 || !valid) return "";
-        return contents.userName;
-    }
-
     std::unique_ptr<ysdk::Store> store() {
         std::unique_ptr<ysdk::Store> opened;
         EXPECT_EQ(ysdk::Store::open(kHost, &opened), 0);
         return opened;
-    }
-
-    void addUser(const std::string& name, const std::string& secret) {
-        ysdk::admin::Status status = ysdk::admin::addUser(kHost, name, secret, false);
-        ASSERT_TRUE(status.ok()) << status.message;
     }
 
     // No journal field holds any of the secrets.
@@ -173,7 +138,7 @@ TEST_F(SignInTest, SamlTokensAreIssuedForASignInAndAcceptedOnlyAsSamlTokens) {
     ASSERT_EQ(signIn(request, &issued), 0);
     ASSERT_EQ(issued.token.rfind("ysaml1:hs1.example.com:", 0), 0u) << issued.token;
     EXPECT_EQ(defaultToken(), before) << "a SAML request keeps the session token";
-    EXPECT_FALSE(live(issued.token)) << "a SAML token opens no session by itself";
+    EXPECT_FALSE(liveToken(issued.token)) << "a SAML token opens no session by itself";
 
     // The credential of a session token can ask for a SAML token as well.
     _YSDKTokenFileContents contents;
@@ -237,7 +202,7 @@ TEST_F(SignInTest, TheTokenIsHandedBackWrittenToTheNamedFileOrToTheDefaultFile) 
     give.getToken = true;
     _YLoginResp handed;
     ASSERT_EQ(signIn(give, &handed), 0);
-    EXPECT_TRUE(live(handed.token));
+    EXPECT_TRUE(liveToken(handed.token));
     EXPECT_EQ(defaultToken(), before) << "-gt writes no token file";
 
     _YLoginParameters toFile = passwordRequest(kUser, password);
@@ -248,7 +213,7 @@ TEST_F(SignInTest, TheTokenIsHandedBackWrittenToTheNamedFileOrToTheDefaultFile) 
     EXPECT_TRUE(written.token.empty());
     std::string fromFile;
     ASSERT_EQ(ysdk::readTokenFile(named, &fromFile), 0);
-    EXPECT_TRUE(live(fromFile));
+    EXPECT_TRUE(liveToken(fromFile));
     EXPECT_EQ(fileMode(named), 0600);
     EXPECT_EQ(defaultToken(), before);
 
@@ -286,9 +251,9 @@ TEST_F(SignInTest, SignOutEndsTheOpenSessionOrEverySessionOfItsUser) {
     one.tokenGiven = true;
     EXPECT_EQ(YSDKLogout(&one), 0);
     YSDKDeInitialize();
-    EXPECT_FALSE(live(first));
-    EXPECT_TRUE(live(second));
-    EXPECT_TRUE(live(byDefault));
+    EXPECT_FALSE(liveToken(first));
+    EXPECT_TRUE(liveToken(second));
+    EXPECT_TRUE(liveToken(byDefault));
 
     _YInitializeParameters fromDefault;
     ASSERT_EQ(YSDKInitialize(&fromDefault), 0);
@@ -296,9 +261,9 @@ TEST_F(SignInTest, SignOutEndsTheOpenSessionOrEverySessionOfItsUser) {
     all.all = true;
     EXPECT_EQ(YSDKLogout(&all), 0);
     YSDKDeInitialize();
-    EXPECT_FALSE(live(second));
-    EXPECT_FALSE(live(byDefault));
-    EXPECT_TRUE(live(others)) << "another user's session stays";
+    EXPECT_FALSE(liveToken(second));
+    EXPECT_FALSE(liveToken(byDefault));
+    EXPECT_TRUE(liveToken(others)) << "another user's session stays";
     expectJournalClean({secretOf(first), secretOf(second), secretOf(byDefault)});
 }
 

@@ -15,15 +15,10 @@
 
 namespace {
 
+using ytest::fileMode;
 using ytest::InstallTest;
 
 class StoreTest : public InstallTest {};
-
-mode_t modeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
 
 TEST(HostNameTest, OnlyPlainHostNamesAreAccepted) {
     struct Case {
@@ -66,8 +61,8 @@ TEST_F(StoreTest, AStoreIsPrivateVersionedAndMadeOnce) {
     std::string path;
     ASSERT_EQ(ysdk::storePath("hs1.example.com", &path), 0);
     EXPECT_EQ(path, root + "/hubserve/hs1.example.com.db");
-    EXPECT_EQ(modeOf(ysdk::storeFolder()), 0700u);
-    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(fileMode(ysdk::storeFolder()), 0700);
+    EXPECT_EQ(fileMode(path), 0600);
 
     EXPECT_EQ(ysdk::admin::createStore("hs1.example.com").code, ysdk::kStoreExists);
 
@@ -101,12 +96,12 @@ TEST_F(StoreTest, ValuesAreBoundNotSpliced) {
 TEST_F(StoreTest, TokenFilesStayPrivateOnEveryRewrite) {
     std::string path = instance + "/Tokens/default.token";
     ASSERT_EQ(ysdk::writeTokenFile(path, "first"), 0);
-    EXPECT_EQ(modeOf(instance + "/Tokens"), 0700u);
-    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(fileMode(instance + "/Tokens"), 0700);
+    EXPECT_EQ(fileMode(path), 0600);
 
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(ysdk::writeTokenFile(path, "second"), 0);
-    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(fileMode(path), 0600);
     std::string token;
     ASSERT_EQ(ysdk::readTokenFile(path, &token), 0);
     EXPECT_EQ(token, "second");
