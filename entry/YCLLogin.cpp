@@ -134,32 +134,6 @@ bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     return copied;
 }
 
-enum class FileWrite { Written, NotCreated, NotWritten };
-
-// Writes a file that holds a secret: created 0600 beside its target and renamed
-// over it, so that it is never readable by others, also when it replaces a
-// file, and never seen half written.
-FileWrite WritePrivateFile(const std::string& path, const std::string& text) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    struct stat st {};
-    if (name.empty() || (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return FileWrite::NotCreated;
-
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return FileWrite::NotCreated;
-    bool written = fchmod(fd, 0600) == 0 && writeAll(fd, text.data(), text.size()) == 0 && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.data(), path.c_str()) != 0) {
-        unlink(temporary.data());
-        return FileWrite::NotWritten;
-    }
-    return FileWrite::Written;
-}
-
 // The option loop; answers -1 to go on, else the code the command ends with.
 int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
     for (;;) {
@@ -321,7 +295,7 @@ int SaveSamlToken(OutputFormatter& out, LoginCall& call) {
         KSPI_Base::getHomeDirectory(folder);
         path = folder + "/SamlToken.token";
     }
-    if (WritePrivateFile(path, call.response.token) != FileWrite::Written) {
+    if (kslib::writePrivateFile(path, call.response.token) != kslib::PrivateWrite::Written) {
         out.DisplayError(kFileNotWritten, "%s", GetErrorString(kFileNotWritten));
         return 2;
     }
@@ -342,14 +316,14 @@ int WriteSignInFile(OutputFormatter& out, LoginCall& call) {
     std::string text = "[server]\n" + FieldText(call.connection.hubserveHost) + "\n[user]\n" +
                        FieldText(call.request.userName) + "\n[passwordstrong]\nyes\n[password]\n" + stored.data() +
                        "\n";
-    FileWrite written = WritePrivateFile(call.oliFile, text);
+    kslib::PrivateWrite written = kslib::writePrivateFile(call.oliFile, text);
     WipeSecret(text);
     WipeSecret(stored.data(), stored.size());
-    if (written == FileWrite::NotCreated) {
+    if (written == kslib::PrivateWrite::NotCreated) {
         out.DisplayError(0x303, "Failed to create file %s", call.oliFile.c_str());
         return 1;
     }
-    if (written == FileWrite::NotWritten) {
+    if (written == kslib::PrivateWrite::NotWritten) {
         out.DisplayError(kFileNotWritten, "%s", GetErrorString(kFileNotWritten));
         return 2;
     }

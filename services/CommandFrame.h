@@ -11,10 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "sdk/FieldText.h"
 #include "sdk/YSDK.h"
 #include "services/CommandLine.h"
 #include "services/Help.h"
 #include "services/OutputFormatter.h"
+
+// The answer of a frame step that lets the command go on; any other answer is
+// the code the command ends with.
+constexpr int kGoOn = -1;
 
 // Option words are read from the third word of an argument vector (tool word
 // and subcommand word first); tools without subcommands start at the second.
@@ -120,12 +125,6 @@ bool CopyField(OutputFormatter& out, char (&field)[N], const std::string& text, 
     return CopyField(out, field, N, text, what);
 }
 
-// The text of a fixed field of an SDK record, which may fill the field
-// without a terminator; never read beyond the field.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
 
 // The job id of a -j option, when given: a value that reads as no number or
 // as 0 is refused with 0x303 "Invalid job Id %S" and answers false.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kGoOn = -1;
-
 // Without -desc the description is shown cut to this many characters.
 constexpr size_t kShortDescription = 70;
 

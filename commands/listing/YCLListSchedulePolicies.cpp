@@ -27,8 +27,6 @@ static YCMDHelp ylistSchPolicyInfo = {
 
 namespace {
 
-constexpr int kGoOn = -1;
-
 // The client, agent type, instance, backup set and subclient that were named,
 // each level resolved only when it or a level below it was given. Under a
 // client group none of them is resolved.

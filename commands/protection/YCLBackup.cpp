@@ -39,7 +39,6 @@ static YCMDHelp yoperationBackupInfo = {
 
 namespace {
 
-constexpr int kGoOn = -1;
 constexpr size_t kNameField = 1024;
 // The request XML of -inic goes to the argument file's name with this appended.
 constexpr const char* kXmlSuffix = "xml";

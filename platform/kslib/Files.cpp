@@ -1,9 +1,11 @@
 #include "kslib/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace kslib {
 
@@ -54,3 +56,29 @@ int setData(const std::string& path, const std::string& text, mode_t mode) {
 int writeToFile(const std::string& fileName, const std::string& text, mode_t mode) {
     return setData(fileName, text, mode);
 }
+
+namespace kslib {
+
+PrivateWrite writePrivateFile(const std::string& path, const std::string& text) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat st {};
+    if (name.empty() || (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return PrivateWrite::NotCreated;
+
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0) return PrivateWrite::NotCreated;
+    bool written = fchmod(file.get(), 0600) == 0 && writeAll(file.get(), text.data(), text.size()) == 0 &&
+                   fsync(file.get()) == 0;
+    written = file.close() == 0 && written;
+    if (!written || rename(temporary.data(), path.c_str()) != 0) {
+        unlink(temporary.data());
+        return PrivateWrite::NotWritten;
+    }
+    return PrivateWrite::Written;
+}
+
+}  // namespace kslib

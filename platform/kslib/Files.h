@@ -26,6 +26,15 @@ int writeAll(int fd, const char* data, size_t size);
 
 namespace kslib {
 
+enum class PrivateWrite { Written, NotCreated, NotWritten };
+
+// Writes the text as the whole content of a file only its owner may read: into
+// a 0600 temporary file beside it, flushed, then renamed over it, so that the
+// file is never readable by others (also when it replaces an older one) and
+// never seen half written. NotCreated: the path names a folder or the
+// temporary file cannot be made; NotWritten: writing or renaming failed.
+PrivateWrite writePrivateFile(const std::string& path, const std::string& text);
+
 // Owns an open descriptor (or -1) and closes it when it goes out of scope
 // unless closed before.
 class Descriptor {

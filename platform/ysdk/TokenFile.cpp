@@ -32,16 +32,6 @@ bool isLowerHex(const std::string& text) {
     return true;
 }
 
-// Closes a descriptor and removes a temporary file unless released.
-struct TemporaryFile {
-    int fd = -1;
-    std::string path;
-    ~TemporaryFile() {
-        if (fd >= 0) close(fd);
-        if (!path.empty()) unlink(path.c_str());
-    }
-};
-
 }  // namespace
 
 std::string makeTokenText(const std::string& host, const std::string& secret, const char* prefix) {
@@ -82,29 +72,12 @@ YSDKResult readTokenFile(const std::string& path, std::string* token) {
 }
 
 YSDKResult writeTokenFile(const std::string& path, const std::string& token) {
+    // The folder of a token file is made private when it does not exist yet.
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) return kTokenFileNotWritten;
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0 && !kslib::makePrivateFolder(folder)) return kTokenFileNotWritten;
-
-    TemporaryFile temporary;
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    temporary.fd = mkostemp(buffer.data(), O_CLOEXEC);  // mode 0600
-    if (temporary.fd < 0) return kTokenFileNotWritten;
-    temporary.path = buffer.data();
-    const std::string text = token + "\n";
-    if (fchmod(temporary.fd, 0600) != 0 || writeAll(temporary.fd, text.data(), text.size()) != 0 ||
-        fsync(temporary.fd) != 0)
-        return kTokenFileNotWritten;
-    int fd = temporary.fd;
-    temporary.fd = -1;
-    if (close(fd) != 0 || rename(temporary.path.c_str(), path.c_str()) != 0) return kTokenFileNotWritten;
-    temporary.path.clear();
-    return 0;
+    return kslib::writePrivateFile(path, token + "\n") == kslib::PrivateWrite::Written ? 0 : kTokenFileNotWritten;
 }
 
 bool removeTokenFile(const std::string& path) {

@@ -107,4 +107,17 @@ TEST_F(FilesTest, AFailedWriteIsReported) {
     }
 }
 
+TEST_F(FilesTest, APrivateFileIsOnlyEverReadableByItsOwner) {
+    const std::string path = instance + "/secret";
+    writeFile(path, "old text that is longer");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(kslib::writePrivateFile(path, "new"), kslib::PrivateWrite::Written);
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(fileMode(path), 0600);
+
+    EXPECT_EQ(kslib::writePrivateFile(instance, "text"), kslib::PrivateWrite::NotCreated);
+    EXPECT_EQ(kslib::writePrivateFile(root + "/missing/secret", "text"), kslib::PrivateWrite::NotCreated);
+    EXPECT_EQ(kslib::writePrivateFile(instance + "/", "text"), kslib::PrivateWrite::NotCreated);
+}
+
 }  // namespace

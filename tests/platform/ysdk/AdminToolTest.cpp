@@ -31,6 +31,7 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"adduser", "demo.example.com", "ops"}, "other\n", 2, "already exists"},
         {{"signin", "demo.example.com", "nobody"}, "", 2, "does not exist"},
         {{"signin", "demo.example.com", "ops", "-minutes", "0"}, "", 1, "-minutes"},
+        {{"signin", "demo.example.com", "ops", "-minutes", "999999999999999999"}, "", 0, "Default token written to"},
         {{"signin", "demo.example.com", "ops"}, "", 0, "Default token written to"},
         {{"fault", "demo.example.com", "YSDKGetClients", "0"}, "", 1, "non-zero code"},
         {{"fault", "demo.example.com", "YSDKGetClients", "12", "-times", "1"}, "", 0, ""},

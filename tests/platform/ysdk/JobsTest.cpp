@@ -227,6 +227,12 @@ TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
     EXPECT_EQ(job.filesTransferred, "50");
     EXPECT_EQ(job.totalBytes, "4096");
     EXPECT_EQ(job.percentComplete, 25);
+
+    // Counts of 18 digits: the percentage is exact, the product never overflows.
+    request.totalFilesToTransfer = "999999999999999999";
+    request.filesTransferred = "999999999999999999";
+    ASSERT_EQ(YSDKJobControl(&request), 0);
+    EXPECT_EQ(readJob(id).percentComplete, 100);
 }
 
 TEST_F(JobsTest, JobControlOfAGroupActsOnTheActiveJobsItSelects) {
