@@ -158,7 +158,8 @@ int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
 
 }  // namespace
 
-YCL_COMMAND(yclJobControl) {
+int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("jobcontrol", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

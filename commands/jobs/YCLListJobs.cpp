@@ -204,7 +204,8 @@ void ReportFileFailure(OutputFormatter& formatter, const std::string& file, cons
 
 }  // namespace
 
-YCL_COMMAND(yclListJobs) {
+int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("job", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

@@ -19,7 +19,8 @@ static YCMDHelp yinfoBackupsetInfo = {
                 kTokenHelpEntry,
                 kHelpHelpEntry}};
 
-YCL_COMMAND(yclInfoBackupSets) {
+int yclInfoBackupSets(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("backupset", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

@@ -14,7 +14,8 @@ static YCMDHelp yinfoInstanceInfo = {
     .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kInstanceHelpEntry, kTokenFileHelpEntry,
                 kTokenHelpEntry, kHelpHelpEntry}};
 
-YCL_COMMAND(yclInfoInstances) {
+int yclInfoInstances(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("instance", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

@@ -27,7 +27,8 @@ const char* Supports(bool answer) { return answer ? "support" : "does not suppor
 
 }  // namespace
 
-YCL_COMMAND(yclInfoSubclients) {
+int yclInfoSubclients(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("subclient", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

@@ -12,7 +12,8 @@ static YCMDHelp ylistAlertInfo = {
     .count = 4,
     .entries = {kHubserverHelpEntry, kTokenFileHelpEntry, kTokenHelpEntry, kHelpHelpEntry}};
 
-YCL_COMMAND(yclListAlerts) {
+int yclListAlerts(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("alert", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

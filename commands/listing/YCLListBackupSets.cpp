@@ -12,7 +12,8 @@ static YCMDHelp ylistBackupsetInfo = {
     .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kInstanceHelpEntry, kTokenFileHelpEntry,
                 kTokenHelpEntry, kHelpHelpEntry}};
 
-YCL_COMMAND(yclListBackupSets) {
+int yclListBackupSets(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("backupset", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

@@ -16,7 +16,8 @@ static YCMDHelp ylistClientInfo = {
                 kTokenHelpEntry,
                 kHelpHelpEntry}};
 
-YCL_COMMAND(yclListClients) {
+int yclListClients(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("client", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

@@ -51,7 +51,8 @@ std::map<int64_t, int64_t> GenericGroupOfType() {
 
 }  // namespace
 
-YCL_COMMAND(yclListDataAgents) {
+int yclListDataAgents(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("dataagent", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

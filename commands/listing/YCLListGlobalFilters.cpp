@@ -34,7 +34,8 @@ int FilterTypeOf(const std::string& family) {
 
 }  // namespace
 
-YCL_COMMAND(yclListGlobalFilters) {
+int yclListGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("globalfilter", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

@@ -12,7 +12,8 @@ static YCMDHelp ylistInstanceInfo = {
     .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kTokenFileHelpEntry, kTokenHelpEntry,
                 kHelpHelpEntry}};
 
-YCL_COMMAND(yclListInstances) {
+int yclListInstances(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("instance", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

@@ -17,7 +17,8 @@ static YCMDHelp ylistCopyInfo = {
                 kTokenHelpEntry,
                 kHelpHelpEntry}};
 
-YCL_COMMAND(yclListSPCopies) {
+int yclListSPCopies(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("spcopy", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

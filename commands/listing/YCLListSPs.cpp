@@ -12,7 +12,8 @@ static YCMDHelp ylistStoragePolicyInfo = {
     .count = 4,
     .entries = {kHubserverHelpEntry, kTokenFileHelpEntry, kTokenHelpEntry, kHelpHelpEntry}};
 
-YCL_COMMAND(yclListSPs) {
+int yclListSPs(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("sp", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

@@ -53,7 +53,8 @@ int ResolveLevels(OutputFormatter& sink, DrillDown& drill, const std::string& su
 
 }  // namespace
 
-YCL_COMMAND(yclListSchedulePolicies) {
+int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("schedulepolicy", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

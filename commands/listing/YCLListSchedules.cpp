@@ -63,7 +63,8 @@ OptionResult ReadInRange(CommandLineW& parser, OutputFormatter& formatter, int& 
 
 }  // namespace
 
-YCL_COMMAND(yclListSchedules) {
+int yclListSchedules(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("schedule", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

@@ -31,7 +31,8 @@ int CloseFailureResult(YSDKResult code) {
 
 }  // namespace
 
-YCL_COMMAND(yclListSnaps) {
+int yclListSnaps(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     _YInitializeParameters connection;
     OutputFormatter formatter("snap", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);

@@ -12,7 +12,8 @@ static YCMDHelp ylistSubclientInfo = {
     .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kInstanceHelpEntry, kBackupSetHelpEntry,
                 kTokenFileHelpEntry, kTokenHelpEntry, kHelpHelpEntry}};
 
-YCL_COMMAND(yclListSubclients) {
+int yclListSubclients(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter sink("subclient", mode, out);
     _YInitializeParameters connection;
     SessionOptions session;

@@ -537,7 +537,8 @@ int RunBackup(BackupCall& call) {
 
 }  // namespace
 
-YCL_COMMAND(yclBackup) {
+int yclBackup(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+        int argc) {
     OutputFormatter formatter("backup", mode, out);
     std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
     BackupCall call(formatter);
