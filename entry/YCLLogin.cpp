@@ -27,43 +27,13 @@
 
 namespace {
 
-constexpr int kPasswordKeyWithoutValue = 0x31d;
 constexpr int kNotDocked = 0x202;
 constexpr YSDKResult kShownWithoutHeader = 0x14a;
-constexpr int kFileNotWritten = 0x70c;
-constexpr int kSamlInputMissing = 0x7b;
 constexpr const char* kHsnHint = ". Try again by providing missing commandline option -hsn";
 constexpr const char* kLocalAdminName = "-localadmin";
 constexpr const char* kLocalUserName = "-localuser";
 constexpr int kSingleSignOn = 1;
 constexpr int kDomainUser = 2;
-
-YCMDHelp yloginMainInfo = {
-    .name = "ylogin",
-    .description = "Logs into the given Hubserver by accepting the username and password",
-    .hasOptions = true,
-    .count = 16,
-    .entries = {
-        kHubserverHelpEntry,
-        {"u", "username", "User name", true, true},
-        {"p", "password", "Password (Password in old scripts)", true, true},
-        {"ps", "passwordstrong", "Strong Password (use save as script from GUI to get an encrypted version)", true,
-         true},
-        {"clp", "plainpasswordtext", "Plain text password ", true, true},
-        {"af", "argsfile", "Reads arguments from a file", true, true},
-        {"f", "logintokenfile", "Saves token to a file", true, true},
-        {"gt", "giveYSDKToken", "Returns the token after login", true, true},
-        {"getSamlToken", "giveSamlToken", "Get Multihubcell token", true, true},
-        {"samlLoginFile", "SamlTokenFile", "Login using samlToken Provided through file", true, true},
-        {"samlLoginToken", "SamlToken", "Login using samlToken on console", true, true},
-        {"hsn", "hsClientName", "Hubserver Client Name", true, true},
-        {"sso", "sso", "sso login from the user login credentials", true, true},
-        {"localadmin", "localadmin",
-         "Login without any credentials. You must be logged in as administrator of this machine.", true, true},
-        {"ValidForMins", "duration",
-         "Validity period (IN MINUTES) for the login token recieved :: Applicable to Saml token", true, true},
-        kHelpHelpEntry,
-    }};
 
 // Everything one sign-in holds; every secret is wiped when it goes.
 struct LoginCall {
@@ -110,7 +80,7 @@ struct LoginCall {
 bool CopyPassword(OutputFormatter& out, char (&field)[128], const char* clear) {
     size_t length = std::strlen(clear);
     if (length >= sizeof field) {
-        out.DisplayError(0x305, "Password cannot be more than %d characters", static_cast<int>(sizeof field - 1));
+        out.DisplayError(kErrTooLong, "Password cannot be more than %d characters", static_cast<int>(sizeof field - 1));
         return false;
     }
     std::memcpy(field, clear, length + 1);
@@ -134,70 +104,81 @@ bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     return copied;
 }
 
-// The option loop; answers -1 to go on, else the code the command ends with.
-int ReadLoginOptions(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
-    for (;;) {
-        const std::string word = NextOption(parser);
-        if (word.empty()) return -1;
-        if (TakeOption(parser, word,
-                       {{"hs", call.args.server}, {"u", call.args.user}, {"hsn", call.args.hubcellClientName},
-                        {"gt", call.giveToken}, {"oli", call.oliFile}, {"localadmin", call.localAdmin},
-                        {"sso", call.singleSignOn}, {"getSamlToken", call.getSamlToken},
-                        {"ValidForMins", call.request.validForMinutes}, {"KsAccountsReq", call.accountsRequest},
-                        {"featureType", call.featureType}, {"f", call.tokenFile}, {"clp", call.clearPassword},
-                        {"ysdktoken", call.ysdkToken}}) == OptionResult::Taken)
-            continue;
-        const char* w = word.c_str();
-        if (!strcasecmp(w, "p")) {
-            parser.getArgument(call.args.password, false);
-            call.passwordGiven = true;
-        } else if (!strcasecmp(w, "ps")) {
-            parser.getArgument(call.args.password, false);
-            call.passwordGiven = true;
-            call.args.strongPassword = true;
-        } else if (!strcasecmp(w, "af")) {
-            parser.getArgument(call.args.argumentFile, false);
-            int code = ProcessInputFile(call.args);
-            if (code != 0 && code != kPasswordKeyWithoutValue) {
-                ReportArgumentFileError(out, code, call.args.argumentFile);
-                return 1;
-            }
-            if (code == kPasswordKeyWithoutValue) call.passwordGiven = true;
-            g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.argumentFile.c_str(), call.args.c_str().c_str());
-        } else if (!strcasecmp(w, "samlLoginFile")) {
-            parser.getArgument(call.samlLoginFile, false);
-            call.samlSignIn = true;
-        } else if (!strcasecmp(w, "samlLoginToken")) {
-            parser.getArgument(call.samlLoginToken, false);
-            call.samlSignIn = true;
-        } else if (!strcasecmp(w, "h")) {
-            YHelp(yloginMainInfo, out.mode(), out.output());
-            return 0;
-        } else {
-            return RejectOption(out, word, yloginMainInfo);
+// The options of the command, in the order its help shows them.
+CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
+    const auto password = [&frame, &call](bool strong) {
+        frame.parser->getArgument(call.args.password, false);
+        call.passwordGiven = true;
+        if (strong) call.args.strongPassword = true;
+        return kGoOn;
+    };
+    const auto readArgumentFile = [&frame, &call] {
+        frame.parser->getArgument(call.args.argumentFile, false);
+        int code = ProcessInputFile(call.args);
+        if (code != 0 && code != kErrEmptyPassword) {
+            ReportArgumentFileError(frame.out, code, call.args.argumentFile);
+            return StopWith(kUsageError);
         }
-    }
+        if (code == kErrEmptyPassword) call.passwordGiven = true;
+        g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.argumentFile.c_str(), call.args.c_str().c_str());
+        return kGoOn;
+    };
+    const auto samlInput = [&frame, &call](std::string& value) {
+        frame.parser->getArgument(value, false);
+        call.samlSignIn = true;
+        return kGoOn;
+    };
+    return {"Logs into the given Hubserver by accepting the username and password",
+            {{"hs", call.args.server, kHubserverHelp},
+             {"u", call.args.user, Optional({"username", "User name"})},
+             {"p", [password] { return password(false); },
+              Optional({"password", "Password (Password in old scripts)"})},
+             {"ps", [password] { return password(true); },
+              Optional({"passwordstrong",
+                        "Strong Password (use save as script from GUI to get an encrypted version)"})},
+             {"clp", call.clearPassword, Optional({"plainpasswordtext", "Plain text password "})},
+             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             {"f", call.tokenFile, Optional({"logintokenfile", "Saves token to a file"})},
+             {"gt", call.giveToken, Optional({"giveYSDKToken", "Returns the token after login"})},
+             {"getSamlToken", call.getSamlToken, Optional({"giveSamlToken", "Get Multihubcell token"})},
+             {"samlLoginFile", [samlInput, &call] { return samlInput(call.samlLoginFile); },
+              Optional({"SamlTokenFile", "Login using samlToken Provided through file"})},
+             {"samlLoginToken", [samlInput, &call] { return samlInput(call.samlLoginToken); },
+              Optional({"SamlToken", "Login using samlToken on console"})},
+             {"hsn", call.args.hubcellClientName, Optional({"hsClientName", "Hubserver Client Name"})},
+             {"sso", call.singleSignOn, Optional({"sso", "sso login from the user login credentials"})},
+             {"localadmin", call.localAdmin,
+              Optional({"localadmin",
+                        "Login without any credentials. You must be logged in as administrator of this machine."})},
+             {"ValidForMins", call.request.validForMinutes,
+              Optional({"duration",
+                        "Validity period (IN MINUTES) for the login token recieved :: Applicable to Saml token"})},
+             Option::Help(),
+             {"oli", call.oliFile, kHidden},
+             {"KsAccountsReq", call.accountsRequest, kHidden},
+             {"featureType", call.featureType, kHidden},
+             {"ysdktoken", call.ysdkToken, kHidden}}};
 }
 
-// Options that cannot go together; -1 to go on, else 2.
-int CheckConflicts(OutputFormatter& out, const LoginCall& call) {
+// Options that cannot go together stop with 2.
+Stop CheckConflicts(OutputFormatter& out, const LoginCall& call) {
     if (call.tokenFile.given && call.giveToken) {
-        out.DisplayError(0x303,
+        out.DisplayError(kErrInvalidArgument,
                          "Options -gt and -tf cannot be used together. Token can either be put on console or in a file");
-        return 2;
+        return StopWith(kFailure);
     }
     if (call.ysdkToken.given && (!call.getSamlToken || call.samlSignIn || call.singleSignOn || call.localAdmin)) {
-        out.DisplayError(0x303, "-ysdktoken option can only be used in combination with -getSamlToken");
-        return 2;
+        out.DisplayError(kErrInvalidArgument, "-ysdktoken option can only be used in combination with -getSamlToken");
+        return StopWith(kFailure);
     }
-    return -1;
+    return kGoOn;
 }
 
 // The credential of an existing SDK token replaces user and password.
-int UseSdkToken(OutputFormatter& out, LoginCall& call) {
+Stop UseSdkToken(OutputFormatter& out, LoginCall& call) {
     if (getYSDKTokenInfoWS(call.ysdkToken.value, &call.tokenContents) != 0) {
-        out.DisplayError(0x303, "YSDK Token string is not valid");
-        return 2;
+        out.DisplayError(kErrInvalidArgument, "YSDK Token string is not valid");
+        return StopWith(kFailure);
     }
     call.args.user.clear();
     WipeSecret(call.args.password);
@@ -206,17 +187,17 @@ int UseSdkToken(OutputFormatter& out, LoginCall& call) {
     call.args.hubcellClientName = std::string(token.hubserveClientName, strnlen(token.hubserveClientName, 255));
     call.request.credential = FieldText(call.tokenContents.credential);
     call.clientNameKnown = true;
-    return -1;
+    return kGoOn;
 }
 
-// Host and client name of the session request; -1 to go on, else 1.
-int FillHost(OutputFormatter& out, LoginCall& call) {
+// Host and client name of the session request; stops with 1.
+Stop FillHost(OutputFormatter& out, LoginCall& call) {
     char clientName[256] = {};
     if (!call.args.server.empty()) {
-        if (!CopyField(out, call.connection.hubserveHost, call.args.server, "Hubserver host name")) return 1;
+        if (!CopyField(out, call.connection.hubserveHost, call.args.server, "Hubserver host name")) return StopWith(kUsageError);
         call.serverGiven = true;
         if (!call.args.hubcellClientName.empty()) {
-            if (!CopyField(out, clientName, call.args.hubcellClientName, "Hubserver client name")) return 1;
+            if (!CopyField(out, clientName, call.args.hubcellClientName, "Hubserver client name")) return StopWith(kUsageError);
             call.connection.hubserveClientName = clientName;
             call.clientNameKnown = true;
         }
@@ -231,45 +212,45 @@ int FillHost(OutputFormatter& out, LoginCall& call) {
         call.connection.hubserveClientName = clientName;
         g_evDebug.debugLvl(1, "HubServer client Name:[%s]", clientName);
     }
-    return -1;
+    return kGoOn;
 }
 
-// User name and clear password of the request; -1 to go on, else 1.
-int FillCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) {
+// User name and clear password of the request; stops with 1.
+Stop FillCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) {
     if (call.singleSignOn) {
         call.request.loginKind = kSingleSignOn;
-        return -1;
+        return kGoOn;
     }
-    if (call.samlSignIn || call.ysdkToken.given) return -1;
+    if (call.samlSignIn || call.ysdkToken.given) return kGoOn;
 
     if (!call.args.user.empty()) {
-        if (!CopyField(out, call.request.userName, call.args.user, "User name")) return 1;
+        if (!CopyField(out, call.request.userName, call.args.user, "User name")) return StopWith(kUsageError);
     } else {
         if (console.Read(call.request.userName, sizeof call.request.userName, "Enter User Name", false) <= 0) {
             out.SPrintf("Error: Failed to read user name\n");
             g_evDebug.debugLvl(0, "Error: Failed to read user name\n");
-            return 1;
+            return StopWith(kUsageError);
         }
         g_evDebug.debugLvl(1, "User Name:[%s]", call.request.userName);
     }
     if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
 
     if (call.clearPassword.given)
-        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? -1 : 1;
+        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn : StopWith(kUsageError);
     if (call.args.password.empty() && !call.passwordGiven) {
         if (console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
             out.SPrintf("Error: Failed to read password\n");
             g_evDebug.debugLvl(0, "Error: Failed to read password.");
-            return 1;
+            return StopWith(kUsageError);
         }
-        return -1;
+        return kGoOn;
     }
-    return UnscramblePassword(out, call) ? -1 : 1;
+    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
 }
 
 // Whether this machine is docked on a Hubserve named without its client name.
-int CheckDocked(OutputFormatter& out, const LoginCall& call) {
-    if (!(KSPlatformInfo::getKSPlatformType() & 1) || !call.serverGiven || call.clientNameKnown) return -1;
+Stop CheckDocked(OutputFormatter& out, const LoginCall& call) {
+    if (!(KSPlatformInfo::getKSPlatformType() & 1) || !call.serverGiven || call.clientNameKnown) return kGoOn;
     bool docked = false;
     YSDKResult code = isDockedOnHs(call.connection.hubserveHost, &docked);
     if (code != 0) {
@@ -280,13 +261,13 @@ int CheckDocked(OutputFormatter& out, const LoginCall& call) {
         YSDKResult notDocked = kNotDocked;
         const char* text = YSDKGetErrorString(&notDocked);
         out.DisplayError(kNotDocked, "%s%s", text ? text : "", kHsnHint);
-        return 2;
+        return StopWith(kFailure);
     }
-    return -1;
+    return kGoOn;
 }
 
 // Saves a SAML token; the -f file, else SamlToken.token in the base folder.
-int SaveSamlToken(OutputFormatter& out, LoginCall& call) {
+Stop SaveSamlToken(OutputFormatter& out, LoginCall& call) {
     std::string path = call.tokenFile.value;
     if (!call.tokenFile.given) {
         KSPlatformInfo::setFocus(KSPI_Focus::getFocus());
@@ -296,22 +277,22 @@ int SaveSamlToken(OutputFormatter& out, LoginCall& call) {
         path = folder + "/SamlToken.token";
     }
     if (kslib::writePrivateFile(path, call.response.token) != kslib::PrivateWrite::Written) {
-        out.DisplayError(kFileNotWritten, "%s", GetErrorString(kFileNotWritten));
-        return 2;
+        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
+        return StopWith(kFailure);
     }
     out.SPrintf("SamlToken Saved to [%s] file successfully.\n", path.c_str());
-    return -1;
+    return kGoOn;
 }
 
 // The argument file for later sign-ins: server, user and the strong form of
 // the password.
-int WriteSignInFile(OutputFormatter& out, LoginCall& call) {
+Stop WriteSignInFile(OutputFormatter& out, LoginCall& call) {
     KSPassword passwords;
     std::vector<char> stored(KSPassword::storedSize(sizeof call.request.password), '\0');
     unsigned long size = stored.size();
     if (passwords.encryptStrong(call.request.password, stored.data(), &size, nullptr) != KSPW_OK) {
-        out.DisplayError(kFileNotWritten, "%s", GetErrorString(kFileNotWritten));
-        return 2;
+        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
+        return StopWith(kFailure);
     }
     std::string text = "[server]\n" + FieldText(call.connection.hubserveHost) + "\n[user]\n" +
                        FieldText(call.request.userName) + "\n[passwordstrong]\nyes\n[password]\n" + stored.data() +
@@ -320,39 +301,40 @@ int WriteSignInFile(OutputFormatter& out, LoginCall& call) {
     WipeSecret(text);
     WipeSecret(stored.data(), stored.size());
     if (written == kslib::PrivateWrite::NotCreated) {
-        out.DisplayError(0x303, "Failed to create file %s", call.oliFile.c_str());
-        return 1;
+        out.DisplayError(kErrInvalidArgument, "Failed to create file %s", call.oliFile.c_str());
+        return StopWith(kUsageError);
     }
     if (written == kslib::PrivateWrite::NotWritten) {
-        out.DisplayError(kFileNotWritten, "%s", GetErrorString(kFileNotWritten));
-        return 2;
+        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
+        return StopWith(kFailure);
     }
-    return -1;
+    return kGoOn;
 }
 
 // Everything between the option loop and the end; answers the result.
-int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
+int SignIn(CommandFrame& frame, LoginCall& call) {
+    OutputFormatter& out = frame.out;
     YKsConsole console(true);
-    int code = ReadLoginOptions(parser, out, call);
-    if (code >= 0) return code;
+    if (Stop stop = frame.ReadOptions(LoginOptionTable(frame, call))) return *stop;
     g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
 
-    if ((code = CheckConflicts(out, call)) >= 0) return code;
-    if (call.ysdkToken.given && (code = UseSdkToken(out, call)) >= 0) return code;
-    if ((code = FillHost(out, call)) >= 0) return code;
+    if (Stop stop = CheckConflicts(out, call)) return *stop;
+    if (call.ysdkToken.given)
+        if (Stop stop = UseSdkToken(out, call)) return *stop;
+    if (Stop stop = FillHost(out, call)) return *stop;
     if (call.localAdmin) {
         call.args.user = IsCurrentUserAdmin() ? kLocalAdminName : kLocalUserName;
         call.clearPassword.value.assign(1, ' ');
         call.clearPassword.given = true;
         call.loginFlag = 0;
     }
-    if ((code = FillCredentials(out, call, console)) >= 0) return code;
-    if ((code = CheckDocked(out, call)) >= 0) return code;
+    if (Stop stop = FillCredentials(out, call, console)) return *stop;
+    if (Stop stop = CheckDocked(out, call)) return *stop;
 
     if (call.samlSignIn && call.samlLoginFile.empty() && call.samlLoginToken.empty()) {
         g_evDebug.debugLvl(0, "SamlToken:: Token File location is empty");
-        out.DisplayError(kSamlInputMissing, "Invalid Arguments. SamlTokenFile location/tokenString is Empty.");
-        return 2;
+        out.DisplayError(kErrEmptySaml, "Invalid Arguments. SamlTokenFile location/tokenString is Empty.");
+        return kFailure;
     }
 
     call.connection.token = call.samlLoginToken;
@@ -363,7 +345,7 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
         std::string message = text ? text : "";
         if (result == kNotDocked && call.serverGiven && !call.clientNameKnown) message += kHsnHint;
         out.DisplayError(ShownCode(result), "%s", message.c_str());
-        return 2;
+        return kFailure;
     }
 
     if (call.tokenFile.given) call.request.tokenFile = call.tokenFile.value;
@@ -377,23 +359,24 @@ int SignIn(CommandLineW& parser, OutputFormatter& out, LoginCall& call) {
     if (result == kShownWithoutHeader) {
         const char* text = YSDKGetErrorString(&result);
         OutputFormatter::Printf("%s", text ? text : "");
-        return 2;
+        return kFailure;
     }
-    if (result != 0) return SdkFailed(out, result);
+    if (result != 0) return *SdkFailed(out, result);
 
     if (call.giveToken) {
         out.SPrintfstring("%s", &call.response.token);
     } else if (call.getSamlToken) {
-        if ((code = SaveSamlToken(out, call)) >= 0) return code;
+        if (Stop stop = SaveSamlToken(out, call)) return *stop;
     } else {
         out.SPrintf("User logged in successfully.\n");
     }
     g_evDebug.debugLvl(1, "GUID:[%s]\tUserId = [%d]", call.response.guid.c_str(), call.response.userId);
 
     result = YSDKDeInitialize();
-    if (result != 0) return SdkFailed(out, result);
-    if (!call.oliFile.empty() && (code = WriteSignInFile(out, call)) >= 0) return code;
-    return 0;
+    if (result != 0) return *SdkFailed(out, result);
+    if (!call.oliFile.empty())
+        if (Stop stop = WriteSignInFile(out, call)) return *stop;
+    return kSuccess;
 }
 
 }  // namespace
@@ -416,20 +399,18 @@ int ProcessInputFile(_YCLLoginArgs& args) {
     reader.GetValue("password", args.password);
     reader.GetValue("passwordstrong", args.strongPassword);
     reader.GetValue("hubcellName", args.hubcellClientName);
-    if (args.password.empty() && reader.IsOptionSupplied("password")) return kPasswordKeyWithoutValue;
+    if (args.password.empty() && reader.IsOptionSupplied("password")) return kErrEmptyPassword;
     return 0;
 }
 
 bool IsCurrentUserAdmin() { return getuid() == 0; }
 
 int yclLogin(std::string args, YAPI_OutputMode mode, std::string* output, bool argvMode, char** argv, int argc) {
-    OutputFormatter out("ylogin", mode, output);
-    int result = 0;
+    int result = kSuccess;
     {
+        CommandFrame frame("ylogin", args, mode, output, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
         LoginCall call;
-        std::unique_ptr<CommandLineW> parser =
-            MakeParser(args, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
-        result = SignIn(*parser, out, call);
+        result = SignIn(frame, call);
     }
     // The option text may hold a password.
     WipeSecret(args);

@@ -14,19 +14,6 @@
 
 namespace {
 
-YCMDHelp ylogoutMainInfo = {
-    .name = "ylogout",
-    .description = "Logs an user out of the Hubserver",
-    .hasOptions = true,
-    .count = 5,
-    .entries = {
-        kHubserverHelpEntry,
-        {"all", nullptr, "Logout all users", true, true},
-        kTokenFileHelpEntry,
-        kTokenHelpEntry,
-        kHelpHelpEntry,
-    }};
-
 // The option text for the debug log, rebuilt from what the parser reads, so
 // that the -tk value is masked whatever its case or quoting. The value of a
 // word the command does not know is masked too: it may be a mistyped -tk.
@@ -50,31 +37,31 @@ std::string MaskedOptionText(const std::string& args, bool argvMode, char** argv
     }
 }
 
-int SignOut(CommandLineW& parser, OutputFormatter& out, YEvDebug& log) {
-    _YInitializeParameters connection;
+int SignOut(CommandFrame& frame, YEvDebug& log) {
     _YLogoutParameters request;
-    SessionOptions session;
-    int code = ReadOptions(parser, out, ylogoutMainInfo, connection, session, {{"all", request.all}});
-    if (code >= 0) return code;
-    request.tokenFileGiven = session.tokenFileGiven;
-    request.tokenGiven = session.tokenGiven;
-    if ((code = ApplySessionOptions(out, session, connection)) >= 0) return code;
+    if (Stop stop = frame.ReadOptions({"Logs an user out of the Hubserver",
+                                       {Option::Hubserver(), {"all", request.all, Optional({nullptr, "Logout all users"})},
+                                        Option::TokenFile(), Option::Token(), Option::Help()}}))
+        return *stop;
+    request.tokenFileGiven = frame.session.tokenFileGiven;
+    request.tokenGiven = frame.session.tokenGiven;
+    if (Stop stop = frame.ApplySession()) return *stop;
+    _YInitializeParameters& connection = frame.connection;
     if (request.tokenFileGiven)
         request.tokenFile = connection.tokenFile;
     else if (request.tokenGiven)
         request.token = connection.token;
 
-    SdkSession sdk(out);
-    code = 0;
-    if (!sdk.Open(connection)) {
-        code = 2;
+    int code = kSuccess;
+    if (Stop stop = frame.Open()) {
+        code = *stop;
     } else if (YSDKResult refused = YSDKLogout(&request)) {
-        ReportSdkError(out, refused);
-        code = 2;
+        ReportSdkError(frame.out, refused);
+        code = kFailure;
     } else {
-        out.SPrintf("User logged out successfully.\n");
+        frame.out.SPrintf("User logged out successfully.\n");
         log.debugLvl(1, "User logged out successfully");
-        if (!sdk.Close()) code = 2;
+        if (Stop stop = frame.Close()) code = *stop;
     }
     WipeSecret(connection.token);
     WipeSecret(request.token);
@@ -84,20 +71,20 @@ int SignOut(CommandLineW& parser, OutputFormatter& out, YEvDebug& log) {
 }  // namespace
 
 int yclLogout(std::string args, YAPI_OutputMode mode, std::string* output, bool argvMode, char** argv, int argc) {
-    OutputFormatter out("ylogout", mode, output);
+    CommandFrame frame("ylogout", args, mode, output, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
+    OutputFormatter& out = frame.out;
     YEvDebug log;
     int result = 0;
     char instance[1024] = {};
     if (YSDKResult code = YSDKGetVMName(instance, sizeof instance)) {
         const char* text = YSDKGetErrorString(&code);
         out.SPrintf("ylogout: Error 0x%x:%s ", static_cast<unsigned>(ShownCode(code)), text ? text : "");
-        result = 2;
+        result = kFailure;
     } else {
         KSPI_Focus::setFocus(instance);
         log.initialize("ycommand", 0);
         log.debugLvl(1, "%s", MaskedOptionText(args, argvMode, argv, argc).c_str());
-        std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
-        result = SignOut(*parser, out, log);
+        result = SignOut(frame, log);
     }
     WipeSecret(args);
     log.debugLvl(1, "%s returned with error code:%d", "ylogout", result);

@@ -18,85 +18,163 @@ const std::string& NextOption(CommandLineW& parser) {
     return parser.isArgvMode() ? parser.getNextOption() : parser.wordOption();
 }
 
-OptionResult TakeOption(CommandLineW& parser, const std::string& word, std::initializer_list<OptionWord> table) {
-    for (const OptionWord& option : table) {
-        if (strcasecmp(word.c_str(), option.word) != 0) continue;
-        if (option.text) {
-            parser.getArgument(*option.text, false);
-        } else if (option.givenText) {
-            parser.getArgument(option.givenText->value, false);
-            option.givenText->given = true;
-        } else if (option.number) {
-            parser.getArgument(*option.number);
-        } else {
-            *option.flag = true;
-        }
-        return OptionResult::Taken;
+Option Option::ShownOnly(const char* word, OptionHelp help) { return Option(word, Session::None, help); }
+Option Option::Hubserver(OptionHelp help) { return Option("hs", Session::Hubserver, help); }
+Option Option::TokenFile(OptionHelp help) { return Option("tf", Session::TokenFile, help); }
+Option Option::Token(OptionHelp help) { return Option("tk", Session::Token, help); }
+Option Option::Help(OptionHelp help) { return Option("h", Session::Help, help); }
+
+YCMDHelp MakeHelp(const char* name, const CommandOptions& options) {
+    YCMDHelp help;
+    help.name = name;
+    help.description = options.description;
+    help.hasOptions = true;
+    int shown = 0;
+    for (const Option& option : options.options) {
+        if (option.help.shown == Shown::Hidden || shown == kHelpEntries) continue;
+        help.entries[shown++] = {option.word, option.help.argumentName, option.help.description, true,
+                                 option.help.shown == Shown::Optional};
     }
-    return OptionResult::Unknown;
+    help.count = options.helpCount >= 0 ? options.helpCount : shown;
+    return help;
 }
 
-int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
-                _YInitializeParameters& connection, SessionOptions& session, std::initializer_list<OptionWord> own) {
-    return ReadOptions(parser, out, help, connection, session,
-                       [&](const std::string& word, int&) { return TakeOption(parser, word, own); });
+namespace {
+
+#ifdef YCMD_TEST_SEAMS
+std::function<void(const std::string&, const OptionWords&)>& Observer() {
+    static std::function<void(const std::string&, const OptionWords&)> observer;
+    return observer;
 }
 
-int ReadOptions(CommandLineW& parser, OutputFormatter& out, YCMDHelp& help,
-                _YInitializeParameters& connection, SessionOptions& session, const OptionHandler& own) {
+void Observe(const std::string& command, const CommandOptions& options) {
+    if (!Observer()) return;
+    OptionWords words;
+    for (const Option& option : options.options) {
+        if (option.taken()) words.taken.emplace_back(option.word);
+        (option.help.shown == Shown::Hidden ? words.hidden : words.shown).emplace_back(option.word);
+    }
+    Observer()(command, words);
+}
+#endif
+
+// Fills what the option's word fills; an action reads its value itself.
+Stop Take(CommandLineW& parser, const Option::Target& target) {
+    struct Filler {
+        CommandLineW& parser;
+        Stop operator()(std::monostate) const { return kGoOn; }
+        Stop operator()(std::string* text) const {
+            parser.getArgument(*text, false);
+            return kGoOn;
+        }
+        Stop operator()(GivenText* text) const {
+            parser.getArgument(text->value, false);
+            text->given = true;
+            return kGoOn;
+        }
+        Stop operator()(int* number) const {
+            parser.getArgument(*number);
+            return kGoOn;
+        }
+        Stop operator()(bool* flag) const {
+            *flag = true;
+            return kGoOn;
+        }
+        Stop operator()(std::list<std::string>* values) const {
+            parser.getArgument(*values);
+            return kGoOn;
+        }
+        Stop operator()(const std::function<Stop()>& action) const { return action(); }
+    };
+    return std::visit(Filler{parser}, target);
+}
+
+}  // namespace
+
+#ifdef YCMD_TEST_SEAMS
+void SetOptionTableObserver(std::function<void(const std::string&, const OptionWords&)> observer) {
+    Observer() = std::move(observer);
+}
+#endif
+
+CommandFrame::CommandFrame(const char* name, const std::string& args, YAPI_OutputMode mode, std::string* output,
+                           bool argvMode, char** argv, int argc, int firstWord)
+    : out(name, mode, output), parser(MakeParser(args, argvMode, argv, argc, firstWord)), sdk(out) {
+    help.name = name;
+}
+
+Stop CommandFrame::ReadOptions(const CommandOptions& options) {
+    help = MakeHelp(help.name, options);
+#ifdef YCMD_TEST_SEAMS
+    Observe(help.name, options);
+#endif
     for (;;) {
-        const std::string word = NextOption(parser);
-        if (word.empty()) return -1;
-        const char* w = word.c_str();
-        if (!strcasecmp(w, "hs")) {
-            parser.getArgument(session.host, false);
-        } else if (!strcasecmp(w, "tf")) {
-            parser.getArgument(connection.tokenFile, false);
-            session.tokenFileGiven = true;
-        } else if (!strcasecmp(w, "tk")) {
-            parser.getArgument(connection.token, false);
-            session.tokenGiven = true;
-        } else if (!strcasecmp(w, "h")) {
-            YHelp(help, out.mode(), out.output());
-            return 0;
-        } else {
-            int code = 0;
-            switch (own ? own(word, code) : OptionResult::Unknown) {
-            case OptionResult::Taken: break;
-            case OptionResult::Stop: return code;
-            case OptionResult::Unknown: return RejectOption(out, word, help);
+        const std::string word = NextOption(*parser);
+        if (word.empty()) return kGoOn;
+        const Option* found = nullptr;
+        for (const Option& option : options.options) {
+            if (option.taken() && strcasecmp(word.c_str(), option.word) == 0) {
+                found = &option;
+                break;
             }
         }
+        if (!found) {
+            (void)RejectOption(out, word, help);
+            return StopWith(options.unsupportedOptionCode);
+        }
+        switch (found->session) {
+        case Option::Session::Hubserver:
+            parser->getArgument(session.host, false);
+            break;
+        case Option::Session::TokenFile:
+            parser->getArgument(connection.tokenFile, false);
+            session.tokenFileGiven = true;
+            break;
+        case Option::Session::Token:
+            parser->getArgument(connection.token, false);
+            session.tokenGiven = true;
+            break;
+        case Option::Session::Help:
+            YHelp(help, out.mode(), out.output());
+            return StopWith(kSuccess);
+        case Option::Session::None:
+            if (Stop stop = Take(*parser, found->target)) return stop;
+            break;
+        }
     }
 }
 
-int RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help) {
-    out.DisplayError(0x301, "Unsupported option -%S", word.c_str());
-    YUsage(help, true, out.mode(), out.output());
-    return 1;
-}
-
-int MissingValue(OutputFormatter& out, const char* message, YCMDHelp& help) {
-    out.DisplayError(0x302, "%s", message);
-    YUsage(help, true, out.mode(), out.output());
-    return 1;
-}
-
-int ApplySessionOptions(OutputFormatter& out, const SessionOptions& session,
-                        _YInitializeParameters& connection) {
-    if (!session.host.empty() &&
-        !CopyField(out, connection.hubserveHost, session.host, "Hubserver host name"))
-        return 1;
+Stop CommandFrame::ApplySession() {
+    sessionApplied_ = true;
+    if (!session.host.empty() && !CopyField(out, connection.hubserveHost, session.host, "Hubserver host name"))
+        return StopWith(kUsageError);
     if (session.tokenFileGiven && session.tokenGiven) {
-        out.DisplayError(0x303, "Options -t and -tf cannot be used together. Either give the token or the token file");
-        return 2;
+        out.DisplayError(kErrInvalidArgument,
+                         "Options -t and -tf cannot be used together. Either give the token or the token file");
+        return StopWith(kFailure);
     }
-    return -1;
+    return kGoOn;
+}
+
+Stop CommandFrame::Open() {
+    if (!sessionApplied_)
+        if (Stop stop = ApplySession()) return stop;
+    return sdk.Open(connection) ? kGoOn : StopWith(kFailure);
+}
+
+Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
+
+void CommandFrame::Usage() { YUsage(help, true, out.mode(), out.output()); }
+
+Stop RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help) {
+    out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
+    YUsage(help, true, out.mode(), out.output());
+    return StopWith(kUsageError);
 }
 
 bool FitsField(OutputFormatter& out, size_t size, const std::string& text, const char* what) {
     if (text.size() < size) return true;
-    out.DisplayError(0x305, "%s cannot be more than %d characters", what, static_cast<int>(size - 1));
+    out.DisplayError(kErrTooLong, "%s cannot be more than %d characters", what, static_cast<int>(size - 1));
     return false;
 }
 
@@ -108,7 +186,7 @@ bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string
 
 bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId) {
     if (!option.given || (jobId = std::strtoll(option.value.c_str(), nullptr, 10)) != 0) return true;
-    out.DisplayError(0x303, "Invalid job Id %S", option.value.c_str());
+    out.DisplayError(kErrInvalidArgument, "Invalid job Id %S", option.value.c_str());
     return false;
 }
 
@@ -136,9 +214,14 @@ void ReportSdkError(OutputFormatter& out, YSDKResult code) {
     out.DisplayError(ShownCode(code), "%s", text ? text : "");
 }
 
-int SdkFailed(OutputFormatter& out, YSDKResult code) {
+Stop SdkFailed(OutputFormatter& out, YSDKResult code) {
     ReportSdkError(out, code);
-    return 2;
+    return StopWith(kFailure);
+}
+
+Stop ListWithoutEntries(OutputFormatter& out) {
+    out.DisplayError(kErrRefused, "The Hubserve answered a list without its entries.");
+    return StopWith(kFailure);
 }
 
 void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
@@ -148,11 +231,11 @@ void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::s
 
 int RetiredCommand(const char* word, YAPI_OutputMode mode, std::string* out) {
     OutputFormatter formatter(word, mode, out);
-    formatter.DisplayError(0x301,
+    formatter.DisplayError(kErrUnsupportedOption,
                            "yoperation %s command is no longer supported. This feature is available using "
                            "'Save As Script'",
                            word);
-    return 1;
+    return kUsageError;
 }
 
 SdkSession::~SdkSession() {

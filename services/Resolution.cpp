@@ -15,16 +15,12 @@ namespace {
 // Without -desc the description is shown cut to this many characters.
 constexpr size_t kShortDescription = 70;
 
-void ReportUnsupportedAgentType(OutputFormatter& out, const std::string& name) {
-    out.DisplayError(0x303, "Unsupported Datapod Type %S", name.c_str());
-}
-
 // The instance and backup set choice: a level the agent type does not have
 // takes its first record when no name was typed; otherwise the last record of
 // the typed name.
 template <typename Record>
-int ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, bool hasLevel,
-                bool requireChoice, const char* missMessage, int& id, int& index) {
+Stop ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, bool hasLevel,
+                 bool requireChoice, const char* kind, int& id, int& index) {
     if (!hasLevel && name.empty())
         index = records.size() > 0 ? 0 : -1;
     else
@@ -34,8 +30,7 @@ int ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const std
         return kGoOn;
     }
     if (name.empty() && !requireChoice) return kGoOn;
-    out.DisplayError(0x303, missMessage, name.c_str());
-    return 2;
+    return InvalidName(out, kind, name);
 }
 
 }  // namespace
@@ -48,49 +43,45 @@ bool SameNameNoCase(const char* field, size_t size, const std::string& name) {
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType) {
     agentType = GetAppType(name);
     if (agentType != 0) return true;
-    ReportUnsupportedAgentType(out, name);
+    (void)UnsupportedAgentType(out, name);
     return false;
 }
 
-int FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-               int& index) {
+Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
+                int& index) {
     const std::string sent = sendTypedName ? name : std::string();
-    if (YSDKResult code = YSDKGetClients(&clients.items, &clients.count, sent, 0)) return SdkFailed(out, code);
+    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, sent, 0), clients)) return stop;
     index = FindNamed(clients, name, Match::Last);
     if (index >= 0) return kGoOn;
-    out.DisplayError(0x303, "Invalid Client name %S", name.c_str());
-    return 2;
+    return InvalidName(out, "Client", name);
 }
 
-int ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId) {
+Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId) {
     resolvedId = alertId;
     if (alertId != 0 || alertName.empty()) return kGoOn;
     _YGetAlertsParameters everyAlert;
     SdkArray<_YAlertInfo> alerts;
-    if (YSDKResult code = YSDKGetAlerts(&everyAlert, &alerts.items, &alerts.count)) return SdkFailed(out, code);
-    return FindLastNamed(out, alerts, alertName, "Invalid Alert name %S", resolvedId);
+    if (Stop stop = Listed(out, YSDKGetAlerts(&everyAlert, &alerts.items, &alerts.count), alerts)) return stop;
+    return FindLastNamed(out, alerts, alertName, "Alert", resolvedId);
 }
 
 bool IsOracleType(int agentType) { return agentType == 2 || agentType == 22 || agentType == 23 || agentType == 80; }
 
-int RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill) {
-    if (drill.clientName.empty()) return MissingValue(out, "Client name not specified", help);
-    if (drill.agentTypeName.empty()) return MissingValue(out, "Datapod not specified", help);
-    return KnownAgentType(out, drill.agentTypeName, drill.agentType) ? kGoOn : 1;
+Stop RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill) {
+    if (drill.clientName.empty()) return NotSpecified(out, help, "Client name");
+    if (drill.agentTypeName.empty()) return NotSpecified(out, help, "Datapod");
+    return KnownAgentType(out, drill.agentTypeName, drill.agentType) ? kGoOn : StopWith(kUsageError);
 }
 
-int AskCapabilities(OutputFormatter& out, DrillDown& drill) {
+Stop AskCapabilities(OutputFormatter& out, DrillDown& drill) {
     std::unique_ptr<Pod> pod = PodFactory::GetPod(drill.agentType);
-    if (!pod) {
-        ReportUnsupportedAgentType(out, drill.agentTypeName);
-        return 1;
-    }
+    if (!pod) return UnsupportedAgentType(out, drill.agentTypeName);
     drill.hasInstances = pod->SupportsInstances();
     drill.hasBackupSets = pod->SupportsBackupSets();
     return kGoOn;
 }
 
-int PrepareRequests(OutputFormatter& out, DrillDown& drill) {
+Stop PrepareRequests(OutputFormatter& out, DrillDown& drill) {
     _YGetApplicationTypesParameters& agents = drill.agentRequest;
     _YGetInstancesParameters& instances = drill.instanceRequest;
     _YGetBackupSetsParameters& sets = drill.backupSetRequest;
@@ -107,87 +98,78 @@ int PrepareRequests(OutputFormatter& out, DrillDown& drill) {
                       CopyField(out, sets.instanceName, drill.instanceName, "Instance name") &&
                       CopyField(out, subclients.instanceName, drill.instanceName, "Instance name") &&
                       CopyField(out, subclients.backupSetName, drill.backupSetName, "Backupset name");
-    return fits ? kGoOn : 1;
+    return fits ? kGoOn : StopWith(kUsageError);
 }
 
-int ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName) {
-    int code = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex);
-    if (code != kGoOn) return code;
+Stop ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName) {
+    if (Stop stop = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex)) return stop;
     drill.clientId = drill.clients.items[drill.clientIndex].id;
     return kGoOn;
 }
 
-int ResolveAgentType(OutputFormatter& out, DrillDown& drill) {
+Stop ResolveAgentType(OutputFormatter& out, DrillDown& drill) {
     drill.agentRequest.clientId = drill.clientId;
-    return validateAppType(drill.agentRequest, drill.agentType, out, drill.agentInfo) ? kGoOn : 2;
+    return validateAppType(drill.agentRequest, drill.agentType, out, drill.agentInfo) ? kGoOn : StopWith(kFailure);
 }
 
-int FetchInstances(OutputFormatter& out, DrillDown& drill) {
+Stop FetchInstances(OutputFormatter& out, DrillDown& drill) {
     _YGetInstancesParameters& request = drill.instanceRequest;
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
-    if (YSDKResult code = YSDKGetInstances(&request, &drill.instances.items, &drill.instances.count))
-        return SdkFailed(out, code);
-    return kGoOn;
+    return Listed(out, YSDKGetInstances(&request, &drill.instances.items, &drill.instances.count), drill.instances);
 }
 
-int ChooseInstance(OutputFormatter& out, DrillDown& drill, bool requireChoice) {
-    return ChooseLevel(out, drill.instances, drill.instanceName, drill.hasInstances, requireChoice,
-                       "Invalid Instance name %S", drill.instanceId, drill.instanceIndex);
+Stop ChooseInstance(OutputFormatter& out, DrillDown& drill, bool requireChoice) {
+    return ChooseLevel(out, drill.instances, drill.instanceName, drill.hasInstances, requireChoice, "Instance",
+                       drill.instanceId, drill.instanceIndex);
 }
 
-int FetchBackupSets(OutputFormatter& out, DrillDown& drill) {
+Stop FetchBackupSets(OutputFormatter& out, DrillDown& drill) {
     _YGetBackupSetsParameters& request = drill.backupSetRequest;
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
     request.instanceId = drill.instanceId;
-    if (YSDKResult code = YSDKGetBackupSets(&request, &drill.backupSets.items, &drill.backupSets.count))
-        return SdkFailed(out, code);
-    return kGoOn;
+    return Listed(out, YSDKGetBackupSets(&request, &drill.backupSets.items, &drill.backupSets.count),
+                  drill.backupSets);
 }
 
-int ChooseBackupSet(OutputFormatter& out, DrillDown& drill, bool requireChoice) {
-    return ChooseLevel(out, drill.backupSets, drill.backupSetName, drill.hasBackupSets, requireChoice,
-                       "Invalid BackupSet name %S", drill.backupSetId, drill.backupSetIndex);
+Stop ChooseBackupSet(OutputFormatter& out, DrillDown& drill, bool requireChoice) {
+    return ChooseLevel(out, drill.backupSets, drill.backupSetName, drill.hasBackupSets, requireChoice, "BackupSet",
+                       drill.backupSetId, drill.backupSetIndex);
 }
 
-int FetchSubclients(OutputFormatter& out, DrillDown& drill) {
+Stop FetchSubclients(OutputFormatter& out, DrillDown& drill) {
     _YGetSubclientsParameters& request = drill.subclientRequest;
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
     request.instanceId = drill.instanceId;
     request.backupSetId = drill.backupSetId;
-    if (YSDKResult code = YSDKGetSubclients(&request, &drill.subclients.items, &drill.subclients.count))
-        return SdkFailed(out, code);
-    return kGoOn;
+    return Listed(out, YSDKGetSubclients(&request, &drill.subclients.items, &drill.subclients.count),
+                  drill.subclients);
 }
 
-int ResolveDrillDown(OutputFormatter& out, DrillDown& drill, const DrillDownPlan& plan) {
-    int code = kGoOn;
-    if ((code = ResolveClient(out, drill, plan.sendClientName)) != kGoOn) return code;
-    if ((code = ResolveAgentType(out, drill)) != kGoOn) return code;
-    if ((code = FetchInstances(out, drill)) != kGoOn) return code;
+Stop ResolveDrillDown(OutputFormatter& out, DrillDown& drill, const DrillDownPlan& plan) {
+    if (Stop stop = ResolveClient(out, drill, plan.sendClientName)) return stop;
+    if (Stop stop = ResolveAgentType(out, drill)) return stop;
+    if (Stop stop = FetchInstances(out, drill)) return stop;
     if (plan.through == DrillDownLevel::Instances) return kGoOn;
-    if ((code = ChooseInstance(out, drill, false)) != kGoOn) return code;
-    if ((code = FetchBackupSets(out, drill)) != kGoOn) return code;
+    if (Stop stop = ChooseInstance(out, drill, false)) return stop;
+    if (Stop stop = FetchBackupSets(out, drill)) return stop;
     if (plan.through == DrillDownLevel::BackupSets) return kGoOn;
-    if ((code = ChooseBackupSet(out, drill, false)) != kGoOn) return code;
+    if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
     return FetchSubclients(out, drill);
 }
 
-int ResolveInSession(OutputFormatter& out, _YInitializeParameters& connection, DrillDown& drill,
-                     const DrillDownPlan& plan) {
-    int code = PrepareRequests(out, drill);
-    if (code != kGoOn) return code;
-    SdkSession sdk(out);
-    if (!sdk.Open(connection)) return 2;
-    if ((code = ResolveDrillDown(out, drill, plan)) != kGoOn) return code;
-    return sdk.Close() ? kGoOn : 2;
+Stop ResolveInSession(CommandFrame& frame, DrillDown& drill, const DrillDownPlan& plan) {
+    if (Stop stop = PrepareRequests(frame.out, drill)) return stop;
+    if (Stop stop = frame.Open()) return stop;
+    if (Stop stop = ResolveDrillDown(frame.out, drill, plan)) return stop;
+    return frame.Close();
 }
 
-int ShowProperties(OutputFormatter& out, bool wholeDescription, const std::string& name,
-                   const std::string& description, const std::list<Property>& before,
-                   const std::list<Property>& after) {
+void ShowProperties(OutputFormatter& out, bool wholeDescription, const std::string& name,
+                    const std::string& description, const std::list<Property>& before,
+                    const std::list<Property>& after) {
     const std::string shortDescription = description.substr(0, kShortDescription);
     std::list<Property> lines;
     if (wholeDescription) {
@@ -200,5 +182,4 @@ int ShowProperties(OutputFormatter& out, bool wholeDescription, const std::strin
     }
     out.DisplayProperties(lines);
     g_evDebug.debugLvl(1, "Request successful.");
-    return 0;
 }

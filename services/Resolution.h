@@ -9,8 +9,7 @@
 // case, and a level's choice keeps the last match. Requests always carry the
 // names as typed, never the spelling of the matching record.
 //
-// Every step answers -1 to go on, or the code the command ends with; it has
-// reported its error itself.
+// Every step answers a Stop; a step that stops has reported its error itself.
 
 #include <list>
 #include <string>
@@ -18,6 +17,7 @@
 #include "sdk/Records.h"
 #include "services/CommandFrame.h"
 #include "services/Help.h"
+#include "services/Messages.h"
 #include "services/OutputFormatter.h"
 
 enum class Match { First, Last };
@@ -42,17 +42,14 @@ int FindNamed(const SdkArray<Record>& records, const std::string& name, Match ma
 }
 
 // The id of the last record named `name` without regard to case; a miss is
-// reported (0x303 with missMessage, which shows the name) and answers 2.
+// reported (0x303 "Invalid <kind> name <name>") and stops with 2.
 template <typename Record>
-int FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name,
-                  const char* missMessage, int& id) {
+Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, const char* kind,
+                   int& id) {
     const int index = FindNamed(records, name, Match::Last);
-    if (index < 0) {
-        out.DisplayError(0x303, missMessage, name.c_str());
-        return 2;
-    }
+    if (index < 0) return InvalidName(out, kind, name);
     id = records.items[index].id;
-    return -1;
+    return kGoOn;
 }
 
 // The agent type of a typed name from the catalogue; an unknown name is
@@ -62,13 +59,13 @@ bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentTyp
 // The client list, asked for with the typed name or with an empty text, and
 // the index of the last client of that name; none is 0x303 "Invalid Client
 // name %S" and 2.
-int FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
+Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
                int& index);
 
 // The alert id a command sends: a non-zero alertId as given, its name not
 // looked at; else the id of the last alert named alertName (none: 0x303
 // "Invalid Alert name %S" and 2); else 0.
-int ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId);
+Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId);
 
 // The Oracle agent types, which keep a "(command line)" subclient and
 // command-line and log storage policies on their instances.
@@ -108,29 +105,29 @@ struct DrillDown {
 
 // Before the session. Client and agent type name required (0x302 and the usage
 // line, 1); the agent type from the catalogue (0x303 "Unsupported Datapod Type", 1).
-int RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill);
+Stop RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill);
 // The capability answers of the agent type; a type without a capability object
 // is refused like an unknown one (1).
-int AskCapabilities(OutputFormatter& out, DrillDown& drill);
+Stop AskCapabilities(OutputFormatter& out, DrillDown& drill);
 // Copies the typed names into the requests, so that a name that does not fit
 // its field is refused (0x305, 1) before any SDK call.
-int PrepareRequests(OutputFormatter& out, DrillDown& drill);
+Stop PrepareRequests(OutputFormatter& out, DrillDown& drill);
 
 // In the session; each step runs at most once per DrillDown, whose lists it
 // fills. The client list is asked for with the typed client name or
 // with an empty text; the last client of that name wins.
-int ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName);
+Stop ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName);
 // The agent type installed on the client (validateAppType).
-int ResolveAgentType(OutputFormatter& out, DrillDown& drill);
-int FetchInstances(OutputFormatter& out, DrillDown& drill);
+Stop ResolveAgentType(OutputFormatter& out, DrillDown& drill);
+Stop FetchInstances(OutputFormatter& out, DrillDown& drill);
 // An agent type without instances takes the first one when no name was typed;
 // otherwise the last of the typed name. Taking nothing is an error when a name
 // was typed, or always with requireChoice.
-int ChooseInstance(OutputFormatter& out, DrillDown& drill, bool requireChoice);
-int FetchBackupSets(OutputFormatter& out, DrillDown& drill);
+Stop ChooseInstance(OutputFormatter& out, DrillDown& drill, bool requireChoice);
+Stop FetchBackupSets(OutputFormatter& out, DrillDown& drill);
 // As ChooseInstance, over the backup sets.
-int ChooseBackupSet(OutputFormatter& out, DrillDown& drill, bool requireChoice);
-int FetchSubclients(OutputFormatter& out, DrillDown& drill);
+Stop ChooseBackupSet(OutputFormatter& out, DrillDown& drill, bool requireChoice);
+Stop FetchSubclients(OutputFormatter& out, DrillDown& drill);
 
 // The last list a resolution fetches.
 enum class DrillDownLevel { Instances, BackupSets, Subclients };
@@ -142,33 +139,30 @@ struct DrillDownPlan {
 
 // Client, agent type, instances and, as far as the plan goes, the instance
 // choice, backup sets, backup set choice and subclients.
-int ResolveDrillDown(OutputFormatter& out, DrillDown& drill, const DrillDownPlan& plan);
+Stop ResolveDrillDown(OutputFormatter& out, DrillDown& drill, const DrillDownPlan& plan);
 // Copies the typed names into the requests (PrepareRequests), opens the
-// session, resolves as far as the plan goes and closes the session.
-int ResolveInSession(OutputFormatter& out, _YInitializeParameters& connection, DrillDown& drill,
-                     const DrillDownPlan& plan);
+// frame's session, resolves as far as the plan goes and closes the session.
+Stop ResolveInSession(CommandFrame& frame, DrillDown& drill, const DrillDownPlan& plan);
 
 // The property listings of one instance, backup set or subclient.
 // The record shown: the first of the typed name; a miss is reported (0x303
-// with missMessage) and answers null.
+// "Invalid <kind> name <name>") and answers null.
 template <typename Record>
 const Record* FindShown(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name,
-                        const char* missMessage) {
+                        const char* kind) {
     const int index = FindNamed(records, name, Match::First);
     if (index >= 0) return &records.items[index];
-    out.DisplayError(0x303, missMessage, name.c_str());
+    (void)InvalidName(out, kind, name);
     return nullptr;
 }
 // Shows the properties of a record with a name and a description: with -desc
 // the whole description alone; otherwise the name, the lines before the
 // description, the description cut to 70 characters and the lines after it.
-// Answers 0.
-int ShowProperties(OutputFormatter& out, bool wholeDescription, const std::string& name,
-                   const std::string& description, const std::list<Property>& before,
-                   const std::list<Property>& after);
+void ShowProperties(OutputFormatter& out, bool wholeDescription, const std::string& name,
+                    const std::string& description, const std::list<Property>& before,
+                    const std::list<Property>& after);
 template <typename Record>
-int ShowProperties(OutputFormatter& out, bool wholeDescription, const Record& record,
-                   const std::list<Property>& before, const std::list<Property>& after = {}) {
-    return ShowProperties(out, wholeDescription, FieldText(record.name), FieldText(record.description), before,
-                          after);
+void ShowProperties(OutputFormatter& out, bool wholeDescription, const Record& record,
+                    const std::list<Property>& before, const std::list<Property>& after = {}) {
+    ShowProperties(out, wholeDescription, FieldText(record.name), FieldText(record.description), before, after);
 }

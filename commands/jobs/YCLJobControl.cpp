@@ -11,35 +11,10 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
+#include "services/Messages.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp yoperationJobControlInfo = {
-    .name = "jobcontrol",
-    .description = "Performs an operation on a given job",
-    .hasOptions = true,
-    .count = 19,
-    .entries = {kHubserverHelpEntry,
-                {"o", "kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job",
-                 true, false},
-                {"autoResumeInt", "autoResumeInt", "Auto resume interval for suspend operation", true, true},
-                {"all", nullptr, "Resume or Suspend all jobs", true, true},
-                {"j", "jobid", "Job Id", true, true},
-                {"m", "mediaagent", "Media agent name", true, true},
-                Optional(kClientHelpEntry),
-                Optional(kAgentTypeHelpEntry),
-                Optional(kInstanceHelpEntry),
-                {"b", "backupset", "Backup set name", true, true},
-                Optional(kSubclientHelpEntry),
-                {"p", "priority", "Job priority", true, true},
-                {"tfx", "total files to transfer", "Total Files to Transfer", true, true},
-                {"fx", "files transferd", "Files Transferd", true, true},
-                {"ifx", "files transferd since last update", "Files Transferd Since Last Update", true, true},
-                {"tbx", "total bytes to transfer", "Total Bytes to Transfer", true, true},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
@@ -57,17 +32,35 @@ struct JobControlOptions {
     int autoResumeInterval = 0;
 };
 
-OptionResult TakeJobControlOption(CommandLineW& parser, const std::string& word, JobControlOptions& o) {
-    if (!strcasecmp(word.c_str(), "p")) {
-        parser.getArgument(o.priority);
+CommandOptions JobControlOptionTable(CommandFrame& frame, JobControlOptions& o) {
+    const auto readPriority = [&frame, &o] {
+        frame.parser->getArgument(o.priority);
         o.priorityGiven = true;
-        return OptionResult::Taken;
-    }
-    return TakeOption(parser, word,
-                      {{"j", o.jobId}, {"all", o.allJobs}, {"o", o.operation}, {"c", o.client}, {"m", o.mediaAgent},
-                       {"a", o.agent}, {"i", o.instance}, {"b", o.backupSet}, {"s", o.subclient}, {"tfx", o.totalFiles},
-                       {"fx", o.filesTransferred}, {"ifx", o.filesSinceLastUpdate}, {"tbx", o.totalBytes},
-                       {"autoResumeInt", o.autoResumeInterval}});
+        return kGoOn;
+    };
+    return {"Performs an operation on a given job",
+            {Option::Hubserver(),
+             {"o", o.operation,
+              {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
+             {"autoResumeInt", o.autoResumeInterval,
+              Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
+             {"all", o.allJobs, Optional({nullptr, "Resume or Suspend all jobs"})},
+             {"j", o.jobId, Optional({"jobid", "Job Id"})},
+             {"m", o.mediaAgent, Optional({"mediaagent", "Media agent name"})},
+             {"c", o.client, Optional(kClientHelp)},
+             {"a", o.agent, Optional(kAgentTypeHelp)},
+             {"i", o.instance, Optional(kInstanceHelp)},
+             {"b", o.backupSet, Optional({"backupset", "Backup set name"})},
+             {"s", o.subclient, Optional(kSubclientHelp)},
+             {"p", readPriority, Optional({"priority", "Job priority"})},
+             {"tfx", o.totalFiles, Optional({"total files to transfer", "Total Files to Transfer"})},
+             {"fx", o.filesTransferred, Optional({"files transferd", "Files Transferd"})},
+             {"ifx", o.filesSinceLastUpdate,
+              Optional({"files transferd since last update", "Files Transferd Since Last Update"})},
+             {"tbx", o.totalBytes, Optional({"total bytes to transfer", "Total Bytes to Transfer"})},
+             Option::TokenFile(),
+             Option::Token(),
+             Option::Help()}};
 }
 
 enum class Lookup { Found, NotFound, Failed };
@@ -80,7 +73,7 @@ Lookup FindJob(OutputFormatter& formatter, int64_t jobId, std::string& status) {
         request.jobId = jobId;
         SdkJobs result;
         YSDKResult answer = YSDKGetJobs(&request, &result.info, nullptr);
-        if (answer != 0 && answer != 12) {
+        if (answer != 0 && answer != kNoMatch) {
             ReportSdkError(formatter, answer);
             return Lookup::Failed;
         }
@@ -104,22 +97,22 @@ bool CopyNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
            CopyField(formatter, request.subclientName, o.subclient.value, "Subclient name");
 }
 
-// The name checks from the client down: -1 to go on, else the code.
-int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {
-    if (o.client.given && !validateClientName(o.client.value, request.clientId, formatter)) return 2;
+// The name checks from the client down.
+Stop CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {
+    if (o.client.given && !validateClientName(o.client.value, request.clientId, formatter)) return StopWith(kFailure);
     int mediaAgentId = 0;
-    if (o.mediaAgent.given && !validateMediaAgentName(o.mediaAgent.value, mediaAgentId, formatter)) return 2;
+    if (o.mediaAgent.given && !validateMediaAgentName(o.mediaAgent.value, mediaAgentId, formatter)) return StopWith(kFailure);
     const bool belowAgent = o.instance.given || o.backupSet.given || o.subclient.given;
     if (!o.agent.given) {
-        if (!belowAgent) return -1;
-        formatter.DisplayError(0x302, "Datapod not specified");
-        return 2;
+        if (!belowAgent) return kGoOn;
+        (void)NotSpecified(formatter, "Datapod");
+        return StopWith(kFailure);
     }
     int appType = 0;
-    if (!KnownAgentType(formatter, o.agent.value, appType)) return 2;
-    if (!validateClientAppType(request.clientId, o.client.value, appType, formatter)) return 2;
+    if (!KnownAgentType(formatter, o.agent.value, appType)) return StopWith(kFailure);
+    if (!validateClientAppType(request.clientId, o.client.value, appType, formatter)) return StopWith(kFailure);
     request.appType = appType;
-    if (!belowAgent) return -1;
+    if (!belowAgent) return kGoOn;
 
     // The listing requests carry the names as typed. CopyNames has checked them
     // against fields of the same size, so these copies cannot fail.
@@ -129,8 +122,8 @@ int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
     instances.appType = appType;
     CopyField(formatter, instances.appName, o.agent.value, "Datapod");
     int instanceId = 0;
-    if (!validateInstanceName(instances, o.instance.value, false, instanceId, formatter)) return 2;
-    if (!o.backupSet.given && !o.subclient.given) return -1;
+    if (!validateInstanceName(instances, o.instance.value, false, instanceId, formatter)) return StopWith(kFailure);
+    if (!o.backupSet.given && !o.subclient.given) return kGoOn;
 
     _YGetBackupSetsParameters backupSets;
     backupSets.clientId = request.clientId;
@@ -140,8 +133,8 @@ int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
     backupSets.instanceId = instanceId;
     CopyField(formatter, backupSets.instanceName, o.instance.value, "Instance name");
     int backupSetId = 0;
-    if (!validateBackupSetName(backupSets, o.backupSet.value, false, backupSetId, formatter)) return 2;
-    if (!o.subclient.given) return -1;
+    if (!validateBackupSetName(backupSets, o.backupSet.value, false, backupSetId, formatter)) return StopWith(kFailure);
+    if (!o.subclient.given) return kGoOn;
 
     _YGetSubclientsParameters subclients;
     subclients.clientId = request.clientId;
@@ -153,64 +146,52 @@ int CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
     subclients.backupSetId = backupSetId;
     CopyField(formatter, subclients.backupSetName, o.backupSet.value, "Backup set name");
     int subclientId = 0;
-    return validateSubclientName(subclients, o.subclient.value, subclientId, formatter) ? -1 : 2;
+    return validateSubclientName(subclients, o.subclient.value, subclientId, formatter) ? kGoOn : StopWith(kFailure);
 }
 
 }  // namespace
 
 int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    _YInitializeParameters connection;
-    OutputFormatter formatter("jobcontrol", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("jobcontrol", args, mode, out, argvMode, argv, argc);
+    OutputFormatter& formatter = frame.out;
     JobControlOptions o;
-
-    int code = ReadOptions(*parser, formatter, yoperationJobControlInfo, connection, session,
-                           [&](const std::string& word, int&) { return TakeJobControlOption(*parser, word, o); });
-    if (code >= 0) return code;
+    if (Stop stop = frame.ReadOptions(JobControlOptionTable(frame, o))) return *stop;
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nClient Name:[%s]\nMedia Agent[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
                        "BackupSet Name:[%s]\nSubClient Name:[%s]\nPriority[%d]",
                        o.client.value.c_str(), o.mediaAgent.value.c_str(), o.agent.value.c_str(),
                        o.instance.value.c_str(), o.backupSet.value.c_str(), o.subclient.value.c_str(), o.priority);
-    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
+    if (Stop stop = frame.ApplySession()) return *stop;
 
     int64_t jobId = 0;
-    if (!ReadJobId(formatter, o.jobId, jobId)) return 1;
-    if (!o.operation.given) return MissingValue(formatter, "Operation not specified", yoperationJobControlInfo);
+    if (!ReadJobId(formatter, o.jobId, jobId)) return kUsageError;
+    if (!o.operation.given) return *NotSpecified(formatter, frame.help, "Operation");
     const int operation = GetJobOperationId(o.operation.value.c_str());
-    if (operation == 0) {
-        formatter.DisplayError(0x303, "Invalid operation %s", o.operation.value.c_str());
-        return 1;
-    }
+    if (operation == 0) return *InvalidValue(formatter, "operation", o.operation.value);
     if (operation == kChangePriority) {
-        if (!o.priorityGiven) {
-            formatter.DisplayError(0x302, "Job priority not specified");
-            return 1;
-        }
+        if (!o.priorityGiven) return *NotSpecified(formatter, "Job priority");
         if (o.priority < 0 || o.priority > kHighestPriority) {
-            formatter.DisplayError(0x303, "Invalid priority value (valid range 0-999)");
-            return 1;
+            formatter.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
+            return kUsageError;
         }
     }
     _YJobControlParameters request;
-    if (!CopyNames(formatter, o, request)) return 1;
+    if (!CopyNames(formatter, o, request)) return kUsageError;
 
-    SdkSession sdk(formatter);
-    if (!sdk.Open(connection)) return 2;
+    if (Stop stop = frame.Open()) return *stop;
     if (o.jobId.given) {
         std::string status;
         switch (FindJob(formatter, jobId, status)) {
-        case Lookup::Failed: return 2;
+        case Lookup::Failed: return kFailure;
         case Lookup::NotFound:
-            formatter.DisplayError(0x303, "No job found with Id %lld", static_cast<long long>(jobId));
-            return 2;
+            formatter.DisplayError(kErrInvalidArgument, "No job found with Id %lld", static_cast<long long>(jobId));
+            return kFailure;
         case Lookup::Found: break;
         }
         if (!IsValidOperation(status.c_str(), operation)) {
-            formatter.DisplayError(0x303, "Invalid operation, current job status is %s", status.c_str());
-            return 2;
+            formatter.DisplayError(kErrInvalidArgument, "Invalid operation, current job status is %s", status.c_str());
+            return kFailure;
         }
         // The job alone is the target: nothing else is checked or sent.
         for (GivenText* name : {&o.client, &o.mediaAgent, &o.agent, &o.instance, &o.backupSet, &o.subclient})
@@ -219,12 +200,12 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
         request = _YJobControlParameters();
     }
     if (!o.jobId.given && !o.client.given && !o.mediaAgent.given && !o.allJobs) {
-        formatter.DisplayError(0x302,
+        formatter.DisplayError(kErrMissingValue,
                                "Either clientname or mediaagentname or jobid must be specified or all jobs must be "
                                "specified");
-        return 1;
+        return kUsageError;
     }
-    if ((code = CheckNames(formatter, o, request)) >= 0) return code;
+    if (Stop stop = CheckNames(formatter, o, request)) return *stop;
 
     request.operation = operation;
     request.jobId = jobId;
@@ -235,11 +216,11 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     request.totalBytesToTransfer = o.totalBytes;
     request.allJobs = o.allJobs;
     request.autoResumeInterval = o.autoResumeInterval;
-    code = 0;
+    int code = kSuccess;
     if (YSDKResult answer = YSDKJobControl(&request)) {
         ReportSdkError(formatter, answer);
-        code = 2;
+        code = kFailure;
     }
-    if (!sdk.Close()) code = 2;
+    if (Stop stop = frame.Close()) code = *stop;
     return code;
 }

@@ -13,42 +13,17 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/Messages.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "xmlmsg/JobMessages.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp ylistJobInfo = {
-    .name = "job",
-    .description = "Lists down all jobs, with any status, in the hubcell",
-    .hasOptions = true,
-    .count = 18,
-    .entries = {kHubserverHelpEntry,
-                {"co", "i|o|s|p|r|d|c", "Columns to display (i|o|s|p|r|d|c)", true, true},
-                {"j", "jobid", "Job Id", true, true},
-                {"jt", "jobtype", "Filter by job type (BACKUP|RESTORE|ADMIN)", true, true},
-                {"js", "Running|Suspended|Waiting|Pending", "Filter by job status (Running|Suspended|Waiting|Pending)",
-                 true, true},
-                Optional(kClientHelpEntry),
-                Optional(kAgentTypeHelpEntry),
-                Optional(kInstanceHelpEntry),
-                Optional(kBackupSetHelpEntry),
-                Optional(kSubclientHelpEntry),
-                {"waitForJobComplete", nullptr, "Wait for Job Completion", true, true},
-                {"waitTimeoutSecs", "waitTimeoutSecs", "Wait time out", true, true},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry,
-                {"af", "argsfile", "Reads xml input for job ids from a file", true, true},
-                {"format", "outputFormat", "xml|xls(where xls:tab)", true, true},
-                {"file", "outFile", "File Name where output is to be written", true, true}}};
 
 namespace {
 
 constexpr const char* kColumnLetters = "iosprdc";
 constexpr const char* kDefaultColumns = "iospdc";
 constexpr size_t kDescriptionCell = 34;  // characters of the description the table shows
-constexpr int kWaitFailed = 0x205;
 
 struct JobListOptions {
     std::string columns;
@@ -60,6 +35,7 @@ struct JobListOptions {
 
 // A failure while waiting for the job: the SDK's text under the wait code,
 // which is also the command's code.
+constexpr int kWaitFailed = 0x205;
 int WaitFailed(OutputFormatter& formatter, YSDKResult code) {
     const char* text = YSDKGetErrorString(&code);
     formatter.DisplayError(kWaitFailed, "%s", text ? text : "");
@@ -77,66 +53,85 @@ bool EqualsAny(const std::string& value, std::initializer_list<const char*> word
     return false;
 }
 
-OptionResult TakeJobListOption(CommandLineW& parser, const std::string& word, JobListOptions& o) {
-    if (!strcasecmp(word.c_str(), "af")) {
+// The options of the listing, in the order its help shows them. The -af
+// file's content goes to the Hubserve as the XML input of the request.
+CommandOptions JobListOptionTable(CommandFrame& frame, JobListOptions& o) {
+    const auto readArgumentFile = [&frame, &o] {
         std::string path;
-        parser.getArgument(path, false);
-        getData(path, o.argumentFile);  // its answer is not examined: what could be read is taken
-        return OptionResult::Taken;
-    }
-    return TakeOption(parser, word,
-                      {{"co", o.columns}, {"j", o.jobId}, {"jt", o.jobType}, {"js", o.jobStatus}, {"c", o.client},
-                       {"a", o.agent}, {"i", o.instance}, {"b", o.backupSet}, {"s", o.subclient},
-                       {"waitForJobComplete", o.wait}, {"waitTimeoutSecs", o.waitTimeout}, {"format", o.format},
-                       {"file", o.file}});
+        frame.parser->getArgument(path, false);
+        if (getData(path, o.argumentFile) == 0) return kGoOn;
+        ReportArgumentFileError(frame.out, kErrArgumentFile, path);
+        return StopWith(kUsageError);
+    };
+    return {"Lists down all jobs, with any status, in the hubcell",
+            {Option::Hubserver(),
+             {"co", o.columns, Optional({"i|o|s|p|r|d|c", "Columns to display (i|o|s|p|r|d|c)"})},
+             {"j", o.jobId, Optional({"jobid", "Job Id"})},
+             {"jt", o.jobType, Optional({"jobtype", "Filter by job type (BACKUP|RESTORE|ADMIN)"})},
+             {"js", o.jobStatus,
+              Optional({"Running|Suspended|Waiting|Pending", "Filter by job status (Running|Suspended|Waiting|Pending)"})},
+             {"c", o.client, Optional(kClientHelp)},
+             {"a", o.agent, Optional(kAgentTypeHelp)},
+             {"i", o.instance, Optional(kInstanceHelp)},
+             {"b", o.backupSet, Optional(kBackupSetHelp)},
+             {"s", o.subclient, Optional(kSubclientHelp)},
+             {"waitForJobComplete", o.wait, Optional({nullptr, "Wait for Job Completion"})},
+             {"waitTimeoutSecs", o.waitTimeout, Optional({"waitTimeoutSecs", "Wait time out"})},
+             Option::TokenFile(),
+             Option::Token(),
+             Option::Help(),
+             {"af", readArgumentFile, Optional({"argsfile", "Reads xml input for job ids from a file"})},
+             {"format", o.format, Optional({"outputFormat", "xml|xls(where xls:tab)"})},
+             {"file", o.file, Optional({"outFile", "File Name where output is to be written"})}}};
 }
 
-// The checks made before the session opens: -1 to go on, else the code.
-int CheckOptions(OutputFormatter& formatter, JobListOptions& o, int64_t& jobId, int& appType) {
+// The checks made before the session opens.
+Stop CheckOptions(CommandFrame& frame, JobListOptions& o, int64_t& jobId, int& appType) {
+    OutputFormatter& formatter = frame.out;
     if (o.columns.empty()) o.columns = kDefaultColumns;
     for (char letter : o.columns) {
         if (!std::strchr(kColumnLetters, letter)) {
-            formatter.DisplayError(0x303, "Invalid column code '%c'", letter);
-            YUsage(ylistJobInfo, true, formatter.mode(), formatter.output());
-            return 1;
+            formatter.DisplayError(kErrInvalidArgument, "Invalid column code '%c'", letter);
+            frame.Usage();
+            return StopWith(kUsageError);
         }
     }
     if (o.jobStatus.given && !EqualsAny(o.jobStatus.value, {"Running", "Suspended", "Pending", "Waiting"})) {
-        formatter.DisplayError(0x303, "Invalid job status %s", o.jobStatus.value.c_str());
-        return 1;
+        formatter.DisplayError(kErrInvalidArgument, "Invalid job status %s", o.jobStatus.value.c_str());
+        return StopWith(kUsageError);
     }
     if (!o.agent.given && (o.instance.given || o.backupSet.given || o.subclient.given)) {
-        formatter.DisplayError(0x302, "Datapod not specified");
-        return 1;
+        formatter.DisplayError(kErrMissingValue, "Datapod not specified");
+        return StopWith(kUsageError);
     }
-    if (o.agent.given && !KnownAgentType(formatter, o.agent.value, appType)) return 1;
-    if (!ReadJobId(formatter, o.jobId, jobId)) return 1;
+    if (o.agent.given && !KnownAgentType(formatter, o.agent.value, appType)) return StopWith(kUsageError);
+    if (!ReadJobId(formatter, o.jobId, jobId)) return StopWith(kUsageError);
     if (o.wait) {
         if (jobId == 0) {
-            formatter.DisplayError(0x303, "Invalid job Id %S", o.jobId.value.c_str());
-            return 1;
+            formatter.DisplayError(kErrInvalidArgument, "Invalid job Id %S", o.jobId.value.c_str());
+            return StopWith(kUsageError);
         }
         if (o.client.given || o.instance.given || o.backupSet.given || o.subclient.given || o.jobStatus.given ||
             o.jobType.given) {
-            formatter.DisplayError(0x303, "waitForJobComplete is applicable only for jobid");
-            return 1;
+            formatter.DisplayError(kErrInvalidArgument, "waitForJobComplete is applicable only for jobid");
+            return StopWith(kUsageError);
         }
     }
     if (o.waitTimeout != 0 && !o.wait) {
-        formatter.DisplayError(0x303,
+        formatter.DisplayError(kErrInvalidArgument,
                                "Incorrect usage. ylist job -j jobid -waitForJobComplete -waitTimeoutSecs "
                                "timeout(inseconds) is applicable only for jobid");
-        return 1;
+        return StopWith(kUsageError);
     }
     if (o.waitTimeout < 0) {
-        formatter.DisplayError(0x303, "Invalid argument.Wait time out cannot be negative");
-        return 1;
+        formatter.DisplayError(kErrInvalidArgument, "Invalid argument.Wait time out cannot be negative");
+        return StopWith(kUsageError);
     }
     if (o.format.given && o.format.value != "xml" && o.format.value != "xls") {
-        formatter.DisplayError(0x303, "Incorrect output format specified.");
-        return 1;
+        formatter.DisplayError(kErrInvalidArgument, "Incorrect output format specified.");
+        return StopWith(kUsageError);
     }
-    return -1;
+    return kGoOn;
 }
 
 // The request's names as typed; a name that does not fit is refused.
@@ -205,43 +200,36 @@ void ReportFileFailure(OutputFormatter& formatter, const std::string& file, cons
 }  // namespace
 
 int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    _YInitializeParameters connection;
-    OutputFormatter formatter("job", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("job", args, mode, out, argvMode, argv, argc);
+    OutputFormatter& formatter = frame.out;
     JobListOptions o;
-
-    int code = ReadOptions(*parser, formatter, ylistJobInfo, connection, session,
-                           [&](const std::string& word, int&) { return TakeJobListOption(*parser, word, o); });
-    if (code >= 0) return code;
-    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
+    if (Stop stop = frame.ReadOptions(JobListOptionTable(frame, o))) return *stop;
+    if (Stop stop = frame.ApplySession()) return *stop;
     int64_t jobId = 0;
     int appType = 0;
-    if ((code = CheckOptions(formatter, o, jobId, appType)) >= 0) return code;
+    if (Stop stop = CheckOptions(frame, o, jobId, appType)) return *stop;
     const bool descriptionOnly = o.columns == "d";
     const bool xmlOutput = o.format.value == "xml";
     _YGetJobsParameters request;
-    if (!CopyNames(formatter, o, request)) return 1;
+    if (!CopyNames(formatter, o, request)) return kUsageError;
 
-    SdkSession sdk(formatter);
-    if (!sdk.OpenUnreported(connection)) {
+    SdkSession& sdk = frame.sdk;
+    if (!sdk.OpenUnreported(frame.connection)) {
         const YSDKResult failure = sdk.result();
-        return (o.wait && failure == 0x202) ? WaitFailed(formatter, failure) : SdkFailed(formatter, failure);
+        return (o.wait && failure == 0x202) ? WaitFailed(formatter, failure) : *SdkFailed(formatter, failure);
     }
     int clientId = 0;
-    if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return 2;
+    if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return kFailure;
     if (o.agent.given) {
         if (clientId == 0) {
-            formatter.DisplayError(0x303, "Please Provide client Name");
-            return 2;
+            formatter.DisplayError(kErrInvalidArgument, "Please Provide client Name");
+            return kFailure;
         }
-        if (!validateClientAppType(clientId, o.client.value, appType, formatter)) return 2;
+        if (!validateClientAppType(clientId, o.client.value, appType, formatter)) return kFailure;
     }
-    if (o.jobType.given && !EqualsAny(o.jobType.value, {"BACKUP", "RESTORE", "ADMIN"})) {
-        formatter.DisplayError(0x303, "Invalid job type %s", o.jobType.value.c_str());
-        return 2;
-    }
+    if (o.jobType.given && !EqualsAny(o.jobType.value, {"BACKUP", "RESTORE", "ADMIN"}))
+        return *InvalidValue(formatter, "job type", o.jobType.value, kFailure);
 
     request.jobId = jobId;
     request.xmlReply = xmlOutput ? 1 : 0;
@@ -264,16 +252,16 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
                            : !strcasecmp(o.jobType.value.c_str(), "BACKUP") ? 2
                                                                               : 4;
     } else if (jobId < 0) {
-        formatter.DisplayError(0x303, "Invalid Filters");
-        return 2;
+        formatter.DisplayError(kErrInvalidArgument, "Invalid Filters");
+        return kFailure;
     }
 
     SdkJobs result;
     std::string reply;
     YSDKResult answer = YSDKGetJobs(&request, &result.info, xmlOutput ? &reply : nullptr);
-    if (answer != 0 && answer != 12) {
+    if (answer != 0 && answer != kNoMatch) {
         const bool waitFailed = o.wait && answer >= 0x204 && answer <= 0x207;
-        return waitFailed ? WaitFailed(formatter, answer) : SdkFailed(formatter, answer);
+        return waitFailed ? WaitFailed(formatter, answer) : *SdkFailed(formatter, answer);
     }
 
     std::vector<const _YJobInfo*> kept;
@@ -292,20 +280,20 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
         }
     }
 
-    code = 0;
+    int code = kSuccess;
     if (xmlOutput) {
         if (o.jobStatus.given && !reply.empty() && !FilterReply(reply, o.jobStatus.value)) {
-            formatter.DisplayError(0x304, "The job list of the Hubserve cannot be read");
-            return 2;
+            formatter.DisplayError(kErrRefused, "The job list of the Hubserve cannot be read");
+            return kFailure;
         }
         if (!o.file.given) {
             PrintText(formatter, reply);
         } else if (setData(o.file.value, reply, 0666) != 0) {
             ReportFileFailure(formatter, o.file.value, &reply);
-            code = 2;
+            code = kFailure;
         }
     }
-    if (!sdk.Close()) return 2;
+    if (Stop stop = frame.Close()) return *stop;
     if (xmlOutput) return code;
 
     // With -file the table goes to the output string (or, when the caller
@@ -331,7 +319,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     if (o.file.given && setData(o.file.value, sink->substr(start), 0666) != 0) {
         formatter = OutputFormatter("job", mode, out);
         ReportFileFailure(formatter, o.file.value, nullptr);
-        return 2;
+        return kFailure;
     }
-    return 0;
+    return kSuccess;
 }

@@ -3,46 +3,38 @@
 #include <list>
 
 #include "services/CommandFrame.h"
+#include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-static YCMDHelp yinfoInstanceInfo = {
-    .name = "instance",
-    .description = "Displays information about a given instance under the given client and Datapod",
-    .hasOptions = true,
-    .count = 7,
-    .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kInstanceHelpEntry, kTokenFileHelpEntry,
-                kTokenHelpEntry, kHelpHelpEntry}};
-
 int yclInfoInstances(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    OutputFormatter sink("instance", mode, out);
-    _YInitializeParameters connection;
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
     DrillDown drill;
     bool wholeDescription = false;
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-
-    int code = ReadOptions(*parser, sink, yinfoInstanceInfo, connection, session,
-                           {{"c", drill.clientName}, {"a", drill.agentTypeName}, {"i", drill.instanceName},
-                            {"desc", wholeDescription}});
-    if (code != -1) return code;
+    // The help does not show -desc, which the command takes.
+    if (Stop stop = frame.ReadOptions({"Displays information about a given instance under the given client and Datapod",
+                                       {Option::Hubserver(), {"c", drill.clientName, kClientHelp},
+                                        {"a", drill.agentTypeName, kAgentTypeHelp},
+                                        {"i", drill.instanceName, kInstanceHelp}, Option::TokenFile(),
+                                        Option::Token(), Option::Help(), {"desc", wholeDescription, kHidden}}}))
+        return *stop;
     g_evDebug.debugLvl(10, "Command Line Input:\nHS Name:[%s]\nClient Name:[%s]\nDatapod:[%s]\nInstance Name:[%s]",
-                       session.host.c_str(), drill.clientName.c_str(), drill.agentTypeName.c_str(),
+                       frame.session.host.c_str(), drill.clientName.c_str(), drill.agentTypeName.c_str(),
                        drill.instanceName.c_str());
-    if ((code = ApplySessionOptions(sink, session, connection)) != -1) return code;
-    if ((code = RequireClientAndAgentType(sink, yinfoInstanceInfo, drill)) != -1) return code;
-    if (drill.instanceName.empty()) return MissingValue(sink, "Instance not specified", yinfoInstanceInfo);
-    if ((code = ResolveInSession(sink, connection, drill, {DrillDownLevel::Instances, false})) != -1) return code;
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
+    if (drill.instanceName.empty()) return *NotSpecified(frame.out, frame.help, "Instance");
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return *stop;
 
-    const _YInstanceInfo* instance =
-        FindShown(sink, drill.instances, drill.instanceName, "Invalid Instance name %S");
-    if (!instance) return 2;
+    const _YInstanceInfo* instance = FindShown(frame.out, drill.instances, drill.instanceName, "Instance");
+    if (!instance) return kFailure;
     const std::string commandLinePolicy = FieldText(instance->commandLineStoragePolicy);
     const std::string logPolicy = FieldText(instance->logStoragePolicy);
     std::list<Property> oracleLines;
     if (IsOracleType(drill.agentType))
         oracleLines = {TextProperty("Commandline storage policy", commandLinePolicy.c_str()),
                        TextProperty("Log storage policy", logPolicy.c_str())};
-    return ShowProperties(sink, wholeDescription, *instance, {}, oracleLines);
+    ShowProperties(frame.out, wholeDescription, *instance, {}, oracleLines);
+    return kSuccess;
 }

@@ -4,30 +4,21 @@
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-static YCMDHelp ylistBackupsetInfo = {
-    .name = "backupset",
-    .description = "Lists down all the backup sets under the given client and Datapod",
-    .hasOptions = true,
-    .count = 7,
-    .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kInstanceHelpEntry, kTokenFileHelpEntry,
-                kTokenHelpEntry, kHelpHelpEntry}};
-
 int yclListBackupSets(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    OutputFormatter sink("backupset", mode, out);
-    _YInitializeParameters connection;
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("backupset", args, mode, out, argvMode, argv, argc);
     DrillDown drill;
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
+    if (Stop stop = frame.ReadOptions({"Lists down all the backup sets under the given client and Datapod",
+                                       {Option::Hubserver(), {"c", drill.clientName, kClientHelp},
+                                        {"a", drill.agentTypeName, kAgentTypeHelp},
+                                        {"i", drill.instanceName, kInstanceHelp}, Option::TokenFile(),
+                                        Option::Token(), Option::Help()}}))
+        return *stop;
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
+    if (Stop stop = AskCapabilities(frame.out, drill)) return *stop;
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::BackupSets, true})) return *stop;
 
-    int code = ReadOptions(*parser, sink, ylistBackupsetInfo, connection, session,
-                           {{"c", drill.clientName}, {"a", drill.agentTypeName}, {"i", drill.instanceName}});
-    if (code != -1) return code;
-    if ((code = ApplySessionOptions(sink, session, connection)) != -1) return code;
-    if ((code = RequireClientAndAgentType(sink, ylistBackupsetInfo, drill)) != -1) return code;
-    if ((code = AskCapabilities(sink, drill)) != -1) return code;
-    if ((code = ResolveInSession(sink, connection, drill, {DrillDownLevel::BackupSets, true})) != -1) return code;
-
-    PrintNames(sink, drill.backupSets);
-    return 0;
+    PrintNames(frame.out, drill.backupSets);
+    return kSuccess;
 }

@@ -9,20 +9,9 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp ylistDataAgentInfo = {
-    .name = "dataagent",
-    .description = "Lists down all the Datapods installed on the given client computer",
-    .hasOptions = true,
-    .count = 6,
-    .entries = {kHubserverHelpEntry,
-                {"all", nullptr, "Lists all Datapods available in hubserve", true, true},
-                kClientHelpEntry,
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
@@ -37,7 +26,7 @@ int ListAllAgentTypes(OutputFormatter& formatter) {
         for (const std::string& name : names) formatter.InsertRow(row++, name.c_str());
         formatter.Print();
     }
-    return 0;
+    return kSuccess;
 }
 
 // Agent type id to the id of the generic group it belongs to.
@@ -52,37 +41,35 @@ std::map<int64_t, int64_t> GenericGroupOfType() {
 }  // namespace
 
 int yclListDataAgents(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    _YInitializeParameters connection;
-    OutputFormatter formatter("dataagent", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("dataagent", args, mode, out, argvMode, argv, argc);
     std::string clientName;
     bool all = false;
-    _YGetApplicationTypesParameters request;
-
-    int code = ReadOptions(*parser, formatter, ylistDataAgentInfo, connection, session,
-                           {{"c", clientName}, {"all", all}});
-    if (code >= 0) return code;
-    if (all) return ListAllAgentTypes(formatter);
-    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
-    if (clientName.empty()) return MissingValue(formatter, "Client name not specified", ylistDataAgentInfo);
+    if (Stop stop = frame.ReadOptions(
+            {"Lists down all the Datapods installed on the given client computer",
+             {Option::Hubserver(), {"all", all, {nullptr, "Lists all Datapods available in hubserve", Shown::Optional}},
+              {"c", clientName, kClientHelp}, Option::TokenFile(), Option::Token(), Option::Help()}}))
+        return *stop;
+    if (all) return ListAllAgentTypes(frame.out);
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (clientName.empty()) return *NotSpecified(frame.out, frame.help, "Client name");
     // The request carries the name as typed.
-    if (!CopyField(formatter, request.clientName, clientName, "Client name")) return 1;
+    _YGetApplicationTypesParameters request;
+    if (!CopyField(frame.out, request.clientName, clientName, "Client name")) return kUsageError;
 
-    SdkSession sdk(formatter);
-    if (!sdk.Open(connection)) return 2;
+    if (Stop stop = frame.Open()) return *stop;
     SdkArray<_YClientInfo> clients;
     int chosen = -1;
-    if ((code = FindClient(formatter, clientName, true, clients, chosen)) >= 0) return code;
+    if (Stop stop = FindClient(frame.out, clientName, true, clients, chosen)) return *stop;
     request.clientId = clients.items[chosen].id;
     const int release = clients.items[chosen].release;
 
     SdkArray<_YAppTypeInfo> agents;
-    if (YSDKResult result = YSDKGetApplicationTypes(&request, &agents.items, &agents.count))
-        return SdkFailed(formatter, result);
-    if (!sdk.Close()) return 2;
+    if (Stop stop = Listed(frame.out, YSDKGetApplicationTypes(&request, &agents.items, &agents.count), agents))
+        return *stop;
+    if (Stop stop = frame.Close()) return *stop;
 
+    OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "NAME", COL_TEXT, 20, true);
     formatter.SetColumn(1, "DESCRIPTION", COL_TEXT, 30, true);
     formatter.SetColumn(2, "ACTIVE", COL_TEXT, 10, true);
@@ -105,5 +92,5 @@ int yclListDataAgents(std::string args, YAPI_OutputMode mode, std::string* out, 
         formatter.InsertRow(row++, name, FieldText(agent.name).c_str(), agent.inactive == 0 ? "Yes" : "No");
     }
     formatter.Print();
-    return 0;
+    return kSuccess;
 }

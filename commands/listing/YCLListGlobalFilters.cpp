@@ -5,18 +5,8 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/Messages.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp ylistGlobalFilterInfo = {
-    .name = "globalfilter",
-    .description = "Lists configured globalfilters",
-    .hasOptions = true,
-    .count = 5,
-    .entries = {kHubserverHelpEntry,
-                {"t", "filter type", "Filter type (Windows|Unix|Netware)", true, false},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
@@ -35,29 +25,26 @@ int FilterTypeOf(const std::string& family) {
 }  // namespace
 
 int yclListGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    _YInitializeParameters connection;
-    OutputFormatter formatter("globalfilter", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("globalfilter", args, mode, out, argvMode, argv, argc);
     std::string family;
-
-    int code = ReadOptions(*parser, formatter, ylistGlobalFilterInfo, connection, session, {{"t", family}});
-    if (code >= 0) return code;
-    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
-    if (family.empty()) {
-        // This listing answers a missing family with 2, not with the usual 1.
-        MissingValue(formatter, "Subclient type not specified", ylistGlobalFilterInfo);
-        return 2;
-    }
+    if (Stop stop = frame.ReadOptions({"Lists configured globalfilters",
+                                       {Option::Hubserver(),
+                                        {"t", family, {"filter type", "Filter type (Windows|Unix|Netware)"}},
+                                        Option::TokenFile(), Option::Token(), Option::Help()}}))
+        return *stop;
+    if (Stop stop = frame.ApplySession()) return *stop;
+    // This listing answers a missing family with 2, not with the usual 1.
+    if (family.empty()) return (void)NotSpecified(frame.out, frame.help, "Subclient type"), kFailure;
     const int wanted = FilterTypeOf(family);
 
-    SdkSession sdk(formatter);
-    if (!sdk.Open(connection)) return 2;
+    if (Stop stop = frame.Open()) return *stop;
     SdkArray<_YGlobalFilterInfo> families;
-    if (YSDKResult result = YSDKGetGlobalFilters(&families.items, &families.count)) return SdkFailed(formatter, result);
-    if (!sdk.Close()) return 2;
+    if (Stop stop = Listed(frame.out, YSDKGetGlobalFilters(&families.items, &families.count), families))
+        return *stop;
+    if (Stop stop = frame.Close()) return *stop;
 
+    OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "", COL_TEXT4, 20, true);
     // Each matching family's patterns go in at positions 0, 1, ...: should two
     // families carry the wanted type, the later one's come first.
@@ -67,5 +54,5 @@ int yclListGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* ou
             formatter.InsertRow(static_cast<int>(i), FieldText(record.filters[i].pattern).c_str());
     }
     formatter.Print();
-    return 0;
+    return kSuccess;
 }

@@ -4,29 +4,19 @@
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-static YCMDHelp ylistInstanceInfo = {
-    .name = "instance",
-    .description = "Lists down all the instances under the given client and Datapod",
-    .hasOptions = true,
-    .count = 6,
-    .entries = {kHubserverHelpEntry, kClientHelpEntry, kAgentTypeHelpEntry, kTokenFileHelpEntry, kTokenHelpEntry,
-                kHelpHelpEntry}};
-
 int yclListInstances(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    OutputFormatter sink("instance", mode, out);
-    _YInitializeParameters connection;
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
     DrillDown drill;
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
+    if (Stop stop = frame.ReadOptions({"Lists down all the instances under the given client and Datapod",
+                                       {Option::Hubserver(), {"c", drill.clientName, kClientHelp},
+                                        {"a", drill.agentTypeName, kAgentTypeHelp}, Option::TokenFile(),
+                                        Option::Token(), Option::Help()}}))
+        return *stop;
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return *stop;
 
-    int code = ReadOptions(*parser, sink, ylistInstanceInfo, connection, session,
-                           {{"c", drill.clientName}, {"a", drill.agentTypeName}});
-    if (code != -1) return code;
-    if ((code = ApplySessionOptions(sink, session, connection)) != -1) return code;
-    if ((code = RequireClientAndAgentType(sink, ylistInstanceInfo, drill)) != -1) return code;
-    if ((code = ResolveInSession(sink, connection, drill, {DrillDownLevel::Instances, false})) != -1) return code;
-
-    PrintNames(sink, drill.instances);
-    return 0;
+    PrintNames(frame.out, drill.instances);
+    return kSuccess;
 }

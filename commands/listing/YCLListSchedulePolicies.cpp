@@ -6,97 +6,79 @@
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
+#include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp ylistSchPolicyInfo = {
-    .name = "schedulepolicy",
-    .description = "Lists Schedule policies",
-    .hasOptions = true,
-    .count = 10,
-    .entries = {kHubserverHelpEntry,
-                Optional(kClientHelpEntry),
-                Optional(kAgentTypeHelpEntry),
-                Optional(kInstanceHelpEntry),
-                Optional(kBackupSetHelpEntry),
-                Optional(kSubclientHelpEntry),
-                {"cg", "clientgroup", "ClientGroup name", true, true},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
 // The client, agent type, instance, backup set and subclient that were named,
 // each level resolved only when it or a level below it was given. Under a
 // client group none of them is resolved.
-int ResolveLevels(OutputFormatter& sink, DrillDown& drill, const std::string& subclientName, int& subclientId) {
-    int code = kGoOn;
+Stop ResolveLevels(OutputFormatter& sink, DrillDown& drill, const std::string& subclientName, int& subclientId) {
     const bool backupSetLevel = !drill.backupSetName.empty() || !subclientName.empty();
     const bool instanceLevel = !drill.instanceName.empty() || backupSetLevel;
-    if (!drill.clientName.empty() && (code = ResolveClient(sink, drill, true)) != kGoOn) return code;
-    if (!drill.agentTypeName.empty() && (code = ResolveAgentType(sink, drill)) != kGoOn) return code;
+    if (!drill.clientName.empty())
+        if (Stop stop = ResolveClient(sink, drill, true)) return stop;
+    if (!drill.agentTypeName.empty())
+        if (Stop stop = ResolveAgentType(sink, drill)) return stop;
     if (instanceLevel) {
-        if ((code = FetchInstances(sink, drill)) != kGoOn) return code;
-        if ((code = ChooseInstance(sink, drill, true)) != kGoOn) return code;
+        if (Stop stop = FetchInstances(sink, drill)) return stop;
+        if (Stop stop = ChooseInstance(sink, drill, true)) return stop;
     }
     if (backupSetLevel) {
-        if ((code = FetchBackupSets(sink, drill)) != kGoOn) return code;
-        if ((code = ChooseBackupSet(sink, drill, true)) != kGoOn) return code;
+        if (Stop stop = FetchBackupSets(sink, drill)) return stop;
+        if (Stop stop = ChooseBackupSet(sink, drill, true)) return stop;
     }
-    if (!subclientName.empty()) {
-        if ((code = FetchSubclients(sink, drill)) != kGoOn) return code;
-        return FindLastNamed(sink, drill.subclients, subclientName, "Invalid SubClient name %S", subclientId);
-    }
-    return kGoOn;
+    if (subclientName.empty()) return kGoOn;
+    if (Stop stop = FetchSubclients(sink, drill)) return stop;
+    return FindLastNamed(sink, drill.subclients, subclientName, "SubClient", subclientId);
 }
 
 }  // namespace
 
 int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    OutputFormatter sink("schedulepolicy", mode, out);
-    _YInitializeParameters connection;
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("schedulepolicy", args, mode, out, argvMode, argv, argc);
+    OutputFormatter& sink = frame.out;
     DrillDown drill;
     std::string subclientName, groupName;
-    _YGetSchedulePoliciesParameters request;
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-
-    int code = ReadOptions(*parser, sink, ylistSchPolicyInfo, connection, session,
-                           {{"c", drill.clientName}, {"a", drill.agentTypeName}, {"i", drill.instanceName},
-                            {"b", drill.backupSetName}, {"s", subclientName}, {"cg", groupName}});
-    if (code != -1) return code;
-    if ((code = ApplySessionOptions(sink, session, connection)) != -1) return code;
+    if (Stop stop = frame.ReadOptions({"Lists Schedule policies",
+                                       {Option::Hubserver(), {"c", drill.clientName, Optional(kClientHelp)},
+                                        {"a", drill.agentTypeName, Optional(kAgentTypeHelp)},
+                                        {"i", drill.instanceName, Optional(kInstanceHelp)},
+                                        {"b", drill.backupSetName, Optional(kBackupSetHelp)},
+                                        {"s", subclientName, Optional(kSubclientHelp)},
+                                        {"cg", groupName, Optional({"clientgroup", "ClientGroup name"})},
+                                        Option::TokenFile(), Option::Token(), Option::Help()}}))
+        return *stop;
+    if (Stop stop = frame.ApplySession()) return *stop;
 
     // Without -a no agent type is asked for and both capability answers stay false.
     drill.agentType = 0;
     if (!drill.agentTypeName.empty()) {
-        if (!KnownAgentType(sink, drill.agentTypeName, drill.agentType)) return 1;
-        if ((code = AskCapabilities(sink, drill)) != kGoOn) return code;
+        if (!KnownAgentType(sink, drill.agentTypeName, drill.agentType)) return kUsageError;
+        if (Stop stop = AskCapabilities(sink, drill)) return *stop;
     }
-    if ((code = PrepareRequests(sink, drill)) != kGoOn) return code;
+    if (Stop stop = PrepareRequests(sink, drill)) return *stop;
+    _YGetSchedulePoliciesParameters request;
     const bool fits = CopyField(sink, request.clientName, drill.clientName, "Client name") &&
                       CopyField(sink, request.appName, drill.agentTypeName, "Datapod") &&
                       CopyField(sink, request.instanceName, drill.instanceName, "Instance name") &&
                       CopyField(sink, request.backupSetName, drill.backupSetName, "Backupset name") &&
                       CopyField(sink, request.subclientName, subclientName, "Subclient name") &&
                       CopyField(sink, request.clientGroupName, groupName, "ClientGroup name");
-    if (!fits) return 1;
+    if (!fits) return kUsageError;
 
-    SdkSession sdk(sink);
-    if (!sdk.Open(connection)) return 2;
+    if (Stop stop = frame.Open()) return *stop;
     if (!groupName.empty()) {
         SdkArray<_YClientGroupInfo> groups;
-        if (YSDKResult failed = YSDKGetClientGroups(&groups.items, &groups.count)) return SdkFailed(sink, failed);
+        if (Stop stop = Listed(sink, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return *stop;
         const int group = FindNamed(groups, groupName, Match::First);
-        if (group < 0) {
-            sink.DisplayError(0x303, "Invalid ClientGroup name %S", groupName.c_str());
-            return 1;
-        }
+        if (group < 0) return *InvalidName(sink, "ClientGroup", groupName, kUsageError);
         request.clientGroupId = groups.items[group].id;
-    } else if ((code = ResolveLevels(sink, drill, subclientName, request.subclientId)) != kGoOn) {
-        return code;
+    } else if (Stop stop = ResolveLevels(sink, drill, subclientName, request.subclientId)) {
+        return *stop;
     }
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
@@ -104,9 +86,9 @@ int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string*
     request.backupSetId = drill.backupSetId;
 
     SdkArray<_YSchedulePolicyInfo> policies;
-    if (YSDKResult failed = YSDKGetSchedulePolicies(&request, &policies.items, &policies.count))
-        return SdkFailed(sink, failed);
-    if (!sdk.Close()) return 2;
+    if (Stop stop = Listed(sink, YSDKGetSchedulePolicies(&request, &policies.items, &policies.count), policies))
+        return *stop;
+    if (Stop stop = frame.Close()) return *stop;
 
     if (policies.size() > 0) {
         sink.SetColumn(0, "Schedule Policy", COL_TEXT4, 20, true);
@@ -120,5 +102,5 @@ int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string*
         }
         sink.Print();
     }
-    return 0;
+    return kSuccess;
 }

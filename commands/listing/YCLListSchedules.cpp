@@ -2,25 +2,11 @@
 // scheduled in each hour of the week, as a grid of weekday and hour in which
 // the slots the Hubserve does not answer hold zeros.
 
-#include <strings.h>
-
 #include <cstdio>
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp ylistScheduleInfo = {
-    .name = "schedule",
-    .description = "Lists weekly and daily schedules",
-    .hasOptions = true,
-    .count = 6,
-    .entries = {kHubserverHelpEntry,
-                {"day", "weekday", "Week day (0-Sunday ... 6-Saturday)", true, true},
-                {"hour", "hour", "Hour (0-23)", true, true},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
@@ -52,44 +38,37 @@ void InsertSlot(OutputFormatter& formatter, int position, int day, int hour, con
 
 // Reads a number option; one outside 0 to highest ends the command with the
 // error and code 1.
-OptionResult ReadInRange(CommandLineW& parser, OutputFormatter& formatter, int& value, int highest, int error,
-                         const char* message, int& stopCode) {
-    parser.getArgument(value);
-    if (value >= 0 && value <= highest) return OptionResult::Taken;
-    formatter.DisplayError(error, message, value);
-    stopCode = 1;
-    return OptionResult::Stop;
+Stop ReadInRange(CommandFrame& frame, int& value, int highest, int error, const char* message) {
+    frame.parser->getArgument(value);
+    if (value >= 0 && value <= highest) return kGoOn;
+    frame.out.DisplayError(error, message, value);
+    return StopWith(kUsageError);
 }
 
 }  // namespace
 
 int yclListSchedules(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    _YInitializeParameters connection;
-    OutputFormatter formatter("schedule", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("schedule", args, mode, out, argvMode, argv, argc);
     _YGetSchedulesParameters request;
-
-    int code = ReadOptions(*parser, formatter, ylistScheduleInfo, connection, session,
-                           [&](const std::string& word, int& stopCode) {
-                               if (!strcasecmp(word.c_str(), "day"))
-                                   return ReadInRange(*parser, formatter, request.dayOfWeek, 6, 0x319,
-                                                      "Invalid Day %d - Not within Range 0 - 6", stopCode);
-                               if (!strcasecmp(word.c_str(), "hour"))
-                                   return ReadInRange(*parser, formatter, request.hour, 23, 0x31a,
-                                                      "Invalid Hour %d - Not within Range 0 - 23", stopCode);
-                               return OptionResult::Unknown;
-                           });
-    if (code >= 0) return code;
-    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
-
-    SdkSession sdk(formatter);
-    if (!sdk.Open(connection)) return 2;
+    const auto day = [&] {
+        return ReadInRange(frame, request.dayOfWeek, 6, 0x319, "Invalid Day %d - Not within Range 0 - 6");
+    };
+    const auto hour = [&] {
+        return ReadInRange(frame, request.hour, 23, 0x31a, "Invalid Hour %d - Not within Range 0 - 23");
+    };
+    if (Stop stop = frame.ReadOptions(
+            {"Lists weekly and daily schedules",
+             {Option::Hubserver(), {"day", day, Optional({"weekday", "Week day (0-Sunday ... 6-Saturday)"})},
+              {"hour", hour, Optional({"hour", "Hour (0-23)"})}, Option::TokenFile(), Option::Token(),
+              Option::Help()}}))
+        return *stop;
+    if (Stop stop = frame.Open()) return *stop;
     SdkArray<_YScheduleInfo> slots;
-    if (YSDKResult result = YSDKGetSchedules(&request, &slots.items, &slots.count)) return SdkFailed(formatter, result);
-    if (!sdk.Close()) return 2;
+    if (Stop stop = Listed(frame.out, YSDKGetSchedules(&request, &slots.items, &slots.count), slots)) return *stop;
+    if (Stop stop = frame.Close()) return *stop;
 
+    OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "DAY & HOUR", COL_TEXT, 30, true);
     formatter.SetColumn(1, "BACKUPJOBS", COL_INT, 15, true);
     formatter.SetColumn(2, "RESTOREJOBS", COL_INT, 15, true);
@@ -111,5 +90,5 @@ int yclListSchedules(std::string args, YAPI_OutputMode mode, std::string* out, b
         }
     }
     formatter.Print();
-    return 0;
+    return kSuccess;
 }

@@ -3,24 +3,13 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/Messages.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp ylistSnapsInfo = {
-    .name = "snap",
-    .description = "Lists Snapshots per job id",
-    .hasOptions = true,
-    .count = 6,
-    .entries = {kHubserverHelpEntry,
-                {"j", "jobid", "Job Id", true, false},
-                {"cid", "hubcellid", "Hubcell Id", true, true},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
 // This listing answers an unsupported option with the error code itself.
-constexpr int kUnsupportedOptionResult = 0x301;
+constexpr int kUnsupportedOptionResult = kErrUnsupportedOption;
 
 // The result of a failure to close the session: the SDK's code as a 32-bit
 // value, or 2 when those bits are all zero, so that a failure never reads as success.
@@ -32,35 +21,29 @@ int CloseFailureResult(YSDKResult code) {
 }  // namespace
 
 int yclListSnaps(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    _YInitializeParameters connection;
-    OutputFormatter formatter("snap", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    SessionOptions session;
+                int argc) {
+    CommandFrame frame("snap", args, mode, out, argvMode, argv, argc);
     _YGetSnapsParameters request;
-
-    int code = ReadOptions(*parser, formatter, ylistSnapsInfo, connection, session,
-                           [&](const std::string& word, int& stopCode) {
-                               if (TakeOption(*parser, word,
-                                              {{"j", request.jobId}, {"spcopy", request.storagePolicyCopy},
-                                               {"cid", request.hubcellId}}) == OptionResult::Taken)
-                                   return OptionResult::Taken;
-                               RejectOption(formatter, word, ylistSnapsInfo);
-                               stopCode = kUnsupportedOptionResult;
-                               return OptionResult::Stop;
-                           });
-    if (code >= 0) return code;
+    if (Stop stop = frame.ReadOptions({"Lists Snapshots per job id",
+                                       {Option::Hubserver(),
+                                        {"j", request.jobId, {"jobid", "Job Id"}},
+                                        {"cid", request.hubcellId, Optional({"hubcellid", "Hubcell Id"})},
+                                        Option::TokenFile(), Option::Token(), Option::Help(),
+                                        {"spcopy", request.storagePolicyCopy, kHidden}},
+                                       -1, kUnsupportedOptionResult}))
+        return *stop;
     // The job id is checked before the session options.
-    if (request.jobId.empty()) return MissingValue(formatter, "Job Id is expected.", ylistSnapsInfo);
-    if ((code = ApplySessionOptions(formatter, session, connection)) >= 0) return code;
-
-    // A session still open on a failure path is closed on the way out, its result ignored.
-    SdkSession sdk(formatter);
-    if (!sdk.Open(connection)) return 2;
+    if (request.jobId.empty()) {
+        frame.out.DisplayError(kErrMissingValue, "Job Id is expected.");
+        frame.Usage();
+        return kUsageError;
+    }
+    if (Stop stop = frame.Open()) return *stop;
     SdkArray<_YSnapInfo> snaps;
-    if (YSDKResult result = YSDKGetSnaps(&request, &snaps.items, &snaps.count)) return SdkFailed(formatter, result);
-    if (!sdk.Close()) return CloseFailureResult(sdk.result());
+    if (Stop stop = Listed(frame.out, YSDKGetSnaps(&request, &snaps.items, &snaps.count), snaps)) return *stop;
+    if (!frame.sdk.Close()) return CloseFailureResult(frame.sdk.result());
 
+    OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "VOLUME ID", COL_INT, 15, true);
     formatter.SetColumn(1, "SOURCE", COL_TEXT4, 30, true);
     formatter.SetColumn(2, "CREATION TIME", COL_TEXT4, 10, true);
@@ -73,5 +56,5 @@ int yclListSnaps(std::string args, YAPI_OutputMode mode, std::string* out, bool 
                             snap.mountHost.c_str(), snap.mountPath.c_str());
     }
     formatter.Print();
-    return 0;
+    return kSuccess;
 }

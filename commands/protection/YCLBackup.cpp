@@ -15,27 +15,10 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
+#include "services/Messages.h"
 #include "services/OptionTables.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
-
-static YCMDHelp yoperationBackupInfo = {
-    .name = "backup",
-    .description = "Performs an immediate backup operation on the selected subclient",
-    .hasOptions = true,
-    .count = 12,
-    .entries = {kHubserverHelpEntry,
-                kClientHelpEntry,
-                kAgentTypeHelpEntry,
-                kInstanceHelpEntry,
-                kBackupSetHelpEntry,
-                {"s", "subclient", "Name of the Subclient to be backed up", true, false},
-                {"t", "Y_FULL|Y_INC|Y_DIFF|Y_SYNTH", "Type of backup", true, false},
-                {"scid", "subclientId", "SubClient Id", true, true},
-                {"af", "argsfile", "Reads arguments from a file", true, true},
-                kTokenFileHelpEntry,
-                kTokenHelpEntry,
-                kHelpHelpEntry}};
 
 namespace {
 
@@ -84,12 +67,14 @@ struct ScriptEntry {
 
 // Everything one call of the command works with.
 struct BackupCall {
-    explicit BackupCall(OutputFormatter& formatter) : out(formatter), sdk(formatter) {}
+    explicit BackupCall(CommandFrame& frame)
+        : out(frame.out), help(frame.help), connection(frame.connection), sdk(frame.sdk) {}
 
     OutputFormatter& out;
+    YCMDHelp& help;
     _YCLBackupArgs args;
-    _YInitializeParameters connection;
-    SdkSession sdk;
+    _YInitializeParameters& connection;
+    SdkSession& sdk;
     _YBackupParameters request;
     DrillDown drill;  // names as typed, the agent type, its capabilities, ids and the name road's lists
     bool nameRoad = true;
@@ -102,16 +87,16 @@ struct BackupCall {
     int alertId = 0;
 };
 
-int Refuse(OutputFormatter& out, int code, const char* format, const std::string& value, int result) {
+Stop Refuse(OutputFormatter& out, int code, const char* format, const std::string& value, int result) {
     out.DisplayError(code, format, value.c_str());
-    return result;
+    return StopWith(result);
 }
 
 // Reads the argument file of -af into the record; 1 when it cannot be read.
-int ReadArgumentFile(BackupCall& call) {
+Stop ReadArgumentFile(BackupCall& call) {
     if (YSDKResult code = ProcessInputFile(call.args)) {
         ReportArgumentFileError(call.out, code, call.args.inputFile);
-        return 1;
+        return StopWith(kUsageError);
     }
     g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
     return kGoOn;
@@ -119,7 +104,7 @@ int ReadArgumentFile(BackupCall& call) {
 
 // Every text that goes into a fixed field, refused before any SDK call when it
 // does not fit. Texts sent whatever the road and agent type are copied now.
-int CheckFieldSizes(BackupCall& call) {
+Stop CheckFieldSizes(BackupCall& call) {
     OutputFormatter& out = call.out;
     const _YCLBackupArgs& args = call.args;
     _YBackupParameters& request = call.request;
@@ -129,8 +114,8 @@ int CheckFieldSizes(BackupCall& call) {
           CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
           CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") &&
           CopyField(out, request.subclientName, args.subclientName, "Subclient name")))
-        return 1;
-    if (PrepareRequests(out, call.drill) != kGoOn) return 1;
+        return StopWith(kUsageError);
+    if (PrepareRequests(out, call.drill)) return StopWith(kUsageError);
     bool fits = CopyField(out, request.description, args.backupDescription, "Backup description") &&
                 CopyField(out, request.sourceToDestination, args.sourceToDestination, "Source to destination") &&
                 CopyField(out, request.entityNames, args.entityNames, "Entity names") &&
@@ -149,14 +134,14 @@ int CheckFieldSizes(BackupCall& call) {
     }
     if (fits && args.convertIni && !args.inputFile.empty())
         fits = FitsField(out, kNameField - std::strlen(kXmlSuffix), args.inputFile, "Argument file name");
-    return fits ? kGoOn : 1;
+    return fits ? kGoOn : StopWith(kUsageError);
 }
 
 // -scid: the session opens and the SDK resolves the subclient id.
-int ResolveApplicationId(BackupCall& call) {
+Stop ResolveApplicationId(BackupCall& call) {
     const long long appId = std::strtoll(call.args.appId.c_str(), nullptr, 10);
-    if (appId == 0) return Refuse(call.out, 0x303, "Invalid AppID[%S]", call.args.appId, 1);
-    if (!call.sdk.Open(call.connection)) return 2;
+    if (appId == 0) return Refuse(call.out, kErrInvalidArgument, "Invalid AppID[%S]", call.args.appId, 1);
+    if (!call.sdk.Open(call.connection)) return StopWith(kFailure);
     _YApplicationIDInfo ids;
     if (YSDKResult code = YSDKProcessApplicationID(appId, &ids)) return SdkFailed(call.out, code);
     call.drill.clientId = static_cast<int>(ids.clientId);
@@ -169,35 +154,35 @@ int ResolveApplicationId(BackupCall& call) {
 
 // 0x302 with the message and the usage line, which goes to the console
 // whatever the command's mode; answers 1.
-int MissingName(OutputFormatter& out, const char* message) {
-    out.DisplayError(0x302, "%s", message);
-    YUsage(yoperationBackupInfo, true, YAPI_CONSOLE, nullptr);
-    return 1;
+Stop MissingName(OutputFormatter& out, YCMDHelp& help, const char* message) {
+    out.DisplayError(kErrMissingValue, "%s", message);
+    YUsage(help, true, YAPI_CONSOLE, nullptr);
+    return StopWith(kUsageError);
 }
 
 // The name road before the session: client and agent type named, the agent type known.
-int RequireNames(BackupCall& call) {
-    if (call.args.clientName.empty()) return MissingName(call.out, "Client name not specified");
-    if (call.args.appTypeName.empty()) return MissingName(call.out, "Datapod not specified");
-    return KnownAgentType(call.out, call.args.appTypeName, call.drill.agentType) ? kGoOn : 1;
+Stop RequireNames(BackupCall& call) {
+    if (call.args.clientName.empty()) return MissingName(call.out, call.help, "Client name not specified");
+    if (call.args.appTypeName.empty()) return MissingName(call.out, call.help, "Datapod not specified");
+    return KnownAgentType(call.out, call.args.appTypeName, call.drill.agentType) ? kGoOn : StopWith(kUsageError);
 }
 
 // The backup type word, the option names, the media status names and the priority.
-int CheckLevelAndOptions(BackupCall& call) {
+Stop CheckLevelAndOptions(BackupCall& call) {
     OutputFormatter& out = call.out;
     _YCLBackupArgs& args = call.args;
     _YBackupParameters& request = call.request;
     const int agentType = call.drill.agentType;
     if (!IsReplicationType(agentType)) {
-        if (args.backupType.empty()) return MissingValue(out, "Backup type not specified", yoperationBackupInfo);
+        if (args.backupType.empty()) return NotSpecified(out, call.help, "Backup type");
         const BackupTypeWord* found = nullptr;
         for (const BackupTypeWord& type : kBackupTypes)
             if (args.backupType == type.word) found = &type;
-        if (!found) return Refuse(out, 0x303, "Invalid Backup type %S", args.backupType, 1);
+        if (!found) return InvalidValue(out, "Backup type", args.backupType);
         request.levelAndOptions |= found->bit;
         if (IsImageType(agentType) && args.backupType == "Y_DIFF") {
-            out.DisplayError(0x301, "Differential backups are not supported for IMAGE POD");
-            return 1;
+            out.DisplayError(kErrUnsupportedOption, "Differential backups are not supported for IMAGE POD");
+            return StopWith(kUsageError);
         }
     }
     unsigned int nasBits = static_cast<unsigned int>(request.nasOptions);
@@ -205,28 +190,28 @@ int CheckLevelAndOptions(BackupCall& call) {
                                                             request.advancedOptions, request.quickRecoveryOptions,
                                                             nasBits);
     request.nasOptions = static_cast<int>(nasBits);
-    if (!unknownOption.empty()) return Refuse(out, 0x303, "Invalid Backup option %s", unknownOption, 1);
+    if (!unknownOption.empty()) return InvalidValue(out, "Backup option", unknownOption);
     const std::string unknownStatus = GetMediaStatusValues(args.mediaStatus, request.mediaStatusMask);
-    if (!unknownStatus.empty()) return Refuse(out, 0x303, "Invalid Media Status %s", unknownStatus, 1);
+    if (!unknownStatus.empty()) return InvalidValue(out, "Media Status", unknownStatus);
     if (args.taskPriority < 0 || args.taskPriority > 999) {
-        out.DisplayError(0x303, "Invalid priority value (valid range 0-999)");
-        return 1;
+        out.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
+        return StopWith(kUsageError);
     }
     return kGoOn;
 }
 
 // Oracle family with instance scripts: a storage policy and the data type (DATA or LOG).
-int CheckInstanceScriptOptions(BackupCall& call) {
+Stop CheckInstanceScriptOptions(BackupCall& call) {
     OutputFormatter& out = call.out;
     const _YCLBackupArgs& args = call.args;
     _YBackupParameters& request = call.request;
     if (args.storagePolicy.empty()) {
-        out.DisplayError(0x302, "Storage policy name is not specified");
-        return 1;
+        out.DisplayError(kErrMissingValue, "Storage policy name is not specified");
+        return StopWith(kUsageError);
     }
     if (args.dataType.empty()) {
-        out.DisplayError(0x302, "Backup data type is not specified");
-        return 1;
+        out.DisplayError(kErrMissingValue, "Backup data type is not specified");
+        return StopWith(kUsageError);
     }
     if (!strcasecmp(args.dataType.c_str(), "DATA")) {
         request.dataStreams = args.streamCount;
@@ -234,8 +219,8 @@ int CheckInstanceScriptOptions(BackupCall& call) {
         request.logStreams = args.streamCount;
         request.advancedOptions[kOracleLogPosition] = '1';
     } else {
-        out.DisplayError(0x302, "Invalid Backup data type is specified, valid values (DATA|LOG)");
-        return 1;
+        out.DisplayError(kErrMissingValue, "Invalid Backup data type is specified, valid values (DATA|LOG)");
+        return StopWith(kUsageError);
     }
     request.advancedOptions[kAllInstancesPosition] = '1';
     call.instanceScripts = true;
@@ -243,7 +228,7 @@ int CheckInstanceScriptOptions(BackupCall& call) {
 }
 
 // One archive-log selection of the request; a date-time that is not valid ends the command.
-int FillArchiveLog(BackupCall& call, const _YCLArchiveLogArgs& from, int typeForUnknown, _YCLArchiveLogParam& to) {
+Stop FillArchiveLog(BackupCall& call, const _YCLArchiveLogArgs& from, int typeForUnknown, _YCLArchiveLogParam& to) {
     to.selectionType = archivelogBy(from.type);
     if (to.selectionType == -1) to.selectionType = typeForUnknown;
     to.olderThanDays = from.olderThan;
@@ -251,8 +236,8 @@ int FillArchiveLog(BackupCall& call, const _YCLArchiveLogArgs& from, int typeFor
     for (const std::string* time : {&from.startTime, &from.endTime}) {
         if (time->empty()) continue;
         if (YSDKResult code = VerifyTimeFormat(*time)) {
-            SdkFailed(call.out, code);
-            return 1;
+            (void)SdkFailed(call.out, code);
+            return StopWith(kUsageError);
         }
     }
     to.startTime.dateTime = from.startTime;
@@ -262,7 +247,7 @@ int FillArchiveLog(BackupCall& call, const _YCLArchiveLogArgs& from, int typeFor
     to.startScn = from.startScn;
     to.endScn = from.endScn;
     to.deleteBackedUp = from.deleteLogFiles;
-    if (!CopyField(call.out, to.likeExpression, from.likeExpression, "Like expression")) return 1;
+    if (!CopyField(call.out, to.likeExpression, from.likeExpression, "Like expression")) return StopWith(kUsageError);
     if (!from.destinations.empty()) to.hasDestinations = 1;
     to.destinations.assign(from.destinations.begin(), from.destinations.end());
     to.reserved = 0;
@@ -270,21 +255,20 @@ int FillArchiveLog(BackupCall& call, const _YCLArchiveLogArgs& from, int typeFor
 }
 
 // The archive-log rules of the Oracle family.
-int FillArchiveLogs(BackupCall& call) {
+Stop FillArchiveLogs(BackupCall& call) {
     _YCLBackupArgs& args = call.args;
     if (args.incrementLevel == 0) args.incrementLevel = 1;
     if (args.backupArchiveLog.deleteLogFiles == -1) args.backupArchiveLog.deleteLogFiles = 1;
     if (args.deleteArchiveLog.deleteLogFiles == -1) args.deleteArchiveLog.deleteLogFiles = 0;
-    int code = FillArchiveLog(call, args.backupArchiveLog, kArchiveLogAll, call.request.backupArchiveLogs);
-    if (code == kGoOn)
-        code = FillArchiveLog(call, args.deleteArchiveLog, kArchiveLogNoType, call.request.deleteArchiveLogs);
+    Stop stop = FillArchiveLog(call, args.backupArchiveLog, kArchiveLogAll, call.request.backupArchiveLogs);
+    if (!stop) stop = FillArchiveLog(call, args.deleteArchiveLog, kArchiveLogNoType, call.request.deleteArchiveLogs);
     call.request.corruptionLimit = args.maxCorruptions;
     call.request.diskRatio = args.rmanDiskRatio;
-    return code;
+    return stop;
 }
 
 // The request's value fields from the argument record.
-int FillRequest(BackupCall& call) {
+Stop FillRequest(BackupCall& call) {
     const _YCLBackupArgs& args = call.args;
     _YBackupParameters& request = call.request;
     request.xmlRequest = args.convertIni;
@@ -300,38 +284,39 @@ int FillRequest(BackupCall& call) {
     request.quickRecoveryJobId = args.yrJobId;
     if (IsOracleType(call.drill.agentType) &&
         !CopyField(call.out, request.onDemandInputFile, args.rmanLogFile, "rman log file"))
-        return 1;
+        return StopWith(kUsageError);
     return kGoOn;
 }
 
 // Each instance-scripts entry becomes a script of the request for an instance
 // of exactly that name: from the name road's instance list, or on the -scid
 // road from a list asked for per entry.
-int AddInstanceScripts(BackupCall& call) {
+Stop AddInstanceScripts(BackupCall& call) {
     OutputFormatter& out = call.out;
     for (const std::string& text : call.args.instanceScripts) {
         const ScriptEntry entry(text);
         if (entry.instance.empty() || entry.script.empty())
-            return Refuse(out, 0x303, "Invalid InstanceScript name %s", text, 2);
+            return Refuse(out, kErrInvalidArgument, "Invalid InstanceScript name %s", text, 2);
         if (!std::ifstream(entry.path()))
-            return Refuse(out, 0x303, "Script file, %s, does not exist, please specify a valid file name",
+            return Refuse(out, kErrInvalidArgument, "Script file, %s, does not exist, please specify a valid file name",
                           entry.path(), 1);
         SdkArray<_YInstanceInfo> fetched;
         if (!call.nameRoad) {
             call.drill.instanceRequest.clientId = call.drill.clientId;
             call.drill.instanceRequest.appType = call.drill.agentType;
-            if (YSDKResult code = YSDKGetInstances(&call.drill.instanceRequest, &fetched.items, &fetched.count))
-                return SdkFailed(out, code);
+            if (Stop stop = Listed(out, YSDKGetInstances(&call.drill.instanceRequest, &fetched.items, &fetched.count),
+                                   fetched))
+                return stop;
         }
         const SdkArray<_YInstanceInfo>& instances = call.nameRoad ? call.drill.instances : fetched;
         const bool listed = std::any_of(instances.begin(), instances.end(), [&](const _YInstanceInfo& instance) {
             return FieldText(instance.name) == entry.instance;
         });
-        if (!listed) return Refuse(out, 0x303, "Invalid Instance name %s", entry.instance, 2);
+        if (!listed) return InvalidName(out, "Instance", entry.instance);
         _YInstanceScript script;
         if (!CopyField(out, script.instanceName, entry.instance, "Instance name") ||
             !CopyField(out, script.scriptPath, entry.script, "Instance script"))
-            return 1;
+            return StopWith(kUsageError);
         call.request.instanceScripts.push_back(script);
     }
     call.request.advancedOptions[kAllInstancesPosition] = '1';
@@ -339,19 +324,19 @@ int AddInstanceScripts(BackupCall& call) {
 }
 
 // Instance scripts need an on-demand instance.
-int CheckOnDemandAndAddScripts(BackupCall& call) {
+Stop CheckOnDemandAndAddScripts(BackupCall& call) {
     if (!call.instanceScripts) return kGoOn;
     if (!call.onDemand) {
-        call.out.DisplayError(0x303,
+        call.out.DisplayError(kErrInvalidArgument,
                               "Backup with instancescripts option cannot run without an On Demand instance, "
                               "please create an On Demand instance and try again");
-        return 2;
+        return StopWith(kFailure);
     }
     return AddInstanceScripts(call);
 }
 
 // -scid: whether the SDK's instance is an on-demand instance.
-int ReadInstanceFlags(BackupCall& call) {
+Stop ReadInstanceFlags(BackupCall& call) {
     _YEntityInfo entity;
     if (YSDKResult code = YSDKGetEntityInfo(call.drill.instanceId, kInstanceEntity, &entity))
         return SdkFailed(call.out, code);
@@ -363,11 +348,11 @@ int ReadInstanceFlags(BackupCall& call) {
 // instance is taken; otherwise the shared choice: the first instance of an
 // agent type without instances when none is named (its on-demand flag is not
 // read), else the last of the name.
-int ChooseBackupInstance(BackupCall& call) {
+Stop ChooseBackupInstance(BackupCall& call) {
     DrillDown& drill = call.drill;
     const bool takeFirst = !drill.hasInstances && drill.instanceName.empty();
     if (!call.instanceScripts) {
-        if (int code = ChooseInstance(call.out, drill, false); code != kGoOn) return code;
+        if (Stop stop = ChooseInstance(call.out, drill, false)) return stop;
         call.onDemand = drill.instanceIndex >= 0 && !takeFirst && drill.instances.items[drill.instanceIndex].onDemand;
         return kGoOn;
     }
@@ -385,18 +370,18 @@ int ChooseBackupInstance(BackupCall& call) {
         }
     }
     if (found < 0 && !drill.instanceName.empty())
-        return Refuse(call.out, 0x303, "Invalid Instance name %S", drill.instanceName, 2);
+        return InvalidName(call.out, "Instance", drill.instanceName);
     if (found >= 0) drill.instanceId = drill.instances.items[found].id;
     return kGoOn;
 }
 
 // The subclient of the name road, asked for only when named or for instance
 // scripts, which take the backup set's default subclient.
-int ChooseBackupSubclient(BackupCall& call) {
+Stop ChooseBackupSubclient(BackupCall& call) {
     DrillDown& drill = call.drill;
     const std::string& name = call.args.subclientName;
     if (name.empty() && !call.instanceScripts) return kGoOn;
-    if (int code = FetchSubclients(call.out, drill); code != kGoOn) return code;
+    if (Stop stop = FetchSubclients(call.out, drill)) return stop;
     int found = -1;
     for (int i = 0; i < drill.subclients.size(); ++i) {
         const _YSubclientInfo& subclient = drill.subclients.items[i];
@@ -409,55 +394,51 @@ int ChooseBackupSubclient(BackupCall& call) {
     if (found >= 0)
         call.subclientId = drill.subclients.items[found].id;
     else if (!name.empty())
-        return Refuse(call.out, 0x303, "Invalid SubClient name %S", name, 2);
+        return InvalidName(call.out, "SubClient", name);
     return kGoOn;
 }
 
 // The name road in the session: client, agent type, the SDK's check of the
 // request, instance, instance scripts, backup set and subclient.
-int ResolveNames(BackupCall& call) {
+Stop ResolveNames(BackupCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
-    int code = ResolveClient(out, drill, false);
-    if (code != kGoOn) return code;
+    if (Stop stop = ResolveClient(out, drill, false)) return stop;
     if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
-    if ((code = ResolveAgentType(out, drill)) != kGoOn) return code;
+    if (Stop stop = ResolveAgentType(out, drill)) return stop;
     call.request.appType = drill.agentType;
     if (YSDKResult result = YSDKValidateBackup(&call.request)) return SdkFailed(out, result);
     if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
-    if ((code = FetchInstances(out, drill)) != kGoOn) return code;
-    if ((code = ChooseBackupInstance(call)) != kGoOn) return code;
-    if ((code = CheckOnDemandAndAddScripts(call)) != kGoOn) return code;
-    if ((code = FetchBackupSets(out, drill)) != kGoOn) return code;
-    if ((code = ChooseBackupSet(out, drill, false)) != kGoOn) return code;
+    if (Stop stop = FetchInstances(out, drill)) return stop;
+    if (Stop stop = ChooseBackupInstance(call)) return stop;
+    if (Stop stop = CheckOnDemandAndAddScripts(call)) return stop;
+    if (Stop stop = FetchBackupSets(out, drill)) return stop;
+    if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
     return ChooseBackupSubclient(call);
 }
 
 // Storage policy, export and transit locations, alert and data path, on both roads.
-int ResolveResources(BackupCall& call) {
+Stop ResolveResources(BackupCall& call) {
     OutputFormatter& out = call.out;
     const _YCLBackupArgs& args = call.args;
-    int code = kGoOn;
     if (!args.storagePolicy.empty()) {
         SdkArray<_YStoragePolicyInfo> policies;
-        if (YSDKResult result = YSDKGetStoragePolicies(&policies.items, &policies.count))
-            return SdkFailed(out, result);
-        code = FindLastNamed(out, policies, args.storagePolicy, "Invalid Storage Policy name %S", call.storagePolicyId);
-        if (code != kGoOn) return code;
+        if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+        if (Stop stop = FindLastNamed(out, policies, args.storagePolicy, "Storage Policy", call.storagePolicyId))
+            return stop;
     }
     if (!args.exportLocation.empty() || !args.transitLocation.empty()) {
         SdkArray<_YLocationInfo> locations;
-        if (YSDKResult result = YSDKGetLocations(&locations.items, &locations.count)) return SdkFailed(out, result);
-        if (!args.exportLocation.empty() &&
-            (code = FindLastNamed(out, locations, args.exportLocation, "Invalid export location name %S",
-                                  call.exportLocationId)) != kGoOn)
-            return code;
-        if (!args.transitLocation.empty() &&
-            (code = FindLastNamed(out, locations, args.transitLocation, "Invalid transit location name %S",
-                                  call.transitLocationId)) != kGoOn)
-            return code;
+        if (Stop stop = Listed(out, YSDKGetLocations(&locations.items, &locations.count), locations)) return stop;
+        if (!args.exportLocation.empty())
+            if (Stop stop = FindLastNamed(out, locations, args.exportLocation, "export location", call.exportLocationId))
+                return stop;
+        if (!args.transitLocation.empty())
+            if (Stop stop =
+                    FindLastNamed(out, locations, args.transitLocation, "transit location", call.transitLocationId))
+                return stop;
     }
-    if ((code = ResolveAlert(out, args.alertId, args.alertName, call.alertId)) != kGoOn) return code;
+    if (Stop stop = ResolveAlert(out, args.alertId, args.alertName, call.alertId)) return stop;
     _YGetDataPathParameters dataPath;
     dataPath.mediaAgents.assign(args.mediaAgents.begin(), args.mediaAgents.end());
     dataPath.libraries.assign(args.libraries.begin(), args.libraries.end());
@@ -497,80 +478,94 @@ int RunBackup(BackupCall& call) {
     drill.backupSetName = args.backupSetName;
     call.nameRoad = args.appId.empty();
 
-    int code = CheckFieldSizes(call);
-    if (code != kGoOn) return code;
-    if ((code = call.nameRoad ? RequireNames(call) : ResolveApplicationId(call)) != kGoOn) return code;
-    if ((code = AskCapabilities(out, drill)) != kGoOn) return code;
+    if (Stop stop = CheckFieldSizes(call)) return *stop;
+    if (Stop stop = call.nameRoad ? RequireNames(call) : ResolveApplicationId(call)) return *stop;
+    if (Stop stop = AskCapabilities(out, drill)) return *stop;
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if ((code = CheckLevelAndOptions(call)) != kGoOn) return code;
+    if (Stop stop = CheckLevelAndOptions(call)) return *stop;
     const bool oracle = IsOracleType(drill.agentType);
-    if (oracle && !args.instanceScripts.empty() && (code = CheckInstanceScriptOptions(call)) != kGoOn) return code;
-    if (oracle && (code = FillArchiveLogs(call)) != kGoOn) return code;
+    if (oracle && !args.instanceScripts.empty())
+        if (Stop stop = CheckInstanceScriptOptions(call)) return *stop;
+    if (oracle)
+        if (Stop stop = FillArchiveLogs(call)) return *stop;
 
-    if (call.nameRoad && !call.sdk.Open(call.connection)) return 2;
-    if (!call.nameRoad && (code = ReadInstanceFlags(call)) != kGoOn) return code;
-    if ((code = FillRequest(call)) != kGoOn) return code;
-    if (call.nameRoad && (code = ResolveNames(call)) != kGoOn) return code;
-    if ((code = ResolveResources(call)) != kGoOn) return code;
+    if (call.nameRoad && !call.sdk.Open(call.connection)) return kFailure;
+    if (!call.nameRoad)
+        if (Stop stop = ReadInstanceFlags(call)) return *stop;
+    if (Stop stop = FillRequest(call)) return *stop;
+    if (call.nameRoad)
+        if (Stop stop = ResolveNames(call)) return *stop;
+    if (Stop stop = ResolveResources(call)) return *stop;
     AddResolvedIds(call);
 
     YBackupInfo info;
-    if (YSDKResult result = YSDKBackup(&call.request, &info)) return SdkFailed(out, result);
+    if (YSDKResult result = YSDKBackup(&call.request, &info)) return *SdkFailed(out, result);
     if (args.convertIni && !args.inputFile.empty()) {
-        if (int failure = writeToFile(args.inputFile + kXmlSuffix, info.xml, 0600)) return SdkFailed(out, failure);
+        const std::string requestFile = args.inputFile + kXmlSuffix;
+        if (int failure = writeToFile(requestFile, info.xml, 0600)) {
+            out.DisplayError(kErrWriteFailed, "Failed to write the request file %s: %s", requestFile.c_str(),
+                             std::strerror(failure));
+            return kFailure;
+        }
     }
-    if (!call.sdk.Close()) return 2;
+    if (!call.sdk.Close()) return kFailure;
 
     if (args.convertIni) {
         out.SetColumn(0, nullptr, COL_INT, 10, true);
         out.InsertRow(0, 0);
     } else if (info.jobId == -1) {
-        return SdkFailed(out, 0);
+        return *SdkFailed(out, 0);
     } else {
         out.SetColumn(0, nullptr, COL_INT64, 10, true);
         out.InsertRow(0, info.jobId);
     }
     out.Print();
-    return 0;
+    return kSuccess;
+}
+
+// The options of the command, in the order its help shows them. -hs is read
+// into the session's host; an argument file read at -af may replace it, and a
+// later -hs replaces the file's value.
+CommandOptions BackupOptionTable(CommandFrame& frame, BackupCall& call) {
+    _YCLBackupArgs& backup = call.args;
+    const auto readArgumentFile = [&frame, &call] {
+        frame.parser->getArgument(call.args.inputFile, false);
+        call.args.hsName = frame.session.host;
+        if (Stop stop = ReadArgumentFile(call)) return stop;
+        frame.session.host = call.args.hsName;
+        return kGoOn;
+    };
+    const auto convertIni = [&backup] {
+        backup.convertIni = 1;
+        return kGoOn;
+    };
+    return {"Performs an immediate backup operation on the selected subclient",
+            {Option::Hubserver(),
+             {"c", backup.clientName, kClientHelp},
+             {"a", backup.appTypeName, kAgentTypeHelp},
+             {"i", backup.instanceName, kInstanceHelp},
+             {"b", backup.backupSetName, kBackupSetHelp},
+             {"s", backup.subclientName, {"subclient", "Name of the Subclient to be backed up"}},
+             {"t", backup.backupType, {"Y_FULL|Y_INC|Y_DIFF|Y_SYNTH", "Type of backup"}},
+             {"scid", backup.appId, Optional({"subclientId", "SubClient Id"})},
+             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             Option::TokenFile(),
+             Option::Token(),
+             Option::Help(),
+             {"yrjob", backup.yrJobId, kHidden},
+             {"inic", convertIni, kHidden}}};
 }
 
 }  // namespace
 
 int yclBackup(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-        int argc) {
-    OutputFormatter formatter("backup", mode, out);
-    std::unique_ptr<CommandLineW> parser = MakeParser(args, argvMode, argv, argc);
-    BackupCall call(formatter);
-    _YCLBackupArgs& backup = call.args;
-    SessionOptions session;
-
-    // -hs is read by the frame into the session's host; an argument file read
-    // at -af may replace it, and a later -hs replaces the file's value.
-    int code = ReadOptions(*parser, formatter, yoperationBackupInfo, call.connection, session,
-                           [&](const std::string& word, int& stop) {
-                               if (TakeOption(*parser, word,
-                                              {{"scid", backup.appId}, {"c", backup.clientName},
-                                               {"a", backup.appTypeName}, {"i", backup.instanceName},
-                                               {"b", backup.backupSetName}, {"s", backup.subclientName},
-                                               {"t", backup.backupType}, {"yrjob", backup.yrJobId}}) ==
-                                   OptionResult::Taken)
-                                   return OptionResult::Taken;
-                               if (!strcasecmp(word.c_str(), "inic")) {
-                                   backup.convertIni = 1;
-                               } else if (!strcasecmp(word.c_str(), "af")) {
-                                   parser->getArgument(backup.inputFile, false);
-                                   backup.hsName = session.host;
-                                   if ((stop = ReadArgumentFile(call)) != kGoOn) return OptionResult::Stop;
-                                   session.host = backup.hsName;
-                               } else {
-                                   return OptionResult::Unknown;
-                               }
-                               return OptionResult::Taken;
-                           });
-    if (code >= 0) return code;
-    backup.hsName = session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", backup.c_str().c_str());
-    if ((code = ApplySessionOptions(formatter, session, call.connection)) >= 0) return code;
+                int argc) {
+    CommandFrame frame("backup", args, mode, out, argvMode, argv, argc);
+    BackupCall call(frame);
+    if (Stop stop = frame.ReadOptions(BackupOptionTable(frame, call))) return *stop;
+    call.args.hsName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
     return RunBackup(call);
 }

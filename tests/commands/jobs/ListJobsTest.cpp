@@ -209,10 +209,17 @@ TEST_F(ListJobsTest, InputErrorsComeBeforeAnySdkCall) {
     }
 }
 
+TEST_F(ListJobsTest, AnArgumentFileThatCannotBeReadIsRefusedBeforeTheSession) {
+    const ytest::CommandRun run = ytest::runCommand(yclListJobs, " -af /no/such/file -j 4", YAPI_API);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.output.rfind("job: Error 0x30a: ", 0), 0u) << run.output;
+    EXPECT_EQ(calls(), std::vector<std::string>{});
+}
+
 TEST_F(ListJobsTest, TheRequestCarriesTheFilters) {
     const std::string argsFile = root + "/jobs.xml";
     ytest::writeFile(argsFile, "<jobs><job id=\"4\"/></jobs>");
-    ytest::runCommand(yclListJobs, " -af /no/such/file -c linux01 -a Y_ORACLE -i ORCL -b default -s archivelogs -j 4 "
+    ytest::runCommand(yclListJobs, " -c linux01 -a Y_ORACLE -i ORCL -b default -s archivelogs -j 4 "
                             "-jt backup -af " + argsFile);
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes",
                                                  "YSDKGetJobs", "YSDKDeInitialize"}));
@@ -230,7 +237,7 @@ TEST_F(ListJobsTest, TheRequestCarriesTheFilters) {
     EXPECT_EQ(request.field("xml"), "no");
 
     clearJournal();
-    ytest::runCommand(yclListJobs, " -j '-7' -jt Restore -format xml -af /no/such/file");
+    ytest::runCommand(yclListJobs, " -j '-7' -jt Restore -format xml");
     request = firstCall("YSDKGetJobs");
     EXPECT_EQ(request.field("category"), "4");
     EXPECT_EQ(request.field("jobId"), "-7");

@@ -388,11 +388,11 @@ TEST_F(BackupTest, InicWritesTheRequestXmlNextToTheArgumentFile) {
     // Without an argument file nothing is written and 0 is printed all the same.
     expectRun(yclBackup, kHome + " -t Y_FULL -inic", 0, {Text("0    \n")});
 
-    // A file that cannot be written is reported with its code.
+    // A file that cannot be written is reported with its name and the system's reason.
     ASSERT_EQ(std::remove((file + "xml").c_str()), 0);
     ASSERT_EQ(mkdir((file + "xml").c_str(), 0700), 0);
     expectRun(yclBackup, " -inic -af " + file, 2,
-              {Error("backup: Error 0x15: The Hubserve answered an error that has no description.\n")});
+              {Error("backup: Error 0x70c: Failed to write the request file " + file + "xml: Is a directory\n")});
 }
 
 TEST_F(BackupTest, OverLongValuesAreRefusedBeforeAnySdkCall) {

@@ -1,0 +1,27 @@
+#include "services/Messages.h"
+
+Stop NotSpecified(OutputFormatter& out, const char* what) {
+    out.DisplayError(kErrMissingValue, "%s not specified", what);
+    return StopWith(kUsageError);
+}
+
+Stop NotSpecified(OutputFormatter& out, YCMDHelp& help, const char* what) {
+    Stop stop = NotSpecified(out, what);
+    YUsage(help, true, out.mode(), out.output());
+    return stop;
+}
+
+Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name, int code) {
+    out.DisplayError(kErrInvalidArgument, "Invalid %s name %s", kind, name.c_str());
+    return StopWith(code);
+}
+
+Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& value, int code) {
+    out.DisplayError(kErrInvalidArgument, "Invalid %s %s", what, value.c_str());
+    return StopWith(code);
+}
+
+Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name) {
+    out.DisplayError(kErrInvalidArgument, "Unsupported Datapod Type %s", name.c_str());
+    return StopWith(kUsageError);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The messages many commands share, each with the same text every time.
+
+#include <string>
+
+#include "services/CommandFrame.h"
+
+// 0x302 "<what> not specified"; stops with 1. With a help record, the usage
+// line and its hint follow, as the command's output mode says.
+Stop NotSpecified(OutputFormatter& out, const char* what);
+Stop NotSpecified(OutputFormatter& out, YCMDHelp& help, const char* what);
+
+// 0x303 "Invalid <kind> name <name>"; stops with code.
+Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name, int code = kFailure);
+
+// 0x303 "Invalid <what> <value>"; stops with code.
+Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& value, int code = kUsageError);
+
+// 0x303 "Unsupported Datapod Type <name>"; stops with 1.
+Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name);
