@@ -1,0 +1,92 @@
+// Every built command's help and parser come from one option table: each word
+// the help page shows is taken by the parser, and each word the parser takes
+// is shown or deliberately hidden.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/CommandFrame.h"
+#include "support/Harness.h"
+#include "ycommand/Commands.h"
+#include "ycommand/Subcommands.h"
+
+namespace {
+
+struct BuiltCommand {
+    std::string name;  // "<tool> <word>"
+    YCLCommandFunction command;
+};
+
+std::vector<BuiltCommand> EveryCommandWithAWord() {
+    std::vector<BuiltCommand> commands = {{"ylogin", yclLogin}, {"ylogout", yclLogout}};
+    for (const char* tool : {"ylist", "yinfo", "ycreate", "ydelete", "ymodify", "yoperation", "ylibrary", "ymedia",
+                             "ydrive"}) {
+        for (const std::string& word : SubcommandWords(tool))
+            commands.push_back({std::string(tool) + " " + word, FindSubcommand(tool, word.c_str())->command});
+    }
+    return commands;
+}
+
+// Entries that the help shows and the command refuses, as its help record has them.
+const std::map<std::string, std::set<std::string>> kShownButRefused = {{"yinfo subclient", {"isp"}}};
+
+class OptionHelpTest : public ytest::InstallTest {
+protected:
+    void TearDown() override {
+        SetOptionTableObserver(nullptr);
+        ytest::InstallTest::TearDown();
+    }
+};
+
+TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
+    std::set<std::string> built;
+    for (const BuiltCommand& command : EveryCommandWithAWord()) {
+        SCOPED_TRACE(command.name);
+        std::vector<OptionWords> tables;
+        SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
+        const ytest::CommandRun run = ytest::runCommand(command.command, " -h", YAPI_API);
+        // A command not built yet reads no table.
+        if (tables.empty()) continue;
+        built.insert(command.name);
+        ASSERT_EQ(tables.size(), 1u);
+        const OptionWords& words = tables.front();
+        EXPECT_EQ(run.code, 0) << run.output;
+
+        const auto refused = kShownButRefused.find(command.name);
+        for (const std::string& shown : words.shown) {
+            const bool taken = std::find(words.taken.begin(), words.taken.end(), shown) != words.taken.end();
+            const bool expectedRefusal = refused != kShownButRefused.end() && refused->second.count(shown) > 0;
+            EXPECT_NE(taken, expectedRefusal) << "-" << shown;
+            EXPECT_NE(run.output.find("-" + shown), std::string::npos) << "help page lacks -" << shown;
+        }
+        for (const std::string& taken : words.taken) {
+            const bool listed = std::find(words.shown.begin(), words.shown.end(), taken) != words.shown.end() ||
+                                std::find(words.hidden.begin(), words.hidden.end(), taken) != words.hidden.end();
+            EXPECT_TRUE(listed) << "-" << taken;
+        }
+    }
+    // The test sees the commands it is meant to check.
+    for (const char* name : {"ylogin", "ylogout", "ylist client", "ylist job", "yinfo subclient", "yoperation backup",
+                             "yoperation jobcontrol"})
+        EXPECT_EQ(built.count(name), 1u) << name;
+}
+
+TEST_F(OptionHelpTest, AHiddenWordIsTakenButNotShown) {
+    std::vector<OptionWords> tables;
+    SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
+    const ytest::CommandRun help = ytest::runCommand(yclInfoInstances, " -h", YAPI_API);
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<std::string>& hidden = tables.front().hidden;
+    EXPECT_NE(std::find(hidden.begin(), hidden.end(), "desc"), hidden.end());
+    EXPECT_EQ(help.output.find("-desc"), std::string::npos) << help.output;
+    // Taken all the same: no unsupported-option answer.
+    const ytest::CommandRun run = ytest::runCommand(yclInfoInstances, " -desc", YAPI_API);
+    EXPECT_EQ(run.output.find("Unsupported option"), std::string::npos) << run.output;
+}
+
+}  // namespace
