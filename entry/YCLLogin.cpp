@@ -194,10 +194,12 @@ Stop UseSdkToken(OutputFormatter& out, LoginCall& call) {
 Stop FillHost(OutputFormatter& out, LoginCall& call) {
     char clientName[256] = {};
     if (!call.args.server.empty()) {
-        if (!CopyField(out, call.connection.hubserveHost, call.args.server, "Hubserver host name")) return StopWith(kUsageError);
+        if (!CopyField(out, call.connection.hubserveHost, call.args.server, "Hubserver host name"))
+            return StopWith(kUsageError);
         call.serverGiven = true;
         if (!call.args.hubcellClientName.empty()) {
-            if (!CopyField(out, clientName, call.args.hubcellClientName, "Hubserver client name")) return StopWith(kUsageError);
+            if (!CopyField(out, clientName, call.args.hubcellClientName, "Hubserver client name"))
+                return StopWith(kUsageError);
             call.connection.hubserveClientName = clientName;
             call.clientNameKnown = true;
         }
@@ -236,7 +238,8 @@ Stop FillCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console)
     if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
 
     if (call.clearPassword.given)
-        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn : StopWith(kUsageError);
+        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
+                                                                                          : StopWith(kUsageError);
     if (call.args.password.empty() && !call.passwordGiven) {
         if (console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
             out.SPrintf("Error: Failed to read password\n");

@@ -40,7 +40,8 @@ std::string MaskedOptionText(const std::string& args, bool argvMode, char** argv
 int SignOut(CommandFrame& frame, YEvDebug& log) {
     _YLogoutParameters request;
     if (Stop stop = frame.ReadOptions({"Logs an user out of the Hubserver",
-                                       {Option::Hubserver(), {"all", request.all, Optional({nullptr, "Logout all users"})},
+                                       {Option::Hubserver(),
+                                        {"all", request.all, Optional({nullptr, "Logout all users"})},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
         return *stop;
     request.tokenFileGiven = frame.session.tokenFileGiven;

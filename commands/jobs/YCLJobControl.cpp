@@ -99,54 +99,52 @@ bool CopyNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobCont
 
 // The name checks from the client down.
 Stop CheckNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {
-    if (o.client.given && !validateClientName(o.client.value, request.clientId, formatter)) return StopWith(kFailure);
+    const Stop failed = StopWith(kFailure);
+    if (o.client.given && !validateClientName(o.client.value, request.clientId, formatter)) return failed;
     int mediaAgentId = 0;
-    if (o.mediaAgent.given && !validateMediaAgentName(o.mediaAgent.value, mediaAgentId, formatter)) return StopWith(kFailure);
+    if (o.mediaAgent.given && !validateMediaAgentName(o.mediaAgent.value, mediaAgentId, formatter)) return failed;
     const bool belowAgent = o.instance.given || o.backupSet.given || o.subclient.given;
     if (!o.agent.given) {
         if (!belowAgent) return kGoOn;
         (void)NotSpecified(formatter, "Datapod");
-        return StopWith(kFailure);
+        return failed;
     }
     int appType = 0;
-    if (!KnownAgentType(formatter, o.agent.value, appType)) return StopWith(kFailure);
-    if (!validateClientAppType(request.clientId, o.client.value, appType, formatter)) return StopWith(kFailure);
+    if (!KnownAgentType(formatter, o.agent.value, appType)) return failed;
+    if (!validateClientAppType(request.clientId, o.client.value, appType, formatter)) return failed;
     request.appType = appType;
     if (!belowAgent) return kGoOn;
 
     // The listing requests carry the names as typed. CopyNames has checked them
     // against fields of the same size, so these copies cannot fail.
-    _YGetInstancesParameters instances;
-    instances.clientId = request.clientId;
-    CopyField(formatter, instances.clientName, o.client.value, "Client name");
-    instances.appType = appType;
-    CopyField(formatter, instances.appName, o.agent.value, "Datapod");
-    int instanceId = 0;
-    if (!validateInstanceName(instances, o.instance.value, false, instanceId, formatter)) return StopWith(kFailure);
+    DrillDown drill;
+    drill.clientName = o.client.value;
+    drill.agentTypeName = o.agent.value;
+    drill.instanceName = o.instance.value;
+    drill.backupSetName = o.backupSet.value;
+    (void)PrepareRequests(formatter, drill);
+    drill.clientId = request.clientId;
+    drill.agentType = appType;
+
+    drill.instanceRequest.clientId = drill.clientId;
+    drill.instanceRequest.appType = appType;
+    if (!validateInstanceName(drill.instanceRequest, o.instance.value, false, drill.instanceId, formatter))
+        return failed;
     if (!o.backupSet.given && !o.subclient.given) return kGoOn;
 
-    _YGetBackupSetsParameters backupSets;
-    backupSets.clientId = request.clientId;
-    CopyField(formatter, backupSets.clientName, o.client.value, "Client name");
-    backupSets.appType = appType;
-    CopyField(formatter, backupSets.appName, o.agent.value, "Datapod");
-    backupSets.instanceId = instanceId;
-    CopyField(formatter, backupSets.instanceName, o.instance.value, "Instance name");
-    int backupSetId = 0;
-    if (!validateBackupSetName(backupSets, o.backupSet.value, false, backupSetId, formatter)) return StopWith(kFailure);
+    drill.backupSetRequest.clientId = drill.clientId;
+    drill.backupSetRequest.appType = appType;
+    drill.backupSetRequest.instanceId = drill.instanceId;
+    if (!validateBackupSetName(drill.backupSetRequest, o.backupSet.value, false, drill.backupSetId, formatter))
+        return failed;
     if (!o.subclient.given) return kGoOn;
 
-    _YGetSubclientsParameters subclients;
-    subclients.clientId = request.clientId;
-    CopyField(formatter, subclients.clientName, o.client.value, "Client name");
-    subclients.appType = appType;
-    CopyField(formatter, subclients.appName, o.agent.value, "Datapod");
-    subclients.instanceId = instanceId;
-    CopyField(formatter, subclients.instanceName, o.instance.value, "Instance name");
-    subclients.backupSetId = backupSetId;
-    CopyField(formatter, subclients.backupSetName, o.backupSet.value, "Backup set name");
+    drill.subclientRequest.clientId = drill.clientId;
+    drill.subclientRequest.appType = appType;
+    drill.subclientRequest.instanceId = drill.instanceId;
+    drill.subclientRequest.backupSetId = drill.backupSetId;
     int subclientId = 0;
-    return validateSubclientName(subclients, o.subclient.value, subclientId, formatter) ? kGoOn : StopWith(kFailure);
+    return validateSubclientName(drill.subclientRequest, o.subclient.value, subclientId, formatter) ? kGoOn : failed;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ int yclListSPCopies(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("spcopy", args, mode, out, argvMode, argv, argc);
     std::string policyName;
     if (Stop stop = frame.ReadOptions({"Lists all the copies, primary and secondary, under the given storage policy",
-                                       {Option::Hubserver(), {"sp", policyName, {"storagepolicy", "Storage policy name"}},
+                                       {Option::Hubserver(),
+                                        {"sp", policyName, {"storagepolicy", "Storage policy name"}},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
         return *stop;
     if (Stop stop = frame.ApplySession()) return *stop;

@@ -431,7 +431,8 @@ Stop ResolveResources(BackupCall& call) {
         SdkArray<_YLocationInfo> locations;
         if (Stop stop = Listed(out, YSDKGetLocations(&locations.items, &locations.count), locations)) return stop;
         if (!args.exportLocation.empty())
-            if (Stop stop = FindLastNamed(out, locations, args.exportLocation, "export location", call.exportLocationId))
+            if (Stop stop =
+                    FindLastNamed(out, locations, args.exportLocation, "export location", call.exportLocationId))
                 return stop;
         if (!args.transitLocation.empty())
             if (Stop stop =
