@@ -190,6 +190,13 @@ TEST_F(FieldLimitsTest, BackupArgumentFileValuesOf1023CharactersGoOnAndOf1024Are
             EXPECT_EQ(started.front().field(v.sent), longest);
         }
     }
+    // The file's server is the session's host, held to the host field.
+    ytest::writeFile(root + "/server.args", "[server]\n" + std::string(255, 'h') + "\n");
+    expectRun(yclBackup, home + root + "/server.args", 2,
+              {ytest::Error("backup: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")});
+    ytest::writeFile(root + "/server.args", "[server]\n" + std::string(256, 'h') + "\n");
+    expectRun(yclBackup, home + root + "/server.args", 1,
+              {ytest::Error("backup: Error 0x305: Hubserver host name cannot be more than 255 characters\n")});
     // A storage policy name that fits is looked up; one that does not is refused first.
     ytest::writeFile(root + "/sp.args", "[sp]\n" + longest + "\n");
     expectRun(yclBackup, home + root + "/sp.args", 2,

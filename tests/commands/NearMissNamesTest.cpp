@@ -182,4 +182,59 @@ TEST_F(NearMissNamesTest, OnlyTheWholeNameFindsItsRecord) {
     }
 }
 
+// The words of fixed vocabularies (agent types, backup types, job states and
+// types, job operations, media states, backup options, option words) are
+// matched whole: a letter more or less is refused.
+TEST_F(NearMissNamesTest, WordsOfFixedVocabulariesMatchOnlyWhole) {
+    const std::string home = " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home";
+    auto argsFile = [this](const std::string& name, const std::string& text) {
+        const std::string path = root + "/" + name;
+        ytest::writeFile(path, text);
+        return path;
+    };
+    const struct {
+        ytest::CommandFunction command;
+        const char* word;
+        std::string args;
+        int code;
+        std::string error;
+    } cases[] = {
+        {yclListInstances, "instance", " -c linux01 -a Y_ORACL", 1, "0x303: Unsupported Datapod Type Y_ORACL"},
+        {yclListInstances, "instance", " -c linux01 -a Y_ORACLEx", 1, "0x303: Unsupported Datapod Type Y_ORACLEx"},
+        {yclListInstances, "instance", " -c linux01 -a Y_ORACLE_RA", 1,
+         "0x303: Unsupported Datapod Type Y_ORACLE_RA"},
+        {yclBackup, "backup", home + " -t Y_FUL", 1, "0x303: Invalid Backup type Y_FUL"},
+        {yclBackup, "backup", home + " -t Y_FULLx", 1, "0x303: Invalid Backup type Y_FULLx"},
+        {yclBackup, "backup", home + " -t Y_INC -af " + argsFile("status-less.args", "[mediastatus]\nY_FUL\n"), 1,
+         "0x303: Invalid Media Status Y_FUL"},
+        {yclBackup, "backup", home + " -t Y_INC -af " + argsFile("status-more.args", "[mediastatus]\nY_FULLx\n"),
+         1, "0x303: Invalid Media Status Y_FULLx"},
+        {yclBackup, "backup", home + " -t Y_INC -af " + argsFile("status-case.args", "[mediastatus]\ny_full\n"),
+         1, "0x303: Invalid Media Status y_full"},
+        {yclBackup, "backup", home + " -t Y_INC -af " + argsFile("option-less.args", "[options]\nYB_SNAPSHO\n"), 1,
+         "0x303: Invalid Backup option YB_SNAPSHO"},
+        {yclBackup, "backup", home + " -t Y_INC -af " + argsFile("option-more.args", "[options]\nYB_FULLx\n"), 1,
+         "0x303: Invalid Backup option YB_FULLx"},
+        {yclBackup, "backup", " -scidx 2 -t Y_FULL", 1, "0x301: Unsupported option -scidx"},
+        {yclListJobs, "job", " -js Runnin", 1, "0x303: Invalid job status Runnin"},
+        {yclListJobs, "job", " -js Runningx", 1, "0x303: Invalid job status Runningx"},
+        {yclListJobs, "job", " -jt BACKU", 2, "0x303: Invalid job type BACKU"},
+        {yclListJobs, "job", " -jt backups", 2, "0x303: Invalid job type backups"},
+        {yclJobControl, "jobcontrol", " -o kil -all", 1, "0x303: Invalid operation kil"},
+        {yclJobControl, "jobcontrol", " -o killx -all", 1, "0x303: Invalid operation killx"},
+        {yclListClients, "client", " -c Linux Servers", 1, "0x301: Unsupported option -c"},
+        {yclListClients, "client", " -cgx Linux Servers", 1, "0x301: Unsupported option -cgx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        clearJournal();
+        ytest::CommandRun run = ytest::runCommand(c.command, c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.err, std::string(c.word) + ": Error " + c.error + "\n");
+        EXPECT_TRUE(journal("YSDKBackup").empty());
+        EXPECT_TRUE(journal("YSDKGetJobs").empty());
+        EXPECT_TRUE(journal("YSDKJobControl").empty());
+    }
+}
+
 }  // namespace
