@@ -17,7 +17,7 @@ bool isFileSystemMember(int64_t id) {
     return std::find(kFileSystemMembers.begin(), kFileSystemMembers.end(), id) != kFileSystemMembers.end();
 }
 
-// The current catalogue as documented, row by row: id, report mask, type name.
+// The current catalogue written out by hand, row by row: id, report mask, type name.
 const std::vector<YCLAppType> kCatalogue = {
     {33, 0x400000000, "Y_WINDOWS_FS"}, {34, 0x800000000, "Y_WINDOWS_FS_64"}, {78, 0x20, "Y_SHAREPOINT_SERVER"},
     {69, 0x10, "Y_SHAREPOINT_SERVER"}, {54, 0x4000000000000, "Y_MSEXCH_MB"},

@@ -68,8 +68,8 @@ TEST(OptionTablesTest, EveryTableEndsWithItsUnknownValueUnderAnEmptyName) {
     }
 }
 
-// The rows of every table, transcribed from the documented option names and
-// their values (not from the tables): a name, its value, in table order.
+// The rows of every table written out by hand, names and the values the
+// management SDK expects for them, in table order; never read from the tables.
 struct Listed {
     const char* label;  // as in tableCases()
     std::vector<Row> rows;
