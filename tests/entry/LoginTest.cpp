@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,112 @@ TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
     CommandRun api = login("-u tester -clp " + password, "", YAPI_API);
     EXPECT_EQ(api.code, 0);
     EXPECT_EQ(api.output, kLoggedIn);
+}
+
+// Every source of the password fills a 128-byte field: 127 characters sign
+// in, 128 are refused before any session.
+TEST_F(LoginTest, PasswordsOf127CharactersSignInAndOf128AreRefused) {
+    std::string longest;
+    for (int i = 0; i < 127; ++i) longest += static_cast<char>(i % 3 == 0 ? 'A' + i % 26 : 'a' + i % 26);
+    const std::string tooLong = longest + "z";
+    addUser("longpw", longest);
+    secrets.push_back(longest);
+    struct Source {
+        const char* what;
+        std::function<std::string(const std::string&)> args;  // the options that give a clear password
+    } sources[] = {
+        {"-clp", [](const std::string& clear) { return "-u longpw -clp " + clear; }},
+        {"-p", [](const std::string& clear) { return "-u longpw -p " + scriptForm(clear); }},
+        {"-ps", [](const std::string& clear) { return "-u longpw -ps " + strongForm(clear); }},
+        {"argument file",
+         [this](const std::string& clear) {
+             return "-af " + file("password" + std::to_string(clear.size()) + ".args",
+                                  "[user]\nlongpw\n[password]\n" + scriptForm(clear) + "\n");
+         }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.what);
+        const std::string fits = source.args(longest), refused = source.args(tooLong);
+        ASSERT_TRUE(ysdk::removeTokenFile(ysdk::defaultTokenPath()));
+        CommandRun signedIn = login(fits);
+        EXPECT_EQ(signedIn.code, 0) << signedIn.err;
+        EXPECT_EQ(defaultTokenUser(), "longpw");
+
+        clearJournal();
+        CommandRun run = login(refused);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "ylogin: Error 0x305: Password cannot be more than 127 characters\n");
+        EXPECT_TRUE(journal("YSDKInitializeWithLoginFlag").empty()) << "no session is opened";
+    }
+
+    // Typed at the prompt: a line of 128 characters is not read.
+    ASSERT_TRUE(ysdk::removeTokenFile(ysdk::defaultTokenPath()));
+    CommandRun prompted = login("-u longpw", longest + "\n");
+    EXPECT_EQ(prompted.code, 0) << prompted.err;
+    EXPECT_EQ(defaultTokenUser(), "longpw");
+    clearJournal();
+    CommandRun promptedTooLong = login("-u longpw", tooLong + "\n");
+    EXPECT_EQ(promptedTooLong.code, 1);
+    EXPECT_EQ(promptedTooLong.out, "Error: Failed to read password\n");
+    EXPECT_TRUE(journal("YSDKInitializeWithLoginFlag").empty());
+}
+
+// User names fill a 256-byte field, hosts and Hubserver client names too.
+TEST_F(LoginTest, NamesOf255CharactersGoOnAndOf256AreRefused) {
+    const std::string user(255, 'u');
+    addUser(user, "user-pw");
+    secrets.push_back("user-pw");
+    ASSERT_TRUE(ysdk::removeTokenFile(ysdk::defaultTokenPath()));
+    CommandRun named = login("-u " + user + " -clp user-pw");
+    EXPECT_EQ(named.code, 0) << named.err;
+    EXPECT_EQ(defaultTokenUser(), user);
+    EXPECT_EQ(lastSignIn().field("user"), user);
+    ASSERT_TRUE(ysdk::removeTokenFile(ysdk::defaultTokenPath()));
+    CommandRun typed = login("-clp user-pw", user + "\n");
+    EXPECT_EQ(typed.code, 0) << typed.err;
+    EXPECT_EQ(defaultTokenUser(), user);
+
+    ASSERT_TRUE(ysdk::admin::createStore("hs2.example.com").ok());
+    addUser(kUser, password, "hs2.example.com");
+    const std::string clientName(255, 'c');
+    CommandRun client = login("-hs hs2.example.com -hsn " + clientName + " -u tester -clp " + password);
+    EXPECT_EQ(client.code, 0) << client.err;
+    std::vector<ysdk::admin::JournalEntry> hs2Calls;
+    ASSERT_TRUE(ysdk::admin::readJournal("hs2.example.com", &hs2Calls).ok());
+    std::string sentClientName = "<not opened>";
+    for (const auto& entry : hs2Calls)
+        if (entry.call == "YSDKInitializeWithLoginFlag") sentClientName = entry.field("clientName");
+    EXPECT_EQ(sentClientName, clientName);
+
+    const std::string host(255, 'h');
+    CommandRun longHost = login("-hs " + host + " -hsn x -u tester -clp " + password);
+    EXPECT_EQ(longHost.code, 2);
+    EXPECT_EQ(longHost.err.find("0x305"), std::string::npos) << longHost.err;
+
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string input;
+        std::string out, err;
+    } refused[] = {
+        {"a user name", "-u " + user + "u -clp user-pw", "", "",
+         "ylogin: Error 0x305: User name cannot be more than 255 characters\n"},
+        {"a typed user name", "-clp user-pw", user + "u\n", "Error: Failed to read user name\n", "Enter User Name: "},
+        {"a host", "-hs " + host + "h -u tester -clp " + password, "", "",
+         "ylogin: Error 0x305: Hubserver host name cannot be more than 255 characters\n"},
+        {"a Hubserver client name", "-hs hs2.example.com -hsn " + clientName + "c -u tester -clp " + password, "", "",
+         "ylogin: Error 0x305: Hubserver client name cannot be more than 255 characters\n"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        clearJournal();
+        CommandRun run = login(c.args, c.input);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(journal("YSDKInitializeWithLoginFlag").empty());
+    }
 }
 
 TEST_F(LoginTest, UnreadAnswersEndTheSignIn) {

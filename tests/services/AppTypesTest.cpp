@@ -17,6 +17,46 @@ bool isFileSystemMember(int64_t id) {
     return std::find(kFileSystemMembers.begin(), kFileSystemMembers.end(), id) != kFileSystemMembers.end();
 }
 
+// The current catalogue written out by hand, row by row: id, report mask, type name.
+const std::vector<YCLAppType> kCatalogue = {
+    {33, 0x400000000, "Y_WINDOWS_FS"}, {34, 0x800000000, "Y_WINDOWS_FS_64"}, {78, 0x20, "Y_SHAREPOINT_SERVER"},
+    {69, 0x10, "Y_SHAREPOINT_SERVER"}, {54, 0x4000000000000, "Y_MSEXCH_MB"},
+    {53, 0x40000000000000, "Y_MSEXCH_DB"}, {55, 0x20000000000000, "Y_MSEX_WEB"},
+    {56, 0x10000000000000, "Y_MSEX_MIG"}, {35, 0x2000000000, "Y_MSEX_PUB"}, {1, 0x8, "Y_FS"},
+    {11, 0x1000, "Y_WIN2K_FS"}, {12, 0x2000, "Y_NETWARE_FS"}, {18, 0x1000000, "Y_HPUX64_FS"},
+    {20, 0x200000, "Y_SOLARIS64_FS"}, {21, 0x2000000, "Y_AIX_FS"}, {17, 0x800000, "Y_HPUX_FS"},
+    {19, 0x200000, "Y_SOLARIS_FS"}, {29, 0x10000000, "Y_LINUX_FS"}, {33, 0x400000000, "Y_WINXP32_FS"},
+    {34, 0x800000000, "Y_WINXP64_FS"}, {36, 0x1000000000, "Y_TRU64_FS_64"}, {38, 0, "Y_TRU64_FS_32"},
+    {42, 0x10000000000, "Y_WINNET32_FS"}, {43, 0x20000000000, "Y_WINNET64_FS"},
+    {63, 0x2000000000000000, "Y_MAC_FS"}, {74, 0x2, "Y_FREEBSD_FS"}, {58, 0x400000000000000, "Y_WINFS_MIG"},
+    {66, 0x800, "Y_UNIXFS_MIG"}, {22, 0x10000, "Y_ORACLE"}, {37, 0x2000000000000, "Y_DB2"},
+    {62, 0x200000000000000, "Y_UNIX_DB2"}, {3, 0x20, "Y_INFORMIX"}, {4, 0, "Y_MSSQLSERVER"},
+    {16, 0, "Y_MSSQL_2K"}, {70, 0x1, "Y_MSSQL_YUKON"}, {81, 0x200, "Y_MSSQL"}, {5, 0x8, "Y_SYBASE"},
+    {8, 0, "Y_MSEX_MB"}, {14, 0x20000, "Y_MSEX2K_MB"}, {54, 0x4000000000000, "Y_MSEX2003_MB"},
+    {9, 0, "Y_MSEX_DB"}, {15, 0x40000, "Y_MSEX2K_DB"}, {53, 0x40000000000000, "Y_MSEX2003_DB"},
+    {35, 0x2000000000, "Y_MSEX55_PUB"}, {44, 0x80000000000, "Y_MSEX2K_WEB"},
+    {55, 0x20000000000000, "Y_MSEX2003_WEB"}, {67, 0x2, "Y_MSEX_ARCH"}, {68, 0x4, "Y_MSEX55_ARCH"},
+    {45, 0x40000000000, "Y_MSEX2K_MIG"}, {56, 0x10000000000000, "Y_MSEX2003_MIG"},
+    {57, 0x8000000000000, "Y_MSEX55_MIG"}, {6, 0, "Y_LOTUS_DB"}, {51, 0, "Y_LOTUS_UNIX_DB"},
+    {59, 0x100000000000000, "Y_LOTUS_DOMINO_DB"}, {77, 0x10, "Y_LOTUS6_DB"}, {7, 0, "Y_LOTUS_DOC"},
+    {52, 0, "Y_LOTUS_UNIX_DOC"}, {60, 0x80000000000000, "Y_LOTUS_DOMINO_DOC"}, {69, 0x10, "Y_SHAREPOINT_DB"},
+    {78, 0x20, "Y_SHAREPOINT_DOC"}, {71, 0x4000000, "Y_GROUPWISE"}, {10, 0x4000, "Y_NDS"},
+    {24, 0x80000000, "Y_SDM_WIN2K"}, {48, 0x200000000000, "Y_SDM_UNIX"}, {61, 0x1000000000000000, "Y_SAP_ORADB"},
+    {79, 0x40, "Y_SAP_SAPDB"}, {25, 0x40000000, "Y_PROXYHOST"}, {40, 0x8000000000, "Y_PROXYHOST_UNIX"},
+    {41, 0x4000000000, "Y_ACTIVEDIR"}, {65, 0x1, "Y_IMAGELEVEL_WIN"}, {75, 0x4, "Y_IMAGELEVEL_UNIX"},
+    {76, 0x8000, "Y_IMAGELEVEL_PROXY"}, {73, 0x80000, "Y_NETSTORAGE_MIG"}, {13, 0x100000, "Y_NAS"},
+    {13, 0x100000, "Y_NDMP"}, {47, 0x400000000000, "Y_REPLICATION"},
+    {50, 0x800000000000000, "Y_REPLICATION_UNIX"}, {82, 0x800, "Y_MSEXPF_MIG"}, {80, 0x80, "Y_ORACLE_RAC"},
+    {83, 0x100, "Y_NETWARE_MIG"}, {84, 0, "Y_FILE_REPLICATION"}, {85, 0x400, "Y_DATA_CLASSIFICATION"},
+    {86, 0x2000, "Y_NETWARE_LINUX"}, {87, 0, "Y_PROXYHOST_IMAGE_UNIX"}, {88, 0x1000, "Y_CENTERA"},
+    {89, 0x8000, "Y_SHAREPOINT_ARCH"}, {90, 0x4000, "Y_LOTUS_DOC_MIG"}, {91, 0x10000, "Y_DPM_AGENT"},
+    {103, 0, "Y_DB2_DPF"}, {104, 0, "Y_MYSQL"}, {107, 0, "Y_WBA"}, {-1, 0, "Y_FILESYSTEM"},
+    {106, 0, "Y_VIRTUAL_SERVER"}, {125, 0, "Y_POSTGRESS"}, {126, 0, "Y_SYBASE_IQ"},
+    {127, 0, "Y_EXTERNAL_DATA_CONNECTOR"}, {128, 0, "Y_DOCUMENTUM"}, {130, 0, "Y_FORIEGN_APPLICATIONS"},
+    {131, 0, "Y_OBJECT_STORE"}, {600, 0, "Y_SRM_WINFS"}, {64, 0x4000000000000000, "Y_DISTRIBUTED_POD"},
+    {135, 0, "Y_SAP_HANA"}, {134, 0, "Y_CLOUD_APPS"}, {0, 0, "Y_UNSUPPORTED"},
+};
+
 bool sameRow(const YCLAppType& a, const YCLAppType& b) {
     return a.appType == b.appType && a.reportMask == b.reportMask && std::string(a.name) == b.name;
 }
@@ -35,11 +75,11 @@ TEST(AppTypeCatalogueTest, TablesEndWithTheUnsupportedRowAndHoldNoOtherIdZero) {
 
 TEST(AppTypeCatalogueTest, OlderCatalogueIsTheCurrentOneWithoutTheNewerRows) {
     // Rows 5 to 25, the SGI file system, rows 26 to 74, rows 76 to 91, the end row.
-    std::vector<YCLAppType> expected(YCL_suppAppTypes + 4, YCL_suppAppTypes + 25);
+    std::vector<YCLAppType> expected(kCatalogue.begin() + 4, kCatalogue.begin() + 25);
     expected.push_back({64, 0x4000000000000000, "Y_SGI_FS"});
-    expected.insert(expected.end(), YCL_suppAppTypes + 25, YCL_suppAppTypes + 74);
-    expected.insert(expected.end(), YCL_suppAppTypes + 75, YCL_suppAppTypes + 91);
-    expected.push_back(YCL_suppAppTypes[103]);
+    expected.insert(expected.end(), kCatalogue.begin() + 25, kCatalogue.begin() + 74);
+    expected.insert(expected.end(), kCatalogue.begin() + 75, kCatalogue.begin() + 91);
+    expected.push_back(kCatalogue[103]);
     ASSERT_EQ(std::size(YCL_suppAppTypeslessThanREL_8), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(sameRow(YCL_suppAppTypeslessThanREL_8[i], expected[i])) << i << " " << expected[i].name;
@@ -59,21 +99,32 @@ TEST(AppTypeCatalogueTest, GenericGroupIsTheFileSystemWithItsMembers) {
     EXPECT_EQ(FindGenericAppTypeGroup(33), nullptr);
 }
 
-TEST(AppTypeCatalogueTest, EveryNameAndIdAndMaskLeadsToItsFirstRow) {
-    const auto* end = std::end(YCL_suppAppTypes) - 1;
-    for (const YCLAppType* row = YCL_suppAppTypes; row != end; ++row) {
-        const YCLAppType* byName = std::find_if(YCL_suppAppTypes, end, [&](const YCLAppType& r) {
+TEST(AppTypeCatalogueTest, CurrentCatalogueHoldsTheListedRowsInOrder) {
+    ASSERT_EQ(std::size(YCL_suppAppTypes), kCatalogue.size());
+    for (size_t i = 0; i < kCatalogue.size(); ++i) {
+        const YCLAppType& row = YCL_suppAppTypes[i];
+        EXPECT_TRUE(sameRow(row, kCatalogue[i])) << "row " << i + 1 << ": " << row.appType << " " << std::hex
+                                                 << row.reportMask << " " << row.name;
+    }
+}
+
+// Every lookup answers from the first listed row that matches.
+TEST(AppTypeCatalogueTest, EveryNameIdAndMaskLeadsToItsFirstListedRow) {
+    const auto end = kCatalogue.end() - 1;
+    for (auto row = kCatalogue.begin(); row != end; ++row) {
+        auto byName = std::find_if(kCatalogue.begin(), end, [&](const YCLAppType& r) {
             return std::string(r.name) == row->name;
         });
-        const YCLAppType* byId = std::find_if(YCL_suppAppTypes, end, [&](const YCLAppType& r) {
-            return r.appType == row->appType;
-        });
-        const YCLAppType* byMask = std::find_if(YCL_suppAppTypes, end, [&](const YCLAppType& r) {
+        auto byId = std::find_if(kCatalogue.begin(), end, [&](const YCLAppType& r) { return r.appType == row->appType; });
+        auto byMask = std::find_if(kCatalogue.begin(), end, [&](const YCLAppType& r) {
             return r.reportMask == row->reportMask;
         });
         EXPECT_EQ(GetAppType(std::string(row->name)), byName->appType) << row->name;
-        EXPECT_STREQ(GetAppName(static_cast<int>(row->appType)), byId->name);
+        EXPECT_STREQ(GetAppName(static_cast<int>(row->appType)), byId->name) << row->appType;
         EXPECT_EQ(GetAppType(row->reportMask), byMask->appType) << std::hex << row->reportMask;
+        if (row->appType >= 0) {
+            EXPECT_EQ(GetAppTypeForReport(row->name), byName->reportMask) << row->name;
+        }
     }
 }
 

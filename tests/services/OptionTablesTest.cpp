@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,14 +68,159 @@ TEST(OptionTablesTest, EveryTableEndsWithItsUnknownValueUnderAnEmptyName) {
     }
 }
 
-TEST(OptionTablesTest, EveryNameAnswersItsFirstRow) {
-    for (const TableCase& table : tableCases()) {
-        SCOPED_TRACE(table.label);
-        for (size_t i = 0; i + 1 < table.rows.size(); ++i) {
-            const Row& row = table.rows[i];
-            size_t first = 0;
-            while (table.rows[first].name != row.name) ++first;
-            EXPECT_EQ(table.lookup(row.name), table.rows[first].value) << row.name;
+// The rows of every table written out by hand, names and the values the
+// management SDK expects for them, in table order; never read from the tables.
+struct Listed {
+    const char* label;  // as in tableCases()
+    std::vector<Row> rows;
+};
+
+// The n-th name of a list gets 2 to the power n-1.
+std::vector<Row> successiveBits(std::initializer_list<const char*> names) {
+    std::vector<Row> rows;
+    for (const char* name : names) rows.push_back({int64_t{1} << rows.size(), name});
+    return rows;
+}
+
+const std::vector<Listed>& listedTables() {
+    static const std::vector<Listed> tables = {
+        {"backup",
+         {{0x1, "YB_FULL"}, {0x2, "YB_INCREMENTAL"}, {0x4, "YB_DIFFERENTIAL"}, {0x40, "YB_SYNTHETIC_FULL"},
+          {0x80, "YB_INCR_AFTER_SYNTH"}, {0x20, "YB_STARTNEWMEDIA"}, {0x4000, "YB_NEWMEDIA_ONSUCCESS"},
+          {0x40000000, "YB_START_SUSPENDED"}, {0x800000, "YB_INCR_BEFORE_SYNTH"}, {0x10, "YB_CREATEINDEX"},
+          {0x4000000, "YB_FULL_CONT_INDEXING"}, {0x800, "YB_BACKUP_RSS_DATABASE"}, {0x1000, "YB_SYSTEMFILE_PROTECT"},
+          {0x200000, "YB_STOP_DHCP"}, {0x400000, "YB_STOP_WINS"}, {0x400, "YB_FOLLOW_MOUNTPATHS"},
+          {0x200, "YB_TRUNC_LOG"}, {0x10000000, "YB_SQL_BKP_FILE_GROUPS"}, {0x2000, "YB_TRANLOG"},
+          {0x1000000, "YB_PRE_SELECT"}, {0x100, "YB_ALLSUBCLIENTS"}, {0x20000000, "YB_SKIP_METAFILE_CREATION"},
+          {0x80000, "YB_CREATE_REPLICA"}, {0x100000, "YB_UPDATE_REPLICA"}, {0x8, "YB_ANYLEVEL"}, {0x8000, "YB_ASR"},
+          {0x10000, "YB_TEMPLATE"}, {0x20000, "YB_EXCEPT_DEFAULT_SUBCLIENT"}, {0x40000, "YB_SNAPSHOT"},
+          {0x8000000, "YB_START_MEDIA_MOVEMENT"}, {0x10000000, "YB_SQL_BKP_FILE_GROUPS"}}},
+        {"advanced backup",
+         {{0, "YB_WAIT_INLINE_COPY_RES"}, {1, "YB_RESERVE_RES_BEFORE_SCAN"}, {2, "YB_WORKFLOW_TASK"},
+          {3, "YB_JOB_QUALIFIES_EXTENDED_RULE"}, {4, "YB_SKIP_FULL_AFTER_LOG_BACKUP"},
+          {5, "YB_PRESERVE_MEDIA_NOT_COPIED"}, {6, "YB_FILTER_BY_RETENTION"}, {7, "YB_FBR_TYPE_EXTENDED"},
+          {8, "YB_ON_DEMAND_SOURCE_INPUT_FILE"}, {9, "YB_DONT_HOLD_RESV_DURING_METADATA_PHASE"},
+          {10, "YB_HOTFIX_INFO"}, {11, "YB_CLIENT_LEVEL_BACKUP"}, {12, "YB_LOG_BKP_AFTER_BACKUP"},
+          {13, "YB_DO_NOT_USE_MEDIA_STARTED_OTHER_JOB"}, {14, "YB_DATA_CLASS_SET_MIGRATION"},
+          {15, "YB_CONSISTENCY_POINT_CREATION"}, {16, "YB_MOVING_CONSISTENCY_TO_TAPE"},
+          {17, "YB_RECOVERY_POINT_CREATION"}, {18, "YB_KILL_JOB_EXCEED_RUN_TIME"}, {19, "YB_BACKUP_RECOVERY_POINT"},
+          {21, "YB_NO_PARTIAL_STREAM"}, {22, "YB_NO_MULTIPLEX_STREAM"}, {23, "YB_BACKUP_ALL_VERSION"},
+          {24, "YB_SMS_FAST_SCAN_BKP"}, {25, "YB_BKP_ALL_INSTANCE"}, {26, "YB_ORACLE_LOG_BKP"},
+          {27, "YB_SQL_PARTIAL_BKP"}, {28, "YB_BACKUP_ARCH_LOG"}, {29, "YB_ARCH_DEL"},
+          {30, "YB_IGNORE_MULTIPLE_ARCH_LOG_DEST"}, {31, "YB_VERIFY_SYN_FULL_ENABLE"}, {32, "YB_INDEX_CHECKPOINT"},
+          {33, "YB_SQL_TAIL_LOG_BKP"}, {36, "YB_DO_NOT_USE_ORA_CONNECT_STRING"}, {41, "YB_SNAP_BACKUP_TO_TAPE"}}},
+        {"snapshot backup",
+         {{0x1, "YB_CLEAR_RO_FLAG"}, {0x2, "YB_IMPORT_SNAPSHOT_FLAG"}, {0x4, "YB_ACTIVATE_SNASPHOT_FLAG"},
+          {0x8, "YB_VSS_SNAP_WRITEABLE_FLAG"}}},
+        {"NAS backup",
+         {{0x4, "YB_NAS_BACKUPQUOTAS"}, {0x8, "YB_NAS_BACKUPEXCLUSIVE"}, {0x30, "YB_NAS_BACKUPFROMSNAPSHOT"},
+          {0x10, "YB_NAS_BACKUPSNAP_YES"}, {0x20, "YB_NAS_BACKUPSNAP_SNAP"}, {0x30, "YB_NAS_BACKUPSNAP_SYNC"},
+          {0x40, "YB_NAS_VOLUMEBASEDBACKUP"}, {0x80, "YB_NAS_BACKUPOFFLINEDATA"}, {0x100, "YB_NAS_BLOCKBACKUP"}}},
+        {"aux copy", {{0, "YB_WAIT_INLINE_COPY_RES"}}},
+        {"archive log",
+         {{0, "YB_ARCH_LOG_NO_TYPE"}, {1, "YB_ARCH_LOG_OLDER_THAN"}, {2, "YB_ARCH_LOG_NOT_OLDER_THAN"},
+          {3, "YB_ARCH_LOG_BY_TIME"}, {4, "YB_ARCH_LOG_BY_LSN"}, {5, "YB_ARCH_LOG_BY_SCN"}, {6, "YB_ARCH_LOG_LIKE"},
+          {7, "YB_ARCH_LOG_ALL"}}},
+        {"table restore", {{4, "YR_ORA_IS_TABLE_RESTORE"}, {1, "YR_ORA_AUXILIARY_INSTANCE"}, {2, "YR_ORA_DROP_TABLE"}}},
+        {"table import",
+         {{0, "YR_ORA_DO_NOT_IMPORT"}, {1, "YR_ORA_IMPORT_TO_SOURCE"}, {2, "YR_ORA_IMPORT_TO_ANOTHER"}}},
+        {"media status", {{0x2, "Y_FULL"}, {0x1, "Y_ACTIVE"}, {0x80, "Y_READONLY"}, {0x100, "Y_BAD"}}},
+        {"restore",
+         {{0x40, "YR_UNCONDITIONAL"}, {0x80, "YR_PRESERVE_LEVEL"}, {0x100, "YR_STRIP_LEVEL"},
+          {0x1000, "YR_RESTORE_ACLS"}, {0x2, "YR_WILDCARD"}, {0x400000000000, "YR_RESTORE_ACLS_ONLY"},
+          {0x8000000, "YR_RECREATE_MOUNT_POINTS"}, {0x200, "YR_INPLACEMENT"}, {0x100000000, "YR_RESTORE_DATA"},
+          {0x200000000, "YR_RESTORE_SPACE_RESTRICTIONS"}, {0x400000000, "YR_IGNORE_NAMESPACE_REQS"},
+          {0x800000000, "YR_SKIP_IF_EXISTS"}, {0x2000000000000000, "YR_DISMOUNT_STORE"},
+          {0x40000, "YR_RECOVER_POINT_IN_TIME"}, {0x200000, "YR_OVERWRITE_DATABASE_LINKS"},
+          {0x400000, "YR_OVERWRITE_DESIGN_DOCUMENTS"}, {0x800000, "YR_OVERWRITE_DATA_DOCUMENTS"},
+          {0x8000000, "YR_OVERWRITE_DATABASE_LINKS_ONLY"}, {0x10000000000, "YR_CREATE_DOC"},
+          {0x20000000000, "YR_CREATE_AND_CHECKIN"}, {0x40000000000, "YR_CREATE_AND_PUBLISH"},
+          {0x2000000000, "YR_INDEX_FREE_RESTORE"}, {0x1000000, "YR_SYSTEM_STATE"}, {0x10, "YR_NOIMAGE"},
+          {0x4000000, "YR_FILE_SYSTEM"}, {0x200000, "YR_PRIMARY"}, {0x400000, "YR_AUTHORITATIVE"},
+          {0x800000, "YR_NON_AUTHORITATIVE"}, {0x8000, "YR_NOLOSS_RST"}, {0x4000000000000, "YR_VOLUME_IMAGE_LEVEL"},
+          {0x800, "YR_DAR"}, {0x8, "YR_ALLVERSION"}, {0x1, "YR_BROWSE"}, {0x4, "YR_NORECURSE"},
+          {0x1000000000000, "YR_MULTI_INDEX"}}},
+        {"advanced restore",
+         {{0, "YR_SYBASE_CREATE_DEVICES"}, {1, "YR_SYBASE_STEP_BY_STEP"}, {2, "YR_SR_RESTORE"},
+          {3, "YR_AUTO_DISM_STORE"}, {4, "YR_USE_RECOVERY_STORAGE_GROUP"}, {5, "YR_RESTORE_ONLY_STUB_EXISTS"},
+          {6, "YR_SEARCH_AND_RETRIEVE"}, {7, "YR_CHECK_IN_RESTORE_DOC"}, {8, "YR_SQL_DBO_ONLY"},
+          {9, "YR_SQL_OVERWRITE"}, {10, "YR_SQL_STARTSERVER"}, {11, "YR_SQL_POINT_OF_TIME_RST"},
+          {12, "YR_SQL_STEP_RST"}, {13, "YR_SQL_DB_STATE_RECOVER"}, {14, "YR_SQL_DB_STATE_NORECOVER"},
+          {15, "YR_SQL_DB_STATE_STANDBY"}, {16, "YR_SQL_RECOVERYONLY"}, {17, "YR_SQL_HOTSERVERRESTORE"},
+          {18, "YR_SQL_DISCREET_TIME"}, {19, "YR_SQL_STOPSTART_SSA"}, {20, "YR_SQL_KEEPREPLICATION"},
+          {21, "YR_SQL_STOPATMARK_RST"}, {22, "YR_SQL_STOPBEFOREMARK_RST"}, {23, "YR_RLT_TIME"},
+          {24, "YR_KILL_JOB_EXCEED_RUN_TIME"}, {26, "YR_ORACLE_RMAN_JOB"}, {27, "YR_SKIP_AND_CONTINUE"},
+          {28, "YR_ORA_FAILOVER"}, {29, "YR_AUTO_COPY_PRECEDENCE"}, {30, "YR_DO_NOT_REPLAY_TRANS_LOGS"},
+          {31, "YR_SEARCH_RETRIEVE_TO_FILE"}, {32, "YR_RECOVER_ALL_VOLUME_GROUPS"},
+          {33, "YR_PRESERVE_EXITING_VOLUME_GROUPS"}, {34, "YR_AUTOMATIC_CLIENT_REBOOT"},
+          {35, "YR_RESTORE_DATA_ON_OTHER_VOLUME_GROUPS"}, {36, "YR_RESTORE_POINT_OF_TIME_DATA"},
+          {37, "YR_NSKIP_RECOVERY"}, {38, "YR_POWER_RESTORE"}, {39, "YR_DO_NOT_OVERWRITE_FILE_ON_DISK"},
+          {40, "YR_NEW_SYSTEM_STATE_FORMAT"}, {41, "YR_WEB_SERVER_VIEW_RESTORE"},
+          {49, "YR_RESTORE_ONLY_IF_TARGET_EXISTS"}, {57, "YR_DO_NOT_USE_ORA_CONNECT_STRING"}}},
+        {"NAS restore",
+         {{0x1, "YR_NAS_OVERWRITE"}, {0x2, "YR_NAS_SUPERCEDEQUOTAS"}, {0x4, "YR_NAS_USRGRPQUOTAS"},
+          {0x8, "YR_NAS_IGNOREQTREE"}, {0x10, "YR_NAS_RESTORE8_3"}, {0x40, "YR_NAS_RESTOREEXCLUSIVE"},
+          {0x80, "YR_NAS_RESTORERECURSIVE"}}},
+        {"SQL restore",
+         successiveBits({"YR_SQL_DBO_ONLY", "YR_SQL_OVERWRITE", "YR_SQL_STARTSERVER", "YR_SQL_POINT_OF_TIME_RST",
+                         "YR_SQL_STEP_RST", "YR_SQL_DB_STATE_RECOVER", "YR_SQL_DB_STATE_NORECOVER",
+                         "YR_SQL_DB_STATE_STANDBY", "YR_SQL_RECOVERYONLY", "YR_SQL_HOTSERVERRESTORE",
+                         "YR_SQL_DISCREET_TIME", "YR_SQL_STOPSTART_SSA", "YR_SQL_KEEPREPLICATION",
+                         "YR_SQL_STOPATMARK_RST", "YR_SQL_STOPBEFOREMARK_RST"})},
+        {"Oracle restore",
+         successiveBits({"YR_ORA_RESTORE_RELOCATION", "YR_ORA_RESTORE_MODE", "YR_ORA_RESTORE_CONTROL_FILE",
+                         "YR_ORA_SPECIFY_CONTROL_FILE", "YR_ORA_RESTORE_VALIDATE", "YR_ORA_CONTROLFILE_AUTOBACKUP",
+                         "YR_ORA_CONTROLFILE_REPLICATE", "YR_ORA_SP_FILE", "YR_ORA_SP_FILE_AUTOBACKUP",
+                         "YR_ORA_SP_FILE_TIME", "YR_ORA_SPECIFY_SP_FILE", "YR_ORA_RESTORE_LOGS", "YR_ORA_START_LSN",
+                         "YR_ORA_END_LSN", "YR_ORA_RESTORE", "YR_ORA_RECOVER", "YR_ORA_START_LOG_TIME",
+                         "YR_ORA_NO_CATALOG", "YR_ORA_SPECIFY_CONTROL_FILE_TIME", "YR_ORA_START_LOG",
+                         "YR_ORA_END_LOG", "YR_ORA_CHECK_READONLY", "YR_ORA_RESET_DATABASE",
+                         "YR_ORA_DONOT_RECOVER_REDO_LOGS", "YR_ORA_OPEN_DATABASE", "YR_ORA_DUPLICATE",
+                         "YR_ORA_DUPLICATE_NOFILENAMECHECK", "YR_ORA_DUPLICATE_STANDBY",
+                         "YR_ORA_DUPLICATE_STANDBY_DO_RECOVER", "YR_ORA_DUPLICATE_TO",
+                         "YR_ORA_DUPLICATE_SKIP_READONLY", "YR_ORA_DUPLICATE_OPEN_RESTRICTED",
+                         "YR_ORA_DUPLICATE_SKIP_TABLESPACE", "YR_ORA_DUPLICATE_LOGFILE",
+                         "YR_ORA_RESTORE_MAXOPENFILES"})},
+        {"Informix restore",
+         successiveBits({"YR_INFORMIX_WHOLE_SYS_DATA", "YR_INFORMIX_ENTIRE_DB", "YR_INFORMIX_PHYSICAL",
+                         "YR_INFORMIX_LOGICAL", "YR_INFORMIX_ONCONFIG", "YR_INFORMIX_ONBAR_BOOT",
+                         "YR_INFORMIX_COPYID_SPECIFIED", "YR_INFORMIX_MEDIA_PREDICTION"})},
+        {"DB2 restore",
+         successiveBits({"YR_DB2_REDIRECT", "YR_DB2_ROLL_FORWARD_PENDING", "YR_DB2_REST_ARCHIVE_LOGS",
+                         "YR_DB2_ROLL_FORWARD", "YR_DB2_REST_INCREMENTAL", "YR_DB2_ARCHIVE_LOG_LSN",
+                         "YR_DB2_ARCHIVE_LOG_TIME", "YR_DB2_START_LSN", "YR_DB2_END_LSN", "YR_DB2_START_LOG",
+                         "YR_DB2_END_LOG", "YR_DB2_RF_TO_END", "YR_DB2_ARCHIVE_LOG_DIR", "YR_DB2_RESTORE_DATA"})},
+    };
+    return tables;
+}
+
+const TableCase& tableNamed(const std::string& label) {
+    for (const TableCase& table : tableCases())
+        if (table.label == label) return table;
+    throw std::out_of_range(label);
+}
+
+TEST(OptionTablesTest, EveryTableHoldsTheListedRowsInOrder) {
+    ASSERT_EQ(listedTables().size(), tableCases().size());
+    for (const Listed& listed : listedTables()) {
+        SCOPED_TRACE(listed.label);
+        const std::vector<Row>& rows = tableNamed(listed.label).rows;
+        ASSERT_EQ(rows.size(), listed.rows.size() + 1) << "the listed rows and the end row";
+        for (size_t i = 0; i < listed.rows.size(); ++i) {
+            EXPECT_EQ(rows[i].name, listed.rows[i].name) << "row " << i + 1;
+            EXPECT_EQ(rows[i].value, listed.rows[i].value) << std::hex << "row " << i + 1 << " " << rows[i].name;
+        }
+    }
+}
+
+TEST(OptionTablesTest, EveryNameAnswersTheListedValueOfItsFirstRow) {
+    for (const Listed& listed : listedTables()) {
+        SCOPED_TRACE(listed.label);
+        const TableCase& table = tableNamed(listed.label);
+        for (const Row& row : listed.rows) {
+            auto first = std::find_if(listed.rows.begin(), listed.rows.end(),
+                                      [&](const Row& earlier) { return earlier.name == row.name; });
+            EXPECT_EQ(table.lookup(row.name), first->value) << std::hex << row.name;
         }
     }
 }

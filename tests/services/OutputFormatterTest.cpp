@@ -193,6 +193,28 @@ TEST_F(OutputFormatterTest, SortOrdersByColumnType) {
     }
 }
 
+// Text columns sort with every ASCII letter folded, 'A' and 'Z' included, and
+// every other byte in its own order: digits, '@', '[', '_' and '`' before the
+// letters, '{' and '~' after them, bytes above 127 last. No two texts fold alike.
+TEST_F(OutputFormatterTest, SortFoldsEveryLetterAndNothingElse) {
+    const std::vector<const char*> inserted = {"zb", "{x", "Yb", "`x", "xZb", "Za", "~x", "[x", "ab", "\xc3\xa9",
+                                               "9x", "Aa", "_x", "@x", "yc", "xza", "0x", "AZ", "az_"};
+    const std::vector<const char*> sorted = {"0x", "9x", "@x", "[x", "_x", "`x", "Aa", "ab", "AZ", "az_",
+                                             "xza", "xZb", "Yb", "yc", "Za", "zb", "{x", "~x", "\xc3\xa9"};
+    for (int type : {COL_TEXT, COL_TEXT4}) {
+        Printed run = inMode(kApi, [&](OutputFormatter& s) {
+            s.SetColumn(0, nullptr, type, 0, true);
+            for (const char* text : inserted) s.InsertRow(0, text);
+            s.Sort(0);
+            s.Print();
+        });
+        std::string expected;
+        // The column is as wide as its longest text (3 bytes) plus 4.
+        for (const char* text : sorted) expected += text + std::string(7 - std::strlen(text), ' ') + "\n";
+        EXPECT_EQ(run.output, expected) << "type " << type;
+    }
+}
+
 TEST_F(OutputFormatterTest, RowsStayAfterPrintAndClearRowsKeepsColumns) {
     Printed run = inMode(kApi, [](OutputFormatter& s) {
         s.SetColumn(0, "JOB", COL_INT, 0, true);

@@ -206,6 +206,48 @@ TEST_F(JobControlTest, TheJobIsLookedUpByCategoryAndTheSessionClosed) {
     EXPECT_EQ(readJob(id).state, "Killed");
 }
 
+// Client, media agent, instance, backup set and subclient names are checked
+// whole and with case; a near miss touches no job.
+TEST_F(JobControlTest, NamesAreCheckedWholeAndWithCase) {
+    changeHubcell("INSERT INTO clients(id, name, os) VALUES (7, 'linux01b', 'Linux');");
+    const std::string fs = " -o kill -c linux01 -a Y_LINUX_FS";
+    struct Case {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        {" -o kill -c linux01x", "Invalid Client name linux01x"},
+        {" -o kill -c linux0", "Invalid Client name linux0"},
+        {" -o kill -m ma01x", "Invalid Media Agent name ma01x"},
+        {" -o kill -m ma0", "Invalid Media Agent name ma0"},
+        {" -o kill -m MA02", "Invalid Media Agent name MA02"},
+        {fs + " -i DefaultInstanceNamex", "Invalid Instance name DefaultInstanceNamex"},
+        {fs + " -i DefaultInstanceNam", "Invalid Instance name DefaultInstanceNam"},
+        {fs + " -i defaultinstancename", "Invalid Instance name defaultinstancename"},
+        {fs + " -b defaultBackupSetx", "Invalid BackupSet name defaultBackupSetx"},
+        {fs + " -b defaultBackupSe", "Invalid BackupSet name defaultBackupSe"},
+        {fs + " -b DEFAULTBACKUPSET", "Invalid BackupSet name DEFAULTBACKUPSET"},
+        {fs + " -s etcx", "Invalid Subclient name etcx"},
+        {fs + " -s et", "Invalid Subclient name et"},
+        {fs + " -s ETC", "Invalid Subclient name ETC"},
+    };
+    for (const Case& c : cases) {
+        const Jobs jobs = startJobs();
+        clearJournal();
+        ytest::CommandRun run = ytest::runCommand(yclJobControl, c.args);
+        EXPECT_EQ(run.code, 2) << c.args;
+        EXPECT_EQ(run.err, ControlError("0x303", c.error)) << c.args;
+        EXPECT_TRUE(journal("YSDKJobControl").empty()) << c.args;
+        EXPECT_EQ(states(jobs), kUntouched) << c.args;
+    }
+    // linux01 is the start of linux01b: the whole name takes linux01 itself.
+    const Jobs jobs = startJobs();
+    clearJournal();
+    ytest::CommandRun run = ytest::runCommand(yclJobControl, fs + " -i DefaultInstanceName -s etc");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(firstCall("YSDKJobControl").field("client.id"), "1");
+    EXPECT_EQ(states(jobs), (std::vector<std::string>{"Running", "Killed", "Completed", "queued"}));
+}
+
 TEST_F(JobControlTest, FailuresOfTheSdk) {
     const std::string unreachable = ControlError("0x202", "The Hubserve cannot be reached.");
     struct Case {

@@ -200,6 +200,25 @@ TEST_F(ListJobsTest, ColumnsFiltersAndChecks) {
     expectRuns(yclListJobs, cases);
 }
 
+// The client filter is checked against the client list by its whole name,
+// with case; linux01b makes linux01 the start of another client's name.
+TEST_F(ListJobsTest, ClientNamesAreCheckedWholeAndWithCase) {
+    changeHubcell("INSERT INTO clients(id, name, os) VALUES (7, 'linux01b', 'Linux');");
+    const ytest::RunCase cases[] = {
+        {"a letter more", " -c linux01x", 2, {Error(JobError("0x303", "Invalid Client name linux01x"))}},
+        {"a letter less", " -c linux0", 2, {Error(JobError("0x303", "Invalid Client name linux0"))}},
+        {"another case", " -c Linux01", 2, {Error(JobError("0x303", "Invalid Client name Linux01"))}},
+        {"the longer name in another case", " -c LINUX01B -co i", 2,
+         {Error(JobError("0x303", "Invalid Client name LINUX01B"))}},
+        {"a name that another extends", " -c linux01 -a Y_ORACLE -co i", 0,
+         {Text(Line({{"JOBID", 9}}) + Line({{"-----", 9}}) + Line({{"4", 9}}))}},
+        {"the longer name", " -c linux01b -co i", 0, {Text("No jobs to display.\n")}},
+    };
+    expectRuns(yclListJobs, cases, [&](const ytest::RunCase& c) {
+        EXPECT_EQ(journal("YSDKGetJobs").empty(), c.code != 0) << c.what;
+    });
+}
+
 TEST_F(ListJobsTest, InputErrorsComeBeforeAnySdkCall) {
     for (const std::string& args :
          std::vector<std::string>{" -co D", " -j abc", " -format XML", " -c " + std::string(1024, 'n')}) {

@@ -106,6 +106,31 @@ TEST_F(ListClientsTest, ListsEveryClientSortedAndClosesTheSessionAfterPrinting) 
     EXPECT_EQ(firstCall("YSDKGetClients").field("groupFlag"), "0");
 }
 
+// Names at the edges of the alphabet: every letter is folded, 'A' and 'Z'
+// included, and other characters keep their place between and around them.
+TEST_F(ListClientsTest, NamesSortWithEveryLetterFoldedAndOtherCharactersInPlace) {
+    const std::vector<std::string> inserted = {"zulu", "{web}", "Yankee", "`tick", "Zebra", "[rack]", "alpha",
+                                               "9lives", "Alpha2", "_svc", "@home", "yacht", "0node", "AZURE",
+                                               "azalea", "xZa", "xzb"};
+    const std::vector<std::string> sorted = {"0node", "9lives", "@home", "[rack]", "_svc", "`tick", "alpha",
+                                             "Alpha2", "azalea", "AZURE", "xZa", "xzb", "yacht", "Yankee",
+                                             "Zebra", "zulu", "{web}"};
+    std::string sql = "DELETE FROM clients; DELETE FROM client_group_members;";
+    for (size_t i = 0; i < inserted.size(); ++i) {
+        sql += "INSERT INTO clients(id, name, os) VALUES (" + std::to_string(i + 1) + ", '" + inserted[i] + "', 'os');";
+        sql += "INSERT INTO client_group_members(group_id, client_id) VALUES (3, " + std::to_string(i + 1) + ");";
+    }
+    changeHubcell(sql);
+    std::string all = Line({{"NAME", 10}, {"OS", 6}, {"ACTIVE", 10}}) + Line({{"----", 10}, {"--", 6}, {"------", 10}});
+    std::string members = Line({{"NAME", 10}}) + Line({{"----", 10}});
+    for (const std::string& name : sorted) {
+        all += Line({{name, 10}, {"os", 6}, {"Yes", 10}});
+        members += Line({{name, 10}});
+    }
+    expectRun(yclListClients, "", 0, {Text(all)}, "every client");
+    expectRun(yclListClients, " -cg Empty Group", 0, {Text(members)}, "the members of a group");
+}
+
 TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
     struct Case {
         std::string group;

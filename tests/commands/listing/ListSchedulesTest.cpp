@@ -103,6 +103,27 @@ TEST_F(ListSchedulesTest, LaysTheSlotsOutAsAGrid) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetSchedules", "YSDKDeInitialize"}));
 }
 
+// Both ends of each range: day 0 to 6, hour 0 to 23.
+TEST_F(ListSchedulesTest, TheEndsOfTheRangesAreTakenAndOneBeyondIsRefused) {
+    struct Case : ytest::RunCase {
+        std::vector<std::string> sent;  // day and hour of the request; no request when empty
+    } cases[] = {
+        {"the last day and hour", " -day 6 -hour 23", 0, {Text(Grid({{"Sat 23", 0, 1, 2}}))}, {"6", "23"}},
+        {"the last day", " -day 6", 0, {Text(Grid(Slots({6}, Range(0, 23), kCounted)))}, {"6", "-1"}},
+        {"the last hour", " -hour 23", 0, {Text(Grid(Slots(Range(0, 6), {23}, kCounted)))}, {"-1", "23"}},
+        {"the first day and hour", " -day 0 -hour 0", 0, {Text(Grid({{"Sun 00", 4, 0, 1}}))}, {"0", "0"}},
+        {"a day after the last", " -day 7 -hour 23", 1,
+         {Error("schedule: Error 0x319: Invalid Day 7 - Not within Range 0 - 6\n")}, {}},
+        {"an hour after the last", " -day 6 -hour 24", 1,
+         {Error("schedule: Error 0x31a: Invalid Hour 24 - Not within Range 0 - 23\n")}, {}},
+        {"a day before the first", " -day \"-1\"", 1,
+         {Error("schedule: Error 0x319: Invalid Day -1 - Not within Range 0 - 6\n")}, {}},
+    };
+    expectRuns(yclListSchedules, cases, [&](const Case& c) {
+        expectSent("YSDKGetSchedules", {"day", "hour"}, c.sent, c.what);
+    });
+}
+
 TEST_F(ListSchedulesTest, AWeekWithoutSlotsIsAllZeros) {
     changeHubcell("DELETE FROM schedule_slots;");
     const std::string grid = Grid(Slots(Range(0, 6), Range(0, 23), {}));

@@ -341,6 +341,68 @@ TEST_F(BackupTest, LookupsIgnoreCaseAndTakeTheLastMatch) {
     EXPECT_EQ(journal("YSDKGetLocations").size(), 1u) << "one list serves both locations";
 }
 
+// A name that a record's name extends, or that extends one, is refused at
+// every level; the whole name, in any case, takes its own record even where
+// another record's name begins with it (linux01b, archiveOld, homes,
+// SP_Weekly_Old, orcltest next to ORCL).
+TEST_F(BackupTest, NamesThatNearlyMatchAreRefusedAndWholeNamesTakeTheirOwnRecord) {
+    changeHubcell(
+        "INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (7, 'linux01b', 1, 'Linux', 0, 13);"
+        "INSERT INTO backup_sets(id, instance_id, name) VALUES (8, 1, 'archiveOld');"
+        "INSERT INTO subclients(id, backup_set_id, name, storage_policy) VALUES (9, 1, 'homes', 'SP_Daily'),"
+        " (10, 3, 'old', 'SP_Daily');"
+        "INSERT INTO storage_policies(id, name) VALUES (6, 'SP_Weekly_Old');");
+    const std::string fs = " -c linux01 -a Y_LINUX_FS -t Y_FULL";
+    const std::string oracle = " -c linux01 -a Y_ORACLE -t Y_FULL";
+    struct Case {
+        std::string args;
+        std::string error;
+    } refused[] = {
+        {" -c linux01x -a Y_LINUX_FS -t Y_FULL", "Invalid Client name linux01x"},
+        {" -c linux0 -a Y_LINUX_FS -t Y_FULL", "Invalid Client name linux0"},
+        {oracle + " -i ORCLx", "Invalid Instance name ORCLx"},
+        {oracle + " -i ORC", "Invalid Instance name ORC"},
+        {fs + " -b Archivex", "Invalid BackupSet name Archivex"},
+        {fs + " -b Archiv", "Invalid BackupSet name Archiv"},
+        {fs + " -b defaultBackupSet -s homex", "Invalid SubClient name homex"},
+        {fs + " -b defaultBackupSet -s hom", "Invalid SubClient name hom"},
+        {kHome + " -t Y_FULL -af " + argsFile("sp-longer.args", "[sp]\nSP_Weeklyx\n"),
+         "Invalid Storage Policy name SP_Weeklyx"},
+        {kHome + " -t Y_FULL -af " + argsFile("sp-shorter.args", "[sp]\nSP_Week\n"), "Invalid Storage Policy name SP_Week"},
+        {kHome + " -t Y_FULL -af " + argsFile("export.args", "[exportlocation]\nCourier Vanx\n"),
+         "Invalid export location name Courier Vanx"},
+        {kHome + " -t Y_FULL -af " + argsFile("transit.args", "[transitlocation]\nCourier Va\n"),
+         "Invalid transit location name Courier Va"},
+        {kHome + " -t Y_FULL -af " + argsFile("alert-longer.args", "[alert]\nBackup Failedx\n"),
+         "Invalid Alert name Backup Failedx"},
+        {kHome + " -t Y_FULL -af " + argsFile("alert-shorter.args", "[alert]\nBackup Faile\n"),
+         "Invalid Alert name Backup Faile"},
+    };
+    for (const Case& c : refused) {
+        clearJournal();
+        expectRun(yclBackup, c.args, 2, {Error("backup: Error 0x303: " + c.error + "\n")}, c.error);
+        EXPECT_TRUE(journal("YSDKBackup").empty()) << c.error;
+    }
+
+    struct Chosen {
+        std::string args;
+        std::map<std::string, std::string> sent;
+    } chosen[] = {
+        {fs + " -b defaultBackupSet -s home", {{"client.id", "1"}, {"backupSet.id", "1"}, {"subclient.id", "2"}}},
+        {fs + " -b defaultbackupset -s HOMES", {{"client.id", "1"}, {"backupSet.id", "1"}, {"subclient.id", "9"}}},
+        {oracle + " -i orcl", {{"instance.id", "2"}}},
+        {oracle + " -i ORCLTEST", {{"instance.id", "3"}}},
+        {fs + " -b archive -s OLD", {{"backupSet.id", "3"}, {"subclient.id", "10"}}},
+        {kHome + " -t Y_FULL -af " + argsFile("sp-whole.args", "[sp]\nsp_weekly\n"), {{"storagePolicy.id", "2"}}},
+        {kHome + " -t Y_FULL -af " + argsFile("sp-extended.args", "[sp]\nSP_WEEKLY_OLD\n"), {{"storagePolicy.id", "6"}}},
+    };
+    for (const Chosen& c : chosen) {
+        std::vector<std::string> names;
+        for (const auto& [field, value] : c.sent) names.push_back(field);
+        EXPECT_EQ(backupFields(c.args, names), c.sent) << c.args;
+    }
+}
+
 TEST_F(BackupTest, AGivenAlertIdIsSentWithoutLookingAtTheName) {
     const std::string file = argsFile("alert.args", "[alertid]\n3\n[alert]\nNo Such Alert\n");
     const auto fields = backupFields(kHome + " -t Y_FULL -af " + file, {"alert.id"});
@@ -564,6 +626,29 @@ TEST_F(OracleBackupTest, InstanceScriptErrors) {
                   {Error("backup: Error " + c.error + "\n")}, c.what);
     // Given with -i, the instance name is compared without regard to case.
     EXPECT_EQ(ytest::runCommand(yclBackup, " -i orcl -af " + oracleFile("")).code, 0);
+}
+
+// Script entries name their instance exactly; -i, in instance-scripts mode,
+// still compares whole names.
+TEST_F(OracleBackupTest, InstanceScriptEntriesAndInstancesNeedTheWholeName) {
+    const std::string common = "[sp]\nSP_Logs\n[datatype]\nDATA\n[instancescripts]\n";
+    // Without an on-demand instance the named instance is looked up, and a near miss is refused.
+    expectRun(yclBackup, " -i ORCLx -af " + oracleFile(common + "ORCL," + script + "\n"), 2,
+              {Error("backup: Error 0x303: Invalid Instance name ORCLx\n")}, "-i with a letter more");
+    expectRun(yclBackup, " -i ORC -af " + oracleFile(common + "ORCL," + script + "\n"), 2,
+              {Error("backup: Error 0x303: Invalid Instance name ORC\n")}, "-i with a letter less");
+    expectRun(yclBackup, " -i orcl -af " + oracleFile(common + "ORCL," + script + "\n"), 2,
+              {Error("backup: Error 0x303: Backup with instancescripts option cannot run without an On Demand "
+                     "instance, please create an On Demand instance and try again\n")},
+              "-i with the whole name");
+
+    addOnDemandInstance();
+    for (const std::string& name : {std::string("ORCLx"), std::string("ORC"), std::string("ORCL_O")}) {
+        expectRun(yclBackup, " -af " + oracleFile(common + name + "," + script + "\n"), 2,
+                  {Error("backup: Error 0x303: Invalid Instance name " + name + "\n")}, name);
+    }
+    const auto fields = backupFields(" -af " + oracleFile(common + "ORCL_OD," + script + "\n"), {"instanceScripts"});
+    EXPECT_EQ(fields.at("instanceScripts"), "ORCL_OD:" + script);
 }
 
 TEST_F(OracleBackupTest, InstanceScriptsAreIgnoredForOtherAgentTypes) {

@@ -1,0 +1,209 @@
+// Both sides of every fixed request field a command fills from its options:
+// the longest text that fits (the field's size less its terminator) goes on to
+// the Hubserve whole, and one character more is refused with 0x305 before any
+// call. Hosts have 256-byte fields, names 1024-byte ones.
+
+#include <string>
+#include <vector>
+
+#include "support/CommandTest.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+class FieldLimitsTest : public ytest::CommandTest {};
+
+struct SessionCommand {
+    const char* word;
+    ytest::CommandFunction command;
+    std::string args;  // options that let the command reach its session
+};
+
+// Every command with the session options, each given what it needs to open a session.
+const std::vector<SessionCommand>& sessionCommands() {
+    static const std::vector<SessionCommand> commands = {
+        {"client", yclListClients, ""},
+        {"clientgroup", yclListClientGroups, ""},
+        {"sp", yclListSPs, ""},
+        {"alert", yclListAlerts, ""},
+        {"dataagent", yclListDataAgents, " -c linux01"},
+        {"instance", yclListInstances, " -c linux01 -a Y_ORACLE"},
+        {"backupset", yclListBackupSets, " -c linux01 -a Y_LINUX_FS"},
+        {"subclient", yclListSubclients, " -c linux01 -a Y_LINUX_FS"},
+        {"instance", yclInfoInstances, " -c linux01 -a Y_ORACLE -i ORCL"},
+        {"backupset", yclInfoBackupSets, " -c linux01 -a Y_LINUX_FS -b Archive"},
+        {"subclient", yclInfoSubclients, " -c linux01 -a Y_LINUX_FS -s home"},
+        {"schedulepolicy", yclListSchedulePolicies, ""},
+        {"spcopy", yclListSPCopies, " -sp SP_Daily"},
+        {"snap", yclListSnaps, " -j 1001"},
+        {"schedule", yclListSchedules, ""},
+        {"globalfilter", yclListGlobalFilters, " -t Unix"},
+        {"job", yclListJobs, ""},
+        {"jobcontrol", yclJobControl, " -o suspend -all"},
+        {"backup", yclBackup, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -t Y_FULL"},
+        {"ylogout", yclLogout, ""},
+    };
+    return commands;
+}
+
+TEST_F(FieldLimitsTest, EveryCommandTakesHostsOf255CharactersAndRefuses256) {
+    const std::string longest(255, 'h');
+    for (const SessionCommand& c : sessionCommands()) {
+        SCOPED_TRACE(c.word);
+        ytest::CommandRun refused = ytest::runCommand(c.command, c.args + " -hs " + longest + "h");
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err,
+                  std::string(c.word) + ": Error 0x305: Hubserver host name cannot be more than 255 characters\n");
+
+        // The session is asked for that host, of which the stand-in has no Hubserve.
+        ytest::CommandRun taken = ytest::runCommand(c.command, c.args + " -hs " + longest);
+        EXPECT_EQ(taken.code, 2);
+        EXPECT_EQ(taken.err,
+                  std::string(c.word) +
+                      ": Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n");
+    }
+}
+
+struct NameField {
+    const char* word;
+    ytest::CommandFunction command;
+    std::string before;  // the options before the name's option
+    const char* option;
+    std::string after;   // the options after its value
+    const char* what;    // the field's name in the refusal
+    const char* reached; // a call the run with the longest name makes; null: none
+    // A request field that carries the longest name whole; empty: none to check.
+    std::string call = "", field = "";
+};
+
+TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
+    const std::string fs = " -c linux01 -a Y_LINUX_FS";
+    const std::string oracle = " -c linux01 -a Y_ORACLE";
+    const std::string backup = " -t Y_FULL";
+    const NameField fields[] = {
+        {"dataagent", yclListDataAgents, "", "c", "", "Client name", "YSDKInitialize", "YSDKGetClients", "group"},
+        {"instance", yclListInstances, "", "c", " -a Y_ORACLE", "Client name", "YSDKInitialize"},
+        {"backupset", yclListBackupSets, "", "c", " -a Y_LINUX_FS", "Client name", "YSDKInitialize"},
+        {"backupset", yclListBackupSets, oracle, "i", "", "Instance name", "YSDKInitialize"},
+        {"subclient", yclListSubclients, oracle, "i", "", "Instance name", "YSDKInitialize"},
+        {"subclient", yclListSubclients, fs, "b", "", "Backupset name", "YSDKInitialize"},
+        {"instance", yclInfoInstances, oracle, "i", "", "Instance name", "YSDKInitialize"},
+        {"backupset", yclInfoBackupSets, fs, "b", "", "Backupset name", "YSDKInitialize"},
+        {"subclient", yclInfoSubclients, fs, "b", " -s home", "Backupset name", "YSDKInitialize"},
+        {"schedulepolicy", yclListSchedulePolicies, "", "c", "", "Client name", "YSDKInitialize", "YSDKGetClients",
+         "group"},
+        {"schedulepolicy", yclListSchedulePolicies, oracle, "i", "", "Instance name", "YSDKInitialize"},
+        {"schedulepolicy", yclListSchedulePolicies, fs, "b", "", "Backupset name", "YSDKInitialize"},
+        {"schedulepolicy", yclListSchedulePolicies, fs + " -b defaultBackupSet", "s", "", "Subclient name",
+         "YSDKInitialize"},
+        {"schedulepolicy", yclListSchedulePolicies, "", "cg", "", "ClientGroup name", "YSDKGetClientGroups"},
+        {"spcopy", yclListSPCopies, "", "sp", "", "Storage Policy name", "YSDKGetStoragePolicies"},
+        {"job", yclListJobs, "", "c", "", "Client name", "YSDKGetClients", "YSDKGetClients", "group"},
+        {"job", yclListJobs, " -a Y_ORACLE", "i", "", "Instance name", "YSDKInitialize"},
+        {"job", yclListJobs, " -a Y_ORACLE", "b", "", "Backupset name", "YSDKInitialize"},
+        {"job", yclListJobs, " -a Y_ORACLE", "s", "", "Subclient name", "YSDKInitialize"},
+        {"jobcontrol", yclJobControl, " -o kill", "c", "", "Client name", "YSDKGetClients", "YSDKGetClients",
+         "group"},
+        {"jobcontrol", yclJobControl, " -o kill", "m", "", "Media agent name", "YSDKGetMediaAgents"},
+        {"jobcontrol", yclJobControl, " -o kill" + fs, "i", "", "Instance name", "YSDKGetInstances"},
+        {"jobcontrol", yclJobControl, " -o kill" + fs, "b", "", "Backup set name", "YSDKGetBackupSets"},
+        {"jobcontrol", yclJobControl, " -o kill" + fs + " -b defaultBackupSet", "s", "", "Subclient name",
+         "YSDKGetSubclients"},
+        {"backup", yclBackup, "", "c", " -a Y_LINUX_FS" + backup, "Client name", "YSDKGetClients"},
+        {"backup", yclBackup, " -c linux01", "a", backup, "Datapod", nullptr},
+        {"backup", yclBackup, oracle, "i", backup, "Instance name", "YSDKValidateBackup", "YSDKValidateBackup",
+         "instance.name"},
+        {"backup", yclBackup, fs, "b", backup, "Backupset name", "YSDKValidateBackup", "YSDKValidateBackup",
+         "backupSet.name"},
+        {"backup", yclBackup, fs + " -b defaultBackupSet", "s", backup, "Subclient name", "YSDKValidateBackup",
+         "YSDKValidateBackup", "subclient.name"},
+    };
+    const std::string longest(1023, 'n');
+    for (const NameField& f : fields) {
+        const std::string what = std::string(f.word) + " -" + f.option;
+        SCOPED_TRACE(what);
+        clearJournal();
+        ytest::CommandRun refused =
+            ytest::runCommand(f.command, f.before + " -" + f.option + " " + longest + "n" + f.after);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, std::string(f.word) + ": Error 0x305: " + f.what +
+                                   " cannot be more than 1023 characters\n");
+        EXPECT_EQ(calls(), std::vector<std::string>{}) << "no call for a name that does not fit";
+
+        clearJournal();
+        ytest::CommandRun taken = ytest::runCommand(f.command, f.before + " -" + f.option + " " + longest + f.after);
+        EXPECT_EQ(taken.err.find("0x305"), std::string::npos) << taken.err;
+        if (!f.reached) {
+            EXPECT_EQ(taken.code, 1);
+            continue;
+        }
+        EXPECT_FALSE(journal(f.reached).empty()) << f.reached << " was not called\n" << taken.err;
+        if (!f.call.empty()) {
+            std::vector<ysdk::admin::JournalEntry> sent = journal(f.call);
+            ASSERT_FALSE(sent.empty()) << f.call;
+            EXPECT_EQ(sent.front().field(f.field), longest) << f.field;
+        }
+    }
+}
+
+// The values of the backup's argument file that go into fixed request fields.
+TEST_F(FieldLimitsTest, BackupArgumentFileValuesOf1023CharactersGoOnAndOf1024AreRefused) {
+    const std::string home = " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -t Y_FULL -af ";
+    struct Value {
+        const char* key;
+        const char* what;
+        std::string sent;  // the YSDKBackup field that carries the value whole; empty: none
+        std::string before = "", after = "";  // around the value on its line
+    } values[] = {
+        {"description", "Backup description", "description"},
+        {"srctodest", "Source to destination", "sourceToDestination"},
+        {"entitynames", "Entity names", "entityNames"},
+        {"ondemandinputfile", "On demand input file", "onDemandInputFile"},
+        {"vssimportmap", "VSS import map", "vssImportMap"},
+        {"vssimportexechostname", "VSS import exec host name", "vssImportExecHost"},
+        {"connectstring", "Connect string", ""},
+        {"rmanlogfile", "rman log file", ""},
+        {"bkuparchloglikeexp", "Like expression", ""},
+        {"delarchloglikeExp", "Like expression", ""},
+        {"instancescripts", "Instance script", "", "ORCL,"},
+        {"instancescripts", "Instance name", "", "", ",script"},
+    };
+    const std::string longest(1023, 'v');
+    for (const Value& v : values) {
+        const std::string what = std::string(v.key) + " " + v.what;
+        SCOPED_TRACE(what);
+        const std::string file = root + "/values.args";
+        ytest::writeFile(file, "[" + std::string(v.key) + "]\n" + v.before + longest + "v" + v.after + "\n");
+        clearJournal();
+        expectRun(yclBackup, home + file, 1,
+                  {ytest::Error("backup: Error 0x305: " + std::string(v.what) + " cannot be more than 1023 characters\n")},
+                  what);
+        EXPECT_EQ(calls(), std::vector<std::string>{});
+
+        ytest::writeFile(file, "[" + std::string(v.key) + "]\n" + v.before + longest + v.after + "\n");
+        clearJournal();
+        ytest::CommandRun taken = ytest::runCommand(yclBackup, home + file);
+        EXPECT_EQ(taken.code, 0) << taken.err;
+        std::vector<ysdk::admin::JournalEntry> started = journal("YSDKBackup");
+        ASSERT_EQ(started.size(), 1u);
+        if (!v.sent.empty()) {
+            EXPECT_EQ(started.front().field(v.sent), longest);
+        }
+    }
+    // The file's server is the session's host, held to the host field.
+    ytest::writeFile(root + "/server.args", "[server]\n" + std::string(255, 'h') + "\n");
+    expectRun(yclBackup, home + root + "/server.args", 2,
+              {ytest::Error("backup: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")});
+    ytest::writeFile(root + "/server.args", "[server]\n" + std::string(256, 'h') + "\n");
+    expectRun(yclBackup, home + root + "/server.args", 1,
+              {ytest::Error("backup: Error 0x305: Hubserver host name cannot be more than 255 characters\n")});
+    // A storage policy name that fits is looked up; one that does not is refused first.
+    ytest::writeFile(root + "/sp.args", "[sp]\n" + longest + "\n");
+    expectRun(yclBackup, home + root + "/sp.args", 2,
+              {ytest::Error("backup: Error 0x303: Invalid Storage Policy name " + longest + "\n")});
+    ytest::writeFile(root + "/sp.args", "[sp]\n" + longest + "v\n");
+    expectRun(yclBackup, home + root + "/sp.args", 1,
+              {ytest::Error("backup: Error 0x305: Storage policy name cannot be more than 1023 characters\n")});
+}
+
+}  // namespace
