@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ycommand/YAPI.h"
+#include "ycommand/OutputMode.h"
 
 constexpr int kHelpEntries = 64;
 constexpr int kHelpGroups = 64;

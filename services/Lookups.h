@@ -10,7 +10,7 @@
 
 #include "sdk/Records.h"
 #include "ycommand/Export.h"
-#include "ycommand/YAPI.h"
+#include "ycommand/OutputMode.h"
 
 // Codes of the lookups.
 constexpr int kTimeFieldOutOfRange = 789;    // 0x315

@@ -11,7 +11,7 @@
 
 #include "kslib/YConvert.h"
 #include "kslib/YEvDebug.h"
-#include "ycommand/YAPI.h"
+#include "ycommand/OutputMode.h"
 
 // Cell types of a column.
 enum : int { COL_INT = 1, COL_TEXT = 2, COL_INT64 = 3, COL_TEXT4 = 4 };

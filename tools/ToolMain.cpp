@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,27 +38,40 @@ int runCommand(YCLCommandFunction command, ThroughEntry throughEntry, int first,
     return exitStatus(status);
 }
 
-void listSubcommands(const char* tool, const std::string& problem) {
+// The tool's subcommands in word order, one a line; a command this build does
+// not have yet is marked.
+void listSubcommands(FILE* stream, const char* tool) {
     std::vector<std::string> words = SubcommandWords(tool);
     std::sort(words.begin(), words.end());
-    std::fprintf(stderr, "%s: %s\nUsage: %s <subcommand> [options]\n", tool, problem.c_str(), tool);
-    std::fprintf(stderr, "Subcommands (%s <subcommand> -h describes one):\n", tool);
-    for (const std::string& word : words) std::fprintf(stderr, "  %s\n", word.c_str());
+    std::fprintf(stream, "Usage: %s <subcommand> [options]\n", tool);
+    std::fprintf(stream, "Subcommands (%s <subcommand> -h describes one):\n", tool);
+    for (const std::string& word : words) {
+        const YSubcommand* subcommand = FindSubcommand(tool, word.c_str());
+        const bool built = subcommand && subcommand->built;
+        std::fprintf(stream, "  %s%s\n", word.c_str(), built ? "" : "  (not built yet)");
+    }
 }
+
+// A usage error: what is wrong, then the subcommands, on standard error.
+int usageError(const char* tool, const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", tool, problem.c_str());
+    listSubcommands(stderr, tool);
+    return kUsageExit;
+}
+
+bool asksForHelp(const char* word) { return std::strcmp(word, "-h") == 0 || std::strcmp(word, "--help") == 0; }
 
 }  // namespace
 
 int RunSubcommandTool(const char* tool, int argc, char** argv) {
-    if (argc < 2) {
-        listSubcommands(tool, "no subcommand given");
-        return kUsageExit;
+    if (argc < 2) return usageError(tool, "no subcommand given");
+    if (asksForHelp(argv[1])) {
+        listSubcommands(stdout, tool);
+        return 0;
     }
     const YSubcommand* subcommand = FindSubcommand(tool, argv[1]);
     YAPISubcommandEntry entry = FindToolEntryPoint(tool);
-    if (!subcommand || !entry) {
-        listSubcommands(tool, std::string("unknown subcommand \"") + argv[1] + "\"");
-        return kUsageExit;
-    }
+    if (!subcommand || !entry) return usageError(tool, std::string("unknown subcommand \"") + argv[1] + "\"");
     auto throughEntry = [&](const char* options, const YAPI_Output* output) {
         return entry(subcommand->number, options, output, 0);
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of the tools, looked up in the same tables by which the
-// entry points dispatch, so a word and its number can never disagree.
+// entry points dispatch, so a word and its number can never disagree. The
+// tables are made from the command list (ycommand/CommandList.h).
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ struct YSubcommand {
     int number;                  // the number the tool's entry point takes
     const char* word;            // the word on the tool's command line; null for a number without one
     YCLCommandFunction command;  // runs the command with an argument vector; null without a word
+    bool built;                  // false: the command answers that this build does not have it
 };
 
 // The entry point of a tool with subcommands ("ylist" ... "ydrive"); null for any other name.

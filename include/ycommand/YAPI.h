@@ -4,19 +4,11 @@
 #include <stdint.h>
 
 #include "ycommand/Export.h"
+#include "ycommand/OutputMode.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef enum YAPI_OutputMode {
-    YAPI_CONSOLE = 0,  // text on standard output, errors on standard error
-    YAPI_API = 1,      // all text collected and handed to the caller's callback
-    // Callers may pass other values (they behave as documented per output
-    // operation); these two keep every int a valid value of the type.
-    YAPI_OUTPUT_MODE_LOWEST = -0x7fffffff - 1,
-    YAPI_OUTPUT_MODE_HIGHEST = 0x7fffffff
-} YAPI_OutputMode;
 
 typedef struct YAPI_Result {
     int status;          // the command's code: 0 success, 1 usage error, 2 failure

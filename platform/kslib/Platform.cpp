@@ -22,6 +22,16 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// A comment runs from '#' or ';' to the end of the line, where the mark begins
+// the line or follows blank space: "host = h1  # the Hubserve" sets "h1", while
+// "key = a#b" keeps its whole value.
+std::string withoutComment(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if ((line[i] == '#' || line[i] == ';') && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    return line;
+}
+
 // The settings are read again only when the file changes (a new path, inode,
 // size or time), so a long-lived process sees a rewritten file.
 struct SettingsCache {
@@ -47,8 +57,8 @@ void reloadIfChanged(const std::string& path) {
     std::ifstream in(path);
     std::string line, section;
     while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        line = trim(withoutComment(line));
+        if (line.empty()) continue;
         if (line.front() == '[' && line.back() == ']') {
             section = trim(line.substr(1, line.size() - 2));
             continue;

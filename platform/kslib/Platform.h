@@ -36,8 +36,8 @@ public:
 };
 
 // Settings of the instance with the focus, read from its INI-style file:
-// "[Section]" lines open a section, "key = value" lines set a key, lines
-// starting with '#' or ';' are comments.
+// "[Section]" lines open a section, "key = value" lines set a key, and '#' or
+// ';' at the start of a line or after blank space starts a comment.
 class KSPlatformInfo {
 public:
     static bool setFocus(const std::string& instance);

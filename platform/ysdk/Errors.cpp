@@ -7,10 +7,13 @@ namespace ysdk {
 
 namespace {
 
+// A text that a command fills with values holds "%s" where each goes, and a
+// text that a command completes with a sentence of its own has no final
+// period (0x202 gets ". Try again by providing missing commandline option -hsn").
 constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0, "The operation completed successfully."},
     {12, "The Hubserve returned no records."},
-    {0x202, "The Hubserve cannot be reached."},
+    {0x202, "The Hubserve cannot be reached"},
     {0x204, "The wait for the job timed out before the job finished."},
     {0x205, "The job to wait for is not known to the job controller."},
     {0x206, "The job finished without completing."},
@@ -19,7 +22,8 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0x307, "The client is deconfigured."},
     {0x308, "The Datapod is deconfigured on the client."},
     {0x309, "The operation is not allowed on an on-demand backup set."},
-    {0x30a, "The argument file cannot be read."},
+    // Filled with the file's name and the option word "af".
+    {0x30a, "Unable to open the file [%s] given with the option -%s."},
     {0x30b, "The source paths file cannot be read."},
     {0x30c, "The operation is not allowed on the default subclient."},
     {0x30f, "The storage policy is not of the kind the operation needs."},
@@ -28,7 +32,10 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0x316, "The date-time does not exist."},
     {0x318, "The filter paths file cannot be read."},
     {0x320, "The subclient content is not in the form the Datapod needs."},
-    {0x321, "The subclient content was not found among the discovered contents."},
+    // Filled with the content entry.
+    {0x321, "The subclient content [%s] was not found among the discovered contents."},
+    // Filled with the file's name and the option word "af".
+    {0x401, "The file [%s] given with the option -%s holds a volume id of 0 or an empty mount path."},
     {kNotSignedIn, "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
     {kBadHostName,
      "The Hubserve host name is not valid: use letters, digits, '.', '-' and '_' only, "

@@ -1,7 +1,10 @@
 #pragma once
 // Result codes of the stand-in Hubserve. YSDKGetErrorString answers a fixed
 // text for each of them; a code the table does not hold gets a generic text.
-// No text holds a '%', so no text can act as a format.
+// The only '%' in the texts is the "%s" of a text that the commands fill with
+// values (FillPlaceholders): 0x30a and 0x401 with the argument file's name and
+// the option word "af", 0x321 with the content entry. The commands never use
+// a text as a printf format.
 //
 // The stand-in's own codes lie in a range of their own:
 //

@@ -449,10 +449,10 @@ TEST_F(LoginTest, EveryPathClosesTheSession) {
         {"unsupported option", "-x -h", nullptr, 0, 1, "Usage: ylogin [-hs hubserver] [-u username]", true,
          "ylogin: Error 0x301: Unsupported option -x\n"},
         {"session refused", "-u tester -clp " + password, "YSDKInitializeWithLoginFlag", 0x202, 2, "", false,
-         "ylogin: Error 0x202: The Hubserve cannot be reached.\n"},
+         "ylogin: Error 0x202: The Hubserve cannot be reached\n"},
         {"session refused for a host without its client name", "-hs hs1.example.com -u tester -clp " + password,
          "YSDKInitializeWithLoginFlag", 0x202, 2, "", false,
-         "ylogin: Error 0x202: The Hubserve cannot be reached.. Try again by providing missing commandline option "
+         "ylogin: Error 0x202: The Hubserve cannot be reached. Try again by providing missing commandline option "
          "-hsn\n"},
         {"sign-in refused", "-u tester -clp " + password + " -oli " + oli, "YSDKLoginApi", ysdk::kSignInRefused, 2,
          "", false, "ylogin: Error 0x40000008: Invalid user name or password.\n"},
@@ -490,7 +490,7 @@ TEST_F(LoginTest, TheHostAndClientNameComeFromOptionsOrThePlatform) {
     CommandRun notDocked = login("-hs hs2.example.com -u tester -clp " + password);
     EXPECT_EQ(notDocked.code, 2);
     EXPECT_EQ(notDocked.err,
-              "ylogin: Error 0x202: The Hubserve cannot be reached.. Try again by providing missing commandline "
+              "ylogin: Error 0x202: The Hubserve cannot be reached. Try again by providing missing commandline "
               "option -hsn\n");
 
     CommandRun named = login("-hs hs2.example.com -hsn hs2-client -u tester -clp " + password);
@@ -520,7 +520,7 @@ TEST_F(LoginTest, LaterOptionsAndFileValuesReplaceEarlierOnes) {
     const std::string missing = root + "/none.args";
     CommandRun unreadable = login("-af " + missing);
     EXPECT_EQ(unreadable.code, 1);
-    EXPECT_EQ(unreadable.err, "ylogin: Error 0x30a: The argument file cannot be read.\n");
+    EXPECT_EQ(unreadable.err, "ylogin: Error 0x30a: Unable to open the file [" + missing + "] given with the option -af.\n");
 }
 
 TEST_F(LoginTest, LocalAdministratorIsCheckedByTheStandIn) {

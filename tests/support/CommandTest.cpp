@@ -94,7 +94,7 @@ bool CommandTest::expectCallsOfASuccess(CommandFunction command, const RunCase& 
 void CommandTest::expectFailuresPrintNothing(CommandFunction command, const std::string& word,
                                              const std::string& args, const std::vector<std::string>& sequence,
                                              int closeFailure) {
-    const std::string error = word + ": Error 0x202: The Hubserve cannot be reached.\n";
+    const std::string error = word + ": Error 0x202: The Hubserve cannot be reached\n";
     for (size_t failing = 0; failing < sequence.size(); ++failing) {
         const std::string& call = sequence[failing];
         clearFaults();

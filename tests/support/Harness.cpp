@@ -86,6 +86,23 @@ std::string fixturePath(const std::string& name) {
     return std::string(YCMD_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
+std::string readmeText() { return readFile(std::string(YCMD_SOURCE_DIR) + "/README.md"); }
+
+std::string readmeCodeBlock(const std::string& holding) {
+    const std::string text = readmeText();
+    const std::string fence = "```";
+    for (size_t open = text.find(fence); open != std::string::npos;) {
+        size_t body = text.find('\n', open);
+        if (body == std::string::npos) break;
+        size_t close = text.find("\n" + fence, body);
+        if (close == std::string::npos) break;
+        std::string block = text.substr(body + 1, close - body);
+        if (block.find(holding) != std::string::npos) return block;
+        open = text.find(fence, close + 1 + fence.size());
+    }
+    return "";
+}
+
 ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
                    const std::string& input, const std::map<std::string, std::string>& env) {
     std::string path = name.find('/') == std::string::npos ? toolPath(name) : name;

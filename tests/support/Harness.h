@@ -55,6 +55,11 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
 std::string toolPath(const std::string& name);
 // Path of a file below tests/fixtures.
 std::string fixturePath(const std::string& name);
+// The text of the project's README.md.
+std::string readmeText();
+// The body of the first fenced code block of README.md that holds the text;
+// empty when none does.
+std::string readmeCodeBlock(const std::string& holding);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);

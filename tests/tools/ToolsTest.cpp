@@ -26,11 +26,21 @@ protected:
     }
 };
 
-// Every word of the tool, one per line, as the subcommand list shows them.
+// Every word of the tool, one per line as the subcommand list shows them, and
+// nothing else in the list.
 void expectListsEveryWord(const std::string& text, const char* tool) {
     std::vector<std::string> words = SubcommandWords(tool);
     ASSERT_FALSE(words.empty()) << tool;
-    for (const std::string& word : words) EXPECT_NE(text.find("\n  " + word + "\n"), std::string::npos) << word;
+    size_t listed = 0;
+    for (const std::string& word : words) {
+        const bool plain = text.find("\n  " + word + "\n") != std::string::npos;
+        const bool marked = text.find("\n  " + word + "  (not built yet)\n") != std::string::npos;
+        EXPECT_TRUE(plain != marked) << word << " in\n" << text;
+        ++listed;
+    }
+    size_t lines = 0;
+    for (size_t at = text.find("\n  "); at != std::string::npos; at = text.find("\n  ", at + 1)) ++lines;
+    EXPECT_EQ(lines, listed) << text;
 }
 
 TEST_P(ToolTest, AMissingSubcommandWordListsTheSubcommands) {
@@ -38,7 +48,8 @@ TEST_P(ToolTest, AMissingSubcommandWordListsTheSubcommands) {
         ProcessRun run = runTool(tool, {});
         EXPECT_EQ(run.status, 1) << tool;
         EXPECT_EQ(run.out, "") << tool;
-        EXPECT_EQ(run.err.rfind(std::string(tool) + ": no subcommand given\n", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string(tool) + ": no subcommand given\nUsage: " + tool + " <subcommand>", 0), 0u)
+            << run.err;
         expectListsEveryWord(run.err, tool);
     }
 }
@@ -48,7 +59,8 @@ TEST_P(ToolTest, AnUnknownSubcommandWordListsTheSubcommands) {
         const char* tool;
         const char* word;
     };
-    for (const Case& c : {Case{"ylist", "clients"}, Case{"ylist", "Client"}, Case{"ylist", "-h"},
+    for (const Case& c : {Case{"ylist", "clients"}, Case{"ylist", "Client"}, Case{"ylist", "-H"},
+                          Case{"ylist", "-help"}, Case{"ylist", "--Help"}, Case{"ylist", "help"}, Case{"ylist", "--h"},
                           Case{"yoperation", "alert"}, Case{"ydrive", "import"}, Case{"yinfo", ""}}) {
         ProcessRun run = runTool(c.tool, {c.word, "-h"});
         EXPECT_EQ(run.status, 1) << c.tool << " " << c.word;
@@ -57,6 +69,59 @@ TEST_P(ToolTest, AnUnknownSubcommandWordListsTheSubcommands) {
             << run.err;
         expectListsEveryWord(run.err, c.tool);
     }
+}
+
+TEST_P(ToolTest, HelpListsTheSubcommandsOnStandardOutput) {
+    for (const char* tool : kSubcommandTools) {
+        for (const char* help : {"-h", "--help"}) {
+            SCOPED_TRACE(std::string(tool) + " " + help);
+            ProcessRun run = runTool(tool, {help});
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.out.rfind(std::string("Usage: ") + tool + " <subcommand> [options]\n", 0), 0u) << run.out;
+            expectListsEveryWord(run.out, tool);
+        }
+    }
+    // Words after the help word change nothing.
+    EXPECT_EQ(runTool("yinfo", {"--help", "subclient", "-x"}).out, runTool("yinfo", {"-h"}).out);
+}
+
+TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
+    ProcessRun run = runTool("yinfo", {"-h"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "Usage: yinfo <subcommand> [options]\n"
+              "Subcommands (yinfo <subcommand> -h describes one):\n"
+              "  backupset\n"
+              "  instance\n"
+              "  media  (not built yet)\n"
+              "  subclient\n");
+
+    struct Case {
+        const char* tool;
+        const char* word;
+        bool built;
+    };
+    const Case cases[] = {
+        {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", false},
+        {"ylist", "submitXML", false},   {"yoperation", "backup", true},  {"yoperation", "capture", true},
+        {"yoperation", "restore", false}, {"yoperation", "find", false},  {"ydrive", "verify", false},
+        {"ymedia", "verify", false},     {"ylibrary", "enable", false},
+    };
+    for (const Case& c : cases) {
+        ProcessRun list = runTool(c.tool, {"--help"});
+        const std::string line = std::string("\n  ") + c.word + (c.built ? "" : "  (not built yet)") + "\n";
+        EXPECT_NE(list.out.find(line), std::string::npos) << c.tool << " " << c.word << " in\n" << list.out;
+    }
+}
+
+// The error names the file that could not be read, whichever way the words are read.
+TEST_P(ToolTest, AnArgumentFileThatCannotBeReadIsNamed) {
+    const std::string missing = root + "/no-such.args";
+    ProcessRun run = runTool("ylogin", {"-af", missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ylogin: Error 0x30a: Unable to open the file [" + missing + "] given with the option -af.\n");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_P(ToolTest, PendingCommandsExitWithTheirError) {

@@ -249,7 +249,7 @@ TEST_F(JobControlTest, NamesAreCheckedWholeAndWithCase) {
 }
 
 TEST_F(JobControlTest, FailuresOfTheSdk) {
-    const std::string unreachable = ControlError("0x202", "The Hubserve cannot be reached.");
+    const std::string unreachable = ControlError("0x202", "The Hubserve cannot be reached");
     struct Case {
         std::string failingCall;
         std::vector<std::string> made;

@@ -391,9 +391,9 @@ TEST_F(ListJobsTest, AFailedWaitAnswers0x205) {
         {"the job finished without completing", " -j 4 -waitForJobComplete", "YSDKGetJobs", 0x206,
          JobError("0x205", "The job finished without completing."), 0x205},
         {"the Hubserve cannot be reached", " -j 4 -waitForJobComplete", "YSDKInitialize", 0x202,
-         JobError("0x205", "The Hubserve cannot be reached."), 0x205},
+         JobError("0x205", "The Hubserve cannot be reached"), 0x205},
         {"without the wait, a session failure is the SDK's", " -j 4", "YSDKInitialize", 0x202,
-         JobError("0x202", "The Hubserve cannot be reached."), 2},
+         JobError("0x202", "The Hubserve cannot be reached"), 2},
         {"without the wait, a wait code is the SDK's", " -j 4", "YSDKGetJobs", 0x204,
          JobError("0x204", "The wait for the job timed out before the job finished."), 2},
     };

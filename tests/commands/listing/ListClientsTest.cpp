@@ -153,7 +153,7 @@ TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
 
 TEST_F(ListClientsTest, AnswersWhatTheHubserveHandsBack) {
     const std::string kNoClients = "client: Error 0xc: There are no clients returned by Server.\n";
-    const std::string kUnreachable = "client: Error 0x202: The Hubserve cannot be reached.\n";
+    const std::string kUnreachable = "client: Error 0x202: The Hubserve cannot be reached\n";
     const std::string kNotSignedIn =
         "client: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n";
     struct Case {

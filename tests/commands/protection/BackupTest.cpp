@@ -78,9 +78,10 @@ TEST_F(BackupTest, HelpAndUsageErrors) {
         {"help stops the options", " -c linux01 -H -zz", 0, {Text(helpPage)}},
         {"an unsupported option", " -c linux01 -zz", 1,
          {Error("backup: Error 0x301: Unsupported option -zz\n"), Text(kUsageWithHint)}},
-        {"-af without a file", " -af", 1, {Error("backup: Error 0x30a: The argument file cannot be read.\n")}},
+        {"-af without a file", " -af", 1,
+         {Error("backup: Error 0x30a: Unable to open the file [] given with the option -af.\n")}},
         {"an argument file name that looks like a format", " -af /nonexistent/%s%n%x", 1,
-         {Error("backup: Error 0x30a: The argument file cannot be read.\n")}},
+         {Error("backup: Error 0x30a: Unable to open the file [/nonexistent/%s%n%x] given with the option -af.\n")}},
         {"token file and token", kHome + " -t Y_FULL -tf /x -tk y", 2,
          {Error("backup: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the "
                 "token file\n")}},

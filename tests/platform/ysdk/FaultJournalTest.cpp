@@ -66,7 +66,7 @@ TEST_F(FaultJournalTest, EveryCodeHasAFixedTextWithoutAFormat) {
     } cases[] = {
         {ysdk::kNotSignedIn, "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
         {ysdk::kNoSuchClientGroup, "The client group does not exist."},
-        {0x202, "The Hubserve cannot be reached."},
+        {0x202, "The Hubserve cannot be reached"},
         {0x308, "The Datapod is deconfigured on the client."},
         {0x12345, "The Hubserve answered an error that has no description."},
         {-1, "The Hubserve answered an error that has no description."},
