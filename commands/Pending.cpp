@@ -52,13 +52,9 @@ PENDING(yclListLastBackupJob, "lastjob")
 PENDING(yclGenerateReport, "report")
 
 // Agent configuration
-PENDING(yclModifyInstance, "instance")
 PENDING(yclCreateSubclient, "subclient")
-PENDING(yclDeleteBackupSet, "backupset")
 PENDING(yclModifySubclient, "subclient")
 PENDING(yclDeleteSubclient, "subclient")
-PENDING(yclCreateBackupSet, "backupset")
-PENDING(yclCreateInstance, "instance")
 
 // Storage policies and client administration
 PENDING(yclModifyGlobalFilters, "globalfilter")
