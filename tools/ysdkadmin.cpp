@@ -39,6 +39,9 @@ const char* const kUsage =
     "  jobstate <host> <jobid> <state>\n"
     "                                 move a job to a state: Running, Pending, Waiting, Suspended,\n"
     "                                 Queued, or the finished Completed, Failed, Killed\n"
+    "  archived <host> <sp|spcopy|backupset|client> <id> <bits>\n"
+    "                                 mark an entity as holding data that deleting it would prune:\n"
+    "                                 bit 1 archiver jobs, bit 2 reference copy jobs (0 removes the mark)\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -172,6 +175,13 @@ int run(const std::string& command, const Options& options) {
         int64_t jobId = 0;
         if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
         return finish(ysdk::admin::setJobState(w[0], jobId, w[2]));
+    }
+    if (command == "archived" && needs(4, 4)) {
+        int64_t id = 0;
+        int64_t bits = 0;
+        if (!parseNumber(w[2], &id) || id < 1) return usageError("the entity id needs a whole number of 1 or more");
+        if (!parseNumber(w[3], &bits) || bits < 0 || bits > 3) return usageError("the bits need a number from 0 to 3");
+        return finish(ysdk::admin::markArchivedData(w[0], w[1], id, bits));
     }
     return usageError("unknown command or wrong number of arguments: " + command);
 }

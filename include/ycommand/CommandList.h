@@ -112,13 +112,13 @@ YCMD_COMMAND(PENDING, STANDARD, yclListLastBackupJob, "lastjob")
 YCMD_COMMAND(PENDING, STANDARD, yclGenerateReport, "report")
 
 // Agent configuration
-YCMD_COMMAND(PENDING, STANDARD, yclModifyInstance, "instance")
+YCMD_COMMAND(BUILT, STANDARD, yclModifyInstance, "instance")
 YCMD_COMMAND(PENDING, STANDARD, yclCreateSubclient, "subclient")
-YCMD_COMMAND(PENDING, STANDARD, yclDeleteBackupSet, "backupset")
+YCMD_COMMAND(BUILT, STANDARD, yclDeleteBackupSet, "backupset")
 YCMD_COMMAND(PENDING, STANDARD, yclModifySubclient, "subclient")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteSubclient, "subclient")
-YCMD_COMMAND(PENDING, STANDARD, yclCreateBackupSet, "backupset")
-YCMD_COMMAND(PENDING, STANDARD, yclCreateInstance, "instance")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateBackupSet, "backupset")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateInstance, "instance")
 
 // Storage policies and client administration
 YCMD_COMMAND(PENDING, STANDARD, yclModifyGlobalFilters, "globalfilter")

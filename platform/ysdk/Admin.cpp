@@ -175,4 +175,18 @@ Status setJobState(const std::string& host, int64_t jobId, const std::string& st
     return code == 0 ? Status{} : failed(code, "(job " + std::to_string(jobId) + ", state " + state + ")");
 }
 
+Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits) {
+    if (kind != "sp" && kind != "spcopy" && kind != "backupset" && kind != "client")
+        return failed(kBadRequest, "(kind " + kind + ")");
+    if (bits < 0 || bits > 3) return failed(kBadRequest, "(bits " + std::to_string(bits) + ")");
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    Statement remove(store->handle(), "DELETE FROM archived_data WHERE kind = ?1 AND entity_id = ?2", {kind, id});
+    Statement insert(store->handle(), "INSERT INTO archived_data(kind, entity_id, bits) VALUES (?1, ?2, ?3)",
+                     {kind, id, bits});
+    const bool done = transaction.begun() && remove.run() && (bits == 0 || insert.run()) && transaction.commit();
+    return done ? Status{} : failed(kStoreFailure);
+}
+
 }  // namespace ysdk::admin

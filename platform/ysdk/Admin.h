@@ -65,4 +65,9 @@ Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobI
 Status readJob(const std::string& host, int64_t jobId, jobs::JobRecord* job);
 Status setJobState(const std::string& host, int64_t jobId, const std::string& state);
 
+// Marks an entity as holding data of archiver jobs (bit 1) or reference copy
+// jobs (bit 2), which deleting it would prune; bits 0 removes the mark. The
+// kind is "sp", "spcopy", "backupset" or "client".
+Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits);
+
 }  // namespace ysdk::admin

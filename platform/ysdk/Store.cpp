@@ -234,6 +234,18 @@ CREATE TABLE job_reasons(
     text TEXT NOT NULL,
     PRIMARY KEY(job_id, position));
 )SQL",
+    // 4: instances and backup sets made by the configuration calls, and the
+    // archived data that deleting an entity would prune.
+    R"SQL(
+ALTER TABLE instances ADD COLUMN default_sp TEXT NOT NULL DEFAULT '';
+ALTER TABLE backup_sets ADD COLUMN storage_policy TEXT NOT NULL DEFAULT '';
+-- kind: 'sp', 'spcopy', 'backupset' or 'client'; bits: 1 archiver jobs, 2 reference copy jobs.
+CREATE TABLE archived_data(
+    kind TEXT NOT NULL,
+    entity_id INTEGER NOT NULL,
+    bits INTEGER NOT NULL,
+    PRIMARY KEY(kind, entity_id));
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -64,6 +64,23 @@ CommandRun runCommand(CommandFunction command, const std::string& args, YAPI_Out
     return run;
 }
 
+CommandRun runCommandWithInput(CommandFunction command, const std::string& args, const std::string& input,
+                               YAPI_OutputMode mode) {
+    int ends[2];
+    if (pipe(ends) != 0) ADD_FAILURE() << "no pipe for standard input";
+    // The answers are small: they fit the pipe before anyone reads them.
+    if (write(ends[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        ADD_FAILURE() << "the input does not fit the pipe";
+    close(ends[1]);
+    const int saved = dup(STDIN_FILENO);
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    CommandRun run = runCommand(command, args, mode);
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    return run;
+}
+
 CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string>& words,
                           YAPI_OutputMode mode) {
     std::vector<std::vector<char>> storage;

@@ -34,6 +34,10 @@ struct CommandRun {
 // Calls a command in string mode, as the C wrappers do.
 CommandRun runCommand(CommandFunction command, const std::string& args,
                       YAPI_OutputMode mode = YAPI_CONSOLE);
+// As runCommand, with standard input reading a pipe that holds input (the
+// answers to the command's prompts; its end is the end of input).
+CommandRun runCommandWithInput(CommandFunction command, const std::string& args, const std::string& input,
+                               YAPI_OutputMode mode = YAPI_CONSOLE);
 // Calls a command in argv mode, as a tool executable does; words are the
 // whole vector (tool word and subcommand word included).
 CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string>& words,

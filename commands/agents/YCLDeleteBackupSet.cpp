@@ -1,0 +1,154 @@
+// ydelete backupset: deletes one backup set of a client's file-system or NAS
+// agent. The agent's default backup set is refused; before deleting, the
+// operator confirms that archived data will be pruned, unless -skc is given.
+
+#include "commands/agents/AgentFamilies.h"
+#include "sdk/YSDK.h"
+#include "services/ArchiveConfirmation.h"
+#include "services/CommandFrame.h"
+#include "services/InputFileParser.h"
+#include "services/Messages.h"
+#include "services/RecordDump.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+// The values of options and argument file. No option fills the instance name:
+// it is sent empty, as the agent types of the command have no instances.
+struct YCLDeleteBackupsetArgs {
+    std::string hsName;         // -hs, "server"
+    std::string clientName;     // -c, "client"
+    std::string appTypeName;    // -a, "dataagent"
+    std::string instanceName;
+    std::string backupSetName;  // -b, "backupset"
+    std::string inputFile;      // -af
+
+    std::string c_str() const {
+        return DumpLine("\nHS: [", hsName) + DumpLine("Client Name: [", clientName) +
+               DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
+               DumpLine("BackupSet Name: [", backupSetName) + DumpLine("Input File: [", inputFile);
+    }
+};
+
+int ProcessInputFile(YCLDeleteBackupsetArgs& args) {
+    InputFileParser file;
+    if (int code = file.Parse(args.inputFile.c_str())) return code;
+    // An absent key leaves its field as it was.
+    file.GetValue("server", args.hsName);
+    file.GetValue("client", args.clientName);
+    file.GetValue("dataagent", args.appTypeName);
+    file.GetValue("backupset", args.backupSetName);
+    return 0;
+}
+
+Stop Refuse(OutputFormatter& out, const char* message) {
+    out.DisplayError(kErrInvalidArgument, "%s", message);
+    return StopWith(kUsageError);
+}
+
+// The checks before the session: names given, an agent type the command takes.
+Stop CheckOptions(CommandFrame& frame, DrillDown& drill, const std::string& backupSetName) {
+    OutputFormatter& out = frame.out;
+    if (drill.clientName.empty()) return NotSpecified(out, frame.help, "Client name");
+    if (drill.agentTypeName.empty()) return NotSpecified(out, frame.help, "Datapod");
+    if (!KnownAgentType(out, drill.agentTypeName, drill.agentType)) return StopWith(kUsageError);
+    if (!IsFileSystemOrNasType(drill.agentType))
+        return Refuse(out, "Only FileSystem and NAS Datapods are supported by this command");
+    if (Stop stop = AskCapabilities(out, drill)) return stop;
+    g_evDebug.debugLvl(6, "%s:SupportInstances[%s]", drill.agentTypeName.c_str(), drill.hasInstances ? "Yes" : "No");
+    if (backupSetName.empty()) return NotSpecified(out, frame.help, "BackupSet name");
+    return PrepareRequests(out, drill);
+}
+
+// In the session: the client, its agent, the agent's instance and the backup
+// set, refused when deconfigured or the default one.
+Stop Resolve(OutputFormatter& out, DrillDown& drill) {
+    if (Stop stop = ResolveClient(out, drill, false)) return stop;
+    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
+    if (Stop stop = ResolveAgentType(out, drill)) return stop;
+    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
+    if (Stop stop = FetchInstances(out, drill)) return stop;
+    if (Stop stop = ChooseInstance(out, drill, false)) return stop;
+    if (Stop stop = FetchBackupSets(out, drill)) return stop;
+    if (Stop stop = ChooseBackupSet(out, drill, true)) return stop;
+    if (drill.backupSets.items[drill.backupSetIndex].isDefault != 0) return SdkFailed(out, 0x306);
+    return kGoOn;
+}
+
+}  // namespace
+
+int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                       int argc) {
+    CommandFrame frame("backupset", args, mode, out, argvMode, argv, argc);
+    ArchiveConfirmation confirmation;
+    YCLDeleteBackupsetArgs record;
+    bool skipConfirmation = false;
+    const auto readArgumentFile = [&frame, &record] {
+        frame.parser->getArgument(record.inputFile, false);
+        record.hsName = frame.session.host;
+        if (int code = ProcessInputFile(record)) {
+            ReportArgumentFileError(frame.out, code, record.inputFile);
+            return StopWith(kUsageError);
+        }
+        frame.session.host = record.hsName;
+        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
+        return kGoOn;
+    };
+    if (Stop stop = frame.ReadOptions(
+            {"Deletes a Backupset",
+             {Option::Hubserver(),
+              {"c", record.clientName, kClientHelp},
+              {"a", record.appTypeName, kAgentTypeHelp},
+              {"b", record.backupSetName, {"backupset", "Name of the Backupset to be deleted"}},
+              Option::TokenFile(),
+              Option::Token(),
+              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
+              Option::Help()}}))
+        return *stop;
+    record.hsName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+
+    OutputFormatter& output = frame.out;
+    DrillDown drill;
+    drill.clientName = record.clientName;
+    drill.agentTypeName = record.appTypeName;
+    drill.backupSetName = record.backupSetName;
+    if (Stop stop = CheckOptions(frame, drill, record.backupSetName)) return *stop;
+    _YDeleteBackupSetParameters request;
+    // The names fit: PrepareRequests has copied each into a field of the same size.
+    CopyField(output, request.clientName, record.clientName, "Client name");
+    CopyField(output, request.appName, record.appTypeName, "Datapod");
+    CopyField(output, request.backupSetName, record.backupSetName, "Backupset name");
+
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = Resolve(output, drill)) return *stop;
+
+    KsEntities::GenericEntity& entity = confirmation.entity;
+    SetEntityField(entity, EntityField::ClientId, drill.clientId);
+    SetEntityField(entity, EntityField::ClientName, record.clientName);
+    SetEntityField(entity, EntityField::AgentTypeName, FieldText(drill.agentInfo.name));
+    SetEntityField(entity, EntityField::Type, kBackupSetEntity);
+    SetEntityField(entity, EntityField::BackupSetId, drill.backupSetId);
+    SetEntityField(entity, EntityField::BackupSetName, record.backupSetName);
+    confirmation.AddEntity();
+    request.clientId = drill.clientId;
+    request.appType = drill.agentType;
+    request.instanceId = drill.instanceId;
+    request.backupSetId = drill.backupSetId;
+
+    // Reference copy jobs are not asked about for a backup set.
+    const Confirmation answer =
+        skipConfirmation ? Confirmation::Confirmed : ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs);
+    if (answer == Confirmation::Failed) return kFailure;
+    if (answer == Confirmation::Confirmed) {
+        if (YSDKResult code = YSDKDeleteBackupSet(&request)) return *SdkFailed(output, code);
+        output.SPrintf("Deleted backupset successfully.\n");
+        g_evDebug.debugLvl(1, "Deleted backupset[%s] successfully", record.backupSetName.c_str());
+    }
+    // Declined: nothing is deleted, the session is closed and the code is 0.
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

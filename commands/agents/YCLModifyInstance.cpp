@@ -1,0 +1,153 @@
+// ymodify instance: changes the command-line storage policy, the log storage
+// policy, or both, of an Oracle instance.
+
+#include "commands/agents/AgentFamilies.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/InputFileParser.h"
+#include "services/Messages.h"
+#include "services/RecordDump.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+// The kind of storage policy an Oracle instance needs.
+constexpr int kPlainPolicyType = 1;
+// The code shown for a policy of another kind, with the SDK's text.
+constexpr YSDKResult kWrongPolicyKind = 0x30f;
+
+struct YCLModifyInstanceArgs {
+    std::string hsName;         // -hs, "server"
+    std::string clientName;     // -c, "client"
+    std::string appTypeName;    // -a, "dataagent"
+    std::string instanceName;   // -i, "instance"
+    std::string commandLineSP;  // -csp, "cmdlinesp"
+    std::string logSP;          // -lsp, "logsp"
+    std::string inputFile;      // -af
+
+    std::string c_str() const {
+        return DumpLine("\nHubserv Name: [", hsName) + DumpLine("\nClient Name:[", clientName) +
+               DumpLine("Application Type:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
+               DumpLine("Command Line Policy:[", commandLineSP) + DumpLine("Log Policy Name:[", logSP) +
+               DumpLine("Input File :[", inputFile, "]");
+    }
+};
+
+int ProcessInputFile(YCLModifyInstanceArgs& args) {
+    InputFileParser file;
+    if (int code = file.Parse(args.inputFile.c_str())) return code;
+    // An absent key leaves its field as it was.
+    file.GetValue("server", args.hsName);
+    file.GetValue("client", args.clientName);
+    file.GetValue("dataagent", args.appTypeName);
+    file.GetValue("instance", args.instanceName);
+    file.GetValue("cmdlinesp", args.commandLineSP);
+    file.GetValue("logsp", args.logSP);
+    return 0;
+}
+
+// The last storage policy of the name; it must be of the plain kind.
+Stop FindPolicy(OutputFormatter& out, const SdkArray<_YStoragePolicyInfo>& policies, const std::string& name,
+                const char* kind, int& id) {
+    if (name.empty()) return kGoOn;
+    const int index = FindNamed(policies, name, Match::Last);
+    if (index < 0) return InvalidName(out, kind, name);
+    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kWrongPolicyKind);
+    id = policies.items[index].id;
+    return kGoOn;
+}
+
+// The checks before the session; the names are copied into the request, so
+// that one that does not fit is refused (0x305, 1) before it opens.
+Stop CheckOptions(CommandFrame& frame, const YCLModifyInstanceArgs& args, DrillDown& drill,
+                  _YSetInstanceParameters& request) {
+    OutputFormatter& out = frame.out;
+    if (args.clientName.empty()) return NotSpecified(out, frame.help, "Client name");
+    if (args.appTypeName.empty()) return NotSpecified(out, frame.help, "Datapod");
+    if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
+    if (!IsOracleType(drill.agentType)) {
+        out.DisplayError(kErrInvalidArgument, "Only Oracle Datapods are supported by this command");
+        return StopWith(kUsageError);
+    }
+    if (args.instanceName.empty()) return NotSpecified(out, frame.help, "Instance name");
+    if (args.commandLineSP.empty() && args.logSP.empty()) {
+        out.DisplayError(kErrMissingValue, "Either Commandline or log storage policy should be specified");
+        frame.Usage();
+        return StopWith(kUsageError);
+    }
+    const bool fits =
+        CopyField(out, request.clientName, args.clientName, "Client name") &&
+        CopyField(out, request.appName, args.appTypeName, "Datapod") &&
+        CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
+        CopyField(out, request.commandLineStoragePolicyName, args.commandLineSP, "Commandline Storage policy name") &&
+        CopyField(out, request.logStoragePolicyName, args.logSP, "Log storage policy name");
+    if (!fits) return StopWith(kUsageError);
+    drill.clientName = args.clientName;
+    drill.agentTypeName = args.appTypeName;
+    drill.instanceName = args.instanceName;
+    drill.hasInstances = true;
+    return PrepareRequests(out, drill);
+}
+
+}  // namespace
+
+int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                      int argc) {
+    CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
+    YCLModifyInstanceArgs record;
+    const auto readArgumentFile = [&frame, &record] {
+        frame.parser->getArgument(record.inputFile, false);
+        record.hsName = frame.session.host;
+        if (int code = ProcessInputFile(record)) {
+            ReportArgumentFileError(frame.out, code, record.inputFile);
+            return StopWith(kUsageError);
+        }
+        frame.session.host = record.hsName;
+        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
+        return kGoOn;
+    };
+    if (Stop stop = frame.ReadOptions(
+            {"Modifies the commandline and log storagepolicies of oracle instance",
+             {Option::Hubserver(),
+              {"c", record.clientName, kClientHelp},
+              {"a", record.appTypeName, kAgentTypeHelp},
+              {"i", record.instanceName, {"instance", "Name of the Instance to be modified"}},
+              {"csp", record.commandLineSP, {"cmdlinestoragepolicy", "Commandline Storage policy name"}},
+              {"lsp", record.logSP, {"logstoragepolicy", "Log Storage policy name"}},
+              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              Option::TokenFile(),
+              Option::Token(),
+              Option::Help()}}))
+        return *stop;
+    record.hsName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    OutputFormatter& output = frame.out;
+    DrillDown drill;
+    _YSetInstanceParameters request;
+    if (Stop stop = CheckOptions(frame, record, drill, request)) return *stop;
+
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = ResolveClient(output, drill, false)) return *stop;
+    if (Stop stop = ResolveAgentType(output, drill)) return *stop;
+    if (Stop stop = FetchInstances(output, drill)) return *stop;
+    if (Stop stop = ChooseInstance(output, drill, true)) return *stop;
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(output, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return *stop;
+    if (Stop stop = FindPolicy(output, policies, record.commandLineSP, "Commandline Storage Policy",
+                               request.commandLineStoragePolicyId))
+        return *stop;
+    if (Stop stop = FindPolicy(output, policies, record.logSP, "Log Storage Policy", request.logStoragePolicyId))
+        return *stop;
+    request.operation = 3;
+    request.clientId = drill.clientId;
+    request.appType = drill.agentType;
+    request.instanceId = drill.instanceId;
+    _YSetInstanceInfo info;
+    if (YSDKResult code = YSDKSetInstances(&request, &info)) return *SdkFailed(output, code);
+    output.SPrintf("Modified instance successfully.\n");
+    g_evDebug.debugLvl(1, "Modified instance[%s] successfully.", record.instanceName.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}
