@@ -31,10 +31,6 @@ PENDING(yclCreateRepSet, "repset")
 PENDING(yclListReplicationPairs, "replicationpair")
 PENDING(yclListReplicationSets, "replicationset")
 PENDING(yclReplication, "replication")
-PENDING(yclAgeData, "agedata")
-PENDING(yclSnap, "snap")
-PENDING(yclAuxCopy, "auxcopy")
-PENDING(yclERBackup, "drbackup")
 PENDING(yclCreateReplicationPair, "replicationpair")
 
 // Restore, find and index browsing

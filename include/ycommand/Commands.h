@@ -45,6 +45,7 @@ YCL_COMMAND(yclListReplicationSets);
 YCL_COMMAND(yclReplication);
 YCL_COMMAND(yclAgeData);
 YCL_COMMAND(yclSnap);
+YCL_COMMAND(yclPseudoMount);
 YCL_COMMAND(yclAuxCopy);
 YCL_COMMAND(yclBackup);
 YCL_COMMAND(yclERBackup);

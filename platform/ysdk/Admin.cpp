@@ -175,4 +175,16 @@ Status setJobState(const std::string& host, int64_t jobId, const std::string& st
     return code == 0 ? Status{} : failed(code, "(job " + std::to_string(jobId) + ", state " + state + ")");
 }
 
+Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    return copies::copiesOfJob(*store, jobId, copies) ? Status{} : failed(kStoreFailure);
+}
+
+Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount>* mounts) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    return copies::snapshotMounts(*store, mounts) ? Status{} : failed(kStoreFailure);
+}
+
 }  // namespace ysdk::admin

@@ -14,6 +14,7 @@
 #include "sdk/YSDKResult.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Protection.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::admin {
@@ -64,5 +65,10 @@ Status clearJournal(const std::string& host);
 Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobId);
 Status readJob(const std::string& host, int64_t jobId, jobs::JobRecord* job);
 Status setJobState(const std::string& host, int64_t jobId, const std::string& state);
+
+// What no listing shows (ysdk/Protection.h): the storage policy copies that
+// hold a job's data, and the mount state of every snapshot volume.
+Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies);
+Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount>* mounts);
 
 }  // namespace ysdk::admin

@@ -15,6 +15,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0x205, "The job to wait for is not known to the job controller."},
     {0x206, "The job finished without completing."},
     {0x207, "The wait for the job was interrupted: the session has ended."},
+    {0x301, "The operation is not supported."},
     {0x306, "The operation is not allowed on the default backup set."},
     {0x307, "The client is deconfigured."},
     {0x308, "The Datapod is deconfigured on the client."},
@@ -29,6 +30,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0x318, "The filter paths file cannot be read."},
     {0x320, "The subclient content is not in the form the Datapod needs."},
     {0x321, "The subclient content was not found among the discovered contents."},
+    {0x401, "The argument file holds a volume id of 0 or an empty mount path."},
     {kNotSignedIn, "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
     {kBadHostName,
      "The Hubserve host name is not valid: use letters, digits, '.', '-' and '_' only, "
@@ -50,6 +52,10 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchDataPath, "A media agent, library, drive pool or scratch pool of the data path does not exist."},
     {kNoSuchJob, "The job controller holds no job of that id, or none that the request selects."},
     {kJobStateRefused, "The current state of the job does not allow this operation."},
+    {kNoSuchStoragePolicy, "The Hubcell holds no storage policy, copy or deduplication store of that id."},
+    {kNoSuchSnapshot, "The Hubcell holds no snapshot volume of that id."},
+    {kSnapshotMounted, "The snapshot volume is mounted already."},
+    {kSnapshotNotMounted, "The snapshot volume is not mounted."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";
