@@ -1,6 +1,8 @@
 // The calls that work on protected data after the backups: the disaster-
 // recovery backup, the aux copy and data aging jobs, pruning by job id or by
 // deduplication store id, and the mount and unmount of snapshot volumes.
+// One DR backup and one data aging job run at a time: a request made while
+// one is active is accepted and answers job id -1, no job started.
 
 #include "ysdk/Protection.h"
 
@@ -108,6 +110,34 @@ YSDKResult startJob(Store& store, const char* operation, const std::string& poli
     return jobs::createJob(store, job, id);
 }
 
+// Whether a job of the operation is active: the Hubserve runs one DR backup
+// and one data aging job at a time.
+YSDKResult activeJobOf(Store& store, const char* operation, bool* active) {
+    Statement query(store.handle(),
+                    "SELECT state FROM jobs WHERE operation = ?1 AND end_time = 0 ORDER BY id", {std::string(operation)});
+    std::vector<std::string> states;
+    if (!readTexts(query, &states)) return kStoreFailure;
+    *active = false;
+    for (const std::string& state : states) *active = *active || jobs::isActiveState(state);
+    return 0;
+}
+
+// Starts a running admin job of the operation unless one is active already;
+// then the request is accepted and no job starts (id -1).
+YSDKResult startSingleJob(Store& store, const char* operation, const std::string& level,
+                          const std::vector<std::string>& description, int64_t* id) {
+    WriteTransaction write(store);
+    if (!write.begun()) return kStoreFailure;
+    bool active = false;
+    if (YSDKResult failed = activeJobOf(store, operation, &active)) return failed;
+    if (active) {
+        *id = -1;
+        return 0;
+    }
+    if (YSDKResult failed = startJob(store, operation, "", 0, level, description, id)) return failed;
+    return write.commit() ? 0 : kStoreFailure;
+}
+
 // The name of a storage policy; kNoSuchStoragePolicy when none has the id.
 YSDKResult policyName(Store& store, int policyId, std::string* name) {
     Statement query(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {policyId});
@@ -149,8 +179,8 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
     if (call.code()) return call.code();
     if (!info || (request->backupType != 0 && request->backupType != 1)) return kBadRequest;
     int64_t id = 0;
-    if (YSDKResult failed = startJob(call.store(), "DR Backup", "", 0, request->backupType == 1 ? "Full" : "Differential",
-                                     request->jobDescription, &id))
+    if (YSDKResult failed = startSingleJob(call.store(), "DR Backup", request->backupType == 1 ? "Full" : "Differential",
+                                           request->jobDescription, &id))
         return failed;
     info->jobId = id;
     return 0;
@@ -209,8 +239,7 @@ YSDKResult YSDKAgeData(const _YAgeDataParameters* request, _YAgeDataInfo* info) 
     if (call.code()) return call.code();
     if (!info) return kBadRequest;
     int64_t id = 0;
-    if (YSDKResult failed = startJob(call.store(), "Data Aging", "", 0, "", request->jobDescription, &id))
-        return failed;
+    if (YSDKResult failed = startSingleJob(call.store(), "Data Aging", "", request->jobDescription, &id)) return failed;
     info->jobId = id;
     return 0;
 }

@@ -190,6 +190,8 @@ TEST_F(AgeDataTest, TheAgingRoadStartsAJob) {
     };
     changeHubcell("INSERT INTO alerts(id, name) VALUES(4, 'BACKUP FAILED');");
     for (const Case& c : cases) {
+        // The Hubserve runs one data aging job at a time.
+        changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0;");
         clearJournal();
         const std::string args = c.file.empty() ? c.args : c.args + " -af " + argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclAgeData, args);
@@ -199,6 +201,10 @@ TEST_F(AgeDataTest, TheAgingRoadStartsAJob) {
         EXPECT_EQ(readJob(id).operation, "Data Aging") << c.what;
         for (const auto& [field, value] : c.fields) EXPECT_EQ(sent("YSDKAgeData", field), value) << c.what << field;
     }
+    ytest::CommandRun second = ytest::runCommand(yclAgeData, "");
+    EXPECT_EQ(second.code, 2) << "no second job while one runs";
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "agedata: Error 0x0: The operation completed successfully.\n");
     ytest::CommandRun unknown = ytest::runCommand(yclAgeData, " -af " + argsFile("[alert]\nbackup faile\n"));
     EXPECT_EQ(unknown.code, 2);
     EXPECT_EQ(unknown.err, "agedata: Error 0x303: Invalid Alert name backup faile\n");

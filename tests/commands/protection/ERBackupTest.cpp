@@ -20,8 +20,12 @@ protected:
         return path;
     }
 
+    // Ends every active job: the Hubserve runs one DR backup at a time.
+    void finishJobs() { changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0;"); }
+
     // Runs the command, which must start a job; answers the job.
     ysdk::jobs::JobRecord started(const std::string& args) {
+        finishJobs();
         ytest::CommandRun run = ytest::runCommand(yclERBackup, args);
         EXPECT_EQ(run.code, 0) << args << ": " << run.err;
         if (run.code != 0) return {};
@@ -100,6 +104,7 @@ TEST_F(ERBackupTest, OptionReadingEndsAtAReadArgumentFile) {
         {"-t before -af stays without the key", "[retryno]\n3\n", " -t Y_FULL", " -zz", 0, "1"},
     };
     for (const Case& c : cases) {
+        finishJobs();
         clearJournal();
         const std::string path = argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclERBackup, c.before + " -af " + path + c.after);
@@ -130,6 +135,7 @@ TEST_F(ERBackupTest, TheArgumentFileGivesRetriesAlertAndDescription) {
          "drbackup: Error 0x303: Invalid Alert name Library Offlin\n"},
     };
     for (const Case& c : cases) {
+        finishJobs();
         clearJournal();
         const std::string path =
             argsFile(c.file + "[retrytime]\n4\n[retryno]\n6\n[jobdescription]\nfirst line\nsecond line\n");
@@ -143,6 +149,16 @@ TEST_F(ERBackupTest, TheArgumentFileGivesRetriesAlertAndDescription) {
         EXPECT_EQ(sent("retryCount"), "6") << c.what;
         EXPECT_EQ(sent("jobDescription"), "first line,second line") << c.what;
     }
+}
+
+TEST_F(ERBackupTest, NoJobStartedIsAFailure) {
+    started(" -t Y_FULL");
+    const ytest::RunCase cases[] = {
+        {"a second DR backup while the first runs", " -t Y_DIFF", 2,
+         {Error("drbackup: Error 0x0: The operation completed successfully.\n")}},
+    };
+    expectRuns(yclERBackup, cases);
+    EXPECT_EQ(journal("YSDKDeInitialize").size(), 2u) << "each run closed its session before reading the answer";
 }
 
 TEST_F(ERBackupTest, SdkFailures) {
