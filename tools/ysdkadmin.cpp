@@ -42,6 +42,10 @@ const char* const kUsage =
     "  archived <host> <sp|spcopy|backupset|client> <id> <bits>\n"
     "                                 mark an entity as holding data that deleting it would prune:\n"
     "                                 bit 1 archiver jobs, bit 2 reference copy jobs (0 removes the mark)\n"
+    "  copies <host> <jobid>          print the storage policy copies that hold a job's data:\n"
+    "                                 policy and copy, tab-separated, one copy a line\n"
+    "  mounts <host>                  print every snapshot volume: volume id, job id, mounted or\n"
+    "                                 unmounted, host and path, tab-separated, one volume a line\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -131,6 +135,25 @@ int printJournal(const std::string& host) {
     return 0;
 }
 
+int printJobCopies(const std::string& host, int64_t jobId) {
+    std::vector<ysdk::copies::JobCopy> copies;
+    ysdk::admin::Status status = ysdk::admin::jobCopies(host, jobId, &copies);
+    if (!status.ok()) return finish(status);
+    for (const auto& copy : copies)
+        std::printf("%s\t%s\n", escaped(copy.policyName).c_str(), escaped(copy.copyName).c_str());
+    return 0;
+}
+
+int printMounts(const std::string& host) {
+    std::vector<ysdk::copies::SnapshotMount> mounts;
+    ysdk::admin::Status status = ysdk::admin::snapshotMounts(host, &mounts);
+    if (!status.ok()) return finish(status);
+    for (const auto& mount : mounts)
+        std::printf("%d\t%s\t%s\t%s\t%s\n", mount.volumeId, escaped(mount.jobId).c_str(),
+                    mount.mounted ? "mounted" : "unmounted", escaped(mount.host).c_str(), escaped(mount.path).c_str());
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -183,6 +206,12 @@ int run(const std::string& command, const Options& options) {
         if (!parseNumber(w[3], &bits) || bits < 0 || bits > 3) return usageError("the bits need a number from 0 to 3");
         return finish(ysdk::admin::markArchivedData(w[0], w[1], id, bits));
     }
+    if (command == "copies" && needs(2, 2)) {
+        int64_t jobId = 0;
+        if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
+        return printJobCopies(w[0], jobId);
+    }
+    if (command == "mounts" && needs(1, 1)) return printMounts(w[0]);
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 

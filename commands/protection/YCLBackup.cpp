@@ -14,6 +14,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/JobOutput.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/OptionTables.h"
@@ -512,15 +513,9 @@ int RunBackup(BackupCall& call) {
     }
     if (!call.sdk.Close()) return kFailure;
 
-    if (args.convertIni) {
-        out.SetColumn(0, nullptr, COL_INT, 10, true);
-        out.InsertRow(0, 0);
-    } else if (info.jobId == -1) {
-        return *SdkFailed(out, 0);
-    } else {
-        out.SetColumn(0, nullptr, COL_INT64, 10, true);
-        out.InsertRow(0, info.jobId);
-    }
+    if (!args.convertIni) return PrintJobId(out, info.jobId);
+    out.SetColumn(0, nullptr, COL_INT, 10, true);
+    out.InsertRow(0, 0);
     out.Print();
     return kSuccess;
 }

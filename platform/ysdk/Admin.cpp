@@ -189,4 +189,16 @@ Status markArchivedData(const std::string& host, const std::string& kind, int64_
     return done ? Status{} : failed(kStoreFailure);
 }
 
+Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    return copies::copiesOfJob(*store, jobId, copies) ? Status{} : failed(kStoreFailure);
+}
+
+Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount>* mounts) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    return copies::snapshotMounts(*store, mounts) ? Status{} : failed(kStoreFailure);
+}
+
 }  // namespace ysdk::admin

@@ -14,6 +14,7 @@
 #include "sdk/YSDKResult.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Protection.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::admin {
@@ -69,5 +70,10 @@ Status setJobState(const std::string& host, int64_t jobId, const std::string& st
 // jobs (bit 2), which deleting it would prune; bits 0 removes the mark. The
 // kind is "sp", "spcopy", "backupset" or "client".
 Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits);
+
+// What no listing shows (ysdk/Protection.h): the storage policy copies that
+// hold a job's data, and the mount state of every snapshot volume.
+Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies);
+Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount>* mounts);
 
 }  // namespace ysdk::admin

@@ -18,6 +18,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {0x205, "The job to wait for is not known to the job controller."},
     {0x206, "The job finished without completing."},
     {0x207, "The wait for the job was interrupted: the session has ended."},
+    {0x301, "The operation is not supported."},
     {0x306, "The operation is not allowed on the default backup set."},
     {0x307, "The client is deconfigured."},
     {0x308, "The Datapod is deconfigured on the client."},
@@ -59,6 +60,10 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kJobStateRefused, "The current state of the job does not allow this operation."},
     {kEntityExists, "An instance or backup set of that name already exists."},
     {kAgentNotInstalled, "The Datapod is not installed on the client."},
+    {kNoSuchStoragePolicy, "The Hubcell holds no storage policy, copy or deduplication store of that id."},
+    {kNoSuchSnapshot, "The Hubcell holds no snapshot volume of that id."},
+    {kSnapshotMounted, "The snapshot volume is mounted already."},
+    {kSnapshotNotMounted, "The snapshot volume is not mounted."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

@@ -31,9 +31,13 @@
 //   0x40000013 kJobStateRefused     the state of the job does not allow the operation
 //   0x40000014 kEntityExists        an instance or backup set of that name already exists
 //   0x40000015 kAgentNotInstalled   the Datapod a request names is not installed on the client
+//   0x40000016 kNoSuchStoragePolicy no storage policy, copy of it or deduplication store has the id
+//   0x40000017 kNoSuchSnapshot      no snapshot volume has the id
+//   0x40000018 kSnapshotMounted     a snapshot volume to mount is mounted already
+//   0x40000019 kSnapshotNotMounted  a snapshot volume to unmount is not mounted
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
-// text" for a code of their own (0x202, 0x307, 0x308, 0x30a ...).
+// text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
 
 #include <cstdint>
 
@@ -62,6 +66,10 @@ constexpr YSDKResult kNoSuchJob = 0x40000012;
 constexpr YSDKResult kJobStateRefused = 0x40000013;
 constexpr YSDKResult kEntityExists = 0x40000014;
 constexpr YSDKResult kAgentNotInstalled = 0x40000015;
+constexpr YSDKResult kNoSuchStoragePolicy = 0x40000016;
+constexpr YSDKResult kNoSuchSnapshot = 0x40000017;
+constexpr YSDKResult kSnapshotMounted = 0x40000018;
+constexpr YSDKResult kSnapshotNotMounted = 0x40000019;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -15,6 +15,7 @@
 #include "sdk/YSDK.h"
 #include "xmlmsg/JobMessages.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Protection.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::jobs {
@@ -439,7 +440,9 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
                      "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
                      {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
-    if (!update.run() || !write.commit()) return kStoreFailure;
+    if (!update.run()) return kStoreFailure;
+    if (same(state, "Completed") && !copies::recordCompletedJob(store, job)) return kStoreFailure;
+    if (!write.commit()) return kStoreFailure;
     return 0;
 }
 

@@ -246,6 +246,19 @@ CREATE TABLE archived_data(
     bits INTEGER NOT NULL,
     PRIMARY KEY(kind, entity_id));
 )SQL",
+    // 5: which jobs' data lies on which storage policy copy, the targets of
+    // aux copy jobs, and the deduplication stores of copies.
+    R"SQL(
+CREATE TABLE job_copies(
+    job_id INTEGER NOT NULL,
+    copy_id INTEGER NOT NULL,
+    PRIMARY KEY(job_id, copy_id));
+CREATE TABLE aux_copy_jobs(
+    job_id INTEGER PRIMARY KEY,
+    policy_id INTEGER NOT NULL,
+    copy_id INTEGER NOT NULL);
+CREATE TABLE dedup_stores(id INTEGER PRIMARY KEY, copy_id INTEGER NOT NULL);
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

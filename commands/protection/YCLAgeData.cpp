@@ -1,0 +1,372 @@
+// yoperation agedata: starts a data aging job and prints its id; with
+// -delbyjobid prunes jobs from one storage policy copy, or with
+// -delJobsOnAllCopies as well from every copy after a typed confirmation;
+// with -delbystoreid prunes the jobs of deduplication stores. Pruning prints
+// the Hubserve's outcome text.
+
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "commands/protection/JobStarterArgs.h"
+#include "kslib/Console.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/InputFileParser.h"
+#include "services/JobOutput.h"
+#include "services/Messages.h"
+#include "services/RecordDump.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+std::string _YAgeDataArgs::c_str() const {
+    std::string descriptionLines;
+    for (const std::string& line : jobDescription) descriptionLines += line + "\n";
+    return DumpLine("HS Name:[", hsName) + DumpLine("Retry Hours: [", retryHours) + DumpLine("Retry No: [", retryNo) +
+           DumpLine("Alert Name: [ ", alertName) + DumpLine("Alert Id: [ ", alertId) +
+           DumpLine("Job Id:[", DumpList(jobIds)) + DumpLine("Store Id:[", DumpList(storeIds)) +
+           DumpLine("Storage Policy: [", storagePolicy) + DumpLine("Storage Policy Copy: [", copyName) +
+           DumpLine("File Type:[", fileType) + DumpLine("Server:[", hubcellName) +
+           DumpLine("Input File: [", inputFile) + DumpLine("Job Description:[", descriptionLines, "]");
+}
+
+int ProcessInputFile(_YAgeDataArgs& args) {
+    InputFileParser file;
+    if (int code = file.Parse(args.inputFile.c_str())) return code;
+    file.GetValue("retryno", args.retryNo);
+    file.GetValue("retrytime", args.retryHours);
+    file.GetValue("alert", args.alertName);
+    file.GetValue("alertid", args.alertId);
+    file.GetValues("storeid", args.storeIds);
+    file.GetValues("jobid", args.jobIds);
+    file.GetValue("sp", args.storagePolicy);
+    file.GetValue("spcopy", args.copyName);
+    file.GetValue("filetype", args.fileType);
+    file.GetValue("server", args.hsName);
+    file.GetValue("hubcellName", args.hubcellName);
+    file.GetValues("jobdescription", args.jobDescription);
+    return 0;
+}
+
+namespace {
+
+// The byte 0x96 is an en dash in Windows-1252; the message is sent byte for byte.
+constexpr const char* kBothFlags =
+    "Options \x96" "delbyjobid and \x96" "delbystoreid  cannot be used together.";
+constexpr const char* kConfirmationText = "Delete jobs on all copies";
+// The buffer of the typed confirmation and the longest answer read into it.
+constexpr int kConfirmationBuffer = 32;
+constexpr int kConfirmationSize = 30;
+
+struct FileTypeWord {
+    const char* word;
+    int fileType;
+};
+// Matched exactly, with case.
+constexpr FileTypeWord kFileTypes[] = {{"Y_LOG", 4}, {"Y_DATA", 1}, {"Y_DATA_LOG", 0}};
+
+enum class Road { Aging, ByJobId, ByJobIdOnAllCopies, ByStoreId };
+
+// The help records of the roads.
+constexpr OptionHelp kAgeHubserverHelp{"hubserver", "Hubcell alias Name", Shown::Optional};
+constexpr OptionHelp kArgsFileHelp{"argsfile", "Reads arguments from a file", Shown::Optional};
+
+YCMDHelp GeneralHelp() {
+    return MakeHelp("agedata", {"Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",
+                                {Option::ShownOnly("delbyjobid", Optional({nullptr, "flag to delete jobs by job id."})),
+                                 Option::ShownOnly("delbystoreid", Optional({nullptr, "flag to delete jobs by store id."})),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
+                                 Option::ShownOnly("h", kHelpHelp)}});
+}
+
+// The record of pruning by job id holds a help row that its count leaves out.
+YCMDHelp ByJobIdHelp() {
+    return MakeHelp("agedata", {"Starts Data Aging operation or Prune Jobs by jobid.",
+                                {Option::ShownOnly("delbyjobid", {nullptr, "flag to delete jobs by job id"}),
+                                 Option::ShownOnly("delJobsOnAllCopies",
+                                                   Optional({nullptr, "flag to delete jobs by on all copies"})),
+                                 Option::ShownOnly("j", {"jobid", "Job Id"}),
+                                 Option::ShownOnly("sp", {"storagepolicy", "Storage policy Name"}),
+                                 Option::ShownOnly("spc", {"copy", "Copy Name"}),
+                                 Option::ShownOnly("ft", {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
+                                 Option::ShownOnly("h", kHelpHelp)},
+                                10});
+}
+
+YCMDHelp ByJobIdOnAllCopiesHelp() {
+    return MakeHelp("agedata", {"Starts Data Aging operation or Prune Jobs by jobid.",
+                                {Option::ShownOnly("delbyjobid", {nullptr, "flag to delete jobs by job id"}),
+                                 Option::ShownOnly("delJobsOnAllCopies",
+                                                   Optional({nullptr, "flag to delete jobs by on all copies"})),
+                                 Option::ShownOnly("j", {"jobid", "Job Id"}),
+                                 Option::ShownOnly("sp", Optional({"storagepolicy", "Storage policy Name"})),
+                                 Option::ShownOnly("ft", {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
+                                 Option::ShownOnly("h", kHelpHelp)}});
+}
+
+YCMDHelp ByStoreIdHelp() {
+    return MakeHelp("agedata", {"Starts Data Aging operation, Prune Jobs by SIDB storeid.",
+                                {Option::ShownOnly("delbystoreid", {nullptr, "flag to delete jobs by store id"}),
+                                 Option::ShownOnly("sid", {"storeid", "SIDB Store Id"}),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
+                                 Option::ShownOnly("h", kHelpHelp)}});
+}
+
+// Everything one call of the command works with.
+struct AgeDataCall {
+    explicit AgeDataCall(CommandFrame& frame) : frame(frame), out(frame.out) {}
+
+    CommandFrame& frame;
+    OutputFormatter& out;
+    _YAgeDataArgs record;
+    bool byJobId = false;
+    bool onAllCopies = false;
+    bool byStoreId = false;
+    std::string jobIdOption;    // the last -j value, appended after the loop
+    std::string storeIdOption;  // the last -sid value, appended after the loop
+    _YPruneDataByJobIdParameters byJobIdRequest;
+    _YPruneDataBySIDBStoreIdParameters byStoreIdRequest;
+
+    // The road the flags met so far choose; pruning by job id wins over
+    // pruning by store id.
+    Road road() const {
+        if (byJobId) return onAllCopies ? Road::ByJobIdOnAllCopies : Road::ByJobId;
+        return byStoreId ? Road::ByStoreId : Road::Aging;
+    }
+    YCMDHelp RoadHelp() const {
+        switch (road()) {
+        case Road::ByJobIdOnAllCopies: return ByJobIdOnAllCopiesHelp();
+        case Road::ByJobId: return ByJobIdHelp();
+        case Road::ByStoreId: return ByStoreIdHelp();
+        case Road::Aging: break;
+        }
+        return GeneralHelp();
+    }
+};
+
+// 0x302 or 0x303 with the message and the usage line of the road; stops with 1.
+Stop RefuseWithUsage(AgeDataCall& call, int code, const char* message) {
+    call.out.DisplayError(code, "%s", message);
+    call.frame.Usage();
+    return StopWith(kUsageError);
+}
+
+// Each id text read as the C library's long conversion does; 0 is refused
+// with 0x303 "Invalid <what> <text>" and 1.
+Stop ConvertIds(OutputFormatter& out, const std::list<std::string>& texts, const char* what,
+                std::vector<int64_t>& ids) {
+    for (const std::string& text : texts) {
+        const long id = std::strtol(text.c_str(), nullptr, 10);
+        if (id == 0) return InvalidValue(out, what, text);
+        ids.push_back(id);
+    }
+    return kGoOn;
+}
+
+Stop CheckByStoreId(AgeDataCall& call) {
+    _YAgeDataArgs& record = call.record;
+    if (call.byJobId) {
+        call.out.DisplayError(kErrInvalidArgument, "%s", kBothFlags);
+        return StopWith(kFailure);
+    }
+    if (!call.storeIdOption.empty()) record.storeIds.push_back(call.storeIdOption);
+    if (record.storeIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Store ID not specified");
+    if (Stop stop = ConvertIds(call.out, record.storeIds, "storeId", call.byStoreIdRequest.storeIds)) return stop;
+    return CopyField(call.out, call.byStoreIdRequest.server, record.hubcellName, "Hubcell name")
+               ? kGoOn
+               : StopWith(kUsageError);
+}
+
+// The typed confirmation of pruning on all copies, asked on the console in
+// every output mode. A read that fails never confirms and answers 1.
+Stop Confirm(AgeDataCall& call) {
+    YKsConsole console(true);
+    if (console.ReadYesNo("This command deletes the job on all copies, do you want to continue (y/n) ? [n]",
+                          YKsConsole::kNo) == YKsConsole::kNo) {
+        call.out.SPrintf("Operation aborted.\n");
+        g_evDebug.debugLvl(1, "Operation aborted.");
+        return StopWith(kSuccess);
+    }
+    char typed[kConfirmationBuffer] = {};
+    const std::string prompt = std::string("To confim this action, type \"") + kConfirmationText + "\" ";
+    const int length = console.Read(typed, kConfirmationSize, prompt.c_str(), false);
+    if (length <= 0) {
+        call.out.SPrintf("Error: Failed to read user option\n");
+        g_evDebug.debugLvl(0, "Error: Failed to read the string\n");
+        return StopWith(length < 0 ? kUsageError : kSuccess);
+    }
+    if (strcasecmp(typed, kConfirmationText) != 0) {
+        call.out.SPrintf("The input string is incorrect.");
+        g_evDebug.debugLvl(0, "Error : The input string is incorrect.");
+        return StopWith(kSuccess);
+    }
+    g_evDebug.debugLvl(10, "Operation on to delete the job on all copies confirmed.");
+    return kGoOn;
+}
+
+Stop CheckByJobId(AgeDataCall& call) {
+    _YAgeDataArgs& record = call.record;
+    if (!call.jobIdOption.empty()) record.jobIds.push_back(call.jobIdOption);
+    if (record.jobIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Job ID not specified");
+    if (!call.onAllCopies) {
+        if (record.storagePolicy.empty())
+            return RefuseWithUsage(call, kErrMissingValue, "Storage Policy not specified");
+        if (record.copyName.empty()) return RefuseWithUsage(call, kErrMissingValue, "Secondary Copy not specified.");
+    } else {
+        if (!record.copyName.empty())
+            return RefuseWithUsage(call, kErrInvalidArgument,
+                                   "Secondary Copy should not be specified when deleting jobs on all copies.");
+        if (Stop stop = Confirm(call)) return stop;
+    }
+    if (record.fileType.empty()) return RefuseWithUsage(call, kErrMissingValue, "File Type not specified");
+    if (Stop stop = ConvertIds(call.out, record.jobIds, "job Id", call.byJobIdRequest.jobIds)) return stop;
+    const FileTypeWord* type = nullptr;
+    for (const FileTypeWord& known : kFileTypes)
+        if (record.fileType == known.word) type = &known;
+    if (!type) return InvalidValue(call.out, "file type", record.fileType);
+    call.byJobIdRequest.fileType = type->fileType;
+    return CopyField(call.out, call.byJobIdRequest.server, record.hubcellName, "Hubcell name") ? kGoOn
+                                                                                                : StopWith(kUsageError);
+}
+
+// The policy of pruning by job id: the first of its name. On all copies an
+// unnamed policy is every policy (-1), and the copy is every copy (-1).
+Stop ResolvePolicyAndCopy(AgeDataCall& call) {
+    const _YAgeDataArgs& record = call.record;
+    _YPruneDataByJobIdParameters& request = call.byJobIdRequest;
+    request.storagePolicyId = -1;
+    request.copyId = -1;
+    if (record.storagePolicy.empty()) return kGoOn;
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(call.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    const int policy = FindNamed(policies, record.storagePolicy, Match::First);
+    if (policy < 0) return InvalidName(call.out, "Storage Policy", record.storagePolicy);
+    request.storagePolicyId = policies.items[policy].id;
+    if (call.onAllCopies) return kGoOn;
+    _YGetStoragePolicycopiesParameters copyRequest;
+    copyRequest.storagePolicyId = request.storagePolicyId;
+    if (!CopyField(call.out, copyRequest.storagePolicyName, record.storagePolicy, "Storage Policy name"))
+        return StopWith(kUsageError);
+    SdkArray<_YStoragePolicyCopyInfo> copies;
+    if (Stop stop = Listed(call.out, YSDKGetStoragePolicyCopies(&copyRequest, &copies.items, &copies.count), copies))
+        return stop;
+    const int copy = FindNamed(copies, record.copyName, Match::First);
+    if (copy < 0) return InvalidName(call.out, "Secondary Copy", record.copyName);
+    request.copyId = copies.items[copy].id;
+    return kGoOn;
+}
+
+// The pruning call of the road; its outcome text is printed as data.
+int Prune(AgeDataCall& call) {
+    std::string outcome;
+    YSDKResult result = 0;
+    if (call.byStoreId) {
+        result = YSDKPruneDataByStoreId(&call.byStoreIdRequest, &outcome);
+    } else {
+        if (Stop stop = ResolvePolicyAndCopy(call)) return *stop;
+        result = YSDKPruneDataByJobId(&call.byJobIdRequest, &outcome);
+    }
+    if (result != 0) return *SdkFailed(call.out, result);
+    if (Stop stop = call.frame.Close()) return *stop;
+    if (outcome.empty())
+        call.out.SPrintf("Pruning of jobs successful.\n");
+    else
+        call.out.SPrintf("%s", outcome.c_str());
+    return kSuccess;
+}
+
+int StartAging(AgeDataCall& call) {
+    const _YAgeDataArgs& record = call.record;
+    _YAgeDataParameters request;
+    if (Stop stop = ResolveAlert(call.out, record.alertId, record.alertName, request.alertId)) return *stop;
+    request.retryHours = record.retryHours;
+    request.retryCount = record.retryNo;
+    request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
+    _YAgeDataInfo info;
+    if (YSDKResult result = YSDKAgeData(&request, &info)) return *SdkFailed(call.out, result);
+    if (Stop stop = call.frame.Close()) return *stop;
+    return PrintJobId(call.out, info.jobId);
+}
+
+// The options of the command. The general help shows the first seven; the
+// flags choose the help that -h and an unsupported option show.
+CommandOptions AgeDataOptionTable(AgeDataCall& call) {
+    CommandFrame& frame = call.frame;
+    _YAgeDataArgs& record = call.record;
+    const auto flag = [&call](bool& which) {
+        return [&call, &which] {
+            which = true;
+            call.frame.help = call.RoadHelp();
+            return kGoOn;
+        };
+    };
+    const auto held = [&frame](std::string& value) {
+        return [&frame, &value] {
+            frame.parser->getArgument(value, false);
+            return kGoOn;
+        };
+    };
+    const auto readArgumentFile = [&call, &frame, &record] {
+        frame.parser->getArgument(record.inputFile, false);
+        record.hsName = frame.session.host;
+        if (int code = ProcessInputFile(record)) {
+            ReportArgumentFileError(call.out, code, record.inputFile);
+            return StopWith(kUsageError);
+        }
+        frame.session.host = record.hsName;
+        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
+        return kGoOn;
+    };
+    // Pruning by job id shows only its usage line for -h.
+    const auto help = [&call] {
+        YCMDHelp chosen = call.RoadHelp();
+        if (call.byJobId)
+            YUsage(chosen, true, call.out.mode(), call.out.output());
+        else
+            YHelp(chosen, call.out.mode(), call.out.output());
+        return StopWith(kSuccess);
+    };
+    return {"Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",
+            {{"delbyjobid", flag(call.byJobId), Optional({nullptr, "flag to delete jobs by job id."})},
+             {"delbystoreid", flag(call.byStoreId), Optional({nullptr, "flag to delete jobs by store id."})},
+             Option::Hubserver(kAgeHubserverHelp),
+             {"af", readArgumentFile, kArgsFileHelp},
+             Option::TokenFile(),
+             Option::Token(),
+             {"h", help, kHelpHelp},
+             {"delJobsOnAllCopies", flag(call.onAllCopies), kHidden},
+             {"j", held(call.jobIdOption), kHidden},
+             {"sid", held(call.storeIdOption), kHidden},
+             {"sp", record.storagePolicy, kHidden},
+             {"spc", record.copyName, kHidden},
+             {"ft", record.fileType, kHidden}}};
+}
+
+}  // namespace
+
+int yclAgeData(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("agedata", args, mode, out, argvMode, argv, argc);
+    AgeDataCall call(frame);
+    if (Stop stop = frame.ReadOptions(AgeDataOptionTable(call))) return *stop;
+    call.record.hsName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", call.record.c_str().c_str());
+
+    frame.help = call.RoadHelp();
+    // A host that does not fit is refused before the confirmation is asked.
+    if (!FitsField(call.out, sizeof frame.connection.hubserveHost, frame.session.host, "Hubserver host name"))
+        return kUsageError;
+    // -delbystoreid is checked first, so that it refuses -delbyjobid beside it.
+    if (call.byStoreId) {
+        if (Stop stop = CheckByStoreId(call)) return *stop;
+    } else if (call.byJobId) {
+        if (Stop stop = CheckByJobId(call)) return *stop;
+    }
+    if (Stop stop = frame.Open()) return *stop;
+    return call.byStoreId || call.byJobId ? Prune(call) : StartAging(call);
+}

@@ -1,0 +1,346 @@
+// The calls that work on protected data after the backups: the disaster-
+// recovery backup, the aux copy and data aging jobs, pruning by job id or by
+// deduplication store id, and the mount and unmount of snapshot volumes.
+// One DR backup and one data aging job run at a time: a request made while
+// one is active is accepted and answers job id -1, no job started.
+
+#include "ysdk/Protection.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+
+namespace ysdk::copies {
+
+bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
+    if (strcasecmp(job.operation.c_str(), "Backup") == 0) {
+        // The primary copy of the policy of exactly that name, else of the first of that name in any case.
+        Statement insert(store.handle(),
+                         "INSERT OR IGNORE INTO job_copies(job_id, copy_id) "
+                         "SELECT ?1, c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
+                         "WHERE p.name = ?2 COLLATE NOCASE AND c.is_primary <> 0 "
+                         "ORDER BY p.name = ?2 DESC, p.id, c.id LIMIT 1",
+                         {job.id, job.storagePolicyName});
+        return insert.run();
+    }
+    if (strcasecmp(job.operation.c_str(), "Aux Copy") == 0) {
+        Statement insert(store.handle(),
+                         "INSERT OR IGNORE INTO job_copies(job_id, copy_id) "
+                         "SELECT DISTINCT held.job_id, target.id FROM aux_copy_jobs a "
+                         "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
+                         "JOIN job_copies held ON held.copy_id = source.id "
+                         "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
+                         "WHERE a.job_id = ?1 AND (CASE WHEN a.copy_id <> 0 THEN target.id = a.copy_id "
+                         "ELSE target.is_primary = 0 END)",
+                         {job.id});
+        return insert.run();
+    }
+    return true;
+}
+
+bool copiesOfJob(Store& store, int64_t jobId, std::vector<JobCopy>* copies) {
+    Statement query(store.handle(),
+                    "SELECT p.id, p.name, c.id, c.name FROM job_copies j "
+                    "JOIN storage_policy_copies c ON c.id = j.copy_id JOIN storage_policies p ON p.id = c.policy_id "
+                    "WHERE j.job_id = ?1 ORDER BY c.id",
+                    {jobId});
+    std::vector<Row> rows;
+    if (!readRows(query, &rows)) return false;
+    for (const Row& row : rows) copies->push_back({row.integer(0), row.text(1), row.integer(2), row.text(3)});
+    return true;
+}
+
+bool snapshotMounts(Store& store, std::vector<SnapshotMount>* mounts) {
+    Statement query(store.handle(),
+                    "SELECT volume_id, job_id, mounted, mount_host, mount_path FROM snapshots ORDER BY volume_id, id");
+    std::vector<Row> rows;
+    if (!readRows(query, &rows)) return false;
+    for (const Row& row : rows)
+        mounts->push_back({row.integer(0), row.text(1), strcasecmp(row.text(2).c_str(), "Yes") == 0, row.text(3),
+                           row.text(4)});
+    return true;
+}
+
+}  // namespace ysdk::copies
+
+using namespace ysdk;
+
+namespace {
+
+template <typename Numbers>
+std::string joined(const Numbers& values) {
+    std::string text;
+    for (const auto& value : values) text += (text.empty() ? "" : ",") + std::to_string(value);
+    return text;
+}
+
+std::string joinedTexts(const std::vector<std::string>& values) {
+    std::string text;
+    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
+    return text;
+}
+
+template <typename Texts>
+std::string joinedLines(const Texts& values) {
+    std::string text;
+    for (const std::string& value : values) text += (text.empty() ? "" : "|") + value;
+    return text;
+}
+
+// A fixed text field that the command may leave without a terminator.
+template <size_t N>
+std::string fieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+// Starts a running admin job of the operation.
+YSDKResult startJob(Store& store, const char* operation, const std::string& policyName, int priority,
+                    const std::string& level, const std::vector<std::string>& description, int64_t* id) {
+    jobs::NewJob job;
+    job.category = jobs::kAdminJobs;
+    job.operation = operation;
+    job.state = "Running";
+    job.storagePolicyName = policyName;
+    job.priority = priority;
+    job.backupLevel = level;
+    job.description = joinedLines(description);
+    return jobs::createJob(store, job, id);
+}
+
+// Whether a job of the operation is active: the Hubserve runs one DR backup
+// and one data aging job at a time.
+YSDKResult activeJobOf(Store& store, const char* operation, bool* active) {
+    Statement query(store.handle(),
+                    "SELECT state FROM jobs WHERE operation = ?1 AND end_time = 0 ORDER BY id", {std::string(operation)});
+    std::vector<std::string> states;
+    if (!readTexts(query, &states)) return kStoreFailure;
+    *active = false;
+    for (const std::string& state : states) *active = *active || jobs::isActiveState(state);
+    return 0;
+}
+
+// Starts a running admin job of the operation unless one is active already;
+// then the request is accepted and no job starts (id -1).
+YSDKResult startSingleJob(Store& store, const char* operation, const std::string& level,
+                          const std::vector<std::string>& description, int64_t* id) {
+    WriteTransaction write(store);
+    if (!write.begun()) return kStoreFailure;
+    bool active = false;
+    if (YSDKResult failed = activeJobOf(store, operation, &active)) return failed;
+    if (active) {
+        *id = -1;
+        return 0;
+    }
+    if (YSDKResult failed = startJob(store, operation, "", 0, level, description, id)) return failed;
+    return write.commit() ? 0 : kStoreFailure;
+}
+
+// The name of a storage policy; kNoSuchStoragePolicy when none has the id.
+YSDKResult policyName(Store& store, int policyId, std::string* name) {
+    Statement query(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {policyId});
+    if (YSDKResult missing = firstRow(query, kNoSuchStoragePolicy)) return missing;
+    *name = query.text(0);
+    return 0;
+}
+
+// The name of a copy of a policy; kNoSuchStoragePolicy when the policy has no copy of that id.
+YSDKResult copyName(Store& store, int policyId, int copyId, std::string* name) {
+    Statement query(store.handle(), "SELECT name FROM storage_policy_copies WHERE id = ?1 AND policy_id = ?2",
+                    {copyId, policyId});
+    if (YSDKResult missing = firstRow(query, kNoSuchStoragePolicy)) return missing;
+    *name = query.text(0);
+    return 0;
+}
+
+// Removes a job's data from the copies selected; answers how many held it.
+bool removeJobData(Store& store, int64_t jobId, int policyId, int copyId, int* removed) {
+    Statement remove(store.handle(),
+                     "DELETE FROM job_copies WHERE job_id = ?1 AND copy_id IN (SELECT id FROM storage_policy_copies "
+                     "WHERE (?3 <> -1 AND id = ?3) OR (?3 = -1 AND (?2 = -1 OR policy_id = ?2)))",
+                     {jobId, policyId, copyId});
+    if (!remove.run()) return false;
+    *removed = sqlite3_changes(store.handle());
+    return true;
+}
+
+}  // namespace
+
+YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* info) {
+    if (!request) return kBadRequest;
+    Call call("YSDKERBackup", {{"backupType", std::to_string(request->backupType)},
+                               {"options", fieldText(request->options)},
+                               {"retryHours", std::to_string(request->retryHours)},
+                               {"retryCount", std::to_string(request->retryCount)},
+                               {"alert.id", std::to_string(request->alertId)},
+                               {"jobDescription", joinedTexts(request->jobDescription)}});
+    if (call.code()) return call.code();
+    if (!info || (request->backupType != 0 && request->backupType != 1)) return kBadRequest;
+    int64_t id = 0;
+    if (YSDKResult failed = startSingleJob(call.store(), "DR Backup", request->backupType == 1 ? "Full" : "Differential",
+                                           request->jobDescription, &id))
+        return failed;
+    info->jobId = id;
+    return 0;
+}
+
+// The policy must exist, and a named copy must be one of its copies.
+YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
+    if (!request) return kBadRequest;
+    Fields fields = pairFields({{"storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName)},
+                                {"copy", request->copyId, FieldText(request->copyName)}});
+    const std::pair<const char*, int> numbers[] = {
+        {"priority", request->priority},
+        {"exportLocation.id", request->exportLocationId},
+        {"transitLocation.id", request->transitLocationId},
+        {"useVms", request->useVms},
+        {"mediaStatus", request->mediaStatus},
+        {"streams", request->streams},
+        {"startNewMedia", request->startNewMedia},
+        {"markMediaFull", request->markMediaFull},
+        {"alert.id", request->alertId},
+        {"startSuspended", request->startSuspended},
+        {"retryHours", request->retryHours},
+        {"retryCount", request->retryCount},
+        {"selectMostRecentFull", request->selectMostRecentFull},
+    };
+    for (const auto& [name, value] : numbers) fields.push_back({name, std::to_string(value)});
+    fields.push_back({"options", fieldText(request->options)});
+    fields.push_back({"jobDescription", joinedTexts(request->jobDescription)});
+    Call call("YSDKAuxCopy", std::move(fields));
+    if (call.code()) return call.code();
+    if (!jobId) return kBadRequest;
+    Store& store = call.store();
+    WriteTransaction write(store);
+    if (!write.begun()) return kStoreFailure;
+    std::string policy;
+    if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
+    std::string copy;
+    if (request->copyId != 0)
+        if (YSDKResult failed = copyName(store, request->storagePolicyId, request->copyId, &copy)) return failed;
+    int64_t id = 0;
+    if (YSDKResult failed = startJob(store, "Aux Copy", policy, request->priority, "", request->jobDescription, &id))
+        return failed;
+    Statement target(store.handle(), "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, ?3)",
+                     {id, request->storagePolicyId, request->copyId});
+    if (!target.run() || !write.commit()) return kStoreFailure;
+    *jobId = id;
+    return 0;
+}
+
+YSDKResult YSDKAgeData(const _YAgeDataParameters* request, _YAgeDataInfo* info) {
+    if (!request) return kBadRequest;
+    Call call("YSDKAgeData", {{"retryHours", std::to_string(request->retryHours)},
+                              {"retryCount", std::to_string(request->retryCount)},
+                              {"alert.id", std::to_string(request->alertId)},
+                              {"jobDescription", joinedTexts(request->jobDescription)}});
+    if (call.code()) return call.code();
+    if (!info) return kBadRequest;
+    int64_t id = 0;
+    if (YSDKResult failed = startSingleJob(call.store(), "Data Aging", "", request->jobDescription, &id)) return failed;
+    info->jobId = id;
+    return 0;
+}
+
+// Policy -1 with copy -1 selects every copy, a policy with copy -1 every copy
+// of the policy, a copy that one copy. The outcome names each job that had no
+// data there; it is empty when every job had.
+YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std::string* outcome) {
+    if (!request) return kBadRequest;
+    Call call("YSDKPruneDataByJobId", {{"storagePolicy.id", std::to_string(request->storagePolicyId)},
+                                       {"copy.id", std::to_string(request->copyId)},
+                                       {"fileType", std::to_string(request->fileType)},
+                                       {"hubcellName", fieldText(request->server)},
+                                       {"jobIds", joined(request->jobIds)}});
+    if (call.code()) return call.code();
+    if (!outcome || (request->storagePolicyId == -1 && request->copyId != -1)) return kBadRequest;
+    Store& store = call.store();
+    WriteTransaction write(store);
+    if (!write.begun()) return kStoreFailure;
+    std::string where = "any copy";
+    std::string name;
+    if (request->storagePolicyId != -1) {
+        if (YSDKResult failed = policyName(store, request->storagePolicyId, &name)) return failed;
+        where = "any copy of " + name;
+    }
+    if (request->copyId != -1) {
+        if (YSDKResult failed = copyName(store, request->storagePolicyId, request->copyId, &name)) return failed;
+        where = "copy " + name;
+    }
+    std::string text;
+    for (int64_t jobId : request->jobIds) {
+        int removed = 0;
+        if (!removeJobData(store, jobId, request->storagePolicyId, request->copyId, &removed)) return kStoreFailure;
+        if (removed == 0) text += "Job " + std::to_string(jobId) + " has no data on " + where + ".\n";
+    }
+    if (!write.commit()) return kStoreFailure;
+    *outcome = text;
+    return 0;
+}
+
+// Removes every job's data from the copy of each store; the outcome names
+// each store that does not exist.
+YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* request, std::string* outcome) {
+    if (!request) return kBadRequest;
+    Call call("YSDKPruneDataByStoreId",
+              {{"hubcellName", fieldText(request->server)}, {"storeIds", joined(request->storeIds)}});
+    if (call.code()) return call.code();
+    if (!outcome) return kBadRequest;
+    Store& store = call.store();
+    WriteTransaction write(store);
+    if (!write.begun()) return kStoreFailure;
+    std::string text;
+    for (int64_t storeId : request->storeIds) {
+        Statement query(store.handle(), "SELECT copy_id FROM dedup_stores WHERE id = ?1", {storeId});
+        const YSDKResult found = firstRow(query, kNoSuchStoragePolicy);
+        if (found == kNoSuchStoragePolicy) {
+            text += "Deduplication store " + std::to_string(storeId) + " does not exist.\n";
+            continue;
+        }
+        if (found != 0) return found;
+        Statement remove(store.handle(), "DELETE FROM job_copies WHERE copy_id = ?1", {query.integer(0)});
+        if (!remove.run()) return kStoreFailure;
+    }
+    if (!write.commit()) return kStoreFailure;
+    *outcome = text;
+    return 0;
+}
+
+// Mounts each volume on the destination client at its path, or unmounts it:
+// all of them or, when one is refused, none.
+YSDKResult YSDKSnap(const _YCLSnapParams* request) {
+    if (!request) return kBadRequest;
+    Call call("YSDKSnap", {{"operation", request->operation},
+                           {"hubcellId", std::to_string(request->hubcellId)},
+                           {"volumeIds", joined(request->volumeIds)},
+                           {"destinationClient", request->destinationClient},
+                           {"mountPaths", joinedLines(request->mountPaths)},
+                           {"serverHost", request->serverHost},
+                           {"jobId", request->jobId}});
+    if (call.code()) return call.code();
+    const bool mount = strcasecmp(request->operation.c_str(), "mount") == 0;
+    if (!mount && strcasecmp(request->operation.c_str(), "unmount") != 0) return kBadRequest;
+    if (mount && (request->volumeIds.size() != request->mountPaths.size() || request->destinationClient.empty()))
+        return kBadRequest;
+    Store& store = call.store();
+    WriteTransaction write(store);
+    if (!write.begun()) return kStoreFailure;
+    auto path = request->mountPaths.begin();
+    for (int volumeId : request->volumeIds) {
+        Statement query(store.handle(), "SELECT id, mounted FROM snapshots WHERE volume_id = ?1 AND hubcell_id = ?2",
+                        {volumeId, request->hubcellId});
+        if (YSDKResult missing = firstRow(query, kNoSuchSnapshot)) return missing;
+        const bool mounted = strcasecmp(query.text(1).c_str(), "Yes") == 0;
+        if (mount && mounted) return kSnapshotMounted;
+        if (!mount && !mounted) return kSnapshotNotMounted;
+        Statement update(store.handle(),
+                         "UPDATE snapshots SET mounted = ?2, mount_host = ?3, mount_path = ?4 WHERE id = ?1",
+                         {query.integer(0), std::string(mount ? "Yes" : "No"),
+                          mount ? request->destinationClient : std::string(), mount ? *path : std::string()});
+        if (!update.run()) return kStoreFailure;
+        if (mount) ++path;
+    }
+    return write.commit() ? 0 : kStoreFailure;
+}

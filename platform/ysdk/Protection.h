@@ -1,0 +1,41 @@
+#pragma once
+// What the stand-in Hubserve keeps of protected data: which jobs' data lies
+// on which storage policy copy. A completed backup puts its job on its
+// policy's primary copy; a completed aux copy job puts every job of its
+// policy on the copies it targets (its one copy, or every secondary copy of
+// the policy); pruning removes a job from copies.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ysdk/Jobs.h"
+#include "ysdk/Store.h"
+
+namespace ysdk::copies {
+
+// Called inside the write of the job's move to "Completed"; false on a store failure.
+bool recordCompletedJob(Store& store, const jobs::JobRecord& job);
+
+// One copy that holds a job's data.
+struct JobCopy {
+    int policyId = 0;
+    std::string policyName;
+    int copyId = 0;
+    std::string copyName;
+};
+// The copies that hold a job's data, by copy id; false on a store failure.
+bool copiesOfJob(Store& store, int64_t jobId, std::vector<JobCopy>* copies);
+
+// One snapshot volume and where it is mounted.
+struct SnapshotMount {
+    int volumeId = 0;
+    std::string jobId;
+    bool mounted = false;
+    std::string host;
+    std::string path;
+};
+// Every snapshot volume, by volume id; false on a store failure.
+bool snapshotMounts(Store& store, std::vector<SnapshotMount>* mounts);
+
+}  // namespace ysdk::copies

@@ -1,0 +1,111 @@
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Protection.h"
+
+namespace {
+
+class ProtectionCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        changeHubcell(ytest::readFile(ytest::fixturePath("protection.sql")));
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+
+    std::vector<int> copyIdsOf(int64_t jobId) {
+        std::vector<ysdk::copies::JobCopy> copies;
+        EXPECT_TRUE(ysdk::admin::jobCopies(kHost, jobId, &copies).ok());
+        std::vector<int> ids;
+        for (const auto& copy : copies) ids.push_back(copy.copyId);
+        return ids;
+    }
+};
+
+TEST_F(ProtectionCallsTest, AnAuxCopyNeedsThePolicyAndOneOfItsCopies) {
+    struct Case {
+        int policy;
+        int copy;
+        YSDKResult code;
+    } cases[] = {
+        {1, 0, 0}, {1, 2, 0}, {9, 0, ysdk::kNoSuchStoragePolicy}, {2, 2, ysdk::kNoSuchStoragePolicy},
+    };
+    for (const Case& c : cases) {
+        _YAuxCopyParameters request;
+        request.storagePolicyId = c.policy;
+        request.copyId = c.copy;
+        int64_t jobId = 0;
+        EXPECT_EQ(YSDKAuxCopy(&request, &jobId), c.code) << c.policy << "/" << c.copy;
+        EXPECT_EQ(jobId > 0, c.code == 0) << c.policy << "/" << c.copy;
+    }
+}
+
+TEST_F(ProtectionCallsTest, ACompletedAuxCopyOfAllCopiesFillsEverySecondaryCopy) {
+    _YAuxCopyParameters request;
+    request.storagePolicyId = 3;
+    int64_t jobId = 0;
+    ASSERT_EQ(YSDKAuxCopy(&request, &jobId), 0);
+    changeHubcell("DELETE FROM job_copies WHERE job_id = 9003 AND copy_id = 5;");
+    EXPECT_EQ(copyIdsOf(9003), std::vector<int>{4});
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, jobId, "Completed").ok());
+    EXPECT_EQ(copyIdsOf(9003), (std::vector<int>{4, 5}));
+    EXPECT_EQ(copyIdsOf(9001), (std::vector<int>{1, 2})) << "jobs of other policies stay where they are";
+}
+
+TEST_F(ProtectionCallsTest, PruningByJobIdSelectsCopies) {
+    struct Case {
+        const char* what;
+        int policy;
+        int copy;
+        YSDKResult code;
+        std::string outcome;
+        std::vector<int> left;  // the copies of job 9001 afterwards
+    } cases[] = {
+        {"a copy of another policy", 2, 2, ysdk::kNoSuchStoragePolicy, "", {1, 2}},
+        {"every policy with one copy", -1, 2, ysdk::kBadRequest, "", {1, 2}},
+        {"one copy", 1, 2, 0, "", {1}},
+        {"the same copy again", 1, 2, 0, "Job 9001 has no data on copy Offsite.\n", {1}},
+        {"every copy of another policy", 3, -1, 0, "Job 9001 has no data on any copy of sp_daily.\n", {1}},
+        {"every copy", -1, -1, 0, "", {}},
+    };
+    for (const Case& c : cases) {
+        _YPruneDataByJobIdParameters request;
+        request.storagePolicyId = c.policy;
+        request.copyId = c.copy;
+        request.jobIds = {9001};
+        std::string outcome = "unchanged";
+        EXPECT_EQ(YSDKPruneDataByJobId(&request, &outcome), c.code) << c.what;
+        EXPECT_EQ(outcome, c.code == 0 ? c.outcome : "unchanged") << c.what;
+        EXPECT_EQ(copyIdsOf(9001), c.left) << c.what;
+    }
+}
+
+TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {
+    _YCLSnapParams request;
+    request.operation = "unmount";
+    request.volumeIds = {502, 501};
+    EXPECT_EQ(YSDKSnap(&request), ysdk::kSnapshotNotMounted);
+    std::vector<ysdk::copies::SnapshotMount> mounts;
+    ASSERT_TRUE(ysdk::admin::snapshotMounts(kHost, &mounts).ok());
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_TRUE(mounts[1].mounted) << "volume 502 stays mounted";
+
+    _YCLSnapParams mount;
+    mount.operation = "mount";
+    mount.volumeIds = {501};
+    mount.mountPaths = {"/a", "/b"};
+    mount.destinationClient = "linux01";
+    EXPECT_EQ(YSDKSnap(&mount), ysdk::kBadRequest) << "a path for each volume";
+    mount.operation = "attach";
+    mount.mountPaths = {"/a"};
+    EXPECT_EQ(YSDKSnap(&mount), ysdk::kBadRequest);
+    mount.hubcellId = 5;
+    mount.operation = "mount";
+    EXPECT_EQ(YSDKSnap(&mount), ysdk::kNoSuchSnapshot) << "volumes are looked up in their Hubcell";
+}
+
+}  // namespace
