@@ -38,9 +38,6 @@ PENDING(yclERBackup, "drbackup")
 PENDING(yclCreateReplicationPair, "replicationpair")
 
 // Restore, find and index browsing
-int yclRestore(std::string, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool, char**, int) {
-    return notAvailable(restoreOrFind ? "restore" : "find", mode, out);
-}
 PENDING(yclListIndexFiles, "backupfiles")
 PENDING(yclListRunIndexTestcases, "submitXML")
 

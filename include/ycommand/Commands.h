@@ -54,6 +54,9 @@ YCL_COMMAND(yclCreateReplicationPair);
 // false for a find.
 YCMD_API int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out,
                         bool argvMode, char** argv, int argc);
+// The body of restore and find for file systems and the agents that restore like them.
+YCMD_API int Restore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool argvMode,
+                     char** argv, int argc);
 YCL_COMMAND(yclListIndexFiles);
 YCL_COMMAND(yclListRunIndexTestcases);
 

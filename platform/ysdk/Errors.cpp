@@ -50,6 +50,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchDataPath, "A media agent, library, drive pool or scratch pool of the data path does not exist."},
     {kNoSuchJob, "The job controller holds no job of that id, or none that the request selects."},
     {kJobStateRefused, "The current state of the job does not allow this operation."},
+    {kNoProtectedFiles, "None of the paths to restore was found among the protected files."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

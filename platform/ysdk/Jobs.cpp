@@ -15,6 +15,7 @@
 #include "sdk/YSDK.h"
 #include "xmlmsg/JobMessages.h"
 #include "ysdk/Answer.h"
+#include "ysdk/ProtectedFiles.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::jobs {
@@ -439,8 +440,10 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
                      "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
                      {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
-    if (!update.run() || !write.commit()) return kStoreFailure;
-    return 0;
+    if (!update.run()) return kStoreFailure;
+    if (same(state, "Completed"))
+        if (YSDKResult failed = index::recordBackup(store, job, now())) return failed;
+    return write.commit() ? 0 : kStoreFailure;
 }
 
 }  // namespace ysdk::jobs
