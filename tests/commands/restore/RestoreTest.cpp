@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -500,6 +503,13 @@ TEST_F(RestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     EXPECT_EQ(succeeds(restore, kLinux + " -spath /nothere -inic"), "0    \n");
     EXPECT_EQ(ytest::fileMode(requestFile), -1) << "without -af no file is written";
 
+    // A request file that cannot be written: its code (EISDIR) and the SDK's text for that code.
+    ASSERT_EQ(mkdir(requestFile.c_str(), 0700), 0);
+    expectRun(restore, af(keys) + " -inic", 2,
+              {Error("restore: Error 0x15: The Hubserve answered an error that has no description.\n")},
+              "the request file cannot be written");
+    rmdir(requestFile.c_str());
+
     // The argument file's name with "xml" must fit 1023 characters; "//" keeps the file the same.
     ytest::writeFile(root + "/args.txt", keys);
     const size_t fixed = root.size() + std::string("/args.txt").size();
@@ -556,6 +566,12 @@ TEST_F(RestoreTest, SearchOutputRules) {
         << "a restore with YR_BROWSE searches";
     EXPECT_EQ(ytest::readFile(results), kHosts);
     EXPECT_EQ(sent("YSDKSearch", "restoreMask"), "0x1") << "a restore's search adds no multi-index bit";
+
+    failCall("YSDKSearch", 0x202);
+    clearJournal();
+    expectRun(find, af(keys), 2, {Error("find: Error 0x202: The Hubserve cannot be reached.\n")}, "a failing search");
+    EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << "a failure leaves the session open";
+    clearFaults();
 
     const std::string unused = root + "/unused.txt";
     startedJob(kLinux + " -spath /etc -rf " + unused);
