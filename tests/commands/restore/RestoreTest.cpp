@@ -436,15 +436,20 @@ TEST_F(RestoreTest, MatchRules) {
          {{"drivePool.id", "5"}}},
         {"the media agent of the exact name", kLinux + " -spath /x" + af("[mediaagent]\nMA01\n", "a3.txt"),
          {{"mediaAgent.id", "3"}}},
-        {"the last alert of the name", kLinux + " -spath /x" + af("[alert]\nbackup FAILED\n", "a4.txt"),
-         {{"alert.id", "1"}}},
+        {"the last alert of the name", kLinux + " -spath /x" + af("[alert]\nbackup Failed\n", "a4.txt"),
+         {{"alert.id", "4"}}},
         {"an alert id is sent unchanged", kLinux + " -spath /x" + af("[alert]\nnosuch\n[alertid]\n77\n", "a5.txt"),
          {{"alert.id", "77"}}},
-        {"a SQL Server restore into its own instance", " -sc winsrv01 -a Y_MSSQL -i mssqlserver -spath /x",
-         {{"instance.id", "5"}, {"destinationInstance.id", "5"}}},
-        {"a SQL Server destination instance by name",
+        {"a SQL Server restore into its own instance", " -sc winsrv01 -a Y_MSSQL -i MSSQLSERVER -spath /x",
+         {{"instance.id", "7"}, {"destinationInstance.id", "7"}}},
+        {"a SQL Server restore to another client's instance",
+         " -sc winsrv01 -a Y_MSSQL -i MSSQLSERVER -dc OLDHOST -spath /x",
+         {{"instance.id", "7"}, {"destinationInstance.id", "0"}}},
+        {"the last SQL Server destination instance of the name",
          " -sc winsrv01 -a Y_MSSQL -spath /x" + af("[destinstancename]\nMSSQLServer\n", "a6.txt"),
-         {{"instance.id", "0"}, {"destinationInstance.id", "5"}}},
+         {{"instance.id", "0"}, {"destinationInstance.id", "7"}}},
+        {"the generic file-system type becomes the installed one", " -sc linux01 -a Y_FILESYSTEM -spath /x",
+         {{"appType.id", "29"}, {"appType.name", "Y_FILESYSTEM"}, {"destinationAppType", "29"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -576,6 +581,32 @@ TEST_F(RestoreTest, SearchOutputRules) {
     const std::string unused = root + "/unused.txt";
     startedJob(kLinux + " -spath /etc -rf " + unused);
     EXPECT_EQ(ytest::fileMode(unused), -1) << "a restore opens no result file";
+}
+
+TEST_F(RestoreTest, CompletedBackupsAddVersionsOfTheirContentToTheIndex) {
+    ysdk::jobs::NewJob backup;
+    backup.target.clientId = 1;
+    backup.target.clientName = "linux01";
+    backup.target.backupSetId = 1;
+    backup.target.subclientId = 3;  // etc: /etc
+    const int64_t first = startJob(backup), second = startJob(backup), killed = startJob(backup);
+    for (auto [job, state] : {std::pair{first, "Completed"}, std::pair{second, "Completed"}, std::pair{killed, "Killed"}})
+        ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, state).ok());
+    ysdk::jobs::NewJob restoreJob = backup;
+    restoreJob.category = ysdk::jobs::kRestoreJobs;
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, startJob(restoreJob), "Completed").ok());
+
+    const std::string lines = searched("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n"
+                                       "[sourcepaths]\n/etc\n");
+    const size_t firstEnd = lines.find('\n'), secondEnd = lines.find('\n', firstEnd + 1);
+    ASSERT_NE(secondEnd, std::string::npos) << lines;
+    const std::string firstLine = lines.substr(0, firstEnd + 1);
+    const std::string secondLine = lines.substr(firstEnd + 1, secondEnd - firstEnd);
+    EXPECT_TRUE(firstLine.starts_with("/etc\t0\t1\t")) << firstLine;
+    EXPECT_TRUE(firstLine.ends_with("Z\t" + std::to_string(first) + "\n")) << firstLine;
+    EXPECT_TRUE(secondLine.starts_with("/etc\t0\t2\t")) << secondLine;
+    EXPECT_TRUE(secondLine.ends_with("Z\t" + std::to_string(second) + "\n")) << secondLine;
+    EXPECT_EQ(lines.substr(secondEnd + 1), kHosts) << "a killed backup and a restore record nothing";
 }
 
 }  // namespace
