@@ -547,7 +547,6 @@ int Restore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::str
     call.args.hubservName = frame.session.host;
     g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
     frame.parser.reset();
-    frame.session.host = call.args.hubservName;
     const int code = RunRestore(call);
     // The failure roads after the session opened end without closing it.
     frame.sdk.LeaveOpen();
