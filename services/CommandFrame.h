@@ -166,6 +166,9 @@ public:
     bool Close();
     // The result of the last Open or Close.
     YSDKResult result() const { return result_; }
+    // Leaves a session that is still open open when the object goes away, for
+    // a command whose failure roads end without closing it.
+    void LeaveOpen() { open_ = false; }
 
 private:
     OutputFormatter& out_;

@@ -99,7 +99,8 @@ YCMD_COMMAND(BUILT, STANDARD, yclERBackup, "drbackup")
 YCMD_COMMAND(PENDING, STANDARD, yclCreateReplicationPair, "replicationpair")
 
 // Restore, find and index browsing
-YCMD_COMMAND(PENDING, FLAG, yclRestore, "restore")
+YCMD_COMMAND(BUILT, FLAG, yclRestore, "restore")
+YCMD_COMMAND(BUILT, FLAG, Restore, "restore")
 YCMD_COMMAND(PENDING, STANDARD, yclListIndexFiles, "backupfiles")
 YCMD_COMMAND(PENDING, STANDARD, yclListRunIndexTestcases, "submitXML")
 

@@ -1,6 +1,7 @@
 #include "kslib/Platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -111,6 +112,18 @@ bool makePrivateFolder(const std::string& path) {
     }
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+uid_t processUserId() {
+#ifdef YCMD_TEST_SEAMS
+    if (const char* text = std::getenv("YCMD_TEST_UID"); text && *text) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long uid = std::strtoul(text, &end, 10);
+        if (errno == 0 && *end == '\0') return static_cast<uid_t>(uid);
+    }
+#endif
+    return getuid();
 }
 
 }  // namespace kslib

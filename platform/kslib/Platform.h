@@ -5,6 +5,8 @@
 // installation instance has a folder under it holding its settings file
 // "settings.ini", its "Log" folder, its default token and its key files.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,11 @@ std::string instanceFolder();
 std::string settingsPath();
 // Creates a folder and its parents with mode 0700; true when it exists afterwards.
 bool makePrivateFolder(const std::string& path);
+
+// The real user id of the process. Only test builds (YCMD_TEST_SEAMS) let the
+// environment variable YCMD_TEST_UID stand in for it; a release build has no
+// way around getuid().
+uid_t processUserId();
 
 }  // namespace kslib
 

@@ -6,11 +6,10 @@
 // every id) or by name alone (YSDKValidateBackup sees only names). A name
 // picks the last client of that name in any case, as the commands pick it.
 
-#include <sstream>
-
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 
@@ -22,29 +21,6 @@ constexpr int kInstanceEntity = 3;
 constexpr int kOnDemandInstance = 0x4;
 // The code that refuses a backup of a deconfigured client.
 constexpr YSDKResult kClientDeconfigured = 0x307;
-
-std::string joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
-    return text;
-}
-
-std::string joined(const std::vector<int>& values) {
-    std::string text;
-    for (int value : values) {
-        if (!text.empty()) text += ',';
-        text += std::to_string(value);
-    }
-    return text;
-}
-
-// The positions of the advanced option string that are set to '1'.
-std::string setPositions(const char (&options)[1024]) {
-    std::vector<int> positions;
-    for (int i = 0; i < 1023 && options[i] != '\0'; ++i)
-        if (options[i] == '1') positions.push_back(i);
-    return joined(positions);
-}
 
 std::string instanceScripts(const std::vector<_YInstanceScript>& scripts) {
     std::vector<std::string> entries;
@@ -195,32 +171,6 @@ std::string optionsText(const _YBackupParameters& request) {
            " mediaStatusMask=" + std::to_string(request.mediaStatusMask);
 }
 
-std::string xmlEscaped(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-// The request as XML: one element per journalled field, in the same order.
-std::string requestXml(const Fields& fields) {
-    std::ostringstream xml;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BackupRequest>\n";
-    for (const Field& field : fields)
-        xml << "  <option name=\"" << xmlEscaped(field.name) << "\" value=\"" << xmlEscaped(field.value)
-            << "\"/>\n";
-    xml << "</BackupRequest>\n";
-    return xml.str();
-}
-
 // For each name, the id of the first row of the table whose name equals it in
 // any case; kNoSuchDataPath when a name has none.
 YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
@@ -330,7 +280,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     if (!info) return kBadRequest;
     if (request->xmlRequest) {
         info->jobId = 0;
-        info->xml = requestXml(fields);
+        info->xml = requestXml("BackupRequest", fields);
         return 0;
     }
     Store& store = call.store();

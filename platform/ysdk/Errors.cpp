@@ -64,6 +64,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchSnapshot, "The Hubcell holds no snapshot volume of that id."},
     {kSnapshotMounted, "The snapshot volume is mounted already."},
     {kSnapshotNotMounted, "The snapshot volume is not mounted."},
+    {kNoProtectedFiles, "None of the paths to restore was found among the protected files."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

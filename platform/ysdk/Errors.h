@@ -35,6 +35,7 @@
 //   0x40000017 kNoSuchSnapshot      no snapshot volume has the id
 //   0x40000018 kSnapshotMounted     a snapshot volume to mount is mounted already
 //   0x40000019 kSnapshotNotMounted  a snapshot volume to unmount is not mounted
+//   0x4000001a kNoProtectedFiles    the index of protected files holds none of the paths a restore names
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
@@ -70,6 +71,7 @@ constexpr YSDKResult kNoSuchStoragePolicy = 0x40000016;
 constexpr YSDKResult kNoSuchSnapshot = 0x40000017;
 constexpr YSDKResult kSnapshotMounted = 0x40000018;
 constexpr YSDKResult kSnapshotNotMounted = 0x40000019;
+constexpr YSDKResult kNoProtectedFiles = 0x4000001a;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -16,6 +16,7 @@
 #include "xmlmsg/JobMessages.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Protection.h"
+#include "ysdk/ProtectedFiles.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::jobs {
@@ -441,9 +442,11 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
                      "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
                      {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
     if (!update.run()) return kStoreFailure;
-    if (same(state, "Completed") && !copies::recordCompletedJob(store, job)) return kStoreFailure;
-    if (!write.commit()) return kStoreFailure;
-    return 0;
+    if (same(state, "Completed")) {
+        if (!copies::recordCompletedJob(store, job)) return kStoreFailure;
+        if (YSDKResult failed = index::recordBackup(store, job, now())) return failed;
+    }
+    return write.commit() ? 0 : kStoreFailure;
 }
 
 }  // namespace ysdk::jobs

@@ -140,17 +140,7 @@ YSDKResult tokenInfo(const char* call, const std::string& token, const std::stri
 
 }  // namespace
 
-uid_t processUserId() {
-#ifdef YCMD_TEST_SEAMS
-    if (const char* text = std::getenv("YCMD_TEST_UID"); text && *text) {
-        char* end = nullptr;
-        errno = 0;
-        unsigned long uid = std::strtoul(text, &end, 10);
-        if (errno == 0 && *end == '\0') return static_cast<uid_t>(uid);
-    }
-#endif
-    return getuid();
-}
+uid_t processUserId() { return kslib::processUserId(); }
 
 bool processAccountName(std::string* name) {
     long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);

@@ -33,8 +33,7 @@
 
 namespace ysdk {
 
-// The real user id of the process. Test builds (YCMD_TEST_SEAMS) let the
-// environment variable YCMD_TEST_UID stand in for it.
+// The real user id of the process (kslib::processUserId).
 uid_t processUserId();
 // The account name of processUserId(); false when it has none.
 bool processAccountName(std::string* name);

@@ -259,6 +259,29 @@ CREATE TABLE aux_copy_jobs(
     copy_id INTEGER NOT NULL);
 CREATE TABLE dedup_stores(id INTEGER PRIMARY KEY, copy_id INTEGER NOT NULL);
 )SQL",
+    // 6: restore and find: the index of protected files, the drive pools of the
+    // master drive pools, rules that refuse a restore, and the system databases'
+    // restore mask of a client's agent type.
+    R"SQL(
+CREATE TABLE protected_files(
+    id INTEGER PRIMARY KEY,
+    client_id INTEGER NOT NULL,
+    backup_set_id INTEGER NOT NULL DEFAULT 0,
+    subclient_id INTEGER NOT NULL DEFAULT 0,
+    job_id INTEGER NOT NULL DEFAULT 0,
+    path TEXT NOT NULL,
+    backup_time INTEGER NOT NULL,
+    size INTEGER NOT NULL DEFAULT 0,
+    version INTEGER NOT NULL DEFAULT 1);
+CREATE INDEX protected_files_by_client ON protected_files(client_id, path);
+CREATE TABLE drive_pools(id INTEGER PRIMARY KEY, master_pool_id INTEGER NOT NULL, name TEXT NOT NULL);
+CREATE TABLE restore_refusals(id INTEGER PRIMARY KEY, client_name TEXT NOT NULL, code INTEGER NOT NULL);
+CREATE TABLE system_databases(
+    client_id INTEGER NOT NULL,
+    app_type INTEGER NOT NULL,
+    restore_mask INTEGER NOT NULL,
+    PRIMARY KEY(client_id, app_type));
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

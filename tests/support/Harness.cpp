@@ -213,4 +213,14 @@ void InstallTest::writeSettings() {
     std::filesystem::rename(instance + "/settings.ini.new", instance + "/settings.ini");
 }
 
+std::string scramblePassword(const std::string& clear) {
+    std::ifstream in(std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    std::vector<std::string> alphabets;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') alphabets.push_back(line);
+    std::string stored;
+    for (size_t i = 0; i < clear.size(); ++i) stored += alphabets.at(i % 16).at(clear[i] - 32);
+    return stored;
+}
+
 }  // namespace ytest

@@ -66,6 +66,9 @@ std::string readmeText();
 std::string readmeCodeBlock(const std::string& holding);
 
 std::string readFile(const std::string& path);
+// The argument file's stored form of a clear password, as the installation's
+// shipped alphabets (share/argfile-alphabets) give it.
+std::string scramblePassword(const std::string& clear);
 void writeFile(const std::string& path, const std::string& text);
 // The permission bits of a file, or -1 when there is no such file.
 int fileMode(const std::string& path);

@@ -1,0 +1,560 @@
+// yoperation restore and yoperation find for file systems and the agents that
+// restore like them: names the source client, agent type, instance, backup set
+// and the source paths (or a job, or a subclient), chooses a destination,
+// options, a time range and a data path; starts a restore job and prints its
+// id, or searches the index of protected files and writes the matches to the
+// result file (-rf).
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "commands/restore/RestoreArgs.h"
+#include "commands/restore/RestoreOptions.h"
+#include "kslib/Files.h"
+#include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "services/ValidateParams.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr size_t kNameField = 1024;
+constexpr size_t kVmNameField = 256;
+// The request XML of -inic goes to the argument file's name with this appended.
+constexpr const char* kXmlSuffix = "xml";
+// The source path of a job's data: this prefix and the job id.
+constexpr const char* kJobPathPrefix = "2:";
+// The source path of a one-touch or full restore: everything.
+constexpr const char* kEverything = "\\";
+
+constexpr int64_t kBrowseBit = 0x1;                    // YR_BROWSE: search, do not restore
+constexpr int64_t kMultiIndexBit = 0x1000000000000;    // YR_MULTI_INDEX, added for a find
+constexpr int64_t kOneTouchMask = 0x4000000000200000;  // replaces every bit a name set
+// The job id of a search that finished; it prints nothing.
+constexpr int64_t kSearchDone = -48;
+
+constexpr const char* kTargetExistsOption = "YR_RESTORE_ONLY_IF_TARGET_EXISTS";
+constexpr const char* kIndexFreeOption = "YR_INDEX_FREE_RESTORE";
+// The agent types that allow YR_RESTORE_ONLY_IF_TARGET_EXISTS.
+constexpr int kTargetExistsTypes[] = {1,  11, 12, 13, 17, 18, 19, 20, 21, 29, 33, 34,
+                                      36, 40, 42, 43, 48, 58, 63, 64, 66, 74, 91};
+// The SQL Server agent types, the only ones with a destination instance.
+constexpr int kSqlServerTypes[] = {4, 16, 70, 81};
+
+constexpr const char* kLocalAdminUser = "-localadmin";
+constexpr const char* kLocalUser = "-localuser";
+
+template <size_t N>
+bool IsOneOf(int type, const int (&types)[N]) {
+    for (int listed : types)
+        if (listed == type) return true;
+    return false;
+}
+
+// The text without its leading "-", if it has one.
+std::string WithoutLeadingDash(const std::string& text) { return text.starts_with('-') ? text.substr(1) : text; }
+
+// The restore request; its password buffers are wiped whatever road the command ends on.
+struct RestoreRequest : _YRestoreParameters {
+    RestoreRequest() = default;
+    RestoreRequest(const RestoreRequest&) = delete;
+    RestoreRequest& operator=(const RestoreRequest&) = delete;
+    ~RestoreRequest() { WipePasswords(); }
+    void WipePasswords() {
+        WipeSecret(userPassword, sizeof userPassword);
+        WipeSecret(prePostPassword, sizeof prePostPassword);
+    }
+};
+
+// Everything one call of the command works with.
+struct RestoreCall {
+    RestoreCall(CommandFrame& frame, bool restoreOrFind)
+        : frame(frame), out(frame.out), restore(restoreOrFind) {}
+
+    CommandFrame& frame;
+    OutputFormatter& out;
+    bool restore;  // false for a find
+    _YCLRestoreArgs args;
+    std::string resultFile;  // -rf
+    DrillDown drill;         // the source: names, agent type, capabilities, ids and lists
+    int destinationClientId = 0;
+    int destinationAppType = 0;
+    int destinationInstanceId = 0;
+    int64_t restoreMask = 0;
+    RestoreRequest request;
+};
+
+// Reads the argument file of -af into the record; 1 when it cannot be read.
+Stop ReadArgumentFile(RestoreCall& call) {
+    std::string errorText;
+    if (int code = ProcessInputFile(call.args, errorText)) {
+        call.out.DisplayError(code, "%s", errorText.c_str());
+        return StopWith(kUsageError);
+    }
+    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
+    return kGoOn;
+}
+
+// The options of the command. The help shows restore's or find's entries, in
+// their order; the parser takes every word for both commands.
+CommandOptions RestoreOptionTable(RestoreCall& call) {
+    CommandFrame& frame = call.frame;
+    _YCLRestoreArgs& args = call.args;
+    // -hs is read into the session's host; an argument file read at -af may
+    // replace it, and a later -hs replaces the file's value.
+    const auto readArgumentFile = [&frame, &call] {
+        frame.parser->getArgument(call.args.inputFile, false);
+        call.args.hubservName = frame.session.host;
+        if (Stop stop = ReadArgumentFile(call)) return stop;
+        frame.session.host = call.args.hubservName;
+        return kGoOn;
+    };
+    // A path may hold commas, so each -spath is one path.
+    const auto addSourcePath = [&frame, &args] {
+        std::string path;
+        frame.parser->getArgument(path, false);
+        args.sourcePaths.push_back(path);
+        return kGoOn;
+    };
+    const auto setInic = [&args] {
+        args.inic = 1;
+        return kGoOn;
+    };
+    auto shown = [&call](OptionHelp help) { return call.restore ? help : kHidden; };
+    std::vector<Option> options{
+        Option::Hubserver(),
+        {"sc", args.sourceClientName,
+         shown({"sourceclient", "Source client computer name from which data has to be restored"})},
+        {"a", args.appTypeName, shown({"Datapod", "Datapod type installed on source client computer"})},
+        {"i", args.instanceName, shown({"instance", "Instance name"})},
+        {"b", args.backupSetName, shown({"backupset", "Backupset Name"})},
+        {"spath", addSourcePath, shown({"sourcepath", "File/Directory to be restored"})},
+        {"j", args.jobId, shown({"jobid", "Job Id"})},
+        {"dc", args.destinationClientName,
+         shown(Optional({"destinationclient", "Destination client computer name, for cross-client restores"}))},
+        {"dpath", args.destinationPath,
+         shown(Optional({"destinationpath", "Destination path to which backed up data will be restored"}))},
+    };
+    if (call.restore) {
+        options.insert(options.end(), {{"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+                                       Option::TokenFile(), Option::Token(), Option::Help(),
+                                       {"rf", call.resultFile, kHidden}});
+    } else {
+        options.insert(options.begin() + 1, {{"af", readArgumentFile, {"argsfile", "Reads arguments from an input file"}},
+                                             {"rf", call.resultFile, Optional({"resultsfile", "Saves results to a file"})},
+                                             Option::TokenFile(), Option::Token(), Option::Help()});
+    }
+    options.insert(options.end(), {{"s", args.subclientName, kHidden}, {"inic", setInic, kHidden}});
+    if (call.restore)
+        return {"Does a subclient level or file level restoration within or across client computers",
+                std::move(options), 14};
+    return {"Does a wildcard searching within backupset", std::move(options)};
+}
+
+// Every text that goes into a fixed field is refused before the session opens
+// when it does not fit; the names of the look-up requests are copied now.
+Stop CheckFieldSizes(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    const _YCLRestoreArgs& args = call.args;
+    RestoreRequest& request = call.request;
+    if (PrepareRequests(out, call.drill)) return StopWith(kUsageError);
+    bool fits = CopyField(out, request.sourceClientName, args.sourceClientName, "Source Client name") &&
+                CopyField(out, request.destinationClientName, args.destinationClientName, "Destination Client name") &&
+                CopyField(out, request.destinationPath, args.destinationPath, "Destination path") &&
+                CopyField(out, request.appName, args.appTypeName, "Datapod") &&
+                CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
+                CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") &&
+                CopyField(out, request.userName, args.ntUser, "NT user") &&
+                CopyField(out, request.userPassword, args.ntPassword, "NT password") &&
+                CopyField(out, request.suffix, args.suffix, "Suffix") &&
+                CopyField(out, request.onDemandInputFile, args.onDemandInputFile, "On demand input file") &&
+                CopyField(out, request.mapFile, args.mapFile, "Map file") &&
+                CopyField(out, request.preCommand, args.preCommand, "Pre command") &&
+                CopyField(out, request.postCommand, args.postCommand, "Post command") &&
+                CopyField(out, request.prePostUser, args.prePostUser, "Prepost user") &&
+                CopyField(out, request.prePostPassword, args.prePostPassword, "Prepost password") &&
+                FitsField(out, kNameField, args.subclientName, "Subclient name") &&
+                FitsField(out, kNameField, args.destinationInstanceName, "Destination Instance name") &&
+                FitsField(out, kNameField, args.destinationAppName, "Destination Datapod") &&
+                FitsField(out, kNameField, args.libraryName, "Library name") &&
+                FitsField(out, kNameField, kJobPathPrefix + args.jobId, "Job path");
+    if (fits && args.inic && !args.inputFile.empty())
+        fits = FitsField(out, kNameField - std::strlen(kXmlSuffix), args.inputFile, "Argument file name");
+    return fits ? kGoOn : StopWith(kUsageError);
+}
+
+// Checks 2 to 7: the values the command needs before the session opens.
+Stop CheckOptions(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    _YCLRestoreArgs& args = call.args;
+    YCMDHelp& help = call.frame.help;
+    if (!args.hubservName.empty() && !FitsField(out, sizeof call.frame.connection.hubserveHost, args.hubservName,
+                                                "Hubserver host name"))
+        return StopWith(kUsageError);
+    if (!call.restore && args.inputFile.empty()) return NotSpecified(out, help, "Arguments File name");
+    if (args.sourceClientName.empty()) return NotSpecified(out, help, "Source Client name");
+    if (args.destinationClientName.empty()) args.destinationClientName = args.sourceClientName;
+    if (Stop stop = call.frame.ApplySession()) return stop;
+    if (args.appTypeName.empty()) return NotSpecified(out, help, "Datapod");
+    DrillDown& drill = call.drill;
+    drill.clientName = args.sourceClientName;
+    drill.agentTypeName = args.appTypeName;
+    drill.instanceName = args.instanceName;
+    drill.backupSetName = args.backupSetName;
+    if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
+    return AskCapabilities(out, drill);
+}
+
+// The id of the first client named `name` without regard to case.
+Stop FindFirstClient(OutputFormatter& out, const SdkArray<_YClientInfo>& clients, const std::string& name,
+                     const char* kind, int& id) {
+    const int index = FindNamed(clients, name, Match::First);
+    if (index < 0) return InvalidName(out, kind, name);
+    id = clients.items[index].id;
+    return kGoOn;
+}
+
+// A session of a local administrator (ylogin -localadmin) may restore only in
+// a process of root.
+Stop CheckLocalAdministrator(RestoreCall& call) {
+    if (kslib::processUserId() == 0) return kGoOn;
+    g_evDebug.debugLvl(7, "Verifying whether its localadmin user");
+    const _YInitializeParameters& connection = call.frame.connection;
+    _YSDKTokenFileContents token;
+    bool valid = false;
+    const YSDKResult result =
+        getYSDKTokenInfoWrapper(&token, connection.hubserveHost, connection.tokenFile, connection.token, &valid);
+    WipeSecret(token.credential, sizeof token.credential);
+    if (result != 0) return SdkFailed(call.out, result);
+    const std::string user = WithoutLeadingDash(FieldText(token.userName));
+    if (!user.empty() && (user == WithoutLeadingDash(kLocalAdminUser) || user == WithoutLeadingDash(kLocalUser))) {
+        call.out.DisplayError(kErrRefused,
+                              "yoperation restore is not supported for localadmin non root user. Use yoperation "
+                              "execute.");
+        return StopWith(kFailure);
+    }
+    return kGoOn;
+}
+
+// Checks 9 to 14 in the session: the clients, the local administrator rule and
+// the agent types on both clients.
+Stop ResolveClientsAndAgents(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    _YCLRestoreArgs& args = call.args;
+    DrillDown& drill = call.drill;
+    if (Stop stop = Listed(out, YSDKGetClients(&drill.clients.items, &drill.clients.count, "", 0), drill.clients))
+        return stop;
+    if (Stop stop = FindFirstClient(out, drill.clients, args.sourceClientName, "Source Client", drill.clientId))
+        return stop;
+    if (Stop stop = FindFirstClient(out, drill.clients, args.destinationClientName, "Destination Client",
+                                    call.destinationClientId))
+        return stop;
+    if (Stop stop = CheckLocalAdministrator(call)) return stop;
+    if (Stop stop = ResolveAgentType(out, drill)) return stop;
+    g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
+                       drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
+    if (args.destinationAppName.empty()) {
+        call.destinationAppType = drill.agentType;
+        args.destinationAppName = args.appTypeName;
+        return kGoOn;
+    }
+    call.destinationAppType = GetAppType(args.destinationAppName);
+    if (call.destinationAppType == 0) {
+        out.DisplayError(kErrInvalidArgument, "Unsupported Destination Datapod Type %s",
+                         args.destinationAppName.c_str());
+        return StopWith(kUsageError);
+    }
+    _YGetApplicationTypesParameters destination;
+    destination.clientId = call.destinationClientId;
+    std::memcpy(destination.clientName, args.destinationClientName.c_str(), args.destinationClientName.size() + 1);
+    _YAppTypeInfo info;
+    return validateAppType(destination, call.destinationAppType, out, info) ? kGoOn : StopWith(kFailure);
+}
+
+// Checks 15 to 20: what is restored, the option names and the priority; and
+// a find that would start a restore is refused.
+Stop CheckRestoreOptions(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    _YCLRestoreArgs& args = call.args;
+    const int given = !args.jobId.empty() + !args.sourcePaths.empty() + !args.subclientName.empty();
+    if (given > 1) {
+        out.DisplayError(kErrInvalidArgument, "Only one out of subclient or sourcepath or jobid must be specified");
+        call.frame.Usage();
+        return StopWith(kUsageError);
+    }
+    if (!args.jobId.empty()) {
+        args.sourcePaths.push_back(kJobPathPrefix + args.jobId);
+        args.options.push_back(kIndexFreeOption);
+    }
+    for (const std::string& option : args.options) {
+        if (option == kTargetExistsOption && !IsOneOf(call.drill.agentType, kTargetExistsTypes)) {
+            out.DisplayError(kErrInvalidArgument, "Invalid Restore option:%s", option.c_str());
+            return StopWith(kUsageError);
+        }
+    }
+    RestoreRequest& request = call.request;
+    uint32_t nasMask = static_cast<uint32_t>(request.nasMask);
+    const std::string unknown =
+        GenerateRestoreOptions(args.options, call.restoreMask, request.advancedOptions, request.sqlServerMask, nasMask);
+    request.nasMask = static_cast<int>(nasMask);
+    if (!unknown.empty()) return InvalidValue(out, "Restore option", unknown);
+    if (args.oneTouch != 0) call.restoreMask = kOneTouchMask;
+    if (!call.restore) call.restoreMask |= kMultiIndexBit;
+    if (args.priority < 0 || args.priority > 999) {
+        out.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
+        return StopWith(kUsageError);
+    }
+    // A find only ever searches.
+    if (!call.restore && (call.restoreMask & kBrowseBit) == 0) {
+        out.DisplayError(kErrInvalidArgument, "Find requires the restore option YR_BROWSE");
+        return StopWith(kUsageError);
+    }
+    return kGoOn;
+}
+
+// The request's values that are known before the validation.
+void FillRequest(RestoreCall& call) {
+    const _YCLRestoreArgs& args = call.args;
+    RestoreRequest& request = call.request;
+    request.restoreMask = call.restoreMask;
+    request.appType = call.drill.agentType;
+    request.level = args.level;
+    request.timeRangeKind = args.fromTime.empty() && args.toTime.empty() ? 0 : 2;
+    request.currentUserId = args.currentUserId;
+    request.copyPrecedence = args.copyPrecedence;
+    request.streams = args.streamCount;
+    request.browseFrom.dateTime = args.browseFrom;
+    request.browseTo.dateTime = args.browseTo;
+    request.fromTime.dateTime = args.fromTime;
+    request.toTime.dateTime = args.toTime;
+    request.deviceFilesAsRegular = args.deviceFilesAsRegular;
+    request.destinationAppType = call.destinationAppType;
+    request.priority = args.priority;
+    request.noMappingData = args.noMappingData;
+    request.startSuspended = args.startSuspended;
+    request.retryHours = args.retryHours;
+    request.retryCount = args.retryNo;
+    request.inic = args.inic;
+    request.databaseFiles.assign(args.databaseFiles.begin(), args.databaseFiles.end());
+}
+
+// The destination instance of a SQL Server restore.
+Stop ResolveDestinationInstance(RestoreCall& call) {
+    const _YCLRestoreArgs& args = call.args;
+    if (!IsOneOf(call.drill.agentType, kSqlServerTypes)) return kGoOn;
+    if (args.destinationInstanceName.empty()) {
+        if (call.destinationClientId == call.drill.clientId) call.destinationInstanceId = call.drill.instanceId;
+        return kGoOn;
+    }
+    _YGetInstancesParameters request;
+    request.clientId = call.destinationClientId;
+    std::memcpy(request.clientName, args.destinationClientName.c_str(), args.destinationClientName.size() + 1);
+    request.appType = call.destinationAppType;
+    std::memcpy(request.appName, args.destinationAppName.c_str(), args.destinationAppName.size() + 1);
+    SdkArray<_YInstanceInfo> instances;
+    if (Stop stop = Listed(call.out, YSDKGetInstances(&request, &instances.items, &instances.count), instances))
+        return stop;
+    return FindLastNamed(call.out, instances, args.destinationInstanceName, "Destination Instance",
+                         call.destinationInstanceId);
+}
+
+// The content of every subclient of the name, appended to the source paths.
+Stop AddSubclientContent(RestoreCall& call) {
+    const std::string& name = call.args.subclientName;
+    if (name.empty()) return kGoOn;
+    DrillDown& drill = call.drill;
+    if (Stop stop = FetchSubclients(call.out, drill)) return stop;
+    bool found = false;
+    for (const _YSubclientInfo& subclient : drill.subclients) {
+        if (!SameNameNoCase(subclient.name, name)) continue;
+        found = true;
+        call.args.sourcePaths.insert(call.args.sourcePaths.end(), subclient.content.begin(), subclient.content.end());
+    }
+    return found ? kGoOn : InvalidName(call.out, "SubClient", name);
+}
+
+// The drive pool of the library: within one master drive pool the first of
+// the name, and a match under a later master drive pool replaces it.
+Stop ResolveDrivePool(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    const _YCLRestoreArgs& args = call.args;
+    if (args.drivePoolName.empty()) return kGoOn;
+    if (args.libraryName.empty()) return NotSpecified(out, "Library name");
+    _YGetMediaLibrariesParameters everyLibrary;
+    SdkArray<_YMediaLibraryInfo> libraries;
+    if (Stop stop = Listed(out, YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count), libraries))
+        return stop;
+    int libraryId = 0;
+    if (Stop stop = FindLastNamed(out, libraries, args.libraryName, "Media Library", libraryId)) return stop;
+    _YGetMasterDrivePoolsParameters masterRequest;
+    masterRequest.libraryId = libraryId;
+    std::memcpy(masterRequest.libraryName, args.libraryName.c_str(), args.libraryName.size() + 1);
+    SdkArray<_YMasterDrivePoolInfo> masters;
+    if (Stop stop = Listed(out, YSDKGetMasterDrivePools(&masterRequest, &masters.items, &masters.count), masters))
+        return stop;
+    bool found = false;
+    for (const _YMasterDrivePoolInfo& master : masters) {
+        _YGetDrivePoolsParameters poolRequest;
+        poolRequest.libraryId = libraryId;
+        std::memcpy(poolRequest.libraryName, masterRequest.libraryName, sizeof poolRequest.libraryName);
+        poolRequest.masterDrivePoolId = master.id;
+        SdkArray<_YDrivePoolInfo> pools;
+        if (Stop stop = Listed(out, YSDKGetDrivePools(&poolRequest, &pools.items, &pools.count), pools)) return stop;
+        const int index = FindNamed(pools, args.drivePoolName, Match::First);
+        if (index < 0) continue;
+        call.request.drivePoolId = pools.items[index].id;
+        found = true;
+    }
+    return found ? kGoOn : InvalidName(out, "Drive Pool", args.drivePoolName);
+}
+
+// The source paths the request carries: everything for a one-touch or a full
+// restore (the latter with the system databases' mask), else the paths given.
+Stop SetSourcePaths(RestoreCall& call) {
+    const _YCLRestoreArgs& args = call.args;
+    RestoreRequest& request = call.request;
+    if (args.oneTouch != 0) {
+        request.sourcePaths = {kEverything};
+        return kGoOn;
+    }
+    if (args.fullPod == 0) {
+        request.sourcePaths.assign(args.sourcePaths.begin(), args.sourcePaths.end());
+        return kGoOn;
+    }
+    request.sourcePaths = {kEverything};
+    const DrillDown& drill = call.drill;
+    _YGetSystemDatabasesParameters query;
+    query.clientId = drill.clientId;
+    std::memcpy(query.clientName, request.sourceClientName, sizeof query.clientName);
+    query.appType = drill.agentType;
+    std::memcpy(query.appName, request.appName, sizeof query.appName);
+    query.instanceId = drill.instanceId;
+    std::memcpy(query.instanceName, request.instanceName, sizeof query.instanceName);
+    query.backupSetId = drill.backupSetId;
+    std::memcpy(query.backupSetName, request.backupSetName, sizeof query.backupSetName);
+    query.copyPrecedence = args.copyPrecedence;
+    query.pointInTime.dateTime = args.toTime;
+    _YGetSystemDatabasesInfo systemDatabases;
+    if (YSDKResult result = YSDKGetSystemDatabases(&query, &systemDatabases)) return SdkFailed(call.out, result);
+    request.restoreMask |= systemDatabases.restoreMask;
+    return kGoOn;
+}
+
+// Resolution steps 1 to 9: the ids and lists the validation did not see.
+Stop ResolveRequest(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    DrillDown& drill = call.drill;
+    RestoreRequest& request = call.request;
+    if (Stop stop = FetchInstances(out, drill)) return stop;
+    if (Stop stop = ChooseInstance(out, drill, false)) return stop;
+    if (Stop stop = ResolveDestinationInstance(call)) return stop;
+    if (Stop stop = FetchBackupSets(out, drill)) return stop;
+    if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
+    if (Stop stop = AddSubclientContent(call)) return stop;
+    if (!validateMediaAgentName(call.args.mediaAgentName, request.mediaAgentId, out)) return StopWith(kFailure);
+    if (Stop stop = ResolveDrivePool(call)) return stop;
+    if (Stop stop = ResolveAlert(out, call.args.alertId, call.args.alertName, request.alertId)) return stop;
+    if (Stop stop = SetSourcePaths(call)) return stop;
+    request.destinationClientId = call.destinationClientId;
+    request.sourceClientId = drill.clientId;
+    request.instanceId = drill.instanceId;
+    request.backupSetId = drill.backupSetId;
+    request.destinationInstanceId = call.destinationInstanceId;
+    request.filterPaths.assign(call.args.filterPaths.begin(), call.args.filterPaths.end());
+    request.jobDescription.assign(call.args.jobDescription.begin(), call.args.jobDescription.end());
+    return kGoOn;
+}
+
+// Starts the restore; with -inic and -af the request's XML goes to the
+// argument file's name with "xml" appended.
+Stop StartRestore(RestoreCall& call, YRestoreInfo& info) {
+    const YSDKResult result = YSDKRestore(&call.request, &info);
+    call.request.WipePasswords();
+    if (result != 0) return SdkFailed(call.out, result);
+    if (!call.args.inic || call.args.inputFile.empty()) return kGoOn;
+    if (int failure = writeToFile(call.args.inputFile + kXmlSuffix, info.xml, 0600)) return SdkFailed(call.out, failure);
+    return kGoOn;
+}
+
+// Runs the search; the SDK writes the matches into the result file, when one
+// was named and can be opened.
+Stop Search(RestoreCall& call, YRestoreInfo& info) {
+    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+    File results(nullptr, std::fclose);
+    if (!call.resultFile.empty()) {
+        results.reset(std::fopen(call.resultFile.c_str(), "w+"));
+        if (results)
+            call.out.Printf("Results will be saved to the file '%s'.\n", call.resultFile.c_str());
+        else
+            call.out.Printf("Failed to open result file '%s'\n", call.resultFile.c_str());
+    }
+    const YSDKResult result = YSDKSearch(&call.request, &info, results.get());
+    call.request.WipePasswords();
+    results.reset();
+    if (result != 0) return SdkFailed(call.out, result);
+    info.jobId = kSearchDone;
+    return kGoOn;
+}
+
+// The command after its option loop.
+int RunRestore(RestoreCall& call) {
+    OutputFormatter& out = call.out;
+    if (Stop stop = CheckOptions(call)) return *stop;
+    if (Stop stop = CheckFieldSizes(call)) return *stop;
+    if (!call.frame.sdk.Open(call.frame.connection)) return kFailure;
+    if (Stop stop = ResolveClientsAndAgents(call)) return *stop;
+    if (Stop stop = CheckRestoreOptions(call)) return *stop;
+    FillRequest(call);
+    if (YSDKResult result = YSDKValidateRestore(&call.request)) return *SdkFailed(out, result);
+    if (Stop stop = ResolveRequest(call)) return *stop;
+
+    YRestoreInfo info;
+    if (Stop stop = (call.request.restoreMask & kBrowseBit) == 0 ? StartRestore(call, info) : Search(call, info))
+        return *stop;
+    if (!call.frame.sdk.Close()) return kFailure;
+
+    if (call.args.inic) {
+        out.SetColumn(0, nullptr, COL_INT, 10, true);
+        out.InsertRow(0, 0);
+    } else if (info.jobId == -1) {
+        return *SdkFailed(out, 0);
+    } else if (info.jobId == kSearchDone) {
+        return kSuccess;
+    } else {
+        out.SetColumn(0, nullptr, COL_INT64, 10, true);
+        out.InsertRow(0, info.jobId);
+    }
+    out.Print();
+    return kSuccess;
+}
+
+}  // namespace
+
+int Restore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+            int argc) {
+    CommandFrame frame(restoreOrFind ? "restore" : "find", args, mode, out, argvMode, argv, argc);
+    char vmName[kVmNameField] = {};
+    if (YSDKResult result = YSDKGetVMName(vmName, sizeof vmName)) return *SdkFailed(frame.out, result);
+    KSPI_Focus::setFocus(vmName);
+    RestoreCall call(frame, restoreOrFind);
+    if (Stop stop = frame.ReadOptions(RestoreOptionTable(call))) return *stop;
+    call.args.hubservName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
+    frame.parser.reset();
+    const int code = RunRestore(call);
+    // The failure roads after the session opened end without closing it.
+    frame.sdk.LeaveOpen();
+    return code;
+}
+
+// Every agent type reaches the file-system body until the database restore is built.
+int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool argvMode,
+               char** argv, int argc) {
+    return Restore(std::move(args), restoreOrFind, mode, out, argvMode, argv, argc);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The index of protected files: what find and restore read. A backup job that
+// completes records the paths of its subclient's content, one entry per path,
+// each with the time of the backup, a size and a version (1 for a path's first
+// backup of that client, one more for each later one). A fixture may add
+// entries of its own.
+
+#include "sdk/YSDKResult.h"
+#include "ysdk/Jobs.h"
+#include "ysdk/Store.h"
+
+namespace ysdk::index {
+
+// Records the content of a completed backup job's subclient; a job of another
+// kind, or without a subclient, records nothing. Runs inside the caller's
+// write transaction.
+YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime);
+
+}  // namespace ysdk::index

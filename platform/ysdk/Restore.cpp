@@ -1,0 +1,343 @@
+// The restore calls: checking a restore request, starting the restore job it
+// asks for, searching the index of protected files, the system databases of a
+// full restore and the drive pools of a restore's data path.
+//
+// Which index entries a request selects: those of its source client (and of
+// its backup set, when it names one by id), backed up within its time range
+// (from and to time, each when given), whose path matches one of its source
+// paths and none of its filter paths. A path pattern matches:
+//   "\"            every entry (a one-touch or full restore)
+//   "2:<job id>"   every entry that job recorded
+//   with * or ?    the whole path, '*' any run of characters ('/' included),
+//                  '?' any one character
+//   any other      the path itself and every path below it
+//
+// A search writes one line per selected entry, ordered by path and version:
+//   <path> TAB <size> TAB <version> TAB <backup time, UTC, YYYY-MM-DDTHH:MM:SSZ> TAB <job id>
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <optional>
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Jobs.h"
+#include "ysdk/ProtectedFiles.h"
+#include "ysdk/RequestText.h"
+
+using namespace ysdk;
+
+namespace {
+
+constexpr const char* kEverything = "\\";
+constexpr const char* kJobPathPrefix = "2:";
+constexpr int64_t kBackupJobs = jobs::kBackupJobs;
+
+std::string hex(uint64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%" PRIx64, value);
+    return text;
+}
+
+// The fields of a restore request that tell what a command sent. Passwords
+// never reach the journal: only whether one was given.
+Fields restoreFields(const _YRestoreParameters& request) {
+    Fields fields = pairFields({{"sourceClient", request.sourceClientId, FieldText(request.sourceClientName)},
+                                {"destinationClient", request.destinationClientId,
+                                 FieldText(request.destinationClientName)},
+                                {"appType", request.appType, FieldText(request.appName)},
+                                {"instance", request.instanceId, FieldText(request.instanceName)},
+                                {"backupSet", request.backupSetId, FieldText(request.backupSetName)}});
+    const Fields texts = {
+        {"destinationPath", FieldText(request.destinationPath)},
+        {"userName", FieldText(request.userName)},
+        {"userPasswordGiven", yesNo(request.userPassword[0] != '\0')},
+        {"sourcePaths", joined(request.sourcePaths)},
+        {"filterPaths", joined(request.filterPaths)},
+        {"restoreMask", hex(static_cast<uint64_t>(request.restoreMask))},
+        {"sqlServerMask", hex(static_cast<uint64_t>(request.sqlServerMask))},
+        {"nasMask", hex(static_cast<uint32_t>(request.nasMask))},
+        {"advancedOptions", setPositions(request.advancedOptions)},
+        {"browseFrom", request.browseFrom.dateTime},
+        {"browseTo", request.browseTo.dateTime},
+        {"fromTime", request.fromTime.dateTime},
+        {"toTime", request.toTime.dateTime},
+        {"suffix", FieldText(request.suffix)},
+        {"onDemandInputFile", FieldText(request.onDemandInputFile)},
+        {"mapFile", FieldText(request.mapFile)},
+        {"preCommand", FieldText(request.preCommand)},
+        {"postCommand", FieldText(request.postCommand)},
+        {"prePostUser", FieldText(request.prePostUser)},
+        {"prePostPasswordGiven", yesNo(request.prePostPassword[0] != '\0')},
+        {"jobDescription", joined(request.jobDescription)},
+        {"databaseFiles", joined(request.databaseFiles)},
+    };
+    fields.insert(fields.end(), texts.begin(), texts.end());
+    const std::pair<const char*, int64_t> numbers[] = {
+        {"level", request.level},
+        {"timeRangeKind", request.timeRangeKind},
+        {"currentUserId", request.currentUserId},
+        {"copyPrecedence", request.copyPrecedence},
+        {"streams", request.streams},
+        {"deviceFilesAsRegular", request.deviceFilesAsRegular},
+        {"mediaAgent.id", request.mediaAgentId},
+        {"drivePool.id", request.drivePoolId},
+        {"destinationAppType", request.destinationAppType},
+        {"priority", request.priority},
+        {"alert.id", request.alertId},
+        {"noMappingData", request.noMappingData},
+        {"destinationInstance.id", request.destinationInstanceId},
+        {"startSuspended", request.startSuspended},
+        {"retryHours", request.retryHours},
+        {"retryCount", request.retryCount},
+        {"inic", request.inic},
+    };
+    for (const auto& [name, value] : numbers) fields.push_back({name, std::to_string(value)});
+    return fields;
+}
+
+// A date-time as the commands check it (month/day/year or year/month/day, then
+// hour:minute:second), in local time; false when it reads as neither.
+bool secondsOf(const std::string& text, int64_t* seconds) {
+    int a = 0, b = 0, c = 0, hour = 0, minute = 0, second = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &a, &b, &c, &hour, &minute, &second, &end) != 6)
+        return false;
+    std::tm calendar{};
+    const bool yearFirst = a > 12;
+    calendar.tm_year = (yearFirst ? a : c) - 1900;
+    calendar.tm_mon = (yearFirst ? b : a) - 1;
+    calendar.tm_mday = yearFirst ? c : b;
+    calendar.tm_hour = hour;
+    calendar.tm_min = minute;
+    calendar.tm_sec = second;
+    calendar.tm_isdst = -1;
+    const std::time_t converted = std::mktime(&calendar);
+    if (converted == static_cast<std::time_t>(-1)) return false;
+    *seconds = static_cast<int64_t>(converted);
+    return true;
+}
+
+bool hasWildcard(const std::string& pattern) { return pattern.find_first_of("*?") != std::string::npos; }
+
+// Whether a path pattern of a request selects an index entry.
+bool matches(const std::string& pattern, const std::string& path, int64_t jobId) {
+    if (pattern == kEverything) return true;
+    if (pattern.starts_with(kJobPathPrefix)) return pattern.substr(2) == std::to_string(jobId);
+    if (hasWildcard(pattern)) return fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
+    if (path == pattern) return true;
+    const std::string folder = pattern.ends_with('/') ? pattern : pattern + "/";
+    return path.starts_with(folder);
+}
+
+struct IndexEntry {
+    std::string path;
+    int64_t size = 0;
+    int64_t version = 0;
+    int64_t backupTime = 0;
+    int64_t jobId = 0;
+};
+
+// The index entries a request selects, by path and version.
+YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, std::vector<IndexEntry>* selected) {
+    int64_t from = INT64_MIN, to = INT64_MAX;
+    if (request.timeRangeKind == 2) {
+        if (!request.fromTime.dateTime.empty() && !secondsOf(request.fromTime.dateTime, &from)) return kBadRequest;
+        if (!request.toTime.dateTime.empty() && !secondsOf(request.toTime.dateTime, &to)) return kBadRequest;
+    }
+    Statement query(store.handle(),
+                    "SELECT path, size, version, backup_time, job_id FROM protected_files "
+                    "WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) AND backup_time BETWEEN ?3 AND ?4 "
+                    "ORDER BY path, version, id",
+                    {request.sourceClientId, request.backupSetId, from, to});
+    std::vector<Row> rows;
+    if (!readRows(query, &rows)) return kStoreFailure;
+    for (const Row& row : rows) {
+        IndexEntry entry{row.text(0), row.integer64(1), row.integer64(2), row.integer64(3), row.integer64(4)};
+        auto selects = [&entry](const std::string& pattern) { return matches(pattern, entry.path, entry.jobId); };
+        if (std::none_of(request.sourcePaths.begin(), request.sourcePaths.end(), selects)) continue;
+        if (std::any_of(request.filterPaths.begin(), request.filterPaths.end(), selects)) continue;
+        selected->push_back(std::move(entry));
+    }
+    return 0;
+}
+
+std::string utcText(int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm calendar{};
+    gmtime_r(&time, &calendar);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &calendar);
+    return text;
+}
+
+}  // namespace
+
+namespace ysdk::index {
+
+YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime) {
+    if (job.category != kBackupJobs || job.target.subclientId == 0) return 0;
+    Statement insert(store.handle(),
+                     "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time, "
+                     "size, version) "
+                     "SELECT ?1, ?2, ?3, ?4, c.path, ?5, 0, "
+                     "1 + (SELECT count(*) FROM protected_files p WHERE p.client_id = ?1 AND p.path = c.path) "
+                     "FROM subclient_content c WHERE c.subclient_id = ?3 ORDER BY c.position",
+                     {job.target.clientId, job.target.backupSetId, job.target.subclientId, job.id, backupTime});
+    return insert.run() ? 0 : kStoreFailure;
+}
+
+}  // namespace ysdk::index
+
+namespace {
+
+// The code of the first rule of the store (table restore_refusals) that names
+// the request's source or destination client in any case; none: no rule.
+YSDKResult findRefusal(Store& store, const _YRestoreParameters& request, std::optional<YSDKResult>* code) {
+    Statement rule(store.handle(),
+                   "SELECT code FROM restore_refusals WHERE client_name = ?1 COLLATE NOCASE "
+                   "OR client_name = ?2 COLLATE NOCASE ORDER BY id LIMIT 1",
+                   {FieldText(request.sourceClientName), FieldText(request.destinationClientName)});
+    switch (rule.step()) {
+    case Statement::Step::Row: *code = rule.integer(0); return 0;
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: break;
+    }
+    return kStoreFailure;
+}
+
+}  // namespace
+
+// Refuses a restore that a rule of the store refuses, with the rule's code (a
+// rule of code 0 lets the validation pass; see YSDKRestore).
+YSDKResult YSDKValidateRestore(const _YRestoreParameters* request) {
+    if (!request) return kBadRequest;
+    Call call("YSDKValidateRestore", restoreFields(*request));
+    if (call.code()) return call.code();
+    std::optional<YSDKResult> refusal;
+    if (YSDKResult failed = findRefusal(call.store(), *request, &refusal)) return failed;
+    return refusal.value_or(0);
+}
+
+// Starts a running restore job (suspended when the request asks). With the
+// request's XML flag set the call only hands the request back as XML and starts
+// nothing. A restore of paths the index does not hold is refused
+// (kNoProtectedFiles).
+YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
+    if (!request) return kBadRequest;
+    Fields fields = restoreFields(*request);
+    Call call("YSDKRestore", fields);
+    if (call.code()) return call.code();
+    if (!info) return kBadRequest;
+    if (request->inic) {
+        info->jobId = 0;
+        info->xml = requestXml("RestoreRequest", fields);
+        return 0;
+    }
+    Store& store = call.store();
+    // A rule of code 0 accepts the request but starts no job, as the Hubserve
+    // answers a restore it cannot run.
+    std::optional<YSDKResult> refusal;
+    if (YSDKResult failed = findRefusal(store, *request, &refusal)) return failed;
+    if (refusal == 0) {
+        info->jobId = -1;
+        return 0;
+    }
+    std::vector<IndexEntry> entries;
+    if (YSDKResult failed = selectEntries(store, *request, &entries)) return failed;
+    if (entries.empty()) return kNoProtectedFiles;
+    jobs::NewJob job;
+    job.category = jobs::kRestoreJobs;
+    job.operation = "Restore";
+    job.state = request->startSuspended ? "Suspended" : "Running";
+    job.target.clientId = request->sourceClientId;
+    job.target.clientName = FieldText(request->sourceClientName);
+    job.target.appType = request->appType;
+    job.target.appName = FieldText(request->appName);
+    job.target.instanceId = request->instanceId;
+    job.target.instanceName = FieldText(request->instanceName);
+    job.target.backupSetId = request->backupSetId;
+    job.target.backupSetName = FieldText(request->backupSetName);
+    job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
+                  " destinationClient=" + FieldText(request->destinationClientName) +
+                  " destinationPath=" + FieldText(request->destinationPath) +
+                  " files=" + std::to_string(entries.size());
+    job.priority = request->priority;
+    int64_t id = 0;
+    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
+    info->jobId = id;
+    return 0;
+}
+
+// Writes the index entries the request selects into the open file, one line
+// each; without a file it only counts them.
+YSDKResult YSDKSearch(const _YRestoreParameters* request, YRestoreInfo* info, std::FILE* output) {
+    if (!request) return kBadRequest;
+    Fields fields = restoreFields(*request);
+    fields.push_back({"resultFile", yesNo(output != nullptr)});
+    Call call("YSDKSearch", fields);
+    if (call.code()) return call.code();
+    if (!info) return kBadRequest;
+    std::vector<IndexEntry> entries;
+    if (YSDKResult failed = selectEntries(call.store(), *request, &entries)) return failed;
+    info->jobId = 0;
+    if (!output) return 0;
+    for (const IndexEntry& entry : entries) {
+        const std::string line = entry.path + "\t" + std::to_string(entry.size) + "\t" +
+                                 std::to_string(entry.version) + "\t" + utcText(entry.backupTime) + "\t" +
+                                 std::to_string(entry.jobId) + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), output) != line.size()) return kStoreFailure;
+    }
+    return std::fflush(output) == 0 ? 0 : kStoreFailure;
+}
+
+// The mask of the system databases of a client's agent type (table
+// system_databases); 0 when the store holds none.
+YSDKResult YSDKGetSystemDatabases(const _YGetSystemDatabasesParameters* request, _YGetSystemDatabasesInfo* result) {
+    if (!request) return kBadRequest;
+    Fields fields = pairFields({{"client", request->clientId, FieldText(request->clientName)},
+                                {"appType", request->appType, FieldText(request->appName)},
+                                {"instance", request->instanceId, FieldText(request->instanceName)},
+                                {"backupSet", request->backupSetId, FieldText(request->backupSetName)}});
+    fields.push_back({"copyPrecedence", std::to_string(request->copyPrecedence)});
+    fields.push_back({"pointInTime", request->pointInTime.dateTime});
+    Call call("YSDKGetSystemDatabases", fields);
+    if (call.code()) return call.code();
+    if (!result) return kBadRequest;
+    Statement query(call.store().handle(),
+                    "SELECT restore_mask FROM system_databases WHERE client_id = ?1 AND app_type = ?2",
+                    {request->clientId, request->appType});
+    const YSDKResult found = firstRow(query, kNoSuchEntity);
+    if (found == kNoSuchEntity) {
+        result->restoreMask = 0;
+        return 0;
+    }
+    if (found != 0) return found;
+    result->restoreMask = query.integer(0);
+    return 0;
+}
+
+// The drive pools of the master drive pools the request selects: of its
+// library (by id, else by name in any case, else every library) and of its
+// master drive pool (by id, else every one).
+YSDKResult YSDKGetDrivePools(const _YGetDrivePoolsParameters* request, _YDrivePoolInfo** records, int32_t* count) {
+    if (!request) return kBadRequest;
+    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
+    Fields fields = pairFields({{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)}, library});
+    addPair(fields, "masterDrivePool", request->masterDrivePoolId, FieldText(request->masterDrivePoolName));
+    return listRows("YSDKGetDrivePools", std::move(fields),
+                    "SELECT d.id, d.name FROM drive_pools d JOIN master_drive_pools m ON m.id = d.master_pool_id "
+                    "JOIN libraries l ON l.id = m.library_id WHERE " +
+                        pairCondition("l.id", "l.name", 1) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
+                    {library.id, library.name, request->masterDrivePoolId}, records, count,
+                    [](const Row& row, _YDrivePoolInfo& pool) {
+                        pool.id = row.integer(0);
+                        copyText(pool.name, row.text(1));
+                        return true;
+                    });
+}

@@ -1,0 +1,68 @@
+// A backup started by one tool process completes; a later find writes the
+// backed-up paths to its result file, and a restore of them starts a job that
+// the job listing of yet another process shows.
+
+#include <algorithm>
+#include <string>
+
+#include "support/Hubserve.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+class RestoreSessionTest : public ytest::HubserveTest {
+protected:
+    // The job id a job-starting tool printed alone on its line.
+    std::string printedJobId(const ProcessRun& run) {
+        const std::string id = run.out.substr(0, run.out.find(' '));
+        EXPECT_FALSE(id.empty()) << run.out;
+        EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out, id + "    \n");
+        return id;
+    }
+};
+
+TEST_F(RestoreSessionTest, ABackedUpSubclientIsFoundAndRestored) {
+    ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                               "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    const std::string backupJob = printedJobId(backup);
+
+    const std::string argsFile = root + "/find.txt";
+    ytest::writeFile(argsFile, "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n"
+                               "[options]\nYR_BROWSE\n[sourcepaths]\n/home\n");
+    const std::string results = root + "/results.txt";
+    ProcessRun early = runTool("yoperation", {"find", "-af", argsFile, "-rf", results});
+    ASSERT_EQ(early.status, 0) << early.err;
+    EXPECT_EQ(ytest::readFile(results), "") << "a running backup has protected nothing yet";
+
+    ProcessRun completed = runTool("ysdkadmin", {"jobstate", kHost, backupJob, "Completed"});
+    ASSERT_EQ(completed.status, 0) << completed.err;
+
+    ProcessRun found = runTool("yoperation", {"find", "-af", argsFile, "-rf", results});
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "Results will be saved to the file '" + results + "'.\n");
+    const std::string lines = ytest::readFile(results);
+    EXPECT_TRUE(lines.starts_with("/home\t0\t1\t")) << lines;
+    EXPECT_TRUE(lines.ends_with("\t" + backupJob + "\n")) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+
+    ProcessRun restored = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                 "defaultBackupSet", "-spath", "/home", "-dpath", "/restored"});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    const std::string restoreJob = printedJobId(restored);
+    EXPECT_NE(restoreJob, backupJob);
+
+    ProcessRun listed = runTool("ylist", {"job"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\n" + restoreJob + " "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" Restore "), std::string::npos) << listed.out;
+
+    ProcessRun unprotected = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-spath", "/etc"});
+    EXPECT_EQ(unprotected.status, 2) << "/etc was never backed up";
+    EXPECT_NE(unprotected.err.find("restore: Error 0x4000001a: "), std::string::npos) << unprotected.err;
+}
+
+}  // namespace
