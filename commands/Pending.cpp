@@ -45,11 +45,6 @@ PENDING(yclListIndexFiles, "backupfiles")
 PENDING(yclListRunIndexTestcases, "submitXML")
 
 // Jobs and reports
-PENDING(yclJobRetention, "jobretention")
-PENDING(yclListJobHistory, "jobhistory")
-PENDING(yclListJobSummary, "jobsummary")
-PENDING(yclListLastBackupJob, "lastjob")
-PENDING(yclGenerateReport, "report")
 
 // Agent configuration
 PENDING(yclModifyInstance, "instance")

@@ -39,6 +39,8 @@ const char* const kUsage =
     "  jobstate <host> <jobid> <state>\n"
     "                                 move a job to a state: Running, Pending, Waiting, Suspended,\n"
     "                                 Queued, or the finished Completed, Failed, Killed\n"
+    "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
+    "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -128,6 +130,18 @@ int printJournal(const std::string& host) {
     return 0;
 }
 
+int printRetention(const std::string& host, const std::string& job) {
+    int64_t jobId = 0;
+    if (!parseNumber(job, &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
+    std::vector<ysdk::history::Retention> retention;
+    ysdk::admin::Status status = ysdk::admin::readRetention(host, jobId, &retention);
+    if (!status.ok()) return finish(status);
+    for (const auto& kept : retention)
+        std::printf("%s\t%s\t%s\n", escaped(kept.storagePolicy).c_str(), escaped(kept.copy).c_str(),
+                    kept.retainUntil == 0 ? "infinite" : ysdk::history::localTimeText(kept.retainUntil).c_str());
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -173,6 +187,7 @@ int run(const std::string& command, const Options& options) {
         if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
         return finish(ysdk::admin::setJobState(w[0], jobId, w[2]));
     }
+    if (command == "retention" && needs(2, 2)) return printRetention(w[0], w[1]);
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 

@@ -50,6 +50,8 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchDataPath, "A media agent, library, drive pool or scratch pool of the data path does not exist."},
     {kNoSuchJob, "The job controller holds no job of that id, or none that the request selects."},
     {kJobStateRefused, "The current state of the job does not allow this operation."},
+    {kNoSuchCopy, "The storage policy or its copy does not exist."},
+    {kReportNotWritten, "The report cannot be written at the destination path."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

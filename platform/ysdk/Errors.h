@@ -26,6 +26,8 @@
 //                                   data path does not exist
 //   0x40000012 kNoSuchJob           no job has the id a request gives, or no job matches its selection
 //   0x40000013 kJobStateRefused     the state of the job does not allow the operation
+//   0x40000014 kNoSuchCopy          no storage policy copy has the policy and copy names a request gives
+//   0x40000015 kReportNotWritten    the report file cannot be written at the destination path
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x307, 0x308, 0x30a ...).
@@ -55,6 +57,8 @@ constexpr YSDKResult kBackupDisabled = 0x40000010;
 constexpr YSDKResult kNoSuchDataPath = 0x40000011;
 constexpr YSDKResult kNoSuchJob = 0x40000012;
 constexpr YSDKResult kJobStateRefused = 0x40000013;
+constexpr YSDKResult kNoSuchCopy = 0x40000014;
+constexpr YSDKResult kReportNotWritten = 0x40000015;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);
