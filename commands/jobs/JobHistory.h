@@ -29,7 +29,7 @@ struct JobHistoryFilter {
 // capability object (0x303 "Unsupported Datapod Type %S" for either missing,
 // 1); without -a, any of -i, -b or -s is 0x302 "Datapod not specified" (1).
 // Then every name must fit the request fields it goes to (0x305, 1).
-Stop CheckJobHistoryAgentType(OutputFormatter& out, JobHistoryFilter& filter);
+Stop CheckJobHistoryFilter(OutputFormatter& out, JobHistoryFilter& filter);
 
 // In the session: the client (exact name, last match), the agent type
 // installed on it, then the instance, backup set and subclient as far as

@@ -117,7 +117,7 @@ Stop CheckOptions(OutputFormatter& out, JobHistoryOptions& o, _YGetJobHistoryPar
         }
         request.statusMask |= kSystemState;
     }
-    return CheckJobHistoryAgentType(out, o.filter);
+    return CheckJobHistoryFilter(out, o.filter);
 }
 
 // The columns present for the job type, the filter and the time options, in
@@ -230,7 +230,7 @@ int yclListJobHistory(std::string args, YAPI_OutputMode mode, std::string* out, 
 
 // The filter resolution that ylist lastjob shares.
 
-Stop CheckJobHistoryAgentType(OutputFormatter& out, JobHistoryFilter& filter) {
+Stop CheckJobHistoryFilter(OutputFormatter& out, JobHistoryFilter& filter) {
     if (!filter.agent.empty()) {
         if (!KnownAgentType(out, filter.agent, filter.appType)) return StopWith(kUsageError);
         std::unique_ptr<Pod> pod = PodFactory::GetPod(filter.appType);
@@ -255,7 +255,7 @@ Stop ResolveJobHistoryFilter(OutputFormatter& out, JobHistoryFilter& filter) {
     const bool backupSetOrSubclient = !filter.backupSet.empty() || !filter.subclient.empty();
     if (filter.instance.empty() && !backupSetOrSubclient) return kGoOn;
 
-    // CheckJobHistoryAgentType has checked every name against fields of this
+    // CheckJobHistoryFilter has checked every name against fields of this
     // size, so these copies cannot fail.
     _YGetInstancesParameters instances;
     instances.clientId = filter.clientId;

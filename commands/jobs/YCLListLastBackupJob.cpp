@@ -117,7 +117,7 @@ int yclListLastBackupJob(std::string args, YAPI_OutputMode mode, std::string* ou
                                "Invalid job status, please enter one of the following (Completed|Failed|Killed).");
         return kFailure;
     }
-    if (Stop stop = CheckJobHistoryAgentType(formatter, o.filter)) return *stop;
+    if (Stop stop = CheckJobHistoryFilter(formatter, o.filter)) return *stop;
 
     if (Stop stop = frame.Open()) return *stop;
     if (Stop stop = ResolveJobHistoryFilter(formatter, o.filter)) return *stop;

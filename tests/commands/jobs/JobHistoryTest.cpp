@@ -168,6 +168,24 @@ TEST_F(JobHistoryTest, ListsFinishedJobsWithTheColumnsOfTheirTypeAndFilter) {
     });
 }
 
+TEST_F(JobHistoryTest, TimesAreLocalAcrossADaylightSavingChange) {
+    // Central Europe moves from 02:00 CET to 03:00 CEST on 29 March 2026 (01:00 UTC).
+    ytest::PinnedZone centralEurope("CET-1CEST,M3.5.0,M10.5.0/3");
+    expectRun(yclListJobHistory, " -st 2026/03/29 00:00:00 -et 2026/03/29 23:59:59 -dispJobTime -js Completed", 0,
+              {Text(Table({"JOBID", "STATUS", "STORAGE POLICY", "APPTYPE", "BACKUPSET", "SUBCLIENT", "INSTANCE",
+                           "StartTime", "EndTime", "CLIENT"},
+                          {{"103", "Completed", "SP_Daily", "Y_WINDOWS_FS", "defaultBackupSet", "default",
+                            "DefaultInstanceName", "2026/03/29 01:30:00", "2026/03/29 01:45:00", "winsrv01"},
+                           {"105", "Completed", "SP_Daily", "Y_LINUX_FS", "defaultBackupSet", "default",
+                            "DefaultInstanceName", "2026/03/29 04:00:00", "2026/03/29 05:20:00", "linux01"}}))});
+    // The last job reads the local start texts with daylight saving time off.
+    expectRun(yclListLastBackupJob, " -c linux01 -js completed", 0,
+              {Text(Table({"JOBID", "STATUS", "STORAGE POLICY", "APPTYPE", "BACKUPSET", "SUBCLIENT", "INSTANCE",
+                           "START TIME"},
+                          {{"105", "Completed", "SP_Daily", "Y_LINUX_FS", "defaultBackupSet", "default",
+                            "DefaultInstanceName", "2026/03/29 04:00:00"}}))});
+}
+
 TEST_F(JobHistoryTest, TheListingClosesItsSessionBeforeItPrints) {
     expectFailuresPrintNothing(yclListJobHistory, "jobhistory", " -jt admin",
                                {"YSDKInitialize", "YSDKGetJobHistory", "YSDKDeInitialize"});
