@@ -160,34 +160,53 @@ void OutputFormatter::setMode(YAPI_OutputMode mode) { mode_ = static_cast<int>(m
 void OutputFormatter::clearColumns() { columns_.clear(); }
 
 void OutputFormatter::InsertRow(int index, ...) {
-    PendingRow row;
-    row.cells.reserve(columns_.size());
+    std::vector<CellValue> cells;
+    cells.reserve(columns_.size());
     va_list args;
     va_start(args, index);
     for (const _Column& column : columns_) {
-        RowElement& cell = row.cells.emplace_back();
         switch (column.type) {
-        case COL_INT:
-            cell.intValue = va_arg(args, int);
-            cell.width = static_cast<uint32_t>(std::to_string(cell.intValue).size());
-            break;
-        case COL_INT64:
-            cell.int64Value = va_arg(args, int64_t);
-            cell.width = static_cast<uint32_t>(std::to_string(cell.int64Value).size());
-            break;
+        case COL_INT: cells.emplace_back(std::in_place_type<int32_t>, va_arg(args, int)); break;
+        case COL_INT64: cells.emplace_back(std::in_place_type<int64_t>, va_arg(args, int64_t)); break;
         case COL_TEXT:
-        case COL_TEXT4:
-            if (const char* text = va_arg(args, const char*)) {
-                size_t length = std::strlen(text);
-                (column.type == COL_TEXT ? cell.text2 : cell.text4) = copyText(text, length);
-                cell.width = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
-            }
-            break;
+        case COL_TEXT4: cells.emplace_back(std::in_place_type<const char*>, va_arg(args, const char*)); break;
         default:  // a column of an unknown type takes no value and prints empty
+            cells.emplace_back(std::in_place_type<const char*>, nullptr);
             break;
         }
     }
     va_end(args);
+    InsertCells(index, cells);
+}
+
+void OutputFormatter::InsertCells(int index, const std::vector<CellValue>& values) {
+    PendingRow row;
+    row.cells.reserve(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const _Column& column = columns_[i];
+        RowElement& cell = row.cells.emplace_back();
+        const CellValue* value = i < values.size() ? &values[i] : nullptr;
+        switch (column.type) {
+        case COL_INT:
+            if (const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr) cell.intValue = *number;
+            cell.width = static_cast<uint32_t>(std::to_string(cell.intValue).size());
+            break;
+        case COL_INT64:
+            if (const int64_t* number = value ? std::get_if<int64_t>(value) : nullptr) cell.int64Value = *number;
+            cell.width = static_cast<uint32_t>(std::to_string(cell.int64Value).size());
+            break;
+        case COL_TEXT:
+        case COL_TEXT4:
+            if (const char* const* text = value ? std::get_if<const char*>(value) : nullptr; text && *text) {
+                size_t length = std::strlen(*text);
+                (column.type == COL_TEXT ? cell.text2 : cell.text4) = copyText(*text, length);
+                cell.width = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+            }
+            break;
+        default:
+            break;
+        }
+    }
     // A position beyond the rows appends.
     if (index < 0 || static_cast<size_t>(index) > rows_.size()) index = static_cast<int>(rows_.size());
     rows_.insert(rows_.begin() + index, std::move(row.cells));

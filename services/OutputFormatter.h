@@ -7,6 +7,7 @@
 #include <deque>
 #include <list>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "kslib/YConvert.h"
@@ -64,6 +65,10 @@ public:
     void clearColumns();
     // One value per column in column order: int, int64_t or const char*.
     void InsertRow(int index, ...);
+    // The same for a row whose columns are known only at run time: a value of
+    // another type than its column's, or a missing one, prints as 0 or empty.
+    using CellValue = std::variant<int32_t, int64_t, const char*>;
+    void InsertCells(int index, const std::vector<CellValue>& values);
     void clearRows();
     void Sort(int column);
     void Print();

@@ -2,7 +2,8 @@
 # A short session of real commands against a demo installation: a demo
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
 # password, a sign-in with that password on standard input, a few listings,
-# a backup whose job is listed, suspended and resumed, and a sign-out. Each
+# a backup whose job is listed, suspended, resumed and completed, its history,
+# the job counts, a retention and a job summary report, and a sign-out. Each
 # command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
@@ -76,6 +77,12 @@ run yoperation jobcontrol -o suspend -j "$job"
 run ylist job
 run yoperation jobcontrol -o resume -j "$job"
 run ylist job
+# The job finishes; its history, the counts, a retention and the morning report.
+run ysdkadmin jobstate "$host" "$job" Completed
+run ylist jobhistory -c web01 -dispJobTime
+run ylist jobsummary
+run yoperation jobretention -j "$job" -sp Nightly -spc Offsite -rtn true
+run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
 run ylogout
 
 echo

@@ -46,6 +46,8 @@ const char* const kUsage =
     "                                 policy and copy, tab-separated, one copy a line\n"
     "  mounts <host>                  print every snapshot volume: volume id, job id, mounted or\n"
     "                                 unmounted, host and path, tab-separated, one volume a line\n"
+    "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
+    "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -151,6 +153,17 @@ int printMounts(const std::string& host) {
     for (const auto& mount : mounts)
         std::printf("%d\t%s\t%s\t%s\t%s\n", mount.volumeId, escaped(mount.jobId).c_str(),
                     mount.mounted ? "mounted" : "unmounted", escaped(mount.host).c_str(), escaped(mount.path).c_str());
+}
+
+int printRetention(const std::string& host, const std::string& job) {
+    int64_t jobId = 0;
+    if (!parseNumber(job, &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
+    std::vector<ysdk::history::Retention> retention;
+    ysdk::admin::Status status = ysdk::admin::readRetention(host, jobId, &retention);
+    if (!status.ok()) return finish(status);
+    for (const auto& kept : retention)
+        std::printf("%s\t%s\t%s\n", escaped(kept.storagePolicy).c_str(), escaped(kept.copy).c_str(),
+                    kept.retainUntil == 0 ? "infinite" : ysdk::history::localTimeText(kept.retainUntil).c_str());
     return 0;
 }
 
@@ -212,6 +225,7 @@ int run(const std::string& command, const Options& options) {
         return printJobCopies(w[0], jobId);
     }
     if (command == "mounts" && needs(1, 1)) return printMounts(w[0]);
+    if (command == "retention" && needs(2, 2)) return printRetention(w[0], w[1]);
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "commands/jobs/JobLookup.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kChangePriority = 0x6a;
 constexpr int kHighestPriority = 999;
-// The job categories a job is looked for in, in this order: admin, backup, restore.
-constexpr int kLookupCategories[] = {1, 2, 4};
 
 struct JobControlOptions {
     GivenText jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
@@ -61,31 +60,6 @@ CommandOptions JobControlOptionTable(CommandFrame& frame, JobControlOptions& o) 
              Option::TokenFile(),
              Option::Token(),
              Option::Help()}};
-}
-
-enum class Lookup { Found, NotFound, Failed };
-
-// Looks the job up in each category in turn; the first entry of its id wins.
-Lookup FindJob(OutputFormatter& formatter, int64_t jobId, std::string& status) {
-    for (int category : kLookupCategories) {
-        _YGetJobsParameters request;
-        request.category = category;
-        request.jobId = jobId;
-        SdkJobs result;
-        YSDKResult answer = YSDKGetJobs(&request, &result.info, nullptr);
-        if (answer != 0 && answer != kNoMatch) {
-            ReportSdkError(formatter, answer);
-            return Lookup::Failed;
-        }
-        for (int i = 0; i < result.size(); ++i) {
-            const _YJobInfo& job = result.info.jobs[i];
-            if (job.id == jobId) {
-                status = FieldText(job.status);
-                return Lookup::Found;
-            }
-        }
-    }
-    return Lookup::NotFound;
 }
 
 // The request's names as typed; a name that does not fit is refused.
@@ -180,12 +154,12 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (Stop stop = frame.Open()) return *stop;
     if (o.jobId.given) {
         std::string status;
-        switch (FindJob(formatter, jobId, status)) {
-        case Lookup::Failed: return kFailure;
-        case Lookup::NotFound:
+        switch (FindJobInCategories(formatter, jobId, status)) {
+        case JobLookup::Failed: return kFailure;
+        case JobLookup::NotFound:
             formatter.DisplayError(kErrInvalidArgument, "No job found with Id %lld", static_cast<long long>(jobId));
             return kFailure;
-        case Lookup::Found: break;
+        case JobLookup::Found: break;
         }
         if (!IsValidOperation(status.c_str(), operation)) {
             formatter.DisplayError(kErrInvalidArgument, "Invalid operation, current job status is %s", status.c_str());

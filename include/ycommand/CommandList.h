@@ -106,12 +106,12 @@ YCMD_COMMAND(PENDING, STANDARD, yclListRunIndexTestcases, "submitXML")
 
 // Jobs and reports
 YCMD_COMMAND(BUILT, STANDARD, yclJobControl, "jobcontrol")
-YCMD_COMMAND(PENDING, STANDARD, yclJobRetention, "jobretention")
-YCMD_COMMAND(PENDING, STANDARD, yclListJobHistory, "jobhistory")
+YCMD_COMMAND(BUILT, STANDARD, yclJobRetention, "jobretention")
+YCMD_COMMAND(BUILT, STANDARD, yclListJobHistory, "jobhistory")
 YCMD_COMMAND(BUILT, STANDARD, yclListJobs, "job")
-YCMD_COMMAND(PENDING, STANDARD, yclListJobSummary, "jobsummary")
-YCMD_COMMAND(PENDING, STANDARD, yclListLastBackupJob, "lastjob")
-YCMD_COMMAND(PENDING, STANDARD, yclGenerateReport, "report")
+YCMD_COMMAND(BUILT, STANDARD, yclListJobSummary, "jobsummary")
+YCMD_COMMAND(BUILT, STANDARD, yclListLastBackupJob, "lastjob")
+YCMD_COMMAND(BUILT, STANDARD, yclGenerateReport, "report")
 
 // Agent configuration
 YCMD_COMMAND(BUILT, STANDARD, yclModifyInstance, "instance")

@@ -201,4 +201,13 @@ Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount
     return copies::snapshotMounts(*store, mounts) ? Status{} : failed(kStoreFailure);
 }
 
+Status readRetention(const std::string& host, int64_t jobId, std::vector<history::Retention>* retention) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    jobs::JobRecord job;
+    YSDKResult code = jobs::readJob(*store, jobId, &job);
+    if (code == 0) code = history::readRetention(*store, jobId, retention);
+    return code == 0 ? Status{} : failed(code, "(job " + std::to_string(jobId) + ")");
+}
+
 }  // namespace ysdk::admin

@@ -13,6 +13,7 @@
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Calls.h"
+#include "ysdk/JobHistory.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Protection.h"
 #include "ysdk/Session.h"
@@ -65,6 +66,8 @@ Status clearJournal(const std::string& host);
 Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobId);
 Status readJob(const std::string& host, int64_t jobId, jobs::JobRecord* job);
 Status setJobState(const std::string& host, int64_t jobId, const std::string& state);
+// The storage policy copies a job is retained on (ysdk/JobHistory.h).
+Status readRetention(const std::string& host, int64_t jobId, std::vector<history::Retention>* retention);
 
 // Marks an entity as holding data of archiver jobs (bit 1) or reference copy
 // jobs (bit 2), which deleting it would prune; bits 0 removes the mark. The

@@ -65,6 +65,8 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kSnapshotMounted, "The snapshot volume is mounted already."},
     {kSnapshotNotMounted, "The snapshot volume is not mounted."},
     {kNoProtectedFiles, "None of the paths to restore was found among the protected files."},
+    {kNoSuchCopy, "The storage policy or its copy does not exist."},
+    {kReportNotWritten, "The report cannot be written at the destination path."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

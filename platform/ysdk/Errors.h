@@ -36,6 +36,8 @@
 //   0x40000018 kSnapshotMounted     a snapshot volume to mount is mounted already
 //   0x40000019 kSnapshotNotMounted  a snapshot volume to unmount is not mounted
 //   0x4000001a kNoProtectedFiles    the index of protected files holds none of the paths a restore names
+//   0x4000001b kNoSuchCopy          no storage policy copy has the policy and copy names a request gives
+//   0x4000001c kReportNotWritten    the report file cannot be written at the destination path
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
@@ -72,6 +74,8 @@ constexpr YSDKResult kNoSuchSnapshot = 0x40000017;
 constexpr YSDKResult kSnapshotMounted = 0x40000018;
 constexpr YSDKResult kSnapshotNotMounted = 0x40000019;
 constexpr YSDKResult kNoProtectedFiles = 0x4000001a;
+constexpr YSDKResult kNoSuchCopy = 0x4000001b;
+constexpr YSDKResult kReportNotWritten = 0x4000001c;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

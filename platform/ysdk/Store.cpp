@@ -282,6 +282,17 @@ CREATE TABLE system_databases(
     restore_mask INTEGER NOT NULL,
     PRIMARY KEY(client_id, app_type));
 )SQL",
+    // 7: job history: the size a job moved and the client a restore wrote to;
+    // the retention of a job's data on storage policy copies.
+    R"SQL(
+ALTER TABLE jobs ADD COLUMN size_bytes INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE jobs ADD COLUMN destination_client_name TEXT NOT NULL DEFAULT '';
+CREATE TABLE job_retention(
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    copy_id INTEGER NOT NULL,
+    retain_until INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(job_id, copy_id));
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -12,28 +12,7 @@
 
 namespace {
 
-// Pins the local time zone for one test and restores the earlier one.
-class PinnedZone {
-public:
-    explicit PinnedZone(const char* zone) {
-        const char* before = std::getenv("TZ");
-        hadZone_ = before != nullptr;
-        if (before) before_ = before;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~PinnedZone() {
-        if (hadZone_)
-            setenv("TZ", before_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadZone_ = false;
-    std::string before_;
-};
+using ytest::PinnedZone;
 
 constexpr int64_t kUntouched = -42;
 

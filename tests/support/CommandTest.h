@@ -4,6 +4,7 @@
 // runs; the help pages, table lines and property lines the commands print;
 // the calls the command made and what they sent, from the journal.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -30,6 +31,29 @@ inline std::string Line(const std::vector<std::pair<std::string, size_t>>& cells
     std::string line;
     for (const auto& [text, width] : cells) line += Cell(text, width);
     return line + "\n";
+}
+
+// A whole printed table: a header line of the titles, their underlines, then
+// the rows; every column as wide as its longest title or cell plus 4.
+inline std::string Table(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& rows) {
+    std::vector<size_t> widths;
+    for (size_t c = 0; c < titles.size(); ++c) {
+        size_t widest = titles[c].size();
+        for (const auto& row : rows) widest = std::max(widest, row[c].size());
+        widths.push_back(widest + 4);
+    }
+    std::vector<std::pair<std::string, size_t>> heads, underlines;
+    for (size_t c = 0; c < titles.size(); ++c) {
+        heads.push_back({titles[c], widths[c]});
+        underlines.push_back({std::string(titles[c].size(), '-'), widths[c]});
+    }
+    std::string table = Line(heads) + Line(underlines);
+    for (const auto& row : rows) {
+        std::vector<std::pair<std::string, size_t>> cells;
+        for (size_t c = 0; c < titles.size(); ++c) cells.push_back({row[c], widths[c]});
+        table += Line(cells);
+    }
+    return table;
 }
 
 // One option line of a help page: the word after its dash padded to the

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,22 @@ CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string
 }
 
 std::string toolPath(const std::string& name) { return std::string(YCMD_BIN_DIR) + "/" + name; }
+
+PinnedZone::PinnedZone(const char* zone) {
+    const char* before = std::getenv("TZ");
+    hadZone_ = before != nullptr;
+    if (before) before_ = before;
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+PinnedZone::~PinnedZone() {
+    if (hadZone_)
+        setenv("TZ", before_.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
 
 std::string fixturePath(const std::string& name) {
     return std::string(YCMD_SOURCE_DIR) + "/tests/fixtures/" + name;

@@ -73,6 +73,19 @@ void writeFile(const std::string& path, const std::string& text);
 // The permission bits of a file, or -1 when there is no such file.
 int fileMode(const std::string& path);
 
+// Pins the local time zone (TZ) while it lives and restores the earlier one.
+class PinnedZone {
+public:
+    explicit PinnedZone(const char* zone);
+    ~PinnedZone();
+    PinnedZone(const PinnedZone&) = delete;
+    PinnedZone& operator=(const PinnedZone&) = delete;
+
+private:
+    bool hadZone_ = false;
+    std::string before_;
+};
+
 // A private installation root for one test: YCOMMAND_HOME points at a fresh
 // folder with an "Instance001" instance, the focus is set to it, and the
 // folder is removed afterwards.

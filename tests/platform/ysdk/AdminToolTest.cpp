@@ -35,6 +35,8 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"signin", "demo.example.com", "ops"}, "", 0, "Default token written to"},
         {{"fault", "demo.example.com", "YSDKGetClients", "0"}, "", 1, "non-zero code"},
         {{"fault", "demo.example.com", "YSDKGetClients", "12", "-times", "1"}, "", 0, ""},
+        {{"retention", "demo.example.com", "0"}, "", 1, "the job id needs a whole number"},
+        {{"retention", "demo.example.com", "99"}, "", 2, "(job 99)"},
         {{"frobnicate", "demo.example.com"}, "", 1, "unknown command"},
         {{"journal", "demo.example.com", "-x"}, "", 1, "unknown option -x"},
     };

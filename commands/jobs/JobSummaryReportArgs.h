@@ -1,0 +1,45 @@
+#pragma once
+// The argument record of the job summary report command (yoperation report):
+// every value given with options or read from an argument file (-af), the
+// reader that fills it from the file and the dump the debug log shows.
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+// The flag ProcessInputFile sets when the file holds no "description" key.
+constexpr int kNoDescriptionKey = 0x31e;
+
+struct _YCLJobSummaryReportArgs {
+    std::string hsName;                       // -hs, "server"
+    std::string jobType;                      // -jt, "jobtype"
+    std::string backupType;                   // -t, "backuptype"
+    std::list<std::string> clientNames;       // -c, "client"
+    std::list<std::string> appTypeNames;      // -a, "dataagent"
+    std::string jobStatus;                    // -js, "jobstatus"
+    std::string startTime;                    // -st, "starttime"
+    std::string endTime;                      // -et, "endtime"
+    std::string destinationPath;              // -dpath, "destinationpath"
+    std::string inputFile;                    // -af
+    std::list<std::string> diagnosticTypes;   // "diagtype"
+    std::list<std::string> contentTypes;      // "contenttype"
+    std::list<std::string> storageTypes;      // "storagetype"
+    std::list<std::string> jobInfoTypes;      // "jobinfo"
+    std::string outputFormat;                 // -opfrmt, "outputformat"
+    int lastHours = 24;                       // -lh, "lasthours"
+    std::list<std::string> clientGroupNames;  // -cg, "clientgroup"
+    int64_t jobId = 0;                        // -j, "jobid": job ids pass 2^31
+    std::list<std::string> descriptionLines;  // "description"
+
+    // The debug rendering: every field in order, label, value and ending.
+    std::string c_str() const;
+};
+
+// A number as atoi reads it (blanks, a sign, digits; none gives 0), in 64
+// bits, a value beyond them saturating.
+int64_t ReadJobIdText(const std::string& text);
+
+// Reads the file named by inputFile into the record: 0, or the reader's code
+// (0x30a when the file cannot be opened) with the record unchanged. Sets
+// noDescription to kNoDescriptionKey when the file has no "description" key.
+int ProcessInputFile(_YCLJobSummaryReportArgs& args, int& noDescription);

@@ -1,0 +1,124 @@
+// yoperation jobretention: keeps a job's data on one storage policy copy, for
+// ever or until a date (pin), or releases it (unpin). The job must be among
+// the admin, backup or restore jobs of the job controller, in any state.
+
+#include <strings.h>
+
+#include <string>
+
+#include "commands/jobs/JobLookup.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Lookups.h"
+#include "services/Messages.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr int kPin = 0x67;
+constexpr int kUnpin = 0x68;
+constexpr int kRetainForever = -1;
+constexpr int kRetainUntilDate = 0;
+constexpr const char* kInfinite = "infinite";
+
+struct JobRetentionOptions {
+    std::string jobId, operation, storagePolicy, copy, retainFlag, retainDate;
+};
+
+CommandOptions JobRetentionOptionTable(JobRetentionOptions& o) {
+    return {"Performs an operation on a given job",
+            {Option::Hubserver(),
+             {"j", o.jobId, {"jobid", "Job Id"}},
+             {"o", o.operation, kHidden},
+             {"sp", o.storagePolicy, {"storagepolicy", "Storage policy Name"}},
+             {"spc", o.copy, {"copy", "Storage policy copy Name"}},
+             {"rtn", o.retainFlag, {"true|false", "Job to be retained(true) or not(false)"}},
+             {"rd", o.retainDate,
+              Optional({"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"})},
+             Option::TokenFile(),
+             Option::Token(),
+             Option::Help()}};
+}
+
+// The checks made before the session opens, which fill the request.
+Stop CheckOptions(CommandFrame& frame, const JobRetentionOptions& o, _YJobRetentionParameters& request) {
+    OutputFormatter& out = frame.out;
+    if (o.jobId.empty()) return NotSpecified(out, frame.help, "Job Id");
+    if (!ReadJobId(out, GivenText{o.jobId, true}, request.jobId)) return StopWith(kUsageError);
+    std::string word = o.operation;
+    if (word.empty()) {
+        if (o.retainFlag.empty()) return NotSpecified(out, frame.help, "Retain Flag or Operation");
+        if (o.retainFlag == "true") {
+            word = "pin";
+        } else if (o.retainFlag == "false") {
+            word = "unpin";
+        } else {
+            out.DisplayError(kErrInvalidArgument, "Invalid Retain Flag Value.");
+            return StopWith(kUsageError);
+        }
+    }
+    request.operation = GetJobOperationId(word.c_str());
+    if (request.operation != kPin && request.operation != kUnpin) {
+        out.DisplayError(kErrInvalidArgument, "Invalid operation.");
+        return StopWith(kUsageError);
+    }
+    request.retainForever = request.operation == kPin ? kRetainForever : kRetainUntilDate;
+    if (request.operation == kUnpin && !o.retainDate.empty()) {
+        out.DisplayError(kErrInvalidArgument, "Invalid argument.Release operation does not take retain date.");
+        return StopWith(kUsageError);
+    }
+    if (request.operation == kPin && !o.retainDate.empty() && o.retainDate != kInfinite) {
+        if (int code = VerifyTimeFormat(o.retainDate)) {
+            ReportSdkError(out, code);
+            return StopWith(kUsageError);
+        }
+        request.retainUntil.dateTime = o.retainDate;
+        request.retainForever = kRetainUntilDate;
+    }
+    if (o.storagePolicy.empty()) return NotSpecified(out, frame.help, "Storage Policy name");
+    if (o.copy.empty()) return NotSpecified(out, frame.help, "Storage Policy copy name");
+    const bool fit = CopyField(out, request.storagePolicyName, o.storagePolicy, "Storage Policy name") &&
+                     CopyField(out, request.copyName, o.copy, "Storage Policy copy name");
+    return fit ? kGoOn : StopWith(kUsageError);
+}
+
+}  // namespace
+
+int yclJobRetention(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                    int argc) {
+    CommandFrame frame("jobretention", args, mode, out, argvMode, argv, argc);
+    OutputFormatter& formatter = frame.out;
+    JobRetentionOptions o;
+    if (Stop stop = frame.ReadOptions(JobRetentionOptionTable(o))) return *stop;
+    g_evDebug.debugLvl(10,
+                       "Command Line Input:\nJob ID:[%s]\nOperation:[%s]\nPolicy Name:[%s]\nCopy Name:[%s]\n"
+                       "Retain Flag:[%s]\nRetain Date:[%s]",
+                       o.jobId.c_str(), o.operation.c_str(), o.storagePolicy.c_str(), o.copy.c_str(),
+                       o.retainFlag.c_str(), o.retainDate.c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    _YJobRetentionParameters request;
+    if (Stop stop = CheckOptions(frame, o, request)) return *stop;
+
+    if (Stop stop = frame.Open()) return *stop;
+    std::string status;
+    switch (FindJobInCategories(formatter, request.jobId, status)) {
+    case JobLookup::Failed: return kFailure;
+    case JobLookup::NotFound:
+        formatter.DisplayError(kErrInvalidArgument, "No job found with Id %lld",
+                               static_cast<long long>(request.jobId));
+        return kFailure;
+    case JobLookup::Found: break;
+    }
+    int code = kSuccess;
+    if (YSDKResult answer = YSDKJobRetention(&request)) {
+        ReportSdkError(formatter, answer);
+        code = kFailure;
+    }
+    if (Stop stop = frame.Close()) return *stop;
+    if (code != kSuccess) return code;
+    const char* word = request.operation == kPin ? "Retain" : "Release";
+    formatter.SPrintf("%s Operation Successful.\n", word);
+    g_evDebug.debugLvl(1, "%s Operation Successful.", word);
+    return kSuccess;
+}
