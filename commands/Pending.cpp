@@ -53,10 +53,7 @@ PENDING(yclGenerateReport, "report")
 
 // Agent configuration
 PENDING(yclModifyInstance, "instance")
-PENDING(yclCreateSubclient, "subclient")
 PENDING(yclDeleteBackupSet, "backupset")
-PENDING(yclModifySubclient, "subclient")
-PENDING(yclDeleteSubclient, "subclient")
 PENDING(yclCreateBackupSet, "backupset")
 PENDING(yclCreateInstance, "instance")
 

@@ -39,6 +39,7 @@ const char* const kUsage =
     "  jobstate <host> <jobid> <state>\n"
     "                                 move a job to a state: Running, Pending, Waiting, Suspended,\n"
     "                                 Queued, or the finished Completed, Failed, Killed\n"
+    "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -128,6 +129,38 @@ int printJournal(const std::string& host) {
     return 0;
 }
 
+int printSubclient(const std::string& host, int64_t id) {
+    ysdk::subclients::SubclientRecord record;
+    ysdk::admin::Status status = ysdk::admin::readSubclient(host, id, &record);
+    if (!status.ok()) return finish(status);
+    auto line = [](const char* name, const std::string& value) {
+        std::printf("%s\t%s\n", name, escaped(value).c_str());
+    };
+    auto number = [&](const char* name, int64_t value) { line(name, std::to_string(value)); };
+    number("id", record.id);
+    number("backupSet", record.backupSetId);
+    line("name", record.name);
+    number("default", record.isDefault ? 1 : 0);
+    line("storagePolicy", record.storagePolicy);
+    line("description", record.description);
+    for (const std::string& entry : record.content) line("content", entry);
+    for (const std::string& database : record.databases) line("database", database);
+    number("inherited", record.inherited);
+    number("compression", record.compression);
+    number("networkAgents", record.networkAgents);
+    line("preBackup", record.preBackup);
+    line("postBackup", record.postBackup);
+    line("preScan", record.preScan);
+    line("postScan", record.postScan);
+    number("dataStreams", record.dataStreams);
+    number("logStreams", record.logStreams);
+    number("singleInstancing", record.singleInstancing);
+    number("srmMark", record.srmMark);
+    number("dataReaders", record.dataReaders);
+    line("virtualServerContent", record.virtualServerContent);
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -172,6 +205,11 @@ int run(const std::string& command, const Options& options) {
         int64_t jobId = 0;
         if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");
         return finish(ysdk::admin::setJobState(w[0], jobId, w[2]));
+    }
+    if (command == "subclient" && needs(2, 2)) {
+        int64_t id = 0;
+        if (!parseNumber(w[1], &id) || id < 1) return usageError("the subclient id needs a whole number of 1 or more");
+        return printSubclient(w[0], id);
     }
     return usageError("unknown command or wrong number of arguments: " + command);
 }

@@ -15,6 +15,7 @@
 #include "ysdk/Calls.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Session.h"
+#include "ysdk/Subclients.h"
 
 namespace ysdk::admin {
 
@@ -64,5 +65,8 @@ Status clearJournal(const std::string& host);
 Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobId);
 Status readJob(const std::string& host, int64_t jobId, jobs::JobRecord* job);
 Status setJobState(const std::string& host, int64_t jobId, const std::string& state);
+
+// A subclient with its content and settings, which no listing shows whole.
+Status readSubclient(const std::string& host, int64_t subclientId, subclients::SubclientRecord* record);
 
 }  // namespace ysdk::admin

@@ -50,6 +50,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchDataPath, "A media agent, library, drive pool or scratch pool of the data path does not exist."},
     {kNoSuchJob, "The job controller holds no job of that id, or none that the request selects."},
     {kJobStateRefused, "The current state of the job does not allow this operation."},
+    {kNameTaken, "A subclient of that name already exists in the backup set."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

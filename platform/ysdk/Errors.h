@@ -26,6 +26,7 @@
 //                                   data path does not exist
 //   0x40000012 kNoSuchJob           no job has the id a request gives, or no job matches its selection
 //   0x40000013 kJobStateRefused     the state of the job does not allow the operation
+//   0x40000014 kNameTaken           a subclient of that name already exists in the backup set
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x307, 0x308, 0x30a ...).
@@ -55,6 +56,7 @@ constexpr YSDKResult kBackupDisabled = 0x40000010;
 constexpr YSDKResult kNoSuchDataPath = 0x40000011;
 constexpr YSDKResult kNoSuchJob = 0x40000012;
 constexpr YSDKResult kJobStateRefused = 0x40000013;
+constexpr YSDKResult kNameTaken = 0x40000014;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);
