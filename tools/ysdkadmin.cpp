@@ -48,6 +48,7 @@ const char* const kUsage =
     "                                 unmounted, host and path, tab-separated, one volume a line\n"
     "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
     "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
+    "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -164,6 +165,37 @@ int printRetention(const std::string& host, const std::string& job) {
     for (const auto& kept : retention)
         std::printf("%s\t%s\t%s\n", escaped(kept.storagePolicy).c_str(), escaped(kept.copy).c_str(),
                     kept.retainUntil == 0 ? "infinite" : ysdk::history::localTimeText(kept.retainUntil).c_str());
+}
+
+int printSubclient(const std::string& host, int64_t id) {
+    ysdk::subclients::SubclientRecord record;
+    ysdk::admin::Status status = ysdk::admin::readSubclient(host, id, &record);
+    if (!status.ok()) return finish(status);
+    auto line = [](const char* name, const std::string& value) {
+        std::printf("%s\t%s\n", name, escaped(value).c_str());
+    };
+    auto number = [&](const char* name, int64_t value) { line(name, std::to_string(value)); };
+    number("id", record.id);
+    number("backupSet", record.backupSetId);
+    line("name", record.name);
+    number("default", record.isDefault ? 1 : 0);
+    line("storagePolicy", record.storagePolicy);
+    line("description", record.description);
+    for (const std::string& entry : record.content) line("content", entry);
+    for (const std::string& database : record.databases) line("database", database);
+    number("inherited", record.inherited);
+    number("compression", record.compression);
+    number("networkAgents", record.networkAgents);
+    line("preBackup", record.preBackup);
+    line("postBackup", record.postBackup);
+    line("preScan", record.preScan);
+    line("postScan", record.postScan);
+    number("dataStreams", record.dataStreams);
+    number("logStreams", record.logStreams);
+    number("singleInstancing", record.singleInstancing);
+    number("srmMark", record.srmMark);
+    number("dataReaders", record.dataReaders);
+    line("virtualServerContent", record.virtualServerContent);
     return 0;
 }
 
@@ -226,6 +258,11 @@ int run(const std::string& command, const Options& options) {
     }
     if (command == "mounts" && needs(1, 1)) return printMounts(w[0]);
     if (command == "retention" && needs(2, 2)) return printRetention(w[0], w[1]);
+    if (command == "subclient" && needs(2, 2)) {
+        int64_t id = 0;
+        if (!parseNumber(w[1], &id) || id < 1) return usageError("the subclient id needs a whole number of 1 or more");
+        return printSubclient(w[0], id);
+    }
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 

@@ -115,10 +115,10 @@ YCMD_COMMAND(BUILT, STANDARD, yclGenerateReport, "report")
 
 // Agent configuration
 YCMD_COMMAND(BUILT, STANDARD, yclModifyInstance, "instance")
-YCMD_COMMAND(PENDING, STANDARD, yclCreateSubclient, "subclient")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateSubclient, "subclient")
 YCMD_COMMAND(BUILT, STANDARD, yclDeleteBackupSet, "backupset")
-YCMD_COMMAND(PENDING, STANDARD, yclModifySubclient, "subclient")
-YCMD_COMMAND(PENDING, STANDARD, yclDeleteSubclient, "subclient")
+YCMD_COMMAND(BUILT, STANDARD, yclModifySubclient, "subclient")
+YCMD_COMMAND(BUILT, STANDARD, yclDeleteSubclient, "subclient")
 YCMD_COMMAND(BUILT, STANDARD, yclCreateBackupSet, "backupset")
 YCMD_COMMAND(BUILT, STANDARD, yclCreateInstance, "instance")
 

@@ -210,4 +210,11 @@ Status readRetention(const std::string& host, int64_t jobId, std::vector<history
     return code == 0 ? Status{} : failed(code, "(job " + std::to_string(jobId) + ")");
 }
 
+Status readSubclient(const std::string& host, int64_t subclientId, subclients::SubclientRecord* record) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = subclients::readSubclient(*store, subclientId, record);
+    return code == 0 ? Status{} : failed(code, "(subclient " + std::to_string(subclientId) + ")");
+}
+
 }  // namespace ysdk::admin

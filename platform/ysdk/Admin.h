@@ -17,6 +17,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/Protection.h"
 #include "ysdk/Session.h"
+#include "ysdk/Subclients.h"
 
 namespace ysdk::admin {
 
@@ -78,5 +79,8 @@ Status markArchivedData(const std::string& host, const std::string& kind, int64_
 // hold a job's data, and the mount state of every snapshot volume.
 Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies);
 Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount>* mounts);
+
+// A subclient with its content and settings, which no listing shows whole.
+Status readSubclient(const std::string& host, int64_t subclientId, subclients::SubclientRecord* record);
 
 }  // namespace ysdk::admin

@@ -67,6 +67,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoProtectedFiles, "None of the paths to restore was found among the protected files."},
     {kNoSuchCopy, "The storage policy or its copy does not exist."},
     {kReportNotWritten, "The report cannot be written at the destination path."},
+    {kNameTaken, "A subclient of that name already exists in the backup set."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

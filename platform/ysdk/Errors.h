@@ -38,6 +38,7 @@
 //   0x4000001a kNoProtectedFiles    the index of protected files holds none of the paths a restore names
 //   0x4000001b kNoSuchCopy          no storage policy copy has the policy and copy names a request gives
 //   0x4000001c kReportNotWritten    the report file cannot be written at the destination path
+//   0x4000001d kNameTaken           a subclient of that name already exists in the backup set
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
@@ -76,6 +77,7 @@ constexpr YSDKResult kSnapshotNotMounted = 0x40000019;
 constexpr YSDKResult kNoProtectedFiles = 0x4000001a;
 constexpr YSDKResult kNoSuchCopy = 0x4000001b;
 constexpr YSDKResult kReportNotWritten = 0x4000001c;
+constexpr YSDKResult kNameTaken = 0x4000001d;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -139,13 +139,34 @@ YSDKResult YSDKGetSubclients(const _YGetSubclientsParameters* request, _YSubclie
         subclient.isDefault = row.integer(2);
         copyText(subclient.storagePolicy, row.text(3));
         copyText(subclient.description, row.text(4));
+        subclient.inheritedValue = row.integer(5);
+        subclient.compression = row.integer(6);
+        subclient.srmMark = row.integer(7);
+        subclient.preservedValue = row.integer(8);
+        subclient.networkAgents = row.integer(9);
+        subclient.singleInstancing = row.integer64(10);
+        subclient.dataReaders = row.integer(11);
+        subclient.subclientPolicy = row.integer64(12);
         Statement content(store.handle(),
                           "SELECT path FROM subclient_content WHERE subclient_id = ?1 ORDER BY position",
                           {subclient.id});
-        return readTexts(content, &subclient.content);
+        Statement databases(store.handle(),
+                            "SELECT database_id, name FROM subclient_databases WHERE subclient_id = ?1 "
+                            "ORDER BY position",
+                            {subclient.id});
+        std::vector<Row> rows;
+        if (!readTexts(content, &subclient.content) || !readRows(databases, &rows)) return false;
+        for (const Row& database : rows) {
+            _YSQLDBInfo& entry = subclient.sqlDatabases.emplace_back();
+            entry.id = database.integer(0);
+            copyText(entry.name, database.text(1));
+        }
+        return true;
     };
     return listRows("YSDKGetSubclients", pairFields({client, agent, instance, backupSet}),
-                    "SELECT s.id, s.name, s.is_default, s.storage_policy, s.description FROM subclients s "
+                    "SELECT s.id, s.name, s.is_default, s.storage_policy, s.description, s.inherited, s.compression, "
+                    "s.srm_mark, s.preserved, s.network_agents, s.single_instancing, s.data_readers, "
+                    "s.subclient_policy FROM subclients s "
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
                     "JOIN clients c ON c.id = i.client_id WHERE " +
                         kByClientAndAgent + " AND " + pairCondition("i.id", "i.name", 4) + " AND " +

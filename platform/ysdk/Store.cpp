@@ -293,6 +293,32 @@ CREATE TABLE job_retention(
     retain_until INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY(job_id, copy_id));
 )SQL",
+    // 8: subclients: their settings, SQL Server databases, discovered content and virtual-server content.
+    R"SQL(
+ALTER TABLE subclients ADD COLUMN inherited INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE subclients ADD COLUMN compression INTEGER NOT NULL DEFAULT 2;
+ALTER TABLE subclients ADD COLUMN network_agents INTEGER NOT NULL DEFAULT 2;
+ALTER TABLE subclients ADD COLUMN pre_backup TEXT NOT NULL DEFAULT '';
+ALTER TABLE subclients ADD COLUMN post_backup TEXT NOT NULL DEFAULT '';
+ALTER TABLE subclients ADD COLUMN pre_scan TEXT NOT NULL DEFAULT '';
+ALTER TABLE subclients ADD COLUMN post_scan TEXT NOT NULL DEFAULT '';
+ALTER TABLE subclients ADD COLUMN data_streams INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE subclients ADD COLUMN log_streams INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE subclients ADD COLUMN single_instancing INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE subclients ADD COLUMN preserved INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE subclients ADD COLUMN srm_mark INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE subclients ADD COLUMN data_readers INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE subclients ADD COLUMN subclient_policy INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE subclients ADD COLUMN vs_content TEXT NOT NULL DEFAULT '';
+CREATE TABLE sql_databases(id INTEGER PRIMARY KEY, instance_id INTEGER NOT NULL, name TEXT NOT NULL);
+CREATE TABLE subclient_databases(
+    subclient_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    database_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    PRIMARY KEY(subclient_id, position));
+CREATE TABLE discovered_content(id INTEGER PRIMARY KEY, backup_set_id INTEGER NOT NULL, name TEXT NOT NULL);
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -1,0 +1,126 @@
+// ydelete subclient: resolves a subclient by client, agent type, instance,
+// backup set and name and deletes it. The default subclient of a backup set
+// is refused; no confirmation is asked.
+
+#include <cstring>
+
+#include "commands/agents/SubclientArgs.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+struct DeleteCall {
+    explicit DeleteCall(CommandFrame& frame) : frame(frame), out(frame.out) {}
+
+    CommandFrame& frame;
+    OutputFormatter& out;
+    YCLDeleteSubclientArgs args;
+    DrillDown drill;
+    _YDeleteSubclientParameters request;
+};
+
+Stop ReadArgumentFile(DeleteCall& call) {
+    if (const int code = ProcessInputFile(call.args)) {
+        ReportArgumentFileError(call.out, code, call.args.inputFile);
+        return StopWith(kUsageError);
+    }
+    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
+    return kGoOn;
+}
+
+// Client (not deconfigured), agent type (not deconfigured), instance, backup
+// set and the last subclient of the name, which must not be the default one.
+Stop ResolveSubclient(DeleteCall& call) {
+    OutputFormatter& out = call.out;
+    DrillDown& drill = call.drill;
+    if (Stop stop = ResolveClient(out, drill, false)) return stop;
+    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
+    if (Stop stop = ResolveAgentType(out, drill)) return stop;
+    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
+    if (Stop stop = FetchInstances(out, drill)) return stop;
+    if (Stop stop = ChooseInstance(out, drill, false)) return stop;
+    if (Stop stop = FetchBackupSets(out, drill)) return stop;
+    if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
+    if (Stop stop = FetchSubclients(out, drill)) return stop;
+    const int index = FindNamed(drill.subclients, call.args.subclientName, Match::Last);
+    if (index < 0) return InvalidName(out, "Subclient", call.args.subclientName);
+    const _YSubclientInfo& subclient = drill.subclients.items[index];
+    if (subclient.isDefault != 0) return SdkFailed(out, 0x30c);
+    call.request.subclientId = subclient.id;
+    return kGoOn;
+}
+
+int RunDelete(DeleteCall& call) {
+    OutputFormatter& out = call.out;
+    const YCLDeleteSubclientArgs& args = call.args;
+    DrillDown& drill = call.drill;
+    _YDeleteSubclientParameters& request = call.request;
+    drill.clientName = args.clientName;
+    drill.agentTypeName = args.appTypeName;
+    drill.instanceName = args.instanceName;
+    drill.backupSetName = args.backupSetName;
+
+    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
+    if (Stop stop = AskCapabilities(out, drill)) return *stop;
+    g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
+                       drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
+    if (args.subclientName.empty()) return *NotSpecified(out, call.frame.help, "SubClient");
+    if (Stop stop = PrepareRequests(out, drill)) return *stop;
+    if (!CopyField(out, request.clientName, args.clientName, "Client name") ||
+        !CopyField(out, request.appName, args.appTypeName, "Datapod") ||
+        !CopyField(out, request.instanceName, args.instanceName, "Instance name") ||
+        !CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") ||
+        !CopyField(out, request.subclientName, args.subclientName, "Subclient name"))
+        return kUsageError;
+
+    if (Stop stop = call.frame.Open()) return *stop;
+    if (Stop stop = ResolveSubclient(call)) return *stop;
+    request.clientId = drill.clientId;
+    request.appType = drill.agentType;
+    request.instanceId = drill.instanceId;
+    request.backupSetId = drill.backupSetId;
+    if (YSDKResult code = YSDKDeleteSubclient(&request)) return *SdkFailed(out, code);
+    out.SPrintf("Deleted subclient successfully.\n");
+    g_evDebug.debugLvl(1, "Deleted subclient[%s] successfully", args.subclientName.c_str());
+    return *call.frame.Close();
+}
+
+CommandOptions DeleteOptionTable(CommandFrame& frame, DeleteCall& call) {
+    YCLDeleteSubclientArgs& args = call.args;
+    const auto readArgumentFile = [&frame, &call] {
+        frame.parser->getArgument(call.args.inputFile, false);
+        call.args.hsName = frame.session.host;
+        if (Stop stop = ReadArgumentFile(call)) return stop;
+        frame.session.host = call.args.hsName;
+        return kGoOn;
+    };
+    return {"Deletes a Subclient",
+            {Option::Hubserver(),
+             {"c", args.clientName, kClientHelp},
+             {"a", args.appTypeName, kAgentTypeHelp},
+             {"b", args.backupSetName, {"backupset", "Backupset Name"}},
+             {"i", args.instanceName, Optional({"instance", "Instance Name"})},
+             {"s", args.subclientName, {"subclient", "Name of the Subclient to be deleted"}},
+             Option::TokenFile(),
+             Option::Token(),
+             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             Option::Help()}};
+}
+
+}  // namespace
+
+int yclDeleteSubclient(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                       int argc) {
+    CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
+    DeleteCall call(frame);
+    if (Stop stop = frame.ReadOptions(DeleteOptionTable(frame, call))) return *stop;
+    call.args.hsName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    return RunDelete(call);
+}

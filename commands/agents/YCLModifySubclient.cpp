@@ -1,0 +1,238 @@
+// ymodify subclient: changes a subclient's content, storage policy, data
+// readers and description. New content is merged with the subclient's own or
+// replaces it (-ow), by agent family; every other setting is sent back as the
+// Hubserve holds it.
+
+#include <cstdlib>
+
+#include "commands/agents/SubclientArgs.h"
+#include "commands/agents/SubclientContent.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr int kSubclientPolicyAssociated = 799;
+constexpr int kPlainStoragePolicy = 1;
+
+struct ModifyCall {
+    explicit ModifyCall(CommandFrame& frame) : frame(frame), out(frame.out) {}
+
+    CommandFrame& frame;
+    OutputFormatter& out;
+    _YCLModifySubclientArgs args;
+    int overwrite = 0;
+    DrillDown drill;
+    _YSetSubclientParameters request;
+    SdkArray<_YDiscoverContentInfo> discovered;
+};
+
+Stop ReadArgumentFile(ModifyCall& call) {
+    std::string error;
+    if (const int code = ProcessInputFile(call.args, error)) {
+        if (code == kErrInvalidArgument)
+            call.out.DisplayError(code, "%s", error.c_str());
+        else
+            ReportArgumentFileError(call.out, code, call.args.inputFile);
+        return StopWith(kUsageError);
+    }
+    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
+    return kGoOn;
+}
+
+// What the options and the argument file ask for, before the session.
+Stop CheckSettings(ModifyCall& call) {
+    OutputFormatter& out = call.out;
+    _YCLModifySubclientArgs& args = call.args;
+    YCMDHelp& help = call.frame.help;
+    const int agentType = call.drill.agentType;
+    if (args.subclientName.empty()) return NotSpecified(out, help, "SubClient name");
+    if (args.storagePolicyName.empty() && args.content.empty()) {
+        out.DisplayError(kErrMissingValue, "Either Content or StoragePolicy should be specified");
+        YUsage(help, true, out.mode(), out.output());
+        return StopWith(kUsageError);
+    }
+    if (!args.content.empty() && !ModifyAcceptsType(agentType)) {
+        out.DisplayError(kErrInvalidArgument, "This command is not supported for this Datapod.Invalid appType:%d",
+                         agentType);
+        return StopWith(kUsageError);
+    }
+    if (Stop stop = CheckContent(out, args.content, agentType, args.wildcard)) return stop;
+    if (args.dataReaders != -1 && (args.dataReaders > 10 || args.dataReaders < 1)) {
+        out.DisplayError(kErrInvalidArgument, "Invalid Value. Number of Data Readers must be between 1-10");
+        return StopWith(kFailure);
+    }
+    _YSetSubclientParameters& request = call.request;
+    if (Stop stop = PrepareRequests(out, call.drill)) return stop;
+    const bool fits = CopyField(out, request.clientName, args.clientName, "Client name") &&
+                      CopyField(out, request.appName, args.appTypeName, "Datapod") &&
+                      CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
+                      CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") &&
+                      CopyField(out, request.storagePolicyName, args.storagePolicyName, "Storage policy name");
+    return fits ? kGoOn : StopWith(kUsageError);
+}
+
+// Client, agent type, the content check with the settled type, instance,
+// backup set, discovered content and the subclient list.
+Stop ResolveLevels(ModifyCall& call) {
+    OutputFormatter& out = call.out;
+    DrillDown& drill = call.drill;
+    if (Stop stop = ResolveClient(out, drill, false)) return stop;
+    if (Stop stop = ResolveAgentType(out, drill)) return stop;
+    if (Stop stop = CheckContent(out, call.args.content, drill.agentType, false)) return stop;
+    if (Stop stop = FetchInstances(out, drill)) return stop;
+    if (Stop stop = ChooseInstance(out, drill, false)) return stop;
+    if (Stop stop = FetchBackupSets(out, drill)) return stop;
+    if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
+    if (IsExchangeDatabaseType(drill.agentType))
+        if (Stop stop = DiscoverContent(out, drill.clientId, drill.agentType, drill.instanceId, drill.backupSetId,
+                                        call.discovered))
+            return stop;
+    return FetchSubclients(out, drill);
+}
+
+// The subclient, its settings and the content of the request.
+Stop ComposeRequest(ModifyCall& call) {
+    OutputFormatter& out = call.out;
+    DrillDown& drill = call.drill;
+    const _YCLModifySubclientArgs& args = call.args;
+    _YSetSubclientParameters& request = call.request;
+    const int agentType = drill.agentType;
+    if (call.overwrite == 0)
+        if (Stop stop = MatchDiscovered(out, args.content, call.discovered, agentType, request.content)) return stop;
+    const int index = FindNamed(drill.subclients, args.subclientName, Match::First);
+    if (index < 0) return InvalidName(out, "SubClient", args.subclientName);
+    const _YSubclientInfo& subclient = drill.subclients.items[index];
+    if (subclient.subclientPolicy != 0 && IsFileSystemType(agentType)) {
+        out.DisplayError(kSubclientPolicyAssociated, "Subclient [%s] is associated with a Subclient Policy",
+                         args.subclientName.c_str());
+        return StopWith(kFailure);
+    }
+    request.subclientId = subclient.id;
+    request.inheritedValue = subclient.inheritedValue;
+    request.compression = subclient.compression;
+    request.networkAgents = subclient.networkAgents;
+    request.singleInstancing = subclient.singleInstancing;
+    request.srmMark = subclient.srmMark;
+    request.preservedValue = subclient.preservedValue;
+    request.dataReaders = args.dataReaders != -1 ? args.dataReaders : subclient.dataReaders;
+
+    const std::list<std::string> unmatched =
+        ComposeModifyContent(agentType, call.overwrite != 0, args.content, subclient, request);
+    if (!unmatched.empty())
+        if (Stop stop = MatchDiscovered(out, unmatched, call.discovered, agentType, request.content)) return stop;
+    if (IsSqlServerType(agentType) && !args.content.empty())
+        if (Stop stop = ResolveSqlDatabases(out, args.content, drill.clientId, agentType, drill.instanceId,
+                                            request.sqlDatabases))
+            return stop;
+    return kGoOn;
+}
+
+Stop ResolveStoragePolicy(ModifyCall& call) {
+    _YSetSubclientParameters& request = call.request;
+    const std::string& name = call.args.storagePolicyName;
+    if (name.empty()) {
+        request.storagePolicyId = -1;
+        request.secondStoragePolicyId = -1;
+        return kGoOn;
+    }
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(call.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    const int index = FindNamed(policies, name, Match::Last);
+    if (index < 0) return InvalidName(call.out, "Storage Policy", name);
+    if (policies.items[index].type != kPlainStoragePolicy) return SdkFailed(call.out, 0x30f);
+    request.storagePolicyId = policies.items[index].id;
+    request.secondStoragePolicyId = request.storagePolicyId;
+    return kGoOn;
+}
+
+int RunModify(ModifyCall& call) {
+    OutputFormatter& out = call.out;
+    _YCLModifySubclientArgs& args = call.args;
+    DrillDown& drill = call.drill;
+    drill.clientName = args.clientName;
+    drill.agentTypeName = args.appTypeName;
+    drill.instanceName = args.instanceName;
+    drill.backupSetName = args.backupSetName;
+
+    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
+    if (Stop stop = AskCapabilities(out, drill)) return *stop;
+    g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
+                       drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
+    if (Stop stop = CheckSettings(call)) return *stop;
+
+    if (Stop stop = call.frame.Open()) return *stop;
+    if (Stop stop = ResolveLevels(call)) return *stop;
+    if (Stop stop = ComposeRequest(call)) return *stop;
+    if (Stop stop = ResolveStoragePolicy(call)) return *stop;
+
+    _YSetSubclientParameters& request = call.request;
+    request.operation = 3;
+    request.clientId = drill.clientId;
+    request.appType = drill.agentType;
+    request.instanceId = drill.instanceId;
+    request.backupSetId = drill.backupSetId;
+    request.descriptionLines.assign(args.description.begin(), args.description.end());
+    _YSetSubclientInfo info;
+    if (YSDKResult code = YSDKSetSubclients(&request, &info)) return *SdkFailed(out, code);
+    out.SPrintf("Modified subclient successfully.\n");
+    g_evDebug.debugLvl(1, "Modified subclient[%s] successfully.", args.subclientName.c_str());
+    return *call.frame.Close();
+}
+
+CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
+    _YCLModifySubclientArgs& args = call.args;
+    const auto readArgumentFile = [&frame, &call] {
+        frame.parser->getArgument(call.args.inputFile, false);
+        call.args.hsName = frame.session.host;
+        if (Stop stop = ReadArgumentFile(call)) return stop;
+        frame.session.host = call.args.hsName;
+        return kGoOn;
+    };
+    const auto addContent = [&frame, &args] {
+        std::string entry;
+        frame.parser->getArgument(entry, false);
+        if (!entry.empty()) args.content.push_back(entry);
+        return kGoOn;
+    };
+    const auto readWildcard = [&frame, &args] {
+        if (frame.parser->getArgument(args.wildcard)) return kGoOn;
+        frame.out.DisplayError(kErrInvalidArgument, "Invalid value for option -%s", "wc");
+        frame.Usage();
+        return StopWith(kUsageError);
+    };
+    return {"Modifies the content/Storage policy of a given subclient",
+            {Option::Hubserver(),
+             {"c", args.clientName, kClientHelp},
+             {"a", args.appTypeName, kAgentTypeHelp},
+             {"i", args.instanceName, kInstanceHelp},
+             {"b", args.backupSetName, kBackupSetHelp},
+             {"s", args.subclientName, {"subclient", "Name of the Subclient to be modified"}},
+             {"sp", args.storagePolicyName,
+              {"storagepolicy", "Name of the Storage policy to be associated with the Subclient"}},
+             {"f", addContent, {"content", "File/Directory Path to be included as content in the new Subclient"}},
+             {"ow", call.overwrite, Optional({"overwrite", "If the contents needs to be overwritten (0|1)"})},
+             {"drs", args.dataReaders, Optional({"dataReaders", "No. of Data Readers"})},
+             {"wc", readWildcard, Optional({"y|n", "Does File/Directory Paths have wildcards (y|n)"})},
+             Option::TokenFile(),
+             Option::Token(),
+             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             Option::Help()}};
+}
+
+}  // namespace
+
+int yclModifySubclient(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                       int argc) {
+    CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
+    ModifyCall call(frame);
+    if (Stop stop = frame.ReadOptions(ModifyOptionTable(frame, call))) return *stop;
+    call.args.hsName = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    return RunModify(call);
+}

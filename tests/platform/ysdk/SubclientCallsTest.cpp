@@ -1,0 +1,97 @@
+// The subclient calls of the stand-in Hubserve, called directly: what a
+// server refuses whatever the command checked before.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+class SubclientCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+
+    // A create request for linux01's default backup set.
+    static _YSetSubclientParameters creation(const char* name) {
+        _YSetSubclientParameters request;
+        request.operation = 1;
+        request.clientId = 1;
+        request.appType = 29;
+        request.backupSetId = 1;
+        request.subclientId = -1;
+        std::snprintf(request.subclientName, sizeof request.subclientName, "%s", name);
+        request.storagePolicyId = 2;
+        request.content = {"/a"};
+        return request;
+    }
+};
+
+TEST_F(SubclientCallsTest, ACreateIsRefusedForATakenNameAndAnUnknownLevel) {
+    struct Case {
+        const char* what;
+        _YSetSubclientParameters request;
+        YSDKResult code;
+    } cases[] = {
+        {"a name taken in another case", creation("HOME"), ysdk::kNameTaken},
+        {"a backup set of another client", [] { auto r = creation("x"); r.backupSetId = 5; return r; }(),
+         ysdk::kNoSuchEntity},
+        {"no such storage policy", [] { auto r = creation("x"); r.storagePolicyId = 99; return r; }(),
+         ysdk::kNoSuchEntity},
+        {"an unknown operation", [] { auto r = creation("x"); r.operation = 2; return r; }(), ysdk::kBadRequest},
+        {"a new name", creation("fresh"), 0},
+    };
+    for (const Case& c : cases) {
+        _YSetSubclientInfo info;
+        EXPECT_EQ(YSDKSetSubclients(&c.request, &info), c.code) << c.what;
+        EXPECT_EQ(info.subclientId > 0, c.code == 0) << c.what;
+    }
+}
+
+TEST_F(SubclientCallsTest, DeleteRefusesTheDefaultAndAnUnknownSubclient) {
+    _YDeleteSubclientParameters request;
+    request.subclientId = 1;
+    EXPECT_EQ(YSDKDeleteSubclient(&request), 0x30c);
+    request.subclientId = 999;
+    EXPECT_EQ(YSDKDeleteSubclient(&request), ysdk::kNoSuchEntity);
+    request.subclientId = 3;
+    EXPECT_EQ(YSDKDeleteSubclient(&request), 0);
+    EXPECT_EQ(YSDKDeleteSubclient(&request), ysdk::kNoSuchEntity) << "deleted once";
+}
+
+TEST_F(SubclientCallsTest, AModifyKeepsTheContentWithoutEntriesAndReplacesItWithSome) {
+    _YSetSubclientParameters request;
+    request.operation = 3;
+    request.subclientId = 2;
+    request.storagePolicyId = -1;
+    _YSetSubclientInfo info;
+    ASSERT_EQ(YSDKSetSubclients(&request, &info), 0);
+    _YGetSubclientsParameters listing;
+    listing.clientId = 1;
+    listing.backupSetId = 1;
+    auto contentOfHome = [&] {
+        _YSubclientInfo* records = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetSubclients(&listing, &records, &count), 0);
+        std::vector<std::string> content;
+        for (int32_t i = 0; i < count; ++i)
+            if (records[i].id == 2) content = records[i].content;
+        delete[] records;
+        return content;
+    };
+    EXPECT_EQ(contentOfHome(), (std::vector<std::string>{"/home"}));
+    request.content = {"/x", "/y"};
+    ASSERT_EQ(YSDKSetSubclients(&request, &info), 0);
+    EXPECT_EQ(contentOfHome(), (std::vector<std::string>{"/x", "/y"}));
+    request.subclientId = 999;
+    EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kNoSuchEntity);
+}
+
+}  // namespace
