@@ -16,25 +16,31 @@
 # median of each, the median of the ratios A/B, and the peak memory (largest
 # resident set) of one run of each, from /usr/bin/time.
 #
-# Usage: bench/run.sh [--large] [--runs N] [--build DIR]
-#   --large     also the 1,000,000-client listing (some 2 GB of records, slow to set up)
-#   --runs N    timed pairs of each case (default 7; the parallel backups run 3)
-#   --build DIR a release build to use (default: build/release, configured and built here)
+# Usage: bench/run.sh [--large] [--runs N] [--build DIR] [--cases LIST]
+#   --large      also the 1,000,000-client listing (some 2 GB of records, slow to set up)
+#   --runs N     timed pairs of each case (default 7; the parallel backups run 3)
+#   --build DIR  a release build to use (default: build/release, configured and built here)
+#   --cases LIST which cases to run, of "clients jobs backups" (the subclient case is part of clients)
 # Needs cmake, a C++ compiler, sqlite3 and /usr/bin/time (Debian: sqlite3, time).
 set -euo pipefail
 
 large=0
 runs=7
 build=
+cases="clients jobs backups"
+usage="usage: bench/run.sh [--large] [--runs N] [--build DIR] [--cases 'clients jobs backups']"
 while [ $# -gt 0 ]; do
     case "$1" in
     --large) large=1 ;;
     --runs) runs=${2:?--runs needs a number}; shift ;;
     --build) build=${2:?--build needs a folder}; shift ;;
-    *) echo "usage: bench/run.sh [--large] [--runs N] [--build DIR]" >&2; exit 1 ;;
+    --cases) cases=${2:?--cases needs a list}; shift ;;
+    *) echo "$usage" >&2; exit 1 ;;
     esac
     shift
 done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 1; }
+wanted() { [[ " $cases " == *" $1 "* ]]; }
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 for tool in sqlite3 /usr/bin/time cmake; do
@@ -52,16 +58,15 @@ trap 'rm -rf "$work"' EXIT
 host=bench-hubserve.example.com
 user=bench
 
-# A fresh installation with a store of that host, loaded from SQL on standard
-# input, and a signed-in user; sets YCOMMAND_HOME and store.
+# A fresh installation named $1 with a store of that host, loaded from the SQL
+# file $2, and a signed-in user; sets YCOMMAND_HOME and store.
 make_store() {
     export YCOMMAND_HOME=$work/$1
     mkdir -p "$YCOMMAND_HOME/Instance001"
     printf '[Hubserve]\nhost = %s\n[Log]\nlevel = 0\n' "$host" > "$YCOMMAND_HOME/Instance001/settings.ini"
     "$bin/ysdkadmin" create "$host" >/dev/null
-    cat > "$work/$1.sql"
-    "$bin/ysdkadmin" load "$host" "$work/$1.sql" >/dev/null
-    rm -f "$work/$1.sql"
+    "$bin/ysdkadmin" load "$host" "$2" >/dev/null
+    rm -f "$2"
     head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' | "$bin/ysdkadmin" adduser "$host" "$user" >/dev/null
     "$bin/ysdkadmin" signin "$host" "$user" >/dev/null
     store=$YCOMMAND_HOME/hubserve/$host.db
@@ -128,11 +133,15 @@ peak_mb() {
 printf "%-44s %10s %10s %7s %12s %12s\n" case "A ms" "B ms" "A/B" "A peak MB" "B peak MB"
 
 # Times command A (a string of words run with eval) against B over $2 pairs
-# after one warm-up of each, and prints a line of the report.
+# after one warm-up of each, and prints a line of the report. Peak memory is
+# that of one run of each; given commands $5 and $6, there is no warm-up and
+# peak memory is that of one run of those instead.
 pair() {
-    local label=$1 pairs=$2 a=$3 b=$4
-    eval "$a" >/dev/null 2>&1 || { echo "bench: $label: A failed: $a" >&2; exit 1; }
-    eval "$b" >/dev/null 2>&1 || { echo "bench: $label: B failed: $b" >&2; exit 1; }
+    local label=$1 pairs=$2 a=$3 b=$4 memory_a=${5:-$3} memory_b=${6:-$4}
+    if [ -z "${5:-}" ]; then
+        eval "$a" >/dev/null 2>&1 || { echo "bench: $label: A failed: $a" >&2; exit 1; }
+        eval "$b" >/dev/null 2>&1 || { echo "bench: $label: B failed: $b" >&2; exit 1; }
+    fi
     : > "$work/a"; : > "$work/b"; : > "$work/ratio"
     for _ in $(seq "$pairs"); do
         local ta tb
@@ -146,8 +155,8 @@ pair() {
     ma=$(median < "$work/a")
     mb=$(median < "$work/b")
     mr=$(median < "$work/ratio")
-    pa=$(peak_mb bash -c "$a")
-    pb=$(peak_mb bash -c "$b")
+    pa=$(peak_mb bash -c "$memory_a")
+    pb=$(peak_mb bash -c "$memory_b")
     printf "%-44s %10.1f %10.1f %7.2f %12s %12s\n" "$label" "$ma" "$mb" "$mr" "$pa" "$pb"
 }
 
@@ -163,8 +172,10 @@ client_query="SELECT name AS NAME, os AS OS, CASE inactive WHEN 0 THEN 'Yes' ELS
 client_query+=" FROM clients ORDER BY name COLLATE NOCASE"
 sizes="1000 10000 100000"
 [ "$large" = 1 ] && sizes+=" 1000000"
+wanted clients || sizes=
 for n in $sizes; do
-    clients_sql "$n" | make_store "clients-$n"
+    clients_sql "$n" > "$work/hubcell.sql"
+    make_store "clients-$n" "$work/hubcell.sql"
     expect_lines "'$bin/ylist' client" $((n + 2))
     pairs=$runs
     [ "$n" -ge 1000000 ] && pairs=3
@@ -183,50 +194,56 @@ done
 job_query="SELECT id AS JOBID, operation AS OPERATION, state AS STATUS, phase AS PHASE,"
 job_query+=" description AS 'JOB DESCRIPTION', percent_complete AS 'COMPLETE PERCENTAGE' FROM jobs"
 job_query+=" WHERE lower(state) NOT IN ('completed', 'failed', 'killed') ORDER BY id"
-for n in 10000 100000; do
-    { clients_sql 1000; jobs_sql "$n"; } | make_store "jobs-$n"
+job_sizes="10000 100000"
+wanted jobs || job_sizes=
+for n in $job_sizes; do
+    { clients_sql 1000; jobs_sql "$n"; } > "$work/hubcell.sql"
+    make_store "jobs-$n" "$work/hubcell.sql"
     pair "ylist job, $n jobs" "$runs" "'$bin/ylist' job" "sqlite3 -column -header '$store' \"$job_query\""
     rm -rf "$work/jobs-$n"
 done
 
 # 8 processes, each running 200 backups one after another, against 8 x 200
 # sqlite3 inserts of a job row into the same store; then nothing may be lost.
-clients_sql 1000 | make_store backups
+# No warm-up (each run is 1,600 processes); peak memory is that of one backup
+# and of one insert.
+wanted backups || exit 0
+clients_sql 1000 > "$work/hubcell.sql"
+make_store backups "$work/hubcell.sql"
 sqlite3 "$store" "CREATE TABLE reference_jobs(id INTEGER PRIMARY KEY AUTOINCREMENT, client_name TEXT NOT NULL,
     subclient_name TEXT NOT NULL, state TEXT NOT NULL, start_time INTEGER NOT NULL)"
-cat > "$work/backups.sh" <<EOF
+# One backup, and one insert of the reference.
+cat > "$work/backup.sh" <<EOF
 #!/usr/bin/env bash
-# One worker: 200 backups (or, with "reference", 200 sqlite3 inserts).
-for i in \$(seq 200); do
-    if [ "\$1" = reference ]; then
-        sqlite3 -cmd ".timeout 30000" "$store" \
-            "INSERT INTO reference_jobs(client_name, subclient_name, state, start_time) VALUES('client000001', 'www', 'Running', unixepoch())" \
-            >/dev/null || exit 1
-    else
-        "$bin/yoperation" backup -c client000001 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www \
-            -t Y_FULL >/dev/null || exit 1
-    fi
-done
+exec "$bin/yoperation" backup -c client000001 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www \\
+    -t Y_FULL
 EOF
-chmod +x "$work/backups.sh"
-cat > "$work/parallel.sh" <<EOF
+cat > "$work/insert.sh" <<EOF
 #!/usr/bin/env bash
-# 8 workers at once; fails when any of them failed.
+exec sqlite3 -cmd ".timeout 30000" "$store" \\
+    "INSERT INTO reference_jobs(client_name, subclient_name, state, start_time) VALUES('client000001', 'www', 'Running', unixepoch())"
+EOF
+cat > "$work/parallel.sh" <<'EOF'
+#!/usr/bin/env bash
+# 8 workers at once, each running the script $1 200 times; fails when any run failed.
 pids=()
-for w in 1 2 3 4 5 6 7 8; do "$work/backups.sh" \$1 & pids+=(\$!); done
+for _ in 1 2 3 4 5 6 7 8; do
+    (for _ in $(seq 200); do "$1" >/dev/null || exit 1; done) &
+    pids+=($!)
+done
 status=0
-for pid in "\${pids[@]}"; do wait "\$pid" || status=1; done
-exit \$status
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+exit $status
 EOF
-chmod +x "$work/parallel.sh"
+chmod +x "$work/backup.sh" "$work/insert.sh" "$work/parallel.sh"
 before_jobs=$(sqlite3 "$store" "SELECT count(*) FROM jobs")
-before_reference=$(sqlite3 "$store" "SELECT count(*) FROM reference_jobs")
 backup_pairs=3
 [ "$runs" -lt 3 ] && backup_pairs=$runs
-pair "8 x 200 yoperation backup" "$backup_pairs" "'$work/parallel.sh' ycommand" "'$work/parallel.sh' reference"
-# The warm-ups, the timed pairs and the memory runs each made 8 x 200 rows.
-made=$(((backup_pairs + 2) * 1600))
+pair "8 x 200 yoperation backup" "$backup_pairs" "'$work/parallel.sh' '$work/backup.sh'" \
+    "'$work/parallel.sh' '$work/insert.sh'" "'$work/backup.sh'" "'$work/insert.sh'"
+# The timed pairs made 8 x 200 rows each, the memory runs one.
+made=$((backup_pairs * 1600 + 1))
 jobs=$(($(sqlite3 "$store" "SELECT count(*) FROM jobs") - before_jobs))
-reference=$(($(sqlite3 "$store" "SELECT count(*) FROM reference_jobs") - before_reference))
+reference=$(sqlite3 "$store" "SELECT count(*) FROM reference_jobs")
 echo "backups: $jobs of $made jobs stored; reference: $reference of $made rows stored"
 [ "$jobs" -eq "$made" ] && [ "$reference" -eq "$made" ] || { echo "bench: rows were lost" >&2; exit 1; }

@@ -423,9 +423,10 @@ bool Store::connect(bool writable) {
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    // Closing never checkpoints: a process that only reads leaves the WAL as
-    // it found it, and writers checkpoint as the WAL grows (every 1000 pages).
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A read-only connection never checkpoints when it closes: a process
+    // that only reads leaves the store as it found it. A writer's close
+    // checkpoints as the last connection, so the next process finds a short WAL.
+    if (!writable) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
         sqlite3_close(db);

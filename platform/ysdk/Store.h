@@ -6,9 +6,8 @@
 // runs in WAL mode with a busy timeout; every write runs inside BEGIN
 // IMMEDIATE (WriteTransaction), so parallel tool processes lose nothing.
 // A store is opened read-only, and reopened for writing by the first
-// WriteTransaction: a process that only reads writes nothing and works on a
-// store it may not change. No connection checkpoints when it closes; the WAL
-// stays in place for the next process and is checkpointed as it grows.
+// WriteTransaction: a process that only reads writes nothing (it never
+// checkpoints) and works on a store it may not change.
 // Every value reaches SQL through a bound parameter; SQL text is never built
 // from input. The schema is versioned with PRAGMA user_version: a store is
 // brought up to date whenever it is opened, by the migrations in Store.cpp

@@ -77,7 +77,12 @@ TEST_F(StoreAccessTest, CallsWithTracingOffAndNoFaultWriteNothing) {
     EXPECT_GT(clients, 0);
 
     EXPECT_TRUE(stateOf(storeFile()) == database) << "the database file was written";
-    EXPECT_TRUE(stateOf(storeFile() + "-wal") == wal) << "the WAL was written";
+    // SQLite makes an empty WAL to read a store in WAL mode where the last writer removed it.
+    const FileState walAfter = stateOf(storeFile() + "-wal");
+    if (wal.exists)
+        EXPECT_TRUE(walAfter == wal) << "the WAL was written";
+    else
+        EXPECT_EQ(walAfter.size, 0) << "the WAL was written";
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM journal"), 0);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM call_counts"), 0);
 
