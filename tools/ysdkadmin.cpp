@@ -34,6 +34,7 @@ const char* const kUsage =
     "                                 make a call answer an error code, or a null array, from its\n"
     "                                 k-th call on (counted from now), for n calls or without end\n"
     "  clearfaults <host> [<call>]    remove the faults of one call, or all faults\n"
+    "  trace <host> on|off            journal every call from now on, or stop journalling (the default)\n"
     "  journal <host>                 print the journal of calls, one call per line\n"
     "  clearjournal <host>            empty the journal\n"
     "  jobstate <host> <jobid> <state>\n"
@@ -128,6 +129,12 @@ int printJournal(const std::string& host) {
     std::vector<ysdk::admin::JournalEntry> entries;
     ysdk::admin::Status status = ysdk::admin::readJournal(host, &entries);
     if (!status.ok()) return finish(status);
+    bool tracing = false;
+    status = ysdk::admin::readTracing(host, &tracing);
+    if (!status.ok()) return finish(status);
+    if (!tracing)
+        std::fprintf(stderr, "ysdkadmin: tracing is off for %s: calls are not journalled (ysdkadmin trace %s on)\n",
+                     host.c_str(), host.c_str());
     for (const auto& entry : entries) {
         std::printf("%" PRId64 "\t%s\tpid=%" PRId64 "\tanswer=0x%" PRIx64, entry.id, entry.call.c_str(), entry.pid,
                     static_cast<uint64_t>(entry.answer));
@@ -237,6 +244,10 @@ int run(const std::string& command, const Options& options) {
     }
     if (command == "clearfaults" && needs(1, 2))
         return finish(ysdk::admin::clearFaults(w[0], w.size() == 2 ? w[1] : ""));
+    if (command == "trace" && needs(2, 2)) {
+        if (w[1] != "on" && w[1] != "off") return usageError("trace needs on or off");
+        return finish(ysdk::admin::setTracing(w[0], w[1] == "on"));
+    }
     if (command == "journal" && needs(1, 1)) return printJournal(w[0]);
     if (command == "clearjournal" && needs(1, 1)) return finish(ysdk::admin::clearJournal(w[0]));
     if (command == "jobstate" && needs(3, 3)) {

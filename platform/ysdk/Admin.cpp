@@ -154,6 +154,25 @@ Status clearJournal(const std::string& host) {
                : failed(kStoreFailure);
 }
 
+Status setTracing(const std::string& host, bool on) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    Statement setting(store->handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES('trace', ?1)",
+                      {std::string(on ? "on" : "off")});
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+}
+
+Status readTracing(const std::string& host, bool* on) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    Statement setting(store->handle(), "SELECT value FROM settings WHERE key = 'trace'");
+    Statement::Step step = setting.step();
+    if (step == Statement::Step::Error) return failed(kStoreFailure);
+    *on = step == Statement::Step::Row && setting.text(0) == "on";
+    return Status{};
+}
+
 Status createJob(const std::string& host, const jobs::NewJob& job, int64_t* jobId) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;

@@ -61,6 +61,10 @@ struct JournalEntry {
 };
 Status readJournal(const std::string& host, std::vector<JournalEntry>* entries);
 Status clearJournal(const std::string& host);
+// Tracing, a setting of the store: while it is on every call is journalled;
+// while it is off (the default) no call is.
+Status setTracing(const std::string& host, bool on);
+Status readTracing(const std::string& host, bool* on);
 
 // The job controller's jobs (ysdk/Jobs.h): start a job, read it, and move it
 // to another state (a finished job stays finished).

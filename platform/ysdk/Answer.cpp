@@ -1,33 +1,58 @@
 #include "ysdk/Answer.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace ysdk {
 
-bool readRows(Statement& query, std::vector<Row>* rows) {
-    const int columns = query.columns();
+namespace {
+
+// Populating pages for writing in one call: Linux 5.14 and later.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+constexpr size_t kHugePage = size_t{2} << 20;
+// Smaller blocks are left to the allocator: most of their pages are in use already.
+constexpr size_t kPopulatedBlock = size_t{256} << 10;
+
+}  // namespace
+
+void populateBlock(void* block, size_t size) {
+    if (size < kPopulatedBlock) return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + size) & ~(page - 1);
+    if (end <= first) return;
+    void* pages = reinterpret_cast<void*>(first);
+    const size_t length = end - first;
+    if (length >= kHugePage) madvise(pages, length, MADV_HUGEPAGE);
+    madvise(pages, length, MADV_POPULATE_WRITE);
+}
+
+bool countRows(Statement& query, size_t* rows) {
+    size_t counted = 0;
     Statement::Step step;
-    while ((step = query.step()) == Statement::Step::Row) {
-        Row row;
-        for (int column = 0; column < columns; ++column) {
-            row.integers_.push_back(query.integer(column));
-            row.texts_.push_back(query.text(column));
-        }
-        rows->push_back(std::move(row));
-    }
-    return step == Statement::Step::Done;
+    while ((step = query.step()) == Statement::Step::Row) ++counted;
+    if (step != Statement::Step::Done) return false;
+    query.reset();
+    *rows = counted;
+    return true;
 }
 
 bool readIds(Statement& query, std::vector<int>* ids) {
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows) ids->push_back(row.integer(0));
-    return true;
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) ids->push_back(static_cast<int>(query.integer(0)));
+    return step == Statement::Step::Done;
 }
 
 bool readTexts(Statement& query, std::vector<std::string>* texts) {
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows) texts->push_back(row.text(0));
-    return true;
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) texts->emplace_back(query.textView(0));
+    return step == Statement::Step::Done;
 }
 
 void addPair(Fields& fields, const std::string& what, int id, const std::string& name) {
@@ -41,12 +66,28 @@ Fields pairFields(std::initializer_list<Pair> pairs) {
     return fields;
 }
 
-std::string pairCondition(const char* idColumn, const char* nameColumn, int first) {
+std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair) {
     std::string id = "?", name = "?";
     id += std::to_string(first);
     name += std::to_string(first + 1);
-    return "(CASE WHEN " + id + " <> 0 THEN " + idColumn + " = " + id + " WHEN " + name + " <> '' THEN " +
-           nameColumn + " = " + name + " COLLATE NOCASE ELSE 1 END)";
+    // Each form names both parameters, so that both stay bound in every form.
+    std::string condition = "(";
+    if (pair.id != 0)
+        condition.append(idColumn).append(" = ").append(id).append(" AND ").append(name).append(" IS NOT NULL)");
+    else if (!pair.name.empty())
+        condition.append(nameColumn).append(" = ").append(name).append(" COLLATE NOCASE AND ").append(id).append(
+            " = 0)");
+    else
+        condition.append(id).append(" = 0 AND ").append(name).append(" = '')");
+    return condition;
 }
 
 }  // namespace ysdk
+
+void* operator new[](std::size_t size, ysdk::AnswerArray) {
+    void* block = ::operator new[](size);
+    ysdk::populateBlock(block, size);
+    return block;
+}
+
+void operator delete[](void* block, ysdk::AnswerArray) noexcept { ::operator delete[](block); }

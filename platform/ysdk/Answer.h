@@ -1,14 +1,22 @@
 #pragma once
 // How a call answers from the store. A listing call hands back its array: the
-// rows of a query become exactly as many elements of an array made with
-// new[], which the caller releases with delete[]. No rows give an empty
-// array; an injected fault may ask for a null array instead.
+// rows of a query become exactly as many elements of an array made with an
+// array new-expression, which the caller releases with delete[]. No rows give
+// an empty array; an injected fault may ask for a null array instead.
+//
+// An array costs what its records need: the query is stepped once to count
+// its rows, the array is made once with its pages asked for in one go (not
+// faulted in one page at a time), and each element, constructed in place, is
+// filled straight from the statement on the second pass. Both passes run in
+// one read transaction, so they see the same rows.
 
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -20,28 +28,46 @@
 
 namespace ysdk {
 
-// One row of a query, every column kept as integer and as text.
+// Selects the allocation of an answer's array (see operator new[] below).
+struct AnswerArray {};
+inline constexpr AnswerArray kAnswerArray{};
+
+// Asks the kernel for the pages of a block in one go: huge pages where the
+// block is large enough, and the pages populated for writing. Advice only;
+// a kernel that does not follow it changes nothing.
+void populateBlock(void* block, size_t size);
+
+}  // namespace ysdk
+
+// The allocation of `new (ysdk::kAnswerArray) T[n]`: memory from the usual
+// ::operator new[], so that the caller's delete[] releases it, populated
+// before the elements are constructed in it.
+void* operator new[](std::size_t size, ysdk::AnswerArray);
+void operator delete[](void* block, ysdk::AnswerArray) noexcept;
+
+namespace ysdk {
+
+// The current row of a query; valid until the query steps on.
 class Row {
 public:
-    int integer(int column) const { return static_cast<int>(integers_[column]); }
-    int64_t integer64(int column) const { return integers_[column]; }
-    const std::string& text(int column) const { return texts_[column]; }
+    explicit Row(const Statement& query) : query_(query) {}
+    int integer(int column) const { return static_cast<int>(query_.integer(column)); }
+    int64_t integer64(int column) const { return query_.integer(column); }
+    std::string_view text(int column) const { return query_.textView(column); }
 
 private:
-    friend bool readRows(Statement& query, std::vector<Row>* rows);
-    std::vector<int64_t> integers_;
-    std::vector<std::string> texts_;
+    const Statement& query_;
 };
 
-// Steps a query to its end; false on a store failure.
-bool readRows(Statement& query, std::vector<Row>* rows);
 // The first column of every row of a query, in order; false on a store failure.
 bool readIds(Statement& query, std::vector<int>* ids);
 bool readTexts(Statement& query, std::vector<std::string>* texts);
+// Steps a query to its end counting its rows, and resets it; false on a store failure.
+bool countRows(Statement& query, size_t* rows);
 
 // Copies a text into a fixed field, cut to fit with its terminator.
 template <size_t N>
-void copyText(char (&field)[N], const std::string& text) {
+void copyText(char (&field)[N], std::string_view text) {
     size_t length = text.size() < N - 1 ? text.size() : N - 1;
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
@@ -59,8 +85,9 @@ Fields pairFields(std::initializer_list<Pair> pairs);
 
 // The condition a request's pair selects rows by: the id bound to ?first
 // when it is not 0, else the name bound to ?first+1 without regard to case
-// when it is not empty, else every row.
-std::string pairCondition(const char* idColumn, const char* nameColumn, int first);
+// when it is not empty, else every row. The SQL names only the column that
+// selects, so that the column's index serves the lookup.
+std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair);
 
 // Answers the rows of a query as an array of Element, each filled by
 // fill(row, element), or by fill(row, element, store) where an element needs
@@ -72,19 +99,25 @@ YSDKResult answerRows(Call& call, Statement& query, Element** records, int32_t* 
         *count = 0;
         return 0;
     }
-    std::vector<Row> rows;
-    if (!readRows(query, &rows) || rows.size() > INT32_MAX) return kStoreFailure;
-    std::unique_ptr<Element[]> array(new Element[rows.size()]);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        bool filled;
+    ReadTransaction reading(call.store());
+    size_t rows = 0;
+    if (!countRows(query, &rows) || rows > INT32_MAX) return kStoreFailure;
+    std::unique_ptr<Element[]> array(new (kAnswerArray) Element[rows]);
+    size_t filled = 0;
+    Statement::Step step = Statement::Step::Done;
+    while (filled < rows && (step = query.step()) == Statement::Step::Row) {
+        const Row row(query);
+        bool done;
         if constexpr (std::is_invocable_v<Fill, const Row&, Element&, Store&>)
-            filled = fill(rows[i], array[i], call.store());
+            done = fill(row, array[filled], call.store());
         else
-            filled = fill(rows[i], array[i]);
-        if (!filled) return kStoreFailure;
+            done = fill(row, array[filled]);
+        if (!done) return kStoreFailure;
+        ++filled;
     }
+    if (step == Statement::Step::Error || filled != rows) return kStoreFailure;
     *records = array.release();
-    *count = static_cast<int32_t>(rows.size());
+    *count = static_cast<int32_t>(rows);
     return 0;
 }
 

@@ -107,10 +107,11 @@ struct ClientRow {
 // The client a backup request names: by id, else the last of its name in any
 // case. Answers kNoSuchEntity when none.
 YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* client) {
+    // Only the column that selects is named, so that its index serves the lookup.
     Statement query(store.handle(),
-                    "SELECT id, name, inactive, backup_disabled FROM clients "
-                    "WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name = ?2 COLLATE NOCASE END) "
-                    "ORDER BY id DESC LIMIT 1",
+                    std::string("SELECT id, name, inactive, backup_disabled FROM clients WHERE ") +
+                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : "name = ?2 COLLATE NOCASE AND ?1 = 0") +
+                        " ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
     client->id = static_cast<int>(query.integer(0));

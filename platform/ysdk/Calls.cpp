@@ -57,15 +57,33 @@ bool journal(Store& store, const std::string& call, const Fields& fields, YSDKRe
 }  // namespace
 
 CallStart enterCall(Store& store, const std::string& call, const Fields& fields, int64_t sessionId) {
+    // What the call has to write: its count while a fault of its name is set,
+    // its journal entry while tracing is on. Without either it writes nothing.
+    bool faulted = false;
+    bool tracing = false;
+    {
+        Statement what(store.handle(),
+                       "SELECT EXISTS(SELECT 1 FROM faults WHERE call = ?1), "
+                       "EXISTS(SELECT 1 FROM settings WHERE key = 'trace' AND value = 'on')",
+                       {call});
+        if (what.step() != Statement::Step::Row) return CallStart{kStoreFailure, false};
+        faulted = what.integer(0) != 0;
+        tracing = what.integer(1) != 0;
+    }
     CallStart start;
+    if (!faulted && !tracing) {
+        if (sessionId != 0 && !sessionLive(store, sessionId)) start.code = kNotSignedIn;
+        return start;
+    }
     WriteTransaction transaction(store);
     int64_t number = 0;
-    if (!transaction.begun() || !countCall(store, call, &number)) return CallStart{kStoreFailure, false};
+    if (!transaction.begun() || (faulted && !countCall(store, call, &number))) return CallStart{kStoreFailure, false};
     if (sessionId != 0 && !sessionLive(store, sessionId))
         start.code = kNotSignedIn;
-    else if (!applyFault(store, call, number, &start))
+    else if (faulted && !applyFault(store, call, number, &start))
         return CallStart{kStoreFailure, false};
-    if (!journal(store, call, fields, start.code) || !transaction.commit()) return CallStart{kStoreFailure, false};
+    if ((tracing && !journal(store, call, fields, start.code)) || !transaction.commit())
+        return CallStart{kStoreFailure, false};
     return start;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The start of every call: the call is journalled with the request fields
-// that matter, counted, and answered by an injected fault when one applies,
-// all in one write transaction of the store.
+// that matter while tracing is on for the store, counted while a fault of its
+// name is set, and answered by an injected fault when one applies, all in one
+// write transaction of the store. With tracing off and no fault set a call
+// only reads.
 //
 // Faults: a row of the faults table makes call F answer code C, or answer a
 // null array, from the K-th call of F on (K = 1 unless given), for the next N
 // calls or without end. Journal: one entry per call with its name, the
 // process id, the code it answered at its start and its fields in order.
+// Tracing is the store setting "trace" ("on" or "off"; off unless set).
 // Neither a password nor a token ever reaches the journal.
 
 #include <string>

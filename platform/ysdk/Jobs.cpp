@@ -96,48 +96,82 @@ constexpr const char* kJobColumns =
 // An active job in SQL: its state is none of kFinishedStates.
 constexpr const char* kIsActiveJob = "lower(state) NOT IN ('completed', 'failed', 'killed')";
 
-bool readReasons(Store& store, JobRecord* job) {
-    Statement query(store.handle(), "SELECT code, text FROM job_reasons WHERE job_id = ?1 ORDER BY position",
-                    {job->id});
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows) job->reasons.push_back(FailureReason{row.integer64(0), row.text(1)});
-    return true;
+// The query over the reasons of the jobs a selection (SQL after SELECT
+// <columns>) names, for ReasonCursor.
+std::string reasonsOf(const std::string& selection) {
+    return "SELECT job_id, code, text FROM job_reasons WHERE job_id IN (SELECT id" + selection +
+           ") ORDER BY job_id, position";
 }
 
-// The jobs a query over kJobColumns answers, with their reasons.
-bool readJobs(Store& store, Statement& query, std::vector<JobRecord>* jobs) {
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows) {
+// The job of the current row of a query over kJobColumns, without its reasons.
+void readJobRow(const Row& row, JobRecord* job) {
+    job->id = row.integer64(0);
+    job->category = row.integer(1);
+    job->operation = row.text(2);
+    job->state = row.text(3);
+    job->phase = row.text(4);
+    job->target.clientId = row.integer(5);
+    job->target.clientName = row.text(6);
+    job->target.appType = row.integer(7);
+    job->target.appName = row.text(8);
+    job->target.instanceId = row.integer(9);
+    job->target.instanceName = row.text(10);
+    job->target.backupSetId = row.integer(11);
+    job->target.backupSetName = row.text(12);
+    job->target.subclientId = row.integer(13);
+    job->target.subclientName = row.text(14);
+    job->mediaAgentName = row.text(15);
+    job->storagePolicyName = row.text(16);
+    job->backupLevel = row.text(17);
+    job->options = row.text(18);
+    job->priority = row.integer(19);
+    job->percentComplete = row.integer(20);
+    job->pinned = row.integer(21) != 0;
+    job->totalFiles = row.text(22);
+    job->filesTransferred = row.text(23);
+    job->filesSinceLastUpdate = row.text(24);
+    job->totalBytes = row.text(25);
+    job->autoResumeInterval = row.integer(26);
+    job->description = row.text(27);
+    job->startTime = row.integer64(28);
+    job->endTime = row.integer64(29);
+}
+
+// The reasons of a run of jobs in ascending id order, from one query over
+// job_reasons that answers (job id, code, text) ordered by job id and
+// position: take(id) hands back the reasons of job id, which must come in
+// ascending order.
+class ReasonCursor {
+public:
+    explicit ReasonCursor(Statement& query) : query_(query) { step(); }
+    bool failed() const { return step_ == Statement::Step::Error; }
+    void take(int64_t jobId, std::vector<FailureReason>* reasons) {
+        reasons->clear();
+        while (step_ == Statement::Step::Row && query_.integer(0) < jobId) step();
+        while (step_ == Statement::Step::Row && query_.integer(0) == jobId) {
+            reasons->push_back(FailureReason{query_.integer(1), std::string(query_.textView(2))});
+            step();
+        }
+    }
+
+private:
+    void step() { step_ = query_.step(); }
+    Statement& query_;
+    Statement::Step step_ = Statement::Step::Done;
+};
+
+// The jobs a query over kJobColumns answers (in ascending id order), with
+// the reasons that a query over job_reasons answers for them.
+bool readJobs(Statement& query, Statement& reasonQuery, std::vector<JobRecord>* jobs) {
+    ReasonCursor reasons(reasonQuery);
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) {
         JobRecord job;
-        job.id = row.integer64(0);
-        job.category = row.integer(1);
-        job.operation = row.text(2);
-        job.state = row.text(3);
-        job.phase = row.text(4);
-        job.target = JobTarget{row.integer(5),  row.text(6),  row.integer(7),  row.text(8),
-                               row.integer(9),  row.text(10), row.integer(11), row.text(12),
-                               row.integer(13), row.text(14)};
-        job.mediaAgentName = row.text(15);
-        job.storagePolicyName = row.text(16);
-        job.backupLevel = row.text(17);
-        job.options = row.text(18);
-        job.priority = row.integer(19);
-        job.percentComplete = row.integer(20);
-        job.pinned = row.integer(21) != 0;
-        job.totalFiles = row.text(22);
-        job.filesTransferred = row.text(23);
-        job.filesSinceLastUpdate = row.text(24);
-        job.totalBytes = row.text(25);
-        job.autoResumeInterval = row.integer(26);
-        job.description = row.text(27);
-        job.startTime = row.integer64(28);
-        job.endTime = row.integer64(29);
-        if (!readReasons(store, &job)) return false;
+        readJobRow(Row(query), &job);
+        reasons.take(job.id, &job.reasons);
         jobs->push_back(std::move(job));
     }
-    return true;
+    return step == Statement::Step::Done && !reasons.failed();
 }
 
 bool insertReason(Store& store, int64_t id, const FailureReason& reason) {
@@ -245,39 +279,36 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
         return 0;
     }
     if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kBadRequest;
-    Statement query(store.handle(),
-                    std::string("SELECT ") + kJobColumns +
-                        " FROM jobs WHERE " + kIsActiveJob + " AND (?1 = 1 OR (" +
-                        pairCondition("client_id", "client_name", 2) + " AND (?4 = 0 OR app_type = ?4) "
-                        "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
-                        "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
-                        "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
-                        "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE))) ORDER BY id",
-                    {request.allJobs ? 1 : 0, request.clientId, client, request.appType,
-                     FieldText(request.instanceName), FieldText(request.backupSetName),
-                     FieldText(request.subclientName), mediaAgent});
-    if (!readJobs(store, query, jobs)) return kStoreFailure;
+    const std::string selection =
+        std::string(" FROM jobs WHERE ") + kIsActiveJob + " AND (?1 = 1 OR (" +
+        pairCondition("client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
+        " AND (?4 = 0 OR app_type = ?4) "
+        "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
+        "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
+        "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
+        "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE)))";
+    const std::initializer_list<Value> values = {request.allJobs ? 1 : 0,           request.clientId,
+                                                 client,                            request.appType,
+                                                 FieldText(request.instanceName),   FieldText(request.backupSetName),
+                                                 FieldText(request.subclientName), mediaAgent};
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection + " ORDER BY id", values);
+    Statement reasons(store.handle(), reasonsOf(selection), values);
+    if (!readJobs(query, reasons, jobs)) return kStoreFailure;
     return jobs->empty() ? kNoSuchJob : 0;
 }
 
 // The job listing's selection: one job by id in any state, else the active
 // jobs; narrowed by category, agent type and names (without regard to case).
-bool listJobs(Store& store, const _YGetJobsParameters& request, std::vector<JobRecord>* jobs) {
-    Statement query(store.handle(),
-                    std::string("SELECT ") + kJobColumns +
-                        " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-                        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE " + kIsActiveJob + " END) "
-                        "AND (?3 = 0 OR app_type = ?3) "
-                        "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
-                        "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
-                        "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
-                        "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
-                        "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE) ORDER BY id",
-                    {request.category, request.jobId, request.appType, FieldText(request.clientName),
-                     FieldText(request.appName), FieldText(request.instanceName), FieldText(request.backupSetName),
-                     FieldText(request.subclientName)});
-    return readJobs(store, query, jobs);
-}
+// SQL after SELECT <columns>, with the values bound to it.
+const std::string kListedJobs =
+    std::string(" FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
+                "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE ") + kIsActiveJob + " END) "
+    "AND (?3 = 0 OR app_type = ?3) "
+    "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
+    "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
+    "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
+    "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
+    "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE)";
 
 // Waits until the job has finished: 0 when it completed, else a wait code.
 // A time-out of 0 waits without limit; the wait ends with the session.
@@ -301,10 +332,11 @@ void fillJobInfo(const JobRecord& job, _YJobInfo& info) {
     copyText(info.status, job.state);
     copyText(info.phase, job.phase);
     // The further texts: the entity the job works on, its storage policy and level.
-    const std::string further[7] = {job.target.clientName,    job.target.appName,       job.target.instanceName,
-                                    job.target.backupSetName, job.target.subclientName, job.storagePolicyName,
-                                    job.backupLevel};
-    for (int i = 0; i < 7; ++i) copyText(info.furtherTexts[i], further[i]);
+    const std::string* const further[7] = {&job.target.clientName,    &job.target.appName,
+                                           &job.target.instanceName,  &job.target.backupSetName,
+                                           &job.target.subclientName, &job.storagePolicyName,
+                                           &job.backupLevel};
+    for (int i = 0; i < 7; ++i) copyText(info.furtherTexts[i], *further[i]);
     for (const FailureReason& reason : job.reasons)
         info.reasons.push_back(_YJobFailureReason{reason.code, reason.text});
     copyText(info.description, job.description);
@@ -354,24 +386,19 @@ struct StateCounts {
     int running = 0, pending = 0, suspended = 0, waiting = 0, queued = 0;
 };
 
-StateCounts countStates(const std::vector<JobRecord>& jobs) {
-    StateCounts counts;
-    for (const JobRecord& job : jobs) {
-        if (same(job.state, "Running")) ++counts.running;
-        else if (same(job.state, "Pending")) ++counts.pending;
-        else if (same(job.state, "Suspended")) ++counts.suspended;
-        else if (same(job.state, "Waiting")) ++counts.waiting;
-        else if (same(job.state, "Queued")) ++counts.queued;
-    }
-    return counts;
+void countState(const std::string& state, StateCounts* counts) {
+    if (same(state, "Running")) ++counts->running;
+    else if (same(state, "Pending")) ++counts->pending;
+    else if (same(state, "Suspended")) ++counts->suspended;
+    else if (same(state, "Waiting")) ++counts->waiting;
+    else if (same(state, "Queued")) ++counts->queued;
 }
 
-std::string xmlReply(const std::vector<JobRecord>& jobs, const StateCounts& counts) {
+std::string xmlReply(std::vector<OrvantaUtilities::YJob>&& jobs, const StateCounts& counts) {
     using namespace xmlmsg::jobs;
     OrvantaUtilities::YGetJobsRespMsg reply;
     setNumber(reply, kJobCount, static_cast<int64_t>(jobs.size()));
-    std::vector<OrvantaUtilities::YJob>& list = listOf<OrvantaUtilities::YJob>(reply, kJobList);
-    for (const JobRecord& job : jobs) list.push_back(jobMessage(job));
+    listOf<OrvantaUtilities::YJob>(reply, kJobList) = std::move(jobs);
     setNumber(reply, kRunningCount, counts.running);
     setNumber(reply, kPendingCount, counts.pending);
     setNumber(reply, kSuspendedCount, counts.suspended);
@@ -422,9 +449,11 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
 }
 
 YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
-    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + " FROM jobs WHERE id = ?1", {id});
+    const std::string selection = " FROM jobs WHERE id = ?1";
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection, {id});
+    Statement reasons(store.handle(), reasonsOf(selection), {id});
     std::vector<JobRecord> jobs;
-    if (!readJobs(store, query, &jobs)) return kStoreFailure;
+    if (!readJobs(query, reasons, &jobs)) return kStoreFailure;
     if (jobs.empty()) return kNoSuchJob;
     *job = std::move(jobs.front());
     return 0;
@@ -477,24 +506,53 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                 waitForJob(call.store(), currentSession()->session.id, request->jobId, request->waitTimeoutSeconds))
             return waited;
     }
-    std::vector<JobRecord> jobs;
-    if (!listJobs(call.store(), *request, &jobs)) return kStoreFailure;
-    const StateCounts counts = countStates(jobs);
+    // The jobs are counted first, so that the array is made once; then each
+    // row is read once into `job` and its element filled in place.
+    Store& store = call.store();
+    ReadTransaction reading(store);
+    const std::initializer_list<Value> values = {request->category,
+                                                 request->jobId,
+                                                 request->appType,
+                                                 FieldText(request->clientName),
+                                                 FieldText(request->appName),
+                                                 FieldText(request->instanceName),
+                                                 FieldText(request->backupSetName),
+                                                 FieldText(request->subclientName)};
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
+    Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
+    size_t rows = 0;
+    if (!countRows(query, &rows) || rows > INT32_MAX) return kStoreFailure;
     result->jobs = nullptr;
     result->count = 0;
+    result->running = result->pending = result->suspended = result->waiting = result->queued = 0;
+    if (rows == 0) return 12;  // no job matched
+    std::unique_ptr<_YJobInfo[]> array;
+    if (request->xmlReply == 0 && !call.nullArray()) array.reset(new (kAnswerArray) _YJobInfo[rows]);
+    std::vector<OrvantaUtilities::YJob> messages;
+    StateCounts counts;
+    ReasonCursor reasons(reasonQuery);
+    JobRecord job;
+    size_t filled = 0;
+    Statement::Step step = Statement::Step::Done;
+    while (filled < rows && (step = query.step()) == Statement::Step::Row) {
+        readJobRow(Row(query), &job);
+        reasons.take(job.id, &job.reasons);
+        countState(job.state, &counts);
+        if (array) fillJobInfo(job, array[filled]);
+        if (xml) messages.push_back(jobMessage(job));
+        ++filled;
+    }
+    if (step == Statement::Step::Error || reasons.failed() || filled != rows) return kStoreFailure;
     result->running = counts.running;
     result->pending = counts.pending;
     result->suspended = counts.suspended;
     result->waiting = counts.waiting;
     result->queued = counts.queued;
-    if (jobs.empty()) return 12;  // no job matched
-    if (request->xmlReply == 0 && !call.nullArray()) {
-        std::unique_ptr<_YJobInfo[]> array(new _YJobInfo[jobs.size()]);
-        for (size_t i = 0; i < jobs.size(); ++i) fillJobInfo(jobs[i], array[i]);
+    if (array) {
         result->jobs = array.release();
-        result->count = static_cast<int>(jobs.size());
+        result->count = static_cast<int>(rows);
     }
-    if (xml) *xml = xmlReply(jobs, counts);
+    if (xml) *xml = xmlReply(std::move(messages), counts);
     return 0;
 }
 

@@ -15,9 +15,13 @@ using namespace ysdk;
 namespace {
 
 // The levels that several requests name, as conditions on their tables.
-const std::string kByClientAndAgent = pairCondition("c.id", "c.name", 1) + " AND (?3 = 0 OR i.type_id = ?3)";
-const std::string kByMediaAgentAndLibrary =
-    pairCondition("l.media_agent_id", "m.name", 1) + " AND " + pairCondition("l.id", "l.name", 3);
+std::string byClientAndAgent(const Pair& client) {
+    return pairCondition("c.id", "c.name", 1, client) + " AND (?3 = 0 OR i.type_id = ?3)";
+}
+std::string byMediaAgentAndLibrary(const Pair& mediaAgent, const Pair& library) {
+    return pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " AND " +
+           pairCondition("l.id", "l.name", 3, library);
+}
 
 // An element that shows only an id and a name (media agents, pools of either kind).
 template <typename Element>
@@ -39,7 +43,7 @@ YSDKResult listLibraryPools(const char* name, const char* table, const Request* 
                     std::string("SELECT p.id, p.name FROM ") + table +
                         " p JOIN libraries l ON l.id = p.library_id "
                         "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
-                        kByMediaAgentAndLibrary + " ORDER BY p.id",
+                        byMediaAgentAndLibrary(mediaAgent, library) + " ORDER BY p.id",
                     {mediaAgent.id, mediaAgent.name, library.id, library.name}, records, count, fillIdAndName<Pool>);
 }
 
@@ -82,7 +86,7 @@ YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* reques
     };
     return listRows("YSDKGetApplicationTypes", pairFields({client}),
                     "SELECT a.type_id, a.name, a.inactive FROM agents a JOIN clients c ON c.id = a.client_id WHERE " +
-                        pairCondition("c.id", "c.name", 1) + " ORDER BY a.id",
+                        pairCondition("c.id", "c.name", 1, client) + " ORDER BY a.id",
                     {client.id, client.name}, records, count, fill);
 }
 
@@ -102,7 +106,7 @@ YSDKResult YSDKGetInstances(const _YGetInstancesParameters* request, _YInstanceI
     return listRows("YSDKGetInstances", pairFields({client, agent}),
                     "SELECT i.id, i.name, i.commandline_sp, i.log_sp, i.on_demand, i.description FROM instances i "
                     "JOIN clients c ON c.id = i.client_id WHERE " +
-                        kByClientAndAgent + " ORDER BY i.id",
+                        byClientAndAgent(client) + " ORDER BY i.id",
                     {client.id, client.name, agent.id}, records, count, fill);
 }
 
@@ -123,7 +127,7 @@ YSDKResult YSDKGetBackupSets(const _YGetBackupSetsParameters* request, _YBackupS
     return listRows("YSDKGetBackupSets", pairFields({client, agent, instance}),
                     "SELECT b.id, b.name, b.is_default, b.inherited, b.on_demand, b.description FROM backup_sets b "
                     "JOIN instances i ON i.id = b.instance_id JOIN clients c ON c.id = i.client_id WHERE " +
-                        kByClientAndAgent + " AND " + pairCondition("i.id", "i.name", 4) + " ORDER BY b.id",
+                        byClientAndAgent(client) + " AND " + pairCondition("i.id", "i.name", 4, instance) + " ORDER BY b.id",
                     {client.id, client.name, agent.id, instance.id, instance.name}, records, count, fill);
 }
 
@@ -169,8 +173,8 @@ YSDKResult YSDKGetSubclients(const _YGetSubclientsParameters* request, _YSubclie
                     "s.subclient_policy FROM subclients s "
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
                     "JOIN clients c ON c.id = i.client_id WHERE " +
-                        kByClientAndAgent + " AND " + pairCondition("i.id", "i.name", 4) + " AND " +
-                        pairCondition("b.id", "b.name", 6) + " ORDER BY s.id",
+                        byClientAndAgent(client) + " AND " + pairCondition("i.id", "i.name", 4, instance) + " AND " +
+                        pairCondition("b.id", "b.name", 6, backupSet) + " ORDER BY s.id",
                     {client.id, client.name, agent.id, instance.id, instance.name, backupSet.id, backupSet.name},
                     records, count, fill);
 }
@@ -203,7 +207,7 @@ YSDKResult YSDKGetStoragePolicyCopies(const _YGetStoragePolicycopiesParameters* 
     return listRows("YSDKGetStoragePolicyCopies", pairFields({policy}),
                     "SELECT p.id, p.name, p.is_primary, p.is_snap FROM storage_policy_copies p "
                     "JOIN storage_policies s ON s.id = p.policy_id WHERE " +
-                        pairCondition("s.id", "s.name", 1) + " ORDER BY p.id",
+                        pairCondition("s.id", "s.name", 1, policy) + " ORDER BY p.id",
                     {policy.id, policy.name}, records, count, fill);
 }
 
@@ -359,7 +363,7 @@ YSDKResult YSDKGetMediaLibraries(const _YGetMediaLibrariesParameters* request, _
     return listRows("YSDKGetMediaLibraries", pairFields({mediaAgent}),
                     "SELECT l.id, l.name, l.type, l.verify_restriction, l.enabled FROM libraries l "
                     "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
-                        pairCondition("l.media_agent_id", "m.name", 1) + " ORDER BY l.id",
+                        pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " ORDER BY l.id",
                     {mediaAgent.id, mediaAgent.name}, records, count, fill);
 }
 
@@ -389,7 +393,7 @@ YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** rec
                     "SELECT d.id, d.name, d.value FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
                     "JOIN libraries l ON l.id = p.library_id LEFT JOIN media_agents m ON m.id = l.media_agent_id "
                     "WHERE " +
-                        kByMediaAgentAndLibrary + " AND (?5 = 0 OR p.id = ?5) ORDER BY d.id",
+                        byMediaAgentAndLibrary(mediaAgent, library) + " AND (?5 = 0 OR p.id = ?5) ORDER BY d.id",
                     {mediaAgent.id, mediaAgent.name, library.id, library.name, request->masterDrivePoolId}, records,
                     count, fill);
 }
@@ -431,6 +435,6 @@ YSDKResult YSDKGetMedia(const _YGetMediaParameters* request, _YMediaInfo** recor
                        "m.creation_time, COALESCE(s.name, ''), m.media_type, m.total_data_gb, m.last_backup_time, "
                        "m.last_restore_time FROM media m JOIN libraries l ON l.id = m.library_id "
                        "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id WHERE " +
-                           pairCondition("l.id", "l.name", 1) + " ORDER BY m.id",
+                           pairCondition("l.id", "l.name", 1, Pair{"library", request->libraryId, libraryName}) + " ORDER BY m.id",
                        {request->libraryId, libraryName}, records, count, fill);
 }

@@ -319,6 +319,27 @@ CREATE TABLE subclient_databases(
     PRIMARY KEY(subclient_id, position));
 CREATE TABLE discovered_content(id INTEGER PRIMARY KEY, backup_set_id INTEGER NOT NULL, name TEXT NOT NULL);
 )SQL",
+    // 9: indexes for the lookups of the calls: names compared without regard
+    // to case, and the columns that join a level to the one above it.
+    R"SQL(
+CREATE INDEX clients_by_name ON clients(name COLLATE NOCASE);
+CREATE INDEX client_groups_by_name ON client_groups(name COLLATE NOCASE);
+CREATE INDEX client_group_members_by_client ON client_group_members(client_id);
+CREATE INDEX agents_by_client ON agents(client_id);
+CREATE INDEX instances_by_client ON instances(client_id);
+CREATE INDEX backup_sets_by_instance ON backup_sets(instance_id);
+CREATE INDEX subclients_by_backup_set ON subclients(backup_set_id);
+CREATE INDEX storage_policies_by_name ON storage_policies(name COLLATE NOCASE);
+CREATE INDEX storage_policy_copies_by_policy ON storage_policy_copies(policy_id);
+CREATE INDEX schedule_policy_targets_by_policy ON schedule_policy_targets(policy_id);
+CREATE INDEX libraries_by_media_agent ON libraries(media_agent_id);
+CREATE INDEX master_drive_pools_by_library ON master_drive_pools(library_id);
+CREATE INDEX scratch_pools_by_library ON scratch_pools(library_id);
+CREATE INDEX drives_by_master_pool ON drives(master_pool_id);
+CREATE INDEX media_by_library ON media(library_id);
+CREATE INDEX sessions_by_user ON sessions(user_id);
+CREATE INDEX faults_by_call ON faults(call);
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
@@ -407,6 +428,10 @@ bool Statement::run() {
     return result == Step::Done;
 }
 
+void Statement::reset() {
+    if (!failed_ && sqlite3_reset(statement_) != SQLITE_OK) failed_ = true;
+}
+
 int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::string Statement::text(int column) const {
@@ -414,6 +439,12 @@ std::string Statement::text(int column) const {
     if (!value) return "";
     return std::string(reinterpret_cast<const char*>(value),
                        static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::string_view Statement::textView(int column) const {
+    const unsigned char* value = sqlite3_column_text(statement_, column);
+    if (!value) return {};
+    return {reinterpret_cast<const char*>(value), static_cast<size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
@@ -458,16 +489,45 @@ YSDKResult Store::openPath(const std::string& host, const std::string& path, boo
                            std::unique_ptr<Store>* store) {
     std::unique_ptr<Store> opened(new Store());
     opened->host_ = normalisedHost(host);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &opened->db_, flags, nullptr) != SQLITE_OK)
-        return create ? kStoreFailure : kNoStore;
-    sqlite3_busy_timeout(opened->db_, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(opened->db_, 1);
-    if (!opened->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"))
-        return kStoreFailure;
+    opened->path_ = path;
+    if (!opened->connect(create)) return create ? kStoreFailure : kNoStore;
+    // WAL mode is kept in the file: a store is switched to it once, when it is made.
+    if (create && !opened->executeScript("PRAGMA journal_mode=WAL")) return kStoreFailure;
     if (!opened->migrate()) return kStoreFailure;
     *store = std::move(opened);
     return 0;
+}
+
+bool Store::connect(bool writable) {
+    sqlite3* db = nullptr;
+    const int flags =
+        (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    // A read-only connection never checkpoints when it closes: a process
+    // that only reads leaves the store as it found it. A writer's close
+    // checkpoints as the last connection, so the next process finds a short WAL.
+    if (!writable) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_close(db_);
+    db_ = db;
+    writable_ = writable;
+    return true;
+}
+
+bool Store::makeWritable() {
+    if (writable_) return true;
+    // Reopening would leave an open statement or transaction of the old connection behind.
+    if (sqlite3_next_stmt(db_, nullptr) != nullptr || !sqlite3_get_autocommit(db_)) return false;
+    return connect(true);
 }
 
 bool Store::migrate() {
@@ -491,8 +551,16 @@ bool Store::executeScript(const std::string& sql, std::string* error) {
     return result == SQLITE_OK;
 }
 
+ReadTransaction::ReadTransaction(Store& store) : store_(store) {
+    if (sqlite3_get_autocommit(store_.handle())) begun_ = store_.executeScript("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (begun_ && !store_.executeScript("COMMIT")) store_.executeScript("ROLLBACK");
+}
+
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
-    begun_ = store_.executeScript("BEGIN IMMEDIATE");
+    begun_ = store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
 }
 
 WriteTransaction::~WriteTransaction() {

@@ -5,6 +5,9 @@
 // Every process that opens a store sees what earlier ones wrote. The database
 // runs in WAL mode with a busy timeout; every write runs inside BEGIN
 // IMMEDIATE (WriteTransaction), so parallel tool processes lose nothing.
+// A store is opened read-only, and reopened for writing by the first
+// WriteTransaction: a process that only reads writes nothing (it never
+// checkpoints) and works on a store it may not change.
 // Every value reaches SQL through a bound parameter; SQL text is never built
 // from input. The schema is versioned with PRAGMA user_version: a store is
 // brought up to date whenever it is opened, by the migrations in Store.cpp
@@ -16,6 +19,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -60,9 +64,13 @@ public:
     Step step();
     // Steps to the end; true when the statement ran without error.
     bool run();
+    // Makes the next step() start the query again, with the same values bound.
+    void reset();
 
     int64_t integer(int column) const;
     std::string text(int column) const;
+    // The text of a column of the current row, valid until the next step().
+    std::string_view textView(int column) const;
     bool isNull(int column) const;
     // How many columns a row of the statement has.
     int columns() const;
@@ -90,6 +98,10 @@ public:
 
     sqlite3* handle() const { return db_; }
     const std::string& host() const { return host_; }
+    // Reopens a store opened read-only for writing; false when it cannot be
+    // (a statement of the read-only connection is still open, or the store
+    // cannot be opened).
+    bool makeWritable();
     // Runs fixed SQL text or a trusted fixture script (no values from input).
     bool executeScript(const std::string& sql, std::string* error = nullptr);
 
@@ -97,14 +109,31 @@ private:
     Store() = default;
     static YSDKResult openPath(const std::string& host, const std::string& path, bool create,
                                std::unique_ptr<Store>* store);
+    bool connect(bool writable);
     bool migrate();
 
     sqlite3* db_ = nullptr;
     std::string host_;
+    std::string path_;
+    bool writable_ = false;
 };
 
-// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit()
-// succeeded.
+// A read transaction (BEGIN) while it lives, so that several queries see the
+// same rows; inside an open transaction it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Store& store);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Store& store_;
+    bool begun_ = false;
+};
+
+// BEGIN IMMEDIATE on construction (reopening a read-only store for writing
+// first); ROLLBACK on destruction unless commit() succeeded.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Store& store);

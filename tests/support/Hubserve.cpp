@@ -40,6 +40,9 @@ void HubserveTest::SetUp() {
     ASSERT_TRUE(status.ok()) << status.message;
     status = ysdk::admin::loadHubcell(kHost, fixturePath("hubcell.sql"));
     ASSERT_TRUE(status.ok()) << status.message;
+    // The tests read the journal of the calls the code made.
+    status = ysdk::admin::setTracing(kHost, true);
+    ASSERT_TRUE(status.ok()) << status.message;
     status = ysdk::admin::addUser(kHost, kUser, password, true);
     ASSERT_TRUE(status.ok()) << status.message;
     status = ysdk::admin::signIn(kHost, kUser);

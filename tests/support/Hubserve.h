@@ -2,7 +2,8 @@
 // Tests against the stand-in Hubserve: a private installation (InstallTest)
 // with the store of kHost holding the test Hubcell (tests/fixtures/hubcell.sql),
 // the user kUser (an administrator, with a password made for the test) signed
-// in as the instance's default token, and the host configured on the platform.
+// in as the instance's default token, the host configured on the platform, and
+// tracing on, so that every call is journalled.
 // Helpers inject faults, read the journal of the calls the code made, change
 // the Hubcell, start and read jobs, and look at users and their tokens.
 

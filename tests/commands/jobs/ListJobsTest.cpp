@@ -368,7 +368,8 @@ TEST_F(ListJobsTest, TheWaitEndsWhenTheJobCompletes) {
         awaitCall("YSDKGetJobs");
         EXPECT_TRUE(ysdk::admin::setJobState(kHost, 1, "Completed").ok());
     });
-    ytest::CommandRun run = ytest::runCommand(yclListJobs, " -j 1 -waitForJobComplete -co isc");
+    // The wait's own bound: a job nobody completes makes the test fail instead of hang.
+    ytest::CommandRun run = ytest::runCommand(yclListJobs, " -j 1 -waitForJobComplete -waitTimeoutSecs 30 -co isc");
     finisher.join();
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, Line({{"JOBID", 9}, {"STATUS", 13}, {"COMPLETE PERCENTAGE", 23}}) +

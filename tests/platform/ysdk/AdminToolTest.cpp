@@ -33,6 +33,10 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"signin", "demo.example.com", "ops", "-minutes", "0"}, "", 1, "-minutes"},
         {{"signin", "demo.example.com", "ops", "-minutes", "999999999999999999"}, "", 0, "Default token written to"},
         {{"signin", "demo.example.com", "ops"}, "", 0, "Default token written to"},
+        {{"trace", "demo.example.com", "maybe"}, "", 1, "trace needs on or off"},
+        {{"trace", "demo.example.com"}, "", 1, "wrong number of arguments"},
+        {{"trace", "nosuch.example.com", "on"}, "", 2, "nosuch.example.com"},
+        {{"trace", "demo.example.com", "on"}, "", 0, ""},
         {{"fault", "demo.example.com", "YSDKGetClients", "0"}, "", 1, "non-zero code"},
         {{"fault", "demo.example.com", "YSDKGetClients", "12", "-times", "1"}, "", 0, ""},
         {{"retention", "demo.example.com", "0"}, "", 1, "the job id needs a whole number"},
@@ -71,6 +75,16 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     EXPECT_EQ(journal.status, 0);
     EXPECT_NE(journal.out.find("\tYSDKGetClients\tpid="), std::string::npos);
     EXPECT_NE(journal.out.find("answer=0xc\tgroup=\tgroupFlag=0"), std::string::npos) << journal.out;
+    EXPECT_EQ(journal.err, "");
+
+    // With tracing off the journal says so, and keeps what it held.
+    EXPECT_EQ(ytest::runTool("ysdkadmin", {"trace", "demo.example.com", "off"}).status, 0);
+    ytest::ProcessRun untraced = ytest::runTool("ysdkadmin", {"journal", "demo.example.com"});
+    EXPECT_EQ(untraced.status, 0);
+    EXPECT_EQ(untraced.out, journal.out);
+    EXPECT_EQ(untraced.err,
+              "ysdkadmin: tracing is off for demo.example.com: calls are not journalled "
+              "(ysdkadmin trace demo.example.com on)\n");
 }
 
 }  // namespace

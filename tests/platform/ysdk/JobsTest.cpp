@@ -235,6 +235,31 @@ TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
     EXPECT_EQ(readJob(id).percentComplete, 100);
 }
 
+TEST_F(JobsTest, AProgressWithATotalOfNoFilesLeavesThePercentageAsItWas) {
+    const int64_t id = startJob(jobOf("linux01", "Running"));
+    _YJobControlParameters request;
+    request.jobId = id;
+    request.operation = kSetProgress;
+    request.totalFilesToTransfer = "8";
+    request.filesTransferred = "6";
+    ASSERT_EQ(YSDKJobControl(&request), 0);
+    ASSERT_EQ(readJob(id).percentComplete, 75);
+
+    struct Case {
+        const char* total;
+        const char* transferred;
+    } cases[] = {{"0", "6"}, {"0", "0"}, {"000", "1"}};
+    for (const Case& c : cases) {
+        request.totalFilesToTransfer = c.total;
+        request.filesTransferred = c.transferred;
+        EXPECT_EQ(YSDKJobControl(&request), 0) << c.total << " " << c.transferred;
+        JobRecord job = readJob(id);
+        EXPECT_EQ(job.percentComplete, 75) << c.total << " " << c.transferred;
+        EXPECT_EQ(job.totalFiles, c.total);
+        EXPECT_EQ(job.filesTransferred, c.transferred);
+    }
+}
+
 TEST_F(JobsTest, JobControlOfAGroupActsOnTheActiveJobsItSelects) {
     NewJob home = jobOf("linux01", "Running");
     home.target.appType = 29;
@@ -421,8 +446,9 @@ TEST_F(JobsTest, TheWaitEndsWhenTheJobFinishesOrWithAWaitCode) {
         int64_t timeout;
         YSDKResult code;
     } cases[] = {
-        {"completed while waiting", "Completed", 0, 0},
-        {"killed while waiting", "Killed", 0, 0x206},
+        // Each wait has a bound of its own, so that a wait nobody ends fails instead of hanging.
+        {"completed while waiting", "Completed", 30, 0},
+        {"killed while waiting", "Killed", 30, 0x206},
         {"never finishes", "", 1, 0x204},
     };
     for (const Case& c : cases) {
@@ -467,6 +493,7 @@ TEST_F(JobsTest, TheWaitEndsWithTheSession) {
     _YGetJobsParameters request;
     request.jobId = id;
     request.waitForCompletion = true;
+    request.waitTimeoutSeconds = 30;  // a bound: without the revocation the wait times out (0x204)
     YSDKResult code = list(request).code;
     revoker.join();
     EXPECT_EQ(code, 0x207);
