@@ -161,6 +161,7 @@ int printMounts(const std::string& host) {
     for (const auto& mount : mounts)
         std::printf("%d\t%s\t%s\t%s\t%s\n", mount.volumeId, escaped(mount.jobId).c_str(),
                     mount.mounted ? "mounted" : "unmounted", escaped(mount.host).c_str(), escaped(mount.path).c_str());
+    return 0;
 }
 
 int printRetention(const std::string& host, const std::string& job) {
@@ -172,6 +173,7 @@ int printRetention(const std::string& host, const std::string& job) {
     for (const auto& kept : retention)
         std::printf("%s\t%s\t%s\n", escaped(kept.storagePolicy).c_str(), escaped(kept.copy).c_str(),
                     kept.retainUntil == 0 ? "infinite" : ysdk::history::localTimeText(kept.retainUntil).c_str());
+    return 0;
 }
 
 int printSubclient(const std::string& host, int64_t id) {

@@ -62,6 +62,13 @@ private:
 // The first column of every row of a query, in order; false on a store failure.
 bool readIds(Statement& query, std::vector<int>* ids);
 bool readTexts(Statement& query, std::vector<std::string>* texts);
+// Steps a query to its end, handing each row to each(row); false on a store failure.
+template <typename Each>
+bool forEachRow(Statement& query, Each each) {
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) each(Row(query));
+    return step == Statement::Step::Done;
+}
 // Steps a query to its end counting its rows, and resets it; false on a store failure.
 bool countRows(Statement& query, size_t* rows);
 

@@ -99,9 +99,7 @@ bool readHistoryJobs(Store& store, std::vector<HistoryJob>* jobs) {
                     "(SELECT group_concat(code || ' ' || text, '; ') FROM "
                     "(SELECT code, text FROM job_reasons r WHERE r.job_id = jobs.id ORDER BY position)) "
                     "FROM jobs ORDER BY id");
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows) {
+    return forEachRow(query, [jobs](const Row& row) {
         HistoryJob job;
         job.id = row.integer64(0);
         job.category = row.integer(1);
@@ -122,10 +120,9 @@ bool readHistoryJobs(Store& store, std::vector<HistoryJob>* jobs) {
         job.startTime = row.integer64(16);
         job.endTime = row.integer64(17);
         job.sizeBytes = row.integer64(18);
-        if (!row.text(19).empty()) job.reasons.push_back(row.text(19));
+        if (!row.text(19).empty()) job.reasons.emplace_back(row.text(19));
         jobs->push_back(std::move(job));
-    }
-    return true;
+    });
 }
 
 bool historySelects(const _YGetJobHistoryParameters& request, const Window& window, const HistoryJob& job) {
@@ -408,10 +405,10 @@ YSDKResult readRetention(Store& store, int64_t jobId, std::vector<Retention>* re
                     "JOIN storage_policy_copies c ON c.id = r.copy_id JOIN storage_policies p ON p.id = c.policy_id "
                     "WHERE r.job_id = ?1 ORDER BY c.id",
                     {jobId});
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return kStoreFailure;
-    for (const Row& row : rows) retention->push_back(Retention{row.text(0), row.text(1), row.integer64(2)});
-    return 0;
+    const bool read = forEachRow(query, [retention](const Row& row) {
+        retention->push_back(Retention{std::string(row.text(0)), std::string(row.text(1)), row.integer64(2)});
+    });
+    return read ? 0 : kStoreFailure;
 }
 
 }  // namespace ysdk::history

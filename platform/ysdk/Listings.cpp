@@ -158,14 +158,11 @@ YSDKResult YSDKGetSubclients(const _YGetSubclientsParameters* request, _YSubclie
                             "SELECT database_id, name FROM subclient_databases WHERE subclient_id = ?1 "
                             "ORDER BY position",
                             {subclient.id});
-        std::vector<Row> rows;
-        if (!readTexts(content, &subclient.content) || !readRows(databases, &rows)) return false;
-        for (const Row& database : rows) {
-            _YSQLDBInfo& entry = subclient.sqlDatabases.emplace_back();
-            entry.id = database.integer(0);
-            copyText(entry.name, database.text(1));
-        }
-        return true;
+        return readTexts(content, &subclient.content) && forEachRow(databases, [&subclient](const Row& database) {
+                   _YSQLDBInfo& entry = subclient.sqlDatabases.emplace_back();
+                   entry.id = database.integer(0);
+                   copyText(entry.name, database.text(1));
+               });
     };
     return listRows("YSDKGetSubclients", pairFields({client, agent, instance, backupSet}),
                     "SELECT s.id, s.name, s.is_default, s.storage_policy, s.description, s.inherited, s.compression, "

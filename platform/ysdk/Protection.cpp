@@ -47,21 +47,19 @@ bool copiesOfJob(Store& store, int64_t jobId, std::vector<JobCopy>* copies) {
                     "JOIN storage_policy_copies c ON c.id = j.copy_id JOIN storage_policies p ON p.id = c.policy_id "
                     "WHERE j.job_id = ?1 ORDER BY c.id",
                     {jobId});
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows) copies->push_back({row.integer(0), row.text(1), row.integer(2), row.text(3)});
-    return true;
+    return forEachRow(query, [copies](const Row& row) {
+        copies->push_back({row.integer(0), std::string(row.text(1)), row.integer(2), std::string(row.text(3))});
+    });
 }
 
 bool snapshotMounts(Store& store, std::vector<SnapshotMount>* mounts) {
     Statement query(store.handle(),
                     "SELECT volume_id, job_id, mounted, mount_host, mount_path FROM snapshots ORDER BY volume_id, id");
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return false;
-    for (const Row& row : rows)
-        mounts->push_back({row.integer(0), row.text(1), strcasecmp(row.text(2).c_str(), "Yes") == 0, row.text(3),
-                           row.text(4)});
-    return true;
+    return forEachRow(query, [mounts](const Row& row) {
+        mounts->push_back({row.integer(0), std::string(row.text(1)),
+                           strcasecmp(std::string(row.text(2)).c_str(), "Yes") == 0, std::string(row.text(3)),
+                           std::string(row.text(4))});
+    });
 }
 
 }  // namespace ysdk::copies

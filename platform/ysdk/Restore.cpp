@@ -155,16 +155,15 @@ YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, std::
                     "WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) AND backup_time BETWEEN ?3 AND ?4 "
                     "ORDER BY path, version, id",
                     {request.sourceClientId, request.backupSetId, from, to});
-    std::vector<Row> rows;
-    if (!readRows(query, &rows)) return kStoreFailure;
-    for (const Row& row : rows) {
-        IndexEntry entry{row.text(0), row.integer64(1), row.integer64(2), row.integer64(3), row.integer64(4)};
+    const bool read = forEachRow(query, [&request, selected](const Row& row) {
+        IndexEntry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3),
+                         row.integer64(4)};
         auto selects = [&entry](const std::string& pattern) { return matches(pattern, entry.path, entry.jobId); };
-        if (std::none_of(request.sourcePaths.begin(), request.sourcePaths.end(), selects)) continue;
-        if (std::any_of(request.filterPaths.begin(), request.filterPaths.end(), selects)) continue;
+        if (std::none_of(request.sourcePaths.begin(), request.sourcePaths.end(), selects)) return;
+        if (std::any_of(request.filterPaths.begin(), request.filterPaths.end(), selects)) return;
         selected->push_back(std::move(entry));
-    }
-    return 0;
+    });
+    return read ? 0 : kStoreFailure;
 }
 
 std::string utcText(int64_t seconds) {
@@ -333,7 +332,7 @@ YSDKResult YSDKGetDrivePools(const _YGetDrivePoolsParameters* request, _YDrivePo
     return listRows("YSDKGetDrivePools", std::move(fields),
                     "SELECT d.id, d.name FROM drive_pools d JOIN master_drive_pools m ON m.id = d.master_pool_id "
                     "JOIN libraries l ON l.id = m.library_id WHERE " +
-                        pairCondition("l.id", "l.name", 1) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
+                        pairCondition("l.id", "l.name", 1, library) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
                     {library.id, library.name, request->masterDrivePoolId}, records, count,
                     [](const Row& row, _YDrivePoolInfo& pool) {
                         pool.id = row.integer(0);
