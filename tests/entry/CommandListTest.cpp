@@ -139,7 +139,7 @@ TEST(CommandListTest, TheToolsTablesCarryEachCommandsState) {
     for (const Case& c : {Case{"ylist", "client", true}, Case{"ylist", "schedule", true}, Case{"ylist", "job", true},
                           Case{"ylist", "media", false}, Case{"yinfo", "media", false},
                           Case{"yoperation", "backup", true}, Case{"yoperation", "jobcontrol", true},
-                          Case{"yoperation", "merge", true}, Case{"yoperation", "find", false},
+                          Case{"yoperation", "merge", true}, Case{"yoperation", "find", true},
                           Case{"ylibrary", "discover", false}, Case{"ydrive", "verify", false}}) {
         const YSubcommand* subcommand = FindSubcommand(c.tool, c.word);
         ASSERT_NE(subcommand, nullptr) << c.tool << " " << c.word;

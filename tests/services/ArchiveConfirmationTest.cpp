@@ -96,7 +96,7 @@ TEST_F(ArchiveConfirmationTest, AFailedCheckIsReportedAndAsksNothing) {
     failCall("YSDKArchiveDataExistanceCheck", 0x202);
     ytest::Captured io;
     EXPECT_EQ(confirm(kArchiverJobs, "yes\n", io), Confirmation::Failed);
-    EXPECT_EQ(io.err, "sp: Error 0x202: The Hubserve cannot be reached.\n");
+    EXPECT_EQ(io.err, "sp: Error 0x202: The Hubserve cannot be reached\n");
     EXPECT_EQ(io.out, "");
     EXPECT_EQ(YSDKDeInitialize(), 0);
 }

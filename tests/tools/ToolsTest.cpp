@@ -105,7 +105,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
     const Case cases[] = {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", false},
         {"ylist", "submitXML", false},   {"yoperation", "backup", true},  {"yoperation", "capture", true},
-        {"yoperation", "restore", false}, {"yoperation", "find", false},  {"ydrive", "verify", false},
+        {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", false},
         {"ymedia", "verify", false},     {"ylibrary", "enable", false},
     };
     for (const Case& c : cases) {

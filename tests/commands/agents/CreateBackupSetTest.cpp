@@ -116,7 +116,8 @@ TEST_F(CreateBackupSetTest, Refusals) {
         {"101 characters", fs + " -n " + std::string(101, 'n'), 1,
          {Error("backupset: Error 0x305: BackupSet name cannot be more than 100 characters\n")}},
         {"an unreadable argument file", fs + " -n x -af " + std::string(YCMD_SOURCE_DIR) + "/no/such/file", 1,
-         {Error("backupset: Error 0x30a: The argument file cannot be read.\n")}},
+         {Error("backupset: Error 0x30a: Unable to open the file [" + std::string(YCMD_SOURCE_DIR) +
+                "/no/such/file] given with the option -af.\n")}},
         {"a deconfigured client", " -c oldhost -a Y_LINUX_FS -n x", 2,
          {Error("backupset: Error 0x307: The client is deconfigured.\n")}},
         {"a deconfigured Datapod", " -c mixed12 -a Y_LINUX_FS -n x", 2,
@@ -177,7 +178,7 @@ TEST_F(CreateBackupSetTest, AFailedModifyLeavesTheCreatedSetAndSaysSo) {
     failCall("YSDKModifyBackupSets", 0x202);
     create(" -c linux01 -a Y_LINUX_FS -n Kept -t DEFAULT", 2, "",
            "backupset: Error 0x202: Backupset Kept was created, but could not be made DEFAULT: The Hubserve cannot be "
-           "reached.\n",
+           "reached\n",
            "the modify fails");
     clearFaults();
     ytest::CommandRun listed = ytest::runCommand(yclListBackupSets, " -c linux01 -a Y_LINUX_FS");
@@ -188,7 +189,7 @@ TEST_F(CreateBackupSetTest, FailuresOfTheHubserveCreateNothing) {
     for (const char* call : {"YSDKGetClients", "YSDKGetBackupSets", "YSDKGetStoragePolicies", "YSDKSetBackupSets"}) {
         failCall(call, 0x202);
         create(" -c linux01 -a Y_LINUX_FS -n Failing -sp SP_Weekly", 2, "",
-               "backupset: Error 0x202: The Hubserve cannot be reached.\n", call);
+               "backupset: Error 0x202: The Hubserve cannot be reached\n", call);
         clearFaults();
     }
     create(" -c linux01 -a Y_LINUX_FS -n Failing -sp SP_Weekly", 0, kCreated, "", "after the failures");

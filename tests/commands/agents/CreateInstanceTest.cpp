@@ -269,7 +269,7 @@ TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
 TEST_F(CreateInstanceTest, FailuresOfTheHubserve) {
     for (const char* call : {"YSDKGetInstances", "YSDKGetStoragePolicies", "YSDKSetInstances"}) {
         failCall(call, 0x202);
-        create(kOracle + " -n F1", 2, "", "instance: Error 0x202: The Hubserve cannot be reached.\n", call);
+        create(kOracle + " -n F1", 2, "", "instance: Error 0x202: The Hubserve cannot be reached\n", call);
         clearFaults();
     }
     // Nothing was created: the name is still free.

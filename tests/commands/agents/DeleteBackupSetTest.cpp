@@ -145,7 +145,7 @@ TEST_F(DeleteBackupSetTest, RefusesBeforeTheCheck) {
         {"a name that does not fit", " -c linux01 -a Y_LINUX_FS -b " + longName, 1,
          {Error("backupset: Error 0x305: Backupset name cannot be more than 1023 characters\n")}},
         {"an unreadable argument file", " -af /nonexistent/args", 1,
-         {Error("backupset: Error 0x30a: The argument file cannot be read.\n")}},
+         {Error("backupset: Error 0x30a: Unable to open the file [/nonexistent/args] given with the option -af.\n")}},
         {"help", " -h", 0, {Text(helpPage)}},
     };
     // oldhost (5) is deconfigured, but OLDHOST (6), later in the list, is the one found.
@@ -168,7 +168,7 @@ TEST_F(DeleteBackupSetTest, FailuresOfTheHubserveDeleteNothing) {
         clearJournal();
         ytest::CommandRun run = ytest::runCommandWithInput(yclDeleteBackupSet, " -c linux01 -a Y_LINUX_FS -b Scratch", "yes\n");
         EXPECT_EQ(run.code, 2) << c.call;
-        EXPECT_EQ(run.err, "backupset: Error 0x202: The Hubserve cannot be reached.\n") << c.call;
+        EXPECT_EQ(run.err, "backupset: Error 0x202: The Hubserve cannot be reached\n") << c.call;
         EXPECT_EQ(run.out, "") << c.call;
         EXPECT_EQ(journal("YSDKDeleteBackupSet").size(), c.deleteMade ? 1u : 0u) << c.call;
         clearFaults();

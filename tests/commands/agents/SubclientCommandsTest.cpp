@@ -247,7 +247,7 @@ TEST_F(SubclientCommandsTest, BadWildcardValuesAreRefused) {
         {"the option with maybe", kLinux + " -n w -f /a -wc maybe", 1,
          {Error("subclient: Error 0x303: Invalid value for option -wc\n"), Text(kCreateUsage + ytest::kUsageHint)}},
         {"a missing argument file", kLinux + " -af /nonexistent/%s", 1,
-         {Error("subclient: Error 0x30a: The argument file cannot be read.\n")}},
+         {Error("subclient: Error 0x30a: Unable to open the file [/nonexistent/%s] given with the option -af.\n")}},
     };
     expectRuns(yclCreateSubclient, cases, [&](const ytest::RunCase& c) { expectNoCallOnUsageError(c); });
     expectRun(yclModifySubclient, " -c linux01 -a Y_LINUX_FS -s home -af " + file, 1,
@@ -260,15 +260,17 @@ TEST_F(SubclientCommandsTest, ExchangeDatabaseEntriesArePrefixesOfDiscoveredName
     EXPECT_EQ(sent.field("content"), "SG1\\DB1|SG1\\DB10") << "one entry may add several names";
     sent = setRequest(yclCreateSubclient, " -c exch01 -a Y_MSEXCH_DB -sp SP_Daily -n prefix -f SG1\\DB1 -f sg2\\m");
     EXPECT_EQ(sent.field("content"), "SG1\\DB1|SG1\\DB10|SG2\\Mail");
-    const std::string notDiscovered =
-        "subclient: Error 0x321: The subclient content was not found among the discovered contents.\n";
+    const auto notDiscovered = [](const std::string& entry) {
+        return "subclient: Error 0x321: The subclient content [" + entry +
+               "] was not found among the discovered contents.\n";
+    };
     const std::string discovered = "Discovered Contents:SG1\\DB1\nSG1\\DB10\nSG2\\Mail\n";
     clearJournal();
     expectRun(yclCreateSubclient, " -c exch01 -a Y_MSEXCH_DB -sp SP_Daily -n missing -f SG1\\DB1 -f SG3\\DB", 1,
-              {Error(notDiscovered), Text(discovered)});
+              {Error(notDiscovered("SG3\\DB")), Text(discovered)});
     // Two parts and a trailing backslash pass the check, and then match no discovered name.
     expectRun(yclCreateSubclient, " -c exch01 -a Y_MSEXCH_DB -sp SP_Daily -n trailing -f SG2\\Mail\\", 1,
-              {Error(notDiscovered), Text(discovered)});
+              {Error(notDiscovered("SG2\\Mail\\")), Text(discovered)});
     EXPECT_TRUE(journal("YSDKSetSubclients").empty());
 }
 
@@ -359,7 +361,7 @@ TEST_F(SubclientCommandsTest, ImageLevelContentIsConfiguredFirst) {
     failCall("YSDKTqblConfigure", 0x202);
     clearJournal();
     expectRun(yclCreateSubclient, " -c img01 -a Y_IMAGELEVEL_UNIX -sp SP_Daily -n other -f /dev/sdb1", 2,
-              {Error("subclient: Error 0x202: The Hubserve cannot be reached.\n")});
+              {Error("subclient: Error 0x202: The Hubserve cannot be reached\n")});
     EXPECT_TRUE(journal("YSDKSetSubclients").empty());
 }
 
@@ -380,7 +382,7 @@ TEST_F(SubclientCommandsTest, VirtualServerSubclientsAndTheirFailureRoads) {
     failCall("YSDKManualDiscoveryRequest", 0x202, 1);
     ytest::CommandRun undiscovered = ytest::runCommand(yclCreateSubclient, vs + "nodiscovery");
     EXPECT_EQ(undiscovered.code, 2);
-    EXPECT_EQ(undiscovered.err, "subclient: Error 0x202: The Hubserve cannot be reached.\n");
+    EXPECT_EQ(undiscovered.err, "subclient: Error 0x202: The Hubserve cannot be reached\n");
     EXPECT_TRUE(journal("YSDKSetSubclients").empty());
 
     // Content that cannot be set: the new subclient is deleted again.
@@ -390,7 +392,7 @@ TEST_F(SubclientCommandsTest, VirtualServerSubclientsAndTheirFailureRoads) {
         ytest::CommandRun run = ytest::runCommand(yclCreateSubclient, vs + "undone", YAPI_API);
         EXPECT_EQ(run.code, 2) << failing;
         EXPECT_EQ(run.output, "subclient: Error 0x202: Unable to set the subclient content. Error[The Hubserve "
-                              "cannot be reached.]\n")
+                              "cannot be reached]\n")
             << failing;
         EXPECT_EQ(run.out, "\nDeleting Subclient....\n") << failing << ": on the console in every mode";
         ysdk::admin::JournalEntry deleted = firstCall("YSDKDeleteSubclient");
@@ -407,7 +409,7 @@ TEST_F(SubclientCommandsTest, VirtualServerSubclientsAndTheirFailureRoads) {
     ytest::CommandRun both = ytest::runCommand(yclCreateSubclient, vs + "stays");
     EXPECT_EQ(both.code, 2);
     EXPECT_EQ(both.err,
-              "subclient: Error 0x202: Unable to set the subclient content. Error[The Hubserve cannot be reached.]\n"
+              "subclient: Error 0x202: Unable to set the subclient content. Error[The Hubserve cannot be reached]\n"
               "subclient: Error 0x40000005: The Hubserve failed to carry out the request.\n");
 }
 

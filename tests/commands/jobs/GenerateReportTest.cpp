@@ -267,7 +267,7 @@ TEST_F(GenerateReportTest, TheArgumentFileSitsAmongTheOptions) {
     EXPECT_EQ(sent.field("reportKind"), "0x1e68") << "an option after the file wins";
     EXPECT_EQ(sent.field("descriptionLines"), "Morning check,of the night");
     expectRun(yclGenerateReport, " -rt jobsummary -af " + root + "/missing.args", 1,
-              {Error(ReportError("0x30a", "The argument file cannot be read."))});
+              {Error(ReportError("0x30a", "Unable to open the file [" + root + "/missing.args] given with the option -af."))});
 }
 
 TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {

@@ -133,7 +133,7 @@ TEST_F(JobRetentionTest, TheJobIsLookedForInEachCategoryInTurnAndInAnyState) {
 TEST_F(JobRetentionTest, AFailingRetentionIsReportedAndTheSessionStillClosed) {
     failCall("YSDKJobRetention", 0x202);
     expectRun(yclJobRetention, " -j 101 -sp SP_Daily -spc Primary -rtn true", 2,
-              {Error(RetentionError("0x202", "The Hubserve cannot be reached."))});
+              {Error(RetentionError("0x202", "The Hubserve cannot be reached"))});
     clearJournal();
     ytest::runCommand(yclJobRetention, " -j 101 -sp SP_Daily -spc Primary -rtn true");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobRetention",
@@ -141,7 +141,7 @@ TEST_F(JobRetentionTest, AFailingRetentionIsReportedAndTheSessionStillClosed) {
     clearFaults();
     failCall("YSDKGetJobs", 0x202);
     expectRun(yclJobRetention, " -j 101 -sp SP_Daily -spc Primary -rtn true", 2,
-              {Error(RetentionError("0x202", "The Hubserve cannot be reached."))});
+              {Error(RetentionError("0x202", "The Hubserve cannot be reached"))});
     EXPECT_EQ(retention(101), std::vector<std::string>{});
 }
 

@@ -105,7 +105,7 @@ TEST_F(JobSummaryTest, CountsTheActiveJobsOfThreeCategoriesOrOfOneClient) {
 }
 
 TEST_F(JobSummaryTest, AFailingCountOrCloseEndsTheCommandWithoutATable) {
-    const std::string error = "jobsummary: Error 0x202: The Hubserve cannot be reached.\n";
+    const std::string error = "jobsummary: Error 0x202: The Hubserve cannot be reached\n";
     // The second category's answer fails: the first one's counts are not printed.
     failCall("YSDKGetJobs", 0x202, 0, 2);
     expectRun(yclListJobSummary, "", 2, {Error(error)}, "the backup counts fail");

@@ -293,7 +293,7 @@ TEST_F(AgeDataTest, NamesNotFoundAndSdkFailures) {
         ytest::CommandRun run = ytest::runCommand(yclAgeData, f.args);
         EXPECT_EQ(run.code, 2) << f.call << f.args;
         EXPECT_EQ(run.out, "") << f.call << f.args;
-        EXPECT_EQ(run.err, "agedata: Error 0x202: The Hubserve cannot be reached.\n") << f.call << f.args;
+        EXPECT_EQ(run.err, "agedata: Error 0x202: The Hubserve cannot be reached\n") << f.call << f.args;
     }
 }
 

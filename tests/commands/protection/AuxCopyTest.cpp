@@ -195,7 +195,7 @@ TEST_F(AuxCopyTest, AStartedJobIsPrintedAndListed) {
         ytest::CommandRun failed = ytest::runCommand(yclAuxCopy, " -sp sp_daily -spc Secondary");
         EXPECT_EQ(failed.code, 2) << call;
         EXPECT_EQ(failed.out, "") << call;
-        EXPECT_EQ(failed.err, "auxcopy: Error 0x202: The Hubserve cannot be reached.\n") << call;
+        EXPECT_EQ(failed.err, "auxcopy: Error 0x202: The Hubserve cannot be reached\n") << call;
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(ERBackupTest, HelpAndRefusalsBeforeTheSession) {
         {"a host that does not fit", " -t Y_FULL -hs " + std::string(256, 'h'), 1,
          {Error("drbackup: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}},
         {"an unreadable argument file", " -af /nonexistent/%s", 1,
-         {Error("drbackup: Error 0x30a: The argument file cannot be read.\n")}},
+         {Error("drbackup: Error 0x30a: Unable to open the file [/nonexistent/%s] given with the option -af.\n")}},
     };
     expectRuns(yclERBackup, cases, [&](const ytest::RunCase& c) {
         EXPECT_EQ(calls(), std::vector<std::string>{}) << c.what << ": nothing is sent before the checks pass";
@@ -172,7 +172,7 @@ TEST_F(ERBackupTest, SdkFailures) {
         ytest::CommandRun run = ytest::runCommand(yclERBackup, " -t Y_FULL");
         EXPECT_EQ(run.code, c.code) << c.call;
         EXPECT_EQ(run.out, "") << c.call << ": no job id after a failure";
-        EXPECT_EQ(run.err, "drbackup: Error 0x202: The Hubserve cannot be reached.\n") << c.call;
+        EXPECT_EQ(run.err, "drbackup: Error 0x202: The Hubserve cannot be reached\n") << c.call;
     }
 }
 

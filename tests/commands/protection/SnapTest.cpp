@@ -86,12 +86,16 @@ TEST_F(SnapTest, ChecksBeforeTheSessionInTheirOrder) {
          "snap: Error 0x305: Hubserver host name cannot be more than 255 characters\n", false},
         {"a volume id of 0 in the file", " -o mount -af " + std::string("FILE0"), 1,
          "snap: Error 0x401: The argument file holds a volume id of 0 or an empty mount path.\n", false},
-        {"an unreadable file", " -o mount -af /nonexistent", 1, "snap: Error 0x30a: The argument file cannot be read.\n",
-         false},
+        {"an unreadable file", " -o mount -af /nonexistent", 1,
+         "snap: Error 0x30a: Unable to open the file [/nonexistent] given with the option -af.\n", false},
     };
     for (Case& c : cases) {
-        if (c.args.find("FILE0") != std::string::npos)
-            c.args.replace(c.args.find("FILE0"), 5, argsFile("[volumeid]\n501\nabc\n"));
+        if (c.args.find("FILE0") != std::string::npos) {
+            const std::string file = argsFile("[volumeid]\n501\nabc\n");
+            c.args.replace(c.args.find("FILE0"), 5, file);
+            c.error = "snap: Error 0x401: The file [" + file +
+                      "] given with the option -af holds a volume id of 0 or an empty mount path.\n";
+        }
         for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
             clearJournal();
             ytest::CommandRun run = ytest::runCommand(yclSnap, c.args, mode);
@@ -201,7 +205,7 @@ TEST_F(SnapTest, SdkFailuresLeaveNoSuccessText) {
         ytest::CommandRun run = ytest::runCommand(yclSnap, " -o mount -j 1002 -dc linux01 -dpath /mnt/m");
         EXPECT_EQ(run.code, 2) << call;
         EXPECT_EQ(run.out, "") << call;
-        EXPECT_EQ(run.err, "snap: Error 0x202: The Hubserve cannot be reached.\n") << call;
+        EXPECT_EQ(run.err, "snap: Error 0x202: The Hubserve cannot be reached\n") << call;
     }
 }
 

@@ -356,7 +356,7 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
 }
 
 TEST_F(RestoreTest, SdkFailuresAreReportedWithTheirCodeAndText) {
-    const std::string error = "restore: Error 0x202: The Hubserve cannot be reached.\n";
+    const std::string error = "restore: Error 0x202: The Hubserve cannot be reached\n";
     for (const std::string& call : kRestoreRoad) {
         clearFaults();
         failCall(call, 0x202);
@@ -574,7 +574,7 @@ TEST_F(RestoreTest, SearchOutputRules) {
 
     failCall("YSDKSearch", 0x202);
     clearJournal();
-    expectRun(find, af(keys), 2, {Error("find: Error 0x202: The Hubserve cannot be reached.\n")}, "a failing search");
+    expectRun(find, af(keys), 2, {Error("find: Error 0x202: The Hubserve cannot be reached\n")}, "a failing search");
     EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << "a failure leaves the session open";
     clearFaults();
 
