@@ -453,7 +453,7 @@ TEST_F(LoginTest, EveryPathClosesTheSession) {
          "ylogin: Error 0x202: The Hubserve cannot be reached\n"},
         {"session refused for a host without its client name", "-hs hs1.example.com -u tester -clp " + password,
          "YSDKInitializeWithLoginFlag", 0x202, 2, "", false,
-         "ylogin: Error 0x202: The Hubserve cannot be reached Try again by providing missing commandline option "
+         "ylogin: Error 0x202: The Hubserve cannot be reached. Try again by providing missing commandline option "
          "-hsn\n"},
         {"sign-in refused", "-u tester -clp " + password + " -oli " + oli, "YSDKLoginApi", ysdk::kSignInRefused, 2,
          "", false, "ylogin: Error 0x40000008: Invalid user name or password.\n"},
@@ -491,7 +491,7 @@ TEST_F(LoginTest, TheHostAndClientNameComeFromOptionsOrThePlatform) {
     CommandRun notDocked = login("-hs hs2.example.com -u tester -clp " + password);
     EXPECT_EQ(notDocked.code, 2);
     EXPECT_EQ(notDocked.err,
-              "ylogin: Error 0x202: The Hubserve cannot be reached Try again by providing missing commandline "
+              "ylogin: Error 0x202: The Hubserve cannot be reached. Try again by providing missing commandline "
               "option -hsn\n");
 
     CommandRun named = login("-hs hs2.example.com -hsn hs2-client -u tester -clp " + password);

@@ -44,7 +44,7 @@ TEST(ErrorTextsTest, CompletedTextsEndWithoutAPeriod) {
     const Case cases[] = {
         // Sign-in on a host where this machine is not docked.
         {0x202, ". Try again by providing missing commandline option -hsn",
-         "The Hubserve cannot be reached Try again by providing missing commandline option -hsn"},
+         "The Hubserve cannot be reached. Try again by providing missing commandline option -hsn"},
     };
     for (const Case& c : cases) {
         const std::string text = textOf(c.code);
