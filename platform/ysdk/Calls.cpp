@@ -66,6 +66,7 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
     else if (!applyFault(store, call, number, &start))
         return CallStart{kStoreFailure, false};
     if (!journal(store, call, fields, start.code) || !transaction.commit()) return CallStart{kStoreFailure, false};
+    rememberError(start.code);
     return start;
 }
 

@@ -29,6 +29,13 @@
 //                                   data path does not exist
 //   0x40000012 kNoSuchJob           no job has the id a request gives, or no job matches its selection
 //   0x40000013 kJobStateRefused     the state of the job does not allow the operation
+//   0x40000014 kNoSuchReplication   no replication set or pair has the id or name a request gives
+//   0x40000015 kNoSuchReplicationPolicy  no replication policy has the name a request gives
+//   0x40000016 kReplicationSetExists     the client's agent already holds a set of that name
+//   0x40000017 kReplicationStateRefused  the state of the pair does not allow the operation
+//
+// YSDKGetLastErrorString answers the text of the last code a call of this
+// process answered other than 0 (the text of 0 before any).
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x307, 0x308, 0x30a ...).
@@ -58,8 +65,14 @@ constexpr YSDKResult kBackupDisabled = 0x40000010;
 constexpr YSDKResult kNoSuchDataPath = 0x40000011;
 constexpr YSDKResult kNoSuchJob = 0x40000012;
 constexpr YSDKResult kJobStateRefused = 0x40000013;
+constexpr YSDKResult kNoSuchReplication = 0x40000014;
+constexpr YSDKResult kNoSuchReplicationPolicy = 0x40000015;
+constexpr YSDKResult kReplicationSetExists = 0x40000016;
+constexpr YSDKResult kReplicationStateRefused = 0x40000017;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);
+// Keeps a call's answer other than 0 as the process's last error; answers it.
+YSDKResult rememberError(YSDKResult code);
 
 }  // namespace ysdk
