@@ -88,6 +88,40 @@ TEST_F(CreateReplicationTest, TheDuplicateTestHasRegardToCase) {
     EXPECT_NE(listedSets("winrep").find("MAIL"), std::string::npos);
 }
 
+TEST_F(CreateReplicationTest, AnyInstalledAgentTypePassesTheCommandsChecks) {
+    ytest::CommandRun run = ytest::runCommand(yclCreateRepSet, " -c norep -a Y_WINDOWS_FS -dh dest01 -n FsSet");
+    EXPECT_EQ(run.code, 0) << run.err;
+    expectSent("YSDKCreateRepSetNew", {"client.id", "appType.id", "appType.name"}, {"26", "33", "Y_WINDOWS_FS"},
+               "a file system agent");
+}
+
+TEST_F(CreateReplicationTest, AFailingCloseComesAfterTheSuccessLine) {
+    failCall("YSDKDeInitialize", 0x202);
+    ytest::CommandRun set = ytest::runCommand(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -dh dest01 -n S1");
+    EXPECT_EQ(set.code, 2);
+    EXPECT_EQ(set.out, kCreated);
+    EXPECT_EQ(set.err, "repset: Error 0x202: The Hubserve cannot be reached\n");
+    ytest::CommandRun pair = ytest::runCommand(
+        yclCreateReplicationPair, " -c winrep -a Y_FILE_REPLICATION -repset S1 -spath C:\\s -dpath H:\\s");
+    EXPECT_EQ(pair.code, 2);
+    EXPECT_EQ(pair.out, kPairCreated);
+    EXPECT_EQ(pair.err, "repset: Error 0x202: The Hubserve cannot be reached\n");
+    clearFaults();
+    EXPECT_EQ(ytest::runCommand(yclListReplicationPairs, " -c winrep -rsn S1").code, 0) << "both were created";
+    EXPECT_EQ(journal("YSDKCreateReplicationPair").size(), 1u);
+}
+
+TEST_F(CreateReplicationTest, AFailingCreationCallIsReported) {
+    failCall("YSDKCreateRepSetNew", 0x202);
+    failCall("YSDKCreateReplicationPair", 0x202);
+    expectRun(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -dh dest01 -n S1", 2,
+              {Error("repset: Error 0x202: The Hubserve cannot be reached\n")});
+    expectRun(yclCreateReplicationPair, " -c winrep -a Y_FILE_REPLICATION -repset Mail -spath a -dpath b", 2,
+              {Error("repset: Error 0x202: The Hubserve cannot be reached\n")});
+    clearFaults();
+    EXPECT_EQ(listedSets("winrep").find("S1"), std::string::npos);
+}
+
 TEST_F(CreateReplicationTest, SetCreationRefusals) {
     const std::string usageText = kSetUsage + ytest::kUsageHint;
     const std::string agent = " -a Y_FILE_REPLICATION";
