@@ -142,7 +142,8 @@ Stop CheckOptions(CommandFrame& frame, RepSetCall& call) {
         return StopWith(kFailure);
     }
     if (!args.policy.empty() && destinationRoad) {
-        out.DisplayError(kErrInvalidArgument, "Either ReplicationPolicy[ -rp ] or DestinationHost [ -dh ] can be passed");
+        out.DisplayError(kErrInvalidArgument,
+                         "Either ReplicationPolicy[ -rp ] or DestinationHost [ -dh ] can be passed");
         return StopWith(kFailure);
     }
     if (args.agentTypeName.empty()) return NotSpecified(out, frame.help, "Datapod");

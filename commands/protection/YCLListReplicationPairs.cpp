@@ -60,7 +60,8 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
     for (const _YAppTypeInfo& agent : agents)
         if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
     if (agentType == 0) {
-        formatter.DisplayError(kErrInvalidArgument, "MRX or WBA Pod is not installed on the client, command cannot run");
+        formatter.DisplayError(kErrInvalidArgument,
+                               "MRX or WBA Pod is not installed on the client, command cannot run");
         return kFailure;
     }
 

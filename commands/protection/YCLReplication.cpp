@@ -140,7 +140,8 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
     for (const _YAppTypeInfo& agent : agents)
         if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
     if (agentType == 0) {
-        formatter.DisplayError(kErrInvalidArgument, "Datapod %s or %s is not installed on the client, command cannot run",
+        formatter.DisplayError(kErrInvalidArgument,
+                               "Datapod %s or %s is not installed on the client, command cannot run",
                                GetAppName(kFileReplication), GetAppName(kWba));
         return kFailure;
     }

@@ -196,7 +196,8 @@ TEST_F(CreateReplicationTest, PairDestinations) {
         std::vector<std::string> sent;  // client id, set id, source and destination paths
     } cases[] = {
         {"given", " -repset Docs -spath C:\\new -dpath H:\\new", {"30", "1", "C:\\new", "H:\\new"}},
-        {"from the base folder", " -repset Docs -spath D:\\x -commonbasefolder y", {"30", "1", "D:\\x", "E:\\replica\\D\\x"}},
+        {"from the base folder", " -repset Docs -spath D:\\x -commonbasefolder y",
+         {"30", "1", "D:\\x", "E:\\replica\\D\\x"}},
         {"only the first colon goes", " -repset Docs -spath C:\\a:b -commonbasefolder Y",
          {"30", "1", "C:\\a:b", "E:\\replica\\C\\a:b"}},
         {"a path without a colon is appended unchanged", " -repset Docs -spath /data/x -commonbasefolder y",

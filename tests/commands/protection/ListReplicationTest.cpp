@@ -24,7 +24,8 @@ const std::vector<std::string> kPairCalls{"YSDKInitialize", "YSDKGetClients", "Y
 
 TEST_F(ListReplicationTest, SetsOfTheFirstClientAndFirstReplicationAgent) {
     const std::string help = ytest::SessionHelpPage(
-        "Lists down all replication sets configured on the given client computer", kSetsUsage, {{"c", "Client computer name"}});
+        "Lists down all replication sets configured on the given client computer", kSetsUsage,
+        {{"c", "Client computer name"}});
     const std::string missing = "replicationset: Error 0x302: Client name not specified\n";
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // client id and agent type of the set request; none when empty
@@ -45,7 +46,8 @@ TEST_F(ListReplicationTest, SetsOfTheFirstClientAndFirstReplicationAgent) {
          {}},
         {"no such client", " -c nobody", 2, {Error("replicationset: Error 0x303: Invalid Client name nobody\n")}, {}},
         {"no client", "", 1, {Error(missing), Text(kSetsUsage + ytest::kUsageHint)}, {}},
-        {"the token conflict comes first", " -tf /tmp/t -tk abc", 2, {Error("replicationset: Error 0x303: " + kConflict)},
+        {"the token conflict comes first", " -tf /tmp/t -tk abc", 2,
+         {Error("replicationset: Error 0x303: " + kConflict)},
          {}},
         {"a client name longer than its field", " -c " + std::string(1024, 'c'), 1,
          {Error("replicationset: Error 0x305: Client name cannot be more than 1023 characters\n")}, {}},
@@ -93,7 +95,8 @@ TEST_F(ListReplicationTest, PairsOfTheLastClientAgentAndSet) {
         {"the missing client comes before the token conflict", " -tf /tmp/t -tk abc", 1,
          {Error("replicationpair: Error 0x302: Client name not specified\n"), Text(kPairsUsage + ytest::kUsageHint)},
          {}},
-        {"the token conflict", " -c winrep -tf /tmp/t -tk abc", 2, {Error("replicationpair: Error 0x303: " + kConflict)},
+        {"the token conflict", " -c winrep -tf /tmp/t -tk abc", 2,
+         {Error("replicationpair: Error 0x303: " + kConflict)},
          {}},
         {"no set name", " -c winrep", 1,
          {Error("replicationpair: Error 0x302: Replication set name not specified\n"),
