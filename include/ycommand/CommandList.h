@@ -86,17 +86,17 @@ YCMD_COMMAND(BUILT, STANDARD, yclListSnaps, "snap")
 YCMD_COMMAND(BUILT, STANDARD, yclListSchedules, "schedule")
 
 // Data protection operations
-YCMD_COMMAND(PENDING, STANDARD, yclCreateRepSet, "repset")
-YCMD_COMMAND(PENDING, STANDARD, yclListReplicationPairs, "replicationpair")
-YCMD_COMMAND(PENDING, STANDARD, yclListReplicationSets, "replicationset")
-YCMD_COMMAND(PENDING, STANDARD, yclReplication, "replication")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateRepSet, "repset")
+YCMD_COMMAND(BUILT, STANDARD, yclListReplicationPairs, "replicationpair")
+YCMD_COMMAND(BUILT, STANDARD, yclListReplicationSets, "replicationset")
+YCMD_COMMAND(BUILT, STANDARD, yclReplication, "replication")
 YCMD_COMMAND(BUILT, STANDARD, yclAgeData, "agedata")
 YCMD_COMMAND(BUILT, STANDARD, yclSnap, "snap")
 YCMD_COMMAND(BUILT, STANDARD, yclPseudoMount, "snap")
 YCMD_COMMAND(BUILT, STANDARD, yclAuxCopy, "auxcopy")
 YCMD_COMMAND(BUILT, STANDARD, yclBackup, "backup")
 YCMD_COMMAND(BUILT, STANDARD, yclERBackup, "drbackup")
-YCMD_COMMAND(PENDING, STANDARD, yclCreateReplicationPair, "replicationpair")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateReplicationPair, "replicationpair")
 
 // Restore, find and index browsing
 YCMD_COMMAND(BUILT, FLAG, yclRestore, "restore")

@@ -73,6 +73,7 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
     CallStart start;
     if (!faulted && !tracing) {
         if (sessionId != 0 && !sessionLive(store, sessionId)) start.code = kNotSignedIn;
+        rememberError(start.code);
         return start;
     }
     WriteTransaction transaction(store);
@@ -84,6 +85,7 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
         return CallStart{kStoreFailure, false};
     if ((tracing && !journal(store, call, fields, start.code)) || !transaction.commit())
         return CallStart{kStoreFailure, false};
+    rememberError(start.code);
     return start;
 }
 

@@ -1,5 +1,7 @@
 #include "ysdk/Errors.h"
 
+#include <atomic>
+
 #include "kslib/CodeTexts.h"
 #include "sdk/YSDK.h"
 
@@ -68,16 +70,29 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchCopy, "The storage policy or its copy does not exist."},
     {kReportNotWritten, "The report cannot be written at the destination path."},
     {kNameTaken, "A subclient of that name already exists in the backup set."},
+    {kNoSuchReplication, "The replication set or pair does not exist."},
+    {kNoSuchReplicationPolicy, "The replication policy does not exist."},
+    {kReplicationSetExists, "A replication set of that name already exists for the client's Datapod."},
+    {kReplicationStateRefused, "The current state of the replication pair does not allow this operation."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";
 
+std::atomic<YSDKResult> lastError{0};
+
 }  // namespace
 
 const char* errorText(YSDKResult code) { return kslib::textOfCode(kTexts, code, kUnknownText); }
+
+YSDKResult rememberError(YSDKResult code) {
+    if (code != 0) lastError = code;
+    return code;
+}
 
 }  // namespace ysdk
 
 const char* YSDKGetErrorString(const YSDKResult* code) {
     return code ? ysdk::errorText(*code) : ysdk::errorText(-1);
 }
+
+const char* YSDKGetLastErrorString() { return ysdk::errorText(ysdk::lastError); }

@@ -39,6 +39,13 @@
 //   0x4000001b kNoSuchCopy          no storage policy copy has the policy and copy names a request gives
 //   0x4000001c kReportNotWritten    the report file cannot be written at the destination path
 //   0x4000001d kNameTaken           a subclient of that name already exists in the backup set
+//   0x4000001f kNoSuchReplication   no replication set or pair has the id or name a request gives
+//   0x40000020 kNoSuchReplicationPolicy  no replication policy has the name a request gives
+//   0x40000021 kReplicationSetExists     the client's agent already holds a set of that name
+//   0x40000022 kReplicationStateRefused  the state of the pair does not allow the operation
+//
+// YSDKGetLastErrorString answers the text of the last code a call of this
+// process answered other than 0 (the text of 0 before any).
 //
 // The table also answers the codes whose texts the commands show as "the SDK's
 // text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
@@ -78,8 +85,14 @@ constexpr YSDKResult kNoProtectedFiles = 0x4000001a;
 constexpr YSDKResult kNoSuchCopy = 0x4000001b;
 constexpr YSDKResult kReportNotWritten = 0x4000001c;
 constexpr YSDKResult kNameTaken = 0x4000001d;
+constexpr YSDKResult kNoSuchReplication = 0x4000001f;
+constexpr YSDKResult kNoSuchReplicationPolicy = 0x40000020;
+constexpr YSDKResult kReplicationSetExists = 0x40000021;
+constexpr YSDKResult kReplicationStateRefused = 0x40000022;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);
+// Keeps a call's answer other than 0 as the process's last error; answers it.
+YSDKResult rememberError(YSDKResult code);
 
 }  // namespace ysdk

@@ -340,6 +340,35 @@ CREATE INDEX media_by_library ON media(library_id);
 CREATE INDEX sessions_by_user ON sessions(user_id);
 CREATE INDEX faults_by_call ON faults(call);
 )SQL",
+    // 10: replication policies, the replication sets of a client's replication
+    // agent and their pairs of source and destination paths.
+    R"SQL(
+CREATE TABLE replication_policies(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    group_number INTEGER NOT NULL DEFAULT 0,
+    common_base_folder TEXT NOT NULL DEFAULT '');
+CREATE TABLE replication_sets(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL,
+    app_type INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    group_number INTEGER NOT NULL DEFAULT 0,
+    common_base_folder TEXT NOT NULL DEFAULT '',
+    policy_name TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    allow_recovery_point INTEGER NOT NULL DEFAULT 0,
+    destination_client_id INTEGER NOT NULL DEFAULT 0,
+    destination_host TEXT NOT NULL DEFAULT '',
+    filter_paths TEXT NOT NULL DEFAULT '');
+CREATE TABLE replication_pairs(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    set_id INTEGER NOT NULL REFERENCES replication_sets(id) ON DELETE CASCADE,
+    state INTEGER NOT NULL DEFAULT 0,
+    source_path TEXT NOT NULL DEFAULT '',
+    destination_path TEXT NOT NULL DEFAULT '',
+    created INTEGER NOT NULL DEFAULT 0);
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -1,0 +1,257 @@
+// ycreate repset: creates a replication set for the replication agent of one
+// client, either from a replication policy (-rp) or with a destination host
+// (-dh) that may carry filter paths, a common base folder, a description and
+// an allow-recovery-point flag. Exactly one of -rp and -dh is given.
+
+#include <cstring>
+#include <list>
+#include <string>
+
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+#include "services/InputFileParser.h"
+#include "services/Messages.h"
+#include "services/Pods.h"
+#include "services/Resolution.h"
+#include "services/ValidateParams.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr size_t kSetNameLimit = 32;
+constexpr int kWbaAgentType = 107;  // Y_WBA: one set per client
+constexpr YSDKResult kClientRefused = 0x307;
+constexpr YSDKResult kAgentRefused = 0x308;
+
+// The options of one call, filled by the option loop and the argument file.
+struct RepSetArgs {
+    std::string hubserve;
+    std::string policy;
+    std::string clientName;
+    std::string agentTypeName;
+    std::string setName;
+    std::string allowRecoveryPoint;
+    std::string destinationHost;
+    std::string description;
+    std::string commonBaseFolder;
+    std::list<std::string> filterPaths;
+    std::string inputFile;
+
+    // The record as the debug log shows it.
+    std::string c_str() const {
+        std::string paths;
+        for (const std::string& path : filterPaths) paths += path + " ";
+        return "\nHubserve: [" + hubserve + "]\nRepSet Policy: [" + policy + "]\nClient Name: [" + clientName +
+               "]\nDatapod Name: [" + agentTypeName + "]\nrepset Name: [" + setName + "]\ndestination Host: [" +
+               destinationHost + "]\nfilter Paths: [" + paths + "]\nAllow Recovery Point: [" + allowRecoveryPoint +
+               "]\n";
+    }
+};
+
+// Reads the argument file into the record; keys absent or empty leave their
+// fields alone, and the filter paths of the file are appended.
+int ProcessInputFile(RepSetArgs& args, std::string& error) {
+    InputFileParser file;
+    const int code = file.Parse(args.inputFile.c_str());
+    file.GetLastError(error);
+    if (code) return code;
+    file.GetValue("server", args.hubserve);
+    file.GetValue("client", args.clientName);
+    file.GetValue("dataagent", args.agentTypeName);
+    file.GetValue("replicationpolicy", args.policy);
+    file.GetValue("repsetname", args.setName);
+    file.GetValue("description", args.description);
+    file.GetValue("destinationhost", args.destinationHost);
+    file.GetValue("allowrecoverypoint", args.allowRecoveryPoint);
+    file.GetValue("commonbasefolder", args.commonBaseFolder);
+    std::list<std::string> paths;
+    if (file.GetValues("filterpaths", paths) == 0) args.filterPaths.splice(args.filterPaths.end(), paths);
+    return 0;
+}
+
+// A text option whose empty value ends the command at once.
+std::function<Stop()> NonEmpty(CommandFrame& frame, std::string& value, const char* message) {
+    return [&frame, &value, message] {
+        frame.parser->getArgument(value, false);
+        if (!value.empty()) return kGoOn;
+        frame.out.DisplayError(kErrInvalidArgument, "%s", message);
+        return StopWith(kFailure);
+    };
+}
+
+CommandOptions RepSetOptionTable(CommandFrame& frame, RepSetArgs& args) {
+    const auto readArgumentFile = [&frame, &args] {
+        frame.parser->getArgument(args.inputFile, false);
+        args.hubserve = frame.session.host;
+        std::string error;
+        if (int code = ProcessInputFile(args, error)) {
+            ReportArgumentFileError(frame.out, code, args.inputFile);
+            return StopWith(kUsageError);
+        }
+        frame.session.host = args.hubserve;
+        g_evDebug.debugLvl(1, "Input from File[%s]:%s", args.inputFile.c_str(), args.c_str().c_str());
+        return kGoOn;
+    };
+    const auto addFilterPath = [&frame, &args] {
+        std::string path;
+        frame.parser->getArgument(path, false);
+        if (!path.empty()) args.filterPaths.push_back(path);
+        return kGoOn;
+    };
+    return {"Creates a Replication Set",
+            {Option::Hubserver(),
+             {"rp", NonEmpty(frame, args.policy, "Replication Policy [ -rp ] should be non empty"),
+              Optional({"replicationpolicy", "Replication Set Policy"})},
+             {"c", args.clientName, kClientHelp},
+             {"a", args.agentTypeName, kAgentTypeHelp},
+             {"n", args.setName, {"repsetname", "Replication Set Name"}},
+             {"dh", NonEmpty(frame, args.destinationHost, "DestinationHost [ -dh ] should be non empty"),
+              Optional({"destinationhost", "Destination Host"})},
+             {"fp", addFilterPath, Optional({"filterpath", "Filter File Path/Pattern"})},
+             {"arp", args.allowRecoveryPoint, Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
+             {"commonbasefolder", NonEmpty(frame, args.commonBaseFolder, "CommonBaseFolder should be non empty"),
+              Optional({"commonbasefolder)", "CommonBaseFolderPath"})},
+             Option::TokenFile(),
+             Option::Token(),
+             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             Option::Help()},
+            12};
+}
+
+// Everything one call works with.
+struct RepSetCall {
+    RepSetArgs args;
+    int agentType = 0;
+    int allowRecoveryPoint = 0;
+    _YGetApplicationTypesParameters agentRequest;
+    _YGetReplicationSetsParameters setRequest;
+    _YCLCreateRepsetParameters policyRequest;
+    _YCLCreateRepsetNewParameters destinationRequest;
+};
+
+// The checks made before the session opens.
+Stop CheckOptions(CommandFrame& frame, RepSetCall& call) {
+    OutputFormatter& out = frame.out;
+    const RepSetArgs& args = call.args;
+    const bool destinationRoad = !args.destinationHost.empty();
+    if (args.clientName.empty()) return NotSpecified(out, frame.help, "Client name");
+    if (args.policy.empty() && !destinationRoad) {
+        out.DisplayError(kErrMissingValue,
+                         "Either ReplicationPolicy[ -rp ] or DestinationHost [ -dh ] should be passed");
+        return StopWith(kFailure);
+    }
+    if (!args.policy.empty() && destinationRoad) {
+        out.DisplayError(kErrInvalidArgument,
+                         "Either ReplicationPolicy[ -rp ] or DestinationHost [ -dh ] can be passed");
+        return StopWith(kFailure);
+    }
+    if (args.agentTypeName.empty()) return NotSpecified(out, frame.help, "Datapod");
+    if (!KnownAgentType(out, args.agentTypeName, call.agentType)) return StopWith(kUsageError);
+    if (!PodFactory::GetPod(call.agentType)) return UnsupportedAgentType(out, args.agentTypeName);
+    if (args.setName.empty()) return NotSpecified(out, frame.help, "RepSet Name name");
+    if (args.setName.size() > kSetNameLimit) {
+        out.DisplayError(kErrTooLong, "RepSet name cannot be more than 32 characters");
+        return StopWith(kUsageError);
+    }
+    const std::string& arp = args.allowRecoveryPoint;
+    if (arp == "y" || arp == "Y") {
+        call.allowRecoveryPoint = 1;
+    } else if (!arp.empty() && arp != "n" && arp != "N") {
+        out.DisplayError(kErrInvalidArgument, "Allow Replication Point[ -arp ] should be either 'y' or 'n'");
+        return StopWith(kFailure);
+    }
+    // Every text bound for a fixed field is refused now when it does not fit.
+    const bool fits = CopyField(out, call.agentRequest.clientName, args.clientName, "Client name") &&
+                      CopyField(out, call.setRequest.clientName, args.clientName, "Client name") &&
+                      (!destinationRoad ||
+                       (CopyField(out, call.destinationRequest.clientName, args.clientName, "Client name") &&
+                        CopyField(out, call.destinationRequest.appName, args.agentTypeName, "Datapod") &&
+                        CopyField(out, call.destinationRequest.destinationHost, args.destinationHost,
+                                  "Destination Host")));
+    return fits ? kGoOn : StopWith(kUsageError);
+}
+
+Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
+    OutputFormatter& out = frame.out;
+    const RepSetArgs& args = call.args;
+    SdkArray<_YClientInfo> clients;
+    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
+        return stop;
+    const int clientIndex = FindNamed(clients, args.clientName, Match::Last);
+    if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
+    const _YClientInfo& client = clients.items[clientIndex];
+    if (client.inactive == 1) return SdkFailed(out, kClientRefused);
+    const bool destinationRoad = !args.destinationHost.empty();
+    int destinationId = 0;
+    if (destinationRoad) {
+        const int index = FindNamed(clients, args.destinationHost, Match::First);
+        if (index < 0) {
+            out.DisplayError(kErrInvalidArgument, "Invalid Destination Host %s", args.destinationHost.c_str());
+            return StopWith(kFailure);
+        }
+        destinationId = clients.items[index].id;
+    }
+    call.agentRequest.clientId = client.id;
+    _YAppTypeInfo agent;
+    if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
+    if (agent.inactive == 1) return SdkFailed(out, kAgentRefused);
+
+    call.setRequest.clientId = client.id;
+    call.setRequest.appType = call.agentType;
+    SdkArray<_YReplicationSetInfo> sets;
+    if (Stop stop = Listed(out, YSDKGetReplicationSets(&call.setRequest, &sets.items, &sets.count), sets))
+        return stop;
+    if (call.agentType == kWbaAgentType && sets.size() > 0) {
+        out.DisplayError(kErrInvalidArgument, "Creation of repset failed.Only one repset is supported for WBA.");
+        return StopWith(kFailure);
+    }
+    for (const _YReplicationSetInfo& set : sets) {
+        if (FieldText(set.name) == args.setName) {
+            out.DisplayError(kErrInvalidArgument, "Duplicate Repset name [%s].", args.setName.c_str());
+            return StopWith(kFailure);
+        }
+    }
+
+    YSDKResult result = 0;
+    if (!destinationRoad) {
+        _YCLCreateRepsetParameters& request = call.policyRequest;
+        request.policyName = args.policy;
+        request.clientName = args.clientName;
+        request.appType = call.agentType;
+        request.replicationSetName = args.setName;
+        result = YSDKCreateRepSet(&request);
+    } else {
+        _YCLCreateRepsetNewParameters& request = call.destinationRequest;
+        request.kind = 1;
+        request.clientId = client.id;
+        request.appType = call.agentType;
+        request.replicationSetName = args.setName;
+        request.description = args.description;
+        request.filterPaths.assign(args.filterPaths.begin(), args.filterPaths.end());
+        request.allowRecoveryPoint = call.allowRecoveryPoint;
+        request.commonBaseFolder = args.commonBaseFolder;
+        request.destinationClientId = destinationId;
+        result = YSDKCreateRepSetNew(&request);
+    }
+    if (result != 0) return SdkFailed(out, result);
+    return kGoOn;
+}
+
+}  // namespace
+
+int yclCreateRepSet(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("repset", args, mode, out, argvMode, argv, argc);
+    RepSetCall call;
+    if (Stop stop = frame.ReadOptions(RepSetOptionTable(frame, call.args))) return *stop;
+    call.args.hubserve = frame.session.host;
+    g_evDebug.debugLvl(1, "Command Line Input:%s", call.args.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = CheckOptions(frame, call)) return *stop;
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = CreateSet(frame, call)) return *stop;
+    frame.out.SPrintf("Created repset successfully.\n");
+    g_evDebug.debugLvl(1, "Created repset[%s] successfully", call.args.setName.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

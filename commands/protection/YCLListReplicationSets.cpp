@@ -1,0 +1,78 @@
+// ylist replicationset: the names of the replication sets of one client's
+// replication agent, in the Hubserve's order. The first client of that name
+// in any case and the first replication agent installed on it count.
+
+#include <string>
+
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
+constexpr int kWba = 107;             // Y_WBA
+
+}  // namespace
+
+int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                           int argc) {
+    CommandFrame frame("replicationset", args, mode, out, argvMode, argv, argc);
+    std::string clientName;
+    if (Stop stop = frame.ReadOptions({"Lists down all replication sets configured on the given client computer",
+                                       {Option::Hubserver(),
+                                        {"c", clientName, kClientHelp},
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
+        return *stop;
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (clientName.empty()) return *NotSpecified(frame.out, frame.help, "Client name");
+    _YGetReplicationSetsParameters setRequest;
+    if (!CopyField(frame.out, setRequest.clientName, clientName, "Client name")) return kUsageError;
+
+    if (Stop stop = frame.Open()) return *stop;
+    SdkArray<_YClientInfo> clients;
+    if (Stop stop = Listed(frame.out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
+        return *stop;
+    const int clientIndex = FindNamed(clients, clientName, Match::First);
+    if (clientIndex < 0) return *InvalidName(frame.out, "Client", clientName);
+    const int clientId = clients.items[clientIndex].id;
+
+    _YGetApplicationTypesParameters agentRequest;
+    agentRequest.clientId = clientId;
+    SdkArray<_YAppTypeInfo> agents;
+    if (Stop stop = Listed(frame.out, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
+        return *stop;
+    int agentType = 0;
+    for (const _YAppTypeInfo& agent : agents) {
+        if (agent.id == kFileReplication || agent.id == kWba) {
+            agentType = agent.id;
+            break;
+        }
+    }
+    if (agentType == 0) {
+        frame.out.DisplayError(kErrInvalidArgument, "Datapod %s is not installed on the client, command cannot run",
+                               GetAppName(kFileReplication));
+        return kFailure;
+    }
+
+    setRequest.clientId = clientId;
+    setRequest.appType = agentType;
+    SdkArray<_YReplicationSetInfo> sets;
+    if (Stop stop = Listed(frame.out, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets))
+        return *stop;
+    if (Stop stop = frame.Close()) return *stop;
+    if (sets.size() == 0) {
+        frame.out.SPrintf("No replications sets to display.\n");
+        return kSuccess;
+    }
+    frame.out.SetColumn(0, nullptr, COL_TEXT, 20, true);
+    int row = 0;
+    for (const _YReplicationSetInfo& set : sets) frame.out.InsertRow(row++, FieldText(set.name).c_str());
+    frame.out.Print();
+    return kSuccess;
+}

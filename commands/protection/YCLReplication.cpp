@@ -1,0 +1,202 @@
+// yoperation replication: starts, fully resynchronises or aborts one
+// replication pair, or suspends or resumes a replication set. On a client of
+// the Unix family a suspend or resume names the one set; on any other client
+// it goes to every set of the named set's group that holds a pair in a state
+// the operation acts on. One request per set or pair, sent in order; the
+// first failure ends the command and leaves the requests before it carried out.
+
+#include <strings.h>
+
+#include <list>
+#include <string>
+
+#include "sdk/YSDK.h"
+#include "services/AppTypes.h"
+#include "services/CommandFrame.h"
+#include "services/Lookups.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
+constexpr int kWba = 107;             // Y_WBA
+
+constexpr int kSuspend = 1;
+constexpr int kResume = 2;
+
+struct OperationWord {
+    const char* word;
+    int number;
+};
+// Matched without regard to case.
+constexpr OperationWord kOperations[] = {{"start", 0}, {"suspend", kSuspend}, {"resume", kResume},
+                                         {"abort", 3}, {"forceabort", 4},     {"startfullsync", 5}};
+
+// Whether a pair in `state` takes part in a suspend or resume.
+bool Qualifies(int operation, int state) {
+    if (operation == kSuspend) return state == 1 || state == 2 || state == 8 || state == 10;
+    if (operation == kResume) return state == 3;
+    return false;
+}
+
+}  // namespace
+
+// Appends one suspend or resume request for every set of the group that holds
+// a qualifying pair (the last one of its list); answers 1 when the pairs of a
+// set cannot be fetched, keeping the requests appended before.
+int GatherMoreRepsets(int operation, int clientId, const _YReplicationSetInfo* sets, int setCount, int group,
+                      std::list<_YReplicationParameters>& requests) {
+    for (int i = 0; i < setCount; ++i) {
+        const _YReplicationSetInfo& set = sets[i];
+        _YGetReplicationPairsParameters pairRequest;
+        pairRequest.clientId = clientId;
+        pairRequest.replicationSetId = set.id;
+        SdkArray<_YReplicationPairInfo> pairs;
+        YSDKResult code = YSDKGetReplicationPairs(&pairRequest, &pairs.items, &pairs.count);
+        if (code != 0) {
+            g_evDebug.debugLvl(1, "Failed to replication pair information for repset [%d] Error[%d:%s]", set.id,
+                               ShownCode(code), YSDKGetErrorString(&code));
+            return 1;
+        }
+        for (int p = pairs.size() - 1; p >= 0; --p) {
+            if (!Qualifies(operation, pairs.items[p].state) || set.groupNumber != group) continue;
+            _YReplicationParameters request;
+            request.replicationSetId = set.id;
+            request.operation = operation;
+            request.pairState = pairs.items[p].state;
+            requests.push_back(request);
+            break;
+        }
+    }
+    return 0;
+}
+
+int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("replication", args, mode, out, argvMode, argv, argc);
+    std::string clientName;
+    std::string setName;
+    std::string operationWord;
+    int pairId = 0;
+    if (Stop stop = frame.ReadOptions({"Performs replication operations on a replication pair",
+                                       {Option::Hubserver(),
+                                        {"c", clientName, kClientHelp},
+                                        {"rsn", setName, {"repset", "Replication set name"}},
+                                        {"rpi", pairId, {"reppairid", "Replication pair id"}},
+                                        {"o", operationWord,
+                                         {"start|startfullsync|abort|forceabort|suspend|resume", "Operation"}},
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
+        return *stop;
+    OutputFormatter& formatter = frame.out;
+    g_evDebug.debugLvl(10,
+                       "Command Line Input:\nClient Name:[%s]\nReplication Set Name:[%s]\nReplication Pair Id:[%d]\n"
+                       "Operation:[%s]",
+                       clientName.c_str(), setName.c_str(), pairId, operationWord.c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (clientName.empty()) return *NotSpecified(formatter, frame.help, "Client name");
+    if (setName.empty()) return *NotSpecified(formatter, frame.help, "Replication set name");
+    if (operationWord.empty()) return *NotSpecified(formatter, frame.help, "Operation");
+    int operation = -1;
+    for (const OperationWord& known : kOperations)
+        if (strcasecmp(known.word, operationWord.c_str()) == 0) operation = known.number;
+    if (operation < 0) {
+        formatter.DisplayError(kErrInvalidArgument, "Invalid operation %s", operationWord.c_str());
+        return kUsageError;
+    }
+    const bool onSet = operation == kSuspend || operation == kResume;
+    if (onSet && pairId != 0) {
+        formatter.DisplayError(kErrInvalidArgument,
+                               "Suspend/Resume operations can only be performed on a replication set");
+        frame.Usage();
+        return kUsageError;
+    }
+    if (!onSet && pairId == 0) return *NotSpecified(formatter, frame.help, "Replication pair id");
+    _YGetReplicationSetsParameters setRequest;
+    _YGetReplicationPairsParameters pairRequest;
+    _YReplicationParameters single;
+    if (!CopyField(formatter, setRequest.clientName, clientName, "Client name") ||
+        !CopyField(formatter, pairRequest.clientName, clientName, "Client name") ||
+        !CopyField(formatter, pairRequest.replicationSetName, setName, "Replication set name") ||
+        !CopyField(formatter, single.replicationSetName, setName, "Replication set name"))
+        return kUsageError;
+
+    if (Stop stop = frame.Open()) return *stop;
+    SdkArray<_YClientInfo> clients;
+    if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
+        return *stop;
+    const int clientIndex = FindNamed(clients, clientName, Match::Last);
+    if (clientIndex < 0) return *InvalidName(formatter, "Client", clientName);
+    const _YClientInfo& client = clients.items[clientIndex];
+
+    _YGetApplicationTypesParameters agentRequest;
+    agentRequest.clientId = client.id;
+    SdkArray<_YAppTypeInfo> agents;
+    if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
+        return *stop;
+    int agentType = 0;
+    for (const _YAppTypeInfo& agent : agents)
+        if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
+    if (agentType == 0) {
+        formatter.DisplayError(kErrInvalidArgument,
+                               "Datapod %s or %s is not installed on the client, command cannot run",
+                               GetAppName(kFileReplication), GetAppName(kWba));
+        return kFailure;
+    }
+
+    setRequest.clientId = client.id;
+    setRequest.appType = agentType;
+    SdkArray<_YReplicationSetInfo> sets;
+    if (Stop stop = Listed(formatter, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets))
+        return *stop;
+    const int setIndex = FindNamed(sets, setName, Match::Last);
+    if (setIndex < 0) return *InvalidName(formatter, "Replication set", setName);
+    const _YReplicationSetInfo& set = sets.items[setIndex];
+
+    int pairState = 0;
+    if (pairId != 0) {
+        pairRequest.clientId = client.id;
+        pairRequest.replicationSetId = set.id;
+        SdkArray<_YReplicationPairInfo> pairs;
+        if (Stop stop = Listed(formatter, YSDKGetReplicationPairs(&pairRequest, &pairs.items, &pairs.count), pairs))
+            return *stop;
+        const _YReplicationPairInfo* found = nullptr;
+        for (const _YReplicationPairInfo& pair : pairs) {
+            if (pair.id == pairId) {
+                found = &pair;
+                break;
+            }
+        }
+        if (!found) {
+            formatter.DisplayError(kErrInvalidArgument, "Invalid Replication pair id %d", pairId);
+            return kFailure;
+        }
+        pairState = found->state;
+    }
+
+    std::list<_YReplicationParameters> requests;
+    if (onSet && !YCLIsUnix(client.platformType)) {
+        if (GatherMoreRepsets(operation, client.id, sets.items, sets.size(), set.groupNumber, requests) != 0)
+            return *SdkFailed(formatter, 1);
+    } else {
+        single.replicationSetId = set.id;
+        single.replicationPairId = pairId;
+        single.operation = operation;
+        single.pairState = pairState;
+        requests.push_back(single);
+    }
+    for (const _YReplicationParameters& request : requests) {
+        if (YSDKResult code = YSDKReplication(&request)) return *SdkFailed(formatter, code);
+        g_evDebug.debugLvl(1, "Replication operation for repset [%d] and reppair [%d] successful",
+                           request.replicationSetId, request.replicationPairId);
+    }
+    formatter.SPrintf("Replication operation successful");
+    g_evDebug.debugLvl(1, "Replication operation successful");
+    if (YSDKResult code = YSDKDeInitialize()) {
+        formatter.DisplayError(ShownCode(code), "%s", YSDKGetLastErrorString());
+        return kFailure;
+    }
+    return kSuccess;
+}

@@ -1,0 +1,74 @@
+// The stand-in's replication calls refuse what the Hubserve refuses, whatever
+// a command checked before, and keep the text of their last error.
+
+#include <cstring>
+#include <string>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+class ReplicationCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("replication.sql")).ok());
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+    void TearDown() override {
+        YSDKDeInitialize();
+        HubserveTest::TearDown();
+    }
+};
+
+TEST_F(ReplicationCallsTest, SetCreationRefusesDuplicatesUnknownPoliciesAndHosts) {
+    _YCLCreateRepsetParameters policy;
+    policy.policyName = "RP_Files";
+    policy.clientName = "winrep";
+    policy.appType = 84;
+    policy.replicationSetName = "Mail";
+    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kReplicationSetExists);
+    EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kReplicationSetExists));
+    policy.replicationSetName = "mail";  // names have regard to case
+    EXPECT_EQ(YSDKCreateRepSet(&policy), 0);
+    policy.replicationSetName = "Other";
+    policy.policyName = "RP_Filez";
+    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kNoSuchReplicationPolicy);
+
+    _YCLCreateRepsetNewParameters destination;
+    destination.clientId = 30;
+    destination.appType = 84;
+    destination.replicationSetName = "Other";
+    std::strcpy(destination.destinationHost, "nohost");
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kNoSuchEntity);
+    std::strcpy(destination.destinationHost, "dest01");
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), 0);
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kReplicationSetExists);
+}
+
+TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
+    _YCLCreateReplicationPairParameters pair;
+    pair.clientId = 30;
+    pair.replicationSetId = 6;  // a set of another client
+    EXPECT_EQ(YSDKCreateReplicationPair(&pair), ysdk::kNoSuchReplication);
+
+    _YReplicationParameters request;
+    request.replicationSetId = 99;
+    request.operation = 1;
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kNoSuchReplication);
+    request.replicationSetId = 3;
+    request.replicationPairId = 1;  // a pair of another set
+    request.operation = 3;
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kNoSuchReplication);
+    request.replicationPairId = 0;  // only suspend and resume act on a whole set
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kBadRequest);
+    request.operation = 2;  // Mail's one pair replicates: nothing to resume
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kReplicationStateRefused);
+    EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kReplicationStateRefused));
+}
+
+}  // namespace
