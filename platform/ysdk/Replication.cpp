@@ -76,7 +76,8 @@ std::string joined(const std::vector<std::string>& values) {
 // The id of the last client of that id, else of that name in any case.
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1) + " ORDER BY id DESC LIMIT 1",
+                    "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
+                        " ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
     *clientId = static_cast<int>(query.integer(0));
@@ -197,16 +198,17 @@ YSDKResult replicate(Store& store, const _YReplicationParameters& request) {
     Statement pairs(store.handle(),
                     "SELECT id, state FROM replication_pairs WHERE set_id = ?1 AND (?2 = 0 OR id = ?2) ORDER BY id",
                     {request.replicationSetId, request.replicationPairId});
-    std::vector<Row> rows;
-    if (!readRows(pairs, &rows)) return kStoreFailure;
-    if (rows.empty()) return request.replicationPairId == 0 ? kReplicationStateRefused : kNoSuchReplication;
+    std::vector<std::pair<int64_t, int>> found;  // pair id and state
+    if (!forEachRow(pairs, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer(1)); }))
+        return kStoreFailure;
+    if (found.empty()) return request.replicationPairId == 0 ? kReplicationStateRefused : kNoSuchReplication;
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kStoreFailure;
     bool moved = false;
-    for (const Row& row : rows) {
-        const std::optional<int> next = nextState(request.operation, row.integer(1));
+    for (const auto& [pairId, state] : found) {
+        const std::optional<int> next = nextState(request.operation, state);
         if (!next) continue;
-        if (YSDKResult failed = moveState(store, row.integer64(0), *next)) return failed;
+        if (YSDKResult failed = moveState(store, pairId, *next)) return failed;
         moved = true;
     }
     if (!moved) return kReplicationStateRefused;
@@ -225,7 +227,7 @@ YSDKResult YSDKGetReplicationSets(const _YGetReplicationSetsParameters* request,
         "YSDKGetReplicationSets", std::move(fields),
         "SELECT s.id, s.name, s.group_number, s.common_base_folder FROM replication_sets s "
         "JOIN clients c ON c.id = s.client_id WHERE " +
-            pairCondition("c.id", "c.name", 1) + " AND (?3 = 0 OR s.app_type = ?3) ORDER BY s.id",
+            pairCondition("c.id", "c.name", 1, client) + " AND (?3 = 0 OR s.app_type = ?3) ORDER BY s.id",
         {client.id, client.name, request->appType}, records, count, [](const Row& row, _YReplicationSetInfo& set) {
             set.id = row.integer(0);
             copyText(set.name, row.text(1));
@@ -246,7 +248,8 @@ YSDKResult YSDKGetReplicationPairs(const _YGetReplicationPairsParameters* reques
         "YSDKGetReplicationPairs", pairFields({client, set}),
         "SELECT p.id, p.state, p.source_path, p.destination_path FROM replication_pairs p "
         "JOIN replication_sets s ON s.id = p.set_id JOIN clients c ON c.id = s.client_id WHERE " +
-            pairCondition("c.id", "c.name", 1) + " AND " + pairCondition("s.id", "s.name", 3) + " ORDER BY p.id",
+            pairCondition("c.id", "c.name", 1, client) + " AND " + pairCondition("s.id", "s.name", 3, set) +
+            " ORDER BY p.id",
         {client.id, client.name, set.id, set.name}, records, count, [](const Row& row, _YReplicationPairInfo& pair) {
             pair.id = row.integer(0);
             pair.state = row.integer(1);
