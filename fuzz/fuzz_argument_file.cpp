@@ -90,10 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(lines.front() == "first");
     lines.pop_front();
     std::set<std::string> lineSet(lines.begin(), lines.end());
+    // Every getter is asked for a few keys the file names (the first ones, which
+    // a long input cannot make quadratic) besides three fixed ones.
     std::set<std::string> keys{"", "user", "password"};
+    constexpr size_t kKeysAsked = 8;
     for (const auto& line : lines) {
         require(isTrimmed(line));
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        if (keys.size() < 3 + kKeysAsked && line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             keys.insert(line.substr(1, line.size() - 2));
             require(reader.IsOptionSupplied(line.substr(1, line.size() - 2)));
         }
