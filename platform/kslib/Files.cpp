@@ -78,13 +78,14 @@ namespace kslib {
 
 namespace {
 
-// Whether the path names nothing yet, or a regular file of its own that a
-// rename may replace. A device, a FIFO, a symbolic link or a socket would be
-// swapped for a regular file, and a file with further hard links would leave
-// them holding the old content.
+// Whether the path names nothing that can be seen, or a regular file of its
+// own that a rename may replace. A device, a FIFO, a symbolic link or a socket
+// would be swapped for a regular file, and a file with further hard links
+// would leave them holding the old content. Where the path cannot even be
+// looked at, making the temporary file or renaming fails on its own.
 bool mayReplace(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (lstat(path.c_str(), &st) != 0) return true;
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 

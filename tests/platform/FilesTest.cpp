@@ -246,6 +246,8 @@ TEST_F(FilesTest, APrivateFileNeverReplacesWhatIsNotARegularFileOfItsOwn) {
     writeFile(plain, "old");
     EXPECT_EQ(kslib::writePrivateFile(plain, "new"), kslib::PrivateWrite::Written);
     EXPECT_EQ(readFile(plain), "new");
+    // Below a file there is nothing to replace and nothing can be made.
+    EXPECT_EQ(kslib::writePrivateFile(plain + "/secret", "text"), kslib::PrivateWrite::NotCreated);
 }
 
 }  // namespace
