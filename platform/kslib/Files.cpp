@@ -64,8 +64,11 @@ int getData(const std::string& path, std::string& text) {
 }
 
 int setData(const std::string& path, const std::string& text, mode_t mode) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    // Without O_NONBLOCK, opening a FIFO that nobody reads waits for ever; with
+    // it, that open fails (ENXIO). What opens is written to blocking, as before.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, mode));
     if (file.get() < 0) return errno;
+    if (fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) return errno;
     if (int failed = writeAll(file.get(), text.data(), text.size())) return failed;
     return file.close();
 }

@@ -18,6 +18,7 @@ int getData(const std::string& path, std::string& text);
 // the mode (less the umask) when it does not exist, else emptied first and
 // its mode left as it is. A write that stops short answers EIO; a failing
 // close answers its code. Files that hold a secret are written with 0600.
+// A FIFO that nobody reads answers ENXIO at once instead of holding the caller.
 int setData(const std::string& path, const std::string& text, mode_t mode = 0644);
 int writeToFile(const std::string& fileName, const std::string& text, mode_t mode = 0644);
 

@@ -106,9 +106,12 @@ TEST_F(FilesTest, ANewFileGetsTheModeAndAnOldOneKeepsItsOwn) {
 
 TEST_F(FilesTest, AFailedWriteIsReported) {
     // Each path with the code writing to it answers; the full device takes
-    // the open but refuses the bytes.
+    // the open but refuses the bytes; a FIFO that nobody reads is refused at
+    // once instead of holding the writer.
+    const std::string fifo = root + "/unread-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::pair<std::string, int>> failures = {
-        {root, EISDIR}, {root + "/missing/output", ENOENT}, {"/dev/full", ENOSPC}};
+        {root, EISDIR}, {root + "/missing/output", ENOENT}, {"/dev/full", ENOSPC}, {fifo, ENXIO}};
     for (const auto& [path, code] : failures) {
         EXPECT_EQ(setData(path, "text"), code) << path;
         EXPECT_EQ(writeToFile(path, "text", 0600), code) << path;
