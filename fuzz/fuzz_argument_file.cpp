@@ -1,14 +1,8 @@
-// Drives the argument-file reader over arbitrary file contents: the input is
-// written to a file, parsed, and every key the file names is asked for in
-// every form. The reader's answers are checked against what it promises.
-#include <unistd.h>
-
+// Drives the argument-file reader over arbitrary file contents, in memory:
+// the input is read as a file's text, and every key the file names is asked
+// for in every form. The reader's answers are checked against what it promises.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <list>
 #include <set>
 #include <string>
@@ -21,32 +15,18 @@ void require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// A private installation whose settings name an alphabet file of sixteen
-// turned copies of the 92 characters, removed when the process ends.
-struct Installation {
-    std::string root;
-    std::string argumentFile;
-
-    Installation() {
-        char name[] = "/tmp/ycmd-fuzz-args-XXXXXX";
-        require(mkdtemp(name) != nullptr);
-        root = name;
-        std::filesystem::create_directories(root + "/Instance001");
-        std::string characters;
+// Sixteen turned copies of the 92 characters from '!' to '~' without '#' and '[',
+// as an alphabets file holds them.
+const std::string& alphabets() {
+    static const std::string text = [] {
+        std::string characters, lines;
         for (char c = '!'; c <= '~'; ++c)
             if (c != '#' && c != '[') characters += c;
-        std::ofstream alphabets(root + "/alphabets");
-        for (size_t k = 0; k < 16; ++k) alphabets << characters.substr(k) << characters.substr(0, k) << "\n";
-        std::ofstream settings(root + "/Instance001/settings.ini");
-        settings << "[ArgumentFile]\nsAlphabetFile = " << root << "/alphabets\n";
-        setenv("YCOMMAND_HOME", root.c_str(), 1);
-        argumentFile = root + "/args.txt";
-    }
-    ~Installation() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
+        for (size_t k = 0; k < 16; ++k) lines += characters.substr(k) + characters.substr(0, k) + "\n";
+        return lines;
+    }();
+    return text;
+}
 
 bool isTrimmed(const std::string& line) {
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -101,23 +81,22 @@ void askForKey(InputFileParser& reader, const std::string& key, const std::set<s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Installation installation;
-    {
-        std::ofstream file(installation.argumentFile, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
     InputFileParser reader;
-    require(reader.Parse(installation.argumentFile.c_str()) == 0);
+    require(reader.UseAlphabets(alphabets(), "alphabets"));
+    require(reader.ParseText(std::string(reinterpret_cast<const char*>(data), size)) == 0);
 
     std::list<std::string> lines{"first"};
     require(reader.GetAllLines(lines) == 0);
     require(lines.front() == "first");
     lines.pop_front();
     std::set<std::string> lineSet(lines.begin(), lines.end());
+    // Every getter is asked for a few keys the file names (the first ones, which
+    // a long input cannot make quadratic) besides three fixed ones.
     std::set<std::string> keys{"", "user", "password"};
+    constexpr size_t kKeysAsked = 8;
     for (const auto& line : lines) {
         require(isTrimmed(line));
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        if (keys.size() < 3 + kKeysAsked && line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             keys.insert(line.substr(1, line.size() - 2));
             require(reader.IsOptionSupplied(line.substr(1, line.size() - 2)));
         }

@@ -110,3 +110,17 @@ std::string RetCmdLineStringExcludingPAssword(int argc, char** argv) {
     }
     return out;
 }
+
+void WipeSecretArguments(int argc, char** argv) {
+    bool secretFollows = false;
+    for (int i = 0; i < argc; ++i) {
+        char* word = argv[i];
+        if (!word) continue;
+        // In string mode a value runs on over the words up to the next option.
+        if (word[0] == '-') {
+            secretFollows = isPasswordOption(word) || isTokenOption(word);
+            continue;
+        }
+        if (secretFollows) std::memset(word, 'x', std::strlen(word));
+    }
+}

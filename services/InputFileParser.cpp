@@ -6,10 +6,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "kslib/ErrorStrings.h"
+#include "kslib/Files.h"
 #include "kslib/Placeholders.h"
 #include "kslib/Platform.h"
 #include "services/Lookups.h"
@@ -31,6 +31,20 @@ bool equalsIgnoringCase(const std::string& text, const char* word) {
     return true;
 }
 
+// Hands each '\n'-separated line of the text to visit (a last line without
+// its line end too) until visit answers false; answers whether all were seen.
+template <typename Visit>
+bool forEachLine(std::string_view text, Visit visit) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!visit(line)) return false;
+    }
+    return true;
+}
+
 // atoi without its undefined overflow: values beyond int saturate.
 int toInteger(const std::string& text) {
     long long number = std::strtoll(text.c_str(), nullptr, 10);
@@ -41,12 +55,12 @@ int toInteger(const std::string& text) {
 
 }  // namespace
 
-void InputFileParser::Trim(std::string& line) {
+std::string_view InputFileParser::Trim(std::string_view line) {
     size_t first = 0;
     while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
     size_t last = line.size();
     while (last > first && std::isspace(static_cast<unsigned char>(line[last - 1]))) --last;
-    line = line.substr(first, last - first);
+    return line.substr(first, last - first);
 }
 
 int InputFileParser::IndexOf(char c, const char* text, int n) {
@@ -57,26 +71,30 @@ int InputFileParser::IndexOf(char c, const char* text, int n) {
 
 void InputFileParser::InitSeed() {
     if (alphabetsRead_) return;
-    alphabetsRead_ = true;
     std::string path;
     if (KSPlatformInfo::getString(kAlphabetSection, kAlphabetKey, &path) != 0 || path.empty()) {
+        alphabetsRead_ = true;
         alphabetError_ = std::string("The password alphabets are not configured: the setting ") + kAlphabetSection +
                          "/" + kAlphabetKey + " names no file";
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ignored;
-    if (!in.is_open() || std::filesystem::is_directory(path, ignored)) {
+    std::string text;
+    if (getData(path, text) != 0) {
+        alphabetsRead_ = true;
         alphabetError_ = "The password alphabets file [" + path + "] cannot be opened";
         return;
     }
+    UseAlphabets(text, path);
+}
+
+bool InputFileParser::UseAlphabets(const std::string& text, const std::string& name) {
+    alphabetsRead_ = true;
     int loaded = 0;
     int lineNumber = 0;
-    std::string line;
-    while (std::getline(in, line)) {
+    bool usable = forEachLine(text, [&](std::string_view whole) {
         ++lineNumber;
-        Trim(line);
-        if (line.empty() || line[0] == '#') continue;
+        const std::string_view line = Trim(whole);
+        if (line.empty() || line[0] == '#') return true;
         bool seen[UCHAR_MAX + 1] = {};
         bool valid = line.size() == kAlphabetLength;
         for (size_t i = 0; valid && i < line.size(); ++i) {
@@ -85,19 +103,22 @@ void InputFileParser::InitSeed() {
             seen[c] = true;
         }
         if (!valid || loaded == kAlphabets) {
-            alphabetError_ = "The password alphabets file [" + path + "] is malformed at line " +
+            alphabetError_ = "The password alphabets file [" + name + "] is malformed at line " +
                              std::to_string(lineNumber) + ": it must hold exactly 16 lines of 92 distinct " +
                              "characters from '!' to '~'";
-            return;
+            return false;
         }
         std::memcpy(alphabets_[loaded++], line.data(), kAlphabetLength);
-    }
+        return true;
+    });
+    if (!usable) return false;
     if (loaded != kAlphabets) {
-        alphabetError_ = "The password alphabets file [" + path + "] holds " + std::to_string(loaded) +
+        alphabetError_ = "The password alphabets file [" + name + "] holds " + std::to_string(loaded) +
                          " alphabets instead of 16";
-        return;
+        return false;
     }
     alphabetError_.clear();
+    return true;
 }
 
 void InputFileParser::Decrypt(const char* in, char* out, unsigned long n) const {
@@ -118,26 +139,29 @@ const std::list<std::string>* InputFileParser::Find(const std::string& key) cons
 
 int InputFileParser::Parse(const char* fileName) {
     std::string name = fileName ? fileName : "";
-    std::error_code ignored;
-    std::ifstream in;
-    if (!name.empty() && !std::filesystem::is_directory(name, ignored)) in.open(name, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    // Only a regular file is read: a FIFO or device is refused without waiting on it.
+    if (name.empty() || getData(name, text) != 0) {
         lastError_ = GetFormattedErrorString(GetErrorString(kCodeCannotOpen), {name, "af"});
         return kCodeCannotOpen;
     }
-    std::string line, currentKey, blockFirstValue;
+    return ParseText(text);
+}
+
+int InputFileParser::ParseText(const std::string& text) {
+    std::string currentKey, blockFirstValue;
     size_t blockSize = 0;
-    while (std::getline(in, line)) {
-        Trim(line);
-        if (line.empty()) continue;
+    forEachLine(text, [&](std::string_view whole) {
+        const std::string line(Trim(whole));
+        if (line.empty()) return true;
         lines_.push_back(line);
-        if (line[0] == '#') continue;
+        if (line[0] == '#') return true;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             currentKey = line.substr(1, line.size() - 2);
             blockSize = 0;
-            continue;
+            return true;
         }
-        if (currentKey.empty()) continue;
+        if (currentKey.empty()) return true;
         // The first block of a key becomes its entry; a later block of the same
         // key takes the entry over from its own second value on.
         ++blockSize;
@@ -149,7 +173,8 @@ int InputFileParser::Parse(const char* fileName) {
         } else {
             values_[currentKey].push_back(line);
         }
-    }
+        return true;
+    });
     return 0;
 }
 

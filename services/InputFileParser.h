@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 
 class InputFileParser {
 public:
@@ -18,8 +19,14 @@ public:
     InputFileParser(const InputFileParser&) = delete;
     InputFileParser& operator=(const InputFileParser&) = delete;
 
-    // Reads the file; 0, or 0x30a when it cannot be opened for reading.
+    // Reads the file; 0, or 0x30a when it cannot be read or is not a regular file.
     int Parse(const char* fileName);
+    // Reads the text of an argument file as Parse reads the file's; answers 0.
+    int ParseText(const std::string& text);
+    // Takes the password alphabets from the text of an alphabets file in
+    // place of the file the setting names; name stands for the file in error
+    // texts. False when they are unusable: GetPassword then answers 0x303.
+    bool UseAlphabets(const std::string& text, const std::string& name);
 
     // The getters answer 0 or the code named and set the last-error text.
     // The key's first value; 0x302 (value unchanged) when it has none.
@@ -50,13 +57,13 @@ private:
     static constexpr int kAlphabetLength = 92;
     static constexpr size_t kPasswordBuffer = 128;
 
-    static void Trim(std::string& line);
+    static std::string_view Trim(std::string_view line);
     static int IndexOf(char c, const char* text, int n);
     // Turns n stored characters into clear text; out holds kPasswordBuffer
     // bytes and n is below that.
     void Decrypt(const char* in, char* out, unsigned long n) const;
-    // Loads the alphabets, or records in alphabetError_ why they are unusable;
-    // only the first call reads them.
+    // Loads the alphabets from the file the setting names, or records in
+    // alphabetError_ why they are unusable; only the first call reads them.
     void InitSeed();
     // The key's value block; null when the key has no value.
     const std::list<std::string>* Find(const std::string& key) const;

@@ -1,5 +1,7 @@
 #include "tools/ToolMain.h"
 
+#include <string.h>  // explicit_bzero
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +23,32 @@ void startLibrary() { YAPI_Init(YAPI_InitParams{}); }
 
 // Runs the command in the mode the parsing setting chooses. first is the index
 // of the first option word.
+// The words the command reads: a copy of the process's own, cleared when released.
+class ArgumentCopy {
+public:
+    ArgumentCopy(int argc, char** argv) : words_(argv, argv + argc) {
+        for (std::string& word : words_) pointers_.push_back(word.data());
+        pointers_.push_back(nullptr);
+    }
+    ~ArgumentCopy() {
+        for (std::string& word : words_) explicit_bzero(word.data(), word.size());
+    }
+    ArgumentCopy(const ArgumentCopy&) = delete;
+    ArgumentCopy& operator=(const ArgumentCopy&) = delete;
+    char** get() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
 template <typename ThroughEntry>
-int runCommand(YCLCommandFunction command, ThroughEntry throughEntry, int first, int argc, char** argv) {
+int runCommand(YCLCommandFunction command, ThroughEntry throughEntry, int first, int argc, char** processArgv) {
+    // The process table shows the process's words to every user: the command
+    // works on a copy, and the passwords and tokens among them are overwritten.
+    ArgumentCopy copy(argc, processArgv);
+    WipeSecretArguments(argc, processArgv);
+    char** argv = copy.get();
     startLibrary();
     int status;
     if (isNewParse(argv, argc)) {

@@ -32,3 +32,10 @@ YCMD_API bool isPasswordOption(const char* word);
 YCMD_API std::string RetCmdLineString(int argc, char** argv);
 // The same with "*****" in place of each value of a password or token option.
 YCMD_API std::string RetCmdLineStringExcludingPAssword(int argc, char** argv);
+
+// Overwrites with 'x' the values of the password and token options among the
+// words (every word after such an option up to the next word that starts with
+// '-', since in string mode a value can span words), leaving their lengths.
+// The process table shows a process's own words to every user for the whole
+// run: a tool copies its words for the command and then wipes its own.
+YCMD_API void WipeSecretArguments(int argc, char** argv);

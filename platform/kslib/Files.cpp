@@ -9,6 +9,23 @@
 
 namespace kslib {
 
+int openRegularFile(const std::string& path, int flags) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refused = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    // Reads of a regular file never wait, so the blocking mode is restored for
+    // what the caller does with the descriptor.
+    if (!refused && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+    if (refused) {
+        ::close(fd);
+        errno = refused;
+        return -1;
+    }
+    return fd;
+}
+
 int Descriptor::close() {
     const int fd = fd_;
     fd_ = -1;
@@ -33,7 +50,7 @@ int writeAll(int fd, const char* data, size_t size) {
 
 int getData(const std::string& path, std::string& text) {
     text.clear();
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor file(kslib::openRegularFile(path));
     if (file.get() < 0) return errno;
     char block[65536];
     for (;;) {
@@ -47,8 +64,11 @@ int getData(const std::string& path, std::string& text) {
 }
 
 int setData(const std::string& path, const std::string& text, mode_t mode) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    // Without O_NONBLOCK, opening a FIFO that nobody reads waits for ever; with
+    // it, that open fails (ENXIO). What opens is written to blocking, as before.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, mode));
     if (file.get() < 0) return errno;
+    if (fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) return errno;
     if (int failed = writeAll(file.get(), text.data(), text.size())) return failed;
     return file.close();
 }
@@ -59,12 +79,28 @@ int writeToFile(const std::string& fileName, const std::string& text, mode_t mod
 
 namespace kslib {
 
+namespace {
+
+// Whether the path names nothing that can be seen, or a regular file of its
+// own that a rename may replace. A device, a FIFO, a symbolic link or a socket
+// would be swapped for a regular file, and a file with further hard links
+// would leave them holding the old content. Where the path cannot even be
+// looked at, making the temporary file or renaming fails on its own.
+bool mayReplace(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return true;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+}  // namespace
+
 PrivateWrite writePrivateFile(const std::string& path, const std::string& text) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat st {};
     if (name.empty() || (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return PrivateWrite::NotCreated;
+    if (!mayReplace(path)) return PrivateWrite::NotWritten;
 
     std::string pattern = folder + "/." + name + ".XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
@@ -74,7 +110,8 @@ PrivateWrite writePrivateFile(const std::string& path, const std::string& text) 
     bool written = fchmod(file.get(), 0600) == 0 && writeAll(file.get(), text.data(), text.size()) == 0 &&
                    fsync(file.get()) == 0;
     written = file.close() == 0 && written;
-    if (!written || rename(temporary.data(), path.c_str()) != 0) {
+    // Checked again, so that what appeared at the path meanwhile is left alone too.
+    if (!written || !mayReplace(path) || rename(temporary.data(), path.c_str()) != 0) {
         unlink(temporary.data());
         return PrivateWrite::NotWritten;
     }

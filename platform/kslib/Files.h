@@ -10,13 +10,15 @@
 #include <string>
 
 // Reads the whole file into the text, replacing what it held. On a failure
-// the text holds what could be read before it.
+// the text holds what could be read before it. Only a regular file is read: a
+// folder answers EISDIR and a FIFO, device or socket EINVAL, without waiting.
 int getData(const std::string& path, std::string& text);
 
 // Writes the text as the whole content of the file: the file is created with
 // the mode (less the umask) when it does not exist, else emptied first and
 // its mode left as it is. A write that stops short answers EIO; a failing
 // close answers its code. Files that hold a secret are written with 0600.
+// A FIFO that nobody reads answers ENXIO at once instead of holding the caller.
 int setData(const std::string& path, const std::string& text, mode_t mode = 0644);
 int writeToFile(const std::string& fileName, const std::string& text, mode_t mode = 0644);
 
@@ -32,8 +34,16 @@ enum class PrivateWrite { Written, NotCreated, NotWritten };
 // a 0600 temporary file beside it, flushed, then renamed over it, so that the
 // file is never readable by others (also when it replaces an older one) and
 // never seen half written. NotCreated: the path names a folder or the
-// temporary file cannot be made; NotWritten: writing or renaming failed.
+// temporary file cannot be made; NotWritten: the path names something that
+// is not a regular file (a device, FIFO, symbolic link or socket) or a file
+// with further hard links, which are all left untouched, or writing or
+// renaming failed.
 PrivateWrite writePrivateFile(const std::string& path, const std::string& text);
+
+// Opens a file for reading without ever waiting on it: a descriptor of a
+// regular file (flags are added to the open flags, e.g. O_NOFOLLOW), or -1
+// with errno set; EISDIR for a folder, EINVAL for a FIFO, device or socket.
+int openRegularFile(const std::string& path, int flags = 0);
 
 // Owns an open descriptor (or -1) and closes it when it goes out of scope
 // unless closed before.

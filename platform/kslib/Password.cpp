@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+static_assert(kKeyBytes == kslib::kPasswordKeyBytes);
 constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr size_t kPrefixLength = 4;
@@ -57,7 +59,8 @@ std::string passwordKeyPath() {
 enum class KeyFile { Read, Absent, Unusable };
 
 KeyFile readKey(const std::string& path, unsigned char* key, std::string& reason) {
-    kslib::Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Without O_NONBLOCK a FIFO in its place would hold the process for ever.
+    kslib::Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno == ENOENT) return KeyFile::Absent;
         reason = systemError("Cannot open the password key file", path);
@@ -129,7 +132,11 @@ void clearOutput(char* text, unsigned long size) {
     if (text && size > 0) text[0] = '\0';
 }
 
-int seal(const Form& form, const char* clear, char* stored, unsigned long* size, std::string& reason) {
+// Fills the key; false with the reason when there is none.
+using KeySource = std::function<bool(unsigned char* key, std::string& reason)>;
+
+int seal(const Form& form, const char* clear, char* stored, unsigned long* size, std::string& reason,
+         const KeySource& keySource) {
     if (!clear || !stored || !size) {
         reason = "A password form was asked for without its buffers";
         return KSPW_BAD_FORM;
@@ -147,7 +154,7 @@ int seal(const Form& form, const char* clear, char* stored, unsigned long* size,
         return KSPW_TOO_SMALL;
     }
     SecretBytes key(kKeyBytes);
-    if (!loadKey(key.data(), true, reason)) {
+    if (!keySource(key.data(), reason)) {
         clearOutput(stored, *size);
         return KSPW_NO_KEY;
     }
@@ -163,7 +170,7 @@ int seal(const Form& form, const char* clear, char* stored, unsigned long* size,
 }
 
 int unseal(std::initializer_list<const Form*> forms, std::string_view stored, char* clear,
-           unsigned long capacity, unsigned long* needed) {
+           unsigned long capacity, unsigned long* needed, const KeySource& keySource) {
     if (capacity == 0) {
         *needed = 1;
         return KSPW_TOO_SMALL;
@@ -189,7 +196,7 @@ int unseal(std::initializer_list<const Form*> forms, std::string_view stored, ch
     }
     SecretBytes key(kKeyBytes);
     std::string reason;
-    if (!loadKey(key.data(), false, reason)) return KSPW_NO_KEY;
+    if (!keySource(key.data(), reason)) return KSPW_NO_KEY;
     SecretBytes opened(clearLength + 1);
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
             opened.data(), nullptr, nullptr, sealed.data() + kNonceBytes, sealedLength - kNonceBytes,
@@ -201,7 +208,51 @@ int unseal(std::initializer_list<const Form*> forms, std::string_view stored, ch
     return KSPW_OK;
 }
 
+// Sealing makes the installation's key when it has none; opening never does,
+// since no text can have been sealed under a key that did not exist.
+const KeySource kKeyMadeOnFirstUse = [](unsigned char* key, std::string& reason) {
+    return loadKey(key, true, reason);
+};
+const KeySource kExistingKey = [](unsigned char* key, std::string& reason) { return loadKey(key, false, reason); };
+
+// A key at hand, for the decoders without the installation.
+KeySource givenKey(const unsigned char* given) {
+    return [given](unsigned char* key, std::string&) {
+        std::memcpy(key, given, kKeyBytes);
+        return true;
+    };
+}
+
+const Form& formOf(kslib::StoredForm form) {
+    switch (form) {
+    case kslib::StoredForm::Script:
+        return kScriptForm;
+    case kslib::StoredForm::Strong:
+        return kStrongForm;
+    case kslib::StoredForm::Phrase:
+        break;
+    }
+    return kPhraseForm;
+}
+
 }  // namespace
+
+namespace kslib {
+
+int sealWithKey(StoredForm form, const char* clear, char* stored, unsigned long* size, const unsigned char* key) {
+    std::string reason;
+    return seal(formOf(form), clear, stored, size, reason, givenKey(key));
+}
+
+int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned long capacity,
+                unsigned long* needed, const unsigned char* key) {
+    // The sign-in forms are opened together, as KSPassword::decrypt opens them.
+    if (form == StoredForm::Script)
+        return unseal({&kScriptForm}, stored, clear, capacity, needed, givenKey(key));
+    return unseal({&kStrongForm, &kPhraseForm}, stored, clear, capacity, needed, givenKey(key));
+}
+
+}  // namespace kslib
 
 int YKsAsciiCrypt::Decrypt(const char* in, char* out, unsigned long n) {
     if (!out) return KSPW_BAD_FORM;
@@ -210,12 +261,12 @@ int YKsAsciiCrypt::Decrypt(const char* in, char* out, unsigned long n) {
         return KSPW_BAD_FORM;
     }
     unsigned long needed = 0;
-    return unseal({&kScriptForm}, std::string_view(in, strnlen(in, n)), out, n + 1, &needed);
+    return unseal({&kScriptForm}, std::string_view(in, strnlen(in, n)), out, n + 1, &needed, kExistingKey);
 }
 
 int YKsAsciiCrypt::Encrypt(const char* clear, char* out, unsigned long size) {
     std::string reason;
-    return seal(kScriptForm, clear, out, &size, reason);
+    return seal(kScriptForm, clear, out, &size, reason, kKeyMadeOnFirstUse);
 }
 
 int KSPassword::decrypt(const char* stored, char* clear, unsigned long* size) {
@@ -224,17 +275,17 @@ int KSPassword::decrypt(const char* stored, char* clear, unsigned long* size) {
         clearOutput(clear, *size);
         return KSPW_BAD_FORM;
     }
-    return unseal({&kStrongForm, &kPhraseForm}, stored, clear, *size, size);
+    return unseal({&kStrongForm, &kPhraseForm}, stored, clear, *size, size, kExistingKey);
 }
 
 int KSPassword::encrypt(const char* clear, char* stored, unsigned long* size) {
     std::string reason;
-    return seal(kPhraseForm, clear, stored, size, reason);
+    return seal(kPhraseForm, clear, stored, size, reason, kKeyMadeOnFirstUse);
 }
 
 int KSPassword::encryptStrong(const char* clear, char* stored, unsigned long* size, std::string* reason) {
     std::string why;
-    int code = seal(kStrongForm, clear, stored, size, why);
+    int code = seal(kStrongForm, clear, stored, size, why, kKeyMadeOnFirstUse);
     if (code != KSPW_OK && reason) *reason = why;
     return code;
 }

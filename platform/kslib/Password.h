@@ -15,6 +15,7 @@
 // An empty stored text stands for the empty password.
 
 #include <string>
+#include <string_view>
 
 // Answers of the password forms.
 enum : int {
@@ -52,3 +53,22 @@ public:
     // Bytes a sealed form of a clear text of this length needs, terminator included.
     static unsigned long storedSize(unsigned long clearLength);
 };
+
+namespace kslib {
+
+// The bytes of an installation's password key.
+constexpr unsigned long kPasswordKeyBytes = 32;
+
+enum class StoredForm { Script, Strong, Phrase };
+
+// The password forms over a key at hand instead of the installation's key
+// file, with the answers of the calls above: sealWithKey seals as Encrypt,
+// encrypt and encryptStrong do; openWithKey opens the script form as
+// Decrypt does, and the strong and the pass-phrase form (either of them,
+// whichever of the two is asked for) as decrypt does, into capacity bytes,
+// setting *needed on KSPW_TOO_SMALL. key holds kPasswordKeyBytes bytes.
+int sealWithKey(StoredForm form, const char* clear, char* stored, unsigned long* size, const unsigned char* key);
+int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned long capacity,
+                unsigned long* needed, const unsigned char* key);
+
+}  // namespace kslib

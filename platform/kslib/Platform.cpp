@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <mutex>
+
+#include "kslib/Files.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct SettingsCache {
     timespec modified{};
     off_t size = -1;
     ino_t inode = 0;
-    std::map<std::string, std::string> values;  // "section\nkey" -> value
+    kslib::Settings values;
 };
 SettingsCache g_cache;
 
@@ -55,19 +55,9 @@ void reloadIfChanged(const std::string& path) {
         g_cache.modified.tv_nsec == st.st_mtim.tv_nsec)
         return;
     SettingsCache fresh{path, st.st_mtim, st.st_size, st.st_ino, {}};
-    std::ifstream in(path);
-    std::string line, section;
-    while (std::getline(in, line)) {
-        line = trim(withoutComment(line));
-        if (line.empty()) continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = trim(line.substr(1, line.size() - 2));
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        fresh.values[section + '\n' + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-    }
+    // A file that cannot be read (or is no regular file) holds no settings.
+    std::string text;
+    if (getData(path, text) == 0) fresh.values = kslib::parseSettings(text);
     g_cache = std::move(fresh);
 }
 
@@ -76,7 +66,7 @@ bool lookup(const char* section, const char* key, std::string& value) {
     std::string path = kslib::settingsPath();
     std::lock_guard<std::mutex> guard(g_lock);
     reloadIfChanged(path);
-    auto it = g_cache.values.find(std::string(section) + '\n' + key);
+    auto it = g_cache.values.find(kslib::settingKey(section, key));
     if (it == g_cache.values.end()) return false;
     value = it->second;
     return true;
@@ -91,6 +81,28 @@ bool copyInto(const std::string& value, char* buffer, size_t size) {
 }  // namespace
 
 namespace kslib {
+
+Settings parseSettings(const std::string& text) {
+    Settings values;
+    std::string section;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = trim(withoutComment(text.substr(start, end - start)));
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = trim(line.substr(1, line.size() - 2));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        values[settingKey(section, trim(line.substr(0, eq)))] = trim(line.substr(eq + 1));
+    }
+    return values;
+}
+
+std::string settingKey(const std::string& section, const std::string& key) { return section + '\n' + key; }
 
 std::string installRoot() {
     const char* root = std::getenv("YCOMMAND_HOME");

@@ -9,9 +9,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace kslib {
+
+// The settings of a settings file, by settingKey(section, key).
+using Settings = std::map<std::string, std::string>;
+// Reads the text of a settings file (see KSPlatformInfo): the last line of a
+// key in a section holds; blanks around sections, keys and values are not
+// part of them.
+Settings parseSettings(const std::string& text);
+std::string settingKey(const std::string& section, const std::string& key);
 
 // The installation root; created (0700) on first use by whoever writes into it.
 std::string installRoot();

@@ -11,6 +11,33 @@
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
 
+namespace kslib {
+
+std::string escapeControls(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            escaped += c;
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else {
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        }
+    }
+    return escaped;
+}
+
+}  // namespace kslib
+
 int YEvDebug::initialize(const char* name, int /*flags*/) {
     if (name && *name) name_ = name;
     return 0;
@@ -48,9 +75,10 @@ void YEvDebug::vdebugLvl(int level, const char* format, va_list args) {
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
-    std::string line = std::string(stamp) + " " + std::to_string(getpid()) + " " +
-                       std::to_string(level) + " " + message.data();
-    if (line.empty() || line.back() != '\n') line += '\n';
+    std::string text(message.data(), static_cast<size_t>(length));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::string line = std::string(stamp) + " " + std::to_string(getpid()) + " " + std::to_string(level) +
+                             " " + kslib::escapeControls(text) + "\n";
 
     std::string folder = kslib::instanceFolder() + "/Log";
     if (!kslib::makePrivateFolder(folder)) return;

@@ -382,9 +382,13 @@ int userVersion(sqlite3* db) {
 
 bool isPlainHostName(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
-    for (unsigned char c : host)
+    bool letterOrDigit = false;
+    for (unsigned char c : host) {
         if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
-    return true;
+        letterOrDigit = letterOrDigit || std::isalnum(c);
+    }
+    // "." and ".." name folders, and a name of only dots and dashes names no host.
+    return letterOrDigit;
 }
 
 std::string normalisedHost(const std::string& host) {

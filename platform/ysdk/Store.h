@@ -27,7 +27,8 @@
 
 namespace ysdk {
 
-// A plain host name: letters, digits, '.', '-', '_'; 1 to 255 characters.
+// A plain host name: letters, digits, '.', '-', '_', at least one letter or digit;
+// 1 to 255 characters.
 bool isPlainHostName(const std::string& host);
 // Host names are compared without regard to case; the store file and the
 // tokens use the lower-case form.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "kslib/Files.h"
@@ -55,7 +56,8 @@ bool parseTokenText(const std::string& text, TokenParts* parts, const char* toke
 std::string defaultTokenPath() { return kslib::instanceFolder() + "/Tokens/default.token"; }
 
 YSDKResult readTokenFile(const std::string& path, std::string* token) {
-    kslib::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO named as the token file would hold the command for ever.
+    kslib::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return kNotSignedIn;
     struct stat st {};
     if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) return kNotSignedIn;
@@ -67,8 +69,15 @@ YSDKResult readTokenFile(const std::string& path, std::string* token) {
         if (n < 0) return kNotSignedIn;
         total += static_cast<size_t>(n);
     }
-    *token = trimmed(std::string(buffer.data(), total));
-    return token->empty() ? kNotSignedIn : 0;
+    return tokenFromFileText(std::string(buffer.data(), total), token);
+}
+
+YSDKResult tokenFromFileText(const std::string& content, std::string* token) {
+    if (content.size() > static_cast<size_t>(kLargestTokenFile)) return kNotSignedIn;
+    std::string text = trimmed(content);
+    if (text.empty()) return kNotSignedIn;
+    *token = std::move(text);
+    return 0;
 }
 
 YSDKResult writeTokenFile(const std::string& path, const std::string& token) {

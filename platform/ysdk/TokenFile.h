@@ -38,6 +38,10 @@ std::string defaultTokenPath();
 // Reads the token text of a file; kNotSignedIn when the file is missing,
 // unreadable, not a regular file or larger than a token can be.
 YSDKResult readTokenFile(const std::string& path, std::string* token);
+// The token text of a token file's content: the content without blanks and
+// line ends around it; kNotSignedIn (token unchanged) when that is empty or
+// the content is larger than a token file can be.
+YSDKResult tokenFromFileText(const std::string& content, std::string* token);
 // Writes or replaces a token file; kTokenFileNotWritten on failure.
 YSDKResult writeTokenFile(const std::string& path, const std::string& token);
 // Removes a token file; true when it is gone afterwards.

@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,9 +106,12 @@ TEST_F(FilesTest, ANewFileGetsTheModeAndAnOldOneKeepsItsOwn) {
 
 TEST_F(FilesTest, AFailedWriteIsReported) {
     // Each path with the code writing to it answers; the full device takes
-    // the open but refuses the bytes.
+    // the open but refuses the bytes; a FIFO that nobody reads is refused at
+    // once instead of holding the writer.
+    const std::string fifo = root + "/unread-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::pair<std::string, int>> failures = {
-        {root, EISDIR}, {root + "/missing/output", ENOENT}, {"/dev/full", ENOSPC}};
+        {root, EISDIR}, {root + "/missing/output", ENOENT}, {"/dev/full", ENOSPC}, {fifo, ENXIO}};
     for (const auto& [path, code] : failures) {
         EXPECT_EQ(setData(path, "text"), code) << path;
         EXPECT_EQ(writeToFile(path, "text", 0600), code) << path;
@@ -118,6 +129,128 @@ TEST_F(FilesTest, APrivateFileIsOnlyEverReadableByItsOwner) {
     EXPECT_EQ(kslib::writePrivateFile(instance, "text"), kslib::PrivateWrite::NotCreated);
     EXPECT_EQ(kslib::writePrivateFile(root + "/missing/secret", "text"), kslib::PrivateWrite::NotCreated);
     EXPECT_EQ(kslib::writePrivateFile(instance + "/", "text"), kslib::PrivateWrite::NotCreated);
+}
+
+// The entries of a folder whose names start with a dot: the temporary files
+// the private-file writer makes beside its target.
+std::vector<std::string> hiddenEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] == '.') names.push_back(name);
+    }
+    return names;
+}
+
+// A listening Unix socket at the path, closed with the test.
+struct Socket {
+    explicit Socket(const std::string& path) : fd(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Socket() {
+        if (fd >= 0) close(fd);
+    }
+    int fd;
+    bool bound = false;
+};
+
+TEST_F(FilesTest, OnlyARegularFileIsRead) {
+    // Each is refused at once: a FIFO without a writer would hold a blocking
+    // open for ever.
+    const std::string fifo = root + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = root + "/socket";
+    Socket listening(socketPath);
+    ASSERT_TRUE(listening.bound);
+    const std::vector<std::pair<std::string, int>> refused = {
+        {fifo, EINVAL}, {socketPath, ENXIO}, {"/dev/null", EINVAL}, {root, EISDIR}};
+    for (const auto& [path, code] : refused) {
+        std::string read = "left over";
+        EXPECT_EQ(getData(path, read), code) << path;
+        EXPECT_EQ(read, "") << path;
+    }
+
+    // A descriptor of a regular file blocks again, as the caller expects.
+    writeFile(root + "/plain", "text");
+    const int fd = kslib::openRegularFile(root + "/plain");
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    close(fd);
+    EXPECT_EQ(kslib::openRegularFile(fifo), -1);
+    EXPECT_EQ(errno, EINVAL);
+
+    // A symbolic link to a regular file is read, unless the caller forbids links.
+    ASSERT_EQ(symlink((root + "/plain").c_str(), (root + "/link").c_str()), 0);
+    std::string read;
+    EXPECT_EQ(getData(root + "/link", read), 0);
+    EXPECT_EQ(read, "text");
+    EXPECT_EQ(kslib::openRegularFile(root + "/link", O_NOFOLLOW), -1);
+    EXPECT_EQ(errno, ELOOP);
+}
+
+TEST_F(FilesTest, APrivateFileNeverReplacesWhatIsNotARegularFileOfItsOwn) {
+    const std::string folder = root + "/targets";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    writeFile(root + "/linked", "linked text");
+    writeFile(root + "/pointed", "pointed text");
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> make;
+        // Whether the path still is what was made, and what it held is unchanged.
+        std::function<bool(const std::string& path)> untouched;
+    };
+    auto typeIs = [](const std::string& path, mode_t type) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+         [&](const std::string& path) { return typeIs(path, S_IFIFO); }},
+        {"hard link",
+         [&](const std::string& path) { return link((root + "/linked").c_str(), path.c_str()) == 0; },
+         [&](const std::string& path) {
+             struct stat st {};
+             return typeIs(path, S_IFREG) && stat(path.c_str(), &st) == 0 && st.st_nlink == 2 &&
+                    readFile(path) == "linked text" && readFile(root + "/linked") == "linked text";
+         }},
+        {"symbolic link",
+         [&](const std::string& path) { return symlink((root + "/pointed").c_str(), path.c_str()) == 0; },
+         [&](const std::string& path) {
+             return typeIs(path, S_IFLNK) && readFile(root + "/pointed") == "pointed text";
+         }},
+        {"dangling symbolic link",
+         [&](const std::string& path) { return symlink((root + "/nothing").c_str(), path.c_str()) == 0; },
+         [&](const std::string& path) {
+             return typeIs(path, S_IFLNK) && !std::filesystem::exists(root + "/nothing");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "/" + c.what;
+        ASSERT_TRUE(c.make(path));
+        EXPECT_EQ(kslib::writePrivateFile(path, "secret"), kslib::PrivateWrite::NotWritten);
+        EXPECT_TRUE(c.untouched(path));
+        EXPECT_TRUE(hiddenEntries(folder).empty()) << "a temporary file was left";
+    }
+
+    // A device node, where the process may make one: the full device.
+    const std::string device = folder + "/device";
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0) {
+        EXPECT_EQ(kslib::writePrivateFile(device, "secret"), kslib::PrivateWrite::NotWritten);
+        EXPECT_TRUE(typeIs(device, S_IFCHR));
+        EXPECT_TRUE(hiddenEntries(folder).empty());
+    }
+
+    // A regular file of its own is still replaced.
+    const std::string plain = folder + "/plain";
+    writeFile(plain, "old");
+    EXPECT_EQ(kslib::writePrivateFile(plain, "new"), kslib::PrivateWrite::Written);
+    EXPECT_EQ(readFile(plain), "new");
+    // Below a file there is nothing to replace and nothing can be made.
+    EXPECT_EQ(kslib::writePrivateFile(plain + "/secret", "text"), kslib::PrivateWrite::NotCreated);
 }
 
 }  // namespace

@@ -237,4 +237,59 @@ TEST_F(PasswordTest, ProcessesCreatingTheKeyTogetherShareOne) {
     }
 }
 
+TEST_F(PasswordTest, AKeyFileThatIsNoRegularFileIsRefusedAtOnce) {
+    ASSERT_TRUE(kslib::makePrivateFolder(instance + "/Keys"));
+    ASSERT_EQ(mkfifo(keyPath().c_str(), 0600), 0);
+    for (const FormCase& form : forms()) {
+        std::string stored = "before", opened = "before";
+        EXPECT_EQ(form.seal("secret", stored), KSPW_NO_KEY) << form.name;
+        EXPECT_EQ(form.open("KS1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", opened),
+                  form.name == std::string("script") ? KSPW_BAD_FORM : KSPW_NO_KEY)
+            << form.name;
+    }
+    struct stat st {};
+    EXPECT_EQ(lstat(keyPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left in place";
+}
+
+// The forms over a key at hand are the installation's forms: what one seals,
+// the other opens, when the key is the installation's key.
+TEST_F(PasswordTest, FormsOverAKeyAtHandMatchTheInstallationsForms) {
+    std::string stored;
+    ASSERT_EQ(forms()[0].seal("warm-up", stored), KSPW_OK);  // makes the key file
+    const std::string keyText = ytest::readFile(keyPath());
+    ASSERT_EQ(keyText.size(), kslib::kPasswordKeyBytes);
+    const auto* key = reinterpret_cast<const unsigned char*>(keyText.data());
+
+    struct Case {
+        kslib::StoredForm form;
+        size_t installationForm;  // the index of the same form in forms()
+    };
+    const Case cases[] = {{kslib::StoredForm::Script, 0}, {kslib::StoredForm::Strong, 1},
+                          {kslib::StoredForm::Phrase, 2}};
+    const std::vector<FormCase> installationForms = forms();
+    for (const Case& c : cases) {
+        const FormCase& form = installationForms[c.installationForm];
+        SCOPED_TRACE(form.name);
+        std::vector<char> sealed(KSPassword::storedSize(6));
+        unsigned long size = sealed.size();
+        ASSERT_EQ(kslib::sealWithKey(c.form, "secret", sealed.data(), &size, key), KSPW_OK);
+        std::string opened;
+        EXPECT_EQ(form.open(sealed.data(), opened), KSPW_OK);
+        EXPECT_EQ(opened, "secret");
+
+        ASSERT_EQ(form.seal("other", stored), KSPW_OK);
+        char clear[16] = "garbage";
+        unsigned long needed = 0;
+        EXPECT_EQ(kslib::openWithKey(c.form, stored, clear, sizeof clear, &needed, key), KSPW_OK);
+        EXPECT_STREQ(clear, "other");
+        EXPECT_EQ(kslib::openWithKey(c.form, stored, clear, 5, &needed, key), KSPW_TOO_SMALL);
+        EXPECT_EQ(needed, 6u);
+
+        unsigned char otherKey[kslib::kPasswordKeyBytes] = {};
+        EXPECT_EQ(kslib::openWithKey(c.form, stored, clear, sizeof clear, &needed, otherKey), KSPW_REFUSED);
+        EXPECT_STREQ(clear, "");
+    }
+}
+
 }  // namespace

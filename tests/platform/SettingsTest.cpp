@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
@@ -120,6 +124,79 @@ TEST_F(SettingsTest, DebugLogWritesUpToTheConfiguredLevel) {
     std::string text = ytest::readFile(instance + "/Log/ycommand.log");
     EXPECT_NE(text.find("shown 1\n"), std::string::npos);
     EXPECT_EQ(text.find("hidden"), std::string::npos);
+}
+
+TEST(SettingsTextTest, SectionsKeysAndValuesAreReadTrimmedAndTheLastKeyHolds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        kslib::Settings expected;
+    };
+    const Case cases[] = {
+        {"blanks around everything", " [ Log ] \r\n\t level =  10 \r\n", {{kslib::settingKey("Log", "level"), "10"}}},
+        {"the last line of a key holds", "[Log]\nlevel=1\n[Log]\nlevel=2\n", {{kslib::settingKey("Log", "level"), "2"}}},
+        {"comments and lines without '='", "#[Log]\n;level=1\nlevel\n[A]\nk = v = w", {{kslib::settingKey("A", "k"), "v = w"}}},
+        {"keys before any section", "k=v\n", {{kslib::settingKey("", "k"), "v"}}},
+        {"an unclosed section line is skipped", "[A]\n[B\nk=v\n", {{kslib::settingKey("A", "k"), "v"}}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kslib::parseSettings(c.text), c.expected) << c.what;
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileHoldsNoSettings) {
+    const std::string path = instance + "/settings.ini";
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string value = "kept";
+    EXPECT_NE(KSPlatformInfo::getString("Log", "level", &value), 0);
+    EXPECT_EQ(value, "kept");
+}
+
+TEST(DebugLogTextTest, ControlCharactersAreWrittenEscaped) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"plain text, 100% \\ 'quoted'", "plain text, 100% \\ 'quoted'"},
+        {"a\nb", "a\\nb"},
+        {"a\r\nb", "a\\r\\nb"},
+        {"tab\there", "tab\\there"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"\x01\x1b[31m\x1f", "\\x01\\x1b[31m\\x1f"},
+        {"del\x7f", "del\\x7f"},
+        {" ~\x80\xff", " ~\x80\xff"},  // printable ASCII and the bytes of other characters stay
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kslib::escapeControls(c.text), c.escaped) << c.text;
+}
+
+TEST_F(SettingsTest, EachCallIsOneLineOfTheLogWhateverItsValuesHold) {
+    setSetting("Log", "level", "10");
+    YEvDebug log;
+    log.initialize("ycommand", 0);
+    const std::string forged = "x\n2026-01-01 00:00:00 1 1 forged line\r\n";
+    log.debugLvl(1, "Client Name:[%s]", forged.c_str());
+    log.debugLvl(1, "Two lines\nof a dump\n");
+    log.debugLvl(1, "ends in a line end\n");
+    const std::string text = ytest::readFile(log.path());
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "every line ends";
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 3u) << text;
+    const std::string pid = " " + std::to_string(getpid()) + " 1 ";
+    const std::string bodies[] = {"Client Name:[x\\n2026-01-01 00:00:00 1 1 forged line\\r\\n]",
+                                  "Two lines\\nof a dump", "ends in a line end"};
+    for (size_t i = 0; i < 3; ++i) {
+        const size_t at = lines[i].find(pid);
+        ASSERT_NE(at, std::string::npos) << lines[i];
+        EXPECT_EQ(at, 19u) << "the time stamp comes first";
+        EXPECT_EQ(lines[i].substr(at + pid.size()), bodies[i]);
+    }
 }
 
 }  // namespace

@@ -143,4 +143,35 @@ TEST(CmdLineHelpersTest, LogTextsShowEveryWordOrMaskSecrets) {
     }
 }
 
+TEST(CmdLineHelpersTest, SecretValuesAreWipedFromTheWordsAndTheirLengthsKept) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> wiped;
+    };
+    const std::vector<Case> cases = {
+        {{"ylogin", "-u", "admin", "-p", "s3cret", "-hs", "hs1"},
+         {"ylogin", "-u", "admin", "-p", "xxxxxx", "-hs", "hs1"}},
+        // Every option the log masks, in any case.
+        {{"ylogin", "-PS", "a", "-clp", "bb", "-tk", "ccc", "-ysdkToken", "dd", "-samlLoginToken", "e"},
+         {"ylogin", "-PS", "x", "-clp", "xx", "-tk", "xxx", "-ysdkToken", "xx", "-samlLoginToken", "x"}},
+        {{"ymodify", "-newpassword", "n1", "-p1", "o", "-ntp", "t"},
+         {"ymodify", "-newpassword", "xx", "-p1", "x", "-ntp", "x"}},
+        // In string mode a value runs on to the next option: every word of it goes.
+        {{"ylogin", "-p", "two", "words", "-u", "admin"}, {"ylogin", "-p", "xxx", "xxxxx", "-u", "admin"}},
+        {{"ylogin", "-p", "-p", "s3cret"}, {"ylogin", "-p", "-p", "xxxxxx"}},
+        // Names that nearly match are no secrets; a last option without a value leaves nothing to wipe.
+        {{"ylist", "-pw", "keep", "-tkn", "keep", "-p", "", "-tf", "keep", "-ps"},
+         {"ylist", "-pw", "keep", "-tkn", "keep", "-p", "", "-tf", "keep", "-ps"}},
+        {{"password", "keep"}, {"password", "keep"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        Words words(c.words);
+        WipeSecretArguments(words.count(), words.argv());
+        std::vector<std::string> after;
+        for (char* word : words.pointers) after.push_back(word);
+        EXPECT_EQ(after, c.wiped) << RetCmdLineString(static_cast<int>(c.words.size()), Words(c.words).argv());
+    }
+}
+
 }  // namespace

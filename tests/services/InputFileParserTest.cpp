@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -164,7 +167,10 @@ TEST_F(InputFileParserTest, TimesAreStoredAndChecked) {
 }
 
 TEST_F(InputFileParserTest, UnreadableFileIsRefusedWithItsName) {
-    for (const std::string& path : {instance + "/absent.txt", instance}) {
+    // A FIFO is refused at once, where a blocking open would wait for a writer.
+    const std::string fifo = instance + "/fifo.args";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {instance + "/absent.txt", instance, fifo, std::string("/dev/null")}) {
         InputFileParser reader;
         EXPECT_EQ(reader.Parse(path.c_str()), 0x30a) << path;
         std::string text;
@@ -261,6 +267,8 @@ TEST_F(InputFileParserTest, UnusableAlphabetsFailThePasswordWithTheReason) {
     std::string fifteen;
     for (int i = 0; i < 15; ++i) fifteen += alphabet + "\n";
     const std::string path = instance + "/alphabets";
+    const std::string fifo = instance + "/alphabets.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string setting;
@@ -271,6 +279,7 @@ TEST_F(InputFileParserTest, UnusableAlphabetsFailThePasswordWithTheReason) {
     const Case cases[] = {
         {"setting absent", "", false, "", "ArgumentFile/sAlphabetFile"},
         {"file missing", path, false, "", "[" + path + "] cannot be opened"},
+        {"a FIFO", fifo, false, "", "[" + fifo + "] cannot be opened"},
         {"fifteen alphabets", path, true, fifteen, "holds 15 alphabets"},
         {"seventeen alphabets", path, true, fifteen + alphabet + "\n" + alphabet + "\n", "malformed at line 17"},
         {"repeated character", path, true, std::string(92, '!') + "\n" + fifteen, "malformed at line 1"},
@@ -287,6 +296,39 @@ TEST_F(InputFileParserTest, UnusableAlphabetsFailThePasswordWithTheReason) {
         EXPECT_EQ(value, "<unchanged>");
         EXPECT_NE(lastError().find(c.reason), std::string::npos) << lastError();
     }
+}
+
+// The in-memory reading answers as the reading of a file with that text does.
+TEST_F(InputFileParserTest, TextsAndAlphabetsInMemoryReadAsTheirFilesDo) {
+    const std::string text = "# sign-in\r\n[user]\n  admin \n[password]\n" + scramble("secret") +
+                             "\n[user]\nsecond\nthird\n[flag]\nyes";
+    auto& fromFile = parse(text);
+    InputFileParser fromText;
+    EXPECT_EQ(fromText.ParseText(text), 0);
+    std::ifstream in(std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    const std::string alphabets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(fromText.UseAlphabets(alphabets, "shipped"));
+
+    std::list<std::string> fileLines, textLines;
+    fromFile.GetAllLines(fileLines);
+    fromText.GetAllLines(textLines);
+    EXPECT_EQ(textLines, fileLines);
+    EXPECT_EQ(allValues(fromText, "user"), allValues(fromFile, "user"));
+    std::string filePassword, textPassword;
+    EXPECT_EQ(fromFile.GetPassword("password", filePassword), 0);
+    EXPECT_EQ(fromText.GetPassword("password", textPassword), 0);
+    EXPECT_EQ(textPassword, "secret");
+    EXPECT_EQ(textPassword, filePassword);
+
+    InputFileParser badAlphabets;
+    EXPECT_FALSE(badAlphabets.UseAlphabets("short\n", "given"));
+    EXPECT_EQ(badAlphabets.ParseText("[password]\nabc\n"), 0);
+    std::string value = "<unchanged>", reason;
+    EXPECT_EQ(badAlphabets.GetPassword("password", value), 0x303);
+    EXPECT_EQ(value, "<unchanged>");
+    badAlphabets.GetLastError(reason);
+    EXPECT_EQ(reason, "The password alphabets file [given] is malformed at line 1: it must hold exactly 16 lines of 92 "
+                      "distinct characters from '!' to '~'");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kslib/YEvDebug.h"
 #include "services/PrintedInMode.h"
 #include "support/Harness.h"
 
@@ -400,11 +401,13 @@ TEST_F(OutputFormatterTest, TablesPropertiesAndErrorsAreLogged) {
         s.DisplayProperties(list);
         s.DisplayError(0x303, "Invalid Client name %S", "bogus");
     });
+    // One line per call: the line ends and tabs of a message are written escaped.
     const std::string text = log();
-    EXPECT_NE(text.find(" 10 OUTPUT:\n" + kClientTable), std::string::npos) << text;
-    EXPECT_NE(text.find(" 10 OUTPUT:\nName\t:\tc1\n"), std::string::npos) << text;
+    const std::string table = kClientTable.substr(0, kClientTable.size() - 1);
+    EXPECT_NE(text.find(" 10 " + kslib::escapeControls("OUTPUT:\n" + table) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 10 OUTPUT:\\nName\\t:\\tc1\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" 0 Command [client] failed with Error code [0x303] Error string "
-                        "[Invalid Client name bogus\n]"),
+                        "[Invalid Client name bogus\\n]\n"),
               std::string::npos)
         << text;
 }
@@ -418,7 +421,7 @@ TEST_F(OutputFormatterTest, OutputCopiesNeedLevelTenErrorsDoNot) {
     });
     const std::string text = log();
     EXPECT_EQ(text.find("OUTPUT:"), std::string::npos) << text;
-    EXPECT_NE(text.find("Command [client] failed with Error code [0x301] Error string [Unsupported option -zz\n]"),
+    EXPECT_NE(text.find("Command [client] failed with Error code [0x301] Error string [Unsupported option -zz\\n]"),
               std::string::npos)
         << text;
 }

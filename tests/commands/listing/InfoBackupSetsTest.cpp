@@ -69,7 +69,8 @@ TEST_F(InfoBackupSetsTest, TheLogShowsTheInputAndASuccessOnlyAfterPrinting) {
     EXPECT_EQ(ytest::readFile(log).find("Request successful."), std::string::npos);
     ytest::runCommand(yclInfoBackupSets, " -c mixed13 -a Y_LINUX_FS -b Long");
     const std::string written = ytest::readFile(log);
-    for (const char* line : {"Command Line Input:\nClient Name:[mixed13]\nDatapod:[Y_LINUX_FS]\nInstance Name:[]\n"
+    // Each call is one line of the log, its own line ends written escaped.
+    for (const char* line : {"Command Line Input:\\nClient Name:[mixed13]\\nDatapod:[Y_LINUX_FS]\\nInstance Name:[]\\n"
                              "BackupSet Name:[Long]\n",
                              "Datapod:[Y_LINUX_FS] does not support Instances\n", "Request successful.\n"}) {
         EXPECT_NE(written.find(line), std::string::npos) << line;

@@ -505,8 +505,8 @@ TEST_F(BackupTest, TheLogShowsTheArgumentRecordWithoutTheConnectString) {
     ASSERT_EQ(ytest::runCommand(yclBackup, kHome + " -t Y_FULL -af " + file).code, 0);
     YEvDebug log;
     const std::string text = ytest::readFile(log.path());
-    EXPECT_NE(text.find("Input from File[" + file + "]:\nHS Name:[]"), std::string::npos) << text;
-    EXPECT_NE(text.find("Command Line Input:\nHS Name:[]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Input from File[" + file + "]:\\nHS Name:[]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Command Line Input:\\nHS Name:[]"), std::string::npos) << text;
     EXPECT_NE(text.find("Connect String:[*****]"), std::string::npos) << text;
     EXPECT_EQ(text.find("Secret123"), std::string::npos) << "the connect string reached the log";
     EXPECT_NE(text.find("Y_LINUX_FS:SupportInstances[No],SupportBackupSets[Yes]"), std::string::npos) << text;

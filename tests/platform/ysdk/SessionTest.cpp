@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -44,6 +46,8 @@ TEST_F(SessionTest, TokensThatDoNotNameALiveSessionAreRefused) {
     ASSERT_TRUE(ysdk::admin::openSession("hs2.example.com", kUser, 600, &otherHost).ok());
     std::string live = defaultToken();
     std::string unknown = ysdk::makeTokenText(kHost, std::string(64, '0'));
+    const std::string fifo = root + "/fifo.token";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         const char* what;
@@ -57,6 +61,8 @@ TEST_F(SessionTest, TokensThatDoNotNameALiveSessionAreRefused) {
         {"a malformed token", [](_YInitializeParameters& r) { r.token = "not a token"; }, ysdk::kNotSignedIn},
         {"a missing token file", [&](_YInitializeParameters& r) { r.tokenFile = root + "/none.token"; },
          ysdk::kNotSignedIn},
+        // Refused at once: a blocking open would wait for ever for a writer.
+        {"a FIFO as token file", [&](_YInitializeParameters& r) { r.tokenFile = fifo; }, ysdk::kNotSignedIn},
         {"a token of another host sent to this one",
          [&](_YInitializeParameters& r) {
              r.token = otherHost;

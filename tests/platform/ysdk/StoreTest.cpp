@@ -36,12 +36,21 @@ TEST(HostNameTest, OnlyPlainHostNamesAreAccepted) {
         {"hs%s", false},
         {"hs1;DROP", false},
         {std::string("hs\0x", 4), false},
+        {".", false},
+        {"..", false},
+        {"...", false},
+        {"-", false},
+        {"_", false},
+        {"._-", false},
+        {".a", true},
+        {"..9", true},
+        {"_Z_", true},
     };
     for (const Case& c : cases) EXPECT_EQ(ysdk::isPlainHostName(c.host), c.plain) << c.host;
 }
 
 TEST_F(StoreTest, RefusedHostNamesNeverReachAPath) {
-    for (const std::string& host : std::vector<std::string>{"../escape", "a/b", "bad host", std::string(256, 'x')}) {
+    for (const std::string& host : std::vector<std::string>{"../escape", "a/b", "bad host", std::string(256, 'x'), ".", ".."}) {
         ysdk::admin::Status created = ysdk::admin::createStore(host);
         EXPECT_EQ(created.code, ysdk::kBadHostName) << host;
 

@@ -1,0 +1,144 @@
+// The tools against what a careful attacker hands them: FIFOs and other files
+// that are no regular files where a file is read or written, control
+// characters that would forge lines of the debug log, and secrets given on the
+// command line.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/Hubserve.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+enum class Parsing { New, Old };
+
+class HardeningTest : public ytest::HubserveTest, public ::testing::WithParamInterface<Parsing> {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        setSetting("EventManager", "nCmdOldParsing", GetParam() == Parsing::Old ? "1" : "0");
+        fifo = root + "/fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+
+    // Whether the FIFO is still there and still a FIFO.
+    bool fifoUntouched() const {
+        struct stat st {};
+        return lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+
+    // A run as it would answer for a missing file in place of the FIFO.
+    ProcessRun runWithMissing(const std::string& tool, std::vector<std::string> args) {
+        for (std::string& word : args)
+            if (word == fifo) word = root + "/missing";
+        ProcessRun run = runTool(tool, args);
+        for (std::string* text : {&run.out, &run.err})
+            for (size_t at; (at = text->find(root + "/missing")) != std::string::npos;)
+                text->replace(at, root.size() + 8, fifo);
+        return run;
+    }
+
+    std::string fifo;
+};
+
+// A FIFO without a writer held a blocking open for ever. Now it is refused at
+// once, with the error of a file that cannot be read.
+TEST_P(HardeningTest, AFifoGivenToReadIsRefusedAsAnUnreadableFile) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+        {"ylist", {"client", "-tf", fifo}},
+        {"ylist", {"client", "-af", fifo}},
+        {"ylogin", {"-af", fifo}},
+        {"ylogin", {"-samlLoginFile", fifo}},
+        {"ylogout", {"-tf", fifo}},
+    };
+    for (const auto& [tool, args] : runs) {
+        SCOPED_TRACE(tool + " " + args[0] + " " + args[1]);
+        ProcessRun run = runTool(tool, args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err, "");
+        ProcessRun missing = runWithMissing(tool, args);
+        EXPECT_EQ(run.status, missing.status);
+        EXPECT_EQ(run.out, missing.out);
+        EXPECT_EQ(run.err, missing.err);
+        EXPECT_TRUE(fifoUntouched());
+    }
+}
+
+// The private files a sign-in writes (the -oli file, a token file, the SAML
+// token file) replace only a regular file of their own.
+TEST_P(HardeningTest, APrivateFileNeverReplacesWhatIsNoRegularFileOfItsOwn) {
+    const std::string linked = root + "/linked";
+    ytest::writeFile(linked, "linked text");
+    const std::string hardLink = root + "/hard-link";
+    ASSERT_EQ(link(linked.c_str(), hardLink.c_str()), 0);
+    const std::string symbolicLink = root + "/symbolic-link";
+    ASSERT_EQ(symlink(linked.c_str(), symbolicLink.c_str()), 0);
+    auto linksUntouched = [&] {
+        struct stat st {};
+        return lstat(hardLink.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 2 &&
+               lstat(symbolicLink.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+               ytest::readFile(linked) == "linked text";
+    };
+
+    for (const std::string& target : {fifo, hardLink, symbolicLink}) {
+        for (const char* option : {"-oli", "-f"}) {
+            SCOPED_TRACE(std::string(option) + " " + target);
+            ProcessRun run = runTool("ylogin", {"-u", kUser, "-clp", password, option, target});
+            if (std::string(option) == "-oli") {
+                // The sign-in file is written after the sign-in has succeeded.
+                EXPECT_EQ(run.status, 2);
+                EXPECT_EQ(run.err, "ylogin: Error 0x70c: Unable to write the file.\n");
+            } else {
+                EXPECT_NE(run.status, 0);
+                EXPECT_NE(run.err.find("The token file cannot be written."), std::string::npos) << run.err;
+                EXPECT_EQ(run.out, "");
+            }
+            EXPECT_TRUE(fifoUntouched());
+            EXPECT_TRUE(linksUntouched());
+        }
+        ProcessRun saml = runTool("ylogin", {"-u", kUser, "-clp", password, "-getSamlToken", "-f", target});
+        EXPECT_EQ(saml.status, 2) << target;
+        EXPECT_EQ(saml.err, "ylogin: Error 0x70c: Unable to write the file.\n") << target;
+        EXPECT_TRUE(fifoUntouched());
+        EXPECT_TRUE(linksUntouched());
+    }
+}
+
+// A name with a line end and a forged time stamp stays inside its own line.
+TEST_P(HardeningTest, ANameCannotForgeALineOfTheLog) {
+    setSetting("Log", "level", "10");
+    const std::string log = instance + "/Log/ycommand.log";
+    const std::string forged = "2026-01-01 00:00:00 1 1 forged";
+    ProcessRun run = runTool("ylist", {"dataagent", "-c", "x\n" + forged});
+    EXPECT_NE(run.status, 0);
+    const std::string text = ytest::readFile(log);
+    EXPECT_NE(text.find("x\\n" + forged), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n" + forged), std::string::npos) << text;
+    EXPECT_EQ(text.rfind(forged, 0), std::string::npos) << text;
+}
+
+// The tool overwrites its own secret words; the command works on its copy.
+TEST_P(HardeningTest, ASignInWithSecretsOnTheCommandLineStillWorks) {
+    ASSERT_TRUE(ysdk::admin::revokeSessions(kHost, kUser).ok());
+    ProcessRun in = runTool("ylogin", {"-u", kUser, "-clp", password});
+    EXPECT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(in.out, "User logged in successfully.\n");
+    EXPECT_EQ(defaultTokenUser(), kUser);
+
+    const std::string token = defaultToken();
+    ProcessRun listed = runTool("ylist", {"client", "-tk", token});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("linux01"), std::string::npos) << listed.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parsing, HardeningTest, ::testing::Values(Parsing::New, Parsing::Old),
+                         [](const auto& info) { return info.param == Parsing::New ? "New" : "Old"; });
+
+}  // namespace
