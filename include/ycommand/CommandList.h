@@ -125,7 +125,7 @@ YCMD_COMMAND(BUILT, STANDARD, yclCreateInstance, "instance")
 // Storage policies and client administration
 YCMD_COMMAND(PENDING, STANDARD, yclModifyGlobalFilters, "globalfilter")
 YCMD_COMMAND(PENDING, STANDARD, yclCreateSPCopy, "spcopy")
-YCMD_COMMAND(PENDING, STANDARD, yclCreateSP, "sp")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateSP, "sp")
 YCMD_COMMAND(PENDING, STANDARD, yclModifySchedulePolicy, "schedulepolicy")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteClient, "client")
 YCMD_COMMAND(PENDING, STANDARD, yclMoveEntity, "move")

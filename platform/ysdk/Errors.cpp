@@ -74,6 +74,7 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchReplicationPolicy, "The replication policy does not exist."},
     {kReplicationSetExists, "A replication set of that name already exists for the client's Datapod."},
     {kReplicationStateRefused, "The current state of the replication pair does not allow this operation."},
+    {kStoragePolicyExists, "A storage policy of that name already exists."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

@@ -89,6 +89,7 @@ constexpr YSDKResult kNoSuchReplication = 0x4000001f;
 constexpr YSDKResult kNoSuchReplicationPolicy = 0x40000020;
 constexpr YSDKResult kReplicationSetExists = 0x40000021;
 constexpr YSDKResult kReplicationStateRefused = 0x40000022;
+constexpr YSDKResult kStoragePolicyExists = 0x40000050;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -369,6 +369,24 @@ CREATE TABLE replication_pairs(
     destination_path TEXT NOT NULL DEFAULT '',
     created INTEGER NOT NULL DEFAULT 0);
 )SQL",
+    // 11: the data path and settings a storage policy is created with.
+    R"SQL(
+CREATE TABLE storage_policy_settings(
+    policy_id INTEGER PRIMARY KEY,
+    media_agent_id INTEGER NOT NULL,
+    library_id INTEGER NOT NULL,
+    drive_pool_id INTEGER NOT NULL,
+    scratch_pool_id INTEGER NOT NULL,
+    streams INTEGER NOT NULL,
+    incremental_policy_id INTEGER NOT NULL,
+    dedup_path TEXT NOT NULL,
+    silo_backup INTEGER NOT NULL,
+    silo_media_agent_id INTEGER NOT NULL,
+    silo_library_id INTEGER NOT NULL,
+    silo_drive_pool_id INTEGER NOT NULL,
+    silo_scratch_pool_id INTEGER NOT NULL,
+    dfm_server TEXT NOT NULL);
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

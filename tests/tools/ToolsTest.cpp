@@ -106,7 +106,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", false},
         {"ylist", "submitXML", false},   {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", false},
-        {"ymedia", "verify", false},     {"ylibrary", "enable", false},
+        {"ymedia", "verify", false},     {"ylibrary", "enable", false},   {"ycreate", "sp", true},
     };
     for (const Case& c : cases) {
         ProcessRun list = runTool(c.tool, {"--help"});

@@ -1,0 +1,119 @@
+// The storage policy calls: creating a storage policy with its data path.
+//
+// A policy name already taken in any case is refused. The data path must
+// exist: the library belongs to the media agent, and unless the library is
+// magnetic (type 3) the drive pool and scratch pool belong to the library.
+// The new policy gets its primary copy, "Primary"; an incremental storage
+// policy named by it is marked as one.
+
+#include <cstdint>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+
+using namespace ysdk;
+
+namespace {
+
+constexpr int kCreate = 1;
+constexpr int kMagneticLibraryType = 3;
+
+bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement statement(store.handle(), sql, values);
+    return statement.run();
+}
+
+// Answers 0 when the query has a row, kNoSuchDataPath when it has none.
+YSDKResult exists(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement query(store.handle(), sql, values);
+    return firstRow(query, kNoSuchDataPath);
+}
+
+Fields createFields(const _YSetStoragePolicyParameters& request) {
+    Fields fields{{"operation", std::to_string(request.operation)},
+                  {"storagePolicy.id", std::to_string(request.storagePolicyId)},
+                  {"storagePolicy.name", FieldText(request.storagePolicyName)}};
+    const Fields pairs = pairFields(
+        {{"mediaAgent", request.mediaAgentId, FieldText(request.mediaAgentName)},
+         {"library", request.libraryId, FieldText(request.libraryName)},
+         {"drivePool", request.drivePoolId, FieldText(request.drivePoolName)},
+         {"scratchPool", request.scratchPoolId, FieldText(request.scratchPoolName)}});
+    fields.insert(fields.end(), pairs.begin(), pairs.end());
+    fields.push_back({"streams", std::to_string(request.streams)});
+    addPair(fields, "incrementalStoragePolicy", request.incrementalStoragePolicyId,
+            FieldText(request.incrementalStoragePolicyName));
+    fields.push_back({"deduplicationPath", FieldText(request.deduplicationPath)});
+    fields.push_back({"siloBackup", std::to_string(request.siloBackup)});
+    const Fields silo = pairFields(
+        {{"siloLibrary", request.siloLibraryId, FieldText(request.siloLibraryName)},
+         {"siloMediaAgent", request.siloMediaAgentId, FieldText(request.siloMediaAgentName)},
+         {"siloDrivePool", request.siloDrivePoolId, FieldText(request.siloDrivePoolName)},
+         {"siloScratchPool", request.siloScratchPoolId, FieldText(request.siloScratchPoolName)}});
+    fields.insert(fields.end(), silo.begin(), silo.end());
+    fields.push_back({"dfmServerName", FieldText(request.dfmServerName)});
+    return fields;
+}
+
+YSDKResult checkDataPath(Store& store, const _YSetStoragePolicyParameters& request) {
+    const int64_t library = request.libraryId;
+    Statement found(store.handle(), "SELECT type FROM libraries WHERE id = ?1 AND media_agent_id = ?2",
+                    {library, static_cast<int64_t>(request.mediaAgentId)});
+    if (YSDKResult missing = firstRow(found, kNoSuchDataPath)) return missing;
+    if (found.integer(0) == kMagneticLibraryType) return 0;
+    if (YSDKResult missing = exists(store,
+                                    "SELECT d.id FROM drive_pools d JOIN master_drive_pools m "
+                                    "ON m.id = d.master_pool_id WHERE d.id = ?1 AND m.library_id = ?2",
+                                    {static_cast<int64_t>(request.drivePoolId), library}))
+        return missing;
+    return exists(store, "SELECT id FROM scratch_pools WHERE id = ?1 AND library_id = ?2",
+                  {static_cast<int64_t>(request.scratchPoolId), library});
+}
+
+YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& request) {
+    const std::string name = FieldText(request.storagePolicyName);
+    if (name.empty()) return kBadRequest;
+    Statement taken(store.handle(), "SELECT id FROM storage_policies WHERE name = ?1 COLLATE NOCASE", {name});
+    switch (taken.step()) {
+    case Statement::Step::Row: return kStoragePolicyExists;
+    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Done: break;
+    }
+    if (YSDKResult missing = checkDataPath(store, request)) return missing;
+    const int64_t incremental = request.incrementalStoragePolicyId;
+    if (incremental != 0) {
+        Statement policy(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {incremental});
+        if (YSDKResult missing = firstRow(policy, kNoSuchStoragePolicy)) return missing;
+    }
+    Statement insert(store.handle(), "INSERT INTO storage_policies(name) VALUES(?1) RETURNING id", {name});
+    if (insert.step() != Statement::Step::Row) return kStoreFailure;
+    const int64_t id = insert.integer(0);
+    if (!insert.run()) return kStoreFailure;
+    const bool written =
+        run(store,
+            "INSERT INTO storage_policy_settings(policy_id, media_agent_id, library_id, drive_pool_id, "
+            "scratch_pool_id, streams, incremental_policy_id, dedup_path, silo_backup, silo_media_agent_id, "
+            "silo_library_id, silo_drive_pool_id, silo_scratch_pool_id, dfm_server) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+            {id, static_cast<int64_t>(request.mediaAgentId), static_cast<int64_t>(request.libraryId),
+             static_cast<int64_t>(request.drivePoolId), static_cast<int64_t>(request.scratchPoolId),
+             static_cast<int64_t>(request.streams), incremental, FieldText(request.deduplicationPath),
+             static_cast<int64_t>(request.siloBackup), static_cast<int64_t>(request.siloMediaAgentId),
+             static_cast<int64_t>(request.siloLibraryId), static_cast<int64_t>(request.siloDrivePoolId),
+             static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.dfmServerName)}) &&
+        run(store, "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES(?1, 'Primary', 1)", {id}) &&
+        (incremental == 0 || run(store, "UPDATE storage_policies SET incremental = 1 WHERE id = ?1", {incremental}));
+    return written ? 0 : kStoreFailure;
+}
+
+}  // namespace
+
+YSDKResult YSDKSetStoragePolicy_XML(const _YSetStoragePolicyParameters* request, _YSetStoragePolicyInfo* info) {
+    if (!request) return kBadRequest;
+    Call call("YSDKSetStoragePolicy_XML", createFields(*request));
+    if (call.code()) return call.code();
+    if (!info || request->operation != kCreate) return kBadRequest;
+    WriteTransaction transaction(call.store());
+    if (!transaction.begun()) return kStoreFailure;
+    if (YSDKResult result = createPolicy(call.store(), *request)) return result;
+    return transaction.commit() ? 0 : kStoreFailure;
+}
