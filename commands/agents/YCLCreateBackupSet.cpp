@@ -7,6 +7,7 @@
 #include "commands/agents/AgentFamilies.h"
 #include "kslib/YConvert.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
@@ -195,17 +196,6 @@ Stop Resolve(CreateCall& call) {
 CommandOptions CreateBackupSetOptions(CreateCall& call) {
     _YCLCreateBackupsetArgs& a = call.args;
     CommandFrame& frame = call.frame;
-    const auto readArgumentFile = [&frame, &a] {
-        frame.parser->getArgument(a.inputFile, false);
-        a.hsName = frame.session.host;
-        if (int code = ProcessInputFile(a)) {
-            ReportArgumentFileError(frame.out, code, a.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = a.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", a.inputFile.c_str(), a.c_str().c_str());
-        return kGoOn;
-    };
     return {"Creates a Backupset",
             {Option::Hubserver(),
              {"c", a.clientName, kClientHelp},
@@ -216,7 +206,7 @@ CommandOptions CreateBackupSetOptions(CreateCall& call) {
              {"t", a.backupSetType, Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
              Option::TokenFile(),
              Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, a),
              Option::Help(),
              // Required for the virtual server agent, yet not in the help.
              {"i", a.instanceName, kHidden}}};

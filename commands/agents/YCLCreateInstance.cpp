@@ -8,6 +8,7 @@
 #include "commands/agents/AgentFamilies.h"
 #include "commands/agents/InstanceArgs.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -280,17 +281,6 @@ Stop Resolve(CreateCall& call) {
 CommandOptions CreateInstanceOptions(CreateCall& call) {
     _YCLCreateInstanceArgs& a = call.args;
     CommandFrame& frame = call.frame;
-    const auto readArgumentFile = [&frame, &a] {
-        frame.parser->getArgument(a.inputFile, false);
-        a.hsName = frame.session.host;
-        if (int code = ProcessInputFile(a)) {
-            ReportArgumentFileError(frame.out, code, a.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = a.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", a.inputFile.c_str(), a.c_str().c_str());
-        return kGoOn;
-    };
     return {"Creates an instance under specified Datapod",
             {Option::Hubserver(),
              {"c", a.clientName, kClientHelp},
@@ -320,7 +310,7 @@ CommandOptions CreateInstanceOptions(CreateCall& call) {
              {"dh", a.db2.db2Home, {"DB2Home", "DB2 Home[DB2]"}},
              Option::TokenFile(),
              Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, a),
              Option::Help()},
             // The help record's count ends before -h, which the help never shows.
             28};

@@ -11,6 +11,7 @@
 #include "commands/agents/SubclientContent.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -36,19 +37,6 @@ struct CreateCall {
     int inheritedValue = 0;
     int storagePolicyId = 0;
 };
-
-Stop ReadArgumentFile(CreateCall& call) {
-    std::string error;
-    if (const int code = ProcessInputFile(call.args, error)) {
-        if (code == kErrInvalidArgument)
-            call.out.DisplayError(code, "%s", error.c_str());
-        else
-            ReportArgumentFileError(call.out, code, call.args.inputFile);
-        return StopWith(kUsageError);
-    }
-    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-    return kGoOn;
-}
 
 // The settings read from the options and the argument file, before the session.
 Stop CheckSettings(CreateCall& call) {
@@ -328,13 +316,6 @@ int RunCreate(CreateCall& call) {
 
 CommandOptions CreateOptionTable(CommandFrame& frame, CreateCall& call) {
     _YCLCreateSubclientArgs& args = call.args;
-    const auto readArgumentFile = [&frame, &call] {
-        frame.parser->getArgument(call.args.inputFile, false);
-        call.args.hsName = frame.session.host;
-        if (Stop stop = ReadArgumentFile(call)) return stop;
-        frame.session.host = call.args.hsName;
-        return kGoOn;
-    };
     const auto addContent = [&frame, &args] {
         std::string entry;
         frame.parser->getArgument(entry, false);
@@ -359,7 +340,7 @@ CommandOptions CreateOptionTable(CommandFrame& frame, CreateCall& call) {
              {"wc", readWildcard, Optional({"y|n", "Does File/Directory Paths have wildcards (y|n)"})},
              Option::TokenFile(),
              Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, call.args),
              Option::Help(),
              {"i", args.instanceName, kHidden}}};
 }

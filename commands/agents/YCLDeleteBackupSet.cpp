@@ -5,6 +5,7 @@
 #include "commands/agents/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
@@ -84,17 +85,6 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     ArchiveConfirmation confirmation;
     YCLDeleteBackupsetArgs record;
     bool skipConfirmation = false;
-    const auto readArgumentFile = [&frame, &record] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.hsName = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(frame.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
-        return kGoOn;
-    };
     if (Stop stop = frame.ReadOptions(
             {"Deletes a Backupset",
              {Option::Hubserver(),
@@ -103,7 +93,7 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
               {"b", record.backupSetName, {"backupset", "Name of the Backupset to be deleted"}},
               Option::TokenFile(),
               Option::Token(),
-              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              ArgumentFileOption(frame, record),
               {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
               Option::Help()}}))
         return *stop;

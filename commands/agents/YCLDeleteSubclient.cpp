@@ -7,6 +7,7 @@
 #include "commands/agents/SubclientArgs.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -23,15 +24,6 @@ struct DeleteCall {
     DrillDown drill;
     _YDeleteSubclientParameters request;
 };
-
-Stop ReadArgumentFile(DeleteCall& call) {
-    if (const int code = ProcessInputFile(call.args)) {
-        ReportArgumentFileError(call.out, code, call.args.inputFile);
-        return StopWith(kUsageError);
-    }
-    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-    return kGoOn;
-}
 
 // Client (not deconfigured), agent type (not deconfigured), instance, backup
 // set and the last subclient of the name, which must not be the default one.
@@ -92,13 +84,6 @@ int RunDelete(DeleteCall& call) {
 
 CommandOptions DeleteOptionTable(CommandFrame& frame, DeleteCall& call) {
     YCLDeleteSubclientArgs& args = call.args;
-    const auto readArgumentFile = [&frame, &call] {
-        frame.parser->getArgument(call.args.inputFile, false);
-        call.args.hsName = frame.session.host;
-        if (Stop stop = ReadArgumentFile(call)) return stop;
-        frame.session.host = call.args.hsName;
-        return kGoOn;
-    };
     return {"Deletes a Subclient",
             {Option::Hubserver(),
              {"c", args.clientName, kClientHelp},
@@ -108,7 +93,7 @@ CommandOptions DeleteOptionTable(CommandFrame& frame, DeleteCall& call) {
              {"s", args.subclientName, {"subclient", "Name of the Subclient to be deleted"}},
              Option::TokenFile(),
              Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, call.args),
              Option::Help()}};
 }
 

@@ -3,6 +3,7 @@
 
 #include "commands/agents/AgentFamilies.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
@@ -96,17 +97,6 @@ int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
                       int argc) {
     CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
     YCLModifyInstanceArgs record;
-    const auto readArgumentFile = [&frame, &record] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.hsName = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(frame.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
-        return kGoOn;
-    };
     if (Stop stop = frame.ReadOptions(
             {"Modifies the commandline and log storagepolicies of oracle instance",
              {Option::Hubserver(),
@@ -115,7 +105,7 @@ int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
               {"i", record.instanceName, {"instance", "Name of the Instance to be modified"}},
               {"csp", record.commandLineSP, {"cmdlinestoragepolicy", "Commandline Storage policy name"}},
               {"lsp", record.logSP, {"logstoragepolicy", "Log Storage policy name"}},
-              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              ArgumentFileOption(frame, record),
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))

@@ -9,6 +9,7 @@
 #include "commands/agents/SubclientContent.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -30,19 +31,6 @@ struct ModifyCall {
     _YSetSubclientParameters request;
     SdkArray<_YDiscoverContentInfo> discovered;
 };
-
-Stop ReadArgumentFile(ModifyCall& call) {
-    std::string error;
-    if (const int code = ProcessInputFile(call.args, error)) {
-        if (code == kErrInvalidArgument)
-            call.out.DisplayError(code, "%s", error.c_str());
-        else
-            ReportArgumentFileError(call.out, code, call.args.inputFile);
-        return StopWith(kUsageError);
-    }
-    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-    return kGoOn;
-}
 
 // What the options and the argument file ask for, before the session.
 Stop CheckSettings(ModifyCall& call) {
@@ -186,13 +174,6 @@ int RunModify(ModifyCall& call) {
 
 CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
     _YCLModifySubclientArgs& args = call.args;
-    const auto readArgumentFile = [&frame, &call] {
-        frame.parser->getArgument(call.args.inputFile, false);
-        call.args.hsName = frame.session.host;
-        if (Stop stop = ReadArgumentFile(call)) return stop;
-        frame.session.host = call.args.hsName;
-        return kGoOn;
-    };
     const auto addContent = [&frame, &args] {
         std::string entry;
         frame.parser->getArgument(entry, false);
@@ -220,7 +201,7 @@ CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
              {"wc", readWildcard, Optional({"y|n", "Does File/Directory Paths have wildcards (y|n)"})},
              Option::TokenFile(),
              Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, call.args),
              Option::Help()}};
 }
 

@@ -14,6 +14,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -76,16 +77,8 @@ CommandOptions ReportOptionTable(CommandFrame& frame, ReportCall& call) {
         a.jobId = ReadJobIdText(text);
         return kGoOn;
     };
-    const auto readArgumentFile = [&frame, &call] {
-        frame.parser->getArgument(call.args.inputFile, false);
-        call.args.hsName = frame.session.host;
-        if (int code = ProcessInputFile(call.args, call.noDescription)) {
-            ReportArgumentFileError(frame.out, code, call.args.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = call.args.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-        return kGoOn;
+    const auto readArgumentFile = [&call](_YCLJobSummaryReportArgs& record, std::string&) -> YSDKResult {
+        return ProcessInputFile(record, call.noDescription);
     };
     return {"Generate Job Summary Report",
             {Option::Hubserver(),
@@ -106,7 +99,7 @@ CommandOptions ReportOptionTable(CommandFrame& frame, ReportCall& call) {
              {"j", readJobId, Optional({"jobid", "Backup : Job Id"})},
              Option::TokenFile(),
              Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, call.args, readArgumentFile),
              Option::Help()}};
 }
 

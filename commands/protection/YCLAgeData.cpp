@@ -11,6 +11,7 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "kslib/Console.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/JobOutput.h"
@@ -312,17 +313,6 @@ CommandOptions AgeDataOptionTable(AgeDataCall& call) {
             return kGoOn;
         };
     };
-    const auto readArgumentFile = [&call, &frame, &record] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.hsName = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(call.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
-        return kGoOn;
-    };
     // Pruning by job id shows only its usage line for -h.
     const auto help = [&call] {
         YCMDHelp chosen = call.RoadHelp();
@@ -336,7 +326,7 @@ CommandOptions AgeDataOptionTable(AgeDataCall& call) {
             {{"delbyjobid", flag(call.byJobId), Optional({nullptr, "flag to delete jobs by job id."})},
              {"delbystoreid", flag(call.byStoreId), Optional({nullptr, "flag to delete jobs by store id."})},
              Option::Hubserver(kAgeHubserverHelp),
-             {"af", readArgumentFile, kArgsFileHelp},
+             ArgumentFileOption(frame, record, kArgsFileHelp),
              Option::TokenFile(),
              Option::Token(),
              {"h", help, kHelpHelp},

@@ -8,6 +8,7 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "kslib/YConvert.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/JobOutput.h"
@@ -118,25 +119,12 @@ Stop ResolveNames(OutputFormatter& out, const _YCLAuxcopyArgs& record, _YAuxCopy
 int yclAuxCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("auxcopy", args, mode, out, argvMode, argv, argc);
     _YCLAuxcopyArgs record;
-    // The file's "server" key and the -hs options overwrite each other in
-    // command-line order, like every other key.
-    const auto readArgumentFile = [&] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.hsName = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(frame.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.hsName;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
-        return kGoOn;
-    };
     if (Stop stop = frame.ReadOptions(
             {"Performs an immediate auxiliary copy operation on the selected storage policy",
              {Option::Hubserver(),
               {"sp", record.storagePolicy, {"storagepolicy", "Storage policy name"}},
               {"spc", record.copyName, Optional({"copy", "Secondary copy name"})},
-              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              ArgumentFileOption(frame, record),
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "commands/protection/BackupArgs.h"
 #include "commands/protection/BackupOptions.h"
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/JobOutput.h"
 #include "services/Lookups.h"
@@ -91,16 +91,6 @@ struct BackupCall {
 Stop Refuse(OutputFormatter& out, int code, const char* format, const std::string& value, int result) {
     out.DisplayError(code, format, value.c_str());
     return StopWith(result);
-}
-
-// Reads the argument file of -af into the record; 1 when it cannot be read.
-Stop ReadArgumentFile(BackupCall& call) {
-    if (YSDKResult code = ProcessInputFile(call.args)) {
-        ReportArgumentFileError(call.out, code, call.args.inputFile);
-        return StopWith(kUsageError);
-    }
-    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-    return kGoOn;
 }
 
 // Every text that goes into a fixed field, refused before any SDK call when it
@@ -298,7 +288,8 @@ Stop AddInstanceScripts(BackupCall& call) {
         const ScriptEntry entry(text);
         if (entry.instance.empty() || entry.script.empty())
             return Refuse(out, kErrInvalidArgument, "Invalid InstanceScript name %s", text, 2);
-        if (!std::ifstream(entry.path()))
+        // Opened without waiting, so that a FIFO in place of a script cannot hold the command.
+        if (kslib::Descriptor(kslib::openRegularFile(entry.path())).get() < 0)
             return Refuse(out, kErrInvalidArgument, "Script file, %s, does not exist, please specify a valid file name",
                           entry.path(), 1);
         SdkArray<_YInstanceInfo> fetched;
@@ -525,13 +516,6 @@ int RunBackup(BackupCall& call) {
 // later -hs replaces the file's value.
 CommandOptions BackupOptionTable(CommandFrame& frame, BackupCall& call) {
     _YCLBackupArgs& backup = call.args;
-    const auto readArgumentFile = [&frame, &call] {
-        frame.parser->getArgument(call.args.inputFile, false);
-        call.args.hsName = frame.session.host;
-        if (Stop stop = ReadArgumentFile(call)) return stop;
-        frame.session.host = call.args.hsName;
-        return kGoOn;
-    };
     const auto convertIni = [&backup] {
         backup.convertIni = 1;
         return kGoOn;
@@ -545,7 +529,7 @@ CommandOptions BackupOptionTable(CommandFrame& frame, BackupCall& call) {
              {"s", backup.subclientName, {"subclient", "Name of the Subclient to be backed up"}},
              {"t", backup.backupType, {"Y_FULL|Y_INC|Y_DIFF|Y_SYNTH", "Type of backup"}},
              {"scid", backup.appId, Optional({"subclientId", "SubClient Id"})},
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+             ArgumentFileOption(frame, call.args),
              Option::TokenFile(),
              Option::Token(),
              Option::Help(),

@@ -615,11 +615,19 @@ TEST_F(OracleBackupTest, InstanceScriptErrors) {
 
     addOnDemandInstance();
     const std::string common = "[sp]\nSP_Logs\n[datatype]\nDATA\n[instancescripts]\n";
+    // Only a regular file is a script: a FIFO is refused without waiting for a writer.
+    const std::string folder = script.substr(0, script.rfind('/'));
+    const std::string fifo = folder + "/script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Case entries[] = {
         {"an entry without a comma", "ORCL\n", 2, "0x303: Invalid InstanceScript name ORCL"},
         {"an entry without a script", "ORCL,\n", 2, "0x303: Invalid InstanceScript name ORCL,"},
         {"a script file that does not exist", "ORCL,@/nonexistent/x.rman\n", 1,
          "0x303: Script file, /nonexistent/x.rman, does not exist, please specify a valid file name"},
+        {"a FIFO as script", "ORCL,@" + fifo + "\n", 1,
+         "0x303: Script file, " + fifo + ", does not exist, please specify a valid file name"},
+        {"a folder as script", "ORCL,@" + folder + "\n", 1,
+         "0x303: Script file, " + folder + ", does not exist, please specify a valid file name"},
         {"an instance in other letter case", "orcl," + script + "\n", 2, "0x303: Invalid Instance name orcl"},
     };
     for (const Case& c : entries)

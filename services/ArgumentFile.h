@@ -1,0 +1,49 @@
+#pragma once
+// The -af option of a command whose argument record carries the file's path
+// (inputFile) and the Hubserve it names (hsName). The file is read where -af
+// stands among the options, starting from the -hs given before it, so that a
+// -hs after -af replaces the file's value.
+
+#include <string>
+
+#include "services/CommandFrame.h"
+
+constexpr OptionHelp kArgumentFileHelp{"argsfile", "Reads arguments from a file", Shown::Optional};
+
+// Reports an argument file that could not be read and stops with 1: a value
+// the reader refused (0x303) by the reader's own text, anything else by the
+// SDK's text of the code, which names the file.
+Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal);
+// The debug log's line for an argument file read: its path and the record.
+void LogArgumentFileRead(const std::string& file, const std::string& record);
+
+// Reads the file into the record: `read(record, refusal)` answers 0 or an
+// error code, and may explain a refused value in `refusal`.
+template <typename Record, typename Read>
+Stop ReadArgumentFile(CommandFrame& frame, Record& record, Read read) {
+    frame.parser->getArgument(record.inputFile, false);
+    record.hsName = frame.session.host;
+    std::string refusal;
+    if (const YSDKResult code = read(record, refusal))
+        return ArgumentFileUnread(frame.out, code, record.inputFile, refusal);
+    frame.session.host = record.hsName;
+    LogArgumentFileRead(record.inputFile, record.c_str());
+    return kGoOn;
+}
+
+template <typename Record, typename Read>
+Option ArgumentFileOption(CommandFrame& frame, Record& record, Read read, OptionHelp help = kArgumentFileHelp) {
+    return {"af", [&frame, &record, read] { return ReadArgumentFile(frame, record, read); }, help};
+}
+
+// The option for a record read by its own ProcessInputFile.
+template <typename Record>
+Option ArgumentFileOption(CommandFrame& frame, Record& record, OptionHelp help = kArgumentFileHelp) {
+    const auto read = [](Record& into, std::string& refusal) -> YSDKResult {
+        if constexpr (requires { ProcessInputFile(into, refusal); })
+            return ProcessInputFile(into, refusal);
+        else
+            return ProcessInputFile(into);
+    };
+    return ArgumentFileOption(frame, record, read, help);
+}
