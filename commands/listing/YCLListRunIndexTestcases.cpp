@@ -160,7 +160,7 @@ int yclListRunIndexTestcases(std::string args, YAPI_OutputMode mode, std::string
                                        {{"spath", source, {"Source Paths", "Source browse xml"}},
                                         {"dpath", destination, {"Destination Path", "Destination response xml"}},
                                         {"n", check, {"test case list", "Test cases to run"}},
-                                        Option::Help({nullptr, "Displays help", Shown::Required})}}))
+                                        Option::Help()}}))
         return *stop;
     if (!source.given || !destination.given || !check.given) {
         frame.out.DisplayError(kErrInvalidArgument,

@@ -3,6 +3,7 @@
 // samples of -example and the SIGINT handler.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -232,6 +233,22 @@ TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
                                made.end())
             << c.what;
     }
+}
+
+TEST_F(ListIndexFilesTest, AFailedWriteEndsTheCommandWithCodeTwo) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail writes";
+    const std::string browseFailed =
+        "backupfiles: Error 0x10c: Browse operation failed,check browse.log on mediaAgent for further details\n";
+    const ytest::RunCase cases[] = {
+        {"the opening tag", " -af " + request + " -dpath /dev/full", 2,
+         {Error("backupfiles: Error 0x10c: Unable to write to destination file [/dev/full], error [No space left on "
+                "device]\n")}},
+        {"a csv line: the sink stops the browse", " -af " + request + " -dpath /dev/full -opfrmt csv", 2,
+         {Error(browseFailed)}},
+        {"a response: the sink stops the browse", " -af " + request + " -dpath /dev/full -opfrmt xml", 2,
+         {Error(browseFailed)}},
+    };
+    expectRuns(yclListIndexFiles, cases);
 }
 
 TEST_F(ListIndexFilesTest, UsageHelpSamplesAndTheHostAlone) {

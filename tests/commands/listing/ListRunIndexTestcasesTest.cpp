@@ -18,7 +18,7 @@ using namespace xmlmsg::browse;
 using ytest::Error;
 using ytest::Text;
 
-const std::string kUsage = "Usage: submitXML -spath Source Paths -dpath Destination Path -n test case list -h\n";
+const std::string kUsage = "Usage: submitXML -spath Source Paths -dpath Destination Path -n test case list [-h]\n";
 const std::string kRequest =
     "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"linux01\"/><paths path=\"/data/*\"/>"
     "</databrowse_BrowseRequest>";
