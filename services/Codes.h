@@ -15,6 +15,7 @@ enum ErrorCode : int {
     kErrTimeOutOfRange = 789,         // a date-time field out of range
     kErrNotATime = 790,               // not a real date and time
     kErrExchangeContent = 800,        // malformed Exchange database content
+    kErrIndexBrowse = 0x10c,          // an index browse failed, or its destination file cannot be opened or written
     kErrUnsupportedOption = 0x301,
     kErrMissingValue = 0x302,         // also a key without a value in an argument file
     kErrInvalidArgument = 0x303,      // invalid value, name not found or duplicate, conflicting options

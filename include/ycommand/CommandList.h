@@ -101,8 +101,8 @@ YCMD_COMMAND(BUILT, STANDARD, yclCreateReplicationPair, "replicationpair")
 // Restore, find and index browsing
 YCMD_COMMAND(BUILT, FLAG, yclRestore, "restore")
 YCMD_COMMAND(BUILT, FLAG, Restore, "restore")
-YCMD_COMMAND(PENDING, STANDARD, yclListIndexFiles, "backupfiles")
-YCMD_COMMAND(PENDING, STANDARD, yclListRunIndexTestcases, "submitXML")
+YCMD_COMMAND(BUILT, STANDARD, yclListIndexFiles, "backupfiles")
+YCMD_COMMAND(BUILT, STANDARD, yclListRunIndexTestcases, "submitXML")
 
 // Jobs and reports
 YCMD_COMMAND(BUILT, STANDARD, yclJobControl, "jobcontrol")

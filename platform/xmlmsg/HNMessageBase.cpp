@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "xmlmsg/BrowseFields.h"
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/JobFields.h"
 
@@ -21,6 +22,15 @@ constexpr MessageClass kClasses[] = {
     {jobs::kJobType, jobs::kJobSubtype, jobs::kJobClass},
     {jobs::kReasonType, jobs::kReasonSubtype, jobs::kReasonClass},
     {KsEntities::kGenericEntityType, KsEntities::kGenericEntitySubtype, KsEntities::kGenericEntityClass},
+    {browse::kRequestType, browse::kRequestSubtype, browse::kRequestClass},
+    {browse::kRequestOptionsType, browse::kRequestOptionsSubtype, browse::kRequestOptionsClass},
+    {browse::kPathType, browse::kPathSubtype, browse::kPathClass},
+    {browse::kResponseType, browse::kResponseSubtype, browse::kResponseClass},
+    {browse::kResultType, browse::kResultSubtype, browse::kResultClass},
+    {browse::kDataType, browse::kDataSubtype, browse::kDataClass},
+    {browse::kResponseListType, browse::kResponseListSubtype, browse::kResponseListClass},
+    {browse::kProgressType, browse::kProgressSubtype, browse::kProgressClass},
+    {browse::kAdvancedOptionsType, browse::kAdvancedOptionsSubtype, browse::kAdvancedOptionsClass},
 };
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -70,7 +80,8 @@ HNMessageBase::Field::Field(const Field& other)
       id(other.id),
       text(other.text),
       number(other.number),
-      list(other.list ? other.list->clone() : nullptr) {}
+      list(other.list ? other.list->clone() : nullptr),
+      object(other.object ? std::make_unique<HNMessageBase>(*other.object) : nullptr) {}
 
 HNMessageBase::Field& HNMessageBase::Field::operator=(const Field& other) {
     if (this != &other) *this = Field(other);
@@ -147,6 +158,23 @@ std::unique_ptr<xmlmsg::MessageList>* HNMessageBase::listSlot(int index, int fie
     return &list.list;
 }
 
+HNMessageBase* HNMessageBase::getObjectAccessor(bool checkType, bool create, int index, int field, uint32_t classId,
+                                               uint32_t fieldId, int type, int subtype) {
+    if (classId != tag_) return nullptr;
+    auto found = fields_.find(field);
+    if (found == fields_.end()) {
+        if (!create) return nullptr;
+        Field stored(Kind::Object, index, fieldId);
+        stored.object = std::make_unique<HNMessageBase>(type, subtype);
+        found = fields_.emplace(field, std::move(stored)).first;
+    }
+    Field& object = found->second;
+    if (object.kind != Kind::Object || object.index != index || object.id != fieldId || !object.object)
+        return nullptr;
+    if (checkType && (object.object->type_ != type || object.object->subtype_ != subtype)) return nullptr;
+    return object.object.get();
+}
+
 void HNMessageBase::appendXml(std::string& text, int depth) const {
     xmlmsg::indent(text, depth);
     text += "<Message type=\"" + std::to_string(type_) + "\" subtype=\"" + std::to_string(subtype_) + "\"";
@@ -184,6 +212,13 @@ void HNMessageBase::appendXml(std::string& text, int depth) const {
             xmlmsg::indent(text, depth + 1);
             text += "</List>\n";
             break;
+        case Kind::Object:
+            xmlmsg::openField(text, depth + 1, "Object", field.index, number, field.id);
+            text += ">\n";
+            field.object->appendXml(text, depth + 2);
+            xmlmsg::indent(text, depth + 1);
+            text += "</Object>\n";
+            break;
         }
     }
     xmlmsg::indent(text, depth);
@@ -199,3 +234,22 @@ int HNMessageBase::unserialize(const std::string& text) {
     XMLDecoder decoder;
     return decoder.unSerialize(*this, text, nullptr);
 }
+
+namespace xmlmsg {
+
+namespace {
+std::vector<std::string>& subsystems() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+void registerSubsystem(const std::string& name) {
+    for (const std::string& known : subsystems())
+        if (known == name) return;
+    subsystems().push_back(name);
+}
+
+std::vector<std::string> registeredSubsystems() { return subsystems(); }
+
+}  // namespace xmlmsg

@@ -7,6 +7,7 @@
 // numbers) and the field identifier: an access whose class identifier is not
 // the message's changes nothing and reads as an unset field, and a read whose
 // field identifier or kind differs from the stored field's reads as unset.
+// A field may also hold one sub-message (an object field).
 //
 // serialize writes the XML form below; XMLDecoder reads it back. Decoding,
 // dropping list elements and serialising again writes every kept element
@@ -20,6 +21,9 @@
 //         <Text index="3" field="6" id="0x4dd60f">Running</Text>
 //       </Message>
 //     </List>
+//     <Object index="7" field="7" id="0x86869e">
+//       <Message type="100" subtype="4"/>
+//     </Object>
 //   </Message>
 //
 // A message lists its fields in ascending field number. Each field element
@@ -113,6 +117,14 @@ public:
     // Whether the field of that presence index is set.
     bool isSet(int index, uint32_t classId, uint32_t fieldId) const;
 
+    // The sub-message of an object field. With create, an unset field is made
+    // an empty message of the given type numbers. With checkType, a stored
+    // sub-message of other type numbers answers null. Null when the field is
+    // unset (and create is false) or holds no sub-message. Valid until the
+    // field changes.
+    HNMessageBase* getObjectAccessor(bool checkType, bool create, int index, int field, uint32_t classId,
+                                     uint32_t fieldId, int type, int subtype);
+
     // The list field as a vector of one message class T (HNMessageBase or a
     // class built on it that is constructible from HNMessageBase&&). With
     // create, an unset list field is made empty. Null when the field is unset
@@ -126,7 +138,7 @@ public:
     int unserialize(const std::string& text);
 
 private:
-    enum class Kind { Text, Int64, List };
+    enum class Kind { Text, Int64, List, Object };
     struct Field {
         Kind kind = Kind::Text;
         int index = 0;
@@ -134,6 +146,7 @@ private:
         std::string text;
         int64_t number = 0;
         std::unique_ptr<xmlmsg::MessageList> list;
+        std::unique_ptr<HNMessageBase> object;
 
         Field() = default;
         Field(Kind fieldKind, int fieldIndex, uint32_t fieldId) : kind(fieldKind), index(fieldIndex), id(fieldId) {}
@@ -183,13 +196,22 @@ std::vector<T>* HNMessageBase::getlistobject(int index, int field, uint32_t clas
     return items;
 }
 
+namespace xmlmsg {
+// Records that a subsystem made its message types known; the layer knows
+// every type it has from the start, so registering twice changes nothing.
+void registerSubsystem(const std::string& name);
+// The subsystems registered in this process, in the order of their first registration.
+std::vector<std::string> registeredSubsystems();
+}  // namespace xmlmsg
+
 // Context of a decoding; the layer needs none, callers pass null.
 class KsXMLContextInfo;
 
 // Decodes the XML form into a message. Refused: text that is not well formed,
 // any document type declaration (nothing is ever expanded), a root that is not
 // a message of the target's type numbers, and anything that is not the form
-// that HNMessageBase::serialize writes.
+// that HNMessageBase::serialize writes. A browse request is also read from its
+// element form (databrowse_BrowseRequest, xmlmsg/BrowseFields.h).
 class XMLDecoder {
 public:
     // 0, or one of the codes below; on failure the message is left unchanged.

@@ -6,18 +6,10 @@
 #include <cstring>
 #include <set>
 
+#include "xmlmsg/ElementForm.h"
 #include "xmlmsg/HNMessageBase.h"
 
-namespace {
-
-// Deeper nesting than any message of ours is refused rather than followed.
-constexpr int kMaxDepth = 64;
-
-// Entities are never expanded: a document type declaration is kept as a node
-// (parse_doctype) only so that it can be refused. A text that is only
-// blanks is kept when it is the whole content of its element.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                   pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+namespace xmlmsg {
 
 bool isBlank(const char* text) {
     for (; *text; ++text)
@@ -34,6 +26,22 @@ bool parseInt64(const char* text, int64_t* value) {
     *value = parsed;
     return true;
 }
+
+}  // namespace xmlmsg
+
+namespace {
+
+using xmlmsg::isBlank;
+using xmlmsg::parseInt64;
+
+// Deeper nesting than any message of ours is refused rather than followed.
+constexpr int kMaxDepth = 64;
+
+// Entities are never expanded: a document type declaration is kept as a node
+// (parse_doctype) only so that it can be refused. A text that is only
+// blanks is kept when it is the whole content of its element.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                                   pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
 bool parseNumber(const pugi::xml_node& element, const char* name, int* value) {
     int64_t parsed = 0;
@@ -91,6 +99,26 @@ bool readList(const pugi::xml_node& element, HNMessageBase& owner, const xmlmsg:
     return true;
 }
 
+// The one message of an object field.
+bool readObject(const pugi::xml_node& element, HNMessageBase& owner, const xmlmsg::FieldAddress& address,
+                int depth) {
+    if (!onlyElements(element)) return false;
+    pugi::xml_node only;
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (only) return false;
+        only = child;
+    }
+    int type = 0;
+    int subtype = 0;
+    if (!only || std::strcmp(only.name(), "Message") != 0 || !parseNumber(only, "type", &type) ||
+        !parseNumber(only, "subtype", &subtype))
+        return false;
+    HNMessageBase* object = owner.getObjectAccessor(true, true, address.index, address.field, owner.getTagID(),
+                                                    address.id, type, subtype);
+    return object && readMessage(only, *object, depth + 1);
+}
+
 bool readMessage(const pugi::xml_node& element, HNMessageBase& message, int depth) {
     if (depth > kMaxDepth || !onlyElements(element)) return false;
     std::set<int> seen;
@@ -115,6 +143,8 @@ bool readMessage(const pugi::xml_node& element, HNMessageBase& message, int dept
                 return false;
         } else if (std::strcmp(kind, "List") == 0) {
             if (!readList(child, message, address, depth)) return false;
+        } else if (std::strcmp(kind, "Object") == 0) {
+            if (!readObject(child, message, address, depth)) return false;
         } else {
             return false;
         }
@@ -136,6 +166,12 @@ int XMLDecoder::unSerialize(HNMessageBase& message, const std::string& text, KsX
             if (root) return kXmlNotTheMessage;
             root = node;
         }
+    }
+    if (root && xmlmsg::hasElementForm(root, message)) {
+        HNMessageBase decoded(message.getType(), message.getSubtype());
+        if (!xmlmsg::readElementForm(root, decoded)) return kXmlNotTheMessage;
+        static_cast<HNMessageBase&>(message) = std::move(decoded);
+        return 0;
     }
     int type = 0;
     int subtype = 0;

@@ -290,6 +290,11 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
                                      const char* userName, const char* credential, std::string* token) {
     if (!contents || !credential || !token) return kBadRequest;
     std::string host = FieldText(contents->hubserveHost);
+    // An empty token record (no session asked for) builds an empty token.
+    if (host.empty() && !*credential) {
+        token->clear();
+        return 0;
+    }
     std::string built = makeTokenText(host, credential);
     TokenParts parts;
     if (!isPlainHostName(host) || !parseTokenText(built, &parts)) {

@@ -3,6 +3,7 @@
 // the session forwards and the tools' helpers as C++ functions; and none of
 // the services inside.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -129,6 +130,17 @@ TEST(ExportsTest, CommandFunctionsAndForwardsAreCppFunctions) {
     for (const char* symbol : kCppFunctions) EXPECT_TRUE(names.count(symbol)) << symbol;
     for (const char* plain : {"deInitialize", "InitializeConnectionPool", "CleanupConnectionPool"})
         EXPECT_FALSE(names.count(plain)) << plain;
+}
+
+TEST(ExportsTest, TheIndexCommandsExportTheirInterruptObjectAndEvent) {
+    const std::vector<Symbol> symbols = exported(false);
+    ASSERT_FALSE(symbols.empty()) << "nm found no symbols in libycommand.so";
+    for (const char* object : {"InterruptCallback", "m_ksEvent"}) {
+        auto found = std::find_if(symbols.begin(), symbols.end(),
+                                  [object](const Symbol& symbol) { return symbol.name == object; });
+        ASSERT_NE(found, symbols.end()) << object;
+        EXPECT_TRUE(found->type == 'B' || found->type == 'D') << object << " is an object: " << found->type;
+    }
 }
 
 TEST(ExportsTest, ServicesStayHidden) {

@@ -104,7 +104,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
     };
     const Case cases[] = {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", false},
-        {"ylist", "submitXML", false},   {"yoperation", "backup", true},  {"yoperation", "capture", true},
+        {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", false},
         {"ymedia", "verify", false},     {"ylibrary", "enable", false},   {"ycreate", "sp", true},
     };

@@ -1,0 +1,201 @@
+#include "idxbrowse/IndexAnswer.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "kslib/Platform.h"
+#include "xmlmsg/GenericEntity.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Errors.h"
+
+using namespace xmlmsg::browse;
+
+namespace idxbrowse {
+
+namespace {
+
+struct Entry {
+    std::string path;
+    int64_t size = 0;
+    int64_t version = 0;
+    int64_t backupTime = 0;
+};
+
+int64_t requestNumber(const HNMessageBase& request, const xmlmsg::FieldAddress& at) {
+    return request.getint64(at.field, kRequestClass, at.id);
+}
+
+std::string entityText(const HNMessageBase* entity, const xmlmsg::FieldAddress& at) {
+    return entity ? entity->getstring(at.field, KsEntities::kGenericEntityClass, at.id) : std::string();
+}
+
+int64_t optionOf(const HNMessageBase& request, const xmlmsg::FieldAddress& at) {
+    const HNMessageBase* options = const_cast<HNMessageBase&>(request).getObjectAccessor(
+        true, false, kRequestOptions.index, kRequestOptions.field, kRequestClass, kRequestOptions.id,
+        kRequestOptionsType, kRequestOptionsSubtype);
+    return options ? options->getint64(at.field, kRequestOptionsClass, at.id) : 0;
+}
+
+std::vector<std::string> pathsOf(const HNMessageBase& request) {
+    std::vector<std::string> paths;
+    const std::vector<HNMessageBase>* list = const_cast<HNMessageBase&>(request).getlistobject<HNMessageBase>(
+        kRequestPaths.index, kRequestPaths.field, kRequestClass, kRequestPaths.id, false);
+    if (list)
+        for (const HNMessageBase& path : *list) paths.push_back(path.getstring(kPathText.field, kPathClass, kPathText.id));
+    return paths;
+}
+
+// Whether a path lies in a folder (or is it); deeper only when recursing.
+bool inFolder(const std::string& folder, const std::string& path, bool recurse) {
+    if (path == folder) return true;
+    const std::string prefix = folder.ends_with('/') || folder.ends_with('\\') ? folder : folder + "/";
+    if (!path.starts_with(prefix)) return false;
+    return recurse || path.find('/', prefix.size()) == std::string::npos;
+}
+
+bool selects(const std::vector<std::string>& paths, bool patterns, bool recurse, const std::string& path) {
+    if (paths.empty()) return true;
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& asked) {
+        return patterns ? fnmatch(asked.c_str(), path.c_str(), FNM_NOESCAPE) == 0 : inFolder(asked, path, recurse);
+    });
+}
+
+databrowse::BrowseResponse responseOf(int64_t result, const std::vector<Entry>& entries, size_t first, size_t last) {
+    databrowse::BrowseResponse response;
+    response.setint64(kResponseResult.index, kResponseResult.field, result, kResponseClass, kResponseResult.id);
+    if (result != kAnswered) return response;
+    HNMessageBase* browseResult =
+        response.getObjectAccessor(true, true, kResponseBrowseResult.index, kResponseBrowseResult.field,
+                                   kResponseClass, kResponseBrowseResult.id, kResultType, kResultSubtype);
+    if (first == last) return response;
+    std::vector<databrowse::BrowseData>* files = browseResult->getlistobject<databrowse::BrowseData>(
+        kResultFiles.index, kResultFiles.field, kResultClass, kResultFiles.id, true);
+    for (size_t i = first; i < last; ++i) {
+        databrowse::BrowseData& file = files->emplace_back();
+        file.setstring(kDataPath.index, kDataPath.field, entries[i].path, kDataClass, kDataPath.id);
+        file.setint64(kDataSize.index, kDataSize.field, entries[i].size, kDataClass, kDataSize.id);
+        file.setint64(kDataBackupTime.index, kDataBackupTime.field, entries[i].backupTime, kDataClass,
+                      kDataBackupTime.id);
+        file.setint64(kDataVersion.index, kDataVersion.field, entries[i].version, kDataClass, kDataVersion.id);
+    }
+    return response;
+}
+
+}  // namespace
+
+// The layer's accessors create on demand and so are not const; with create
+// false they change nothing.
+const HNMessageBase* entityOf(const HNMessageBase& request) {
+    return const_cast<HNMessageBase&>(request).getObjectAccessor(
+        true, false, kRequestEntity.index, kRequestEntity.field, kRequestClass, kRequestEntity.id,
+        KsEntities::kGenericEntityType, KsEntities::kGenericEntitySubtype);
+}
+
+size_t filesOf(const HNMessageBase& response) {
+    HNMessageBase* result = const_cast<HNMessageBase&>(response).getObjectAccessor(
+        true, false, kResponseBrowseResult.index, kResponseBrowseResult.field, kResponseClass,
+        kResponseBrowseResult.id, kResultType, kResultSubtype);
+    const auto* listed = result ? result->getlistobject<databrowse::BrowseData>(
+                                      kResultFiles.index, kResultFiles.field, kResultClass, kResultFiles.id, false)
+                                : nullptr;
+    return listed ? listed->size() : 0;
+}
+
+std::string setting(ysdk::Store& store, const std::string& key, const std::string& fallback) {
+    ysdk::Statement query(store.handle(), "SELECT value FROM settings WHERE key = ?1", {key});
+    return query.step() == ysdk::Statement::Step::Row ? query.text(0) : fallback;
+}
+
+YSDKResult clientOf(ysdk::Store& store, const HNMessageBase& request, int64_t* clientId) {
+    *clientId = 0;
+    ysdk::Statement query(store.handle(), "SELECT id FROM clients WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
+                          {entityText(entityOf(request), KsEntities::kEntityClientName)});
+    switch (query.step()) {
+    case ysdk::Statement::Step::Row: *clientId = query.integer(0); return 0;
+    case ysdk::Statement::Step::Done: return 0;
+    case ysdk::Statement::Step::Error: break;
+    }
+    return ysdk::kStoreFailure;
+}
+
+YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAccess& access, size_t perResponse,
+                  std::vector<databrowse::BrowseResponse>* responses) {
+    int64_t clientId = 0;
+    if (YSDKResult failed = clientOf(store, request, &clientId)) return failed;
+    if (clientId == 0) {
+        responses->push_back(responseOf(kUnknownEntity, {}, 0, 0));
+        return 0;
+    }
+    const HNMessageBase* entity = entityOf(request);
+    const int64_t from = requestNumber(request, kRequestFromTime);
+    const int64_t to = requestNumber(request, kRequestToTime);
+    ysdk::Statement query(
+        store.handle(),
+        "SELECT f.path, f.size, f.version, f.backup_time FROM protected_files f WHERE f.client_id = ?1 "
+        "AND (?2 = '' OR f.backup_set_id IN (SELECT b.id FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
+        "JOIN agents a ON a.client_id = i.client_id AND a.type_id = i.type_id WHERE i.client_id = ?1 "
+        "AND b.name = ?2 COLLATE NOCASE AND (?3 = '' OR a.name = ?3 COLLATE NOCASE))) "
+        "AND (?4 = '' OR f.subclient_id IN (SELECT s.id FROM subclients s WHERE s.backup_set_id = f.backup_set_id "
+        "AND s.name = ?4 COLLATE NOCASE)) "
+        "AND f.backup_time BETWEEN ?5 AND ?6 ORDER BY f.path, f.version, f.id",
+        {clientId, entityText(entity, KsEntities::kEntityBackupSetName), entityText(entity, KsEntities::kEntityAppName),
+         entityText(entity, KsEntities::kEntitySubclientName), from, to > 0 ? to : INT64_MAX});
+    const std::vector<std::string> paths = pathsOf(request);
+    const bool patterns = optionOf(request, kPathsArePatterns) == 1;
+    const bool recurse = optionOf(request, kRecurse) == 1;
+    std::vector<Entry> entries;
+    const bool read = ysdk::forEachRow(query, [&](const ysdk::Row& row) {
+        Entry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3)};
+        if (!selects(paths, patterns, recurse, entry.path)) return;
+        if (access.apply && !inFolder(access.folder, entry.path, true)) return;
+        entries.push_back(std::move(entry));
+    });
+    if (!read) return ysdk::kStoreFailure;
+    if (requestNumber(request, kRequestMode) != kAllVersionsMode) {
+        // Rows come by path and version: the last row of a path is its latest version.
+        std::vector<Entry> latest;
+        for (Entry& entry : entries) {
+            if (!latest.empty() && latest.back().path == entry.path) latest.pop_back();
+            latest.push_back(std::move(entry));
+        }
+        entries = std::move(latest);
+    }
+    const int64_t skip = std::max<int64_t>(requestNumber(request, kRequestSkipNode), 0);
+    const size_t first = std::min(entries.size(), static_cast<size_t>(skip));
+    const int64_t pageSize = requestNumber(request, kRequestPageSize);
+    size_t page = std::max<size_t>(perResponse, 1);
+    if (pageSize > 0 && static_cast<uint64_t>(pageSize) < page) page = static_cast<size_t>(pageSize);
+    if (first == entries.size()) responses->push_back(responseOf(kAnswered, entries, first, first));
+    for (size_t at = first; at < entries.size(); at += page)
+        responses->push_back(responseOf(kAnswered, entries, at, std::min(entries.size(), at + page)));
+    return 0;
+}
+
+ysdk::Fields requestFields(const HNMessageBase& request) {
+    const HNMessageBase* entity = entityOf(request);
+    std::string joined;
+    for (const std::string& path : pathsOf(request)) joined += (joined.empty() ? "" : " ") + path;
+    return {{"kind", std::to_string(requestNumber(request, kRequestKind))},
+            {"client", entityText(entity, KsEntities::kEntityClientName)},
+            {"backupSet", entityText(entity, KsEntities::kEntityBackupSetName)},
+            {"paths", joined},
+            {"mode", std::to_string(requestNumber(request, kRequestMode))},
+            {"recurse", std::to_string(optionOf(request, kRecurse))},
+            {"pathsArePatterns", std::to_string(optionOf(request, kPathsArePatterns))},
+            {"tokenGiven", ysdk::yesNo(request.isSet(kRequestToken.index, kRequestClass, kRequestToken.id))},
+            {"tokenEmpty", ysdk::yesNo(request.getstring(kRequestToken.field, kRequestClass, kRequestToken.id).empty())}};
+}
+
+YSDKResult openStore(const std::string& host, std::unique_ptr<ysdk::Store>* store) {
+    std::string reached = host;
+    if (reached.empty()) {
+        char configured[256] = {};
+        if (!KSPlatformInfo::findHubServerHostName(configured, sizeof configured)) return ysdk::kNoHost;
+        reached = configured;
+    }
+    return ysdk::Store::open(reached, store);
+}
+
+}  // namespace idxbrowse

@@ -1,0 +1,392 @@
+// ylist backupfiles against the stand-in index: the three forms of the
+// destination file, the failures of each step, local users' access, the
+// samples of -example and the SIGINT handler.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/CommandTest.h"
+#include "xmlmsg/BrowseMessages.h"
+#include "ycommand/Commands.h"
+#include "ycommand/IndexBrowse.h"
+
+namespace {
+
+using namespace xmlmsg::browse;
+using ytest::Error;
+using ytest::Text;
+
+const std::string kUsage =
+    "Usage: backupfiles [-af argsfile] [-dpath Destination path] [-tf tokenfile] [-tk token] [-opfrmt format] "
+    "[-example Example xml Request] [-h]        \n";
+
+std::string Request(const std::string& opType, const std::string& inside) {
+    return "<databrowse_BrowseRequest opType=\"" + opType + "\"><entity _type_=\"0\" appName=\"Linux File System\" "
+           "backupsetName=\"defaultBackupSet\" clientName=\"linux01\"/>" + inside + "</databrowse_BrowseRequest>";
+}
+const std::string kFindData = Request("Find", "<paths path=\"/data/*\"/>");
+const std::string kBrowseData = Request("Browse", "<paths path=\"/data\"/>");
+
+// The CSV lines of the files below /data, latest versions, by path.
+const std::string kA = "\"/data/a.txt\",20,1700086400\r\n";
+const std::string kSay = "\"/data/say \\\"hi\\\"\\\\ok.txt\",7,1700000000\r\n";
+const std::string kB = "\"/data/sub/b.bin\",-1294967296,1700000000\r\n";
+
+// The paths of each browse response of a text of serialized responses, in order.
+std::vector<std::vector<std::string>> ResponsesIn(const std::string& text) {
+    std::vector<std::vector<std::string>> responses;
+    size_t at = 0;
+    while (at < text.size()) {
+        const std::string end = "\n</Message>\n";
+        size_t stop = text.find(end, at);
+        if (text.compare(at, 8, "<Message") != 0 || stop == std::string::npos) {
+            ADD_FAILURE() << "not a sequence of messages: " << text.substr(at);
+            break;
+        }
+        stop += end.size();
+        databrowse::BrowseResponse response;
+        EXPECT_EQ(response.unserialize(text.substr(at, stop - at)), 0) << text.substr(at, stop - at);
+        std::vector<std::string> paths;
+        HNMessageBase* result =
+            response.getObjectAccessor(true, false, kResponseBrowseResult.index, kResponseBrowseResult.field,
+                                       kResponseClass, kResponseBrowseResult.id, kResultType, kResultSubtype);
+        auto* files = result ? result->getlistobject<databrowse::BrowseData>(kResultFiles.index, kResultFiles.field,
+                                                                              kResultClass, kResultFiles.id, false)
+                             : nullptr;
+        if (files)
+            for (const auto& file : *files) paths.push_back(file.getstring(kDataPath.field, kDataClass, kDataPath.id));
+        responses.push_back(paths);
+        at = stop;
+    }
+    return responses;
+}
+
+class ListIndexFilesTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, ytest::fixturePath("indexbrowse.sql"));
+        ASSERT_TRUE(status.ok()) << status.message;
+        request = root + "/request.xml";
+        destination = root + "/files.out";
+        writeRequest(kFindData);
+    }
+
+    void writeRequest(const std::string& text) { std::ofstream(request) << text; }
+    std::string files(const std::string& more) { return " -af " + request + " -dpath " + destination + more; }
+    bool destinationExists() {
+        struct stat status {};
+        return ::stat(destination.c_str(), &status) == 0;
+    }
+    void setStoreSetting(const std::string& key, const std::string& value) {
+        changeHubcell("INSERT OR REPLACE INTO settings(key, value) VALUES('" + key + "', '" + value + "')");
+    }
+
+    std::string request;
+    std::string destination;
+};
+
+TEST_F(ListIndexFilesTest, WritesTheResponsesInTheFormTheFormatAsks) {
+    struct Case {
+        const char* what;
+        std::string request;
+        std::string format;
+        bool framed;
+        bool csv;
+        std::vector<std::vector<std::string>> responses;  // when not csv
+        std::string lines;                                // when csv
+    };
+    const std::vector<std::string> all = {"/data/a.txt", "/data/say \"hi\"\\ok.txt", "/data/sub/b.bin"};
+    const Case cases[] = {
+        {"find as csv", kFindData, " -opfrmt csv", false, true, {}, kA + kSay + kB},
+        {"browse lists the folder only", kBrowseData, " -opfrmt csv", false, true, {}, kA + kSay},
+        {"no format: framed", kFindData, "", true, false, {all}, ""},
+        {"-opfrmt without a value: framed", kFindData, " -opfrmt", true, false, {all}, ""},
+        {"another format: not framed", kFindData, " -opfrmt xml", false, false, {all}, ""},
+        {"CSV in capitals is not csv", kFindData, " -opfrmt CSV", false, false, {all}, ""},
+        {"a page of two files per response",
+         Request("Find", "<paging pageSize=\"2\" skipNode=\"0\"/><paths path=\"/data/*\"/>"), " -opfrmt xml", false,
+         false, {{all[0], all[1]}, {all[2]}}, ""},
+        {"every version", Request("Find", "<mode mode=\"4\"/><paths path=\"/data/a*\"/>"), " -opfrmt csv", false, true,
+         {}, "\"/data/a.txt\",10,1700000000\r\n" + kA},
+        {"as of a time", Request("Find", "<paths path=\"/data/a*\"/><timeRange fromTime=\"0\" toTime=\"1700000000\"/>"),
+         " -opfrmt csv", false, true, {}, "\"/data/a.txt\",10,1700000000\r\n"},
+        {"nothing matches", Request("Find", "<paths path=\"/none/*\"/>"), " -opfrmt csv", false, true, {}, ""},
+        {"unknown client: one response without files",
+         "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"nosuch\"/></databrowse_BrowseRequest>",
+         " -opfrmt xml", false, false, {{}}, ""},
+    };
+    for (const Case& c : cases) {
+        writeRequest(c.request);
+        expectRun(yclListIndexFiles, files(c.format), 0, {}, c.what);
+        std::string written = ytest::readFile(destination);
+        if (c.framed) {
+            ASSERT_TRUE(written.starts_with("<OUTPUT>") && written.ends_with("</OUTPUT>")) << c.what << written;
+            written = written.substr(8, written.size() - 17);
+        }
+        if (c.csv)
+            EXPECT_EQ(written, c.lines) << c.what;
+        else
+            EXPECT_EQ(ResponsesIn(written), c.responses) << c.what;
+    }
+}
+
+TEST_F(ListIndexFilesTest, SendsTheTokenAndTheFindSettingsOfKindThree) {
+    struct Case {
+        const char* what;
+        std::string request;
+        std::string kind;
+        std::string findSettings;  // the request options recurse and pathsArePatterns
+    };
+    const Case cases[] = {
+        {"find", kFindData, "3", "1"},
+        {"browse", kBrowseData, "2", "0"},
+    };
+    for (const Case& c : cases) {
+        writeRequest(c.request);
+        clearJournal();
+        expectRun(yclListIndexFiles, files(" -opfrmt csv"), 0, {}, c.what);
+        expectSent("IdxBrowseClient::Initialize",
+                   {"kind", "recurse", "pathsArePatterns", "tokenGiven", "tokenEmpty", "filesPerResponse", "sink",
+                    "interrupt"},
+                   {c.kind, c.findSettings, c.findSettings, "yes", "no", "1000", "yes", "yes"}, c.what);
+        EXPECT_EQ(calls(), (std::vector<std::string>{
+                               "YSDKInitialize", "getYSDKTokenInfoWrapper", "YSDKConstructTokenWrapper",
+                               "IdxBrowseClient::Initialize", "IdxBrowseClient::Browse",
+                               "IdxBrowseClient::cleanUpConfigurationOnHS", "YSDKDeInitialize",
+                               "YSDKInitialize", "getYSDKTokenInfoWrapper", "YSDKConstructTokenWrapper",
+                               "IdxBrowseClient::Initialize", "IdxBrowseClient::Browse",
+                               "IdxBrowseClient::cleanUpConfigurationOnHS", "YSDKDeInitialize"}))
+            << c.what;
+    }
+    EXPECT_EQ(xmlmsg::registeredSubsystems(), (std::vector<std::string>{"EVGui", "databrowse", "Indexing"}));
+}
+
+TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
+    const std::string unreadable = "backupfiles: Error 0x304: Failed to read the input file[" + request + "].\n";
+    struct Case {
+        const char* what;
+        std::string requestText;
+        std::string args;
+        const char* faultCall;
+        YSDKResult faultCode;
+        int code;
+        std::vector<ytest::Printed> printed;
+        std::string file;  // "-" when no destination file may be created
+    };
+    const Case cases[] = {
+        {"browse answering 2 still closes", kFindData, files(""), "IdxBrowseClient::Browse", 2, 0, {},
+         "<OUTPUT></OUTPUT>"},
+        {"browse failing", kFindData, files(""), "IdxBrowseClient::Browse", 5, 2,
+         {Error("backupfiles: Error 0x10c: Browse operation failed,check browse.log on mediaAgent for further "
+                "details\n")},
+         "<OUTPUT></OUTPUT>"},
+        {"initialize failing", kFindData, files(""), "IdxBrowseClient::Initialize", 0x40000040, 2,
+         {Error("backupfiles: Error 0x10c: Unable to prepare browse request, check browse.log on hubserve for "
+                "further details\n")},
+         "<OUTPUT></OUTPUT>"},
+        {"not a request", "<Message type=\"6\" subtype=\"151\"/>", files(""), nullptr, 0, 1, {Error(unreadable)}, "-"},
+        {"not XML", "<databrowse_BrowseRequest", files(""), nullptr, 0, 1, {Error(unreadable)}, "-"},
+        {"an unknown element", Request("Find", "<colour red=\"1\"/>"), files(""), nullptr, 0, 1, {Error(unreadable)},
+         "-"},
+        {"no argument file", kFindData, " -af " + root + "/none.xml -dpath " + destination, nullptr, 0, 1,
+         {Error("backupfiles: Error 0x304: Failed to read the input file[" + root + "/none.xml].\n")}, "-"},
+        {"argument file without destination", kFindData, " -af " + request, nullptr, 0, 2,
+         {Error("backupfiles: Error 0x10c: Unable to open destination file [], error [no destination file "
+                "given]\n")},
+         "-"},
+        {"destination in a missing folder", kFindData, " -af " + request + " -dpath " + root + "/no/such", nullptr, 0,
+         2,
+         {Error("backupfiles: Error 0x10c: Unable to open destination file [" + root +
+                "/no/such], error [No such file or directory]\n")},
+         "-"},
+        {"-tf with -tk", kFindData, files(" -tf a -tk b"), nullptr, 0, 2,
+         {Error("backupfiles: Error 0x303: Options -t and -tf cannot be used together. Either give the token or "
+                "the token file\n")},
+         "-"},
+    };
+    for (const Case& c : cases) {
+        std::remove(destination.c_str());
+        writeRequest(c.requestText);
+        clearFaults();
+        if (c.faultCall) failCall(c.faultCall, c.faultCode);
+        clearJournal();
+        expectRun(yclListIndexFiles, c.args, c.code, c.printed, c.what);
+        if (c.file == "-")
+            EXPECT_FALSE(destinationExists()) << c.what;
+        else
+            EXPECT_EQ(ytest::readFile(destination), c.file) << c.what;
+        const std::vector<std::string> made = calls();
+        const bool opened = !made.empty() && made.front() == "YSDKInitialize";
+        EXPECT_EQ(opened, made.size() > 0 && made.back() == "YSDKDeInitialize") << c.what << ": closed as opened";
+        const bool browsed = std::find(made.begin(), made.end(), "IdxBrowseClient::Browse") != made.end();
+        EXPECT_EQ(browsed, std::find(made.begin(), made.end(), "IdxBrowseClient::cleanUpConfigurationOnHS") !=
+                               made.end())
+            << c.what;
+    }
+}
+
+TEST_F(ListIndexFilesTest, AFailedWriteEndsTheCommandWithCodeTwo) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail writes";
+    const std::string browseFailed =
+        "backupfiles: Error 0x10c: Browse operation failed,check browse.log on mediaAgent for further details\n";
+    const ytest::RunCase cases[] = {
+        {"the opening tag", " -af " + request + " -dpath /dev/full", 2,
+         {Error("backupfiles: Error 0x10c: Unable to write to destination file [/dev/full], error [No space left on "
+                "device]\n")}},
+        {"a csv line: the sink stops the browse", " -af " + request + " -dpath /dev/full -opfrmt csv", 2,
+         {Error(browseFailed)}},
+        {"a response: the sink stops the browse", " -af " + request + " -dpath /dev/full -opfrmt xml", 2,
+         {Error(browseFailed)}},
+    };
+    expectRuns(yclListIndexFiles, cases);
+}
+
+TEST_F(ListIndexFilesTest, UsageHelpSamplesAndTheHostAlone) {
+    // The record counts fifteen entries, of which the last eight are empty.
+    expectRun(yclListIndexFiles, " -h", 0,
+              {Text(ytest::HelpPage(" Find Protected/Failed/Deleted Files ", kUsage,
+                                    {{"af", "Input xml request"},
+                                     {"dpath", "Destination path where the output needs to be saved"},
+                                     {"tf", "Reads token from a file"},
+                                     {"tk", "Token string"},
+                                     {"opfrmt", "Output file format"},
+                                     {"example", "Sample Input xml requests"},
+                                     {"h", "Displays help"}}) +
+                    std::string(8, ' '))});
+    expectRun(yclListIndexFiles, "", 1, {Text(kUsage + ytest::kUsageHint)}, "none of -hs, -af, -dpath");
+    expectRun(yclListIndexFiles, " -opfrmt csv -tf x", 1, {Text(kUsage + ytest::kUsageHint)}, "only others");
+    EXPECT_TRUE(calls().empty());
+    expectRun(yclListIndexFiles, " -colour", 1,
+              {Error("backupfiles: Error 0x301: Unsupported option -colour\n"), Text(kUsage + ytest::kUsageHint)});
+
+    clearJournal();
+    expectRun(yclListIndexFiles, " -hs " + std::string(kHost), 0, {}, "-hs alone");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "getYSDKTokenInfoWrapper",
+                                                 "YSDKConstructTokenWrapper", "YSDKDeInitialize",
+                                                 "YSDKInitialize", "getYSDKTokenInfoWrapper",
+                                                 "YSDKConstructTokenWrapper", "YSDKDeInitialize"}));
+
+    clearJournal();
+    for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
+        ytest::CommandRun run = ytest::runCommand(yclListIndexFiles, files(" -example -opfrmt csv"), mode);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.output, "") << "the samples go to standard output only";
+        const std::string find = " \nFind Example : \n ";
+        const std::string browse = "\n \nBrowse Example : \n ";
+        ASSERT_TRUE(run.out.starts_with(find)) << run.out;
+        const size_t middle = run.out.find(browse);
+        ASSERT_NE(middle, std::string::npos) << run.out;
+        const std::string samples[] = {run.out.substr(find.size(), middle - find.size()),
+                                       run.out.substr(middle + browse.size(),
+                                                      run.out.size() - middle - browse.size() - 1)};
+        const int64_t kinds[] = {kFindKind, kBrowseKind};
+        for (int i = 0; i < 2; ++i) {
+            databrowse::BrowseRequest decoded;
+            EXPECT_EQ(decoded.unserialize(samples[i]), 0) << samples[i];
+            EXPECT_EQ(decoded.getint64(kRequestKind.field, kRequestClass, kRequestKind.id), kinds[i]);
+        }
+        EXPECT_TRUE(samples[0].find("<paths path=\"\\**\\*\"/>") != std::string::npos) << samples[0];
+        EXPECT_TRUE(samples[1].find("<paths path=\"C:\\\"/>") != std::string::npos) << samples[1];
+    }
+    EXPECT_TRUE(calls().empty()) << "-example makes no SDK call";
+    EXPECT_FALSE(destinationExists());
+}
+
+TEST_F(ListIndexFilesTest, LocalUsersListOnlyWhatTheirAccessInformationShows) {
+    addUser("localuser", "Secret-123");
+    ASSERT_TRUE(ysdk::admin::signIn(kHost, "localuser").ok());
+    const std::string refused = "backupfiles: Error 0x10c: GetUserAccesInfo failed. [";
+    struct Case {
+        const char* what;
+        std::string v2;
+        std::string access;
+        YSDKResult fault;
+        int code;
+        std::vector<ytest::Printed> printed;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"V2 with access text", "1", "/data/sub", 0, 0, {}, kB},
+        {"V2 with an empty access text", "1", "", 0, 2,
+         {Error(refused + "no user access information for the user]\n")}, "<OUTPUT>"},
+        {"not V2", "0", "/data/sub", 0, 2, {Error(refused + "the index does not take user access information]\n")},
+         "<OUTPUT>"},
+        {"access information failing", "1", "/data/sub", 0x40000041, 2,
+         {Error(refused + "The Hubserve answered an error that has no description.]\n")}, "<OUTPUT>"},
+    };
+    for (const Case& c : cases) {
+        setStoreSetting("index_v2", c.v2);
+        setStoreSetting("user_access:localuser", c.access);
+        clearFaults();
+        if (c.fault) failCall("KSSIDINFO::GetUserAccesInfo", c.fault);
+        clearJournal();
+        const std::string format = c.code == 0 ? " -opfrmt csv" : "";
+        expectRun(yclListIndexFiles, files(format), c.code, c.printed, c.what);
+        EXPECT_EQ(ytest::readFile(destination), c.file) << c.what;
+        if (c.code == 0)
+            expectSent("IdxBrowseClient::Browse", {"userAccess", "applyUserAccess"}, {c.access, "yes"}, c.what);
+        else
+            for (const std::string& call : calls())
+                EXPECT_TRUE(call != "IdxBrowseClient::Browse" && call != "IdxBrowseClient::cleanUpConfigurationOnHS")
+                    << c.what << ": no browse, no clean-up";
+    }
+
+    // Another user is browsed without access settings.
+    ASSERT_TRUE(ysdk::admin::signIn(kHost, kUser).ok());
+    clearFaults();
+    clearJournal();
+    expectRun(yclListIndexFiles, files(" -opfrmt csv"), 0, {}, "an administrator");
+    EXPECT_EQ(ytest::readFile(destination), kA + kSay + kB);
+    expectSent("IdxBrowseClient::Browse", {"userAccess", "applyUserAccess"}, {"", "no"}, "an administrator");
+}
+
+TEST_F(ListIndexFilesTest, DestinationFilesTakeTheUmask) {
+    const mode_t saved = ::umask(0);
+    const mode_t cases[][2] = {{0, 0666}, {022, 0644}, {077, 0600}};
+    for (const auto& [mask, expected] : cases) {
+        std::remove(destination.c_str());
+        ::umask(mask);
+        ytest::CommandRun run = ytest::runCommand(yclListIndexFiles, files(" -opfrmt csv"));
+        EXPECT_EQ(run.code, 0) << run.err;
+        struct stat status {};
+        ASSERT_EQ(::stat(destination.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, expected) << std::oct << mask;
+    }
+    ::umask(saved);
+}
+
+TEST_F(ListIndexFilesTest, SigintOnlySetsTheQuitFlagWhichStopsTheBrowse) {
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGINT, nullptr, &previous), 0);
+    InterruptCallback.resetQuitFlag();
+    ytest::CommandRun run = ytest::runCommand(yclListIndexFiles, " -example");
+    EXPECT_EQ(run.code, 0);
+    // The handler stays installed after the command and only sets the flag.
+    EXPECT_FALSE(InterruptCallback.quitRequested());
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    EXPECT_TRUE(InterruptCallback.quitRequested());
+
+    // A set flag stops the browse before its first response: Browse answers 2.
+    clearJournal();
+    run = ytest::runCommand(yclListIndexFiles, files(""));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ytest::readFile(destination), "<OUTPUT></OUTPUT>");
+    const std::vector<std::string> made = calls();
+    EXPECT_NE(std::find(made.begin(), made.end(), "IdxBrowseClient::cleanUpConfigurationOnHS"), made.end());
+
+    InterruptCallback.resetQuitFlag();
+    ASSERT_EQ(::sigaction(SIGINT, &previous, nullptr), 0);
+    EXPECT_TRUE(m_ksEvent.isSet()) << "the command signals its event at its end";
+}
+
+}  // namespace
