@@ -124,7 +124,7 @@ YCMD_COMMAND(BUILT, STANDARD, yclCreateInstance, "instance")
 
 // Storage policies and client administration
 YCMD_COMMAND(PENDING, STANDARD, yclModifyGlobalFilters, "globalfilter")
-YCMD_COMMAND(PENDING, STANDARD, yclCreateSPCopy, "spcopy")
+YCMD_COMMAND(BUILT, STANDARD, yclCreateSPCopy, "spcopy")
 YCMD_COMMAND(BUILT, STANDARD, yclCreateSP, "sp")
 YCMD_COMMAND(PENDING, STANDARD, yclModifySchedulePolicy, "schedulepolicy")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteClient, "client")
@@ -134,7 +134,7 @@ YCMD_COMMAND(PENDING, STANDARD, yclDeleteMediaAgent, "mediaagent")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteSPCopy, "spcopy")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteSP, "sp")
 YCMD_COMMAND(PENDING, STANDARD, yclModifyClientGroup, "clientgroup")
-YCMD_COMMAND(PENDING, STANDARD, yclModifySPCopy, "spcopy")
+YCMD_COMMAND(BUILT, STANDARD, yclModifySPCopy, "spcopy")
 
 // Media listing
 YCMD_COMMAND(PENDING, STANDARD, yclListMediaAgents, "mediaagent")

@@ -75,6 +75,11 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kReplicationSetExists, "A replication set of that name already exists for the client's Datapod."},
     {kReplicationStateRefused, "The current state of the replication pair does not allow this operation."},
     {kStoragePolicyExists, "A storage policy of that name already exists."},
+    {kCopyExists, "A copy of that name already exists in the storage policy."},
+    {kSourceCopyRefused, "The source copy is not of the kind of the new copy (snap copy or not)."},
+    {kSnapCopyIncomplete,
+     "A further snap copy of a storage policy needs a source copy, a provisioning policy and a resource pool."},
+    {kDataPathExists, "The copy already writes to that data path."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

@@ -1,4 +1,5 @@
-// The storage policy calls: creating a storage policy with its data path.
+// The storage policy calls: creating a storage policy with its data path,
+// and the data path check that the copy calls share.
 //
 // A policy name already taken in any case is refused. The data path must
 // exist: the library belongs to the media agent, and unless the library is
@@ -10,6 +11,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/DataPaths.h"
 
 using namespace ysdk;
 
@@ -54,20 +56,24 @@ Fields createFields(const _YSetStoragePolicyParameters& request) {
     return fields;
 }
 
-YSDKResult checkDataPath(Store& store, const _YSetStoragePolicyParameters& request) {
-    const int64_t library = request.libraryId;
+}  // namespace
+
+YSDKResult ysdk::checkDataPath(Store& store, const DataPathIds& path) {
+    const int64_t library = path.libraryId;
     Statement found(store.handle(), "SELECT type FROM libraries WHERE id = ?1 AND media_agent_id = ?2",
-                    {library, static_cast<int64_t>(request.mediaAgentId)});
+                    {library, static_cast<int64_t>(path.mediaAgentId)});
     if (YSDKResult missing = firstRow(found, kNoSuchDataPath)) return missing;
     if (found.integer(0) == kMagneticLibraryType) return 0;
     if (YSDKResult missing = exists(store,
                                     "SELECT d.id FROM drive_pools d JOIN master_drive_pools m "
                                     "ON m.id = d.master_pool_id WHERE d.id = ?1 AND m.library_id = ?2",
-                                    {static_cast<int64_t>(request.drivePoolId), library}))
+                                    {static_cast<int64_t>(path.drivePoolId), library}))
         return missing;
     return exists(store, "SELECT id FROM scratch_pools WHERE id = ?1 AND library_id = ?2",
-                  {static_cast<int64_t>(request.scratchPoolId), library});
+                  {static_cast<int64_t>(path.scratchPoolId), library});
 }
+
+namespace {
 
 YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& request) {
     const std::string name = FieldText(request.storagePolicyName);
@@ -78,7 +84,9 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
     case Statement::Step::Error: return kStoreFailure;
     case Statement::Step::Done: break;
     }
-    if (YSDKResult missing = checkDataPath(store, request)) return missing;
+    if (YSDKResult missing = checkDataPath(
+            store, {request.mediaAgentId, request.libraryId, request.drivePoolId, request.scratchPoolId}))
+        return missing;
     const int64_t incremental = request.incrementalStoragePolicyId;
     if (incremental != 0) {
         Statement policy(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {incremental});

@@ -387,6 +387,38 @@ CREATE TABLE storage_policy_settings(
     silo_scratch_pool_id INTEGER NOT NULL,
     dfm_server TEXT NOT NULL);
 )SQL",
+    // 12: the settings a storage policy copy is created with and the data
+    // paths of copies; both go with their copy when it is deleted.
+    R"SQL(
+CREATE TABLE storage_policy_copy_settings(
+    copy_id INTEGER PRIMARY KEY,
+    mirror INTEGER NOT NULL,
+    source_copy_id INTEGER NOT NULL,
+    dedup_path TEXT NOT NULL,
+    encrypt INTEGER NOT NULL,
+    cipher INTEGER NOT NULL,
+    key_length INTEGER NOT NULL,
+    media_access INTEGER NOT NULL,
+    reencrypt INTEGER NOT NULL,
+    silo_backup INTEGER NOT NULL,
+    silo_media_agent_id INTEGER NOT NULL,
+    silo_library_id INTEGER NOT NULL,
+    silo_drive_pool_id INTEGER NOT NULL,
+    silo_scratch_pool_id INTEGER NOT NULL,
+    provisioning_policy TEXT NOT NULL,
+    resource_pool TEXT NOT NULL);
+CREATE TABLE copy_data_paths(
+    copy_id INTEGER NOT NULL,
+    media_agent_id INTEGER NOT NULL,
+    library_id INTEGER NOT NULL,
+    drive_pool_id INTEGER NOT NULL,
+    scratch_pool_id INTEGER NOT NULL,
+    PRIMARY KEY(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id));
+CREATE TRIGGER copy_rows_go_with_their_copy AFTER DELETE ON storage_policy_copies BEGIN
+    DELETE FROM storage_policy_copy_settings WHERE copy_id = old.id;
+    DELETE FROM copy_data_paths WHERE copy_id = old.id;
+END;
+)SQL",
 };
 
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

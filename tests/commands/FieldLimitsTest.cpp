@@ -117,6 +117,16 @@ TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
          "backupSet.name"},
         {"backup", yclBackup, fs + " -b defaultBackupSet", "s", backup, "Subclient name", "YSDKValidateBackup",
          "YSDKValidateBackup", "subclient.name"},
+        {"spcopy", yclCreateSPCopy, " -sp SP_Daily -n C1 -m ma01", "l", "", "Library name", "YSDKGetMediaLibraries"},
+        {"spcopy", yclCreateSPCopy, " -sp SP_Daily -n C2 -m ma02 -l \"Disk Library\"", "provisioningPolicy", "",
+         "Provisioning policy name", "YSDKSetStoragePolicyCopies_XML", "YSDKSetStoragePolicyCopies_XML",
+         "provisioningPolicy"},
+        {"spcopy", yclCreateSPCopy, " -sp SP_Daily -n C3 -m ma02 -l \"Disk Library\"", "ddpath", "", "DDB Path",
+         "YSDKSetStoragePolicyCopies_XML", "YSDKSetStoragePolicyCopies_XML", "deduplicationPath"},
+        {"sp", yclModifySPCopy, " -sp SP_Daily -o add_datapath -m ma01 -l x", "spc", "", "Storage Policy Copy name",
+         "YSDKGetStoragePolicyCopies"},
+        {"sp", yclModifySPCopy, " -sp SP_Daily -spc Secondary -o add_datapath -m ma02 -l \"Disk Library\"", "d", "",
+         "Drive Pool name", "YSDKAddDataPath_XML", "YSDKAddDataPath_XML", "drivePool.name"},
     };
     const std::string longest(1023, 'n');
     for (const NameField& f : fields) {

@@ -107,6 +107,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", false},
         {"ymedia", "verify", false},     {"ylibrary", "enable", false},   {"ycreate", "sp", true},
+        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},
     };
     for (const Case& c : cases) {
         ProcessRun list = runTool(c.tool, {"--help"});

@@ -1,0 +1,305 @@
+// ycreate spcopy: creates a copy of an existing storage policy (a secondary,
+// snap or mirror copy) with its data path, deduplication database path,
+// encryption settings, optional silo-to-tape data path and source copy, and
+// for snap copies a provisioning policy and resource pool. Every option is
+// checked and every name resolved to an id before the copy is created.
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "commands/policies/DataPath.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr size_t kLongestCopyName = 100;
+constexpr size_t kNameField = 1024;
+
+struct CreateCopyArgs {
+    std::string copy;                // -n
+    std::string policy;              // -sp
+    DataPathNames path;              // -m, -l, -d, -srp
+    std::string snapCopy;            // -snapCopy
+    std::string mirrorCopy;          // -mirrorCopy
+    std::string sourceCopy;          // -sourceCopy
+    std::string provisioningPolicy;  // -provisioningPolicy
+    std::string resourcePool;        // -resourcePool
+    std::string ddbPath;             // -ddpath
+    std::string encryptData;         // -encryptdata
+    std::string cipher;              // -cipher
+    std::string keyLength;           // -keylength
+    std::string mediaAccess;         // -mediaaccess
+    std::string reencrypt;           // -ReencryptDataOnCopy
+    std::string siloBackup;          // -siloBackup
+    DataPathNames silo;              // -siloDPMediaAgent, -siloDPLib, -siloDPDrivePool, -siloDPScratchPool
+};
+
+CommandOptions CreateCopyOptions(CreateCopyArgs& a) {
+    return {"Creates a new secondary copy (synchronous) from the specified storage policy",
+            {Option::Hubserver(),
+             {"sp", a.policy, {"storagepolicy", "Storage policy name under which new copy is to be created"}},
+             {"n", a.copy, {"copy", "Secondary copy name"}},
+             {"m", a.path.mediaAgent, {"mediaagent", "Media agent name"}},
+             {"l", a.path.library, {"library", "Media library name"}},
+             {"d", a.path.drivePool, {"drivepool", "Drive pool name to which backup data of Primary copy is directed"}},
+             {"srp", a.path.scratchPool, {"scratchpool", "Name of the scratch pool from which copy obtains new media"}},
+             {"snapCopy", a.snapCopy, Optional({"snapCopy", "Option to create snap copy (Y|N)"})},
+             {"mirrorCopy", a.mirrorCopy, Optional({"mirrorCopy", "Option to create mirror copy (Y|N)"})},
+             {"sourceCopy", a.sourceCopy, Optional({"sourceCopy", "Choose a source copy"})},
+             {"provisioningPolicy", a.provisioningPolicy,
+              Optional({"provisioningPolicy", "Provisioning policy name"})},
+             {"resourcePool", a.resourcePool, Optional({"resourcePool", "Resource pool name"})},
+             Option::TokenFile(),
+             Option::Token(),
+             {"ddpath", a.ddbPath, Optional({"ddbPath", "DDB Path"})},
+             {"encryptdata", a.encryptData, Optional({"encrypt", "Encrypt Data(y|n)"})},
+             {"cipher", a.cipher,
+              Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"})},
+             {"keylength", a.keyLength, Optional({"keylength", "Key Length(128|256)"})},
+             {"mediaaccess", a.mediaAccess, Optional({"mediaaccess", "Direct Media Access (password|noaccess)"})},
+             {"ReencryptDataOnCopy", a.reencrypt,
+              Optional({"ReencryptDataOnCopy", "Data on source copy already encrypted (Y|N)"})},
+             {"siloBackup", a.siloBackup,
+              Optional({"siloBackup", "Option to enable Backup SI Silo to Tape (Y|N)"})},
+             {"siloDPLib", a.silo.library, Optional({"siloDPLib", "Backup Silo to Tape Library name"})},
+             {"siloDPMediaAgent", a.silo.mediaAgent,
+              Optional({"siloDPMediaAgent", "Backup Silo to Tape Media Agent name"})},
+             {"siloDPDrivePool", a.silo.drivePool,
+              Optional({"siloDPDrivePool", "Backup Silo to Tape drive pool name"})},
+             {"siloDPScratchPool", a.silo.scratchPool,
+              Optional({"siloDPScratchPool", "Backup Silo to Tape scratch pool name"})},
+             Option::Help()}};
+}
+
+bool Is(const std::string& value, const char* word) { return strcasecmp(value.c_str(), word) == 0; }
+
+// The checks before the session: the required names, the copy name's
+// length, and every text against the field it is sent in.
+Stop CheckOptions(CommandFrame& frame, const CreateCopyArgs& a) {
+    OutputFormatter& out = frame.out;
+    if (a.copy.empty()) return NotSpecified(out, frame.help, "Storage Policy copy name");
+    if (a.copy.size() > kLongestCopyName) {
+        out.DisplayError(kErrTooLong, "Copy name cannot be more than %d characters",
+                         static_cast<int>(kLongestCopyName));
+        return StopWith(kUsageError);
+    }
+    if (a.policy.empty()) return NotSpecified(out, frame.help, "Storage Policy name");
+    if (a.path.mediaAgent.empty()) return NotSpecified(out, frame.help, "Media Agent name");
+    if (a.path.library.empty()) return NotSpecified(out, frame.help, "Library name");
+    const bool fits = FitsField(out, kNameField, a.policy, "Storage Policy name") &&
+                      FitsField(out, kNameField, a.path.mediaAgent, "Media Agent name") &&
+                      FitsField(out, kNameField, a.path.library, "Library name") &&
+                      FitsField(out, kNameField, a.path.drivePool, "Drive Pool name") &&
+                      FitsField(out, kNameField, a.path.scratchPool, "Scratch Pool name") &&
+                      FitsField(out, kNameField, a.sourceCopy, "Source copy name") &&
+                      FitsField(out, kNameField, a.ddbPath, "DDB Path") &&
+                      FitsField(out, kNameField, a.silo.library, "Silo Library name") &&
+                      FitsField(out, kNameField, a.silo.mediaAgent, "Silo Media Agent name") &&
+                      FitsField(out, kNameField, a.silo.drivePool, "Silo Drive Pool name") &&
+                      FitsField(out, kNameField, a.silo.scratchPool, "Silo Scratch Pool name") &&
+                      FitsField(out, kNameField, a.provisioningPolicy, "Provisioning policy name") &&
+                      FitsField(out, kNameField, a.resourcePool, "Resource pool name");
+    return fits ? kGoOn : StopWith(kUsageError);
+}
+
+struct Encryption {
+    int encrypt = 0;
+    int cipher = 0;
+    int keyLength = 0;
+    int mediaAccess = 0;
+    int reencrypt = 0;
+};
+
+struct Word {
+    const char* word;
+    int code;
+};
+constexpr Word kCiphers[] = {{"blowfish", 2}, {"aes", 3}, {"serpent", 4}, {"twofish", 5}, {"3-des", 6}, {"gost", 8}};
+constexpr Word kMediaAccess[] = {{"password", 0}, {"noaccess", 1}};
+constexpr Word kReencrypt[] = {{"n", 0}, {"y", 1}};
+constexpr int kTripleDesKeyLength = 192;
+
+// The code of a word of the table, in any case; an absent word takes the
+// table's first. False for a word the table does not hold.
+template <size_t N>
+bool CodeOf(const Word (&table)[N], const std::string& value, int& code) {
+    if (value.empty()) {
+        code = table[0].code;
+        return true;
+    }
+    for (const Word& entry : table)
+        if (Is(value, entry.word)) {
+            code = entry.code;
+            return true;
+        }
+    return false;
+}
+
+Stop RefuseValue(OutputFormatter& out, const char* format, const std::string& value) {
+    out.DisplayError(kErrInvalidArgument, format, value.c_str());
+    return StopWith(kUsageError);
+}
+
+// The encryption settings: with -encryptdata y the cipher, key length, media
+// access and re-encryption codes; without it none is read. A value of
+// -encryptdata other than y or n is refused rather than taken as n, so that a
+// request to encrypt never creates a copy in the clear.
+Stop ReadEncryption(OutputFormatter& out, const CreateCopyArgs& a, Encryption& e) {
+    if (a.encryptData.empty() || Is(a.encryptData, "n")) return kGoOn;
+    if (!Is(a.encryptData, "y")) return RefuseValue(out, "Invalid Encrypt Data option %s", a.encryptData);
+    e.encrypt = 1;
+    if (!CodeOf(kCiphers, a.cipher, e.cipher))
+        return RefuseValue(out,
+                           "Invalid Data Encryption Algorithm %s. Possible values are BLOWFISH, AES, SERPENT, "
+                           "TWOFISH, 3-DES and GOST.",
+                           a.cipher);
+    const bool tripleDes = Is(a.cipher, "3-des");
+    if (a.keyLength.empty())
+        e.keyLength = 128;
+    else if (a.keyLength == "128" || a.keyLength == "256")
+        e.keyLength = std::stoi(a.keyLength);
+    else
+        return RefuseValue(out, "Invalid Key Length %s", a.keyLength);
+    if (tripleDes) e.keyLength = kTripleDesKeyLength;
+    if (!CodeOf(kMediaAccess, a.mediaAccess, e.mediaAccess))
+        return RefuseValue(out, "Invalid Media Access option %s", a.mediaAccess);
+    if (!CodeOf(kReencrypt, a.reencrypt, e.reencrypt))
+        return RefuseValue(out, "Invalid encryption/re-encryption option %s", a.reencrypt);
+    return kGoOn;
+}
+
+// The request as the names were typed; the ids are filled once resolved.
+// The texts were checked to fit their fields before.
+bool FillNames(OutputFormatter& out, const CreateCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+    return CopyField(out, request.copyName, a.copy, "Copy name") &&
+           CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
+           CopyField(out, request.mediaAgentName, a.path.mediaAgent, "Media Agent name") &&
+           CopyField(out, request.libraryName, a.path.library, "Library name") &&
+           CopyField(out, request.drivePoolName, a.path.drivePool, "Drive Pool name") &&
+           CopyField(out, request.scratchPoolName, a.path.scratchPool, "Scratch Pool name") &&
+           CopyField(out, request.sourceCopyName, a.sourceCopy, "Source copy name") &&
+           CopyField(out, request.deduplicationPath, a.ddbPath, "DDB Path") &&
+           CopyField(out, request.siloLibraryName, a.silo.library, "Silo Library name") &&
+           CopyField(out, request.siloMediaAgentName, a.silo.mediaAgent, "Silo Media Agent name") &&
+           CopyField(out, request.siloDrivePoolName, a.silo.drivePool, "Silo Drive Pool name") &&
+           CopyField(out, request.siloScratchPoolName, a.silo.scratchPool, "Silo Scratch Pool name") &&
+           CopyField(out, request.provisioningPolicy, a.provisioningPolicy, "Provisioning policy name") &&
+           CopyField(out, request.resourcePool, a.resourcePool, "Resource pool name");
+}
+
+// The policy's copies, the duplicate test, the snap prerequisites and the
+// source copy, which must be of the new copy's kind.
+Stop CheckCopies(CommandFrame& frame, const CreateCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+    OutputFormatter& out = frame.out;
+    _YGetStoragePolicycopiesParameters copiesRequest;
+    copiesRequest.storagePolicyId = request.storagePolicyId;
+    std::memcpy(copiesRequest.storagePolicyName, request.storagePolicyName, sizeof copiesRequest.storagePolicyName);
+    SdkArray<_YStoragePolicyCopyInfo> copies;
+    if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&copiesRequest, &copies.items, &copies.count), copies))
+        return stop;
+    if (FindNamed(copies, a.copy, Match::First) >= 0) {
+        out.DisplayError(kErrInvalidArgument, "Duplicate Storage Policy Copy name %s", a.copy.c_str());
+        return StopWith(kFailure);
+    }
+    const bool snap = request.snapCopy != 0;
+    const bool hasSnapCopy =
+        std::any_of(copies.begin(), copies.end(), [](const _YStoragePolicyCopyInfo& c) { return c.isSnap != 0; });
+    if (snap && hasSnapCopy) {
+        if (a.sourceCopy.empty()) return NotSpecified(out, frame.help, "Source copy name");
+        if (a.provisioningPolicy.empty()) return NotSpecified(out, frame.help, "Provisioning policy");
+        if (a.resourcePool.empty()) return NotSpecified(out, frame.help, "Resource pool");
+    }
+    if (a.sourceCopy.empty()) return kGoOn;
+    const int source = FindNamed(copies, a.sourceCopy, Match::First);
+    if (source < 0) {
+        out.DisplayError(kErrInvalidArgument, "Invalide Source Storage Policy Copy name %s", a.sourceCopy.c_str());
+        return StopWith(kFailure);
+    }
+    if ((copies.items[source].isSnap != 0) != snap) {
+        out.DisplayError(kErrInvalidArgument, "Invalide type for Source Storage Policy Copy name %s",
+                         a.sourceCopy.c_str());
+        return StopWith(kFailure);
+    }
+    request.sourceCopyId = copies.items[source].id;
+    return kGoOn;
+}
+
+}  // namespace
+
+int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("spcopy", args, mode, out, argvMode, argv, argc);
+    CreateCopyArgs a;
+    if (Stop stop = frame.ReadOptions(CreateCopyOptions(a))) return *stop;
+    g_evDebug.debugLvl(
+        10,
+        "Command Line Input:\nSecondary copy name:[%s]\nStorage Policy Name:[%s]\nMedia Agent Name:[%s]\n"
+        "Media Library:[%s]\nDrive Pool Name:[%s]\nScratch Pool Name:[%s]\nHS:[%s]\nDDBPath:[%s]\n"
+        "encryptData:[%s]\nCipher:[%s]\nKeyLength:[%s]\nDirectMediaAccess:[%s]\nReEncData:[%s]\n"
+        "Create Snap Copy:[%s]\nCreate Mirror Copy:[%s]\nSource Copy:[%s]\nEnableSILOBackup:[%s]\n"
+        "SiloDPLibName:[%s]\nSiloDPMAName:[%s]\nSiloDrivePoolName:[%s]\nSiloScratchPoolName:[%s]",
+        a.copy.c_str(), a.policy.c_str(), a.path.mediaAgent.c_str(), a.path.library.c_str(), a.path.drivePool.c_str(),
+        a.path.scratchPool.c_str(), frame.session.host.c_str(), a.ddbPath.c_str(), a.encryptData.c_str(),
+        a.cipher.c_str(), a.keyLength.c_str(), a.mediaAccess.c_str(), a.reencrypt.c_str(), a.snapCopy.c_str(),
+        a.mirrorCopy.c_str(), a.sourceCopy.c_str(), a.siloBackup.c_str(), a.silo.library.c_str(),
+        a.silo.mediaAgent.c_str(), a.silo.drivePool.c_str(), a.silo.scratchPool.c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = CheckOptions(frame, a)) return *stop;
+    Encryption encryption;
+    if (Stop stop = ReadEncryption(frame.out, a, encryption)) return *stop;
+    const bool silo = Is(a.siloBackup, "y");
+    _YSetStoragePolicyCopyParameters request;
+    if (!FillNames(frame.out, a, request)) return kUsageError;
+    if (Is(a.snapCopy, "n")) request.snapCopy = 0;
+    if (Is(a.snapCopy, "y")) request.snapCopy = 1;
+    if (Is(a.mirrorCopy, "n")) request.mirrorCopy = 0;
+    if (Is(a.mirrorCopy, "y")) request.mirrorCopy = request.snapCopy = 1;
+
+    if (Stop stop = frame.Open()) return *stop;
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(frame.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies))
+        return *stop;
+    if (Stop stop = FindLastNamed(frame.out, policies, a.policy, "Storage Policy", request.storagePolicyId))
+        return *stop;
+    if (Stop stop = CheckCopies(frame, a, request)) return *stop;
+    DataPathIds path;
+    DataPathIds siloPath = kUnresolvedSiloPath;
+    if (Stop stop = ResolveMediaAgents(frame.out, a.path, silo ? &a.silo : nullptr, path, siloPath)) return *stop;
+    if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::LastOverAllMasterPools, path))
+        return *stop;
+    if (silo) {
+        if (Stop stop = ResolveSiloPath(frame.out, frame.help, a.path, a.silo, siloPath)) return *stop;
+    }
+
+    request.copyId = 0;
+    request.operation = 1;
+    request.mediaAgentId = path.mediaAgentId;
+    request.libraryId = path.libraryId;
+    request.drivePoolId = path.drivePoolId;
+    request.scratchPoolId = path.scratchPoolId;
+    request.reserved1 = 0;
+    request.reserved2 = 1;
+    request.reserved3 = 0;
+    request.encryptData = encryption.encrypt;
+    request.cipher = encryption.cipher;
+    request.keyLength = encryption.keyLength;
+    request.mediaAccess = encryption.mediaAccess;
+    request.reencryptOnCopy = encryption.reencrypt;
+    request.siloBackup = silo ? 1 : 0;
+    request.siloLibraryId = siloPath.libraryId;
+    request.siloMediaAgentId = siloPath.mediaAgentId;
+    request.siloDrivePoolId = siloPath.drivePoolId;
+    request.siloScratchPoolId = siloPath.scratchPoolId;
+    _YSetStoragePolicyCopyInfo info;
+    if (YSDKResult code = YSDKSetStoragePolicyCopies_XML(&request, &info)) return *SdkFailed(frame.out, code);
+    frame.out.SPrintf("Created storage policy copy successfully.\n");
+    g_evDebug.debugLvl(1, "Created storage policy copy[%s] successfully.", a.copy.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

@@ -1,0 +1,134 @@
+// ymodify spcopy: changes an existing copy of a storage policy. Its one
+// operation, "add_datapath", adds a data path (media agent, library, drive
+// pool, scratch pool) to the copy; the names are resolved to ids first.
+
+#include "commands/policies/DataPath.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+constexpr size_t kNameField = 1024;
+// The operation word, compared with regard to case.
+constexpr const char* kAddDataPath = "add_datapath";
+constexpr int kAddDataPathOperation = 168;
+
+struct ModifyCopyArgs {
+    std::string policy;       // -sp
+    std::string copy;         // -spc
+    std::string operation;    // -o
+    DataPathNames path;       // -m, -l, -d, -srp
+    std::string incremental;  // -isp, only logged
+    std::string dedupPath;    // -ddpath, not used
+    int streams = 1;          // -nstr, not used
+};
+
+CommandOptions ModifyCopyOptions(ModifyCopyArgs& a) {
+    return {"Modifies a existing storage policy copy",
+            {Option::Hubserver(),
+             {"sp", a.policy, {"storagepolicy", "Storage policy name"}},
+             {"spc", a.copy, {"copy", "Secondary copy name to be modified"}},
+             {"o", a.operation, {"operation", "The operation to perform"}},
+             {"m", a.path.mediaAgent, {"mediaagent", "Media agent name"}},
+             {"l", a.path.library, {"library", "Media library name"}},
+             {"d", a.path.drivePool, {"drivepool", "Drive pool name to which backup data of Primary copy is directed"}},
+             {"srp", a.path.scratchPool, {"scratchpool", "Name of the scratch pool from which copy obtains new media"}},
+             Option::TokenFile(),
+             Option::Token(),
+             Option::Help(),
+             // Taken, yet not in the help: accepted and not sent.
+             {"isp", a.incremental, kHidden},
+             {"ddpath", a.dedupPath, kHidden},
+             {"nstr", a.streams, kHidden}}};
+}
+
+// The checks before the session: the required names, those of the
+// operation, and every text against the field it is sent in.
+Stop CheckOptions(CommandFrame& frame, const ModifyCopyArgs& a) {
+    OutputFormatter& out = frame.out;
+    if (a.policy.empty()) return NotSpecified(out, frame.help, "Storage Policy name");
+    if (a.copy.empty()) return NotSpecified(out, frame.help, "Storage Policy Copy name");
+    if (a.operation.empty()) {
+        out.DisplayError(kErrMissingValue, "Operation is not specified");
+        frame.Usage();
+        return StopWith(kUsageError);
+    }
+    if (a.operation == kAddDataPath) {
+        if (a.path.mediaAgent.empty()) return NotSpecified(out, frame.help, "Media Agent name");
+        if (a.path.library.empty()) return NotSpecified(out, frame.help, "Library name");
+    }
+    return kGoOn;
+}
+
+// The request as the names were typed; the ids are filled once resolved.
+bool FillNames(OutputFormatter& out, const ModifyCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+    return CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
+           CopyField(out, request.copyName, a.copy, "Storage Policy Copy name") &&
+           CopyField(out, request.mediaAgentName, a.path.mediaAgent, "Media Agent name") &&
+           CopyField(out, request.libraryName, a.path.library, "Library name") &&
+           CopyField(out, request.drivePoolName, a.path.drivePool, "Drive Pool name") &&
+           CopyField(out, request.scratchPoolName, a.path.scratchPool, "Scratch Pool name");
+}
+
+// The last policy and the last copy of the typed names, in any case.
+Stop FindPolicyAndCopy(OutputFormatter& out, const ModifyCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    const int policy = FindNamed(policies, a.policy, Match::Last);
+    if (policy < 0) {
+        out.DisplayError(kErrInvalidArgument, "Storage Policy name %s is not found", a.policy.c_str());
+        return StopWith(kFailure);
+    }
+    request.storagePolicyId = policies.items[policy].id;
+    _YGetStoragePolicycopiesParameters copiesRequest;
+    copiesRequest.storagePolicyId = request.storagePolicyId;
+    std::memcpy(copiesRequest.storagePolicyName, request.storagePolicyName, sizeof copiesRequest.storagePolicyName);
+    SdkArray<_YStoragePolicyCopyInfo> copies;
+    if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&copiesRequest, &copies.items, &copies.count), copies))
+        return stop;
+    return FindLastNamed(out, copies, a.copy, "Storage Policy Copy", request.copyId);
+}
+
+}  // namespace
+
+int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
+    ModifyCopyArgs a;
+    if (Stop stop = frame.ReadOptions(ModifyCopyOptions(a))) return *stop;
+    g_evDebug.debugLvl(10,
+                       "Command Line Input:\nMedia Agent Name:[%s]\nMedia Library:[%s]\nStorage Policy Name:[%s]\n"
+                       "Copy Name:[%s]\nOperation:[%s]\nDrive Pool Name:[%s]\nScratch Pool Name:[%s]\n"
+                       "Incremental storage policy name:[%s]\n HS:[%s]",
+                       a.path.mediaAgent.c_str(), a.path.library.c_str(), a.policy.c_str(), a.copy.c_str(),
+                       a.operation.c_str(), a.path.drivePool.c_str(), a.path.scratchPool.c_str(),
+                       a.incremental.c_str(), frame.session.host.c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = CheckOptions(frame, a)) return *stop;
+    _YSetStoragePolicyCopyParameters request;
+    if (!FillNames(frame.out, a, request)) return kUsageError;
+
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = FindPolicyAndCopy(frame.out, a, request)) return *stop;
+    // Another operation word is refused only once the policy and copy were found.
+    if (a.operation != kAddDataPath) return *InvalidValue(frame.out, "operation", a.operation, kFailure);
+    DataPathIds path;
+    DataPathIds noSilo = kUnresolvedSiloPath;
+    if (Stop stop = ResolveMediaAgents(frame.out, a.path, nullptr, path, noSilo)) return *stop;
+    if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::First, path)) return *stop;
+
+    request.operation = kAddDataPathOperation;
+    request.mediaAgentId = path.mediaAgentId;
+    request.libraryId = path.libraryId;
+    request.drivePoolId = path.drivePoolId;
+    request.scratchPoolId = path.scratchPoolId;
+    _YSetStoragePolicyCopyInfo info;
+    if (YSDKResult code = YSDKAddDataPath_XML(&request, &info)) return *SdkFailed(frame.out, code);
+    frame.out.SPrintf("Modified storage policy copy successfully.\n");
+    g_evDebug.debugLvl(1, "Modified storage policy [%s] and copy [%s] successfully.", a.policy.c_str(),
+                       a.copy.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The data path a storage policy or one of its copies writes to, as the
+// Hubserve checks it: the library belongs to the media agent, and unless the
+// library is magnetic (type 3) the drive pool (under one of the library's
+// master pools) and the scratch pool belong to the library.
+
+#include "sdk/YSDKResult.h"
+#include "ysdk/Store.h"
+
+namespace ysdk {
+
+struct DataPathIds {
+    int mediaAgentId = 0;
+    int libraryId = 0;
+    int drivePoolId = 0;
+    int scratchPoolId = 0;
+};
+
+// 0 for a data path that exists, kNoSuchDataPath for one that does not.
+YSDKResult checkDataPath(Store& store, const DataPathIds& path);
+
+}  // namespace ysdk
