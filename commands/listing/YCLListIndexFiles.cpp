@@ -4,7 +4,9 @@
 // serialized (framed by <OUTPUT> and </OUTPUT> when no format is given) or as
 // one comma-separated line per listed file (-opfrmt csv).
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "idxbrowse/HostNames.h"
