@@ -75,6 +75,11 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kReplicationSetExists, "A replication set of that name already exists for the client's Datapod."},
     {kReplicationStateRefused, "The current state of the replication pair does not allow this operation."},
     {kStoragePolicyExists, "A storage policy of that name already exists."},
+    {kIncrementalPolicyInUse,
+     "The storage policy is the active incremental storage policy of another storage policy."},
+    {kPrimaryCopyRefused, "The primary copy of a storage policy cannot be deleted."},
+    {kPrimarySnapCopyRefused,
+     "The primary snap copy cannot be deleted while the storage policy has another snap copy."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";
