@@ -12,6 +12,7 @@ enum ResultCode : int {
 // The error codes the library raises itself (an SDK failure shows the SDK's code).
 enum ErrorCode : int {
     kNoMatch = 12,                    // the Hubserve answered nothing to show
+    kErrActiveIncrementalPolicy = 0x10c,  // a storage policy that serves another as incremental policy
     kErrTimeOutOfRange = 789,         // a date-time field out of range
     kErrNotATime = 790,               // not a real date and time
     kErrExchangeContent = 800,        // malformed Exchange database content

@@ -41,6 +41,24 @@ int FindNamed(const SdkArray<Record>& records, const std::string& name, Match ma
     return found;
 }
 
+// How a deletion compares a typed name with the records' names: exactly when
+// some record has exactly that name, so that of two names that differ only in
+// case the one typed is picked; otherwise without regard to case.
+enum class NameCompare { Exact, NoCase };
+
+bool SameName(const char* field, size_t size, const std::string& name, NameCompare compare);
+template <size_t N>
+bool SameName(const char (&field)[N], const std::string& name, NameCompare compare) {
+    return SameName(field, N, name, compare);
+}
+
+template <typename Record>
+NameCompare PreferExactName(const SdkArray<Record>& records, const std::string& name) {
+    for (const Record& record : records)
+        if (SameName(record.name, name, NameCompare::Exact)) return NameCompare::Exact;
+    return NameCompare::NoCase;
+}
+
 // The id of the last record named `name` without regard to case; a miss is
 // reported (0x303 "Invalid <kind> name <name>") and stops with 2.
 template <typename Record>

@@ -80,6 +80,11 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kSnapCopyIncomplete,
      "A further snap copy of a storage policy needs a source copy, a provisioning policy and a resource pool."},
     {kDataPathExists, "The copy already writes to that data path."},
+    {kIncrementalPolicyInUse,
+     "The storage policy is the active incremental storage policy of another storage policy."},
+    {kPrimaryCopyRefused, "The primary copy of a storage policy cannot be deleted."},
+    {kPrimarySnapCopyRefused,
+     "The primary snap copy cannot be deleted while the storage policy has another snap copy."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

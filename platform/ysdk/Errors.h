@@ -43,11 +43,17 @@
 //   0x40000020 kNoSuchReplicationPolicy  no replication policy has the name a request gives
 //   0x40000021 kReplicationSetExists     the client's agent already holds a set of that name
 //   0x40000022 kReplicationStateRefused  the state of the pair does not allow the operation
+//   0x40000050 kStoragePolicyExists a storage policy of that name already exists
 //   0x40000051 kCopyExists          a copy of that name already exists in the storage policy
 //   0x40000052 kSourceCopyRefused   a source copy of the other kind (snap or not) than the new copy
 //   0x40000053 kSnapCopyIncomplete  a further snap copy without its source copy, provisioning policy
 //                                   or resource pool
 //   0x40000054 kDataPathExists      the copy writes to that data path already
+//   0x40000058 kIncrementalPolicyInUse   a storage policy to delete is the active incremental
+//                                        storage policy of another policy
+//   0x40000059 kPrimaryCopyRefused       the primary copy of a storage policy cannot be deleted
+//   0x4000005a kPrimarySnapCopyRefused   the primary snap copy cannot be deleted while the policy
+//                                        has another snap copy
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
@@ -99,6 +105,9 @@ constexpr YSDKResult kCopyExists = 0x40000051;
 constexpr YSDKResult kSourceCopyRefused = 0x40000052;
 constexpr YSDKResult kSnapCopyIncomplete = 0x40000053;
 constexpr YSDKResult kDataPathExists = 0x40000054;
+constexpr YSDKResult kIncrementalPolicyInUse = 0x40000058;
+constexpr YSDKResult kPrimaryCopyRefused = 0x40000059;
+constexpr YSDKResult kPrimarySnapCopyRefused = 0x4000005a;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -1,0 +1,82 @@
+// ydelete sp: deletes one storage policy given by name. A policy that serves
+// another as its active incremental storage policy is refused; before
+// deleting, the operator confirms that archived data will be pruned, unless
+// -skc is given.
+
+#include "sdk/YSDK.h"
+#include "services/ArchiveConfirmation.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+// The policy to delete: the last of the typed name, exactly as typed when a
+// policy has exactly that name, else in any case. A matching policy that is
+// another's active incremental storage policy is refused at once.
+Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    const NameCompare compare = PreferExactName(policies, name);
+    bool found = false;
+    for (const _YStoragePolicyInfo& policy : policies) {
+        if (!SameName(policy.name, name, compare)) continue;
+        if (policy.isIncremental != 0) {
+            out.DisplayError(kErrActiveIncrementalPolicy,
+                             "Cannot delete   %s. This Storage Policy is an active Incremental Storage Policy for "
+                             "another Storage Policy",
+                             name.c_str());
+            return StopWith(kFailure);
+        }
+        policyId = policy.id;
+        found = true;
+    }
+    if (!found) return InvalidName(out, "Storage Policy", name);
+    return kGoOn;
+}
+
+}  // namespace
+
+int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
+    ArchiveConfirmation confirmation;
+    std::string policyName;
+    bool skipConfirmation = false;
+    if (Stop stop = frame.ReadOptions(
+            {"Deletes a Storage policy",
+             {Option::Hubserver(),
+              {"sp", policyName, {"storagepolicy", "Name of the Storage policy to be deleted"}},
+              Option::TokenFile(),
+              Option::Token(),
+              {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
+              Option::Help()}}))
+        return *stop;
+    g_evDebug.debugLvl(10, "Command Line Input:[%s]", policyName.c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    OutputFormatter& output = frame.out;
+    if (policyName.empty()) return *NotSpecified(output, frame.help, "Storage Policy name");
+    // The request carries the name as typed; one that does not fit is refused before the session.
+    _YDeleteStoragePolicyParameters request;
+    if (!CopyField(output, request.storagePolicyName, policyName, "Storage Policy name")) return kUsageError;
+
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = FindPolicy(output, policyName, request.storagePolicyId)) return *stop;
+    SetEntityField(confirmation.entity, EntityField::Type, kStoragePolicyEntity);
+    SetEntityField(confirmation.entity, EntityField::StoragePolicyId, request.storagePolicyId);
+    SetEntityField(confirmation.entity, EntityField::StoragePolicyName, policyName);
+    confirmation.AddEntity();
+
+    if (!skipConfirmation) {
+        switch (ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs | kReferenceCopyJobs)) {
+        case Confirmation::Confirmed: break;
+        case Confirmation::Declined: return kDeclined;
+        case Confirmation::Failed: return kFailure;
+        }
+    }
+    if (YSDKResult code = YSDKDeleteStoragePolicy_XML(&request)) return *SdkFailed(output, code);
+    output.SPrintf("Deleted storage policy successfully.\n");
+    g_evDebug.debugLvl(10, "Deleted storage policy[%s] successfully.", policyName.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

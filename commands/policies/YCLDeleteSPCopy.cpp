@@ -1,0 +1,115 @@
+// ydelete spcopy: deletes one copy of a storage policy, both given by name.
+// The primary copy is refused, and so is the primary snap copy while another
+// snap copy of the policy exists. The operator always confirms that archived
+// data will be pruned: there is no option to skip the question.
+
+#include "sdk/YSDK.h"
+#include "services/ArchiveConfirmation.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+// The id of the last policy of the typed name: exactly as typed when a policy
+// has exactly that name, else in any case.
+Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
+    SdkArray<_YStoragePolicyInfo> policies;
+    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    const NameCompare compare = PreferExactName(policies, name);
+    bool found = false;
+    for (const _YStoragePolicyInfo& policy : policies) {
+        if (!SameName(policy.name, name, compare)) continue;
+        policyId = policy.id;
+        found = true;
+    }
+    if (!found) return InvalidName(out, "Storage Policy", name);
+    return kGoOn;
+}
+
+Stop Refuse(OutputFormatter& out, const char* message) {
+    out.DisplayError(kErrInvalidArgument, "%s", message);
+    return StopWith(kFailure);
+}
+
+// The copy to delete, by the rule of the policy's name, and whether it may be
+// deleted: never the primary copy, and the primary snap copy only while the
+// policy has no other snap copy.
+Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequest, const std::string& name,
+              int& copyId) {
+    SdkArray<_YStoragePolicyCopyInfo> copies;
+    if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&listRequest, &copies.items, &copies.count), copies))
+        return stop;
+    const NameCompare compare = PreferExactName(copies, name);
+    const _YStoragePolicyCopyInfo* chosen = nullptr;
+    bool secondarySnapExists = false;
+    for (const _YStoragePolicyCopyInfo& copy : copies) {
+        if (SameName(copy.name, name, compare))
+            chosen = &copy;
+        else if (copy.isPrimary == 0 && copy.isSnap != 0)
+            secondarySnapExists = true;
+    }
+    if (!chosen) return InvalidName(out, "Storage Policy Copy", name);
+    if (chosen->isPrimary != 0 && chosen->isSnap == 0) return Refuse(out, "Primary copy cannot be deleted");
+    if (chosen->isPrimary != 0 && secondarySnapExists)
+        return Refuse(out, "Primary snap copy cannot be deleted when secondary snap copy eixsts");
+    copyId = chosen->id;
+    return kGoOn;
+}
+
+}  // namespace
+
+int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                    int argc) {
+    CommandFrame frame("spcopy", args, mode, out, argvMode, argv, argc);
+    ArchiveConfirmation confirmation;
+    std::string policyName;
+    std::string copyName;
+    if (Stop stop = frame.ReadOptions(
+            {"Deletes a Storage policy copy",
+             {Option::Hubserver(),
+              {"sp", policyName, {"storagepolicy", "Storage policy name"}},
+              {"spc", copyName, {"copy", "Name of the Storage policy copy to be deleted"}},
+              Option::TokenFile(),
+              Option::Token(),
+              Option::Help()}}))
+        return *stop;
+    g_evDebug.debugLvl(10,
+                       "Command Line Input:HS Name[%s],Storage Policy Name:[%s],Storage Policy Copy Name:[%s]",
+                       frame.session.host.c_str(), policyName.c_str(), copyName.c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+    OutputFormatter& output = frame.out;
+    if (policyName.empty()) return *NotSpecified(output, frame.help, "Storage Policy name");
+    if (copyName.empty()) return *NotSpecified(output, frame.help, "Storage Policy copy name");
+    // The requests carry the names as typed; one that does not fit is refused before the session.
+    _YGetStoragePolicycopiesParameters listRequest;
+    _YDeleteStoragePolicyCopyParameters request;
+    if (!CopyField(output, listRequest.storagePolicyName, policyName, "Storage Policy name") ||
+        !CopyField(output, request.storagePolicyName, policyName, "Storage Policy name") ||
+        !CopyField(output, request.copyName, copyName, "Storage Policy copy name"))
+        return kUsageError;
+
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = FindPolicy(output, policyName, listRequest.storagePolicyId)) return *stop;
+    request.storagePolicyId = listRequest.storagePolicyId;
+    if (Stop stop = FindCopy(output, listRequest, copyName, request.copyId)) return *stop;
+
+    KsEntities::GenericEntity& entity = confirmation.entity;
+    SetEntityField(entity, EntityField::Type, kCopyEntity);
+    SetEntityField(entity, EntityField::StoragePolicyId, request.storagePolicyId);
+    SetEntityField(entity, EntityField::StoragePolicyName, policyName);
+    SetEntityField(entity, EntityField::CopyId, request.copyId);
+    SetEntityField(entity, EntityField::CopyName, copyName);
+    confirmation.AddEntity();
+    switch (ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs | kReferenceCopyJobs)) {
+    case Confirmation::Confirmed: break;
+    case Confirmation::Declined: return kDeclined;
+    case Confirmation::Failed: return kFailure;
+    }
+    if (YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request)) return *SdkFailed(output, code);
+    output.SPrintf("Deleted storage policy copy successfully.\n");
+    g_evDebug.debugLvl(1, "Deleted storage policy copy[%s] successfully", copyName.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}
