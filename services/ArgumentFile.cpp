@@ -13,3 +13,7 @@ Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string
 void LogArgumentFileRead(const std::string& file, const std::string& record) {
     g_evDebug.debugLvl(1, "Input from File[%s]:%s", file.c_str(), record.c_str());
 }
+
+void LogCommandLineInput(const std::string& record) {
+    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str());
+}

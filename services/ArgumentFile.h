@@ -16,6 +16,8 @@ constexpr OptionHelp kArgumentFileHelp{"argsfile", "Reads arguments from a file"
 Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal);
 // The debug log's line for an argument file read: its path and the record.
 void LogArgumentFileRead(const std::string& file, const std::string& record);
+// The debug log's line of the record the options filled.
+void LogCommandLineInput(const std::string& record);
 
 // Reads the file into the record: `read(record, refusal)` answers 0 or an
 // error code, and may explain a refused value in `refusal`.
@@ -46,4 +48,14 @@ Option ArgumentFileOption(CommandFrame& frame, Record& record, OptionHelp help =
             return ProcessInputFile(into);
     };
     return ArgumentFileOption(frame, record, read, help);
+}
+
+// After the options: the record names the Hubserve the session uses, the debug
+// log shows the record as the options left it, and the frame applies the
+// session options.
+template <typename Record>
+Stop ApplySession(CommandFrame& frame, Record& record) {
+    record.hsName = frame.session.host;
+    LogCommandLineInput(record.c_str());
+    return frame.ApplySession();
 }

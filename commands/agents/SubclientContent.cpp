@@ -53,6 +53,26 @@ bool CreateAcceptsType(int appType) {
     return ModifyAcceptsType(appType) || appType == kImageLevelType || appType == kSrmType;
 }
 
+Option ContentOption(CommandFrame& frame, std::list<std::string>& content) {
+    const auto addEntry = [&frame, &content] {
+        std::string entry;
+        frame.parser->getArgument(entry, false);
+        if (!entry.empty()) content.push_back(entry);
+        return kGoOn;
+    };
+    return {"f", addEntry, {"content", "File/Directory Path to be included as content in the new Subclient"}};
+}
+
+Option WildcardOption(CommandFrame& frame, bool& wildcard) {
+    const auto readFlag = [&frame, &wildcard] {
+        if (frame.parser->getArgument(wildcard)) return kGoOn;
+        frame.out.DisplayError(kErrInvalidArgument, "Invalid value for option -%s", "wc");
+        frame.Usage();
+        return StopWith(kUsageError);
+    };
+    return {"wc", readFlag, Optional({"y|n", "Does File/Directory Paths have wildcards (y|n)"})};
+}
+
 Stop CheckContent(OutputFormatter& out, std::list<std::string>& content, int appType, bool appendMarker) {
     if (IsSqlServerType(appType)) return kGoOn;
     if (const int code = ValidateSubclientContent(content, appType)) {

@@ -12,6 +12,12 @@
 #include "sdk/Records.h"
 #include "services/CommandFrame.h"
 
+// The -f option: each value is one more content entry; an empty value adds none.
+Option ContentOption(CommandFrame& frame, std::list<std::string>& content);
+// The -wc option: a flag word (y|n); any other value is 0x303 "Invalid value
+// for option -wc" with the usage line, stopping with 1.
+Option WildcardOption(CommandFrame& frame, bool& wildcard);
+
 // The families of agent types (ids as GetAppType gives them).
 bool IsSqlServerType(int appType);
 bool IsExchangeDatabaseType(int appType);

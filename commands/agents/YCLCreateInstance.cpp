@@ -323,9 +323,7 @@ int yclCreateInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
     CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
     CreateCall call(frame);
     if (Stop stop = frame.ReadOptions(CreateInstanceOptions(call))) return *stop;
-    call.args.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, call.args)) return *stop;
     if (Stop stop = CheckOptions(call)) return *stop;
     if (Stop stop = FillRequest(call)) return *stop;
     call.drill.clientName = call.args.clientName;

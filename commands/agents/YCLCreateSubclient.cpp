@@ -316,18 +316,6 @@ int RunCreate(CreateCall& call) {
 
 CommandOptions CreateOptionTable(CommandFrame& frame, CreateCall& call) {
     _YCLCreateSubclientArgs& args = call.args;
-    const auto addContent = [&frame, &args] {
-        std::string entry;
-        frame.parser->getArgument(entry, false);
-        if (!entry.empty()) args.content.push_back(entry);
-        return kGoOn;
-    };
-    const auto readWildcard = [&frame, &args] {
-        if (frame.parser->getArgument(args.wildcard)) return kGoOn;
-        frame.out.DisplayError(kErrInvalidArgument, "Invalid value for option -%s", "wc");
-        frame.Usage();
-        return StopWith(kUsageError);
-    };
     return {"Creates a Subclient",
             {Option::Hubserver(),
              {"c", args.clientName, kClientHelp},
@@ -336,8 +324,8 @@ CommandOptions CreateOptionTable(CommandFrame& frame, CreateCall& call) {
              {"n", args.subclientName, {"subclient", "Name of the Subclient to be created"}},
              {"sp", args.storagePolicyName,
               {"storagepolicy", "Name of the Storage policy to be associated with the Subclient"}},
-             {"f", addContent, {"content", "File/Directory Path to be included as content in the new Subclient"}},
-             {"wc", readWildcard, Optional({"y|n", "Does File/Directory Paths have wildcards (y|n)"})},
+             ContentOption(frame, args.content),
+             WildcardOption(frame, args.wildcard),
              Option::TokenFile(),
              Option::Token(),
              ArgumentFileOption(frame, call.args),
@@ -352,8 +340,6 @@ int yclCreateSubclient(std::string args, YAPI_OutputMode mode, std::string* out,
     CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
     CreateCall call(frame);
     if (Stop stop = frame.ReadOptions(CreateOptionTable(frame, call))) return *stop;
-    call.args.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, call.args)) return *stop;
     return RunCreate(call);
 }

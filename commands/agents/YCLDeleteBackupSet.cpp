@@ -97,9 +97,7 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
               {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
               Option::Help()}}))
         return *stop;
-    record.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, record)) return *stop;
 
     OutputFormatter& output = frame.out;
     DrillDown drill;

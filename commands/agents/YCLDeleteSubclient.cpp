@@ -104,8 +104,6 @@ int yclDeleteSubclient(std::string args, YAPI_OutputMode mode, std::string* out,
     CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
     DeleteCall call(frame);
     if (Stop stop = frame.ReadOptions(DeleteOptionTable(frame, call))) return *stop;
-    call.args.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, call.args)) return *stop;
     return RunDelete(call);
 }

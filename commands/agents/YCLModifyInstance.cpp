@@ -110,9 +110,7 @@ int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
               Option::Token(),
               Option::Help()}}))
         return *stop;
-    record.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, record)) return *stop;
     OutputFormatter& output = frame.out;
     DrillDown drill;
     _YSetInstanceParameters request;

@@ -174,18 +174,6 @@ int RunModify(ModifyCall& call) {
 
 CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
     _YCLModifySubclientArgs& args = call.args;
-    const auto addContent = [&frame, &args] {
-        std::string entry;
-        frame.parser->getArgument(entry, false);
-        if (!entry.empty()) args.content.push_back(entry);
-        return kGoOn;
-    };
-    const auto readWildcard = [&frame, &args] {
-        if (frame.parser->getArgument(args.wildcard)) return kGoOn;
-        frame.out.DisplayError(kErrInvalidArgument, "Invalid value for option -%s", "wc");
-        frame.Usage();
-        return StopWith(kUsageError);
-    };
     return {"Modifies the content/Storage policy of a given subclient",
             {Option::Hubserver(),
              {"c", args.clientName, kClientHelp},
@@ -195,10 +183,10 @@ CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
              {"s", args.subclientName, {"subclient", "Name of the Subclient to be modified"}},
              {"sp", args.storagePolicyName,
               {"storagepolicy", "Name of the Storage policy to be associated with the Subclient"}},
-             {"f", addContent, {"content", "File/Directory Path to be included as content in the new Subclient"}},
+             ContentOption(frame, args.content),
              {"ow", call.overwrite, Optional({"overwrite", "If the contents needs to be overwritten (0|1)"})},
              {"drs", args.dataReaders, Optional({"dataReaders", "No. of Data Readers"})},
-             {"wc", readWildcard, Optional({"y|n", "Does File/Directory Paths have wildcards (y|n)"})},
+             WildcardOption(frame, args.wildcard),
              Option::TokenFile(),
              Option::Token(),
              ArgumentFileOption(frame, call.args),
@@ -212,8 +200,6 @@ int yclModifySubclient(std::string args, YAPI_OutputMode mode, std::string* out,
     CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
     ModifyCall call(frame);
     if (Stop stop = frame.ReadOptions(ModifyOptionTable(frame, call))) return *stop;
-    call.args.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, call.args)) return *stop;
     return RunModify(call);
 }

@@ -243,9 +243,7 @@ int yclGenerateReport(std::string args, YAPI_OutputMode mode, std::string* out, 
     OutputFormatter& formatter = frame.out;
     ReportCall call;
     if (Stop stop = frame.ReadOptions(ReportOptionTable(frame, call))) return *stop;
-    call.args.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, call.args)) return *stop;
     _YJobSummaryReportParameters request;
     if (Stop stop = CheckOptions(frame, call, request)) return *stop;
 

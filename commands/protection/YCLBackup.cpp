@@ -544,8 +544,6 @@ int yclBackup(std::string args, YAPI_OutputMode mode, std::string* out, bool arg
     CommandFrame frame("backup", args, mode, out, argvMode, argv, argc);
     BackupCall call(frame);
     if (Stop stop = frame.ReadOptions(BackupOptionTable(frame, call))) return *stop;
-    call.args.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, call.args)) return *stop;
     return RunBackup(call);
 }
