@@ -22,23 +22,42 @@
 
 enum class Match { First, Last };
 
+// How a look-up compares names: without regard to case; or, for a deletion or
+// a privileged change, a record of exactly the typed name (case included)
+// first, so that the record the user spelled out is the one changed, and only
+// without one without regard to case.
+enum class Names { NoCase, ExactFirst };
+
 // Whole-text comparison of a record's fixed name field without regard to case.
 bool SameNameNoCase(const char* field, size_t size, const std::string& name);
 template <size_t N>
 bool SameNameNoCase(const char (&field)[N], const std::string& name) {
     return SameNameNoCase(field, N, name);
 }
+// Whole-text comparison of a record's fixed name field, case included.
+bool SameNameExactly(const char* field, size_t size, const std::string& name);
+template <size_t N>
+bool SameNameExactly(const char (&field)[N], const std::string& name) {
+    return SameNameExactly(field, N, name);
+}
 
-// Index of the first or the last record named `name` without regard to case; -1 for none.
+// Index of the first or the last record named `name` as `names` says; -1 for none.
 template <typename Record>
-int FindNamed(const SdkArray<Record>& records, const std::string& name, Match match) {
-    int found = -1;
-    for (int i = 0; i < records.size(); ++i) {
-        if (!SameNameNoCase(records.items[i].name, name)) continue;
-        found = i;
-        if (match == Match::First) break;
-    }
-    return found;
+int FindNamed(const SdkArray<Record>& records, const std::string& name, Match match, Names names = Names::NoCase) {
+    const auto find = [&](bool exactly) {
+        int found = -1;
+        for (int i = 0; i < records.size(); ++i) {
+            const bool same = exactly ? SameNameExactly(records.items[i].name, name)
+                                      : SameNameNoCase(records.items[i].name, name);
+            if (!same) continue;
+            found = i;
+            if (match == Match::First) break;
+        }
+        return found;
+    };
+    if (names == Names::ExactFirst)
+        if (int exact = find(true); exact >= 0) return exact;
+    return find(false);
 }
 
 // The id of the last record named `name` without regard to case; a miss is
@@ -57,10 +76,10 @@ Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const 
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType);
 
 // The client list, asked for with the typed name or with an empty text, and
-// the index of the last client of that name; none is 0x303 "Invalid Client
-// name %S" and 2.
+// the index of the last client of that name as `names` says; none is 0x303
+// "Invalid Client name %S" and 2.
 Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-               int& index);
+               int& index, Names names = Names::NoCase);
 
 // The alert id a command sends: a non-zero alertId as given, its name not
 // looked at; else the id of the last alert named alertName (none: 0x303
@@ -79,6 +98,7 @@ struct DrillDown {
     std::string instanceName;
     std::string backupSetName;
 
+    Names names = Names::NoCase;  // how client, instance and backup set names are compared
     int agentType = -1;          // from the catalogue, then as validateAppType leaves it
     bool hasInstances = false;   // capability answers, asked before the session opens
     bool hasBackupSets = false;

@@ -74,6 +74,11 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchReplicationPolicy, "The replication policy does not exist."},
     {kReplicationSetExists, "A replication set of that name already exists for the client's Datapod."},
     {kReplicationStateRefused, "The current state of the replication pair does not allow this operation."},
+    {kPatternTooLong, "A global filter pattern is longer than 1023 characters."},
+    {kNoSuchSchedulePolicy, "The schedule policy does not exist."},
+    {kNotGenericPolicy, "Only a generic schedule policy can be associated with an entity this way."},
+    {kAlreadyAssociated, "The entity is already associated with the schedule policy."},
+    {kNotAssociated, "The entity is not associated with the schedule policy."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

@@ -43,6 +43,11 @@
 //   0x40000020 kNoSuchReplicationPolicy  no replication policy has the name a request gives
 //   0x40000021 kReplicationSetExists     the client's agent already holds a set of that name
 //   0x40000022 kReplicationStateRefused  the state of the pair does not allow the operation
+//   0x40000070 kPatternTooLong      a global filter pattern longer than a listing can show
+//   0x40000071 kNoSuchSchedulePolicy no schedule policy has the id a request gives
+//   0x40000072 kNotGenericPolicy    the schedule policy is not a generic one
+//   0x40000073 kAlreadyAssociated   the entity is associated with the schedule policy already
+//   0x40000074 kNotAssociated       the entity is not associated with the schedule policy
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
@@ -89,6 +94,11 @@ constexpr YSDKResult kNoSuchReplication = 0x4000001f;
 constexpr YSDKResult kNoSuchReplicationPolicy = 0x40000020;
 constexpr YSDKResult kReplicationSetExists = 0x40000021;
 constexpr YSDKResult kReplicationStateRefused = 0x40000022;
+constexpr YSDKResult kPatternTooLong = 0x40000070;
+constexpr YSDKResult kNoSuchSchedulePolicy = 0x40000071;
+constexpr YSDKResult kNotGenericPolicy = 0x40000072;
+constexpr YSDKResult kAlreadyAssociated = 0x40000073;
+constexpr YSDKResult kNotAssociated = 0x40000074;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);
