@@ -96,6 +96,12 @@ TEST_F(ModifyGlobalFiltersTest, SendsTheCompleteListOfTheFamily) {
         EXPECT_EQ(listed("windows"), c.windowsAfter) << c.what;
     }
     EXPECT_EQ(listed("netware"), "SYS:/tmp\n");
+    // Each removed duplicate is named in the debug log.
+    const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
+    for (const char* removed : {"Duplicate entry in list [/proc]", "Duplicate entry in list [*.bak]",
+                                "Duplicate entry in list [/var/tmp]"})
+        EXPECT_NE(log.find(removed), std::string::npos) << removed;
+    EXPECT_EQ(log.find("Duplicate entry in list [*.BAK]"), std::string::npos);
 }
 
 TEST_F(ModifyGlobalFiltersTest, RefusesBeforeTheSession) {
