@@ -141,7 +141,8 @@ TEST_F(ModifyClientGroupTest, Refusals) {
     };
     // Refusals of the member list come after the look-ups; every other code 1 before the session.
     const std::string afterLookups[] = {"already a member, names in other cases", "not a member",
-                                        "a group name with a suffix missing", "a group name that just fits is looked up"};
+                                        "a group name with a suffix missing",
+                                        "a group name that just fits is looked up"};
     expectRuns(yclModifyClientGroup, cases, [&](const ytest::RunCase& c) {
         if (std::find(std::begin(afterLookups), std::end(afterLookups), c.what) == std::end(afterLookups))
             expectNoCallOnUsageError(c);

@@ -105,7 +105,8 @@ TEST_F(ModifySchedulePolicyTest, AssociatesAndDissociatesTheEntityNamed) {
          {"YSDKInitialize", "YSDKGetSchedulePolicies", "YSDKGetClients", "YSDKGetApplicationTypes",
           "YSDKGetInstances", "YSDKGetBackupSets", "YSDKSetSchedulePolicy", "YSDKDeInitialize"},
          " -c linux01 -a Y_LINUX_FS", "Nightly Generic"},
-        {"no backup set of exactly the typed name: the last", " -scp Nightly Generic -c linux01 -a Y_LINUX_FS -b ARCHIVE",
+        {"no backup set of exactly the typed name: the last",
+         " -scp Nightly Generic -c linux01 -a Y_LINUX_FS -b ARCHIVE",
          {"5", "1", "29", "1", "3", "0", "nightly-5", "0"},
          {"YSDKInitialize", "YSDKGetSchedulePolicies", "YSDKGetClients", "YSDKGetApplicationTypes",
           "YSDKGetInstances", "YSDKGetBackupSets", "YSDKSetSchedulePolicy", "YSDKDeInitialize"},
@@ -140,7 +141,8 @@ TEST_F(ModifySchedulePolicyTest, AssociatesAndDissociatesTheEntityNamed) {
             std::vector<std::string> sent = c.sent;
             sent.insert(sent.begin() + 1, add ? "1" : "0");
             clearJournal();
-            ytest::CommandRun run = ytest::runCommand(yclModifySchedulePolicy, std::string(" -o ") + operation + c.options);
+            ytest::CommandRun run =
+                ytest::runCommand(yclModifySchedulePolicy, std::string(" -o ") + operation + c.options);
             EXPECT_EQ(run.code, 0) << what << run.err;
             EXPECT_EQ(run.out, add ? kAssociated : kDissociated) << what;
             EXPECT_EQ(run.err, "") << what;
