@@ -139,7 +139,7 @@ struct _YClientGroupControlParams {  // YSDKClientGroupControl
     int clientGroupId = 0;
     char clientGroupName[1024] = {};
     std::vector<_YClientInfo> members;  // only id and name set
-    int operation = 0;  // 3 removes the clients from the group
+    int operation = 0;  // 3 sets the member list and the description
     std::vector<std::string> descriptionLines;
 };
 

@@ -288,3 +288,9 @@ uint64_t GetAppTypeForReport(std::string_view name) {
     }
     return mask;
 }
+
+bool isBackupSetVisibleToUser(int appType) {
+    for (int hidden : {2, 3, 22, 23, 80})
+        if (appType == hidden) return false;
+    return true;
+}

@@ -44,3 +44,6 @@ bool GetYCLIAppName(std::list<std::string>& names);
 // Report mask of the type named exactly `name`; for a group type the OR of its
 // members' masks; 0 when the name or the group is unknown.
 uint64_t GetAppTypeForReport(std::string_view name);
+// Whether the backup sets of an agent type are shown to users: not for the
+// Oracle types (2, 22, 23, 80) nor for Informix (3); for every other type.
+bool isBackupSetVisibleToUser(int appType);

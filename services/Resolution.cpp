@@ -17,14 +17,14 @@ constexpr size_t kShortDescription = 70;
 
 // The instance and backup set choice: a level the agent type does not have
 // takes its first record when no name was typed; otherwise the last record of
-// the typed name.
+// the typed name, compared as `names` says.
 template <typename Record>
-Stop ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, bool hasLevel,
-                 bool requireChoice, const char* kind, int& id, int& index) {
+Stop ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, Names names,
+                 bool hasLevel, bool requireChoice, const char* kind, int& id, int& index) {
     if (!hasLevel && name.empty())
         index = records.size() > 0 ? 0 : -1;
     else
-        index = FindNamed(records, name, Match::Last);
+        index = FindNamed(records, name, Match::Last, names);
     if (index >= 0) {
         id = records.items[index].id;
         return kGoOn;
@@ -40,10 +40,9 @@ bool SameNameNoCase(const char* field, size_t size, const std::string& name) {
     return length == std::strlen(name.c_str()) && strncasecmp(field, name.c_str(), length) == 0;
 }
 
-bool SameName(const char* field, size_t size, const std::string& name, NameCompare compare) {
-    if (compare == NameCompare::NoCase) return SameNameNoCase(field, size, name);
+bool SameNameExactly(const char* field, size_t size, const std::string& name) {
     const size_t length = strnlen(field, size);
-    return length == name.size() && std::memcmp(field, name.data(), length) == 0;
+    return length == std::strlen(name.c_str()) && std::strncmp(field, name.c_str(), length) == 0;
 }
 
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType) {
@@ -54,10 +53,10 @@ bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentTyp
 }
 
 Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-                int& index) {
+                int& index, Names names) {
     const std::string sent = sendTypedName ? name : std::string();
     if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, sent, 0), clients)) return stop;
-    index = FindNamed(clients, name, Match::Last);
+    index = FindNamed(clients, name, Match::Last, names);
     if (index >= 0) return kGoOn;
     return InvalidName(out, "Client", name);
 }
@@ -108,7 +107,8 @@ Stop PrepareRequests(OutputFormatter& out, DrillDown& drill) {
 }
 
 Stop ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName) {
-    if (Stop stop = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex)) return stop;
+    if (Stop stop = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex, drill.names))
+        return stop;
     drill.clientId = drill.clients.items[drill.clientIndex].id;
     return kGoOn;
 }
@@ -126,8 +126,8 @@ Stop FetchInstances(OutputFormatter& out, DrillDown& drill) {
 }
 
 Stop ChooseInstance(OutputFormatter& out, DrillDown& drill, bool requireChoice) {
-    return ChooseLevel(out, drill.instances, drill.instanceName, drill.hasInstances, requireChoice, "Instance",
-                       drill.instanceId, drill.instanceIndex);
+    return ChooseLevel(out, drill.instances, drill.instanceName, drill.names, drill.hasInstances, requireChoice,
+                       "Instance", drill.instanceId, drill.instanceIndex);
 }
 
 Stop FetchBackupSets(OutputFormatter& out, DrillDown& drill) {
@@ -140,8 +140,8 @@ Stop FetchBackupSets(OutputFormatter& out, DrillDown& drill) {
 }
 
 Stop ChooseBackupSet(OutputFormatter& out, DrillDown& drill, bool requireChoice) {
-    return ChooseLevel(out, drill.backupSets, drill.backupSetName, drill.hasBackupSets, requireChoice, "BackupSet",
-                       drill.backupSetId, drill.backupSetIndex);
+    return ChooseLevel(out, drill.backupSets, drill.backupSetName, drill.names, drill.hasBackupSets, requireChoice,
+                       "BackupSet", drill.backupSetId, drill.backupSetIndex);
 }
 
 Stop FetchSubclients(OutputFormatter& out, DrillDown& drill) {

@@ -22,49 +22,58 @@
 
 enum class Match { First, Last };
 
+// How a look-up compares names: without regard to case; or, for a deletion or
+// a privileged change, a record of exactly the typed name (case included)
+// first, so that the record the user spelled out is the one changed, and only
+// without one without regard to case.
+enum class Names { NoCase, ExactFirst };
+
 // Whole-text comparison of a record's fixed name field without regard to case.
 bool SameNameNoCase(const char* field, size_t size, const std::string& name);
 template <size_t N>
 bool SameNameNoCase(const char (&field)[N], const std::string& name) {
     return SameNameNoCase(field, N, name);
 }
+// Whole-text comparison of a record's fixed name field, case included.
+bool SameNameExactly(const char* field, size_t size, const std::string& name);
+template <size_t N>
+bool SameNameExactly(const char (&field)[N], const std::string& name) {
+    return SameNameExactly(field, N, name);
+}
+template <size_t N>
+bool SameName(const char (&field)[N], const std::string& name, bool exactly) {
+    return exactly ? SameNameExactly(field, N, name) : SameNameNoCase(field, N, name);
+}
 
-// Index of the first or the last record named `name` without regard to case; -1 for none.
+// Whether a look-up over these records compares names case included: with
+// ExactFirst, when some record has exactly the typed name.
 template <typename Record>
-int FindNamed(const SdkArray<Record>& records, const std::string& name, Match match) {
+bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, Names names) {
+    if (names != Names::ExactFirst) return false;
+    for (const Record& record : records)
+        if (SameNameExactly(record.name, name)) return true;
+    return false;
+}
+
+// Index of the first or the last record named `name` as `names` says; -1 for none.
+template <typename Record>
+int FindNamed(const SdkArray<Record>& records, const std::string& name, Match match, Names names = Names::NoCase) {
+    const bool exactly = ComparesExactly(records, name, names);
     int found = -1;
     for (int i = 0; i < records.size(); ++i) {
-        if (!SameNameNoCase(records.items[i].name, name)) continue;
+        if (!SameName(records.items[i].name, name, exactly)) continue;
         found = i;
         if (match == Match::First) break;
     }
     return found;
 }
 
-// How a deletion compares a typed name with the records' names: exactly when
-// some record has exactly that name, so that of two names that differ only in
-// case the one typed is picked; otherwise without regard to case.
-enum class NameCompare { Exact, NoCase };
-
-bool SameName(const char* field, size_t size, const std::string& name, NameCompare compare);
-template <size_t N>
-bool SameName(const char (&field)[N], const std::string& name, NameCompare compare) {
-    return SameName(field, N, name, compare);
-}
-
-template <typename Record>
-NameCompare PreferExactName(const SdkArray<Record>& records, const std::string& name) {
-    for (const Record& record : records)
-        if (SameName(record.name, name, NameCompare::Exact)) return NameCompare::Exact;
-    return NameCompare::NoCase;
-}
-
 // The id of the last record named `name` without regard to case; a miss is
 // reported (0x303 "Invalid <kind> name <name>") and stops with 2.
 template <typename Record>
 Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, const char* kind,
-                   int& id) {
-    const int index = FindNamed(records, name, Match::Last);
+                   int& id, Names names = Names::NoCase) {
+    const int index = FindNamed(records, name, Match::Last, names);
     if (index < 0) return InvalidName(out, kind, name);
     id = records.items[index].id;
     return kGoOn;
@@ -75,10 +84,10 @@ Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const 
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType);
 
 // The client list, asked for with the typed name or with an empty text, and
-// the index of the last client of that name; none is 0x303 "Invalid Client
-// name %S" and 2.
+// the index of the last client of that name as `names` says; none is 0x303
+// "Invalid Client name %S" and 2.
 Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-               int& index);
+               int& index, Names names = Names::NoCase);
 
 // The alert id a command sends: a non-zero alertId as given, its name not
 // looked at; else the id of the last alert named alertName (none: 0x303
@@ -97,6 +106,7 @@ struct DrillDown {
     std::string instanceName;
     std::string backupSetName;
 
+    Names names = Names::NoCase;  // how client, instance and backup set names are compared
     int agentType = -1;          // from the catalogue, then as validateAppType leaves it
     bool hasInstances = false;   // capability answers, asked before the session opens
     bool hasBackupSets = false;

@@ -1,28 +1,11 @@
 // ylist globalfilter: the global filter patterns of one operating-system
 // family, as a list without a header.
 
-#include <strings.h>
-
+#include "commands/policies/FilterTypes.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "ycommand/Commands.h"
-
-namespace {
-
-// The filter type id of a family word; 0, which no family carries, for any other word.
-int FilterTypeOf(const std::string& family) {
-    static const struct {
-        const char* word;
-        int filterType;
-    } kFamilies[] = {{"Windows", 21}, {"Unix", 20}, {"Netware", 32}};
-    for (const auto& known : kFamilies) {
-        if (strcasecmp(family.c_str(), known.word) == 0) return known.filterType;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int yclListGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                 int argc) {

@@ -18,10 +18,10 @@ namespace {
 Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    const NameCompare compare = PreferExactName(policies, name);
+    const bool exactly = ComparesExactly(policies, name, Names::ExactFirst);
     bool found = false;
     for (const _YStoragePolicyInfo& policy : policies) {
-        if (!SameName(policy.name, name, compare)) continue;
+        if (!SameName(policy.name, name, exactly)) continue;
         if (policy.isIncremental != 0) {
             out.DisplayError(kErrActiveIncrementalPolicy,
                              "Cannot delete   %s. This Storage Policy is an active Incremental Storage Policy for "

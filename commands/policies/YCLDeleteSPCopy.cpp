@@ -3,6 +3,8 @@
 // snap copy of the policy exists. The operator always confirms that archived
 // data will be pruned: there is no option to skip the question.
 
+#include <algorithm>
+
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
@@ -17,15 +19,7 @@ namespace {
 Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    const NameCompare compare = PreferExactName(policies, name);
-    bool found = false;
-    for (const _YStoragePolicyInfo& policy : policies) {
-        if (!SameName(policy.name, name, compare)) continue;
-        policyId = policy.id;
-        found = true;
-    }
-    if (!found) return InvalidName(out, "Storage Policy", name);
-    return kGoOn;
+    return FindLastNamed(out, policies, name, "Storage Policy", policyId, Names::ExactFirst);
 }
 
 Stop Refuse(OutputFormatter& out, const char* message) {
@@ -41,16 +35,12 @@ Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequ
     SdkArray<_YStoragePolicyCopyInfo> copies;
     if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&listRequest, &copies.items, &copies.count), copies))
         return stop;
-    const NameCompare compare = PreferExactName(copies, name);
-    const _YStoragePolicyCopyInfo* chosen = nullptr;
-    bool secondarySnapExists = false;
-    for (const _YStoragePolicyCopyInfo& copy : copies) {
-        if (SameName(copy.name, name, compare))
-            chosen = &copy;
-        else if (copy.isPrimary == 0 && copy.isSnap != 0)
-            secondarySnapExists = true;
-    }
-    if (!chosen) return InvalidName(out, "Storage Policy Copy", name);
+    const int index = FindNamed(copies, name, Match::Last, Names::ExactFirst);
+    if (index < 0) return InvalidName(out, "Storage Policy Copy", name);
+    const _YStoragePolicyCopyInfo* chosen = &copies.items[index];
+    const bool secondarySnapExists = std::any_of(copies.begin(), copies.end(), [](const _YStoragePolicyCopyInfo& copy) {
+        return copy.isPrimary == 0 && copy.isSnap != 0;
+    });
     if (chosen->isPrimary != 0 && chosen->isSnap == 0) return Refuse(out, "Primary copy cannot be deleted");
     if (chosen->isPrimary != 0 && secondarySnapExists)
         return Refuse(out, "Primary snap copy cannot be deleted when secondary snap copy eixsts");

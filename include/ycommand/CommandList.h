@@ -123,17 +123,17 @@ YCMD_COMMAND(BUILT, STANDARD, yclCreateBackupSet, "backupset")
 YCMD_COMMAND(BUILT, STANDARD, yclCreateInstance, "instance")
 
 // Storage policies and client administration
-YCMD_COMMAND(PENDING, STANDARD, yclModifyGlobalFilters, "globalfilter")
+YCMD_COMMAND(BUILT, STANDARD, yclModifyGlobalFilters, "globalfilter")
 YCMD_COMMAND(BUILT, STANDARD, yclCreateSPCopy, "spcopy")
 YCMD_COMMAND(BUILT, STANDARD, yclCreateSP, "sp")
-YCMD_COMMAND(PENDING, STANDARD, yclModifySchedulePolicy, "schedulepolicy")
+YCMD_COMMAND(BUILT, STANDARD, yclModifySchedulePolicy, "schedulepolicy")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteClient, "client")
 YCMD_COMMAND(PENDING, STANDARD, yclMoveEntity, "move")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteDataAgent, "dataagent")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteMediaAgent, "mediaagent")
 YCMD_COMMAND(BUILT, STANDARD, yclDeleteSPCopy, "spcopy")
 YCMD_COMMAND(BUILT, STANDARD, yclDeleteSP, "sp")
-YCMD_COMMAND(PENDING, STANDARD, yclModifyClientGroup, "clientgroup")
+YCMD_COMMAND(BUILT, STANDARD, yclModifyClientGroup, "clientgroup")
 YCMD_COMMAND(BUILT, STANDARD, yclModifySPCopy, "spcopy")
 
 // Media listing

@@ -85,6 +85,11 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kPrimaryCopyRefused, "The primary copy of a storage policy cannot be deleted."},
     {kPrimarySnapCopyRefused,
      "The primary snap copy cannot be deleted while the storage policy has another snap copy."},
+    {kPatternTooLong, "A global filter pattern is longer than 1023 characters."},
+    {kNoSuchSchedulePolicy, "The schedule policy does not exist."},
+    {kNotGenericPolicy, "Only a generic schedule policy can be associated with an entity this way."},
+    {kAlreadyAssociated, "The entity is already associated with the schedule policy."},
+    {kNotAssociated, "The entity is not associated with the schedule policy."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

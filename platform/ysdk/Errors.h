@@ -54,6 +54,11 @@
 //   0x40000059 kPrimaryCopyRefused       the primary copy of a storage policy cannot be deleted
 //   0x4000005a kPrimarySnapCopyRefused   the primary snap copy cannot be deleted while the policy
 //                                        has another snap copy
+//   0x40000070 kPatternTooLong      a global filter pattern longer than a listing can show
+//   0x40000071 kNoSuchSchedulePolicy no schedule policy has the id a request gives
+//   0x40000072 kNotGenericPolicy    the schedule policy is not a generic one
+//   0x40000073 kAlreadyAssociated   the entity is associated with the schedule policy already
+//   0x40000074 kNotAssociated       the entity is not associated with the schedule policy
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
@@ -108,6 +113,11 @@ constexpr YSDKResult kDataPathExists = 0x40000054;
 constexpr YSDKResult kIncrementalPolicyInUse = 0x40000058;
 constexpr YSDKResult kPrimaryCopyRefused = 0x40000059;
 constexpr YSDKResult kPrimarySnapCopyRefused = 0x4000005a;
+constexpr YSDKResult kPatternTooLong = 0x40000070;
+constexpr YSDKResult kNoSuchSchedulePolicy = 0x40000071;
+constexpr YSDKResult kNotGenericPolicy = 0x40000072;
+constexpr YSDKResult kAlreadyAssociated = 0x40000073;
+constexpr YSDKResult kNotAssociated = 0x40000074;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -1,0 +1,114 @@
+// The stand-in's client administration calls refuse what the Hubserve refuses,
+// whatever a command checked before, and change nothing when they refuse.
+
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+class ClientAdminCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+    void TearDown() override {
+        YSDKDeInitialize();
+        HubserveTest::TearDown();
+    }
+};
+
+// Hubcell: policy 1 generic with targets on clients 1 and 2, policy 4 not
+// generic; client 1 holds instance 1, backup sets 1 to 3 and subclient 2 in
+// set 1; client 2 holds instance 4; group 3 exists.
+TEST_F(ClientAdminCallsTest, SchedulePolicyAssociationsNeedAGenericPolicyAndOneEntity) {
+    struct Case {
+        const char* what;
+        int policy, operation, client, instance, backupSet, subclient, group;
+        YSDKResult code;
+    } cases[] = {
+        {"an unknown operation", 1, 2, 3, 0, 0, 0, 0, ysdk::kBadRequest},
+        {"no entity", 1, 1, 0, 0, 0, 0, 0, ysdk::kBadRequest},
+        {"a group with a client", 1, 1, 3, 0, 0, 0, 3, ysdk::kBadRequest},
+        {"a group with an instance", 1, 1, 0, 1, 0, 0, 3, ysdk::kBadRequest},
+        {"an instance without its client", 1, 1, 0, 1, 0, 0, 0, ysdk::kBadRequest},
+        {"an unknown policy", 99, 1, 3, 0, 0, 0, 0, ysdk::kNoSuchSchedulePolicy},
+        {"a policy that is not generic", 4, 1, 3, 0, 0, 0, 0, ysdk::kNotGenericPolicy},
+        {"an unknown client", 1, 1, 77, 0, 0, 0, 0, ysdk::kNoSuchEntity},
+        {"an unknown group", 1, 1, 0, 0, 0, 0, 77, ysdk::kNoSuchClientGroup},
+        {"an instance of another client", 1, 1, 2, 1, 0, 0, 0, ysdk::kNoSuchEntity},
+        {"a backup set of another instance", 1, 1, 2, 4, 1, 0, 0, ysdk::kNoSuchEntity},
+        {"a subclient of another backup set", 1, 1, 1, 1, 2, 2, 0, ysdk::kNoSuchEntity},
+        {"a target held already", 1, 1, 1, 0, 0, 0, 0, ysdk::kAlreadyAssociated},
+        {"a target not held", 1, 0, 3, 0, 0, 0, 0, ysdk::kNotAssociated},
+        {"a narrower target than the one held", 1, 0, 1, 1, 0, 0, 0, ysdk::kNotAssociated},
+        {"a subclient of the client", 1, 1, 1, 1, 1, 2, 0, 0},
+        {"the same subclient again", 1, 1, 1, 1, 1, 2, 0, ysdk::kAlreadyAssociated},
+        {"the subclient dissociated", 1, 0, 1, 1, 1, 2, 0, 0},
+        {"a group", 1, 1, 0, 0, 0, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        _YSetSchedulePolicyParameters request;
+        request.schedulePolicyId = c.policy;
+        request.operation = c.operation;
+        request.clientId = c.client;
+        request.instanceId = c.instance;
+        request.backupSetId = c.backupSet;
+        request.subclientId = c.subclient;
+        request.clientGroupId = c.group;
+        EXPECT_EQ(YSDKSetSchedulePolicy(&request), c.code) << c.what;
+    }
+    EXPECT_EQ(YSDKSetSchedulePolicy(nullptr), ysdk::kBadRequest);
+}
+
+TEST_F(ClientAdminCallsTest, GlobalFiltersNeedAKnownFamilyAndPatternsThatFitAListing) {
+    _YSetOSFilterParameters request;
+    request.filterType = 21;
+    request.patterns = {"*.iso", std::string(1024, 'p')};
+    EXPECT_EQ(YSDKSetGlobalFilters(&request), ysdk::kPatternTooLong);
+    request.filterType = 22;
+    request.patterns = {"*.iso"};
+    EXPECT_EQ(YSDKSetGlobalFilters(&request), ysdk::kBadRequest);
+
+    // Nothing was stored: Windows keeps its three patterns.
+    _YGlobalFilterInfo* families = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetGlobalFilters(&families, &count), 0);
+    size_t windows = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (families[i].filterType == 21) windows += families[i].filters.size();
+    delete[] families;
+    EXPECT_EQ(windows, 3u);
+}
+
+TEST_F(ClientAdminCallsTest, GroupControlNeedsAKnownGroupAndSetsItsMembers) {
+    _YClientGroupControlParams request;
+    request.operation = 3;
+    request.clientGroupId = 77;
+    EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kNoSuchClientGroup);
+    request.clientGroupId = 3;
+    request.operation = 2;
+    EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kBadRequest);
+    request.operation = 3;
+    request.members.resize(2);
+    request.members[0].id = 2;
+    request.members[1].id = 99;  // no client record: kept as given
+    EXPECT_EQ(YSDKClientGroupControl(&request), 0);
+
+    _YClientGroupInfo* groups = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetClientGroups(&groups, &count), 0);
+    std::vector<int64_t> members;
+    for (int32_t i = 0; i < count; ++i)
+        if (groups[i].id == 3)
+            for (const _YClientGroupAssoc& member : groups[i].members) members.push_back(member.clientId);
+    delete[] groups;
+    EXPECT_EQ(members, (std::vector<int64_t>{2, 99}));
+}
+
+}  // namespace
