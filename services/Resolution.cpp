@@ -40,6 +40,11 @@ bool SameNameNoCase(const char* field, size_t size, const std::string& name) {
     return length == std::strlen(name.c_str()) && strncasecmp(field, name.c_str(), length) == 0;
 }
 
+bool SameName(const char* field, size_t size, const std::string& name) {
+    const size_t length = strnlen(field, size);
+    return length == std::strlen(name.c_str()) && std::memcmp(field, name.c_str(), length) == 0;
+}
+
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType) {
     agentType = GetAppType(name);
     if (agentType != 0) return true;

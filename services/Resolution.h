@@ -41,6 +41,23 @@ int FindNamed(const SdkArray<Record>& records, const std::string& name, Match ma
     return found;
 }
 
+// Whole-text comparison of a record's fixed name field, case included.
+bool SameName(const char* field, size_t size, const std::string& name);
+
+// As FindNamed, but a record named exactly `name`, case included, wins over
+// one that differs only in case: what a deletion or a privileged change acts
+// on is the record the operator spelled, when there is one.
+template <typename Record>
+int FindNamedPreferExact(const SdkArray<Record>& records, const std::string& name, Match match) {
+    int exact = -1;
+    for (int i = 0; i < records.size(); ++i) {
+        if (!SameName(records.items[i].name, sizeof records.items[i].name, name)) continue;
+        exact = i;
+        if (match == Match::First) break;
+    }
+    return exact >= 0 ? exact : FindNamed(records, name, match);
+}
+
 // The id of the last record named `name` without regard to case; a miss is
 // reported (0x303 "Invalid <kind> name <name>") and stops with 2.
 template <typename Record>

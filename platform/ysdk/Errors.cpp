@@ -74,6 +74,12 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNoSuchReplicationPolicy, "The replication policy does not exist."},
     {kReplicationSetExists, "A replication set of that name already exists for the client's Datapod."},
     {kReplicationStateRefused, "The current state of the replication pair does not allow this operation."},
+    {kClientNotDeconfigured, "The client must be deconfigured before it is deleted."},
+    {kAgentNotDeconfigured, "The Datapod must be deconfigured on the client before it is deleted."},
+    {kNoSuchMediaAgent, "The Hubcell holds no media agent of that id."},
+    {kMediaAgentInUse, "The media agent still serves libraries: only a forced deletion removes it."},
+    {kInstanceNotOnSources, "The instance is not on any of the source clients named."},
+    {kMoveToSameClient, "The instance is on the destination client already."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

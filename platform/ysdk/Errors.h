@@ -43,6 +43,12 @@
 //   0x40000020 kNoSuchReplicationPolicy  no replication policy has the name a request gives
 //   0x40000021 kReplicationSetExists     the client's agent already holds a set of that name
 //   0x40000022 kReplicationStateRefused  the state of the pair does not allow the operation
+//   0x40000060 kClientNotDeconfigured   a client to delete has not been deconfigured
+//   0x40000061 kAgentNotDeconfigured    a Datapod to delete has not been deconfigured on its client
+//   0x40000062 kNoSuchMediaAgent        no media agent has the id a request gives
+//   0x40000063 kMediaAgentInUse         a media agent to delete still serves libraries and was not forced
+//   0x40000064 kInstanceNotOnSources    the instance to move is on none of the source clients named
+//   0x40000065 kMoveToSameClient        the instance to move is on the destination client already
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
@@ -89,6 +95,12 @@ constexpr YSDKResult kNoSuchReplication = 0x4000001f;
 constexpr YSDKResult kNoSuchReplicationPolicy = 0x40000020;
 constexpr YSDKResult kReplicationSetExists = 0x40000021;
 constexpr YSDKResult kReplicationStateRefused = 0x40000022;
+constexpr YSDKResult kClientNotDeconfigured = 0x40000060;
+constexpr YSDKResult kAgentNotDeconfigured = 0x40000061;
+constexpr YSDKResult kNoSuchMediaAgent = 0x40000062;
+constexpr YSDKResult kMediaAgentInUse = 0x40000063;
+constexpr YSDKResult kInstanceNotOnSources = 0x40000064;
+constexpr YSDKResult kMoveToSameClient = 0x40000065;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);
