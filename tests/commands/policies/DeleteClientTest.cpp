@@ -126,6 +126,9 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
           {Error("client: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token "
                  "file\n")}},
          {}},
+        {{"a host that does not fit", y + " -c dept01 -hs " + std::string(256, 'h'), 1,
+          {Error("client: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}},
+         {}},
         {{"help", " -h", 0, {Text(helpPage)}}, {}},
     };
     expectRuns(yclDeleteClient, cases, [&](const Case& c) {

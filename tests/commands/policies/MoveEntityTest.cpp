@@ -143,6 +143,8 @@ TEST_F(MoveEntityTest, OptionsAreCheckedBeforeTheSession) {
         {"token file and token", all + " -tf a -tk b", 2,
          {Error("move: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token "
                 "file\n")}},
+        {"a host that does not fit", all + " -hs " + std::string(256, 'h'), 1,
+         {Error("move: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}},
         {"help", " -h", 0, {Text(helpPage)}},
     };
     expectRuns(yclMoveEntity, cases, [&](const ytest::RunCase& c) {
