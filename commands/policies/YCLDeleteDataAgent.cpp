@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kDeconfigure = 4;
 constexpr int kDelete = 2;
+// The agent type name is looked up from a buffer of this size, terminator included.
+constexpr size_t kAgentTypeBuffer = 1024;
 
 // The y/n question; a "no", or a console that cannot be read, aborts with 0.
 Stop Confirm(OutputFormatter& out, bool deconfigureOnly, const std::string& agentTypeName) {
@@ -76,7 +78,7 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     // The agent types are asked for with the client's name as typed.
     _YGetApplicationTypesParameters agentRequest;
     if (!CopyField(output, agentRequest.clientName, clientName, "Client name") ||
-        !FitsField(output, sizeof agentRequest.clientName, agentTypeName, "Datapod"))
+        !FitsField(output, kAgentTypeBuffer, agentTypeName, "Datapod"))
         return kUsageError;
     int agentType = 0;
     if (!KnownAgentType(output, agentTypeName, agentType)) return kUsageError;
