@@ -90,6 +90,12 @@ constexpr kslib::CodeText<YSDKResult> kTexts[] = {
     {kNotGenericPolicy, "Only a generic schedule policy can be associated with an entity this way."},
     {kAlreadyAssociated, "The entity is already associated with the schedule policy."},
     {kNotAssociated, "The entity is not associated with the schedule policy."},
+    {kClientNotDeconfigured, "The client must be deconfigured before it is deleted."},
+    {kAgentNotDeconfigured, "The Datapod must be deconfigured on the client before it is deleted."},
+    {kNoSuchMediaAgent, "The Hubcell holds no media agent of that id."},
+    {kMediaAgentInUse, "The media agent still serves libraries: only a forced deletion removes it."},
+    {kInstanceNotOnSources, "The instance is not on any of the source clients named."},
+    {kMoveToSameClient, "The instance is on the destination client already."},
 };
 
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";

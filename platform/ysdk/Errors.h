@@ -59,6 +59,12 @@
 //   0x40000072 kNotGenericPolicy    the schedule policy is not a generic one
 //   0x40000073 kAlreadyAssociated   the entity is associated with the schedule policy already
 //   0x40000074 kNotAssociated       the entity is not associated with the schedule policy
+//   0x40000060 kClientNotDeconfigured   a client to delete has not been deconfigured
+//   0x40000061 kAgentNotDeconfigured    a Datapod to delete has not been deconfigured on its client
+//   0x40000062 kNoSuchMediaAgent        no media agent has the id a request gives
+//   0x40000063 kMediaAgentInUse         a media agent to delete still serves libraries and was not forced
+//   0x40000064 kInstanceNotOnSources    the instance to move is on none of the source clients named
+//   0x40000065 kMoveToSameClient        the instance to move is on the destination client already
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
@@ -118,6 +124,12 @@ constexpr YSDKResult kNoSuchSchedulePolicy = 0x40000071;
 constexpr YSDKResult kNotGenericPolicy = 0x40000072;
 constexpr YSDKResult kAlreadyAssociated = 0x40000073;
 constexpr YSDKResult kNotAssociated = 0x40000074;
+constexpr YSDKResult kClientNotDeconfigured = 0x40000060;
+constexpr YSDKResult kAgentNotDeconfigured = 0x40000061;
+constexpr YSDKResult kNoSuchMediaAgent = 0x40000062;
+constexpr YSDKResult kMediaAgentInUse = 0x40000063;
+constexpr YSDKResult kInstanceNotOnSources = 0x40000064;
+constexpr YSDKResult kMoveToSameClient = 0x40000065;
 
 // The text of a code: one of the table's, or the generic text.
 const char* errorText(YSDKResult code);

@@ -1,0 +1,66 @@
+// ydelete mediaagent: deconfigures and deletes a media agent in one request,
+// forced with -forceDelete. The operator confirms on the console first,
+// unless -y is given.
+
+#include <string>
+
+#include "kslib/Console.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                        int argc) {
+    CommandFrame frame("mediaagent", args, mode, out, argvMode, argv, argc);
+    std::string name;
+    bool force = false;
+    bool withoutQuestion = false;
+    if (Stop stop = frame.ReadOptions({"Deconfigures and Deletes a MediaAgent",
+                                       {Option::Hubserver(),
+                                        {"m", name, {"mediaagent", "MediaAgent name"}},
+                                        {"forceDelete", force, kHidden},
+                                        {"y", withoutQuestion, Optional({"", "Delete without confirmation"})},
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
+        return *stop;
+
+    OutputFormatter& output = frame.out;
+    g_evDebug.debugLvl(10, "Command Line Input:[%s]", name.c_str());
+    if (!withoutQuestion) {
+        YKsConsole console(true);
+        // A console that cannot be read answers no.
+        if (console.ReadYesNo("This command deconfigures and deletes a MediaAgent, do you want to continue (y/n) ? [n]",
+                              YKsConsole::kNo) == YKsConsole::kNo) {
+            output.SPrintf("Operation aborted.\n");
+            g_evDebug.debugLvl(1, "Operation aborted.");
+            return kSuccess;
+        }
+        g_evDebug.debugLvl(1, "Deletion of MediaAgent[%s] Confirmed.", name.c_str());
+    }
+    if (Stop stop = frame.ApplySession()) return *stop;
+    if (name.empty()) return *NotSpecified(output, frame.help, "MediaAgent name");
+
+    if (Stop stop = frame.Open()) return *stop;
+    SdkArray<_YMediaAgentInfo> mediaAgents;
+    if (Stop stop = Listed(output, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents))
+        return *stop;
+    // The last media agent of the name in any case, unless one is spelled exactly so.
+    const int index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
+    if (index < 0) return *InvalidName(output, "MediaAgent", name);
+
+    _YConfigureClientParameters request;
+    request.clientId = mediaAgents.items[index].id;
+    request.operation = 2;
+    request.appType = 0;
+    request.stepFlag = 1;
+    request.forceDelete = force;
+    if (YSDKResult result = YSDKConfigureClient(&request)) return *SdkFailed(output, result);
+    output.SPrintf("Deleted the MediaAgent successfully.\n");
+    g_evDebug.debugLvl(1, "Deleted the MediaAgent[%s] successfully.", name.c_str());
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

@@ -1,0 +1,208 @@
+// yoperation move: moves an Oracle instance from one client to another. The
+// operator names candidate source clients; the instance must lie on exactly
+// one of them, under the Oracle Datapod named.
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/InputFileParser.h"
+#include "services/Messages.h"
+#include "services/Pods.h"
+#include "services/RecordDump.h"
+#include "services/Resolution.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+// The values of options and argument file. No option fills the backup set or
+// the subclient: they are sent empty.
+struct YCLMoveEntityArgs {
+    std::string server;                     // -hs, "server"
+    std::list<std::string> sourceClients;   // -sc, "sourceclient"
+    std::string appTypeName;                // -a, "dataagent"
+    std::string instanceName;               // -i, "instance"
+    std::string backupSetName;
+    std::string subclientName;
+    std::string destinationClientName;      // -dc, "destinationclient"
+    std::string inputFile;                  // -af
+
+    std::string c_str() const {
+        return DumpLine("\nHubserv Name: [", server) + DumpLine("Source Clients:[", DumpList(sourceClients)) +
+               DumpLine("ApplicationType:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
+               DumpLine("BackupSet Name:[", backupSetName) + DumpLine("Subclient Name:[", subclientName) +
+               DumpLine("Dest Client Name:[", destinationClientName) + DumpLine("Input File:[ ", inputFile, "]");
+    }
+};
+
+int ProcessInputFile(YCLMoveEntityArgs& args) {
+    InputFileParser file;
+    if (int code = file.Parse(args.inputFile.c_str())) return code;
+    // An absent key leaves its field as it was.
+    file.GetValue("server", args.server);
+    file.GetValues("sourceclient", args.sourceClients);
+    file.GetValue("dataagent", args.appTypeName);
+    file.GetValue("instance", args.instanceName);
+    file.GetValue("destinationclient", args.destinationClientName);
+    return 0;
+}
+
+Stop Refuse(OutputFormatter& out, int code, const char* message) {
+    out.DisplayError(code, "%s", message);
+    return StopWith(kUsageError);
+}
+
+// The checks before the session; the type's capability object is kept for the log.
+Stop CheckOptions(CommandFrame& frame, const YCLMoveEntityArgs& record, int& agentType, std::unique_ptr<Pod>& pod) {
+    OutputFormatter& out = frame.out;
+    if (record.sourceClients.empty()) {
+        (void)Refuse(out, kErrMissingValue, "Atleast one source client name should be specified");
+        frame.Usage();
+        return StopWith(kUsageError);
+    }
+    if (record.destinationClientName.empty()) return NotSpecified(out, frame.help, "Destination client name");
+    if (record.appTypeName.empty()) return NotSpecified(out, frame.help, "Datapod");
+    if (!KnownAgentType(out, record.appTypeName, agentType)) return StopWith(kUsageError);
+    pod = PodFactory::GetPod(agentType);
+    if (!pod) return UnsupportedAgentType(out, record.appTypeName);
+    if (!IsOracleType(agentType))
+        return Refuse(out, kErrInvalidArgument, "Only Oracle Datapod is supported by this command");
+    if (record.instanceName.empty()) return NotSpecified(out, frame.help, "Instance name");
+    return kGoOn;
+}
+
+// The source that holds the instance, and the instance's id.
+struct Holder {
+    bool found = false;
+    int instanceId = 0;
+};
+
+// Looks for the instance on one source: skipped when the source lacks the
+// Datapod or holds no instance of the name; a second holder is an error.
+Stop SearchSource(OutputFormatter& out, int sourceId, int agentType, const YCLMoveEntityArgs& record,
+                  _YGetInstancesParameters& instanceRequest, Holder& holder) {
+    _YGetApplicationTypesParameters agentRequest;
+    agentRequest.clientId = sourceId;
+    SdkArray<_YAppTypeInfo> agents;
+    if (Stop stop = Listed(out, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
+        return stop;
+    bool installed = false;
+    for (const _YAppTypeInfo& agent : agents) installed = installed || agent.id == agentType;
+    if (!installed) return kGoOn;
+
+    instanceRequest.clientId = sourceId;
+    instanceRequest.appType = agentType;
+    SdkArray<_YInstanceInfo> instances;
+    if (Stop stop = Listed(out, YSDKGetInstances(&instanceRequest, &instances.items, &instances.count), instances))
+        return stop;
+    // The last instance of the name in any case, unless one is spelled exactly so.
+    const int index = FindNamed(instances, record.instanceName, Match::Last, Names::ExactFirst);
+    if (index < 0) return kGoOn;
+    if (holder.found) {
+        out.DisplayError(kErrInvalidArgument, "%s %s is present in more than one source clients specified",
+                         "Instance", record.instanceName.c_str());
+        return StopWith(kFailure);
+    }
+    holder.found = true;
+    holder.instanceId = instances.items[index].id;
+    return kGoOn;
+}
+
+Stop Move(OutputFormatter& out, const YCLMoveEntityArgs& record, int agentType, _YMoveEntityParameters& request) {
+    SdkArray<_YClientInfo> clients;
+    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop;
+    // Each name takes the client spelled exactly so, else the destination the
+    // last and a source the first that differs only in case.
+    const int destination = FindNamed(clients, record.destinationClientName, Match::Last, Names::ExactFirst);
+    if (destination < 0) return InvalidName(out, "destination client", record.destinationClientName);
+    std::vector<int> sourceIds;
+    for (const std::string& source : record.sourceClients) {
+        const int index = FindNamed(clients, source, Match::First, Names::ExactFirst);
+        if (index < 0) return InvalidName(out, "source client", source);
+        sourceIds.push_back(clients.items[index].id);
+    }
+
+    _YGetInstancesParameters instanceRequest;
+    // The agent word fits: it is a name of the catalogue.
+    CopyField(out, instanceRequest.appName, record.appTypeName, "Datapod");
+    Holder holder;
+    for (int sourceId : sourceIds) {
+        if (Stop stop = SearchSource(out, sourceId, agentType, record, instanceRequest, holder)) return stop;
+    }
+    if (!holder.found) {
+        out.DisplayError(kErrInvalidArgument, "%s %s is not found in any of the source clients specified", "Instance",
+                         record.instanceName.c_str());
+        return StopWith(kFailure);
+    }
+
+    request.sourceClients.assign(record.sourceClients.begin(), record.sourceClients.end());
+    request.appType = agentType;
+    request.instanceId = holder.instanceId;
+    request.destinationClientId = clients.items[destination].id;
+    if (YSDKResult result = YSDKMoveEntity(&request)) return SdkFailed(out, result);
+    return kGoOn;
+}
+
+}  // namespace
+
+int yclMoveEntity(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("move", args, mode, out, argvMode, argv, argc);
+    YCLMoveEntityArgs record;
+    // A source name is taken whole: a comma does not split it.
+    const auto addSource = [&frame, &record] {
+        std::string name;
+        frame.parser->getArgument(name, false);
+        record.sourceClients.push_back(name);
+        return kGoOn;
+    };
+    const auto readArgumentFile = [&frame, &record] {
+        frame.parser->getArgument(record.inputFile, false);
+        record.server = frame.session.host;
+        if (int code = ProcessInputFile(record)) {
+            ReportArgumentFileError(frame.out, code, record.inputFile);
+            return StopWith(kUsageError);
+        }
+        frame.session.host = record.server;
+        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
+        return kGoOn;
+    };
+    if (Stop stop = frame.ReadOptions(
+            {"Moves an entity from one client to another (currently moving of only oracle instance is supported)",
+             {Option::Hubserver(),
+              {"sc", addSource, {"sourceclient", "Source client computer name"}},
+              {"a", record.appTypeName, kAgentTypeHelp},
+              {"i", record.instanceName, {"instance", "Instance name to be moved"}},
+              {"dc", record.destinationClientName, {"destinationclient", "Destination client name"}},
+              Option::TokenFile(),
+              Option::Token(),
+              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              Option::Help()}}))
+        return *stop;
+    record.server = frame.session.host;
+    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
+    if (Stop stop = frame.ApplySession()) return *stop;
+
+    OutputFormatter& output = frame.out;
+    int agentType = 0;
+    std::unique_ptr<Pod> pod;
+    if (Stop stop = CheckOptions(frame, record, agentType, pod)) return *stop;
+    // The typed names travel in the request beside the ids found for them.
+    _YMoveEntityParameters request;
+    if (!CopyField(output, request.appName, record.appTypeName, "Datapod") ||
+        !CopyField(output, request.instanceName, record.instanceName, "Instance name") ||
+        !CopyField(output, request.destinationClientName, record.destinationClientName, "Destination client name"))
+        return kUsageError;
+    g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", record.appTypeName.c_str(),
+                       pod->SupportsInstances() ? "Yes" : "No", pod->SupportsBackupSets() ? "Yes" : "No");
+
+    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = Move(output, record, agentType, request)) return *stop;
+    output.SPrintf("Move operation successful.\n");
+    g_evDebug.debugLvl(10, "Move operation successful.");
+    if (Stop stop = frame.Close()) return *stop;
+    return kSuccess;
+}

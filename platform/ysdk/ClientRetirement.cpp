@@ -1,0 +1,261 @@
+// The calls that retire a client or a piece of it, and that move an instance
+// between clients: the configure-client request (deconfigure or delete a
+// whole client, one data agent of a client, or a media agent), its sequence
+// form, and the move of an instance.
+//
+// A configure request names what it acts on by its fields:
+//
+//   agent type 0, operation 4                 deconfigures the client and its agents
+//   agent type 0, operation 2, step flag 0    deletes a deconfigured client with all it holds
+//   agent type 0, operation 2, step flag 1    deletes a media agent (in one step)
+//   agent type T, operation 4                 deconfigures the agent of type T on the client
+//   agent type T, operation 2                 deletes that agent, which must be deconfigured
+//
+// A deconfigured client stays listed as not active and its backups are
+// refused; deconfiguring what is deconfigured already changes nothing. A media
+// agent that still serves libraries is deleted only when forced; its
+// libraries are then left without a media agent. A sequence of requests is
+// carried out whole or not at all.
+
+#include <strings.h>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+
+using namespace ysdk;
+
+namespace {
+
+constexpr int kDeconfigure = 4;
+constexpr int kDelete = 2;
+// The codes with which the Hubserve refuses a deconfigured client or agent.
+constexpr YSDKResult kClientDeconfigured = 0x307;
+constexpr YSDKResult kAgentDeconfigured = 0x308;
+
+std::string requestText(const _YConfigureClientParameters& request) {
+    return "client=" + std::to_string(request.clientId) + " operation=" + std::to_string(request.operation) +
+           " appType=" + std::to_string(request.appType) + " reserved=" + std::to_string(request.reserved) +
+           " step=" + std::to_string(request.stepFlag) + " force=" + yesNo(request.forceDelete);
+}
+
+bool runAll(Store& store, std::initializer_list<const char*> statements, int64_t id) {
+    for (const char* sql : statements) {
+        Statement statement(store.handle(), sql, {id});
+        if (!statement.run()) return false;
+    }
+    return true;
+}
+
+// Whether the client is deconfigured; kNoSuchEntity when there is no such client.
+YSDKResult clientState(Store& store, int clientId, bool* inactive) {
+    Statement query(store.handle(), "SELECT inactive FROM clients WHERE id = ?1", {clientId});
+    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    *inactive = query.integer(0) != 0;
+    return 0;
+}
+
+YSDKResult deconfigureClient(Store& store, int clientId) {
+    bool inactive = false;
+    if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
+    return runAll(store,
+                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
+                  clientId)
+               ? 0
+               : kStoreFailure;
+}
+
+YSDKResult deleteClient(Store& store, int clientId) {
+    bool inactive = false;
+    if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
+    if (!inactive) return kClientNotDeconfigured;
+    const bool removed = runAll(
+        store,
+        {"DELETE FROM subclient_content WHERE subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON "
+         "b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id WHERE i.client_id = ?1)",
+         "DELETE FROM subclients WHERE backup_set_id IN (SELECT b.id FROM backup_sets b JOIN instances i ON i.id = "
+         "b.instance_id WHERE i.client_id = ?1)",
+         "DELETE FROM archived_data WHERE kind = 'backupset' AND entity_id IN (SELECT b.id FROM backup_sets b JOIN "
+         "instances i ON i.id = b.instance_id WHERE i.client_id = ?1)",
+         "DELETE FROM backup_sets WHERE instance_id IN (SELECT id FROM instances WHERE client_id = ?1)",
+         "DELETE FROM instances WHERE client_id = ?1", "DELETE FROM agents WHERE client_id = ?1",
+         "DELETE FROM client_group_members WHERE client_id = ?1",
+         "DELETE FROM schedule_policy_targets WHERE client_id = ?1",
+         "DELETE FROM archived_data WHERE kind = 'client' AND entity_id = ?1", "DELETE FROM clients WHERE id = ?1"},
+        clientId);
+    return removed ? 0 : kStoreFailure;
+}
+
+// Whether the agent of a type on a client is deconfigured; kNoSuchEntity for
+// no such client, kAgentNotInstalled when the client lacks the agent.
+YSDKResult agentState(Store& store, int clientId, int appType, bool* inactive) {
+    bool clientInactive = false;
+    if (YSDKResult failed = clientState(store, clientId, &clientInactive)) return failed;
+    Statement query(store.handle(), "SELECT min(inactive) FROM agents WHERE client_id = ?1 AND type_id = ?2",
+                    {clientId, appType});
+    if (YSDKResult failed = firstRow(query, kStoreFailure)) return failed;
+    if (query.isNull(0)) return kAgentNotInstalled;
+    *inactive = query.integer(0) != 0;
+    return 0;
+}
+
+YSDKResult deconfigureAgent(Store& store, int clientId, int appType) {
+    bool inactive = false;
+    if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
+    Statement update(store.handle(), "UPDATE agents SET inactive = 1 WHERE client_id = ?1 AND type_id = ?2",
+                     {clientId, appType});
+    return update.run() ? 0 : kStoreFailure;
+}
+
+YSDKResult deleteAgent(Store& store, int clientId, int appType) {
+    bool inactive = false;
+    if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
+    if (!inactive) return kAgentNotDeconfigured;
+    const char* const removals[] = {
+        "DELETE FROM subclient_content WHERE subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON "
+        "b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id WHERE i.client_id = ?1 AND i.type_id = ?2)",
+        "DELETE FROM subclients WHERE backup_set_id IN (SELECT b.id FROM backup_sets b JOIN instances i ON i.id = "
+        "b.instance_id WHERE i.client_id = ?1 AND i.type_id = ?2)",
+        "DELETE FROM backup_sets WHERE instance_id IN (SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2)",
+        "DELETE FROM instances WHERE client_id = ?1 AND type_id = ?2",
+        "DELETE FROM agents WHERE client_id = ?1 AND type_id = ?2",
+    };
+    for (const char* sql : removals) {
+        Statement remove(store.handle(), sql, {clientId, appType});
+        if (!remove.run()) return kStoreFailure;
+    }
+    return 0;
+}
+
+YSDKResult deleteMediaAgent(Store& store, int mediaAgentId, bool force) {
+    Statement query(store.handle(),
+                    "SELECT (SELECT count(*) FROM libraries WHERE media_agent_id = m.id) FROM media_agents m "
+                    "WHERE m.id = ?1",
+                    {mediaAgentId});
+    if (YSDKResult missing = firstRow(query, kNoSuchMediaAgent)) return missing;
+    if (query.integer(0) > 0 && !force) return kMediaAgentInUse;
+    return runAll(store,
+                  {"UPDATE libraries SET media_agent_id = NULL WHERE media_agent_id = ?1",
+                   "DELETE FROM media_agents WHERE id = ?1"},
+                  mediaAgentId)
+               ? 0
+               : kStoreFailure;
+}
+
+YSDKResult configure(Store& store, const _YConfigureClientParameters& request) {
+    if (request.appType == 0) {
+        if (request.operation == kDeconfigure) return deconfigureClient(store, request.clientId);
+        if (request.operation == kDelete && request.stepFlag == 1)
+            return deleteMediaAgent(store, request.clientId, request.forceDelete);
+        if (request.operation == kDelete) return deleteClient(store, request.clientId);
+        return kBadRequest;
+    }
+    if (request.operation == kDeconfigure) return deconfigureAgent(store, request.clientId, request.appType);
+    if (request.operation == kDelete) return deleteAgent(store, request.clientId, request.appType);
+    return kBadRequest;
+}
+
+// Carries out every request in one transaction: all of them, or none.
+YSDKResult configureAll(Store& store, const _YConfigureClientParameters* requests, size_t count) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+    for (size_t i = 0; i < count; ++i) {
+        if (YSDKResult refused = configure(store, requests[i])) return refused;
+    }
+    return transaction.commit() ? 0 : kStoreFailure;
+}
+
+// The id of the client a pair names: by id when not 0, else the last of that name in any case.
+YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
+    Statement query(store.handle(),
+                    "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
+                        " ORDER BY id DESC LIMIT 1",
+                    {id, name});
+    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    *clientId = static_cast<int>(query.integer(0));
+    return 0;
+}
+
+std::string joined(const std::vector<std::string>& values) {
+    std::string text;
+    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
+    return text;
+}
+
+}  // namespace
+
+YSDKResult YSDKConfigureClient(const _YConfigureClientParameters* request) {
+    Call call("YSDKConfigureClient", request ? Fields{{"request", requestText(*request)}} : Fields{});
+    if (call.code()) return call.code();
+    if (!request) return kBadRequest;
+    return configureAll(call.store(), request, 1);
+}
+
+YSDKResult YSDKConfigureClients(const std::vector<_YConfigureClientParameters>* requests) {
+    Fields fields;
+    if (requests) {
+        for (size_t i = 0; i < requests->size(); ++i)
+            fields.push_back({"request" + std::to_string(i), requestText((*requests)[i])});
+    }
+    Call call("YSDKConfigureClients", fields);
+    if (call.code()) return call.code();
+    if (!requests || requests->empty()) return kBadRequest;
+    return configureAll(call.store(), requests->data(), requests->size());
+}
+
+// Moves an instance, with its backup sets and subclients, to the destination
+// client. The instance must be of the agent type named and lie on one of the
+// source clients named (in any case); the destination must hold that agent,
+// configured, and no instance of that name, and must not be the instance's
+// own client.
+YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
+    Fields fields;
+    if (request) {
+        fields = pairFields({{"appType", request->appType, FieldText(request->appName)},
+                             {"instance", request->instanceId, FieldText(request->instanceName)},
+                             {"backupSet", request->backupSetId, FieldText(request->backupSetName)},
+                             {"subclient", request->subclientId, FieldText(request->subclientName)},
+                             {"destination", request->destinationClientId, FieldText(request->destinationClientName)}});
+        fields.insert(fields.begin(), {"sourceClients", joined(request->sourceClients)});
+    }
+    Call call("YSDKMoveEntity", fields);
+    if (call.code()) return call.code();
+    if (!request) return kBadRequest;
+    Store& store = call.store();
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kStoreFailure;
+
+    Statement instance(store.handle(),
+                       "SELECT i.client_id, i.name, c.name FROM instances i JOIN clients c ON c.id = i.client_id "
+                       "WHERE i.id = ?1 AND i.type_id = ?2",
+                       {request->instanceId, request->appType});
+    if (YSDKResult missing = firstRow(instance, kNoSuchEntity)) return missing;
+    const int sourceId = static_cast<int>(instance.integer(0));
+    const std::string instanceName = instance.text(1);
+    const std::string sourceName = instance.text(2);
+    bool named = false;
+    for (const std::string& source : request->sourceClients)
+        named = named || strcasecmp(source.c_str(), sourceName.c_str()) == 0;
+    if (!named) return kInstanceNotOnSources;
+
+    int destinationId = 0;
+    if (YSDKResult missing = findClient(store, request->destinationClientId,
+                                        FieldText(request->destinationClientName), &destinationId))
+        return missing;
+    if (destinationId == sourceId) return kMoveToSameClient;
+    bool inactive = false;
+    if (YSDKResult failed = clientState(store, destinationId, &inactive)) return failed;
+    if (inactive) return kClientDeconfigured;
+    if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
+    if (inactive) return kAgentDeconfigured;
+    Statement taken(store.handle(),
+                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name = ?3 COLLATE NOCASE",
+                    {destinationId, request->appType, instanceName});
+    const YSDKResult found = firstRow(taken, kNoSuchEntity);
+    if (found == 0) return kEntityExists;
+    if (found != kNoSuchEntity) return found;
+
+    Statement move(store.handle(), "UPDATE instances SET client_id = ?1 WHERE id = ?2",
+                   {destinationId, request->instanceId});
+    if (!move.run()) return kStoreFailure;
+    return transaction.commit() ? 0 : kStoreFailure;
+}

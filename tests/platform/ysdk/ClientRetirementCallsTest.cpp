@@ -1,0 +1,187 @@
+// The stand-in's configure-client and move calls refuse what the Hubserve
+// refuses, whatever a command checked before; a sequence of requests changes
+// all or nothing, and what a deletion removes no listing shows any more.
+
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+_YConfigureClientParameters Request(int id, int operation, int appType, int stepFlag, bool force = false) {
+    _YConfigureClientParameters request;
+    request.clientId = id;
+    request.operation = operation;
+    request.appType = appType;
+    request.stepFlag = stepFlag;
+    request.forceDelete = force;
+    return request;
+}
+
+class ClientRetirementCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("client_retirement.sql")).ok());
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+    void TearDown() override {
+        YSDKDeInitialize();
+        HubserveTest::TearDown();
+    }
+
+    // The client's inactive flag; -1 when it is not listed.
+    int clientFlag(int id) {
+        _YClientInfo* clients = nullptr;
+        int32_t count = -1;
+        EXPECT_EQ(YSDKGetClients(&clients, &count, "", 0), 0);
+        int flag = -1;
+        for (int i = 0; i < count; ++i)
+            if (clients[i].id == id) flag = clients[i].inactive;
+        delete[] clients;
+        return flag;
+    }
+    // The agent types listed on a client, each with its inactive flag.
+    std::vector<std::pair<int, int>> agents(int clientId) {
+        _YGetApplicationTypesParameters request;
+        request.clientId = clientId;
+        _YAppTypeInfo* records = nullptr;
+        int32_t count = -1;
+        EXPECT_EQ(YSDKGetApplicationTypes(&request, &records, &count), 0);
+        std::vector<std::pair<int, int>> listed;
+        for (int i = 0; i < count; ++i) listed.push_back({records[i].id, records[i].inactive});
+        delete[] records;
+        return listed;
+    }
+    std::vector<std::string> members(const std::string& group) {
+        _YClientInfo* clients = nullptr;
+        int32_t count = -1;
+        EXPECT_EQ(YSDKGetClients(&clients, &count, group, 1), 0);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(clients[i].name);
+        delete[] clients;
+        return names;
+    }
+};
+
+TEST_F(ClientRetirementCallsTest, AClientIsDeletedOnlyOnceDeconfigured) {
+    _YConfigureClientParameters remove = Request(401, 2, 0, 0);
+    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kClientNotDeconfigured);
+    EXPECT_EQ(clientFlag(401), 0);
+
+    _YConfigureClientParameters deconfigure = Request(401, 4, 0, 1);
+    EXPECT_EQ(YSDKConfigureClient(&deconfigure), 0);
+    EXPECT_EQ(clientFlag(401), 1);
+    EXPECT_EQ(agents(401), (std::vector<std::pair<int, int>>{{29, 1}, {22, 1}}));
+    // Deconfiguring it again changes nothing.
+    EXPECT_EQ(YSDKConfigureClient(&deconfigure), 0);
+
+    EXPECT_EQ(YSDKConfigureClient(&remove), 0);
+    EXPECT_EQ(clientFlag(401), -1);
+    EXPECT_EQ(members("Linux Servers"), (std::vector<std::string>{"linux01", "mixed13", "mixed12"}));
+    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kNoSuchEntity);
+}
+
+TEST_F(ClientRetirementCallsTest, ASequenceChangesAllOrNothing) {
+    // The second request deletes a client that is not deconfigured: the first is undone.
+    std::vector<_YConfigureClientParameters> mixed = {Request(401, 4, 0, 1), Request(402, 2, 0, 0)};
+    EXPECT_EQ(YSDKConfigureClients(&mixed), ysdk::kClientNotDeconfigured);
+    EXPECT_EQ(clientFlag(401), 0);
+
+    std::vector<_YConfigureClientParameters> both = {Request(401, 4, 0, 1), Request(402, 4, 0, 1)};
+    EXPECT_EQ(YSDKConfigureClients(&both), 0);
+    EXPECT_EQ(clientFlag(401), 1);
+    EXPECT_EQ(clientFlag(402), 1);
+
+    const std::vector<_YConfigureClientParameters> none;
+    EXPECT_EQ(YSDKConfigureClients(&none), ysdk::kBadRequest);
+    _YConfigureClientParameters unknownOperation = Request(401, 3, 0, 0);
+    EXPECT_EQ(YSDKConfigureClient(&unknownOperation), ysdk::kBadRequest);
+}
+
+TEST_F(ClientRetirementCallsTest, AnAgentIsDeletedOnlyOnceDeconfigured) {
+    _YConfigureClientParameters remove = Request(401, 2, 29, 0);
+    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kAgentNotDeconfigured);
+    _YConfigureClientParameters deconfigure = Request(401, 4, 29, 1);
+    EXPECT_EQ(YSDKConfigureClient(&deconfigure), 0);
+    EXPECT_EQ(agents(401), (std::vector<std::pair<int, int>>{{29, 1}, {22, 1}}));
+    // The client itself stays configured.
+    EXPECT_EQ(clientFlag(401), 0);
+    EXPECT_EQ(YSDKConfigureClient(&remove), 0);
+    EXPECT_EQ(agents(401), (std::vector<std::pair<int, int>>{{22, 1}}));
+
+    _YConfigureClientParameters missing = Request(401, 4, 81, 1);
+    EXPECT_EQ(YSDKConfigureClient(&missing), ysdk::kAgentNotInstalled);
+    _YConfigureClientParameters noClient = Request(999, 4, 29, 1);
+    EXPECT_EQ(YSDKConfigureClient(&noClient), ysdk::kNoSuchEntity);
+}
+
+TEST_F(ClientRetirementCallsTest, AMediaAgentServingLibrariesIsDeletedOnlyWhenForced) {
+    const struct {
+        int id;
+        bool force;
+        YSDKResult answer;
+    } cases[] = {
+        {1, false, ysdk::kMediaAgentInUse},  // ma01 serves two libraries
+        {1, true, 0},
+        {1, true, ysdk::kNoSuchMediaAgent},  // gone
+        {401, false, 0},                      // ma03 serves none
+    };
+    for (const auto& c : cases) {
+        _YConfigureClientParameters request = Request(c.id, 2, 0, 1, c.force);
+        EXPECT_EQ(YSDKConfigureClient(&request), c.answer) << c.id << (c.force ? " forced" : "");
+    }
+    _YMediaAgentInfo* listed = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(YSDKGetMediaAgents(&listed, &count), 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(listed[i].name);
+    delete[] listed;
+    EXPECT_EQ(names, (std::vector<std::string>{"ma02", "MA01"}));
+}
+
+TEST_F(ClientRetirementCallsTest, AMoveNeedsTheInstanceOnASourceAndADestinationThatCanTakeIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sources;
+        int instanceId;
+        int destinationId;
+        YSDKResult answer;
+    } cases[] = {
+        {"an instance of another type", {"linux01"}, 1, 4, ysdk::kNoSuchEntity},
+        {"no source holds it", {"mixed13", "mixed12"}, 2, 4, ysdk::kInstanceNotOnSources},
+        {"onto its own client", {"LINUX01"}, 2, 1, ysdk::kMoveToSameClient},
+        {"a destination without the Datapod", {"linux01"}, 2, 2, ysdk::kAgentNotInstalled},
+        {"a destination whose Datapod is deconfigured", {"linux01"}, 2, 401, 0x308},
+        {"a destination holding the name", {"linux01"}, 2, 4, ysdk::kEntityExists},
+        {"an unknown destination", {"linux01"}, 2, 999, ysdk::kNoSuchEntity},
+        {"a move", {"mixed12", "linux01"}, 2, 3, 0},
+        {"the same move again", {"linux01"}, 2, 3, ysdk::kInstanceNotOnSources},
+    };
+    for (const Case& c : cases) {
+        _YMoveEntityParameters request;
+        request.sourceClients = c.sources;
+        request.appType = 22;
+        request.instanceId = c.instanceId;
+        request.destinationClientId = c.destinationId;
+        EXPECT_EQ(YSDKMoveEntity(&request), c.answer) << c.what;
+    }
+    // The move took the instance with its backup set.
+    _YGetBackupSetsParameters sets;
+    sets.clientId = 3;
+    sets.appType = 22;
+    sets.instanceId = 2;
+    _YBackupSetInfo* records = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(YSDKGetBackupSets(&sets, &records, &count), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(records[0].name, "default");
+    delete[] records;
+}
+
+}  // namespace
