@@ -30,6 +30,10 @@ int notAvailable(const std::string& word, YAPI_OutputMode mode, std::string* out
     int function(std::string, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool, char**, int) { \
         return notAvailable(restoreOrFind ? "restore" : "find", mode, out);                                   \
     }
+#define YCMD_PENDING_AGENT(function, name)                                                               \
+    int function(std::string, int, YAPI_OutputMode mode, std::string* out, bool, char**, int) { \
+        return notAvailable(name, mode, out);                                                     \
+    }
 #define YCMD_PENDING_REQUEST(function, name)                                                             \
     int function(std::string, YAPI_OutputMode mode, std::string* out, bool, char**, int, const char*, int) { \
         return notAvailable(name, mode, out);                                                            \

@@ -3,8 +3,8 @@
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
-# the job counts, a retention and a job summary report, and a sign-out. Each
-# command line is printed before its output.
+# the job counts, a retention and a job summary report, a restore of an Oracle
+# database, and a sign-out. Each command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -83,6 +83,9 @@ run ylist jobhistory -c web01 -dispJobTime
 run ylist jobsummary
 run yoperation jobretention -j "$job" -sp Nightly -spc Offsite -rtn true
 run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
+# A restore of the shop's Oracle database starts a database restore job.
+run yoperation restore -sc db01 -a Y_ORACLE -i SHOP
+run ylist job
 run ylogout
 
 echo

@@ -1,9 +1,13 @@
-// yoperation restore and yoperation find for file systems and the agents that
-// restore like them: names the source client, agent type, instance, backup set
-// and the source paths (or a job, or a subclient), chooses a destination,
-// options, a time range and a data path; starts a restore job and prints its
-// id, or searches the index of protected files and writes the matches to the
-// result file (-rf).
+// yoperation restore and yoperation find. The dispatcher yclRestore hands the
+// command to the database body (DBRestore) for the Oracle agent types and to
+// the file-system body (Restore) for every other type it accepts. The
+// file-system body serves file systems and the agents that restore like them:
+// it names the source client, agent type, instance, backup set and the source
+// paths (or a job, or a subclient), chooses a destination, options, a time
+// range and a data path; starts a restore job and prints its id, or searches
+// the index of protected files and writes the matches to the result file (-rf).
+
+#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,12 +15,13 @@
 
 #include "commands/restore/RestoreArgs.h"
 #include "commands/restore/RestoreOptions.h"
-#include "kslib/Files.h"
+#include "commands/restore/RestoreSteps.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/InputFileParser.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
@@ -26,8 +31,6 @@ namespace {
 
 constexpr size_t kNameField = 1024;
 constexpr size_t kVmNameField = 256;
-// The request XML of -inic goes to the argument file's name with this appended.
-constexpr const char* kXmlSuffix = "xml";
 // The source path of a job's data: this prefix and the job id.
 constexpr const char* kJobPathPrefix = "2:";
 // The source path of a one-touch or full restore: everything.
@@ -47,18 +50,12 @@ constexpr int kTargetExistsTypes[] = {1,  11, 12, 13, 17, 18, 19, 20, 21, 29, 33
 // The SQL Server agent types, the only ones with a destination instance.
 constexpr int kSqlServerTypes[] = {4, 16, 70, 81};
 
-constexpr const char* kLocalAdminUser = "-localadmin";
-constexpr const char* kLocalUser = "-localuser";
-
 template <size_t N>
 bool IsOneOf(int type, const int (&types)[N]) {
     for (int listed : types)
         if (listed == type) return true;
     return false;
 }
-
-// The text without its leading "-", if it has one.
-std::string WithoutLeadingDash(const std::string& text) { return text.starts_with('-') ? text.substr(1) : text; }
 
 // The restore request; its password buffers are wiped whatever road the command ends on.
 struct RestoreRequest : _YRestoreParameters {
@@ -129,20 +126,17 @@ CommandOptions RestoreOptionTable(RestoreCall& call) {
     auto shown = [&call](OptionHelp help) { return call.restore ? help : kHidden; };
     std::vector<Option> options{
         Option::Hubserver(),
-        {"sc", args.sourceClientName,
-         shown({"sourceclient", "Source client computer name from which data has to be restored"})},
-        {"a", args.appTypeName, shown({"Datapod", "Datapod type installed on source client computer"})},
-        {"i", args.instanceName, shown({"instance", "Instance name"})},
-        {"b", args.backupSetName, shown({"backupset", "Backupset Name"})},
-        {"spath", addSourcePath, shown({"sourcepath", "File/Directory to be restored"})},
-        {"j", args.jobId, shown({"jobid", "Job Id"})},
-        {"dc", args.destinationClientName,
-         shown(Optional({"destinationclient", "Destination client computer name, for cross-client restores"}))},
-        {"dpath", args.destinationPath,
-         shown(Optional({"destinationpath", "Destination path to which backed up data will be restored"}))},
+        {"sc", args.sourceClientName, shown(kRestoreSourceClientHelp)},
+        {"a", args.appTypeName, shown(kRestoreAgentTypeHelp)},
+        {"i", args.instanceName, shown(kRestoreInstanceHelp)},
+        {"b", args.backupSetName, shown(kRestoreBackupSetHelp)},
+        {"spath", addSourcePath, shown(kRestoreSourcePathHelp)},
+        {"j", args.jobId, shown(kRestoreJobHelp)},
+        {"dc", args.destinationClientName, shown(kRestoreDestinationClientHelp)},
+        {"dpath", args.destinationPath, shown(kRestoreDestinationPathHelp)},
     };
     if (call.restore) {
-        options.insert(options.end(), {{"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+        options.insert(options.end(), {{"af", readArgumentFile, kRestoreArgumentFileHelp},
                                        Option::TokenFile(), Option::Token(), Option::Help(),
                                        {"rf", call.resultFile, kHidden}});
     } else {
@@ -152,8 +146,7 @@ CommandOptions RestoreOptionTable(RestoreCall& call) {
     }
     options.insert(options.end(), {{"s", args.subclientName, kHidden}, {"inic", setInic, kHidden}});
     if (call.restore)
-        return {"Does a subclient level or file level restoration within or across client computers",
-                std::move(options), 14};
+        return {kRestoreDescription, std::move(options), kRestoreHelpCount};
     return {"Does a wildcard searching within backupset", std::move(options)};
 }
 
@@ -184,8 +177,7 @@ Stop CheckFieldSizes(RestoreCall& call) {
                 FitsField(out, kNameField, args.destinationAppName, "Destination Datapod") &&
                 FitsField(out, kNameField, args.libraryName, "Library name") &&
                 FitsField(out, kNameField, kJobPathPrefix + args.jobId, "Job path");
-    if (fits && args.inic && !args.inputFile.empty())
-        fits = FitsField(out, kNameField - std::strlen(kXmlSuffix), args.inputFile, "Argument file name");
+    if (fits && args.inic && !args.inputFile.empty()) fits = RequestXmlFileFits(out, args.inputFile);
     return fits ? kGoOn : StopWith(kUsageError);
 }
 
@@ -220,28 +212,6 @@ Stop FindFirstClient(OutputFormatter& out, const SdkArray<_YClientInfo>& clients
     return kGoOn;
 }
 
-// A session of a local administrator (ylogin -localadmin) may restore only in
-// a process of root.
-Stop CheckLocalAdministrator(RestoreCall& call) {
-    if (kslib::processUserId() == 0) return kGoOn;
-    g_evDebug.debugLvl(7, "Verifying whether its localadmin user");
-    const _YInitializeParameters& connection = call.frame.connection;
-    _YSDKTokenFileContents token;
-    bool valid = false;
-    const YSDKResult result =
-        getYSDKTokenInfoWrapper(&token, connection.hubserveHost, connection.tokenFile, connection.token, &valid);
-    WipeSecret(token.credential, sizeof token.credential);
-    if (result != 0) return SdkFailed(call.out, result);
-    const std::string user = WithoutLeadingDash(FieldText(token.userName));
-    if (!user.empty() && (user == WithoutLeadingDash(kLocalAdminUser) || user == WithoutLeadingDash(kLocalUser))) {
-        call.out.DisplayError(kErrRefused,
-                              "yoperation restore is not supported for localadmin non root user. Use yoperation "
-                              "execute.");
-        return StopWith(kFailure);
-    }
-    return kGoOn;
-}
-
 // Checks 9 to 14 in the session: the clients, the local administrator rule and
 // the agent types on both clients.
 Stop ResolveClientsAndAgents(RestoreCall& call) {
@@ -255,7 +225,7 @@ Stop ResolveClientsAndAgents(RestoreCall& call) {
     if (Stop stop = FindFirstClient(out, drill.clients, args.destinationClientName, "Destination Client",
                                     call.destinationClientId))
         return stop;
-    if (Stop stop = CheckLocalAdministrator(call)) return stop;
+    if (Stop stop = RefuseLocalAdministrator(out, call.frame.connection)) return stop;
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
@@ -379,41 +349,6 @@ Stop AddSubclientContent(RestoreCall& call) {
     return found ? kGoOn : InvalidName(call.out, "SubClient", name);
 }
 
-// The drive pool of the library: within one master drive pool the first of
-// the name, and a match under a later master drive pool replaces it.
-Stop ResolveDrivePool(RestoreCall& call) {
-    OutputFormatter& out = call.out;
-    const _YCLRestoreArgs& args = call.args;
-    if (args.drivePoolName.empty()) return kGoOn;
-    if (args.libraryName.empty()) return NotSpecified(out, "Library name");
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (Stop stop = Listed(out, YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count), libraries))
-        return stop;
-    int libraryId = 0;
-    if (Stop stop = FindLastNamed(out, libraries, args.libraryName, "Media Library", libraryId)) return stop;
-    _YGetMasterDrivePoolsParameters masterRequest;
-    masterRequest.libraryId = libraryId;
-    std::memcpy(masterRequest.libraryName, args.libraryName.c_str(), args.libraryName.size() + 1);
-    SdkArray<_YMasterDrivePoolInfo> masters;
-    if (Stop stop = Listed(out, YSDKGetMasterDrivePools(&masterRequest, &masters.items, &masters.count), masters))
-        return stop;
-    bool found = false;
-    for (const _YMasterDrivePoolInfo& master : masters) {
-        _YGetDrivePoolsParameters poolRequest;
-        poolRequest.libraryId = libraryId;
-        std::memcpy(poolRequest.libraryName, masterRequest.libraryName, sizeof poolRequest.libraryName);
-        poolRequest.masterDrivePoolId = master.id;
-        SdkArray<_YDrivePoolInfo> pools;
-        if (Stop stop = Listed(out, YSDKGetDrivePools(&poolRequest, &pools.items, &pools.count), pools)) return stop;
-        const int index = FindNamed(pools, args.drivePoolName, Match::First);
-        if (index < 0) continue;
-        call.request.drivePoolId = pools.items[index].id;
-        found = true;
-    }
-    return found ? kGoOn : InvalidName(out, "Drive Pool", args.drivePoolName);
-}
-
 // The source paths the request carries: everything for a one-touch or a full
 // restore (the latter with the system databases' mask), else the paths given.
 Stop SetSourcePaths(RestoreCall& call) {
@@ -458,7 +393,9 @@ Stop ResolveRequest(RestoreCall& call) {
     if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
     if (Stop stop = AddSubclientContent(call)) return stop;
     if (!validateMediaAgentName(call.args.mediaAgentName, request.mediaAgentId, out)) return StopWith(kFailure);
-    if (Stop stop = ResolveDrivePool(call)) return stop;
+    if (Stop stop = ResolveRestoreDrivePool(out, call.args.libraryName, call.args.drivePoolName,
+                                            DisabledLibrary::Accepted, request.drivePoolId))
+        return stop;
     if (Stop stop = ResolveAlert(out, call.args.alertId, call.args.alertName, request.alertId)) return stop;
     if (Stop stop = SetSourcePaths(call)) return stop;
     request.destinationClientId = call.destinationClientId;
@@ -478,8 +415,7 @@ Stop StartRestore(RestoreCall& call, YRestoreInfo& info) {
     call.request.WipePasswords();
     if (result != 0) return SdkFailed(call.out, result);
     if (!call.args.inic || call.args.inputFile.empty()) return kGoOn;
-    if (int failure = writeToFile(call.args.inputFile + kXmlSuffix, info.xml, 0600)) return SdkFailed(call.out, failure);
-    return kGoOn;
+    return WriteRequestXml(call.out, call.args.inputFile, info.xml);
 }
 
 // Runs the search; the SDK writes the matches into the result file, when one
@@ -519,19 +455,8 @@ int RunRestore(RestoreCall& call) {
         return *stop;
     if (!call.frame.sdk.Close()) return kFailure;
 
-    if (call.args.inic) {
-        out.SetColumn(0, nullptr, COL_INT, 10, true);
-        out.InsertRow(0, 0);
-    } else if (info.jobId == -1) {
-        return *SdkFailed(out, 0);
-    } else if (info.jobId == kSearchDone) {
-        return kSuccess;
-    } else {
-        out.SetColumn(0, nullptr, COL_INT64, 10, true);
-        out.InsertRow(0, info.jobId);
-    }
-    out.Print();
-    return kSuccess;
+    if (!call.args.inic && info.jobId == kSearchDone) return kSuccess;
+    return PrintRestoreOutcome(out, call.args.inic != 0, info.jobId);
 }
 
 }  // namespace
@@ -553,8 +478,102 @@ int Restore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::str
     return code;
 }
 
-// Every agent type reaches the file-system body until the database restore is built.
+YCMDHelp RestoreHelp(bool restoreOrFind) {
+    const char* name = restoreOrFind ? "restore" : "find";
+    CommandFrame frame(name, "", YAPI_CONSOLE, nullptr, false, nullptr, 0);
+    RestoreCall call(frame, restoreOrFind);
+    return MakeHelp(name, RestoreOptionTable(call));
+}
+
+namespace {
+
+// The agent types yoperation restore and find accept: the Oracle types go to
+// the database body, the others (file systems, NAS and Centera, migration
+// archivers, SQL Server, Exchange databases, image-level and proxy agents,
+// MySQL) to the file-system body; -1 is the generic file system.
+constexpr int kDatabaseRoadTypes[] = {22, 80};
+constexpr int kFileSystemRoadTypes[] = {-1, 1,  11, 12, 13, 17, 18, 19, 20, 21, 29, 33, 34, 36, 38, 42, 43, 58, 63, 64,
+                                        66, 74, 83, 86, 88, 4,  16, 70, 81, 9,  15, 53, 25, 40, 65, 75, 76, 87, 104};
+
+// What the dispatcher reads of the options: the agent name of -a or of the
+// argument file's "dataagent" key, or the help.
+struct DispatchCall {
+    OutputFormatter& out;
+    YCMDHelp help;
+    std::string agentName;
+};
+
+// Acts on one option word; value() reads the word's value. Other words are
+// passed over: the body reads them.
+Stop DispatchOption(DispatchCall& call, const std::string& word, const std::function<std::string()>& value) {
+    if (strcasecmp(word.c_str(), "a") == 0) {
+        call.agentName = value();
+    } else if (strcasecmp(word.c_str(), "af") == 0) {
+        const std::string path = value();
+        InputFileParser file;
+        if (int code = file.Parse(path.c_str())) {
+            std::string errorText;
+            file.GetLastError(errorText);
+            call.out.DisplayError(code, "%s", errorText.c_str());
+            return StopWith(kUsageError);
+        }
+        file.GetValue("dataagent", call.agentName);
+    } else if (strcasecmp(word.c_str(), "h") == 0) {
+        YHelp(call.help, call.out.mode(), call.out.output());
+        return StopWith(kSuccess);
+    }
+    return kGoOn;
+}
+
+// Reads the option words of the option text.
+Stop ReadDispatchText(DispatchCall& call, const std::string& args) {
+    CommandLineW parser(args);
+    for (std::string word; !(word = parser.wordOption()).empty();) {
+        const auto value = [&parser] {
+            std::string text;
+            parser.getArgument(text, false);
+            return text;
+        };
+        if (Stop stop = DispatchOption(call, word, value)) return stop;
+    }
+    return kGoOn;
+}
+
+// Reads the option words of an argument vector: only a word that begins with
+// "-" is an option word, and the value word of -a and -af is used up, so that
+// a value such as "h" or "af" never acts as an option.
+Stop ReadDispatchVector(DispatchCall& call, char** argv, int argc) {
+    for (int i = kFirstOptionWord; i < argc; ++i) {
+        if (!argv[i] || argv[i][0] != '-') continue;
+        const auto value = [&i, argv, argc] {
+            if (i + 1 >= argc || !argv[i + 1] || argv[i + 1][0] == '-') return std::string();
+            return std::string(argv[++i]);
+        };
+        if (Stop stop = DispatchOption(call, argv[i] + 1, value)) return stop;
+    }
+    return kGoOn;
+}
+
+}  // namespace
+
 int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool argvMode,
                char** argv, int argc) {
+    // The dispatcher's own errors say "restore", for a find too.
+    OutputFormatter formatter("restore", mode, out);
+    DispatchCall call{formatter, RestoreHelp(restoreOrFind), {}};
+    if (Stop stop = argvMode ? ReadDispatchVector(call, argv, argc) : ReadDispatchText(call, args)) return *stop;
+    g_evDebug.debugLvl(10, "Command Line Input:Datapod:[%s]", call.agentName.c_str());
+    int agentType = -1;
+    if (!call.agentName.empty()) {
+        agentType = GetAppType(call.agentName);
+        if (agentType == 0) return *UnsupportedAgentType(formatter, call.agentName);
+        if (!IsOneOf(agentType, kDatabaseRoadTypes) && !IsOneOf(agentType, kFileSystemRoadTypes)) {
+            formatter.DisplayError(kErrInvalidArgument, "%s Datapod is not supported by this command",
+                                   call.agentName.c_str());
+            return kUsageError;
+        }
+    }
+    if (IsOneOf(agentType, kDatabaseRoadTypes))
+        return DBRestore(std::move(args), agentType, mode, out, argvMode, argv, argc);
     return Restore(std::move(args), restoreOrFind, mode, out, argvMode, argv, argc);
 }

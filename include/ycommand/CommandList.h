@@ -20,6 +20,8 @@
 //                      subcommand per word
 //             FLAG     (args, restoreOrFind, mode, out, argvMode, argv, argc):
 //                      true runs a restore, false a find
+//             AGENT    (args, appType, mode, out, argvMode, argv, argc): the
+//                      agent type id chooses what the function does
 //             REQUEST  (args, mode, out, argvMode, argv, argc, requestText,
 //                      flags): a calling program's own request
 //             SHORT    (args, mode, out); always BUILT: it has no pending answer
@@ -101,6 +103,7 @@ YCMD_COMMAND(BUILT, STANDARD, yclCreateReplicationPair, "replicationpair")
 // Restore, find and index browsing
 YCMD_COMMAND(BUILT, FLAG, yclRestore, "restore")
 YCMD_COMMAND(BUILT, FLAG, Restore, "restore")
+YCMD_COMMAND(BUILT, AGENT, DBRestore, "restore")
 YCMD_COMMAND(BUILT, STANDARD, yclListIndexFiles, "backupfiles")
 YCMD_COMMAND(BUILT, STANDARD, yclListRunIndexTestcases, "submitXML")
 

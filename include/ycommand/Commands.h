@@ -21,6 +21,10 @@
 #define YCMD_DECLARE_FLAG(function)                                                                      \
     int function(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool argvMode, \
                  char** argv, int argc)
+// appType is the agent type id the command is for.
+#define YCMD_DECLARE_AGENT(function)                                                                  \
+    int function(std::string args, int appType, YAPI_OutputMode mode, std::string* out, bool argvMode, \
+                 char** argv, int argc)
 // A calling program's own request: when flags is odd, flags goes into the
 // request and requestText, when not null, becomes the request text.
 #define YCMD_DECLARE_REQUEST(function)                                                                    \
@@ -34,5 +38,6 @@
 #undef YCMD_DECLARE_STANDARD
 #undef YCMD_DECLARE_WORD
 #undef YCMD_DECLARE_FLAG
+#undef YCMD_DECLARE_AGENT
 #undef YCMD_DECLARE_REQUEST
 #undef YCMD_DECLARE_SHORT

@@ -29,6 +29,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/RequestText.h"
+#include "ysdk/RestoreRules.h"
 
 using namespace ysdk;
 
@@ -193,21 +194,29 @@ YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backup
 
 }  // namespace ysdk::index
 
-namespace {
+namespace ysdk::restore {
 
-// The code of the first rule of the store (table restore_refusals) that names
-// the request's source or destination client in any case; none: no rule.
-YSDKResult findRefusal(Store& store, const _YRestoreParameters& request, std::optional<YSDKResult>* code) {
+YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
+                       std::optional<YSDKResult>* code) {
     Statement rule(store.handle(),
                    "SELECT code FROM restore_refusals WHERE client_name = ?1 COLLATE NOCASE "
                    "OR client_name = ?2 COLLATE NOCASE ORDER BY id LIMIT 1",
-                   {FieldText(request.sourceClientName), FieldText(request.destinationClientName)});
+                   {sourceClient, destinationClient});
     switch (rule.step()) {
     case Statement::Step::Row: *code = rule.integer(0); return 0;
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: break;
     }
     return kStoreFailure;
+}
+
+}  // namespace ysdk::restore
+
+namespace {
+
+YSDKResult findRefusal(Store& store, const _YRestoreParameters& request, std::optional<YSDKResult>* code) {
+    return restore::findRefusal(store, FieldText(request.sourceClientName), FieldText(request.destinationClientName),
+                                code);
 }
 
 }  // namespace

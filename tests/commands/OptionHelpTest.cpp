@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/CommandFrame.h"
@@ -22,6 +23,16 @@ struct BuiltCommand {
     YCLCommandFunction command;
 };
 
+// The two bodies of yoperation restore and find, whose dispatcher answers -h
+// itself without an option table.
+int RestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return Restore(std::move(args), true, mode, out, argvMode, argv, argc);
+}
+int OracleRestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                      int argc) {
+    return DBRestore(std::move(args), 22, mode, out, argvMode, argv, argc);
+}
+
 std::vector<BuiltCommand> EveryCommandWithAWord() {
     std::vector<BuiltCommand> commands = {{"ylogin", yclLogin}, {"ylogout", yclLogout}};
     for (const char* tool : {"ylist", "yinfo", "ycreate", "ydelete", "ymodify", "yoperation", "ylibrary", "ymedia",
@@ -29,11 +40,14 @@ std::vector<BuiltCommand> EveryCommandWithAWord() {
         for (const std::string& word : SubcommandWords(tool))
             commands.push_back({std::string(tool) + " " + word, FindSubcommand(tool, word.c_str())->command});
     }
+    commands.push_back({"restore body", RestoreBody});
+    commands.push_back({"database restore body", OracleRestoreBody});
     return commands;
 }
 
 // Entries that the help shows and the command refuses, as its help record has them.
-const std::map<std::string, std::set<std::string>> kShownButRefused = {{"yinfo subclient", {"isp"}}};
+const std::map<std::string, std::set<std::string>> kShownButRefused = {
+    {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}};
 
 class OptionHelpTest : public ytest::InstallTest {
 protected:
@@ -72,7 +86,7 @@ TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
     }
     // The test sees the commands it is meant to check.
     for (const char* name : {"ylogin", "ylogout", "ylist client", "ylist job", "yinfo subclient", "yoperation backup",
-                             "yoperation jobcontrol"})
+                             "yoperation jobcontrol", "restore body", "database restore body"})
         EXPECT_EQ(built.count(name), 1u) << name;
 }
 

@@ -64,6 +64,13 @@ std::vector<std::string> named(const std::string& prefix, const std::vector<std:
     return names;
 }
 
+// The restore bodies, their argument-file readers and the option-name
+// converters, which a tool may call directly.
+const std::vector<std::string> kRestoreFunctions = {
+    "Restore", "DBRestore", "ProcessInputFile", "GenerateRestoreOptions", "GenerateDBRestoreOptions",
+    "GenerateOracleTableRestoreOptions",
+};
+
 // C++ functions for the calling program and the tools, by their exact symbols.
 const char* const kCppFunctions[] = {
     "_Z12deInitializev", "_Z24InitializeConnectionPoolv", "_Z21CleanupConnectionPoolv",
@@ -121,7 +128,9 @@ TEST(ExportsTest, EntryPointsWrappersAndLogStartUpHavePlainNames) {
 TEST(ExportsTest, CommandFunctionsAndForwardsAreCppFunctions) {
     const std::set<std::string> names = functionNames(exported(false));
     ASSERT_FALSE(names.empty()) << "nm found no symbols in libycommand.so";
-    for (const std::string& command : named("ycl", kOtherCommands)) {
+    std::vector<std::string> functions = named("ycl", kOtherCommands);
+    functions.insert(functions.end(), kRestoreFunctions.begin(), kRestoreFunctions.end());
+    for (const std::string& command : functions) {
         const std::string prefix = "_Z" + std::to_string(command.size()) + command;
         auto found = names.lower_bound(prefix);
         EXPECT_TRUE(found != names.end() && found->rfind(prefix, 0) == 0) << command;

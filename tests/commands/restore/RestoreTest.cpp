@@ -24,6 +24,10 @@ int restore(std::string args, YAPI_OutputMode mode, std::string* out, bool argvM
 int find(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     return yclRestore(std::move(args), false, mode, out, argvMode, argv, argc);
 }
+// The file-system body called directly, which takes any agent type.
+int fileSystemRestore(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return Restore(std::move(args), true, mode, out, argvMode, argv, argc);
+}
 
 const std::string kRestoreUsage =
     "Usage: restore [-hs hubserver] -sc sourceclient -a Datapod -i instance -b backupset -spath sourcepath "
@@ -283,7 +287,7 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x302: Datapod not specified\n"), Text(kRestoreUsage + ytest::kUsageHint)}}, false},
         {{"an agent type in lower case", " -sc linux01 -a y_linux_fs", 1,
          {Error("restore: Error 0x303: Unsupported Datapod Type y_linux_fs\n")}}, false},
-        {{"a host that does not fit", " -hs " + std::string(256, 'h') + " -a Y_NOPE", 1,
+        {{"a host that does not fit", " -hs " + std::string(256, 'h') + " -a Y_LINUX_FS", 1,
          {Error("restore: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}}, false},
         {{"a source client that does not fit", " -sc " + tooLong + " -a Y_LINUX_FS", 1,
          {Error("restore: Error 0x305: Client name cannot be more than 1023 characters\n")}}, false},
@@ -418,13 +422,15 @@ TEST_F(RestoreTest, MatchRules) {
         const char* what;
         std::string args;
         std::vector<std::pair<std::string, std::string>> fields;
+        ytest::CommandFunction command = restore;
     } cases[] = {
         {"the first source client of the name", " -sc OLDHOST -a Y_LINUX_FS -spath /x",
          {{"sourceClient.id", "5"}, {"destinationClient.id", "5"}}},
         {"the first destination client of the name", kLinux + " -spath /x -dc OLDHOST",
          {{"destinationClient.id", "5"}}},
         {"a type without instances takes the first", kLinux + " -spath /x", {{"instance.id", "1"}}},
-        {"the last instance of the name", " -sc mixed13 -a Y_ORACLE -i ORA13 -spath /x", {{"instance.id", "103"}}},
+        {"the last instance of the name", " -sc mixed13 -a Y_ORACLE -i ORA13 -spath /x", {{"instance.id", "103"}},
+         fileSystemRestore},
         {"the last backup set of the name", " -sc linux01 -a Y_LINUX_FS -b ARCHIVE -spath /x",
          {{"backupSet.id", "3"}}},
         {"every subclient of the name", " -sc mixed13 -a Y_LINUX_FS -b defaultBackupSet -s LOGS",
@@ -453,7 +459,7 @@ TEST_F(RestoreTest, MatchRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string out = succeeds(restore, c.args + " -inic");
+        const std::string out = succeeds(c.command, c.args + " -inic");
         EXPECT_EQ(out, "0    \n");
         for (const auto& [field, value] : c.fields) EXPECT_EQ(sent("YSDKRestore", field), value) << field;
     }

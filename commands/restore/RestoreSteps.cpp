@@ -1,0 +1,109 @@
+#include "commands/restore/RestoreSteps.h"
+
+#include <cstring>
+
+#include "kslib/Files.h"
+#include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/JobOutput.h"
+#include "services/Messages.h"
+#include "services/Resolution.h"
+
+namespace {
+
+constexpr size_t kNameField = 1024;
+constexpr const char* kXmlSuffix = "xml";
+constexpr const char* kLocalAdminUser = "-localadmin";
+constexpr const char* kLocalUser = "-localuser";
+
+// The text without its leading "-", if it has one.
+std::string WithoutLeadingDash(const std::string& text) { return text.starts_with('-') ? text.substr(1) : text; }
+
+// The id of the library of the name by the rule; a miss or a disabled library is reported.
+Stop FindLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& libraryName,
+                 const std::string& drivePoolName, DisabledLibrary rule, int& libraryId) {
+    if (rule == DisabledLibrary::Accepted)
+        return FindLastNamed(out, libraries, libraryName, "Media Library", libraryId);
+    bool found = false;
+    for (const _YMediaLibraryInfo& library : libraries) {
+        if (!SameNameNoCase(library.name, libraryName)) continue;
+        if (library.enabled == 0) {
+            out.DisplayError(kErrLibraryDisabled, "The drive pool %s belongs to a disabled library %s is disabled",
+                             drivePoolName.c_str(), libraryName.c_str());
+            return StopWith(kFailure);
+        }
+        libraryId = library.id;
+        found = true;
+    }
+    return found ? kGoOn : InvalidName(out, "Media Library", libraryName);
+}
+
+}  // namespace
+
+Stop RefuseLocalAdministrator(OutputFormatter& out, const _YInitializeParameters& connection) {
+    if (kslib::processUserId() == 0) return kGoOn;
+    g_evDebug.debugLvl(7, "Verifying whether its localadmin user");
+    _YSDKTokenFileContents token;
+    bool valid = false;
+    const YSDKResult result =
+        getYSDKTokenInfoWrapper(&token, connection.hubserveHost, connection.tokenFile, connection.token, &valid);
+    WipeSecret(token.credential, sizeof token.credential);
+    if (result != 0) return SdkFailed(out, result);
+    const std::string user = WithoutLeadingDash(FieldText(token.userName));
+    if (!user.empty() && (user == WithoutLeadingDash(kLocalAdminUser) || user == WithoutLeadingDash(kLocalUser))) {
+        out.DisplayError(kErrRefused,
+                         "yoperation restore is not supported for localadmin non root user. Use yoperation execute.");
+        return StopWith(kFailure);
+    }
+    return kGoOn;
+}
+
+Stop ResolveRestoreDrivePool(OutputFormatter& out, const std::string& libraryName, const std::string& drivePoolName,
+                             DisabledLibrary rule, int& drivePoolId) {
+    if (drivePoolName.empty()) return kGoOn;
+    if (libraryName.empty()) return NotSpecified(out, "Library name");
+    _YGetMediaLibrariesParameters everyLibrary;
+    SdkArray<_YMediaLibraryInfo> libraries;
+    if (Stop stop = Listed(out, YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count), libraries))
+        return stop;
+    int libraryId = 0;
+    if (Stop stop = FindLibrary(out, libraries, libraryName, drivePoolName, rule, libraryId)) return stop;
+    _YGetMasterDrivePoolsParameters masterRequest;
+    masterRequest.libraryId = libraryId;
+    if (!CopyField(out, masterRequest.libraryName, libraryName, "Library name")) return StopWith(kUsageError);
+    SdkArray<_YMasterDrivePoolInfo> masters;
+    if (Stop stop = Listed(out, YSDKGetMasterDrivePools(&masterRequest, &masters.items, &masters.count), masters))
+        return stop;
+    bool found = false;
+    for (const _YMasterDrivePoolInfo& master : masters) {
+        _YGetDrivePoolsParameters poolRequest;
+        poolRequest.libraryId = libraryId;
+        std::memcpy(poolRequest.libraryName, masterRequest.libraryName, sizeof poolRequest.libraryName);
+        poolRequest.masterDrivePoolId = master.id;
+        SdkArray<_YDrivePoolInfo> pools;
+        if (Stop stop = Listed(out, YSDKGetDrivePools(&poolRequest, &pools.items, &pools.count), pools)) return stop;
+        const int index = FindNamed(pools, drivePoolName, Match::First);
+        if (index < 0) continue;
+        drivePoolId = pools.items[index].id;
+        found = true;
+    }
+    return found ? kGoOn : InvalidName(out, "Drive Pool", drivePoolName);
+}
+
+bool RequestXmlFileFits(OutputFormatter& out, const std::string& inputFile) {
+    return FitsField(out, kNameField - std::strlen(kXmlSuffix), inputFile, "Argument file name");
+}
+
+Stop WriteRequestXml(OutputFormatter& out, const std::string& inputFile, const std::string& xml) {
+    if (int failure = writeToFile(inputFile + kXmlSuffix, xml, 0600)) return SdkFailed(out, failure);
+    return kGoOn;
+}
+
+int PrintRestoreOutcome(OutputFormatter& out, bool inic, int64_t jobId) {
+    if (!inic) return PrintJobId(out, jobId);
+    out.SetColumn(0, nullptr, COL_INT, 10, true);
+    out.InsertRow(0, 0);
+    out.Print();
+    return kSuccess;
+}
