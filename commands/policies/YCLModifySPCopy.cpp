@@ -96,6 +96,8 @@ Stop FindPolicyAndCopy(OutputFormatter& out, const ModifyCopyArgs& a, _YSetStora
 
 int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
+    // Errors carry the word "sp"; the help and usage name the command itself.
+    frame.help.name = "spcopy";
     ModifyCopyArgs a;
     if (Stop stop = frame.ReadOptions(ModifyCopyOptions(a))) return *stop;
     g_evDebug.debugLvl(10,

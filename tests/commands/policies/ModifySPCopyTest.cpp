@@ -16,7 +16,7 @@ using ytest::ProcessRun;
 using ytest::Text;
 
 const std::string kUsage =
-    "Usage: sp [-hs hubserver] -sp storagepolicy -spc copy -o operation -m mediaagent -l library -d drivepool "
+    "Usage: spcopy [-hs hubserver] -sp storagepolicy -spc copy -o operation -m mediaagent -l library -d drivepool "
     "-srp scratchpool [-tf tokenfile] [-tk token] [-h]\n";
 const std::string kModified = "Modified storage policy copy successfully.\n";
 const std::string kAddCall = "YSDKAddDataPath_XML";
