@@ -159,3 +159,15 @@ Stop ResolveSiloPath(OutputFormatter& out, YCMDHelp& help, const DataPathNames& 
         return stop;
     return ResolveScratchPool(out, silo, "Silo Scratch Pool", siloIds);
 }
+
+bool DataPathNamesFit(OutputFormatter& out, const DataPathNames& names, bool silo) {
+    if (silo)
+        return FitsField(out, kDataPathNameField, names.library, "Silo Library name") &&
+               FitsField(out, kDataPathNameField, names.mediaAgent, "Silo Media Agent name") &&
+               FitsField(out, kDataPathNameField, names.drivePool, "Silo Drive Pool name") &&
+               FitsField(out, kDataPathNameField, names.scratchPool, "Silo Scratch Pool name");
+    return FitsField(out, kDataPathNameField, names.mediaAgent, "Media Agent name") &&
+           FitsField(out, kDataPathNameField, names.library, "Library name") &&
+           FitsField(out, kDataPathNameField, names.drivePool, "Drive Pool name") &&
+           FitsField(out, kDataPathNameField, names.scratchPool, "Scratch Pool name");
+}

@@ -43,3 +43,44 @@ Stop ResolvePrimaryPools(OutputFormatter& out, YCMDHelp& help, const DataPathNam
 // and its pools.
 Stop ResolveSiloPath(OutputFormatter& out, YCMDHelp& help, const DataPathNames& primary, const DataPathNames& silo,
                      DataPathIds& siloIds);
+
+// The name fields of the policy requests.
+constexpr size_t kDataPathNameField = 1024;
+
+// Whether every name of a data path fits its request field, checked before
+// the session; the first that does not is refused (0x305). `silo` says the
+// names are the silo path's, as the messages name them.
+bool DataPathNamesFit(OutputFormatter& out, const DataPathNames& names, bool silo = false);
+
+// The names as typed, into a request's data path or silo path fields.
+template <typename Request>
+bool CopyDataPathNames(OutputFormatter& out, const DataPathNames& names, Request& request) {
+    return CopyField(out, request.mediaAgentName, names.mediaAgent, "Media Agent name") &&
+           CopyField(out, request.libraryName, names.library, "Library name") &&
+           CopyField(out, request.drivePoolName, names.drivePool, "Drive Pool name") &&
+           CopyField(out, request.scratchPoolName, names.scratchPool, "Scratch Pool name");
+}
+template <typename Request>
+bool CopySiloPathNames(OutputFormatter& out, const DataPathNames& names, Request& request) {
+    return CopyField(out, request.siloLibraryName, names.library, "Silo Library name") &&
+           CopyField(out, request.siloMediaAgentName, names.mediaAgent, "Silo Media Agent name") &&
+           CopyField(out, request.siloDrivePoolName, names.drivePool, "Silo Drive Pool name") &&
+           CopyField(out, request.siloScratchPoolName, names.scratchPool, "Silo Scratch Pool name");
+}
+
+// The resolved ids, into a request's data path or silo path fields.
+template <typename Request>
+void SetDataPathIds(Request& request, const DataPathIds& ids) {
+    request.mediaAgentId = ids.mediaAgentId;
+    request.libraryId = ids.libraryId;
+    request.drivePoolId = ids.drivePoolId;
+    request.scratchPoolId = ids.scratchPoolId;
+}
+template <typename Request>
+void SetSiloPathIds(Request& request, bool silo, const DataPathIds& ids) {
+    request.siloBackup = silo ? 1 : 0;
+    request.siloLibraryId = ids.libraryId;
+    request.siloMediaAgentId = ids.mediaAgentId;
+    request.siloDrivePoolId = ids.drivePoolId;
+    request.siloScratchPoolId = ids.scratchPoolId;
+}

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr size_t kLongestPolicyName = 100;
-constexpr size_t kNameField = 1024;
 
 struct CreateSPArgs {
     std::string policy;          // -sp
@@ -67,17 +66,11 @@ Stop CheckOptions(CommandFrame& frame, const CreateSPArgs& a) {
     }
     if (a.path.mediaAgent.empty()) return NotSpecified(out, frame.help, "Media Agent name");
     if (a.path.library.empty()) return NotSpecified(out, frame.help, "Library name");
-    const bool fits = FitsField(out, kNameField, a.path.mediaAgent, "Media Agent name") &&
-                      FitsField(out, kNameField, a.path.library, "Library name") &&
-                      FitsField(out, kNameField, a.path.drivePool, "Drive Pool name") &&
-                      FitsField(out, kNameField, a.path.scratchPool, "Scratch Pool name") &&
-                      FitsField(out, kNameField, a.incremental, "Incremental storage policy name") &&
-                      FitsField(out, kNameField, a.dedupPath, "Deduplication Path") &&
-                      FitsField(out, kNameField, a.silo.library, "Silo Library name") &&
-                      FitsField(out, kNameField, a.silo.mediaAgent, "Silo Media Agent name") &&
-                      FitsField(out, kNameField, a.silo.drivePool, "Silo Drive Pool name") &&
-                      FitsField(out, kNameField, a.silo.scratchPool, "Silo Scratch Pool name") &&
-                      FitsField(out, kNameField, a.dfmServer, "DFM server name");
+    const bool fits = DataPathNamesFit(out, a.path) &&
+                      FitsField(out, kDataPathNameField, a.incremental, "Incremental storage policy name") &&
+                      FitsField(out, kDataPathNameField, a.dedupPath, "Deduplication Path") &&
+                      DataPathNamesFit(out, a.silo, true) &&
+                      FitsField(out, kDataPathNameField, a.dfmServer, "DFM server name");
     return fits ? kGoOn : StopWith(kUsageError);
 }
 
@@ -85,16 +78,10 @@ Stop CheckOptions(CommandFrame& frame, const CreateSPArgs& a) {
 // The texts were checked to fit their fields before the session opened.
 bool FillNames(OutputFormatter& out, const CreateSPArgs& a, _YSetStoragePolicyParameters& request) {
     return CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
-           CopyField(out, request.mediaAgentName, a.path.mediaAgent, "Media Agent name") &&
-           CopyField(out, request.libraryName, a.path.library, "Library name") &&
-           CopyField(out, request.drivePoolName, a.path.drivePool, "Drive Pool name") &&
-           CopyField(out, request.scratchPoolName, a.path.scratchPool, "Scratch Pool name") &&
+           CopyDataPathNames(out, a.path, request) &&
            CopyField(out, request.incrementalStoragePolicyName, a.incremental, "Incremental storage policy name") &&
            CopyField(out, request.deduplicationPath, a.dedupPath, "Deduplication Path") &&
-           CopyField(out, request.siloLibraryName, a.silo.library, "Silo Library name") &&
-           CopyField(out, request.siloMediaAgentName, a.silo.mediaAgent, "Silo Media Agent name") &&
-           CopyField(out, request.siloDrivePoolName, a.silo.drivePool, "Silo Drive Pool name") &&
-           CopyField(out, request.siloScratchPoolName, a.silo.scratchPool, "Silo Scratch Pool name") &&
+           CopySiloPathNames(out, a.silo, request) &&
            CopyField(out, request.dfmServerName, a.dfmServer, "DFM server name");
 }
 
@@ -151,16 +138,9 @@ int yclCreateSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
 
     request.operation = 1;
     request.storagePolicyId = 0;
-    request.mediaAgentId = path.mediaAgentId;
-    request.libraryId = path.libraryId;
-    request.drivePoolId = path.drivePoolId;
-    request.scratchPoolId = path.scratchPoolId;
+    SetDataPathIds(request, path);
     request.streams = a.streams;
-    request.siloBackup = silo ? 1 : 0;
-    request.siloLibraryId = siloPath.libraryId;
-    request.siloMediaAgentId = siloPath.mediaAgentId;
-    request.siloDrivePoolId = siloPath.drivePoolId;
-    request.siloScratchPoolId = siloPath.scratchPoolId;
+    SetSiloPathIds(request, silo, siloPath);
     _YSetStoragePolicyInfo info;
     if (YSDKResult code = YSDKSetStoragePolicy_XML(&request, &info)) return *SdkFailed(frame.out, code);
     frame.out.SPrintf("Created storage policy successfully.\n");

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr size_t kLongestCopyName = 100;
-constexpr size_t kNameField = 1024;
 
 struct CreateCopyArgs {
     std::string copy;                // -n
@@ -93,19 +92,13 @@ Stop CheckOptions(CommandFrame& frame, const CreateCopyArgs& a) {
     if (a.policy.empty()) return NotSpecified(out, frame.help, "Storage Policy name");
     if (a.path.mediaAgent.empty()) return NotSpecified(out, frame.help, "Media Agent name");
     if (a.path.library.empty()) return NotSpecified(out, frame.help, "Library name");
-    const bool fits = FitsField(out, kNameField, a.policy, "Storage Policy name") &&
-                      FitsField(out, kNameField, a.path.mediaAgent, "Media Agent name") &&
-                      FitsField(out, kNameField, a.path.library, "Library name") &&
-                      FitsField(out, kNameField, a.path.drivePool, "Drive Pool name") &&
-                      FitsField(out, kNameField, a.path.scratchPool, "Scratch Pool name") &&
-                      FitsField(out, kNameField, a.sourceCopy, "Source copy name") &&
-                      FitsField(out, kNameField, a.ddbPath, "DDB Path") &&
-                      FitsField(out, kNameField, a.silo.library, "Silo Library name") &&
-                      FitsField(out, kNameField, a.silo.mediaAgent, "Silo Media Agent name") &&
-                      FitsField(out, kNameField, a.silo.drivePool, "Silo Drive Pool name") &&
-                      FitsField(out, kNameField, a.silo.scratchPool, "Silo Scratch Pool name") &&
-                      FitsField(out, kNameField, a.provisioningPolicy, "Provisioning policy name") &&
-                      FitsField(out, kNameField, a.resourcePool, "Resource pool name");
+    const bool fits = FitsField(out, kDataPathNameField, a.policy, "Storage Policy name") &&
+                      DataPathNamesFit(out, a.path) &&
+                      FitsField(out, kDataPathNameField, a.sourceCopy, "Source copy name") &&
+                      FitsField(out, kDataPathNameField, a.ddbPath, "DDB Path") &&
+                      DataPathNamesFit(out, a.silo, true) &&
+                      FitsField(out, kDataPathNameField, a.provisioningPolicy, "Provisioning policy name") &&
+                      FitsField(out, kDataPathNameField, a.resourcePool, "Resource pool name");
     return fits ? kGoOn : StopWith(kUsageError);
 }
 
@@ -180,16 +173,10 @@ Stop ReadEncryption(OutputFormatter& out, const CreateCopyArgs& a, Encryption& e
 bool FillNames(OutputFormatter& out, const CreateCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
     return CopyField(out, request.copyName, a.copy, "Copy name") &&
            CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
-           CopyField(out, request.mediaAgentName, a.path.mediaAgent, "Media Agent name") &&
-           CopyField(out, request.libraryName, a.path.library, "Library name") &&
-           CopyField(out, request.drivePoolName, a.path.drivePool, "Drive Pool name") &&
-           CopyField(out, request.scratchPoolName, a.path.scratchPool, "Scratch Pool name") &&
+           CopyDataPathNames(out, a.path, request) &&
            CopyField(out, request.sourceCopyName, a.sourceCopy, "Source copy name") &&
            CopyField(out, request.deduplicationPath, a.ddbPath, "DDB Path") &&
-           CopyField(out, request.siloLibraryName, a.silo.library, "Silo Library name") &&
-           CopyField(out, request.siloMediaAgentName, a.silo.mediaAgent, "Silo Media Agent name") &&
-           CopyField(out, request.siloDrivePoolName, a.silo.drivePool, "Silo Drive Pool name") &&
-           CopyField(out, request.siloScratchPoolName, a.silo.scratchPool, "Silo Scratch Pool name") &&
+           CopySiloPathNames(out, a.silo, request) &&
            CopyField(out, request.provisioningPolicy, a.provisioningPolicy, "Provisioning policy name") &&
            CopyField(out, request.resourcePool, a.resourcePool, "Resource pool name");
 }
@@ -279,10 +266,7 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
 
     request.copyId = 0;
     request.operation = 1;
-    request.mediaAgentId = path.mediaAgentId;
-    request.libraryId = path.libraryId;
-    request.drivePoolId = path.drivePoolId;
-    request.scratchPoolId = path.scratchPoolId;
+    SetDataPathIds(request, path);
     request.reserved1 = 0;
     request.reserved2 = 1;
     request.reserved3 = 0;
@@ -291,11 +275,7 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     request.keyLength = encryption.keyLength;
     request.mediaAccess = encryption.mediaAccess;
     request.reencryptOnCopy = encryption.reencrypt;
-    request.siloBackup = silo ? 1 : 0;
-    request.siloLibraryId = siloPath.libraryId;
-    request.siloMediaAgentId = siloPath.mediaAgentId;
-    request.siloDrivePoolId = siloPath.drivePoolId;
-    request.siloScratchPoolId = siloPath.scratchPoolId;
+    SetSiloPathIds(request, silo, siloPath);
     _YSetStoragePolicyCopyInfo info;
     if (YSDKResult code = YSDKSetStoragePolicyCopies_XML(&request, &info)) return *SdkFailed(frame.out, code);
     frame.out.SPrintf("Created storage policy copy successfully.\n");

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr size_t kNameField = 1024;
 // The operation word, compared with regard to case.
 constexpr const char* kAddDataPath = "add_datapath";
 constexpr int kAddDataPathOperation = 168;
@@ -67,10 +66,7 @@ Stop CheckOptions(CommandFrame& frame, const ModifyCopyArgs& a) {
 bool FillNames(OutputFormatter& out, const ModifyCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
     return CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
            CopyField(out, request.copyName, a.copy, "Storage Policy Copy name") &&
-           CopyField(out, request.mediaAgentName, a.path.mediaAgent, "Media Agent name") &&
-           CopyField(out, request.libraryName, a.path.library, "Library name") &&
-           CopyField(out, request.drivePoolName, a.path.drivePool, "Drive Pool name") &&
-           CopyField(out, request.scratchPoolName, a.path.scratchPool, "Scratch Pool name");
+           CopyDataPathNames(out, a.path, request);
 }
 
 // The last policy and the last copy of the typed names, in any case.
@@ -122,10 +118,7 @@ int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::First, path)) return *stop;
 
     request.operation = kAddDataPathOperation;
-    request.mediaAgentId = path.mediaAgentId;
-    request.libraryId = path.libraryId;
-    request.drivePoolId = path.drivePoolId;
-    request.scratchPoolId = path.scratchPoolId;
+    SetDataPathIds(request, path);
     _YSetStoragePolicyCopyInfo info;
     if (YSDKResult code = YSDKAddDataPath_XML(&request, &info)) return *SdkFailed(frame.out, code);
     frame.out.SPrintf("Modified storage policy copy successfully.\n");
