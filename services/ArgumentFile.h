@@ -1,8 +1,8 @@
 #pragma once
 // The -af option of a command whose argument record carries the file's path
-// (inputFile) and the Hubserve it names (hsName). The file is read where -af
-// stands among the options, starting from the -hs given before it, so that a
-// -hs after -af replaces the file's value.
+// (inputFile) and the Hubserve it names (hsName or server). The file is read
+// where -af stands among the options, starting from the -hs given before it,
+// so that a -hs after -af replaces the file's value.
 
 #include <string>
 
@@ -19,16 +19,25 @@ void LogArgumentFileRead(const std::string& file, const std::string& record);
 // The debug log's line of the record the options filled.
 void LogCommandLineInput(const std::string& record);
 
+// The record's field of the Hubserve it names.
+template <typename Record>
+std::string& HubserveOf(Record& record) {
+    if constexpr (requires { record.hsName; })
+        return record.hsName;
+    else
+        return record.server;
+}
+
 // Reads the file into the record: `read(record, refusal)` answers 0 or an
 // error code, and may explain a refused value in `refusal`.
 template <typename Record, typename Read>
 Stop ReadArgumentFile(CommandFrame& frame, Record& record, Read read) {
     frame.parser->getArgument(record.inputFile, false);
-    record.hsName = frame.session.host;
+    HubserveOf(record) = frame.session.host;
     std::string refusal;
     if (const YSDKResult code = read(record, refusal))
         return ArgumentFileUnread(frame.out, code, record.inputFile, refusal);
-    frame.session.host = record.hsName;
+    frame.session.host = HubserveOf(record);
     LogArgumentFileRead(record.inputFile, record.c_str());
     return kGoOn;
 }
@@ -55,7 +64,7 @@ Option ArgumentFileOption(CommandFrame& frame, Record& record, OptionHelp help =
 // session options.
 template <typename Record>
 Stop ApplySession(CommandFrame& frame, Record& record) {
-    record.hsName = frame.session.host;
+    HubserveOf(record) = frame.session.host;
     LogCommandLineInput(record.c_str());
     return frame.ApplySession();
 }

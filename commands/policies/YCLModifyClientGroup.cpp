@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
@@ -89,31 +90,18 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
                          int argc) {
     CommandFrame frame("clientgroup", args, mode, out, argvMode, argv, argc);
     _YCLModifyClientGroupArgs record;
-    const auto readArgumentFile = [&frame, &record] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.server = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(frame.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.server;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
-        return kGoOn;
-    };
     if (Stop stop = frame.ReadOptions(
             {"Modifies the clientgroup",
              {Option::Hubserver(),
               {"o", record.operation, {"add|delete", "Operation to be performed on the clientgroup"}},
               {"c", record.clientName, kClientHelp},
               {"cg", record.clientGroupName, {"clientgroup", "Client Group name"}},
-              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              ArgumentFileOption(frame, record),
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
         return *stop;
-    record.server = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, record)) return *stop;
 
     OutputFormatter& output = frame.out;
     if (Stop stop = CheckOptions(frame, record)) return *stop;

@@ -9,6 +9,7 @@
 
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
@@ -159,17 +160,6 @@ int yclMoveEntity(std::string args, YAPI_OutputMode mode, std::string* out, bool
         record.sourceClients.push_back(name);
         return kGoOn;
     };
-    const auto readArgumentFile = [&frame, &record] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.server = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(frame.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.server;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", record.inputFile.c_str(), record.c_str().c_str());
-        return kGoOn;
-    };
     if (Stop stop = frame.ReadOptions(
             {"Moves an entity from one client to another (currently moving of only oracle instance is supported)",
              {Option::Hubserver(),
@@ -179,12 +169,10 @@ int yclMoveEntity(std::string args, YAPI_OutputMode mode, std::string* out, bool
               {"dc", record.destinationClientName, {"destinationclient", "Destination client name"}},
               Option::TokenFile(),
               Option::Token(),
-              {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+              ArgumentFileOption(frame, record),
               Option::Help()}}))
         return *stop;
-    record.server = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = ApplySession(frame, record)) return *stop;
 
     OutputFormatter& output = frame.out;
     int agentType = 0;
