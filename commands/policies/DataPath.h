@@ -5,7 +5,9 @@
 // such path. Names are compared without regard to case; the requests carry
 // the names as typed.
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "services/CommandFrame.h"
 
@@ -29,6 +31,13 @@ struct DataPathIds {
 
 // The silo path's ids before it is resolved, and what is sent without it.
 constexpr DataPathIds kUnresolvedSiloPath{0, 0, 0, -1, -1};
+
+// The data path options (-m, -l, -d, -srp) and the silo-to-tape options of
+// the policy commands, each in their help order; OptionList joins them with a
+// command's own options into one table.
+std::vector<Option> DataPathOptions(DataPathNames& path);
+std::vector<Option> SiloOptions(std::string& siloBackup, DataPathNames& silo);
+std::vector<Option> OptionList(std::initializer_list<std::vector<Option>> parts);
 
 // The media agent scan: the last media agent named like the primary one wins;
 // with a silo name the scan also sets the silo media agent and stops at the

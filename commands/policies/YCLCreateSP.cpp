@@ -29,29 +29,17 @@ struct CreateSPArgs {
 
 CommandOptions CreateSPOptions(CreateSPArgs& a) {
     return {"Creates a new storage policy",
-            {Option::Hubserver(),
-             {"sp", a.policy, {"storagepolicy", "Storage policy name to be created"}},
-             {"m", a.path.mediaAgent, {"mediaagent", "Media agent name"}},
-             {"l", a.path.library, {"library", "Media library name"}},
-             {"d", a.path.drivePool, {"drivepool", "Drive pool name to which backup data of Primary copy is directed"}},
-             {"srp", a.path.scratchPool, {"scratchpool", "Name of the scratch pool from which copy obtains new media"}},
-             {"isp", a.incremental, Optional({"incstoragepolicy", "Incremental storage policy name"})},
-             Option::TokenFile(),
-             Option::Token(),
-             {"ddpath", a.dedupPath, Optional({"deduppath", "Deduplication Path"})},
-             {"siloBackup", a.siloBackup,
-              Optional({"siloBackup", "Option to enable Backup SI Silo to Tape (Y|N)"})},
-             {"siloDPLib", a.silo.library, Optional({"siloDPLib", "Backup Silo to Tape Library name"})},
-             {"siloDPMediaAgent", a.silo.mediaAgent,
-              Optional({"siloDPMediaAgent", "Backup Silo to Tape Media Agent name"})},
-             {"siloDPDrivePool", a.silo.drivePool,
-              Optional({"siloDPDrivePool", "Backup Silo to Tape drive pool name"})},
-             {"siloDPScratchPool", a.silo.scratchPool,
-              Optional({"siloDPScratchPool", "Backup Silo to Tape scratch pool name"})},
-             {"dfmServerName", a.dfmServer, Optional({"dfmServerName", "DFM server name"})},
-             Option::Help(),
-             // Sent as typed, yet not in the help.
-             {"nstr", a.streams, kHidden}}};
+            OptionList({{Option::Hubserver(), {"sp", a.policy, {"storagepolicy", "Storage policy name to be created"}}},
+                        DataPathOptions(a.path),
+                        {{"isp", a.incremental, Optional({"incstoragepolicy", "Incremental storage policy name"})},
+                         Option::TokenFile(),
+                         Option::Token(),
+                         {"ddpath", a.dedupPath, Optional({"deduppath", "Deduplication Path"})}},
+                        SiloOptions(a.siloBackup, a.silo),
+                        {{"dfmServerName", a.dfmServer, Optional({"dfmServerName", "DFM server name"})},
+                         Option::Help(),
+                         // Sent as typed, yet not in the help.
+                         {"nstr", a.streams, kHidden}}})};
 }
 
 // The checks before the session: the required names, the policy name's

@@ -27,21 +27,16 @@ struct ModifyCopyArgs {
 
 CommandOptions ModifyCopyOptions(ModifyCopyArgs& a) {
     return {"Modifies a existing storage policy copy",
-            {Option::Hubserver(),
-             {"sp", a.policy, {"storagepolicy", "Storage policy name"}},
-             {"spc", a.copy, {"copy", "Secondary copy name to be modified"}},
-             {"o", a.operation, {"operation", "The operation to perform"}},
-             {"m", a.path.mediaAgent, {"mediaagent", "Media agent name"}},
-             {"l", a.path.library, {"library", "Media library name"}},
-             {"d", a.path.drivePool, {"drivepool", "Drive pool name to which backup data of Primary copy is directed"}},
-             {"srp", a.path.scratchPool, {"scratchpool", "Name of the scratch pool from which copy obtains new media"}},
-             Option::TokenFile(),
-             Option::Token(),
-             Option::Help(),
-             // Taken, yet not in the help: accepted and not sent.
-             {"isp", a.incremental, kHidden},
-             {"ddpath", a.dedupPath, kHidden},
-             {"nstr", a.streams, kHidden}}};
+            OptionList({{Option::Hubserver(),
+                         {"sp", a.policy, {"storagepolicy", "Storage policy name"}},
+                         {"spc", a.copy, {"copy", "Secondary copy name to be modified"}},
+                         {"o", a.operation, {"operation", "The operation to perform"}}},
+                        DataPathOptions(a.path),
+                        {Option::TokenFile(), Option::Token(), Option::Help(),
+                         // Taken, yet not in the help: accepted and not sent.
+                         {"isp", a.incremental, kHidden},
+                         {"ddpath", a.dedupPath, kHidden},
+                         {"nstr", a.streams, kHidden}}})};
 }
 
 // The checks before the session: the required names, those of the
