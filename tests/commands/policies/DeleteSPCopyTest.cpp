@@ -141,6 +141,20 @@ TEST_F(DeleteSPCopyTest, ThePrimarySnapCopyGoesOnceNoOtherSnapCopyIsLeft) {
     EXPECT_EQ(copies("SP_Snap"), (std::vector<std::string>{"Primary", "Vault"}));
 }
 
+// A secondary snap copy whose name differs from the primary snap copy's only
+// in case still holds the primary snap copy back, whichever of the two the
+// typed name picks.
+TEST_F(DeleteSPCopyTest, ASecondarySnapCopyNamedLikeThePrimaryInAnotherCaseHoldsItBack) {
+    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
+                  "(51, 26, 'SNAP', 0, 1), (52, 26, 'Snap', 1, 1);");
+    for (const char* typed : {"snap", "Snap"})
+        EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, std::string(" -sp SP_Copies -spc ") + typed).err, kPrimarySnap)
+            << typed;
+    EXPECT_TRUE(holds(copies("SP_Copies"), "Snap"));
+    EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc SNAP").code, 0);
+    EXPECT_FALSE(holds(copies("SP_Copies"), "SNAP"));
+}
+
 // What the Hubserve answers about the copy, what the operator types, and what
 // the command prints, answers and does. The check is made in every case.
 TEST_F(DeleteSPCopyTest, ConfirmsArchivedDataDeletionAsTheOperatorAnswers) {
