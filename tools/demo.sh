@@ -86,6 +86,15 @@ run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
 # A restore of the shop's Oracle database starts a database restore job.
 run yoperation restore -sc db01 -a Y_ORACLE -i SHOP
 run ylist job
+# A weekly policy on the disk library with a copy on tape.
+run ycreate sp -sp Weekly -m backup01 -l "Disk Library"
+run ycreate spcopy -sp Weekly -n Vault -m backup01 -l "Office Tape Library" -d "Tape Drive Pool" -srp Scratch
+run ylist spcopy -sp Weekly
+# The file server joins the production group and its nightly schedule.
+run ymodify clientgroup -o add -c files01 -cg Production
+run ylist client -cg Production
+run ymodify schedulepolicy -o add -scp "Nightly Incremental" -c files01
+run ylist schedulepolicy -c files01
 run ylogout
 
 echo
