@@ -37,11 +37,12 @@ constexpr const char* kReferenceCopyPrompt =
     "associated reference copy subclients. \nTo confirm this action ,type yes or no";
 constexpr const char* kReadFailed = "Error: Failed to read user option\n";
 
-// Reads until the operator types yes or no, in any case; any other line asks again.
+// Reads until the operator types yes or no, in any case; any other line asks
+// again. A read that gives no line, an empty one included, fails.
 Confirmation AskOnce(OutputFormatter& out, YKsConsole& console, const char* prompt) {
     char answer[kAnswerSize] = {};
     for (;;) {
-        if (console.Read(answer, kAnswerSize, prompt, false) < 0) {
+        if (console.Read(answer, kAnswerSize, prompt, false) <= 0) {
             out.SPrintf("%s", kReadFailed);
             g_evDebug.debugLvl(0, "%s", kReadFailed);
             return Confirmation::Failed;

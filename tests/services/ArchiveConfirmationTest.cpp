@@ -70,6 +70,10 @@ TEST_F(ArchiveConfirmationTest, AsksForEachBitAskedAboutThatTheHubserveAnswers) 
          kArchiver + kArchiver + kArchiver, kInvalid + kInvalid},
         {"end of input at the second question", kArchiverJobs | kReferenceCopyJobs, 3, "yes\n", Confirmation::Failed,
          kArchiver + kReferenceCopy, kReadFailed},
+        {"an empty line is a failed read", kArchiverJobs | kReferenceCopyJobs, 1, "\nyes\n", Confirmation::Failed,
+         kArchiver, kReadFailed},
+        {"an empty line after an invalid one", kArchiverJobs, 1, "maybe\n\n", Confirmation::Failed,
+         kArchiver + kArchiver, kInvalid + kReadFailed},
         {"archiver only: the reference copy bit is not asked", kArchiverJobs, 2, "", Confirmation::Confirmed, "", ""},
         {"archiver only: both bits", kArchiverJobs, 3, "yes\n", Confirmation::Confirmed, kArchiver, ""},
     };
