@@ -69,8 +69,9 @@ struct ArchiveConfirmation {
 bool CheckArchivedData(OutputFormatter& out, ArchiveConfirmation& step);
 
 // For each bit of `asked`, archiver first, that the SDK's answer holds, the
-// operator types yes or no. Only a yes to each question confirms; a console
-// that cannot be read fails ("Error: Failed to read user option").
+// operator types yes or no. Only a yes to each question confirms; an empty
+// line or a console that cannot be read fails ("Error: Failed to read user
+// option").
 Confirmation AskArchivedData(OutputFormatter& out, ArchiveConfirmation& step, uint32_t asked);
 
 // The whole step: the check, then the questions.
