@@ -194,22 +194,10 @@ YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* inf
     }
     if (refusal) return *refusal;
     if (YSDKResult failed = checkAgent(store, *request)) return failed;
-    jobs::NewJob job;
-    job.category = jobs::kRestoreJobs;
-    job.operation = "Restore";
-    job.state = request->startSuspended ? "Suspended" : "Running";
-    job.target.clientId = request->sourceClientId;
-    job.target.clientName = source;
-    job.target.appType = request->appType;
-    job.target.appName = FieldText(request->appName);
-    job.target.instanceId = request->instanceId;
-    job.target.instanceName = FieldText(request->instanceName);
-    job.target.backupSetId = request->backupSetId;
-    job.target.backupSetName = FieldText(request->backupSetName);
+    jobs::NewJob job = restore::restoreJob(*request);
     job.target.subclientId = request->subclientId;
     job.target.subclientName = FieldText(request->subclientName);
     job.options = "database destinationClient=" + FieldText(request->destinationClientName);
-    job.priority = request->priority;
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
     info->jobId = id;

@@ -259,23 +259,11 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
     std::vector<IndexEntry> entries;
     if (YSDKResult failed = selectEntries(store, *request, &entries)) return failed;
     if (entries.empty()) return kNoProtectedFiles;
-    jobs::NewJob job;
-    job.category = jobs::kRestoreJobs;
-    job.operation = "Restore";
-    job.state = request->startSuspended ? "Suspended" : "Running";
-    job.target.clientId = request->sourceClientId;
-    job.target.clientName = FieldText(request->sourceClientName);
-    job.target.appType = request->appType;
-    job.target.appName = FieldText(request->appName);
-    job.target.instanceId = request->instanceId;
-    job.target.instanceName = FieldText(request->instanceName);
-    job.target.backupSetId = request->backupSetId;
-    job.target.backupSetName = FieldText(request->backupSetName);
+    jobs::NewJob job = restore::restoreJob(*request);
     job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                   " destinationClient=" + FieldText(request->destinationClientName) +
                   " destinationPath=" + FieldText(request->destinationPath) +
                   " files=" + std::to_string(entries.size());
-    job.priority = request->priority;
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
     info->jobId = id;

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "sdk/FieldText.h"
 #include "sdk/YSDKResult.h"
+#include "ysdk/Jobs.h"
 #include "ysdk/Store.h"
 
 namespace ysdk::restore {
@@ -16,5 +18,25 @@ namespace ysdk::restore {
 // none when no rule does. Answers 0, or kStoreFailure.
 YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
                        std::optional<YSDKResult>* code);
+
+// A Restore job of the request's source client, agent, instance and backup
+// set, running or suspended as the request asks, at its priority.
+template <typename Request>
+jobs::NewJob restoreJob(const Request& request) {
+    jobs::NewJob job;
+    job.category = jobs::kRestoreJobs;
+    job.operation = "Restore";
+    job.state = request.startSuspended ? "Suspended" : "Running";
+    job.target.clientId = request.sourceClientId;
+    job.target.clientName = FieldText(request.sourceClientName);
+    job.target.appType = request.appType;
+    job.target.appName = FieldText(request.appName);
+    job.target.instanceId = request.instanceId;
+    job.target.instanceName = FieldText(request.instanceName);
+    job.target.backupSetId = request.backupSetId;
+    job.target.backupSetName = FieldText(request.backupSetName);
+    job.priority = request.priority;
+    return job;
+}
 
 }  // namespace ysdk::restore
