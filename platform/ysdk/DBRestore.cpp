@@ -163,7 +163,7 @@ Fields dbRestoreFields(const _YDBRestoreParameters& request) {
 YSDKResult checkAgent(Store& store, const _YDBRestoreParameters& request) {
     Statement query(store.handle(), "SELECT id FROM agents WHERE client_id = ?1 AND type_id = ?2",
                     {request.sourceClientId, request.appType});
-    return firstRow(query, kAgentNotInstalled);
+    return firstRow(query, kCode<"AgentNotInstalled">);
 }
 
 }  // namespace
@@ -173,11 +173,11 @@ YSDKResult checkAgent(Store& store, const _YDBRestoreParameters& request) {
 // restore a rule of the store refuses. With the request's XML flag set the
 // call only hands the request back as XML and starts nothing.
 YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = dbRestoreFields(*request);
     Call call("YSDKDBRestore", fields);
     if (call.code()) return call.code();
-    if (!info) return kBadRequest;
+    if (!info) return kCode<"BadRequest">;
     if (request->inic) {
         info->jobId = 0;
         info->xml = requestXml("DBRestoreRequest", fields);
