@@ -21,8 +21,6 @@ constexpr const char* kOnDemandInstance = "On Demand Instance";
 constexpr int kOnDemandPolicyId = 1;
 // The kind of storage policy an Oracle instance needs.
 constexpr int kPlainPolicyType = 1;
-// The code shown for a policy of another kind, with the SDK's text.
-constexpr YSDKResult kWrongPolicyKind = 0x30f;
 // Compression codes of a CLIENT or MA text.
 constexpr int kCompressionAtClient = 0;
 constexpr int kCompressionAtMediaAgent = 1;
@@ -239,7 +237,7 @@ Stop FindPolicy(CreateCall& call, const SdkArray<_YStoragePolicyInfo>& policies,
     const int index = FindNamed(policies, name, Match::First);
     if (index < 0) return InvalidName(call.out, kind, name);
     if (IsOracleType(call.drill.agentType) && policies.items[index].type != kPlainPolicyType)
-        return SdkFailed(call.out, kWrongPolicyKind);
+        return SdkFailed(call.out, kSdkWrongPolicyKind);
     id = policies.items[index].id;
     return kGoOn;
 }

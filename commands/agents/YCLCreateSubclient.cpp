@@ -110,9 +110,9 @@ Stop ResolveLevels(CreateCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
+    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
+    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (IsSqlServerType(drill.agentType))
@@ -187,7 +187,7 @@ Stop CheckAgainstHubcell(CreateCall& call) {
         found = true;
     }
     if (!found) return InvalidName(out, "Storage Policy", args.storagePolicyName);
-    if (policyType != kPlainStoragePolicy && drill.agentType != kSrmType) return SdkFailed(out, 0x30f);
+    if (policyType != kPlainStoragePolicy && drill.agentType != kSrmType) return SdkFailed(out, kSdkWrongPolicyKind);
     return kGoOn;
 }
 

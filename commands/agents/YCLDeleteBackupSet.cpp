@@ -66,14 +66,14 @@ Stop CheckOptions(CommandFrame& frame, DrillDown& drill, const std::string& back
 // set, refused when deconfigured or the default one.
 Stop Resolve(OutputFormatter& out, DrillDown& drill) {
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
+    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
+    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
     if (Stop stop = ChooseBackupSet(out, drill, true)) return stop;
-    if (drill.backupSets.items[drill.backupSetIndex].isDefault != 0) return SdkFailed(out, 0x306);
+    if (drill.backupSets.items[drill.backupSetIndex].isDefault != 0) return SdkFailed(out, kSdkDefaultBackupSet);
     return kGoOn;
 }
 

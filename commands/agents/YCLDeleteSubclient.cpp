@@ -31,9 +31,9 @@ Stop ResolveSubclient(DeleteCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
+    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
+    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
@@ -42,7 +42,7 @@ Stop ResolveSubclient(DeleteCall& call) {
     const int index = FindNamed(drill.subclients, call.args.subclientName, Match::Last);
     if (index < 0) return InvalidName(out, "Subclient", call.args.subclientName);
     const _YSubclientInfo& subclient = drill.subclients.items[index];
-    if (subclient.isDefault != 0) return SdkFailed(out, 0x30c);
+    if (subclient.isDefault != 0) return SdkFailed(out, kSdkDefaultSubclient);
     call.request.subclientId = subclient.id;
     return kGoOn;
 }

@@ -132,7 +132,7 @@ Stop ResolveStoragePolicy(ModifyCall& call) {
     if (Stop stop = Listed(call.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
     const int index = FindNamed(policies, name, Match::Last);
     if (index < 0) return InvalidName(call.out, "Storage Policy", name);
-    if (policies.items[index].type != kPlainStoragePolicy) return SdkFailed(call.out, 0x30f);
+    if (policies.items[index].type != kPlainStoragePolicy) return SdkFailed(call.out, kSdkWrongPolicyKind);
     request.storagePolicyId = policies.items[index].id;
     request.secondStoragePolicyId = request.storagePolicyId;
     return kGoOn;

@@ -396,11 +396,11 @@ Stop ResolveNames(BackupCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
+    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     call.request.appType = drill.agentType;
     if (YSDKResult result = YSDKValidateBackup(&call.request)) return SdkFailed(out, result);
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
+    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseBackupInstance(call)) return stop;
     if (Stop stop = CheckOnDemandAndAddScripts(call)) return stop;
