@@ -153,9 +153,8 @@ Stop CheckOptions(CreateCall& call) {
         CopyField(out, modify.instanceName, args.instanceName, "Instance name") &&
         CopyField(out, modify.backupSetName, args.backupSetName, "BackupSet name");
     if (!fits) return StopWith(kUsageError);
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
+    TakeNames(drill, args, TypedNames::Instance);
+    drill.refuseDeconfigured = true;
     return PrepareRequests(out, drill);
 }
 
@@ -165,11 +164,9 @@ Stop Resolve(CreateCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     // A group of types has become the installed member: its type is checked again.
     if (Stop stop = CheckBackupSetType(call, drill.agentType)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;

@@ -324,8 +324,7 @@ int yclCreateInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (Stop stop = ApplySession(frame, call.args)) return *stop;
     if (Stop stop = CheckOptions(call)) return *stop;
     if (Stop stop = FillRequest(call)) return *stop;
-    call.drill.clientName = call.args.clientName;
-    call.drill.agentTypeName = call.args.appTypeName;
+    TakeNames(call.drill, call.args, TypedNames::AgentType);
     if (Stop stop = PrepareRequests(call.out, call.drill)) return *stop;
 
     if (Stop stop = frame.Open()) return *stop;

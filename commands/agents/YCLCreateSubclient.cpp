@@ -110,9 +110,7 @@ Stop ResolveLevels(CreateCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (IsSqlServerType(drill.agentType))
@@ -287,10 +285,8 @@ int RunCreate(CreateCall& call) {
     OutputFormatter& out = call.out;
     _YCLCreateSubclientArgs& args = call.args;
     DrillDown& drill = call.drill;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
+    drill.refuseDeconfigured = true;
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
     if (!CreateAcceptsType(drill.agentType)) {

@@ -66,9 +66,7 @@ Stop CheckOptions(CommandFrame& frame, DrillDown& drill, const std::string& back
 // set, refused when deconfigured or the default one.
 Stop Resolve(OutputFormatter& out, DrillDown& drill) {
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
@@ -101,9 +99,8 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
 
     OutputFormatter& output = frame.out;
     DrillDown drill;
-    drill.clientName = record.clientName;
-    drill.agentTypeName = record.appTypeName;
-    drill.backupSetName = record.backupSetName;
+    TakeNames(drill, record);
+    drill.refuseDeconfigured = true;
     if (Stop stop = CheckOptions(frame, drill, record.backupSetName)) return *stop;
     _YDeleteBackupSetParameters request;
     // The names fit: PrepareRequests has copied each into a field of the same size.

@@ -31,9 +31,7 @@ Stop ResolveSubclient(DeleteCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
@@ -52,10 +50,8 @@ int RunDelete(DeleteCall& call) {
     const YCLDeleteSubclientArgs& args = call.args;
     DrillDown& drill = call.drill;
     _YDeleteSubclientParameters& request = call.request;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
+    drill.refuseDeconfigured = true;
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
     if (Stop stop = AskCapabilities(out, drill)) return *stop;

@@ -82,9 +82,7 @@ Stop CheckOptions(CommandFrame& frame, const YCLModifyInstanceArgs& args, DrillD
         CopyField(out, request.commandLineStoragePolicyName, args.commandLineSP, "Commandline Storage policy name") &&
         CopyField(out, request.logStoragePolicyName, args.logSP, "Log storage policy name");
     if (!fits) return StopWith(kUsageError);
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
+    TakeNames(drill, args);
     drill.hasInstances = true;
     return PrepareRequests(out, drill);
 }

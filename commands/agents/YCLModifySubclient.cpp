@@ -142,10 +142,7 @@ int RunModify(ModifyCall& call) {
     OutputFormatter& out = call.out;
     _YCLModifySubclientArgs& args = call.args;
     DrillDown& drill = call.drill;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
     if (Stop stop = AskCapabilities(out, drill)) return *stop;

@@ -118,11 +118,11 @@ Stop CreatePair(CommandFrame& frame, PairCall& call) {
     const int clientIndex = FindNamed(clients, args.clientName, Match::First);
     if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
     const _YClientInfo& client = clients.items[clientIndex];
-    if (client.inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
+    if (Stop stop = RefuseDeconfigured(out, client)) return stop;
     call.agentRequest.clientId = client.id;
     _YAppTypeInfo agent;
     if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (agent.inactive == 1) return SdkFailed(out, kSdkAgentDeconfigured);
+    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
 
     call.setRequest.clientId = client.id;
     call.setRequest.appType = call.agentType;
