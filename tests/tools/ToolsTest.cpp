@@ -94,7 +94,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
               "Subcommands (yinfo <subcommand> -h describes one):\n"
               "  backupset\n"
               "  instance\n"
-              "  media  (not built yet)\n"
+              "  media\n"
               "  subclient\n");
 
     struct Case {
