@@ -35,22 +35,22 @@ int yclInfoMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool 
                                         {"desc", wholeDescription, {nullptr, "Displays Description Only",
                                                                     Shown::Optional}},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input: BarCode:[%s]", barcode.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (barcode.empty()) return *NotSpecified(frame.out, frame.help, "barcode");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (barcode.empty()) return NotSpecified(frame.out, frame.help, "barcode").code();
     _YGetMediaParameters request;
     if (!CopyField(frame.out, request.barcode, barcode, "Barcode")) return kUsageError;
     request.selector = 9;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YMediaInfo> media;
-    if (Stop stop = Listed(frame.out, YSDKGetMedia(&request, &media.items, &media.count), media)) return *stop;
-    if (media.size() == 0) return *NotFound(frame.out);
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = Listed(frame.out, YSDKGetMedia(&request, &media.items, &media.count), media)) return stop.code();
+    if (media.size() == 0) return NotFound(frame.out).code();
+    if (Stop stop = frame.Close()) return stop.code();
     // The Hubserve may answer media whose barcode is not the one typed.
     const _YMediaInfo* medium = FindBarcode(media, barcode);
-    if (!medium) return *NotFound(frame.out);
+    if (!medium) return NotFound(frame.out).code();
     // The texts shown, read from their fixed fields; they live until the list is printed.
     std::deque<std::string> texts;
     auto text = [&texts](const char* name, const auto& field, int type = COL_TEXT4) {

@@ -43,18 +43,18 @@ int yclListMediaLibraries(std::string args, YAPI_OutputMode mode, std::string* o
                                        {Option::Hubserver(),
                                         {"m", mediaAgent, Optional({"mediaagent", "Mediaagent name"})},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
     // The request carries the media agent's name as typed.
     _YGetMediaLibrariesParameters request;
     if (!CopyField(frame.out, request.mediaAgentName, mediaAgent, "Mediaagent name")) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     if (!validateMediaAgentName(mediaAgent, request.mediaAgentId, frame.out)) return kFailure;
     SdkArray<_YMediaLibraryInfo> libraries;
     if (Stop stop = Listed(frame.out, YSDKGetMediaLibraries(&request, &libraries.items, &libraries.count), libraries))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     OutputFormatter& table = frame.out;
     table.SetColumn(0, "LIB NAME", COL_TEXT4, 20, true);

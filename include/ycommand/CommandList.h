@@ -141,7 +141,7 @@ YCMD_COMMAND(BUILT, STANDARD, yclModifySPCopy, "spcopy")
 
 // Media listing
 YCMD_COMMAND(PENDING, STANDARD, yclListMediaAgents, "mediaagent")
-YCMD_COMMAND(PENDING, STANDARD, yclListMedia, "media")
+YCMD_COMMAND(BUILT, STANDARD, yclListMedia, "media")
 YCMD_COMMAND(BUILT, STANDARD, yclListMediaLibraries, "library")
 YCMD_COMMAND(BUILT, STANDARD, yclInfoMedia, "media")
 YCMD_COMMAND(PENDING, STANDARD, yclListQuickMedia, "quickmedia")
