@@ -22,6 +22,7 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {0x205, "The job to wait for is not known to the job controller."},
     {0x206, "The job finished without completing."},
     {0x207, "The wait for the job was interrupted: the session has ended."},
+    {0x281, "The web request failed."},
     {0x301, "The operation is not supported."},
     {0x306, "The operation is not allowed on the default backup set."},
     {0x307, "The client is deconfigured."},
