@@ -113,6 +113,13 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
     {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
     {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+    // administration, scripting, users
+    {0x400000c4, "NoSuchScript", "The Hubserve holds no script of that name in that database."},
+    {0x400000c5, "ScriptModeRefused",
+     "The script does not answer that request: it has no help, no parameter list or no SQL script file."},
+    {0x400000c6, "ScriptInputsRefused",
+     "The inputs do not match the script's parameters: their number, or plain and password inputs in their places."},
+    {0x400000c7, "ScriptFormatRefused", "The Hubserve cannot write a script's output in that format."},
 };
 
 namespace codes {
