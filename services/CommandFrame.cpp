@@ -111,6 +111,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
     for (;;) {
         const std::string word = NextOption(*parser);
         if (word.empty()) return kGoOn;
+        if (options.ignoresUnknownWords && !parser->wordHadDash()) continue;
         const Option* found = nullptr;
         for (const Option& option : options.options) {
             if (option.taken() && strcasecmp(word.c_str(), option.word) == 0) {
@@ -119,6 +120,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
             }
         }
         if (!found) {
+            if (options.ignoresUnknownWords) continue;
             (void)RejectOption(out, word, help);
             return StopWith(options.unsupportedOptionCode);
         }

@@ -131,11 +131,15 @@ private:
 // the order the help shows them. A help record whose count is larger than its
 // entries (it then prints that many lines) gives that count here, and a
 // command that ends an unsupported option with a code of its own gives it too.
+// A command that ignores words it does not know says so; it then also skips
+// the words of an argument vector that do not begin with a dash (the values
+// of the words it ignores).
 struct CommandOptions {
     const char* description;
     std::vector<Option> options;
     int helpCount = -1;
     int unsupportedOptionCode = kUsageError;
+    bool ignoresUnknownWords = false;
 };
 
 // The help record of a command, printed from its table.
