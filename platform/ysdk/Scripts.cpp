@@ -31,6 +31,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
 using namespace ysdk;
@@ -125,21 +126,6 @@ std::string csvCell(const std::string& cell) {
     return quoted + "\"";
 }
 
-std::string xmlText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string joinedRows(const Table& table, const std::string& separator, std::string (*cellText)(const std::string&)) {
     std::string text;
     for (size_t row = 0; row < table.size(); ++row) {
@@ -174,12 +160,12 @@ std::string paddedColumns(const Table& table) {
 }
 
 std::string xmlDocument(const Table& table, const std::string& script) {
-    std::string text = "<ScriptOutput script=\"" + xmlText(script) + "\">\n";
+    std::string text = "<ScriptOutput script=\"" + xmlEscaped(script) + "\">\n";
     for (size_t row = 1; row < table.size(); ++row) {
         text += "<Row>";
         for (size_t column = 0; column < table[row].size(); ++column) {
             const std::string head = column < table[0].size() ? table[0][column] : "";
-            text += "<Column name=\"" + xmlText(head) + "\">" + xmlText(table[row][column]) + "</Column>";
+            text += "<Column name=\"" + xmlEscaped(head) + "\">" + xmlEscaped(table[row][column]) + "</Column>";
         }
         text += "</Row>\n";
     }

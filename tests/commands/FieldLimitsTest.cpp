@@ -42,6 +42,7 @@ const std::vector<SessionCommand>& sessionCommands() {
         {"jobcontrol", yclJobControl, " -o suspend -all"},
         {"backup", yclBackup, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -t Y_FULL"},
         {"ylogout", yclLogout, ""},
+        {"execscript", yclExecuteScript, " -sn GetVersionInfo"},
     };
     return commands;
 }

@@ -114,9 +114,6 @@ TEST_F(ExecuteScriptTest, TheScriptRunsInTheModeAndFormatAsked) {
         {{"a host name that does not fit", " -sn GetVersionInfo -hs " + longHost, 1,
           {Error("execscript: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}},
          {}},
-        {{"a host name that fits is sent", " -sn GetVersionInfo -hs " + longHost.substr(1), 2,
-          {Error("execscript: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")}},
-         {}},
     };
     expectRuns(yclExecuteScript, cases, [this](const ScriptCase& c) {
         expectSent(kRun, {"mode", "client.id", "format"}, c.sent, c.what);
