@@ -44,21 +44,23 @@ struct CurlRequest {
     ~CurlRequest() { WipeSecret(header); }
 };
 
+// Words the table lacks, -file among them, are passed over without a message.
 CommandOptions CurlOptions(CurlRequest& request) {
-    return {"Invokes CURL command to execute any operation.",
-            {Option::Hubserver(),
-             {"url", request.url, {"URL", "Webserver URL"}},
-             {"header", request.header, {"Header", "Header to the curl command"}},
-             {"req", request.requestText, {"Request", "XML request to the curl command.(POST)"}},
-             {"reqFile", request.requestFile, {"Request XML file", "XML request file to the curl command.(PUT/POST)"}},
-             {"op", request.operation, {"Operation", "GET/POST/PUT/DELETE"}},
-             Option::TokenFile(),
-             Option::Token(),
-             Option::ShownOnly("file", Optional({"outFile", "File Name where output is to be written"})),
-             Option::Help()},
-            -1,
-            kUsageError,
-            true};
+    CommandOptions options{
+        "Invokes CURL command to execute any operation.",
+        {Option::Hubserver(),
+         {"url", request.url, {"URL", "Webserver URL"}},
+         {"header", request.header, {"Header", "Header to the curl command"}},
+         {"req", request.requestText, {"Request", "XML request to the curl command.(POST)"}},
+         {"reqFile", request.requestFile, {"Request XML file", "XML request file to the curl command.(PUT/POST)"}},
+         {"op", request.operation, {"Operation", "GET/POST/PUT/DELETE"}},
+         Option::TokenFile(),
+         Option::Token(),
+         Option::ShownOnly("file", Optional({"outFile", "File Name where output is to be written"})),
+         Option::Help()}};
+    options.otherWord = [](const std::string&) { return kGoOn; };
+    options.dashedWordsOnly = true;
+    return options;
 }
 
 // The URL with the user information before the host ("user:password@")
@@ -136,9 +138,9 @@ Stop FrameHeader(CommandFrame& frame, CurlRequest& request) {
 
 int SendRequest(CommandFrame& frame, YEvDebug& log) {
     CurlRequest request;
-    if (Stop stop = frame.ReadOptions(CurlOptions(request))) return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = FrameHeader(frame, request)) return *stop;
+    if (Stop stop = frame.ReadOptions(CurlOptions(request))) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = FrameHeader(frame, request)) return stop.code();
     const int answer = ExecuteCurlCommand(log, request);
     if (answer != 0) {
         log.debugLvl(0, "Failed with ret code:[%ld]", static_cast<long>(answer));

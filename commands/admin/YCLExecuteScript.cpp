@@ -12,9 +12,9 @@
 
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -53,21 +53,60 @@ struct _YCLExecuteScriptArgs {
     bool getParam = false;
     bool useSql = false;
 
-    // The record as the debug log shows it; password inputs are never shown.
-    std::string c_str() const {
-        std::string plain;
-        for (const _YCLScriptInput& input : inputs)
-            if (input.type == 0) plain += input.value + " ";
-        return "\nHubserv Name: [" + hsName + "]\nScript Name:[" + scriptName + "]\nClient Name:[" + clientName +
-               "]\nDatabase Name:[" + dbName + "]\nOutput Format:[" + outputFormat + "]\nOutput File Name:[" +
-               outputFile + "]\nPlain Inputs To script: [" + plain + "]Help:[" + (help ? "1" : "0") + "]Param:[" +
-               (getParam ? "1" : "0") + "]Use Sql:[" + (useSql ? "1" : "0") + "]";
-    }
+    static const RecordFields<_YCLExecuteScriptArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
+using Args = _YCLExecuteScriptArgs;
+
+// Appends the value of -si (with its quotes) or of -p1, -p2, -p3 (without them) as an input of its type.
+template <int32_t Type>
+Stop TakeInput(CommandFrame& frame, Args& args) {
+    _YCLScriptInput input;
+    input.type = Type;
+    frame.parser->getArgument(input.value, Type == 0);
+    args.inputs.push_back(std::move(input));
+    return kGoOn;
+}
+
+// The plain inputs, each followed by a blank; password inputs are never shown.
+std::string PlainInputs(const Args& args) {
+    std::string plain;
+    for (const _YCLScriptInput& input : args.inputs)
+        if (input.type == 0) plain += input.value + " ";
+    return plain;
+}
+
+// The rows in the order the debug log shows them.
+const RecordFields<Args> Args::fields{{
+    {.option = "hs", .label = "\nHubserv Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+    {.option = "sn", .label = "Script Name:[", .field = &Args::scriptName,
+     .help = {"scriptname", "Name of the Script to be executed "}},
+    {.option = "c", .label = "Client Name:[", .field = &Args::clientName,
+     .help = Optional({"client", "Remote client name"})},
+    {.option = "dbn", .label = "Database Name:[", .field = &Args::dbName, .help = {"dbName", "Name of the database "}},
+    {.option = "format", .label = "Output Format:[", .field = &Args::outputFormat,
+     .help = Optional({"outputFormat", "xml|xls|csv|max|unicode|maxunicode (where xls:tab, csv:comma separated.)"})},
+    {.option = "file", .label = "Output File Name:[", .field = &Args::outputFile,
+     .help = Optional({"outFile", "File Name where output is to be written"})},
+    {.label = "Plain Inputs To script: [", .field = {}, .ending = "]", .show = PlainInputs},
+    {.option = "si", .field = {}, .help = Optional({"scriptparam", "Inputs to the script"}), .take = TakeInput<0>},
+    {.option = "p1", .field = {}, .help = Optional({"password", "Password to be encrypted using V1 Encryption"}),
+     .take = TakeInput<1>},
+    {.option = "p2", .field = {}, .help = Optional({"password", "Password to be encrypted using V2 Encryption"}),
+     .take = TakeInput<2>},
+    {.option = "p3", .field = {}, .help = Optional({"password", "Password to be encrypted using V3 Encryption"}),
+     .take = TakeInput<3>},
+    {.option = "help", .label = "Help:[", .field = &Args::help, .help = Optional({nullptr, "Displays help on sql script"}),
+     .ending = "]"},
+    {.option = "getparam", .label = "Param:[", .field = &Args::getParam,
+     .help = Optional({nullptr, "Displays input parameters of sql script"}), .ending = "]"},
+    {.option = "usesql", .label = "Use Sql:[", .field = &Args::useSql,
+     .help = Optional({nullptr, "Force yscript execution using sql script file"}), .ending = "]"},
+}};
 
 // Everything one call works with; the password inputs are overwritten when it ends.
 struct ScriptCall {
-    _YCLExecuteScriptArgs args;
+    Args args;
     _YExecuteScriptParams request;
     _YExecuteScriptInfo info;
 
@@ -82,39 +121,17 @@ struct ScriptCall {
     }
 };
 
-CommandOptions ExecuteScriptOptions(CommandFrame& frame, _YCLExecuteScriptArgs& args) {
-    // -si keeps the quotes of its value; the passwords lose theirs.
-    const auto input = [&frame, &args](int32_t type, bool keepQuotes) {
-        return [&frame, &args, type, keepQuotes] {
-            _YCLScriptInput entry;
-            entry.type = type;
-            frame.parser->getArgument(entry.value, keepQuotes);
-            args.inputs.push_back(std::move(entry));
-            return kGoOn;
-        };
-    };
-    return {"Executes the script with the supplied arguments",
-            {Option::Hubserver(),
-             {"dbn", args.dbName, {"dbName", "Name of the database "}},
-             {"sn", args.scriptName, {"scriptname", "Name of the Script to be executed "}},
-             {"c", args.clientName, Optional({"client", "Remote client name"})},
-             {"si", input(0, true), Optional({"scriptparam", "Inputs to the script"})},
-             {"p1", input(1, false), Optional({"password", "Password to be encrypted using V1 Encryption"})},
-             {"p2", input(2, false), Optional({"password", "Password to be encrypted using V2 Encryption"})},
-             {"p3", input(3, false), Optional({"password", "Password to be encrypted using V3 Encryption"})},
-             {"file", args.outputFile, Optional({"outFile", "File Name where output is to be written"})},
-             {"format", args.outputFormat,
-              Optional({"outputFormat", "xml|xls|csv|max|unicode|maxunicode (where xls:tab, csv:comma separated.)"})},
-             {"usesql", args.useSql, Optional({nullptr, "Force yscript execution using sql script file"})},
-             {"help", args.help, Optional({nullptr, "Displays help on sql script"})},
-             {"getparam", args.getParam, Optional({nullptr, "Displays input parameters of sql script"})},
-             Option::TokenFile(),
-             Option::Token(),
-             Option::Help()},
-            kShownOptions};
+// The help shows sixteen entries, the first thirteen of them; -tf, -tk and -h are taken all the same.
+CommandOptions ExecuteScriptOptions(CommandFrame& frame, Args& args) {
+    CommandOptions options =
+        RecordOptions(frame, args, "Executes the script with the supplied arguments",
+                      {"hs", "dbn", "sn", "c", "si", "p1", "p2", "p3", "file", "format", "usesql", "help", "getparam",
+                       "tf", "tk", "h"});
+    options.helpCount = kShownOptions;
+    return options;
 }
 
-int RequestMode(const _YCLExecuteScriptArgs& args) {
+int RequestMode(const Args& args) {
     if (args.help) return kScriptHelp;
     if (args.getParam) return kScriptParameters;
     if (args.useSql) return kRunSqlFile;
@@ -135,7 +152,7 @@ Stop RefuseFormat(CommandFrame& frame, const char* message) {
 }
 
 // The checks made before the session opens.
-Stop CheckOptions(CommandFrame& frame, _YCLExecuteScriptArgs& args) {
+Stop CheckOptions(CommandFrame& frame, Args& args) {
     if (args.scriptName.empty()) {
         frame.out.DisplayError(kErrMissingValue, "Script Name not specified.");
         frame.Usage();
@@ -182,7 +199,7 @@ Stop RunScript(ScriptCall& call) {
 
 // Writes the output into the file, or prints it; a file that cannot be
 // written is named and the output printed instead.
-int ShowOutput(OutputFormatter& out, const _YCLExecuteScriptArgs& args, const ywstring& output) {
+int ShowOutput(OutputFormatter& out, const Args& args, const ywstring& output) {
     if (!args.outputFile.empty()) {
         if (setData(args.outputFile, yConvertywStr2Str(output)) == 0) return kSuccess;
         out.SPrintf("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
@@ -198,14 +215,14 @@ int ShowOutput(OutputFormatter& out, const _YCLExecuteScriptArgs& args, const yw
 int yclExecuteScript(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("execscript", args, mode, out, argvMode, argv, argc);
     ScriptCall call;
-    if (Stop stop = frame.ReadOptions(ExecuteScriptOptions(frame, call.args))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
-    if (Stop stop = CheckOptions(frame, call.args)) return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.ReadOptions(ExecuteScriptOptions(frame, call.args))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
+    if (Stop stop = CheckOptions(frame, call.args)) return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     if (!call.args.clientName.empty())
-        if (Stop stop = ResolveScriptClient(frame.out, call.args.clientName, call.request.clientId)) return *stop;
+        if (Stop stop = ResolveScriptClient(frame.out, call.args.clientName, call.request.clientId)) return stop.code();
     FillRequest(call, RequestMode(call.args));
-    if (Stop stop = RunScript(call)) return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = RunScript(call)) return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
     return ShowOutput(frame.out, call.args, call.info.output);
 }
