@@ -90,17 +90,18 @@ int CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& request)
                 return code;
             }
         }
-        log.debugLvl(1, "callCURLWrapper(): Invoking KSSimpleHttpPostReqWithHeader with params: URL[%s] "
-                        "request length[%zu]",
+        log.debugLvl(1,
+                     "callCURLWrapper(): Invoking KSSimpleHttpPostReqWithHeader with params: URL[%s] "
+                     "request length[%zu]",
                      url.c_str(), request.requestText.size());
-        sent = wrapper.KSSimpleHttpPostReqWithHeader(request.url, request.header, request.requestText,
-                                                     request.response);
+        sent =
+            wrapper.KSSimpleHttpPostReqWithHeader(request.url, request.header, request.requestText, request.response);
     } else if (IsOperation(request.operation, "PUT")) {
-        log.debugLvl(1, "callCURLWrapper(): Invoking KSSimpleHttpPutReqWithHeader with params: URL[%s] "
-                        "request file[%s]",
+        log.debugLvl(1,
+                     "callCURLWrapper(): Invoking KSSimpleHttpPutReqWithHeader with params: URL[%s] "
+                     "request file[%s]",
                      url.c_str(), request.requestFile.c_str());
-        sent = wrapper.KSSimpleHttpPutReqWithHeader(request.url, request.header, request.requestFile,
-                                                    request.response);
+        sent = wrapper.KSSimpleHttpPutReqWithHeader(request.url, request.header, request.requestFile, request.response);
     } else if (IsOperation(request.operation, "DELETE")) {
         log.debugLvl(1, "callCURLWrapper(): Invoking KSSimpleHttpDeleteReqWithHeader with params: URL[%s]",
                      url.c_str());
@@ -154,8 +155,8 @@ int SendRequest(CommandFrame& frame, YEvDebug& log) {
 
 }  // namespace
 
-int yclCurl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc,
-            const char*, int) {
+int yclCurl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc, const char*,
+            int) {
     CommandFrame frame("Curl", args, mode, out, argvMode, argv, argc, kFirstOptionWordNoSubcommand);
     YEvDebug log;
     char instance[1024] = {};

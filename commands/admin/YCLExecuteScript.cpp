@@ -5,8 +5,8 @@
 // help or its input parameters instead of running it; -usesql runs it from
 // its SQL script file.
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <list>
 #include <string>
 
@@ -25,8 +25,6 @@ constexpr int kRunScript = 1;
 constexpr int kScriptHelp = 2;
 constexpr int kScriptParameters = 4;
 constexpr int kRunSqlFile = 8;
-// The options the help page shows: -tf, -tk and -h are taken but not shown.
-constexpr int kShownOptions = 13;
 constexpr YSDKResult kClientDeconfigured = 0x307;
 constexpr int kEmptyOutput = 0x201;
 
@@ -79,29 +77,52 @@ std::string PlainInputs(const Args& args) {
 // The rows in the order the debug log shows them.
 const RecordFields<Args> Args::fields{{
     {.option = "hs", .label = "\nHubserv Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
-    {.option = "sn", .label = "Script Name:[", .field = &Args::scriptName,
+    {.option = "sn",
+     .label = "Script Name:[",
+     .field = &Args::scriptName,
      .help = {"scriptname", "Name of the Script to be executed "}},
-    {.option = "c", .label = "Client Name:[", .field = &Args::clientName,
+    {.option = "c",
+     .label = "Client Name:[",
+     .field = &Args::clientName,
      .help = Optional({"client", "Remote client name"})},
     {.option = "dbn", .label = "Database Name:[", .field = &Args::dbName, .help = {"dbName", "Name of the database "}},
-    {.option = "format", .label = "Output Format:[", .field = &Args::outputFormat,
+    {.option = "format",
+     .label = "Output Format:[",
+     .field = &Args::outputFormat,
      .help = Optional({"outputFormat", "xml|xls|csv|max|unicode|maxunicode (where xls:tab, csv:comma separated.)"})},
-    {.option = "file", .label = "Output File Name:[", .field = &Args::outputFile,
+    {.option = "file",
+     .label = "Output File Name:[",
+     .field = &Args::outputFile,
      .help = Optional({"outFile", "File Name where output is to be written"})},
     {.label = "Plain Inputs To script: [", .field = {}, .ending = "]", .show = PlainInputs},
     {.option = "si", .field = {}, .help = Optional({"scriptparam", "Inputs to the script"}), .take = TakeInput<0>},
-    {.option = "p1", .field = {}, .help = Optional({"password", "Password to be encrypted using V1 Encryption"}),
+    {.option = "p1",
+     .field = {},
+     .help = Optional({"password", "Password to be encrypted using V1 Encryption"}),
      .take = TakeInput<1>},
-    {.option = "p2", .field = {}, .help = Optional({"password", "Password to be encrypted using V2 Encryption"}),
+    {.option = "p2",
+     .field = {},
+     .help = Optional({"password", "Password to be encrypted using V2 Encryption"}),
      .take = TakeInput<2>},
-    {.option = "p3", .field = {}, .help = Optional({"password", "Password to be encrypted using V3 Encryption"}),
+    {.option = "p3",
+     .field = {},
+     .help = Optional({"password", "Password to be encrypted using V3 Encryption"}),
      .take = TakeInput<3>},
-    {.option = "help", .label = "Help:[", .field = &Args::help, .help = Optional({nullptr, "Displays help on sql script"}),
+    {.option = "help",
+     .label = "Help:[",
+     .field = &Args::help,
+     .help = Optional({nullptr, "Displays help on sql script"}),
      .ending = "]"},
-    {.option = "getparam", .label = "Param:[", .field = &Args::getParam,
-     .help = Optional({nullptr, "Displays input parameters of sql script"}), .ending = "]"},
-    {.option = "usesql", .label = "Use Sql:[", .field = &Args::useSql,
-     .help = Optional({nullptr, "Force yscript execution using sql script file"}), .ending = "]"},
+    {.option = "getparam",
+     .label = "Param:[",
+     .field = &Args::getParam,
+     .help = Optional({nullptr, "Displays input parameters of sql script"}),
+     .ending = "]"},
+    {.option = "usesql",
+     .label = "Use Sql:[",
+     .field = &Args::useSql,
+     .help = Optional({nullptr, "Force yscript execution using sql script file"}),
+     .ending = "]"},
 }};
 
 // Everything one call works with; the password inputs are overwritten when it ends.
@@ -121,14 +142,12 @@ struct ScriptCall {
     }
 };
 
-// The help shows sixteen entries, the first thirteen of them; -tf, -tk and -h are taken all the same.
+// The help shows thirteen entries; -tf, -tk and -h are taken but not shown.
 CommandOptions ExecuteScriptOptions(CommandFrame& frame, Args& args) {
-    CommandOptions options =
-        RecordOptions(frame, args, "Executes the script with the supplied arguments",
-                      {"hs", "dbn", "sn", "c", "si", "p1", "p2", "p3", "file", "format", "usesql", "help", "getparam",
-                       "tf", "tk", "h"});
-    options.helpCount = kShownOptions;
-    return options;
+    return RecordOptions(
+        frame, args, "Executes the script with the supplied arguments",
+        {"hs", "dbn", "sn", "c", "si", "p1", "p2", "p3", "file", "format", "usesql", "help", "getparam"},
+        {Option::TokenFile(kHidden), Option::Token(kHidden), Option::Help(kHidden)});
 }
 
 int RequestMode(const Args& args) {

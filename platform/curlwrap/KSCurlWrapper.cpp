@@ -137,8 +137,8 @@ bool KSCurlWrapper::KSSimpleHttpDeleteReqWithHeader(const std::string& url, cons
     return perform(Method::Delete, url, header, nullptr, response);
 }
 
-bool KSCurlWrapper::perform(Method method, const std::string& url, const std::string& header,
-                            const std::string* body, std::string& response) {
+bool KSCurlWrapper::perform(Method method, const std::string& url, const std::string& header, const std::string* body,
+                            std::string& response) {
     response.clear();
     status_ = 0;
     if (!KSCurlInit(false)) {
@@ -165,9 +165,7 @@ bool KSCurlWrapper::perform(Method method, const std::string& url, const std::st
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
     Upload upload{body};
     switch (method) {
-    case Method::Get:
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        break;
+    case Method::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
     case Method::Post:
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
@@ -179,9 +177,7 @@ bool KSCurlWrapper::perform(Method method, const std::string& url, const std::st
         curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body->size()));
         break;
-    case Method::Delete:
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
-        break;
+    case Method::Delete: curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);

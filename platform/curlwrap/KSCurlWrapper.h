@@ -37,15 +37,14 @@ public:
 
     bool KSSimpleHttpGetReqWithHeader(const std::string& url, const std::string& header, std::string& response);
     // The body is the request text as given (an empty text sends an empty body).
-    bool KSSimpleHttpPostReqWithHeader(const std::string& url, const std::string& header,
-                                       const std::string& request, std::string& response);
+    bool KSSimpleHttpPostReqWithHeader(const std::string& url, const std::string& header, const std::string& request,
+                                       std::string& response);
     // The body is the whole content of the named regular file; a file that
     // cannot be read (an empty name included) fails the request before
     // anything is sent.
-    bool KSSimpleHttpPutReqWithHeader(const std::string& url, const std::string& header,
-                                      const std::string& requestFile, std::string& response);
-    bool KSSimpleHttpDeleteReqWithHeader(const std::string& url, const std::string& header,
-                                         std::string& response);
+    bool KSSimpleHttpPutReqWithHeader(const std::string& url, const std::string& header, const std::string& requestFile,
+                                      std::string& response);
+    bool KSSimpleHttpDeleteReqWithHeader(const std::string& url, const std::string& header, std::string& response);
 
     // The HTTP status of the last request; 0 when no response arrived.
     long lastStatus() const { return status_; }

@@ -216,8 +216,8 @@ YSDKResult findScript(Store& store, const _YExecuteScriptParams& request, Script
 }
 
 YSDKResult readParameters(Store& store, int64_t scriptId, std::vector<Parameter>* parameters) {
-    Statement query(store.handle(), "SELECT name, password FROM script_parameters WHERE script_id = ?1 ORDER BY position",
-                    {scriptId});
+    Statement query(store.handle(),
+                    "SELECT name, password FROM script_parameters WHERE script_id = ?1 ORDER BY position", {scriptId});
     Statement::Step step;
     while ((step = query.step()) == Statement::Step::Row) parameters->push_back({query.text(0), query.integer(1) != 0});
     return step == Statement::Step::Done ? 0 : kCode<"StoreFailure">;

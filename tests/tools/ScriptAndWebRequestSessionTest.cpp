@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "support/Hubserve.h"
 #include "support/HttpServer.h"
+#include "support/Hubserve.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestCarriesTheSignedInSession) {
     EXPECT_EQ(server.requests()[0].header("Accept"), "text/xml");
     EXPECT_EQ(server.requests()[0].header("Authtoken"), defaultToken());
 
-    ProcessRun failed = runTool("ycurl", {"-op", "GET", "-url", server.url("/missing")}, "",
-                                {{"no_proxy", "127.0.0.1"}});
+    ProcessRun failed =
+        runTool("ycurl", {"-op", "GET", "-url", server.url("/missing")}, "", {{"no_proxy", "127.0.0.1"}});
     EXPECT_EQ(failed.status, 2);
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err, "Curl: Error 0x281: The web request failed.\n");

@@ -87,7 +87,7 @@ TEST_F(CurlTest, EachMethodSendsItsRequestWithTheFramedToken) {
         std::string method;
         std::string target;
         std::string body;  // what the server read
-        std::string out;   // what was printed
+        std::string out;  // what was printed
     } cases[] = {
         {"GET in any case", " -op get -url " + server.url("/items?all=1"), "GET", "/items?all=1", "",
          "<items><item>1</item></items>"},
@@ -95,15 +95,15 @@ TEST_F(CurlTest, EachMethodSendsItsRequestWithTheFramedToken) {
          "<new a='1'/>", "<created/>"},
         {"POST from a file", " -op Post -url " + server.url("/new") + " -reqFile " + file, "POST", "/new",
          "<from file=\"yes\"/>", "<created/>"},
-        {"POST: the text wins over the file", " -op POST -url " + server.url("/new") + " -reqFile " + file +
-                                                   " -req text", "POST", "/new", "text", "<created/>"},
+        {"POST: the text wins over the file",
+         " -op POST -url " + server.url("/new") + " -reqFile " + file + " -req text", "POST", "/new", "text",
+         "<created/>"},
         {"POST of nothing", " -op POST -url " + server.url("/new"), "POST", "/new", "", "<created/>"},
         {"PUT of the file", " -op put -url " + server.url("/new") + " -reqFile " + file + " -req unused", "PUT", "/new",
          "<from file=\"yes\"/>", "<created/>"},
-        {"DELETE", " -op DELETE -url " + server.url("/items"), "DELETE", "/items", "",
-         "<items><item>1</item></items>"},
-        {"a repeated option replaces the earlier", " -op PUT -url " + server.url("/nowhere") + " -op GET -url " +
-                                                        server.url("/items"), "GET", "/items", "",
+        {"DELETE", " -op DELETE -url " + server.url("/items"), "DELETE", "/items", "", "<items><item>1</item></items>"},
+        {"a repeated option replaces the earlier",
+         " -op PUT -url " + server.url("/nowhere") + " -op GET -url " + server.url("/items"), "GET", "/items", "",
          "<items><item>1</item></items>"},
     };
     const std::string token = defaultToken();
@@ -119,17 +119,16 @@ TEST_F(CurlTest, EachMethodSendsItsRequestWithTheFramedToken) {
         EXPECT_EQ(request.method, c.method) << c.what;
         EXPECT_EQ(request.target, c.target) << c.what;
         EXPECT_EQ(request.body, c.body) << c.what;
-        EXPECT_EQ(request.header("Content-Length"), c.method == "GET" || c.method == "DELETE"
-                                                        ? ""
-                                                        : std::to_string(c.body.size()))
+        EXPECT_EQ(request.header("Content-Length"),
+                  c.method == "GET" || c.method == "DELETE" ? "" : std::to_string(c.body.size()))
             << c.what;
         EXPECT_EQ(request.header("Authtoken"), token) << c.what;
     }
 }
 
 TEST_F(CurlTest, HeaderLinesAreSentAsGiven) {
-    ytest::CommandRun run = send(" -op GET -url " + server.url("/items") +
-                                 " -header \"Accept: application/xml\nX-Trace:  abc \r\n\n\"");
+    ytest::CommandRun run =
+        send(" -op GET -url " + server.url("/items") + " -header \"Accept: application/xml\nX-Trace:  abc \r\n\n\"");
     EXPECT_EQ(run.code, 0) << run.err;
     SeenRequest request = onlyRequest();
     EXPECT_EQ(request.header("Accept"), "application/xml");
@@ -199,8 +198,8 @@ TEST_F(CurlTest, OnlyACompletedTransferBelowStatus400Succeeds) {
         {"a server that does not answer in time", server.url("/slow"), "GET", 2, "", kFailed, 1},
         {"a refused connection", "http://127.0.0.1:" + std::to_string(ytest::refusingPort()) + "/items", "GET", 2, "",
          kFailed, 0},
-        {"a scheme other than http and https", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/items", "GET",
-         2, "", kFailed, 0},
+        {"a scheme other than http and https", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/items", "GET", 2,
+         "", kFailed, 0},
         {"a local file", "file://" + root + "/settings", "GET", 2, "", kFailed, 0},
         {"an unknown operation", server.url("/items"), "PATCH", 2, "",
          "Curl: Error 0x301: The operation is not supported.\n", 0},
@@ -289,9 +288,9 @@ TEST_F(CurlTest, TheDebugLogHoldsNoTokenHeaderOrBody) {
         << log;
     EXPECT_NE(log.find("Output Response:[20 bytes]"), std::string::npos) << log;
     EXPECT_NE(log.find("Succeeded with ret code:[0]."), std::string::npos) << log;
-    for (const std::string& secret : {defaultToken(), std::string("pa55word"), std::string("k3y"),
-                                      std::string("secret-request-text"), std::string("secret-file-body"),
-                                      std::string("secret-response-body"), std::string("Authtoken")})
+    for (const std::string& secret :
+         {defaultToken(), std::string("pa55word"), std::string("k3y"), std::string("secret-request-text"),
+          std::string("secret-file-body"), std::string("secret-response-body"), std::string("Authtoken")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
 }
 

@@ -88,9 +88,10 @@ TEST_F(ScriptCallsTest, ValuesAreDataInEveryFormat) {
         {"csv", "Site,User,Result\n\"a,\"\"b\"\"|<c>&{2}\",{client},Verified"},
         {"max", kColumns},
         {"maxunicode", kColumns},
-        {"xml", "<ScriptOutput script=\"CheckLinkCredentials\">\n<Row><Column name=\"Site\">a,&quot;b&quot;|&lt;c&gt;"
-                "&amp;{2}</Column><Column name=\"User\">{client}</Column><Column name=\"Result\">Verified</Column>"
-                "</Row>\n</ScriptOutput>\n"},
+        {"xml",
+         "<ScriptOutput script=\"CheckLinkCredentials\">\n<Row><Column name=\"Site\">a,&quot;b&quot;|&lt;c&gt;"
+         "&amp;{2}</Column><Column name=\"User\">{client}</Column><Column name=\"Result\">Verified</Column>"
+         "</Row>\n</ScriptOutput>\n"},
     };
     for (const Case& c : cases) {
         _YExecuteScriptParams request = Request("CheckLinkCredentials", 1, c.format, inputs);
