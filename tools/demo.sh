@@ -4,7 +4,8 @@
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, a restore of an Oracle
-# database, policy and group changes, a server script, and a sign-out. Each command line is printed before its output.
+# database, policy and group changes, a server script, and a sign-out. Each
+# command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
