@@ -23,9 +23,8 @@
 
 namespace {
 
+// The code of a request object that cannot be made.
 constexpr int kWrapperNotMade = 0x30a;
-constexpr int kUnknownRequest = 0x301;
-constexpr int kRequestFailed = 0x281;
 constexpr int kFrameTheSessionToken = 1;
 constexpr const char* kUserInfoMask = "*****";
 
@@ -108,9 +107,9 @@ int CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& request)
         sent = wrapper.KSSimpleHttpDeleteReqWithHeader(request.url, request.header, request.response);
     } else {
         log.debugLvl(1, "callCURLWrapper(): Unknown request.");
-        return kUnknownRequest;
+        return kSdkNotSupported;
     }
-    if (!sent) return kRequestFailed;
+    if (!sent) return kSdkRequestFailed;
     log.debugLvl(10, "callCURLWrapper(): Output Response:[%zu bytes]", request.response.size());
     return 0;
 }

@@ -25,7 +25,6 @@ constexpr int kRunScript = 1;
 constexpr int kScriptHelp = 2;
 constexpr int kScriptParameters = 4;
 constexpr int kRunSqlFile = 8;
-constexpr YSDKResult kClientDeconfigured = 0x307;
 constexpr int kEmptyOutput = 0x201;
 
 constexpr const char* kOutputFormats[] = {"xml", "csv", "max", "unicode", "maxunicode", "xls"};
@@ -191,7 +190,7 @@ Stop ResolveScriptClient(OutputFormatter& out, const std::string& name, int& cli
     SdkArray<_YClientInfo> clients;
     int index = -1;
     if (Stop stop = FindClient(out, name, true, clients, index, Names::NoCase, Match::First)) return stop;
-    if (clients.items[index].inactive == 1) return SdkFailed(out, kClientDeconfigured);
+    if (clients.items[index].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     clientId = clients.items[index].id;
     return kGoOn;
 }

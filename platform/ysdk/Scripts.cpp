@@ -45,7 +45,6 @@ constexpr int kRunSqlFile = 8;
 constexpr int kLastPasswordType = 3;
 constexpr const char* kHubserveDatabase = "hubserv";
 // The code that refuses a deconfigured client.
-constexpr YSDKResult kClientDeconfigured = 0x307;
 
 using Table = std::vector<std::vector<std::string>>;
 
@@ -229,7 +228,7 @@ YSDKResult requestClient(Store& store, int clientId, std::string* name) {
     Statement query(store.handle(), "SELECT name, inactive FROM clients WHERE id = ?1", {clientId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *name = query.text(0);
-    return query.integer(1) == 1 ? kClientDeconfigured : 0;
+    return query.integer(1) == 1 ? kSdkClientDeconfigured : 0;
 }
 
 // The plain inputs in order, and the first password, when the inputs match the parameters.
