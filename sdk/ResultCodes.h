@@ -15,6 +15,7 @@ inline constexpr YSDKResult kSdkWaitTimedOut = 0x204;
 inline constexpr YSDKResult kSdkWaitNoSuchJob = 0x205;
 inline constexpr YSDKResult kSdkWaitJobNotCompleted = 0x206;
 inline constexpr YSDKResult kSdkWaitSessionEnded = 0x207;
+inline constexpr YSDKResult kSdkRequestFailed = 0x281;     // a web request that failed
 inline constexpr YSDKResult kSdkNotSupported = 0x301;
 inline constexpr YSDKResult kSdkDefaultBackupSet = 0x306;   // not allowed on the default backup set
 inline constexpr YSDKResult kSdkClientDeconfigured = 0x307;

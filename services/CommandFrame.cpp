@@ -196,6 +196,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
     for (;;) {
         const std::string word = NextOption(*parser);
         if (word.empty()) return kGoOn;
+        if (options.dashedWordsOnly && !parser->wordHadDash()) continue;
         const Option* found = nullptr;
         for (const Option& option : options.options) {
             if (option.taken() && strcasecmp(word.c_str(), option.word) == 0) {

@@ -124,6 +124,9 @@ struct CommandOptions {
     std::vector<std::vector<const char*>> groups{};
     // Takes a word the table lacks (the command then refuses nothing); null: 0x301 and the usage.
     std::function<Stop(const std::string& word)> otherWord{};
+    // Only words that begin with a dash are options: the other words of an
+    // argument vector (the values of words otherWord passed over) are skipped.
+    bool dashedWordsOnly = false;
 };
 
 // The table of `options` in the order of `shown`: each word is the first

@@ -56,9 +56,11 @@ void CommandLineW::setOption() {
 
 const std::string& CommandLineW::getNextOption() {
     option_.clear();
+    dashed_ = false;
     if (argvMode_ && index_ < argc_ && argv_[index_]) {
         const char* word = argv_[index_];
-        option_ = word[0] == '-' ? word + 1 : word;
+        dashed_ = word[0] == '-';
+        option_ = dashed_ ? word + 1 : word;
     }
     ++index_;
     return option_;

@@ -29,6 +29,10 @@ public:
     bool getArgsValue(char* buffer);                  // argv mode
     void getSize(unsigned long& size);
 
+    // Whether the word getNextOption read last began with a dash; always
+    // true in string mode, where only a dash starts a word.
+    bool wordHadDash() const { return !argvMode_ || dashed_; }
+
     // The option text as given (string mode); empty in argv mode.
     const std::string& commandLine() const { return commandLine_; }
     bool isArgvMode() const { return argvMode_; }
@@ -46,4 +50,5 @@ private:
     char** argv_ = nullptr;
     bool argvMode_ = false;
     int index_ = 0;
+    bool dashed_ = false;
 };

@@ -53,10 +53,10 @@ bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentTyp
 }
 
 Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-                int& index, Names names) {
+                int& index, Names names, Match match) {
     const std::string sent = sendTypedName ? name : std::string();
     if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, sent, 0), clients)) return stop;
-    index = FindNamed(clients, name, Match::Last, names);
+    index = FindNamed(clients, name, match, names);
     if (index >= 0) return kGoOn;
     return InvalidName(out, "Client", name);
 }

@@ -84,10 +84,10 @@ Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const 
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType);
 
 // The client list, asked for with the typed name or with an empty text, and
-// the index of the last client of that name as `names` says; none is 0x303
-// "Invalid Client name %S" and 2.
+// the index of the last (or first) client of that name as `names` says; none
+// is 0x303 "Invalid Client name %S" and 2.
 Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-               int& index, Names names = Names::NoCase);
+               int& index, Names names = Names::NoCase, Match match = Match::Last);
 
 // The alert id a command sends: a non-zero alertId as given, its name not
 // looked at; else the id of the last alert named alertName (none: 0x303

@@ -201,13 +201,13 @@ YCMD_COMMAND(PENDING, STANDARD, yclRegister, "register")
 YCMD_COMMAND(PENDING, STANDARD, yclDockClient, "dock")
 YCMD_COMMAND(PENDING, STANDARD, yclAddUserToGroup, "adduser")
 YCMD_COMMAND(BUILT, STANDARD, yclHubcellCapture, "capture")
-YCMD_COMMAND(PENDING, STANDARD, yclExecuteScript, "execscript")
+YCMD_COMMAND(BUILT, STANDARD, yclExecuteScript, "execscript")
 YCMD_COMMAND(BUILT, SHORT, yclRemoteExecuteScript, "remoteexecscript")
 YCMD_COMMAND(BUILT, STANDARD, yclHubcellMerge, "merge")
 YCMD_COMMAND(PENDING, STANDARD, yclSendLogs, "sendlogs")
 YCMD_COMMAND(PENDING, STANDARD, yclSetPassPhrase, "setpassphrase")
 YCMD_COMMAND(PENDING, STANDARD, yclSetEncryptionProps, "setencryptionprops")
-YCMD_COMMAND(PENDING, REQUEST, yclCurl, "Curl")
+YCMD_COMMAND(BUILT, REQUEST, yclCurl, "Curl")
 
 // ---- Subcommands and their C wrappers ----
 

@@ -22,6 +22,7 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {kSdkWaitNoSuchJob, "The job to wait for is not known to the job controller."},
     {kSdkWaitJobNotCompleted, "The job finished without completing."},
     {kSdkWaitSessionEnded, "The wait for the job was interrupted: the session has ended."},
+    {kSdkRequestFailed, "The web request failed."},
     {kSdkNotSupported, "The operation is not supported."},
     {kSdkDefaultBackupSet, "The operation is not allowed on the default backup set."},
     {kSdkClientDeconfigured, "The client is deconfigured."},

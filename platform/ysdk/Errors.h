@@ -118,6 +118,13 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
     {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
+    // administration, scripting, users
+    {0x400000c4, "NoSuchScript", "The Hubserve holds no script of that name in that database."},
+    {0x400000c5, "ScriptModeRefused",
+     "The script does not answer that request: it has no help, no parameter list or no SQL script file."},
+    {0x400000c6, "ScriptInputsRefused",
+     "The inputs do not match the script's parameters: their number, or plain and password inputs in their places."},
+    {0x400000c7, "ScriptFormatRefused", "The Hubserve cannot write a script's output in that format."},
 };
 
 namespace codes {

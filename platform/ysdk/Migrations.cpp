@@ -454,6 +454,54 @@ CREATE TRIGGER media_of_a_deleted_copy_are_spare AFTER DELETE ON storage_policy_
     UPDATE media SET copy_id = NULL, status = 'Spare' WHERE copy_id = old.id;
 END;
 )SQL"},
+    // 14: the scripts the Hubserve runs on request, with their parameters;
+    // the Hubserve's own scripts come with every store. An output is a table:
+    // one row a line, cells separated by "|", the first row the column heads.
+    // An action names work the Hubserve does for the script (Scripts.cpp).
+    {"server scripts",
+     R"SQL(
+CREATE TABLE scripts(
+    id INTEGER PRIMARY KEY,
+    database_name TEXT NOT NULL COLLATE NOCASE,
+    name TEXT NOT NULL COLLATE NOCASE,
+    modes INTEGER NOT NULL,
+    help TEXT NOT NULL,
+    output TEXT NOT NULL,
+    action TEXT NOT NULL DEFAULT '',
+    UNIQUE(database_name, name));
+CREATE TABLE script_parameters(
+    script_id INTEGER NOT NULL REFERENCES scripts(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    password INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(script_id, position));
+INSERT INTO scripts(id, database_name, name, modes, help, output) VALUES
+    (1, 'hubserv', 'GetVersionInfo', 15, 'Shows the versions of the Hubserve and of its database.',
+     'Component|Version
+Hubserve|11.0.0
+Database|11.0.0'),
+    (2, 'hubserv', 'GetClientStatus', 7, 'Shows whether the client named with the request is ready.',
+     'Client|Status
+{client}|Ready'),
+    (3, 'hubserv', 'SetServiceAccount', 15,
+     'Sets the account that the Hubserve''s services run as. Inputs: the user name, then its password.',
+     'Account|Result
+{1}|Updated'),
+    (4, 'hubserv', 'CheckLinkCredentials', 7,
+     'Checks the credentials of a linked site. Inputs: the site, the password, then the user name.',
+     'Site|User|Result
+{1}|{2}|Verified'),
+    (5, 'hubserv', 'PurgeTempTables', 7, 'Empties the Hubserve''s temporary tables. It answers nothing.', '');
+INSERT INTO scripts(id, database_name, name, modes, help, output, action) VALUES
+    (6, 'hubserv', 'VerifyPassword', 7,
+     'Checks a password against the signed-in user''s own. Input: the password.',
+     'User|Result
+{user}|{result}', 'verify_password');
+INSERT INTO script_parameters(script_id, position, name, password) VALUES
+    (3, 1, 'user', 0), (3, 2, 'password', 1),
+    (4, 1, 'site', 0), (4, 2, 'password', 1), (4, 3, 'user', 0),
+    (6, 1, 'password', 1);
+)SQL"},
 };
 
 }  // namespace

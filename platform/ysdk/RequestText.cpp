@@ -4,8 +4,6 @@
 
 namespace ysdk {
 
-namespace {
-
 std::string xmlEscaped(const std::string& text) {
     std::string escaped;
     for (char c : text) {
@@ -20,8 +18,6 @@ std::string xmlEscaped(const std::string& text) {
     }
     return escaped;
 }
-
-}  // namespace
 
 std::string joined(const std::vector<std::string>& values) {
     std::string text;

@@ -29,6 +29,8 @@ constexpr const char* kLocalUser = "-localuser";
 constexpr int kSingleSignOnKind = 1;
 constexpr int kDomainUserKind = 2;
 constexpr int kLocalSignInFlag = 0;
+// The header line that carries the session's token to a web server of the suite.
+constexpr const char* kCurlTokenHeader = "Authtoken: ";
 
 void wipe(std::string& text) {
     if (!text.empty()) sodium_memzero(text.data(), text.size());
@@ -121,6 +123,14 @@ void fillTokenContents(Store& store, const SessionRecord& session, const std::st
     copyText(contents->userName, session.user.name);
     copyText(contents->credential, secret);
     copyText(contents->hubserveClientName, hubserveClientName(store));
+}
+
+// The token a request names: given as text, else in the named file, else the
+// instance's default token.
+YSDKResult requestedToken(const std::string& tokenFile, const std::string& token, std::string* text) {
+    *text = token;
+    if (!text->empty()) return 0;
+    return readTokenFile(tokenFile.empty() ? defaultTokenPath() : tokenFile, text);
 }
 
 // The session of a token text, looked up in the store of the token's host.
@@ -271,18 +281,36 @@ YSDKResult getYSDKTokenInfoWrapper(_YSDKTokenFileContents* contents, const char*
                                    const std::string& token, bool* valid) {
     if (!contents) return kCode<"BadRequest">;
     if (valid) *valid = false;
-    // The token: given as text, else in the named file, else the instance's default token.
-    std::string text = token;
-    if (text.empty()) {
-        if (YSDKResult unread = readTokenFile(tokenFile.empty() ? defaultTokenPath() : tokenFile, &text))
-            return unread;
-    }
+    std::string text;
+    if (YSDKResult unread = requestedToken(tokenFile, token, &text)) return unread;
     std::string requested = host ? host : "";
     YSDKResult found = tokenInfo("getYSDKTokenInfoWrapper", text, requested,
                                  {{"host", requested}, {"tokenFile", tokenFile}, {"tokenGiven", yesNo(!token.empty())}},
                                  contents);
     wipe(text);
     if (found == 0 && valid) *valid = true;
+    return found;
+}
+
+YSDKResult YSDKCurlFrameHeader(std::string* header, const _YInitializeParameters* session, int flag) {
+    if (!header || !session) return kCode<"BadRequest">;
+    std::string text;
+    if (YSDKResult unread = requestedToken(session->tokenFile, session->token, &text)) return unread;
+    const std::string host = FieldText(session->hubserveHost);
+    _YSDKTokenFileContents contents;
+    YSDKResult found = tokenInfo("YSDKCurlFrameHeader", text, host,
+                                 {{"host", host},
+                                  {"tokenFile", session->tokenFile},
+                                  {"tokenGiven", yesNo(!session->token.empty())},
+                                  {"flag", std::to_string(flag)}},
+                                 &contents);
+    sodium_memzero(contents.credential, sizeof contents.credential);
+    // Only a live session's token is framed, on a line of its own after the caller's lines.
+    if (found == 0) {
+        if (!header->empty() && header->back() != '\n') header->push_back('\n');
+        header->append(kCurlTokenHeader).append(text);
+    }
+    wipe(text);
     return found;
 }
 

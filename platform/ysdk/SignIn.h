@@ -17,6 +17,11 @@
 //   SDK token       the credential of a live session token (-ysdktoken), only
 //                   to ask for a SAML token
 //
+// A web request's header (YSDKCurlFrameHeader) carries the token of a live
+// session, named as a session is (the token given, else its file, else the
+// instance's default token), on a line "Authtoken: <token>" after the
+// caller's header lines; a token that opens no session frames nothing.
+//
 // The local administrator and local user are store users of those names,
 // made on first use with no usable password. A SAML token is
 // "ysaml1:<host>:<secret>"; the store keeps it beside the sessions, hashed

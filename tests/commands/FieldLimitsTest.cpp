@@ -44,6 +44,7 @@ const std::vector<SessionCommand>& sessionCommands() {
         {"library", yclListMediaLibraries, ""},
         {"media", yclInfoMedia, " -b BC0001"},
         {"ylogout", yclLogout, ""},
+        {"execscript", yclExecuteScript, " -sn GetVersionInfo"},
     };
     return commands;
 }

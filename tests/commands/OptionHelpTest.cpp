@@ -33,8 +33,13 @@ int OracleRestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, 
     return DBRestore(std::move(args), 22, mode, out, argvMode, argv, argc);
 }
 
+// ycurl's command, which takes a request text and flags besides.
+int CurlCommand(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
+}
+
 std::vector<BuiltCommand> EveryCommandWithAWord() {
-    std::vector<BuiltCommand> commands = {{"ylogin", yclLogin}, {"ylogout", yclLogout}};
+    std::vector<BuiltCommand> commands = {{"ylogin", yclLogin}, {"ylogout", yclLogout}, {"ycurl", CurlCommand}};
     for (const char* tool : {"ylist", "yinfo", "ycreate", "ydelete", "ymodify", "yoperation", "ylibrary", "ymedia",
                              "ydrive"}) {
         for (const std::string& word : SubcommandWords(tool))
@@ -45,9 +50,9 @@ std::vector<BuiltCommand> EveryCommandWithAWord() {
     return commands;
 }
 
-// Entries that the help shows and the command refuses, as its help record has them.
+// Entries that the help shows and the command refuses (or, in ycurl, ignores), as its help record has them.
 const std::map<std::string, std::set<std::string>> kShownButRefused = {
-    {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}};
+    {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}, {"ycurl", {"file"}}};
 
 class OptionHelpTest : public ytest::InstallTest {
 protected:
@@ -85,8 +90,9 @@ TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
         }
     }
     // The test sees the commands it is meant to check.
-    for (const char* name : {"ylogin", "ylogout", "ylist client", "ylist job", "yinfo subclient", "yoperation backup",
-                             "yoperation jobcontrol", "restore body", "database restore body"})
+    for (const char* name : {"ylogin", "ylogout", "ycurl", "ylist client", "ylist job", "yinfo subclient",
+                             "yoperation backup", "yoperation jobcontrol", "yoperation execscript", "restore body",
+                             "database restore body"})
         EXPECT_EQ(built.count(name), 1u) << name;
 }
 

@@ -105,6 +105,8 @@ TEST_F(SettingsTest, TheReadmeExampleSettingsReadAsTheyAreMeant) {
         {"Base", "dBASEHOME", "/path/to/base"},
         {"ArgumentFile", "sAlphabetFile", "/path/to/share/argfile-alphabets"},
         {"Password", "sKeyFile", "/path/to/password.key"},
+        {"Curl", "nConnectTimeout", "30"},
+        {"Curl", "nTimeout", "300"},
     };
     for (const Case& c : cases) EXPECT_EQ(settingOf(example, c.section, c.key), c.value) << c.section << "/" << c.key;
     char host[256] = {};

@@ -137,7 +137,6 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
         {"ylibrary", {"enable"}, "enable"},
         {"ydrive", {"verify"}, "verify"},
         {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},
-        {"ycurl", {"-url", "http://localhost/"}, "Curl"},
     };
     for (const Case& c : cases) {
         ProcessRun run = runTool(c.tool, c.args);

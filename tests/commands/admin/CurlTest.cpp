@@ -1,0 +1,308 @@
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
+#include "support/CommandTest.h"
+#include "support/HttpServer.h"
+#include "ycommand/Commands.h"
+#include "ycommand/Wrappers.h"
+
+namespace {
+
+using ytest::CannedResponse;
+using ytest::SeenRequest;
+
+const std::string kFailed = "Curl: Error 0x281: The web request failed.\n";
+
+int curl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
+}
+
+class CurlTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        // Loopback requests never go through a proxy of the environment.
+        const char* before = std::getenv("no_proxy");
+        hadNoProxy_ = before != nullptr;
+        if (before) noProxy_ = before;
+        setenv("no_proxy", "127.0.0.1", 1);
+        ASSERT_GT(server.port(), 0);
+        server.answer("/items", {200, "OK", {}, "<items><item>1</item></items>", false});
+    }
+    void TearDown() override {
+        if (hadNoProxy_)
+            setenv("no_proxy", noProxy_.c_str(), 1);
+        else
+            unsetenv("no_proxy");
+        CommandTest::TearDown();
+    }
+    ytest::CommandRun send(const std::string& args, YAPI_OutputMode mode = YAPI_CONSOLE) {
+        return ytest::runCommand(curl, args, mode);
+    }
+    // The one request the server read; fails the test when it read another number.
+    SeenRequest onlyRequest() {
+        std::vector<SeenRequest> seen = server.requests();
+        EXPECT_EQ(seen.size(), 1u);
+        return seen.empty() ? SeenRequest{} : seen.back();
+    }
+    std::string logText() { return ytest::readFile(YEvDebug().path()); }
+
+    ytest::LoopbackHttpServer server;
+
+private:
+    bool hadNoProxy_ = false;
+    std::string noProxy_;
+};
+
+TEST_F(CurlTest, TheHelpPageShowsEveryOption) {
+    const std::string usage =
+        "Usage: Curl [-hs hubserver] -url URL -header Header -req Request -reqFile Request XML file -op Operation "
+        "[-tf tokenfile] [-tk token] [-file outFile] [-h]\n";
+    const std::string page = ytest::HelpPage("Invokes CURL command to execute any operation.", usage,
+                                             {{"hs", "Hubserver host name"},
+                                              {"url", "Webserver URL"},
+                                              {"header", "Header to the curl command"},
+                                              {"req", "XML request to the curl command.(POST)"},
+                                              {"reqFile", "XML request file to the curl command.(PUT/POST)"},
+                                              {"op", "GET/POST/PUT/DELETE"},
+                                              {"tf", "Reads token from a file"},
+                                              {"tk", "Token string"},
+                                              {"file", "File Name where output is to be written"},
+                                              {"h", "Displays help"}});
+    for (const char* args : {" -h", " -x y -H"}) expectRun(curl, args, 0, {ytest::Text(page)}, args);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CurlTest, EachMethodSendsItsRequestWithTheFramedToken) {
+    const std::string file = root + "/request.xml";
+    ytest::writeFile(file, "<from file=\"yes\"/>");
+    server.answer("/new", {201, "Created", {}, "<created/>", false});
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string method;
+        std::string target;
+        std::string body;  // what the server read
+        std::string out;  // what was printed
+    } cases[] = {
+        {"GET in any case", " -op get -url " + server.url("/items?all=1"), "GET", "/items?all=1", "",
+         "<items><item>1</item></items>"},
+        {"POST of the request text", " -op POST -url " + server.url("/new") + " -req \"<new a='1'/>\"", "POST", "/new",
+         "<new a='1'/>", "<created/>"},
+        {"POST from a file", " -op Post -url " + server.url("/new") + " -reqFile " + file, "POST", "/new",
+         "<from file=\"yes\"/>", "<created/>"},
+        {"POST: the text wins over the file",
+         " -op POST -url " + server.url("/new") + " -reqFile " + file + " -req text", "POST", "/new", "text",
+         "<created/>"},
+        {"POST of nothing", " -op POST -url " + server.url("/new"), "POST", "/new", "", "<created/>"},
+        {"PUT of the file", " -op put -url " + server.url("/new") + " -reqFile " + file + " -req unused", "PUT", "/new",
+         "<from file=\"yes\"/>", "<created/>"},
+        {"DELETE", " -op DELETE -url " + server.url("/items"), "DELETE", "/items", "", "<items><item>1</item></items>"},
+        {"a repeated option replaces the earlier",
+         " -op PUT -url " + server.url("/nowhere") + " -op GET -url " + server.url("/items"), "GET", "/items", "",
+         "<items><item>1</item></items>"},
+    };
+    const std::string token = defaultToken();
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        ytest::CommandRun run = send(c.args);
+        EXPECT_EQ(run.code, 0) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err + run.output, "") << c.what;
+        std::vector<SeenRequest> requests = server.requests();
+        ASSERT_EQ(requests.size(), ++seen) << c.what;
+        const SeenRequest& request = requests.back();
+        EXPECT_EQ(request.method, c.method) << c.what;
+        EXPECT_EQ(request.target, c.target) << c.what;
+        EXPECT_EQ(request.body, c.body) << c.what;
+        EXPECT_EQ(request.header("Content-Length"),
+                  c.method == "GET" || c.method == "DELETE" ? "" : std::to_string(c.body.size()))
+            << c.what;
+        EXPECT_EQ(request.header("Authtoken"), token) << c.what;
+    }
+}
+
+TEST_F(CurlTest, HeaderLinesAreSentAsGiven) {
+    ytest::CommandRun run =
+        send(" -op GET -url " + server.url("/items") + " -header \"Accept: application/xml\nX-Trace:  abc \r\n\n\"");
+    EXPECT_EQ(run.code, 0) << run.err;
+    SeenRequest request = onlyRequest();
+    EXPECT_EQ(request.header("Accept"), "application/xml");
+    EXPECT_EQ(request.header("X-Trace"), "abc");
+    EXPECT_EQ(request.header("Authtoken"), defaultToken());
+    EXPECT_FALSE(request.hasHeader("Expect"));
+
+    // A line that is no header is refused before anything is sent.
+    run = send(" -op GET -url " + server.url("/items") + " -header \"Accept application/xml\"");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, kFailed);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(CurlTest, TheTokenComesFromTheSignIn) {
+    const std::string token = defaultToken();
+    const std::string file = root + "/other.token";
+    ytest::writeFile(file, token);
+    for (const std::string& args : std::vector<std::string>{" -tk " + token, " -tf " + file, " -hs HS1.example.com"}) {
+        ytest::CommandRun run = send(" -op GET -url " + server.url("/items") + args);
+        EXPECT_EQ(run.code, 0) << args << run.err;
+        EXPECT_EQ(server.requests().back().header("Authtoken"), token) << args;
+    }
+    const size_t sent = server.requests().size();
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        std::string err;
+    } refused[] = {
+        {"token and token file", " -tk " + token + " -tf " + file, 2,
+         "Curl: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token file\n"},
+        {"a token that opens no session", " -tk ytk1:hs1.example.com:00", 2,
+         "Curl: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n"},
+        {"another Hubserve than the token's", " -hs hs2.example.com", 2,
+         "Curl: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n"},
+        {"a host name that does not fit", " -hs " + std::string(256, 'h'), 1,
+         "Curl: Error 0x305: Hubserver host name cannot be more than 255 characters\n"},
+    };
+    for (const Case& c : refused) {
+        ytest::CommandRun run = send(" -op GET -url " + server.url("/items") + c.args);
+        EXPECT_EQ(run.code, c.code) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+    EXPECT_EQ(server.requests().size(), sent) << "a refused call sent nothing";
+}
+
+TEST_F(CurlTest, OnlyACompletedTransferBelowStatus400Succeeds) {
+    server.answer("/old", {302, "Found", {"Location: /items"}, "moved", false});
+    server.answer("/broken", {500, "Internal Server Error", {}, "stack trace", false});
+    server.answer("/gone", {404, "Not Found", {}, "", false});
+    server.answer("/slow", {200, "OK", {}, "late", true});
+    setSetting("Curl", "nTimeout", "1");
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string op;
+        int code;
+        std::string out;
+        std::string err;
+        size_t requests;  // how many the server read
+    } cases[] = {
+        {"a redirect is not followed", server.url("/old"), "GET", 0, "moved", "", 1},
+        {"a server error", server.url("/broken"), "GET", 2, "", kFailed, 1},
+        {"not found", server.url("/gone"), "DELETE", 2, "", kFailed, 1},
+        {"a server that does not answer in time", server.url("/slow"), "GET", 2, "", kFailed, 1},
+        {"a refused connection", "http://127.0.0.1:" + std::to_string(ytest::refusingPort()) + "/items", "GET", 2, "",
+         kFailed, 0},
+        {"a scheme other than http and https", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/items", "GET", 2,
+         "", kFailed, 0},
+        {"a local file", "file://" + root + "/settings", "GET", 2, "", kFailed, 0},
+        {"an unknown operation", server.url("/items"), "PATCH", 2, "",
+         "Curl: Error 0x301: The operation is not supported.\n", 0},
+        {"no operation", server.url("/items"), "", 2, "", "Curl: Error 0x301: The operation is not supported.\n", 0},
+        {"PUT without a request file", server.url("/items") + " -req text", "PUT", 2, "", kFailed, 0},
+    };
+    for (const Case& c : cases) {
+        const size_t before = server.requests().size();
+        ytest::CommandRun run = send(" -url " + c.url + (c.op.empty() ? "" : " -op " + c.op));
+        EXPECT_EQ(run.code, c.code) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+        EXPECT_EQ(run.output, c.err) << c.what;
+        EXPECT_EQ(server.requests().size() - before, c.requests) << c.what;
+    }
+    EXPECT_EQ(server.requests()[0].target, "/old") << "the redirect's target was never asked for";
+}
+
+TEST_F(CurlTest, ARequestFileThatCannotBeReadSendsNothing) {
+    ytest::CommandRun run = send(" -op POST -url " + server.url("/items") + " -reqFile " + root + "/missing.xml");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "Curl: Error 0x" + std::to_string(ENOENT) +
+                           ": The Hubserve answered an error that has no description.\n");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The response goes to standard output in every mode, whole; the caller's
+// output gets error lines only.
+TEST_F(CurlTest, TheResponseIsPrintedOnStandardOutputInEveryMode) {
+    const std::string big(5000, 'r');
+    server.answer("/big", {200, "OK", {}, big, false});
+    const std::string args = " -op GET -url " + server.url("/big");
+    ytest::CommandRun api = send(args, YAPI_API);
+    EXPECT_EQ(api.code, 0);
+    EXPECT_EQ(api.out, big);
+    EXPECT_EQ(api.output + api.err, "");
+
+    char buffer[1024] = "untouched";
+    ytest::Captured io = ytest::capture([&] { EXPECT_EQ(CyclCurl(args.c_str(), YAPI_API, buffer), 0); });
+    EXPECT_EQ(io.out, big);
+    EXPECT_STREQ(buffer, "");
+
+    // An empty response prints nothing.
+    server.answer("/empty", {204, "No Content", {}, "", false});
+    ytest::CommandRun empty = send(" -op GET -url " + server.url("/empty"));
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_EQ(empty.out + empty.err, "");
+}
+
+TEST_F(CurlTest, WordsItDoesNotKnowAreIgnored) {
+    const std::string file = root + "/out.txt";
+    ytest::CommandRun run = send(" -file " + file + " -verbose -op GET -bogus x -url " + server.url("/items"));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "<items><item>1</item></items>");
+    EXPECT_EQ(ytest::readFile(file), "") << "-file writes nothing";
+    // In a word vector only words with a dash are options: the value of an
+    // ignored option is skipped, even when it reads like an option.
+    ytest::CommandRun argv =
+        ytest::runCommandArgv(curl, {"ycurl", "-file", "h", "-op", "GET", "-x", "url", "-url", server.url("/items")});
+    EXPECT_EQ(argv.code, 0) << argv.err;
+    EXPECT_EQ(argv.out, "<items><item>1</item></items>");
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// The debug log holds the method, the URL without its user information and
+// the lengths: never the token, a header or a body.
+TEST_F(CurlTest, TheDebugLogHoldsNoTokenHeaderOrBody) {
+    setSetting("Log", "level", "10");
+    const std::string file = root + "/request.xml";
+    ytest::writeFile(file, "<secret-file-body/>");
+    server.answer("/secret", {200, "OK", {}, "secret-response-body", false});
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    const std::vector<std::string> calls = {
+        " -op POST -url http://user:pa55word@" + host + "/secret -req secret-request-text -header \"X-Key: k3y\"",
+        " -op POST -url " + server.url("/secret") + " -reqFile " + file,
+        " -op PUT -url " + server.url("/secret") + " -reqFile " + file,
+        " -op GET -url " + server.url("/secret") + " -tk " + defaultToken(),
+    };
+    for (const std::string& args : calls) EXPECT_EQ(send(args).code, 0) << args;
+    EXPECT_EQ(server.requests().front().header("Authorization").empty(), false);
+    const std::string log = logText();
+    EXPECT_NE(log.find("URL[http://*****@" + host + "/secret] Operation[POST]"), std::string::npos) << log;
+    EXPECT_NE(log.find("Invoking KSSimpleHttpPostReqWithHeader with params: URL[http://*****@" + host +
+                       "/secret] request length[19]"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Output Response:[20 bytes]"), std::string::npos) << log;
+    EXPECT_NE(log.find("Succeeded with ret code:[0]."), std::string::npos) << log;
+    for (const std::string& secret :
+         {defaultToken(), std::string("pa55word"), std::string("k3y"), std::string("secret-request-text"),
+          std::string("secret-file-body"), std::string("secret-response-body"), std::string("Authtoken")})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
+}
+
+TEST_F(CurlTest, WithoutTheInstallationNameNothingIsSent) {
+    const std::string longName(1100, 'i');
+    KSPI_Focus::setFocus(longName);
+    ytest::CommandRun run = send(" -op GET -url " + server.url("/items"), YAPI_API);
+    KSPI_Focus::setFocus("Instance001");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "yCurl: Error 0x40000006:The Hubserve cannot carry out a request of this kind. ");
+    EXPECT_EQ(run.output + run.err, "");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
