@@ -1,6 +1,7 @@
 // yoperation restore and yoperation find. The dispatcher yclRestore hands the
 // command to the database body (DBRestore) for the Oracle agent types and to
-// the file-system body (Restore) for every other type it accepts. The
+// the file-system body (Restore) for every other type it accepts; a find of
+// an Oracle type is refused, since the database body only restores. The
 // file-system body serves file systems and the agents that restore like them:
 // it names the source client, agent type, instance, backup set and the source
 // paths (or a job, or a subclient), chooses a destination, options, a time
@@ -573,7 +574,14 @@ int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::
             return kUsageError;
         }
     }
-    if (IsOneOf(agentType, kDatabaseRoadTypes))
+    if (IsOneOf(agentType, kDatabaseRoadTypes)) {
+        // A find only ever searches; the database body restores, over the database.
+        if (!restoreOrFind) {
+            formatter.DisplayError(kErrInvalidArgument, "Find is not supported for %s Datapod",
+                                   call.agentName.c_str());
+            return kUsageError;
+        }
         return DBRestore(std::move(args), agentType, mode, out, argvMode, argv, argc);
+    }
     return Restore(std::move(args), restoreOrFind, mode, out, argvMode, argv, argc);
 }

@@ -99,13 +99,16 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
     auto notSupported = [](const std::string& name) {
         return Error("restore: Error 0x303: " + name + " Datapod is not supported by this command\n");
     };
+    auto findRefused = [](const std::string& name) {
+        return Error("restore: Error 0x303: Find is not supported for " + name + " Datapod\n");
+    };
     auto unknown = [](const std::string& name) {
         return Error("restore: Error 0x303: Unsupported Datapod Type " + name + "\n");
     };
     const std::string missing = root + "/missing.txt";
     const std::string missingText =
         "restore: Error 0x30a: " + GetFormattedErrorString(GetErrorString(0x30a), {missing, "af"}) + "\n";
-    enum class Body { None, FileSystem, Database };
+    enum class Body { None, FileSystem, Database, Search };
     struct Case : ytest::RunCase {
         ytest::CommandFunction command;
         Body body;
@@ -126,7 +129,15 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
           {Error("restore: Error 0x302: Datapod not specified\n"), Text(kRestoreUsage + ytest::kUsageHint)}},
          restore, Body::None},
         {{"Oracle restores the database", kOracle + " -inic", 0, {Text("0    \n")}}, restore, Body::Database},
-        {{"an Oracle find restores the database", kOracle + " -inic", 0, {Text("0    \n")}}, find, Body::Database},
+        // A find only ever searches: on the database road it would overwrite a database.
+        {{"an Oracle find is refused", kOracle + " -inic", 1, {findRefused("Y_ORACLE")}}, find, Body::None},
+        {{"an Oracle RAC find from the argument file is refused",
+          " -sc dbhost -i RAC1" + af("[dataagent]\nY_ORACLE_RAC\n", "a3.txt"), 1, {findRefused("Y_ORACLE_RAC")}},
+         find, Body::None},
+        {{"a find whose file names a file system after -a Y_ORACLE searches",
+          " -a Y_ORACLE" + af("[dataagent]\nY_LINUX_FS\n[sourceclient]\nlinux01\n[options]\nYR_BROWSE\n", "a4.txt"),
+          0, {}},
+         find, Body::Search},
         {{"Oracle RAC restores the database", " -sc dbhost -a Y_ORACLE_RAC -i RAC1 -inic", 0, {Text("0    \n")}},
          restore, Body::Database},
         {{"a file system", " -sc linux01 -a Y_LINUX_FS -spath /etc -inic", 0, {Text("0    \n")}}, restore,
@@ -150,6 +161,7 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
         EXPECT_EQ(made.empty(), c.body == Body::None) << c.what;
         EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKDBRestore") > 0, c.body == Body::Database) << c.what;
         EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKRestore") > 0, c.body == Body::FileSystem) << c.what;
+        EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKSearch") > 0, c.body == Body::Search) << c.what;
     }
 }
 
