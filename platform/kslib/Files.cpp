@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace kslib {
@@ -25,6 +26,41 @@ int openRegularFile(const std::string& path, int flags) {
     }
     return fd;
 }
+
+namespace {
+
+// Whether the path names something that exists and is neither a regular file
+// nor a folder: such a thing is never opened for output.
+bool namesSpecialFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int openOutputFile(const std::string& path, mode_t mode, int access) {
+    // Looked at first, so that a device is never opened (opening one can act,
+    // a tape rewinds) and a FIFO is refused as what it is.
+    if (namesSpecialFile(path)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // O_NONBLOCK: what appears at the path meanwhile is never waited on either.
+    const int fd = ::open(path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refused = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (!refused && ftruncate(fd, 0) != 0) refused = errno;
+    if (!refused && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+    if (refused) {
+        ::close(fd);
+        errno = refused;
+        return -1;
+    }
+    return fd;
+}
+
+std::string fileErrorText(int code) { return code == EINVAL ? "not a regular file" : std::strerror(code); }
 
 int Descriptor::close() {
     const int fd = fd_;
@@ -76,6 +112,17 @@ int setData(const std::string& path, const std::string& text, mode_t mode) {
 int writeToFile(const std::string& fileName, const std::string& text, mode_t mode) {
     return setData(fileName, text, mode);
 }
+
+namespace kslib {
+
+int writeOutputFile(const std::string& path, const std::string& text, mode_t mode) {
+    Descriptor file(openOutputFile(path, mode));
+    if (file.get() < 0) return errno;
+    if (int failed = writeAll(file.get(), text.data(), text.size())) return failed;
+    return file.close();
+}
+
+}  // namespace kslib
 
 namespace kslib {
 

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -564,14 +566,45 @@ TEST_F(RestoreTest, SearchOutputRules) {
     expectRun(find, af(keys), 0, {}, "a search without a result file prints nothing");
     EXPECT_EQ(sent("YSDKSearch", "resultFile"), "no");
 
+    // A result file that cannot be opened would lose the results: nothing is
+    // searched and the command fails, at once also for a FIFO, which is left
+    // as it was.
     const std::string unwritable = root + "/no/such/folder/results.txt";
-    ytest::CommandRun run = ytest::runCommand(find, af(keys) + " -rf " + unwritable, YAPI_API);
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "Failed to open result file '" + unwritable + "'\n") << "stdout in every mode";
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(sent("YSDKSearch", "resultFile"), "no");
+    const std::string fifo = root + "/results.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ytest::RunCase unopened[] = {
+        {"a result file in a missing folder", af(keys) + " -rf " + unwritable, 2,
+         {Error("find: Error 0x70c: Failed to open result file '" + unwritable + "': No such file or directory\n")}},
+        {"a FIFO as the result file", af(keys) + " -rf " + fifo, 2,
+         {Error("find: Error 0x70c: Failed to open result file '" + fifo + "': not a regular file\n")}},
+        {"a folder as the result file", af(keys) + " -rf " + root, 2,
+         {Error("find: Error 0x70c: Failed to open result file '" + root + "': Is a directory\n")}},
+    };
+    expectRuns(find, unopened, [&](const ytest::RunCase& c) {
+        EXPECT_TRUE(journal("YSDKSearch").empty()) << c.what;
+        EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << c.what << ": a failure leaves the session open";
+    });
+    struct stat fifoStatus {};
+    EXPECT_TRUE(lstat(fifo.c_str(), &fifoStatus) == 0 && S_ISFIFO(fifoStatus.st_mode));
 
+    // Results that cannot all be written are a failure named by the file. The
+    // store takes some room of its own while the size limit holds.
     const std::string results = root + "/r.txt";
+    changeHubcell(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+        "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time, size, version) "
+        "SELECT 1, 1, 2, 9001, '/bulk/file' || i, 1700000000, 10, 1 FROM n;");
+    ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
+    const std::string searchAll = af(std::string(keys) + "/bulk\n", "bulk.txt") + " -rf " + results;
+    {
+        ytest::FileSizeLimit limit(100000);
+        ytest::CommandRun run = ytest::runCommand(find, searchAll, YAPI_API);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.output, "find: Error 0x70c: Failed to write result file '" + results + "': " +
+                                  std::strerror(EFBIG) + "\n");
+    }
+    ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+
     EXPECT_EQ(succeeds(restore, kLinux + " -spath /etc" + af("[options]\nYR_BROWSE\n", "b.txt") + " -rf " + results),
               "Results will be saved to the file '" + results + "'.\n")
         << "a restore with YR_BROWSE searches";
