@@ -2,6 +2,7 @@
 // test Hubcell with its database agents (tests/fixtures/dbrestore.sql).
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -302,6 +303,8 @@ TEST_F(DBRestoreTest, ChecksBeforeTheSession) {
 TEST_F(DBRestoreTest, RefusalsInTheSessionLeaveItOpen) {
     changeHubcell("INSERT INTO restore_refusals(id, client_name, code) VALUES (3, 'auxhost', 776);");
     const std::string script = root + "/missing.rman";
+    const std::string fifo = root + "/script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case : ytest::RunCase {
         ytest::CommandFunction command = oracle;
     };
@@ -340,6 +343,16 @@ TEST_F(DBRestoreTest, RefusalsInTheSessionLeaveItOpen) {
           1,
           {Error("restore: Error 0x303: Script file, " + script +
                  ", does not exist, please specify a valid file name\n")}}},
+        // Only a regular file is a script; a FIFO is refused without waiting on it.
+        {{"a FIFO as the restore script", kOracle + af("[oraclerestorescript]\nrun@" + fifo + "\n", "s2.txt"), 1,
+          {Error("restore: Error 0x303: Script file, " + fifo +
+                 ", does not exist, please specify a valid file name\n")}}},
+        {{"a folder as the restore script", kOracle + af("[oraclerestorescript]\n" + root + "\n", "s3.txt"), 1,
+          {Error("restore: Error 0x303: Script file, " + root +
+                 ", does not exist, please specify a valid file name\n")}}},
+        {{"a device as the restore script", kOracle + af("[oraclerestorescript]\n/dev/zero\n", "s4.txt"), 1,
+          {Error("restore: Error 0x303: Script file, /dev/zero, does not exist, please specify a valid file "
+                 "name\n")}}},
         {{"an auxiliary instance client in another case",
           kOracle + af("[tablerestoreoptions]\nYR_ORA_IS_TABLE_RESTORE\n[importoption]\nYR_ORA_DO_NOT_IMPORT\n"
                        "[dbclient]\nAuxhost\n",
@@ -651,9 +664,15 @@ TEST_F(DBRestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     ASSERT_EQ(mkdir(requestFile.c_str(), 0700), 0);
     clearJournal();
     expectRun(oracle, " -inic" + af(keys, "db.args"), 2,
-              {Error("restore: Error 0x15: The Hubserve answered an error that has no description.\n")},
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile + ": Is a directory\n")},
               "the request file cannot be written");
     EXPECT_TRUE(journal("YSDKDeInitialize").empty());
+    rmdir(requestFile.c_str());
+    ASSERT_EQ(mkfifo(requestFile.c_str(), 0600), 0);
+    expectRun(oracle, " -inic" + af(keys, "db.args"), 2,
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile +
+                     ": not a regular file\n")},
+              "a FIFO as the request file");
 }
 
 }  // namespace

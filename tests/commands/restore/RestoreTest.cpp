@@ -516,12 +516,21 @@ TEST_F(RestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     EXPECT_EQ(succeeds(restore, kLinux + " -spath /nothere -inic"), "0    \n");
     EXPECT_EQ(ytest::fileMode(requestFile), -1) << "without -af no file is written";
 
-    // A request file that cannot be written: its code (EISDIR) and the SDK's text for that code.
+    // A request file that cannot be written is named with the system's
+    // reason; a FIFO in its place is refused at once and left as it was.
     ASSERT_EQ(mkdir(requestFile.c_str(), 0700), 0);
     expectRun(restore, af(keys) + " -inic", 2,
-              {Error("restore: Error 0x15: The Hubserve answered an error that has no description.\n")},
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile + ": Is a directory\n")},
               "the request file cannot be written");
     rmdir(requestFile.c_str());
+    ASSERT_EQ(mkfifo(requestFile.c_str(), 0600), 0);
+    expectRun(restore, af(keys) + " -inic", 2,
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile +
+                     ": not a regular file\n")},
+              "a FIFO as the request file");
+    struct stat fifoStatus {};
+    EXPECT_TRUE(lstat(requestFile.c_str(), &fifoStatus) == 0 && S_ISFIFO(fifoStatus.st_mode));
+    std::remove(requestFile.c_str());
 
     // The argument file's name with "xml" must fit 1023 characters; "//" keeps the file the same.
     ytest::writeFile(root + "/args.txt", keys);
