@@ -80,6 +80,9 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
     ytest::writeFile(file, "# retired this week\n[client]\ndept02\nHost1\n[other]\ndept01\n");
     const std::string withoutKey = root + "/nokey.args";
     ytest::writeFile(withoutKey, "[clients]\ndept01\n");
+    // dept02 followed by a NUL byte and more: the name must not shrink to dept02.
+    const std::string withNul = root + "/nul.args";
+    ytest::writeFile(withNul, std::string("[client]\ndept01\ndept02\0zzz\n", 27));
     const std::string usage = kUsage + ytest::kUsageHint;
     const std::string helpPage = ytest::HelpPage("Deconfigures and Deletes a client, along with the Datapods in it",
                                                  kUsage,
@@ -117,7 +120,11 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
          {}},
         {{"no name", " -y", 1, {Error("client: Error 0x302: Client name not specified\n"), Text(usage)}}, {}},
         {{"a file without the client key", y + " -af " + withoutKey, 1,
-          {Error("client: Error 0x302: A required value is missing.\n")}},
+          {Error("client: Error 0x302: The argument file [" + withoutKey +
+                 "] holds no value for the key [client].\n")}},
+         {}},
+        {{"a name with a NUL byte in the file", y + " -af " + withNul, 1,
+          {Error("client: Error 0x303: Line 3 of the argument file [" + withNul + "] holds a NUL byte.\n")}},
          {}},
         {{"a file that cannot be read", y + " -af /nonexistent/clients", 1,
           {Error("client: Error 0x30a: Unable to open the file [/nonexistent/clients] given with the option -af.\n")}},
