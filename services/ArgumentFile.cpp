@@ -3,7 +3,7 @@
 #include "services/OutputFormatter.h"
 
 Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal) {
-    if (code == kErrInvalidArgument && !refusal.empty())
+    if (!refusal.empty())
         out.DisplayError(ShownCode(code), "%s", refusal.c_str());
     else
         ReportArgumentFileError(out, code, file);

@@ -10,9 +10,9 @@
 
 constexpr OptionHelp kArgumentFileHelp{"argsfile", "Reads arguments from a file", Shown::Optional};
 
-// Reports an argument file that could not be read and stops with 1: a value
-// the reader refused (0x303) by the reader's own text, anything else by the
-// SDK's text of the code, which names the file.
+// Reports an argument file that could not be read and stops with 1: by the
+// reader's own text when it gave one (a refused value, a password it cannot
+// take), else by the SDK's text of the code, which names the file.
 Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal);
 // The debug log's line for an argument file read: its path and the record.
 void LogArgumentFileRead(const std::string& file, const std::string& record);

@@ -15,9 +15,10 @@ namespace {
 constexpr size_t kAgentTypeBuffer = 1024;
 
 // Reads the passwords of a file in its form; 0 also when the key is absent.
+// A password that cannot be read leaves the reader's text in `error`.
 class PasswordReader {
 public:
-    explicit PasswordReader(InputFileParser& file) : file_(file) {
+    PasswordReader(InputFileParser& file, std::string& error) : file_(file), error_(error) {
         bool plain = false;
         file_.GetValue("plainpasswords", plain);
         plain_ = plain;
@@ -28,11 +29,13 @@ public:
             return 0;
         }
         const int code = file_.GetPassword(key, value);
+        if (code != 0 && code != 0x302) file_.GetLastError(error_);
         return code == 0x302 ? 0 : code;
     }
 
 private:
     InputFileParser& file_;
+    std::string& error_;
     bool plain_ = false;
 };
 
@@ -118,6 +121,11 @@ std::string _YCLCreateInstanceArgs::c_str() const {
 }
 
 int ProcessInputFile(_YCLCreateInstanceArgs& args) {
+    std::string error;
+    return ProcessInputFile(args, error);
+}
+
+int ProcessInputFile(_YCLCreateInstanceArgs& args, std::string& error) {
     InputFileParser file;
     if (int code = file.Parse(args.inputFile.c_str())) return code;
     // An absent key leaves its field as it was.
@@ -129,7 +137,7 @@ int ProcessInputFile(_YCLCreateInstanceArgs& args) {
     file.GetValue("defaultsp", args.defaultSP);
     file.GetValue("logsp", args.logSP);
     file.GetValue("cmdlinesp", args.commandLineSP);
-    PasswordReader passwords(file);
+    PasswordReader passwords(file, error);
     if (IsSqlServerType(type)) return ReadSqlKeys(file, passwords, args.sql);
     if (IsOracleType(type)) return ReadOracleKeys(file, passwords, args.oracle);
     if (IsDb2Type(type)) return ReadDb2Keys(file, passwords, args.db2);

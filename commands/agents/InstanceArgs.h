@@ -85,3 +85,6 @@ struct _YCLCreateInstanceArgs {
 // that cannot be turned into clear text, that code (0x303 the alphabets are
 // unusable, 0x305 the value is too long), the fields read so far kept.
 YCMD_API int ProcessInputFile(_YCLCreateInstanceArgs& args);
+// The same; a password that cannot be read leaves the reader's text, which
+// names the key and the file or the alphabets, in error.
+int ProcessInputFile(_YCLCreateInstanceArgs& args, std::string& error);

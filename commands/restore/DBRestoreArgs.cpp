@@ -7,7 +7,8 @@
 
 namespace {
 
-// Reads keys in order until a date-time key fails; after that no key is read.
+// Reads keys in order until a date-time key or a password fails; after that
+// no key is read.
 class KeyReader {
 public:
     explicit KeyReader(InputFileParser& file) : file_(file) {}
@@ -21,8 +22,9 @@ public:
     void List(const char* key, std::list<std::string>& field) {
         if (code_ == 0) file_.GetValues(key, field);
     }
+    // A password that cannot be read stops the reading too; one not given does not.
     void Password(const char* key, std::string& field) {
-        if (code_ == 0) file_.GetPassword(key, field);
+        if (code_ == 0 && (code_ = file_.GetPassword(key, field)) == kErrMissingValue) code_ = 0;
     }
     void Time(const char* key, std::string& field) {
         if (code_ == 0) code_ = file_.GetTime(key, field);

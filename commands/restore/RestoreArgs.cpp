@@ -111,11 +111,17 @@ int ProcessInputFile(_YCLRestoreArgs& args, std::string& errorText) {
     file.GetValue("onetouch", args.oneTouch);
     file.GetValue("fullpod", args.fullPod);
     file.GetValue("ntuser", args.ntUser);
-    file.GetPassword("ntpassword", args.ntPassword);
     file.GetValue("precmd", args.preCommand);
     file.GetValue("postcmd", args.postCommand);
     file.GetValue("prepostuser", args.prePostUser);
-    file.GetPassword("prepostpassword", args.prePostPassword);
+    // A password that cannot be read stops the reading: the job never starts without it.
+    for (auto [key, field] : {std::pair{"ntpassword", &args.ntPassword},
+                              std::pair{"prepostpassword", &args.prePostPassword}}) {
+        if (int code = file.GetPassword(key, *field); code != 0 && code != kErrMissingValue) {
+            file.GetLastError(errorText);
+            return code;
+        }
+    }
     file.GetValue("destinstancename", args.destinationInstanceName);
     file.GetValue("sourcepathsfile", args.sourcePathsFile);
     file.GetValue("filterpathsfile", args.filterPathsFile);

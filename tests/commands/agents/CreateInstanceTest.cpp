@@ -266,6 +266,25 @@ TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
     }
 }
 
+// A password the argument file holds but the reader cannot take is the
+// reader's failure, told as such with the file: never a Hubserve error.
+TEST_F(CreateInstanceTest, APasswordTheReaderCannotTakeIsNamedWithItsFile) {
+    const std::string file = root + "/passwords.args";
+    ytest::writeFile(file, "[oracleconnectpassword]\n" + std::string(128, 'a') + "\n");
+    create(kOracle + " -n P1 -af " + file, 1, "",
+           "instance: Error 0x305: The password of the key [oracleconnectpassword] in the argument file [" + file +
+               "] is longer than 127 characters.\n",
+           "a password too long");
+    EXPECT_TRUE(calls().empty());
+
+    ytest::writeFile(file, "[oracleconnectpassword]\n" + scramble("Pw-1") + "\n");
+    setSetting("ArgumentFile", "sAlphabetFile", root + "/no-alphabets");
+    create(kOracle + " -n P2 -af " + file, 1, "",
+           "instance: Error 0x303: The password alphabets file [" + root + "/no-alphabets] cannot be opened\n",
+           "alphabets that cannot be read");
+    EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(CreateInstanceTest, FailuresOfTheHubserve) {
     for (const char* call : {"YSDKGetInstances", "YSDKGetStoragePolicies", "YSDKSetInstances"}) {
         failCall(call, 0x202);

@@ -635,6 +635,21 @@ TEST_F(DBRestoreTest, LocalAdministratorSessionsRestoreOnlyAsRoot) {
     }
 }
 
+// A password of the argument file that the reader cannot take stops the
+// command before the session, as every other reader's refusal does.
+TEST_F(DBRestoreTest, APasswordTheReaderCannotTakeStopsTheRestore) {
+    const std::string tooLong(128, 'a');
+    const ytest::RunCase cases[] = {
+        {"a catalog password too long", kOracle + af("[catalogpassword]\n" + tooLong + "\n", "cat.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [catalogpassword] in the argument file [" + root +
+                "/cat.txt] is longer than 127 characters.\n")}},
+        {"a pre/post password too long", kOracle + af("[prepostpassword]\n" + tooLong + "\n", "pp.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [prepostpassword] in the argument file [" + root +
+                "/pp.txt] is longer than 127 characters.\n")}},
+    };
+    expectRuns(oracle, cases, [&](const ytest::RunCase& c) { EXPECT_TRUE(calls().empty()) << c.what; });
+}
+
 TEST_F(DBRestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     const std::string keys = "[sourceclient]\ndbhost\n[instance]\nprod\n[connectstring]\nsys/s3cret@orcl\n"
                              "[passphrase]\nphrase-s3cret\n[catalogpassword]\n" +

@@ -271,6 +271,29 @@ TEST_F(RestoreTest, PasswordsFromTheArgumentFileAreSentButNeverShown) {
     }
 }
 
+// A password of the argument file that the reader cannot take stops the
+// command before the session: the restore never starts without it.
+TEST_F(RestoreTest, APasswordTheReaderCannotTakeStopsTheRestore) {
+    const std::string tooLong(128, 'a');
+    const ytest::RunCase cases[] = {
+        {"an NT password too long", kLinux + " -spath /etc" + af("[ntpassword]\n" + tooLong + "\n", "nt.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [ntpassword] in the argument file [" + root +
+                "/nt.txt] is longer than 127 characters.\n")}},
+        {"a pre/post password too long",
+         kLinux + " -spath /etc" + af("[prepostpassword]\n" + tooLong + "\n", "pp.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [prepostpassword] in the argument file [" + root +
+                "/pp.txt] is longer than 127 characters.\n")}},
+    };
+    expectRuns(restore, cases, [&](const ytest::RunCase& c) { EXPECT_TRUE(calls().empty()) << c.what; });
+
+    setSetting("ArgumentFile", "sAlphabetFile", root + "/no-alphabets");
+    expectRun(restore, kLinux + " -spath /etc" + af("[ntpassword]\n" + ytest::scramblePassword("nt-1") + "\n"), 1,
+              {Error("restore: Error 0x303: The password alphabets file [" + root + "/no-alphabets] cannot be "
+                     "opened\n")},
+              "alphabets that cannot be read");
+    EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(RestoreTest, ChecksInTheirOrder) {
     const std::string tooLong(1024, 'x');
     struct Case : ytest::RunCase {
