@@ -234,7 +234,8 @@ TEST_F(CreateInstanceTest, TheFirstPolicyOfTheNameIsTaken) {
 }
 
 TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
-    const std::vector<std::string> secrets{"Pw-Host-1", "Pw-Connect-2", "Pw-Catalog-3", "Pw-Sql-4", "Pw-Db2-5"};
+    const std::vector<std::string> secrets{"Pw-Host-1", "Pw-Connect-2", "Pw-Catalog-3", "Pw-Sql-4", "Pw-Db2-5",
+                                           "-Pw-Dash-6"};
     const std::string file = root + "/secrets.args";
     ytest::writeFile(file, "[oracleconnectpassword]\n" + scramble(secrets[1]) + "\n[catalogpassword]\n" +
                                scramble(secrets[2]) + "\n[dbpassword]\n" + scramble(secrets[4]) + "\n");
@@ -247,13 +248,16 @@ TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
             " -c linux01 -a Y_DB2 -n S3" + suffix + " -dsp SP_Daily -csp SP_Weekly -lsp SP_Logs -dh /db2 -du u -af " + file,
             // A refused run shows its error and the usage line.
             kOracle + " -n S4 -ntp " + secrets[0] + " -ct maybe -af " + file,
+            // A password that begins with a dash is the value all the same, never an option.
+            kOracle + " -n S5" + suffix + " -ntp " + secrets[5],
         };
         for (const std::string& args : runs) {
             ytest::CommandRun run = ytest::runCommand(yclCreateInstance, args, mode);
             printed += run.out + run.err + run.output;
         }
     }
-    EXPECT_EQ(journal("YSDKSetInstances").size(), 6u);
+    EXPECT_EQ(journal("YSDKSetInstances").size(), 8u);
+    EXPECT_EQ(printed.find("Unsupported option"), std::string::npos) << printed;
     std::string journalled;
     for (const auto& entry : journal())
         for (const auto& field : entry.fields) journalled += field.value + "\n";
