@@ -104,8 +104,12 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
          {{Deconfigure(401)}}},
         {{"the exact spelling wins over the first in another case", y + " -c OLDHOST", 0, {Text(kDeconfigured)}},
          {{Deconfigure(6)}}},
-        {{"no exact spelling: the first in another case", y + " -c OldHost", 0, {Text(kDeconfigured)}},
-         {{Deconfigure(5)}}},
+        // Two clients differ from the name only in case and none has it exactly:
+        // which was meant cannot be told.
+        {{"no exact spelling and two in another case", y + " -c OldHost -c dept01", 2,
+          {Error("client: Error 0x303: Client name OldHost is ambiguous: none has exactly this name and several "
+                 "differ from it only in case\n")}},
+         {}},
         {{"twins that differ only in case are both named", y + " -c host1 -c Host1", 0, {Text(kDeconfigured)}},
          {{Deconfigure(403), Deconfigure(404)}}},
         {{"the file replaces earlier names", y + " -c dept01 -af " + file, 0, {Text(kDeconfigured)}},

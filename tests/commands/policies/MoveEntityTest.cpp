@@ -65,9 +65,11 @@ TEST_F(MoveEntityTest, TheInstanceMovesFromTheOneSourceThatHoldsIt) {
         {"the exact instance spelling wins", " -sc mixed13 -i ORA13 -dc linux01", 0, "",
          {"mixed13", "102", "ORA13", "1", "linux01"}, "linux01",
          Line({{"ORCL", 12}}) + Line({{"orcltest", 12}}) + Line({{"ORA13", 12}})},
-        {"no exact spelling: the last in another case", " -sc MIXED13 -i Ora13 -dc LINUX01", 0, "",
-         {"MIXED13", "103", "Ora13", "1", "LINUX01"}, "linux01",
-         Line({{"ORCL", 12}}) + Line({{"orcltest", 12}}) + Line({{"ora13", 12}})},
+        // Without an instance of exactly the typed name, two in other cases leave unsaid which was meant.
+        {"no exact spelling and two in another case", " -sc MIXED13 -i Ora13 -dc LINUX01", 2,
+         "move: Error 0x303: Instance name Ora13 is ambiguous: none has exactly this name and several differ from it "
+         "only in case\n",
+         {}, "", ""},
         {"the destination is not compared with the sources", " -sc linux01 -i ORCL -dc LINUX01", 2,
          "move: Error 0x40000065: The instance is on the destination client already.\n",
          {"linux01", "2", "ORCL", "1", "LINUX01"}, "", ""},
