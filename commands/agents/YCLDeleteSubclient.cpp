@@ -61,7 +61,7 @@ int RunDelete(DeleteCall& call) {
     if (Stop stop = AskCapabilities(out, drill)) return *stop;
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if (args.subclientName.empty()) return *NotSpecified(out, call.frame.help, "SubClient");
+    if (args.subclientName.empty()) return *NotSpecified(out, call.frame.help, "SubClient name");
     if (Stop stop = PrepareRequests(out, drill)) return *stop;
     if (!CopyField(out, request.clientName, args.clientName, "Client name") ||
         !CopyField(out, request.appName, args.appTypeName, "Datapod") ||
