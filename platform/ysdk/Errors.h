@@ -1,6 +1,8 @@
 #pragma once
 // Result codes of the stand-in Hubserve. YSDKGetErrorString answers a fixed
 // text for each of them; a code the table does not hold gets a generic text.
+// A refusal that names what was wrong (refuseWithText) answers its own text
+// instead, until the next call starts.
 // The only '%' in the texts is the "%s" of a text that the commands fill with
 // values (FillPlaceholders): 0x30a and 0x401 with the argument file's name and
 // the option word "af", 0x321 with the content entry. The commands never use
@@ -73,6 +75,7 @@
 // text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
 
 #include <cstdint>
+#include <string>
 
 #include "sdk/YSDKResult.h"
 
@@ -135,5 +138,10 @@ constexpr YSDKResult kMoveToSameClient = 0x40000065;
 const char* errorText(YSDKResult code);
 // Keeps a call's answer other than 0 as the process's last error; answers it.
 YSDKResult rememberError(YSDKResult code);
+// The same for a refusal with a text of its own that names what was wrong
+// (the client, the path): YSDKGetErrorString answers that text for the code
+// in this thread until the next call starts (forgetRefusalText).
+YSDKResult refuseWithText(YSDKResult code, const std::string& text);
+void forgetRefusalText();
 
 }  // namespace ysdk

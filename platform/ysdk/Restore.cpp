@@ -258,7 +258,12 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
     }
     std::vector<IndexEntry> entries;
     if (YSDKResult failed = selectEntries(store, *request, &entries)) return failed;
-    if (entries.empty()) return kNoProtectedFiles;
+    if (entries.empty())
+        return request->sourcePaths.empty()
+                   ? kNoProtectedFiles
+                   : refuseWithText(kNoProtectedFiles,
+                                    "None of the paths to restore was found among the protected files, the first "
+                                    "being " + request->sourcePaths.front() + ".");
     jobs::NewJob job = restore::restoreJob(*request);
     job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                   " destinationClient=" + FieldText(request->destinationClientName) +

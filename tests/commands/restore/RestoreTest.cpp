@@ -361,8 +361,10 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x303: Invalid Drive Pool name DP_Old\n")}}, true},
         {{"an unknown alert", kLinux + af("[alert]\nnosuch\n", "a11.txt"), 2,
          {Error("restore: Error 0x303: Invalid Alert name nosuch\n")}}, true},
-        {{"a path the index does not hold", kLinux + " -spath /home/al", 2,
-         {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files.\n")}}, true},
+        {{"a path the index does not hold", kLinux + " -spath /home/al -spath /home/bo", 2,
+         {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
+                "first being /home/al.\n")}},
+         true},
         {{"a find whose options lack YR_BROWSE", af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n", "a12.txt"),
          1, {Error("find: Error 0x303: Find requires the restore option YR_BROWSE\n")}}, true},
         {{"a one-touch find",
