@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string token = "stale";
     const YSDKResult code = ysdk::tokenFromFileText(content, &token);
     if (code != 0) {
-        require(code == ysdk::kNotSignedIn && token == "stale");
+        require(code == ysdk::kCode<"NotSignedIn"> && token == "stale");
         return 0;
     }
     // The token is the content without the blanks and line ends around it.

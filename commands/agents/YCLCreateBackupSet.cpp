@@ -5,13 +5,10 @@
 #include <strings.h>
 
 #include "commands/agents/AgentFamilies.h"
-#include "kslib/YConvert.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -20,12 +17,6 @@ namespace {
 constexpr size_t kLongestBackupSetName = 100;
 // The kind of storage policy a backup set needs.
 constexpr int kPlainPolicyType = 1;
-// Codes shown with the SDK's text: a policy of another kind, an on-demand
-// backup set where the agent has none, a deconfigured client or agent.
-constexpr YSDKResult kWrongPolicyKind = 0x30f;
-constexpr YSDKResult kOnDemandNotAllowed = 0x309;
-constexpr YSDKResult kClientDeconfigured = 0x307;
-constexpr YSDKResult kAgentDeconfigured = 0x308;
 
 struct _YCLCreateBackupsetArgs {
     std::string hsName;          // -hs, "server"
@@ -43,36 +34,35 @@ struct _YCLCreateBackupsetArgs {
     std::string preScan;         // "prescan"
     std::string postScan;        // "postscan"
 
-    std::string c_str() const {
-        return DumpLine("\nHS Name: [", hsName) + DumpLine("Client Name: [", clientName) +
-               DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
-               DumpLine("BackupSet Name: [", backupSetName) + DumpLine("Storage Policy Name: [", storagePolicy) +
-               DumpLine("Input File: [", inputFile) + DumpLine("BackupSet Type: [", backupSetType) +
-               DumpLine("Compression at [", yConvertStr2ywstr(compression)) +
-               DumpLine("No of Network Agents: [", networkAgents) + DumpLine("PreBackup Process: [", preBackup) +
-               DumpLine("PostBackup Process: [", postBackup) + DumpLine("PreScan Process: [", preScan) +
-               DumpLine("PostScan Process: [", postScan);
-    }
+    static const RecordFields<_YCLCreateBackupsetArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-int ProcessInputFile(_YCLCreateBackupsetArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was; there is no key for the instance.
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("sp", args.storagePolicy);
-    file.GetValue("backupsettype", args.backupSetType);
-    file.GetValue("compressionat", args.compression);
-    file.GetValue("networkagents", args.networkAgents);
-    file.GetValue("prebackup", args.preBackup);
-    file.GetValue("postbackup", args.postBackup);
-    file.GetValue("prescan", args.preScan);
-    file.GetValue("postscan", args.postScan);
-    return 0;
-}
+using Args = _YCLCreateBackupsetArgs;
+// There is no key for the instance.
+const RecordFields<Args> _YCLCreateBackupsetArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHS Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+     .help = kAgentTypeHelp},
+    // Required for the virtual server agent, yet not in the help.
+    {.option = "i", .label = "Instance Name: [", .field = &Args::instanceName},
+    {.option = "n", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
+     .help = {"backupset", "Name of the Backupset to be created"}},
+    {.option = "sp", .key = "sp", .label = "Storage Policy Name: [", .field = &Args::storagePolicy,
+     .help = Optional({"storagepolicy", "Name of the Storage policy to be associated with the Backupset"})},
+    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    {.option = "t", .key = "backupsettype", .label = "BackupSet Type: [", .field = &Args::backupSetType,
+     .help = Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
+    {.key = "compressionat", .label = "Compression at [", .field = &Args::compression, .about = "CLIENT or MA"},
+    {.key = "networkagents", .label = "No of Network Agents: [", .field = &Args::networkAgents},
+    {.key = "prebackup", .label = "PreBackup Process: [", .field = &Args::preBackup},
+    {.key = "postbackup", .label = "PostBackup Process: [", .field = &Args::postBackup},
+    {.key = "prescan", .label = "PreScan Process: [", .field = &Args::preScan},
+    {.key = "postscan", .label = "PostScan Process: [", .field = &Args::postScan},
+}};
+
+const bool kListed = ListArgumentFile("ycreate backupset", Args::fields);
 
 // Everything one call of the command works with.
 struct CreateCall {
@@ -99,7 +89,7 @@ Stop CheckBackupSetType(CreateCall& call, int agentType) {
     if (type.empty() || type == "NORMAL") return kGoOn;
     if (type == "ONDEMAND") {
         if (agentType == kNetwareFileSystemType) {
-            ReportSdkError(call.out, kOnDemandNotAllowed);
+            ReportSdkError(call.out, kSdkOnDemandBackupSet);
             return StopWith(kUsageError);
         }
         call.request.onDemand = call.modify.onDemand = 1;
@@ -159,9 +149,8 @@ Stop CheckOptions(CreateCall& call) {
         CopyField(out, modify.instanceName, args.instanceName, "Instance name") &&
         CopyField(out, modify.backupSetName, args.backupSetName, "BackupSet name");
     if (!fits) return StopWith(kUsageError);
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
+    TakeNames(drill, args, TypedNames::Instance);
+    drill.refuseDeconfigured = true;
     return PrepareRequests(out, drill);
 }
 
@@ -171,11 +160,9 @@ Stop Resolve(CreateCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     // A group of types has become the installed member: its type is checked again.
     if (Stop stop = CheckBackupSetType(call, drill.agentType)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
@@ -188,28 +175,14 @@ Stop Resolve(CreateCall& call) {
     if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
     const int index = FindNamed(policies, call.args.storagePolicy, Match::Last);
     if (index < 0) return InvalidName(out, "Storage Policy", call.args.storagePolicy);
-    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kWrongPolicyKind);
+    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kSdkWrongPolicyKind);
     call.request.storagePolicyId = policies.items[index].id;
     return kGoOn;
 }
 
 CommandOptions CreateBackupSetOptions(CreateCall& call) {
-    _YCLCreateBackupsetArgs& a = call.args;
-    CommandFrame& frame = call.frame;
-    return {"Creates a Backupset",
-            {Option::Hubserver(),
-             {"c", a.clientName, kClientHelp},
-             {"a", a.appTypeName, kAgentTypeHelp},
-             {"n", a.backupSetName, {"backupset", "Name of the Backupset to be created"}},
-             {"sp", a.storagePolicy,
-              Optional({"storagepolicy", "Name of the Storage policy to be associated with the Backupset"})},
-             {"t", a.backupSetType, Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, a),
-             Option::Help(),
-             // Required for the virtual server agent, yet not in the help.
-             {"i", a.instanceName, kHidden}}};
+    return RecordOptions(call.frame, call.args, "Creates a Backupset",
+                         {"hs", "c", "a", "n", "sp", "t", "tf", "tk", "af", "h"});
 }
 
 }  // namespace
@@ -218,12 +191,12 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
                        int argc) {
     CommandFrame frame("backupset", args, mode, out, argvMode, argv, argc);
     CreateCall call(frame);
-    if (Stop stop = frame.ReadOptions(CreateBackupSetOptions(call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
-    if (Stop stop = CheckOptions(call)) return *stop;
+    if (Stop stop = frame.ReadOptions(CreateBackupSetOptions(call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
+    if (Stop stop = CheckOptions(call)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = Resolve(call)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = Resolve(call)) return stop.code();
     _YSetBackupSetParameters& request = call.request;
     const DrillDown& drill = call.drill;
     request.operation = 1;
@@ -233,7 +206,7 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     request.backupSetId = -1;
     request.networkAgents = call.args.networkAgents;
     _YSetBackupSetInfo created;
-    if (YSDKResult code = YSDKSetBackupSets(&request, &created)) return *SdkFailed(call.out, code);
+    if (YSDKResult code = YSDKSetBackupSets(&request, &created)) return SdkFailed(call.out, code).code();
 
     _YModifyBackupSetParameters& modify = call.modify;
     if (modify.onDemand || modify.makeDefault) {
@@ -251,6 +224,6 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     }
     call.out.SPrintf("Created backupset successfully.\n");
     g_evDebug.debugLvl(1, "Created backupset[%s] successfully", call.args.backupSetName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -117,7 +117,7 @@ YSDKResult clientOf(ysdk::Store& store, const HNMessageBase& request, int64_t* c
     case ysdk::Statement::Step::Done: return 0;
     case ysdk::Statement::Step::Error: break;
     }
-    return ysdk::kStoreFailure;
+    return ysdk::kCode<"StoreFailure">;
 }
 
 YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAccess& access, size_t perResponse,
@@ -152,7 +152,7 @@ YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAc
         if (access.apply && !inFolder(access.folder, entry.path, true)) return;
         entries.push_back(std::move(entry));
     });
-    if (!read) return ysdk::kStoreFailure;
+    if (!read) return ysdk::kCode<"StoreFailure">;
     if (requestNumber(request, kRequestMode) != kAllVersionsMode) {
         // Rows come by path and version: the last row of a path is its latest version.
         std::vector<Entry> latest;
@@ -192,7 +192,7 @@ YSDKResult openStore(const std::string& host, std::unique_ptr<ysdk::Store>* stor
     std::string reached = host;
     if (reached.empty()) {
         char configured[256] = {};
-        if (!KSPlatformInfo::findHubServerHostName(configured, sizeof configured)) return ysdk::kNoHost;
+        if (!KSPlatformInfo::findHubServerHostName(configured, sizeof configured)) return ysdk::kCode<"NoHost">;
         reached = configured;
     }
     return ysdk::Store::open(reached, store);

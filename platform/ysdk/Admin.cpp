@@ -36,19 +36,19 @@ Status createStore(const std::string& host) {
     WriteTransaction transaction(*store);
     Statement setting(store->handle(), "INSERT INTO settings(key, value) VALUES('client_name', ?1)");
     setting.bind(1, store->host());
-    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status loadHubcell(const std::string& host, const std::string& sqlFile) {
     std::string script;
-    if (getData(sqlFile, script) != 0) return failed(kFixtureFailed, "(" + sqlFile + ")");
+    if (getData(sqlFile, script) != 0) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ")");
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);
-    if (!transaction.begun()) return failed(kStoreFailure);
+    if (!transaction.begun()) return failed(kCode<"StoreFailure">);
     std::string error;
-    if (!store->executeScript(script, &error)) return failed(kFixtureFailed, "(" + sqlFile + ": " + error + ")");
-    return transaction.commit() ? Status{} : failed(kStoreFailure);
+    if (!store->executeScript(script, &error)) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+    return transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin) {
@@ -86,16 +86,16 @@ Status revokeSessions(const std::string& host, const std::string& user) {
 
 Status setFault(const std::string& host, const Fault& fault) {
     if (fault.call.empty() || fault.fromCall < 1 || fault.times < 0)
-        return failed(kBadRequest, "(a fault needs a call name, a first call of 1 or more and a count of 0 or more)");
+        return failed(kCode<"BadRequest">, "(a fault needs a call name, a first call of 1 or more and a count of 0 or more)");
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);
-    if (!transaction.begun()) return failed(kStoreFailure);
+    if (!transaction.begun()) return failed(kCode<"StoreFailure">);
     // Calls are counted over the store's life; the fault counts from now.
     Statement count(store->handle(), "SELECT count FROM call_counts WHERE call = ?1");
     count.bind(1, fault.call);
     Statement::Step step = count.step();
-    if (step == Statement::Step::Error) return failed(kStoreFailure);
+    if (step == Statement::Step::Error) return failed(kCode<"StoreFailure">);
     int64_t made = step == Statement::Step::Row ? count.integer(0) : 0;
     Statement insert(store->handle(),
                      "INSERT INTO faults(call, code, null_array, from_call, remaining) VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -104,7 +104,7 @@ Status setFault(const std::string& host, const Fault& fault) {
         insert.bind(5, fault.times);
     else
         insert.bindNull(5);
-    return insert.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+    return insert.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status clearFaults(const std::string& host, const std::string& call) {
@@ -113,7 +113,7 @@ Status clearFaults(const std::string& host, const std::string& call) {
     WriteTransaction transaction(*store);
     Statement remove(store->handle(), "DELETE FROM faults WHERE ?1 = '' OR call = ?1");
     remove.bind(1, call);
-    return transaction.begun() && remove.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+    return transaction.begun() && remove.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 std::string JournalEntry::field(const std::string& name) const {
@@ -126,7 +126,7 @@ Status readJournal(const std::string& host, std::vector<JournalEntry>* entries) 
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     // One read transaction, so that entries and fields agree.
-    if (!store->executeScript("BEGIN")) return failed(kStoreFailure);
+    if (!store->executeScript("BEGIN")) return failed(kCode<"StoreFailure">);
     entries->clear();
     Statement::Step step;
     {
@@ -141,7 +141,7 @@ Status readJournal(const std::string& host, std::vector<JournalEntry>* entries) 
         }
     }
     store->executeScript("COMMIT");
-    return step == Statement::Step::Done ? Status{} : failed(kStoreFailure);
+    return step == Statement::Step::Done ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status clearJournal(const std::string& host) {
@@ -151,7 +151,7 @@ Status clearJournal(const std::string& host) {
     return transaction.begun() && store->executeScript("DELETE FROM journal_fields; DELETE FROM journal;") &&
                    transaction.commit()
                ? Status{}
-               : failed(kStoreFailure);
+               : failed(kCode<"StoreFailure">);
 }
 
 Status setTracing(const std::string& host, bool on) {
@@ -160,7 +160,7 @@ Status setTracing(const std::string& host, bool on) {
     WriteTransaction transaction(*store);
     Statement setting(store->handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES('trace', ?1)",
                       {std::string(on ? "on" : "off")});
-    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kStoreFailure);
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status readTracing(const std::string& host, bool* on) {
@@ -168,7 +168,7 @@ Status readTracing(const std::string& host, bool* on) {
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     Statement setting(store->handle(), "SELECT value FROM settings WHERE key = 'trace'");
     Statement::Step step = setting.step();
-    if (step == Statement::Step::Error) return failed(kStoreFailure);
+    if (step == Statement::Step::Error) return failed(kCode<"StoreFailure">);
     *on = step == Statement::Step::Row && setting.text(0) == "on";
     return Status{};
 }
@@ -196,8 +196,8 @@ Status setJobState(const std::string& host, int64_t jobId, const std::string& st
 
 Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits) {
     if (kind != "sp" && kind != "spcopy" && kind != "backupset" && kind != "client")
-        return failed(kBadRequest, "(kind " + kind + ")");
-    if (bits < 0 || bits > 3) return failed(kBadRequest, "(bits " + std::to_string(bits) + ")");
+        return failed(kCode<"BadRequest">, "(kind " + kind + ")");
+    if (bits < 0 || bits > 3) return failed(kCode<"BadRequest">, "(bits " + std::to_string(bits) + ")");
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);
@@ -205,19 +205,19 @@ Status markArchivedData(const std::string& host, const std::string& kind, int64_
     Statement insert(store->handle(), "INSERT INTO archived_data(kind, entity_id, bits) VALUES (?1, ?2, ?3)",
                      {kind, id, bits});
     const bool done = transaction.begun() && remove.run() && (bits == 0 || insert.run()) && transaction.commit();
-    return done ? Status{} : failed(kStoreFailure);
+    return done ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
-    return copies::copiesOfJob(*store, jobId, copies) ? Status{} : failed(kStoreFailure);
+    return copies::copiesOfJob(*store, jobId, copies) ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount>* mounts) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
-    return copies::snapshotMounts(*store, mounts) ? Status{} : failed(kStoreFailure);
+    return copies::snapshotMounts(*store, mounts) ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status readRetention(const std::string& host, int64_t jobId, std::vector<history::Retention>* retention) {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kCreate = 1;
 constexpr int kModify = 3;
-// The code with which the Hubserve refuses to delete a default backup set.
-constexpr YSDKResult kDefaultBackupSet = 0x306;
 // The instance a file-system or NAS agent keeps its backup sets under.
 constexpr const char* kDefaultInstance = "DefaultInstanceName";
 
@@ -93,7 +91,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
                     "SELECT id FROM clients WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name = ?2 COLLATE NOCASE END) "
                     "ORDER BY id DESC LIMIT 1",
                     {id, name});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *clientId = static_cast<int>(query.integer(0));
     return 0;
 }
@@ -108,7 +106,7 @@ YSDKResult policyName(Store& store, int id, std::string* name) {
     name->clear();
     if (id == 0) return 0;
     Statement query(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {id});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *name = query.text(0);
     return 0;
 }
@@ -117,11 +115,11 @@ YSDKResult policyName(Store& store, int id, std::string* name) {
 // the query answers a row for such an entity.
 YSDKResult requireNewName(Statement& query) {
     switch (query.step()) {
-    case Statement::Step::Row: return kEntityExists;
+    case Statement::Step::Row: return kCode<"EntityExists">;
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: break;
     }
-    return kStoreFailure;
+    return kCode<"StoreFailure">;
 }
 
 YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, _YSetInstanceInfo* info) {
@@ -129,7 +127,7 @@ YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, 
     if (YSDKResult failed = findClient(store, request.clientId, FieldText(request.clientName), &clientId)) return failed;
     if (YSDKResult failed = requireAgent(store, clientId, request.appType)) return failed;
     const std::string name = FieldText(request.instanceName);
-    if (name.empty()) return kBadRequest;
+    if (name.empty()) return kCode<"BadRequest">;
     Statement sameName(store.handle(),
                        "SELECT 1 FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name = ?3 COLLATE NOCASE",
                        {clientId, request.appType, name});
@@ -148,7 +146,7 @@ YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, 
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                      {clientId, request.appType, name, commandLinePolicy, logPolicy, defaultPolicy,
                       static_cast<int64_t>(onDemand ? 1 : 0)});
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     info->instanceId = static_cast<int>(sqlite3_last_insert_rowid(store.handle()));
     return 0;
 }
@@ -159,7 +157,7 @@ YSDKResult modifyInstance(Store& store, const _YSetInstanceParameters& request, 
     if (YSDKResult failed = findClient(store, request.clientId, FieldText(request.clientName), &clientId)) return failed;
     Statement instance(store.handle(), "SELECT id FROM instances WHERE id = ?1 AND client_id = ?2 AND type_id = ?3",
                        {request.instanceId, clientId, request.appType});
-    if (YSDKResult missing = firstRow(instance, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(instance, kCode<"NoSuchEntity">)) return missing;
     const struct {
         int id;
         const char* sql;
@@ -172,7 +170,7 @@ YSDKResult modifyInstance(Store& store, const _YSetInstanceParameters& request, 
         std::string name;
         if (YSDKResult failed = policyName(store, change.id, &name)) return failed;
         Statement update(store.handle(), change.sql, {name, request.instanceId});
-        if (!update.run()) return kStoreFailure;
+        if (!update.run()) return kCode<"StoreFailure">;
     }
     info->instanceId = request.instanceId;
     return 0;
@@ -205,15 +203,15 @@ YSDKResult findInstance(Store& store, int clientId, int appType, int id, const s
                     "(CASE WHEN ?3 <> 0 THEN id = ?3 WHEN ?4 <> '' THEN name = ?4 COLLATE NOCASE ELSE 1 END) "
                     "ORDER BY id LIMIT 1",
                     {clientId, appType, id, name});
-    const YSDKResult found = firstRow(query, kNoSuchEntity);
+    const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
     if (found == 0) {
         *instanceId = static_cast<int>(query.integer(0));
         return 0;
     }
-    if (found != kNoSuchEntity || id != 0 || !name.empty()) return found;
+    if (found != kCode<"NoSuchEntity"> || id != 0 || !name.empty()) return found;
     Statement insert(store.handle(), "INSERT INTO instances(client_id, type_id, name) VALUES (?1, ?2, ?3)",
                      {clientId, appType, std::string(kDefaultInstance)});
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     *instanceId = static_cast<int>(sqlite3_last_insert_rowid(store.handle()));
     return 0;
 }
@@ -224,7 +222,7 @@ YSDKResult findBackupSet(Store& store, int clientId, int id, int* instanceId, bo
                     "SELECT b.instance_id, b.is_default FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
                     "WHERE b.id = ?1 AND i.client_id = ?2",
                     {id, clientId});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *instanceId = static_cast<int>(query.integer(0));
     *isDefault = query.integer(1) != 0;
     return 0;
@@ -267,29 +265,29 @@ std::string entityText(const KsEntities::GenericEntity& entity) {
 }  // namespace
 
 YSDKResult YSDKSetInstances(const _YSetInstanceParameters* request, _YSetInstanceInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKSetInstances", instanceFields(*request));
     if (call.code()) return call.code();
-    if (!info || (request->operation != kCreate && request->operation != kModify)) return kBadRequest;
+    if (!info || (request->operation != kCreate && request->operation != kModify)) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     const YSDKResult result = request->operation == kCreate ? createInstance(store, *request, info)
                                                             : modifyInstance(store, *request, info);
     if (result != 0) return result;
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBackupSetInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKSetBackupSets", backupSetFields(*request));
     if (call.code()) return call.code();
-    if (!info || request->operation != kCreate) return kBadRequest;
+    if (!info || request->operation != kCreate) return kCode<"BadRequest">;
     const std::string name = FieldText(request->backupSetName);
-    if (name.empty()) return kBadRequest;
+    if (name.empty()) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     int clientId = 0;
     int instanceId = 0;
     std::string policy;
@@ -306,9 +304,9 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     Statement insert(store.handle(),
                      "INSERT INTO backup_sets(instance_id, name, on_demand, storage_policy) VALUES (?1, ?2, ?3, ?4)",
                      {instanceId, name, static_cast<int64_t>(request->onDemand != 0 ? 1 : 0), policy});
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     const int id = static_cast<int>(sqlite3_last_insert_rowid(store.handle()));
-    if (!transaction.commit()) return kStoreFailure;
+    if (!transaction.commit()) return kCode<"StoreFailure">;
     info->backupSetId = id;
     return 0;
 }
@@ -316,12 +314,12 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
 // Makes the backup set the default of its instance (the others stop being
 // it) and, with the on-demand flag, an on-demand backup set.
 YSDKResult YSDKModifyBackupSets(const _YModifyBackupSetParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKModifyBackupSets", modifyFields(*request));
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     int clientId = 0;
     int instanceId = 0;
     bool isDefault = false;
@@ -332,18 +330,18 @@ YSDKResult YSDKModifyBackupSets(const _YModifyBackupSetParameters* request) {
     if (request->makeDefault) {
         Statement update(store.handle(), "UPDATE backup_sets SET is_default = (id = ?1) WHERE instance_id = ?2",
                          {request->backupSetId, instanceId});
-        if (!update.run()) return kStoreFailure;
+        if (!update.run()) return kCode<"StoreFailure">;
     }
     if (request->onDemand) {
         Statement update(store.handle(), "UPDATE backup_sets SET on_demand = 1 WHERE id = ?1", {request->backupSetId});
-        if (!update.run()) return kStoreFailure;
+        if (!update.run()) return kCode<"StoreFailure">;
     }
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // Deletes a backup set with its subclients; the default backup set is refused (0x306).
 YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKDeleteBackupSet",
               pairFields({{"client", request->clientId, FieldText(request->clientName)},
                           {"appType", request->appType, FieldText(request->appName)},
@@ -352,7 +350,7 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     int clientId = 0;
     int instanceId = 0;
     bool isDefault = false;
@@ -360,7 +358,7 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
         return failed;
     if (YSDKResult failed = findBackupSet(store, clientId, request->backupSetId, &instanceId, &isDefault))
         return failed;
-    if (isDefault) return kDefaultBackupSet;
+    if (isDefault) return kSdkDefaultBackupSet;
     const char* const removals[] = {
         "DELETE FROM subclient_content WHERE subclient_id IN (SELECT id FROM subclients WHERE backup_set_id = ?1)",
         "DELETE FROM subclients WHERE backup_set_id = ?1",
@@ -369,9 +367,9 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     };
     for (const char* sql : removals) {
         Statement remove(store.handle(), sql, {request->backupSetId});
-        if (!remove.run()) return kStoreFailure;
+        if (!remove.run()) return kCode<"StoreFailure">;
     }
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // The bits of the archived data of every entity of the list: 1 archiver
@@ -383,19 +381,19 @@ YSDKResult YSDKArchiveDataExistanceCheck(std::vector<KsEntities::GenericEntity> 
         fields.push_back({"entity" + std::to_string(i), entityText(entities[i])});
     Call call("YSDKArchiveDataExistanceCheck", fields);
     if (call.code()) return call.code();
-    if (!result) return kBadRequest;
+    if (!result) return kCode<"BadRequest">;
     uint32_t bits = 0;
     for (const KsEntities::GenericEntity& entity : entities) {
         const int64_t type = entity.getint64(0, KsEntities::kGenericEntityClass, kEntityTypeId);
         const EntityKind* kind = nullptr;
         for (const EntityKind& known : kEntityKinds)
             if (known.type == type) kind = &known;
-        if (!kind) return kBadRequest;
+        if (!kind) return kCode<"BadRequest">;
         const int64_t id = entity.getint64(kind->idField, KsEntities::kGenericEntityClass, kind->idFieldId);
         Statement query(call.store().handle(), "SELECT bits FROM archived_data WHERE kind = ?1 AND entity_id = ?2",
                         {std::string(kind->kind), id});
-        const YSDKResult found = firstRow(query, kNoSuchEntity);
-        if (found == kStoreFailure) return found;
+        const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
+        if (found == kCode<"StoreFailure">) return found;
         if (found == 0) bits |= static_cast<uint32_t>(query.integer(0));
     }
     *result = bits;

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdint>
 
 namespace ysdk {
@@ -31,6 +32,22 @@ void populateBlock(void* block, size_t size) {
     const size_t length = end - first;
     if (length >= kHugePage) madvise(pages, length, MADV_HUGEPAGE);
     madvise(pages, length, MADV_POPULATE_WRITE);
+}
+
+int Row::column(std::string_view name) const {
+    const int index = query_.columnIndex(name);
+    assert(index >= 0 && "the query has no column of that name");
+    return index;
+}
+
+int64_t Row::integer64(std::string_view name) const {
+    const int index = column(name);
+    return index < 0 ? 0 : query_.integer(index);
+}
+
+std::string_view Row::text(std::string_view name) const {
+    const int index = column(name);
+    return index < 0 ? std::string_view() : query_.textView(index);
 }
 
 bool countRows(Statement& query, size_t* rows) {

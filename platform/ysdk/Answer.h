@@ -47,15 +47,22 @@ void operator delete[](void* block, ysdk::AnswerArray) noexcept;
 
 namespace ysdk {
 
-// The current row of a query; valid until the query steps on.
+// The current row of a query; valid until the query steps on. A wide record
+// reads its columns by name (the column's name or its AS alias in the query),
+// so that a column added to the query moves no other; a name the query lacks
+// is a fault of the stand-in's own (asserted; read as 0 or empty).
 class Row {
 public:
     explicit Row(const Statement& query) : query_(query) {}
     int integer(int column) const { return static_cast<int>(query_.integer(column)); }
     int64_t integer64(int column) const { return query_.integer(column); }
     std::string_view text(int column) const { return query_.textView(column); }
+    int integer(std::string_view name) const { return static_cast<int>(integer64(name)); }
+    int64_t integer64(std::string_view name) const;
+    std::string_view text(std::string_view name) const;
 
 private:
+    int column(std::string_view name) const;
     const Statement& query_;
 };
 
@@ -108,7 +115,7 @@ YSDKResult answerRows(Call& call, Statement& query, Element** records, int32_t* 
     }
     ReadTransaction reading(call.store());
     size_t rows = 0;
-    if (!countRows(query, &rows) || rows > INT32_MAX) return kStoreFailure;
+    if (!countRows(query, &rows) || rows > INT32_MAX) return kCode<"StoreFailure">;
     std::unique_ptr<Element[]> array(new (kAnswerArray) Element[rows]);
     size_t filled = 0;
     Statement::Step step = Statement::Step::Done;
@@ -119,10 +126,10 @@ YSDKResult answerRows(Call& call, Statement& query, Element** records, int32_t* 
             done = fill(row, array[filled], call.store());
         else
             done = fill(row, array[filled]);
-        if (!done) return kStoreFailure;
+        if (!done) return kCode<"StoreFailure">;
         ++filled;
     }
-    if (step == Statement::Step::Error || filled != rows) return kStoreFailure;
+    if (step == Statement::Step::Error || filled != rows) return kCode<"StoreFailure">;
     *records = array.release();
     *count = static_cast<int32_t>(rows);
     return 0;
@@ -144,7 +151,7 @@ YSDKResult listRows(const char* name, Fields fields, const std::string& sql, std
                     Element** records, int32_t* count, Fill fill) {
     Call call(name, std::move(fields));
     if (call.code()) return call.code();
-    if (!records || !count) return kBadRequest;
+    if (!records || !count) return kCode<"BadRequest">;
     return answerQuery(call, sql, values, records, count, fill);
 }
 

@@ -1,6 +1,6 @@
-// The backup calls: resolving a subclient id, an entity's flags, the media
-// locations and the names of a data path; checking a backup request and
-// starting the backup job it asks for.
+// The backup calls: resolving a subclient id, an entity's flags and the
+// names of a data path; checking a backup request and starting the backup
+// job it asks for.
 //
 // A backup request names its client either by id (the -scid road resolves
 // every id) or by name alone (YSDKValidateBackup sees only names). A name
@@ -19,8 +19,6 @@ namespace {
 constexpr int kInstanceEntity = 3;
 // The flag of an on-demand instance in _YEntityInfo::flags.
 constexpr int kOnDemandInstance = 0x4;
-// The code that refuses a backup of a deconfigured client.
-constexpr YSDKResult kClientDeconfigured = 0x307;
 
 std::string instanceScripts(const std::vector<_YInstanceScript>& scripts) {
     std::vector<std::string> entries;
@@ -105,7 +103,7 @@ struct ClientRow {
 };
 
 // The client a backup request names: by id, else the last of its name in any
-// case. Answers kNoSuchEntity when none.
+// case. Answers kCode<"NoSuchEntity"> when none.
 YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* client) {
     // Only the column that selects is named, so that its index serves the lookup.
     Statement query(store.handle(),
@@ -113,7 +111,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* 
                         (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : "name = ?2 COLLATE NOCASE AND ?1 = 0") +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     client->id = static_cast<int>(query.integer(0));
     client->name = query.text(1);
     client->inactive = query.integer(2) != 0;
@@ -141,8 +139,8 @@ YSDKResult findTarget(Store& store, const _YBackupParameters& request, const Cli
                     "AND (CASE WHEN ?2 <> 0 THEN s.id = ?2 ELSE b.id = ?3 AND s.is_default <> 0 END) "
                     "ORDER BY s.id LIMIT 1",
                     {client.id, request.subclientId, request.backupSetId});
-    const YSDKResult found = firstRow(query, kNoSuchEntity);
-    if (found == kNoSuchEntity && request.subclientId == 0) return 0;
+    const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
+    if (found == kCode<"NoSuchEntity"> && request.subclientId == 0) return 0;
     if (found != 0) return found;
     target->instanceId = static_cast<int>(query.integer(0));
     target->instanceName = query.text(1);
@@ -173,14 +171,14 @@ std::string optionsText(const _YBackupParameters& request) {
 }
 
 // For each name, the id of the first row of the table whose name equals it in
-// any case; kNoSuchDataPath when a name has none.
+// any case; kCode<"NoSuchDataPath"> when a name has none.
 YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
     // The table is one of ours, never input.
     const std::string sql =
         std::string("SELECT id FROM ") + table + " WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1";
     for (const std::string& name : names) {
         Statement query(store.handle(), sql, {name});
-        if (YSDKResult missing = firstRow(query, kNoSuchDataPath)) return missing;
+        if (YSDKResult missing = firstRow(query, kCode<"NoSuchDataPath">)) return missing;
         ids->push_back(static_cast<int>(query.integer(0)));
     }
     return 0;
@@ -191,14 +189,14 @@ YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::st
 YSDKResult YSDKProcessApplicationID(int64_t applicationId, _YApplicationIDInfo* result) {
     Call call("YSDKProcessApplicationID", {{"applicationId", std::to_string(applicationId)}});
     if (call.code()) return call.code();
-    if (!result) return kBadRequest;
+    if (!result) return kCode<"BadRequest">;
     // The application id of a backup is the subclient's id.
     Statement query(call.store().handle(),
                     "SELECT i.client_id, i.type_id, i.id, b.id, s.id FROM subclients s "
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
                     "WHERE s.id = ?1",
                     {applicationId});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     result->clientId = query.integer(0);
     result->appType = query.integer(1);
     result->instanceId = query.integer(2);
@@ -211,35 +209,25 @@ YSDKResult YSDKProcessApplicationID(int64_t applicationId, _YApplicationIDInfo* 
 YSDKResult YSDKGetEntityInfo(int id, int entityKind, _YEntityInfo* info) {
     Call call("YSDKGetEntityInfo", {{"id", std::to_string(id)}, {"kind", std::to_string(entityKind)}});
     if (call.code()) return call.code();
-    if (!info || entityKind != kInstanceEntity) return kBadRequest;
+    if (!info || entityKind != kInstanceEntity) return kCode<"BadRequest">;
     Statement query(call.store().handle(), "SELECT id, name, on_demand FROM instances WHERE id = ?1", {id});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     info->id = static_cast<int>(query.integer(0));
     copyText(info->name, query.text(1));
     info->flags = query.integer(2) != 0 ? kOnDemandInstance : 0;
     return 0;
 }
 
-YSDKResult YSDKGetLocations(_YLocationInfo** records, int32_t* count) {
-    return listRows("YSDKGetLocations", {}, "SELECT id, name, type FROM locations ORDER BY id", {}, records, count,
-                    [](const Row& row, _YLocationInfo& location) {
-                        location.id = row.integer(0);
-                        copyText(location.name, row.text(1));
-                        location.type = row.integer(2);
-                        return true;
-                    });
-}
-
 // Each name becomes the id of the first entry of that name in any case; a
 // drive pool name is looked up among the master drive pools.
 YSDKResult YSDKGetDataPath(const _YGetDataPathParameters* request, _YDataPathInfo* result) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetDataPath", {{"mediaAgents", joined(request->mediaAgents)},
                                   {"libraries", joined(request->libraries)},
                                   {"drivePools", joined(request->drivePools)},
                                   {"scratchPools", joined(request->scratchPools)}});
     if (call.code()) return call.code();
-    if (!result) return kBadRequest;
+    if (!result) return kCode<"BadRequest">;
     _YDataPathInfo found;
     const struct {
         const char* table;
@@ -255,17 +243,17 @@ YSDKResult YSDKGetDataPath(const _YGetDataPathParameters* request, _YDataPathInf
     return 0;
 }
 
-// Refuses a backup of a client that is unknown (kNoSuchEntity), deconfigured
-// (0x307) or whose backups are disabled (kBackupDisabled).
+// Refuses a backup of a client that is unknown (kCode<"NoSuchEntity">), deconfigured
+// (0x307) or whose backups are disabled (kCode<"BackupDisabled">).
 YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKValidateBackup", backupFields(*request));
     if (call.code()) return call.code();
     ClientRow client;
     if (YSDKResult failed = findClient(call.store(), request->clientId, FieldText(request->clientName), &client))
         return failed;
-    if (client.inactive) return kClientDeconfigured;
-    if (client.backupDisabled) return kBackupDisabled;
+    if (client.inactive) return kSdkClientDeconfigured;
+    if (client.backupDisabled) return kCode<"BackupDisabled">;
     return 0;
 }
 
@@ -274,11 +262,11 @@ YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
 // A deconfigured client is refused (0x307); for a client whose backups are
 // disabled the call succeeds with job id -1: no job was started.
 YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = backupFields(*request);
     Call call("YSDKBackup", fields);
     if (call.code()) return call.code();
-    if (!info) return kBadRequest;
+    if (!info) return kCode<"BadRequest">;
     if (request->xmlRequest) {
         info->jobId = 0;
         info->xml = requestXml("BackupRequest", fields);
@@ -288,7 +276,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     ClientRow client;
     if (YSDKResult failed = findClient(store, request->clientId, FieldText(request->clientName), &client))
         return failed;
-    if (client.inactive) return kClientDeconfigured;
+    if (client.inactive) return kSdkClientDeconfigured;
     if (client.backupDisabled) {
         // The request is accepted but no job starts, as the Hubserve answers
         // a backup that YSDKValidateBackup would have refused.

@@ -66,25 +66,25 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
                        "SELECT EXISTS(SELECT 1 FROM faults WHERE call = ?1), "
                        "EXISTS(SELECT 1 FROM settings WHERE key = 'trace' AND value = 'on')",
                        {call});
-        if (what.step() != Statement::Step::Row) return CallStart{kStoreFailure, false};
+        if (what.step() != Statement::Step::Row) return CallStart{kCode<"StoreFailure">, false};
         faulted = what.integer(0) != 0;
         tracing = what.integer(1) != 0;
     }
     CallStart start;
     if (!faulted && !tracing) {
-        if (sessionId != 0 && !sessionLive(store, sessionId)) start.code = kNotSignedIn;
+        if (sessionId != 0 && !sessionLive(store, sessionId)) start.code = kCode<"NotSignedIn">;
         rememberError(start.code);
         return start;
     }
     WriteTransaction transaction(store);
     int64_t number = 0;
-    if (!transaction.begun() || (faulted && !countCall(store, call, &number))) return CallStart{kStoreFailure, false};
+    if (!transaction.begun() || (faulted && !countCall(store, call, &number))) return CallStart{kCode<"StoreFailure">, false};
     if (sessionId != 0 && !sessionLive(store, sessionId))
-        start.code = kNotSignedIn;
+        start.code = kCode<"NotSignedIn">;
     else if (faulted && !applyFault(store, call, number, &start))
-        return CallStart{kStoreFailure, false};
+        return CallStart{kCode<"StoreFailure">, false};
     if ((tracing && !journal(store, call, fields, start.code)) || !transaction.commit())
-        return CallStart{kStoreFailure, false};
+        return CallStart{kCode<"StoreFailure">, false};
     rememberError(start.code);
     return start;
 }
@@ -93,7 +93,7 @@ Call::Call(const char* name, Fields fields, Needs needs) {
     forgetRefusalText();
     ProcessSession* open = currentSession();
     if (!open || (needs == Needs::SignedIn && !open->signedIn)) {
-        start_.code = kNotSignedIn;
+        start_.code = kCode<"NotSignedIn">;
         return;
     }
     store_ = open->store.get();

@@ -33,7 +33,7 @@ struct CallStart {
 };
 
 // Journals, counts and checks faults. With a session id, the session must
-// still be live, else the call answers kNotSignedIn.
+// still be live, else the call answers kCode<"NotSignedIn">.
 CallStart enterCall(Store& store, const std::string& call, const Fields& fields, int64_t sessionId = 0);
 
 // The start of a call made in the process's session.

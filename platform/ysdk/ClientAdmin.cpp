@@ -48,7 +48,7 @@ bool knownFamily(int filterType) {
 YSDKResult checkEntity(Store& store, const _YSetSchedulePolicyParameters& request) {
     if (request.clientGroupId != 0) {
         Statement group(store.handle(), "SELECT 1 FROM client_groups WHERE id = ?1", {request.clientGroupId});
-        return firstRow(group, kNoSuchClientGroup);
+        return firstRow(group, kCode<"NoSuchClientGroup">);
     }
     Statement client(store.handle(),
                      "SELECT 1 FROM clients c WHERE c.id = ?1 "
@@ -59,13 +59,13 @@ YSDKResult checkEntity(Store& store, const _YSetSchedulePolicyParameters& reques
                      "  JOIN instances i ON i.id = b.instance_id "
                      "  WHERE s.id = ?4 AND i.client_id = c.id AND (?3 = 0 OR b.id = ?3) AND (?2 = 0 OR i.id = ?2)))",
                      {request.clientId, request.instanceId, request.backupSetId, request.subclientId});
-    return firstRow(client, kNoSuchEntity);
+    return firstRow(client, kCode<"NoSuchEntity">);
 }
 
 }  // namespace
 
 YSDKResult YSDKSetSchedulePolicy(const _YSetSchedulePolicyParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKSetSchedulePolicy", {{"schedulePolicy.id", std::to_string(request->schedulePolicyId)},
                                         {"operation", std::to_string(request->operation)},
                                         {"client.id", std::to_string(request->clientId)},
@@ -80,13 +80,13 @@ YSDKResult YSDKSetSchedulePolicy(const _YSetSchedulePolicyParameters* request) {
     const bool clientLevels = request->clientId != 0 || request->instanceId != 0 || request->backupSetId != 0 ||
                               request->subclientId != 0;
     const bool oneEntity = request->clientGroupId != 0 ? !clientLevels : request->clientId != 0;
-    if ((request->operation != kAssociate && request->operation != kDissociate) || !oneEntity) return kBadRequest;
+    if ((request->operation != kAssociate && request->operation != kDissociate) || !oneEntity) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     Statement policy(store.handle(), "SELECT flags FROM schedule_policies WHERE id = ?1", {request->schedulePolicyId});
-    if (YSDKResult missing = firstRow(policy, kNoSuchSchedulePolicy)) return missing;
-    if ((policy.integer(0) & kGenericPolicy) == 0) return kNotGenericPolicy;
+    if (YSDKResult missing = firstRow(policy, kCode<"NoSuchSchedulePolicy">)) return missing;
+    if ((policy.integer(0) & kGenericPolicy) == 0) return kCode<"NotGenericPolicy">;
     if (YSDKResult missing = checkEntity(store, *request)) return missing;
 
     // A level of 0 is stored as NULL, which stands for every entity of that level.
@@ -98,48 +98,48 @@ YSDKResult YSDKSetSchedulePolicy(const _YSetSchedulePolicyParameters* request) {
                    "AND type_id IS NULLIF(?3, 0) AND instance_id IS NULLIF(?4, 0) AND backup_set_id IS NULLIF(?5, 0) "
                    "AND subclient_id IS NULLIF(?6, 0) AND group_id IS NULLIF(?7, 0) LIMIT 1",
                    target);
-    const YSDKResult found = firstRow(held, kNotAssociated);
-    if (found != 0 && found != kNotAssociated) return found;
+    const YSDKResult found = firstRow(held, kCode<"NotAssociated">);
+    if (found != 0 && found != kCode<"NotAssociated">) return found;
     if (request->operation == kAssociate) {
-        if (found == 0) return kAlreadyAssociated;
+        if (found == 0) return kCode<"AlreadyAssociated">;
         if (!run(store,
                  "INSERT INTO schedule_policy_targets(policy_id, client_id, type_id, instance_id, backup_set_id, "
                  "subclient_id, group_id) VALUES (?1, NULLIF(?2, 0), NULLIF(?3, 0), NULLIF(?4, 0), NULLIF(?5, 0), "
                  "NULLIF(?6, 0), NULLIF(?7, 0))",
                  target))
-            return kStoreFailure;
+            return kCode<"StoreFailure">;
     } else {
         if (found != 0) return found;
         if (!run(store, "DELETE FROM schedule_policy_targets WHERE rowid = ?1", {held.integer(0)}))
-            return kStoreFailure;
+            return kCode<"StoreFailure">;
     }
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult YSDKSetGlobalFilters(const _YSetOSFilterParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields{{"filterType", std::to_string(request->filterType)},
                   {"count", std::to_string(request->patterns.size())}};
     for (size_t i = 0; i < request->patterns.size(); ++i)
         fields.push_back({"pattern" + std::to_string(i), request->patterns[i]});
     Call call("YSDKSetGlobalFilters", std::move(fields));
     if (call.code()) return call.code();
-    if (!knownFamily(request->filterType)) return kBadRequest;
+    if (!knownFamily(request->filterType)) return kCode<"BadRequest">;
     for (const std::string& pattern : request->patterns)
-        if (pattern.size() >= sizeof(_YFilterInfo::pattern)) return kPatternTooLong;
+        if (pattern.size() >= sizeof(_YFilterInfo::pattern)) return kCode<"PatternTooLong">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     const int64_t family = request->filterType;
-    if (!run(store, "DELETE FROM global_filters WHERE kind = ?1", {family})) return kStoreFailure;
+    if (!run(store, "DELETE FROM global_filters WHERE kind = ?1", {family})) return kCode<"StoreFailure">;
     for (const std::string& pattern : request->patterns)
         if (!run(store, "INSERT INTO global_filters(kind, pattern) VALUES(?1, ?2)", {family, pattern}))
-            return kStoreFailure;
-    return transaction.commit() ? 0 : kStoreFailure;
+            return kCode<"StoreFailure">;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     std::string members;
     for (size_t i = 0; i < request->members.size(); ++i)
         members += (i ? "|" : "") + std::to_string(request->members[i].id) + ":" +
@@ -154,17 +154,17 @@ YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
     fields.push_back({"description", description});
     Call call("YSDKClientGroupControl", std::move(fields));
     if (call.code()) return call.code();
-    if (request->operation != kSetMembers) return kBadRequest;
+    if (request->operation != kSetMembers) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     const int64_t group = request->clientGroupId;
     Statement found(store.handle(), "SELECT id FROM client_groups WHERE id = ?1", {group});
-    if (YSDKResult missing = firstRow(found, kNoSuchClientGroup)) return missing;
-    if (!run(store, "DELETE FROM client_group_members WHERE group_id = ?1", {group})) return kStoreFailure;
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchClientGroup">)) return missing;
+    if (!run(store, "DELETE FROM client_group_members WHERE group_id = ?1", {group})) return kCode<"StoreFailure">;
     for (const _YClientInfo& member : request->members)
         if (!run(store, "INSERT OR IGNORE INTO client_group_members(group_id, client_id) VALUES(?1, ?2)",
                  {group, static_cast<int64_t>(member.id)}))
-            return kStoreFailure;
-    return transaction.commit() ? 0 : kStoreFailure;
+            return kCode<"StoreFailure">;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

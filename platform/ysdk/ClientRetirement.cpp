@@ -29,9 +29,6 @@ namespace {
 
 constexpr int kDeconfigure = 4;
 constexpr int kDelete = 2;
-// The codes with which the Hubserve refuses a deconfigured client or agent.
-constexpr YSDKResult kClientDeconfigured = 0x307;
-constexpr YSDKResult kAgentDeconfigured = 0x308;
 
 std::string requestText(const _YConfigureClientParameters& request) {
     return "client=" + std::to_string(request.clientId) + " operation=" + std::to_string(request.operation) +
@@ -47,10 +44,10 @@ bool runAll(Store& store, std::initializer_list<const char*> statements, int64_t
     return true;
 }
 
-// Whether the client is deconfigured; kNoSuchEntity when there is no such client.
+// Whether the client is deconfigured; kCode<"NoSuchEntity"> when there is no such client.
 YSDKResult clientState(Store& store, int clientId, bool* inactive) {
     Statement query(store.handle(), "SELECT inactive FROM clients WHERE id = ?1", {clientId});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *inactive = query.integer(0) != 0;
     return 0;
 }
@@ -62,13 +59,13 @@ YSDKResult deconfigureClient(Store& store, int clientId) {
                   {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
                   clientId)
                ? 0
-               : kStoreFailure;
+               : kCode<"StoreFailure">;
 }
 
 YSDKResult deleteClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
-    if (!inactive) return kClientNotDeconfigured;
+    if (!inactive) return kCode<"ClientNotDeconfigured">;
     const bool removed = runAll(
         store,
         {"DELETE FROM subclient_content WHERE subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON "
@@ -83,17 +80,17 @@ YSDKResult deleteClient(Store& store, int clientId) {
          "DELETE FROM schedule_policy_targets WHERE client_id = ?1",
          "DELETE FROM archived_data WHERE kind = 'client' AND entity_id = ?1", "DELETE FROM clients WHERE id = ?1"},
         clientId);
-    return removed ? 0 : kStoreFailure;
+    return removed ? 0 : kCode<"StoreFailure">;
 }
 
-// Whether the agent of a type on a client is deconfigured; kNoSuchEntity for
-// no such client, kAgentNotInstalled when the client lacks the agent.
+// Whether the agent of a type on a client is deconfigured; kCode<"NoSuchEntity"> for
+// no such client, kCode<"AgentNotInstalled"> when the client lacks the agent.
 YSDKResult agentState(Store& store, int clientId, int appType, bool* inactive) {
     bool clientInactive = false;
     if (YSDKResult failed = clientState(store, clientId, &clientInactive)) return failed;
     Statement query(store.handle(), "SELECT min(inactive) FROM agents WHERE client_id = ?1 AND type_id = ?2",
                     {clientId, appType});
-    if (YSDKResult failed = firstRow(query, kStoreFailure)) return failed;
+    if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     if (query.isNull(0)) return agentNotInstalled(store, clientId);
     *inactive = query.integer(0) != 0;
     return 0;
@@ -104,13 +101,13 @@ YSDKResult deconfigureAgent(Store& store, int clientId, int appType) {
     if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
     Statement update(store.handle(), "UPDATE agents SET inactive = 1 WHERE client_id = ?1 AND type_id = ?2",
                      {clientId, appType});
-    return update.run() ? 0 : kStoreFailure;
+    return update.run() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult deleteAgent(Store& store, int clientId, int appType) {
     bool inactive = false;
     if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
-    if (!inactive) return kAgentNotDeconfigured;
+    if (!inactive) return kCode<"AgentNotDeconfigured">;
     const char* const removals[] = {
         "DELETE FROM subclient_content WHERE subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON "
         "b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id WHERE i.client_id = ?1 AND i.type_id = ?2)",
@@ -122,7 +119,7 @@ YSDKResult deleteAgent(Store& store, int clientId, int appType) {
     };
     for (const char* sql : removals) {
         Statement remove(store.handle(), sql, {clientId, appType});
-        if (!remove.run()) return kStoreFailure;
+        if (!remove.run()) return kCode<"StoreFailure">;
     }
     return 0;
 }
@@ -132,14 +129,14 @@ YSDKResult deleteMediaAgent(Store& store, int mediaAgentId, bool force) {
                     "SELECT (SELECT count(*) FROM libraries WHERE media_agent_id = m.id) FROM media_agents m "
                     "WHERE m.id = ?1",
                     {mediaAgentId});
-    if (YSDKResult missing = firstRow(query, kNoSuchMediaAgent)) return missing;
-    if (query.integer(0) > 0 && !force) return kMediaAgentInUse;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchMediaAgent">)) return missing;
+    if (query.integer(0) > 0 && !force) return kCode<"MediaAgentInUse">;
     return runAll(store,
                   {"UPDATE libraries SET media_agent_id = NULL WHERE media_agent_id = ?1",
                    "DELETE FROM media_agents WHERE id = ?1"},
                   mediaAgentId)
                ? 0
-               : kStoreFailure;
+               : kCode<"StoreFailure">;
 }
 
 YSDKResult configure(Store& store, const _YConfigureClientParameters& request) {
@@ -148,21 +145,21 @@ YSDKResult configure(Store& store, const _YConfigureClientParameters& request) {
         if (request.operation == kDelete && request.stepFlag == 1)
             return deleteMediaAgent(store, request.clientId, request.forceDelete);
         if (request.operation == kDelete) return deleteClient(store, request.clientId);
-        return kBadRequest;
+        return kCode<"BadRequest">;
     }
     if (request.operation == kDeconfigure) return deconfigureAgent(store, request.clientId, request.appType);
     if (request.operation == kDelete) return deleteAgent(store, request.clientId, request.appType);
-    return kBadRequest;
+    return kCode<"BadRequest">;
 }
 
 // Carries out every request in one transaction: all of them, or none.
 YSDKResult configureAll(Store& store, const _YConfigureClientParameters* requests, size_t count) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     for (size_t i = 0; i < count; ++i) {
         if (YSDKResult refused = configure(store, requests[i])) return refused;
     }
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // The id of the client a pair names: by id when not 0, else the last of that name in any case.
@@ -171,7 +168,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
                     "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *clientId = static_cast<int>(query.integer(0));
     return 0;
 }
@@ -187,7 +184,7 @@ std::string joined(const std::vector<std::string>& values) {
 YSDKResult YSDKConfigureClient(const _YConfigureClientParameters* request) {
     Call call("YSDKConfigureClient", request ? Fields{{"request", requestText(*request)}} : Fields{});
     if (call.code()) return call.code();
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     return configureAll(call.store(), request, 1);
 }
 
@@ -199,7 +196,7 @@ YSDKResult YSDKConfigureClients(const std::vector<_YConfigureClientParameters>* 
     }
     Call call("YSDKConfigureClients", fields);
     if (call.code()) return call.code();
-    if (!requests || requests->empty()) return kBadRequest;
+    if (!requests || requests->empty()) return kCode<"BadRequest">;
     return configureAll(call.store(), requests->data(), requests->size());
 }
 
@@ -220,43 +217,43 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     }
     Call call("YSDKMoveEntity", fields);
     if (call.code()) return call.code();
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
 
     Statement instance(store.handle(),
                        "SELECT i.client_id, i.name, c.name FROM instances i JOIN clients c ON c.id = i.client_id "
                        "WHERE i.id = ?1 AND i.type_id = ?2",
                        {request->instanceId, request->appType});
-    if (YSDKResult missing = firstRow(instance, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(instance, kCode<"NoSuchEntity">)) return missing;
     const int sourceId = static_cast<int>(instance.integer(0));
     const std::string instanceName = instance.text(1);
     const std::string sourceName = instance.text(2);
     bool named = false;
     for (const std::string& source : request->sourceClients)
         named = named || strcasecmp(source.c_str(), sourceName.c_str()) == 0;
-    if (!named) return kInstanceNotOnSources;
+    if (!named) return kCode<"InstanceNotOnSources">;
 
     int destinationId = 0;
     if (YSDKResult missing = findClient(store, request->destinationClientId,
                                         FieldText(request->destinationClientName), &destinationId))
         return missing;
-    if (destinationId == sourceId) return kMoveToSameClient;
+    if (destinationId == sourceId) return kCode<"MoveToSameClient">;
     bool inactive = false;
     if (YSDKResult failed = clientState(store, destinationId, &inactive)) return failed;
-    if (inactive) return kClientDeconfigured;
+    if (inactive) return kSdkClientDeconfigured;
     if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
-    if (inactive) return kAgentDeconfigured;
+    if (inactive) return kSdkAgentDeconfigured;
     Statement taken(store.handle(),
                     "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name = ?3 COLLATE NOCASE",
                     {destinationId, request->appType, instanceName});
-    const YSDKResult found = firstRow(taken, kNoSuchEntity);
-    if (found == 0) return kEntityExists;
-    if (found != kNoSuchEntity) return found;
+    const YSDKResult found = firstRow(taken, kCode<"NoSuchEntity">);
+    if (found == 0) return kCode<"EntityExists">;
+    if (found != kCode<"NoSuchEntity">) return found;
 
     Statement move(store.handle(), "UPDATE instances SET client_id = ?1 WHERE id = ?2",
                    {destinationId, request->instanceId});
-    if (!move.run()) return kStoreFailure;
-    return transaction.commit() ? 0 : kStoreFailure;
+    if (!move.run()) return kCode<"StoreFailure">;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -174,11 +174,11 @@ YSDKResult checkAgent(Store& store, const _YDBRestoreParameters& request) {
 // restore a rule of the store refuses. With the request's XML flag set the
 // call only hands the request back as XML and starts nothing.
 YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = dbRestoreFields(*request);
     Call call("YSDKDBRestore", fields);
     if (call.code()) return call.code();
-    if (!info) return kBadRequest;
+    if (!info) return kCode<"BadRequest">;
     if (request->inic) {
         info->jobId = 0;
         info->xml = requestXml("DBRestoreRequest", fields);

@@ -16,7 +16,7 @@ struct DataPathIds {
     int scratchPoolId = 0;
 };
 
-// 0 for a data path that exists, kNoSuchDataPath for one that does not.
+// 0 for a data path that exists, kCode<"NoSuchDataPath"> for one that does not.
 YSDKResult checkDataPath(Store& store, const DataPathIds& path);
 
 }  // namespace ysdk

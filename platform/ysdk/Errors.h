@@ -1,140 +1,166 @@
 #pragma once
 // Result codes of the stand-in Hubserve. YSDKGetErrorString answers a fixed
-// text for each of them; a code the table does not hold gets a generic text.
+// text for each of them; a code no list holds gets a generic text.
 // A refusal that names what was wrong (refuseWithText) answers its own text
 // instead, until the next call starts.
-// The only '%' in the texts is the "%s" of a text that the commands fill with
-// values (FillPlaceholders): 0x30a and 0x401 with the argument file's name and
-// the option word "af", 0x321 with the content entry. The commands never use
-// a text as a printf format.
+// The only '%' in the texts is the "%s" of an SDK code's text that the
+// commands fill with values (FillPlaceholders). The commands never use a
+// text as a printf format.
 //
-// The stand-in's own codes lie in a range of their own:
+// The stand-in's own codes are the one list kStandInCodes below: a row is a
+// code's value, its name and its text. Code writes a code by its name,
+// kCode<"NoSuchJob">; a name the list lacks does not compile. To add a code,
+// add one row in its area's block at the next free value; the checks below
+// the list refuse a value used twice, a name used twice and a value outside
+// every block.
 //
-//   0x40000001 kNotSignedIn         no open session, or a token that is missing,
-//                                   unknown, expired or revoked
-//   0x40000002 kBadHostName         a host that is not a plain host name
-//   0x40000003 kNoHost              no host given, none in the token, none configured
-//   0x40000004 kNoStore             no Hubserve store for the host, or it cannot be opened
-//   0x40000005 kStoreFailure        the store failed while carrying out the call
-//   0x40000006 kBadRequest          a request the call cannot carry out (bad selector ...)
-//   0x40000007 kNoSuchClientGroup   a client group named in a request does not exist
-//   0x40000008 kSignInRefused       wrong user name or password
-//   0x40000009 kTokenFileNotWritten the token file cannot be written
-//   0x4000000a kLocalAdminRefused   local administrator sign-in by a process that is not root
-//   0x4000000b kUserExists          the user already exists
-//   0x4000000c kNoSuchUser          the user does not exist
-//   0x4000000d kStoreExists         a store for the host already exists
-//   0x4000000e kFixtureFailed       an SQL fixture file cannot be read or fails
-//   0x4000000f kNoSuchEntity        no client, instance or subclient has the id or name a request gives
-//   0x40000010 kBackupDisabled      backups are disabled for the client a backup request names
-//   0x40000011 kNoSuchDataPath      a media agent, library, drive pool or scratch pool named for a
-//                                   data path does not exist
-//   0x40000012 kNoSuchJob           no job has the id a request gives, or no job matches its selection
-//   0x40000013 kJobStateRefused     the state of the job does not allow the operation
-//   0x40000014 kEntityExists        an instance or backup set of that name already exists
-//   0x40000015 kAgentNotInstalled   the Datapod a request names is not installed on the client
-//   0x40000016 kNoSuchStoragePolicy no storage policy, copy of it or deduplication store has the id
-//   0x40000017 kNoSuchSnapshot      no snapshot volume has the id
-//   0x40000018 kSnapshotMounted     a snapshot volume to mount is mounted already
-//   0x40000019 kSnapshotNotMounted  a snapshot volume to unmount is not mounted
-//   0x4000001a kNoProtectedFiles    the index of protected files holds none of the paths a restore names
-//   0x4000001b kNoSuchCopy          no storage policy copy has the policy and copy names a request gives
-//   0x4000001c kReportNotWritten    the report file cannot be written at the destination path
-//   0x4000001d kNameTaken           a subclient of that name already exists in the backup set
-//   0x4000001f kNoSuchReplication   no replication set or pair has the id or name a request gives
-//   0x40000020 kNoSuchReplicationPolicy  no replication policy has the name a request gives
-//   0x40000021 kReplicationSetExists     the client's agent already holds a set of that name
-//   0x40000022 kReplicationStateRefused  the state of the pair does not allow the operation
-//   0x40000050 kStoragePolicyExists a storage policy of that name already exists
-//   0x40000051 kCopyExists          a copy of that name already exists in the storage policy
-//   0x40000052 kSourceCopyRefused   a source copy of the other kind (snap or not) than the new copy
-//   0x40000053 kSnapCopyIncomplete  a further snap copy without its source copy, provisioning policy
-//                                   or resource pool
-//   0x40000054 kDataPathExists      the copy writes to that data path already
-//   0x40000058 kIncrementalPolicyInUse   a storage policy to delete is the active incremental
-//                                        storage policy of another policy
-//   0x40000059 kPrimaryCopyRefused       the primary copy of a storage policy cannot be deleted
-//   0x4000005a kPrimarySnapCopyRefused   the primary snap copy cannot be deleted while the policy
-//                                        has another snap copy
-//   0x40000070 kPatternTooLong      a global filter pattern longer than a listing can show
-//   0x40000071 kNoSuchSchedulePolicy no schedule policy has the id a request gives
-//   0x40000072 kNotGenericPolicy    the schedule policy is not a generic one
-//   0x40000073 kAlreadyAssociated   the entity is associated with the schedule policy already
-//   0x40000074 kNotAssociated       the entity is not associated with the schedule policy
-//   0x40000060 kClientNotDeconfigured   a client to delete has not been deconfigured
-//   0x40000061 kAgentNotDeconfigured    a Datapod to delete has not been deconfigured on its client
-//   0x40000062 kNoSuchMediaAgent        no media agent has the id a request gives
-//   0x40000063 kMediaAgentInUse         a media agent to delete still serves libraries and was not forced
-//   0x40000064 kInstanceNotOnSources    the instance to move is on none of the source clients named
-//   0x40000065 kMoveToSameClient        the instance to move is on the destination client already
+// The SDK's own codes that the stand-in answers (0x306, 0x307 ...) are named
+// in sdk/ResultCodes.h, which the library reads too; their texts are in
+// Errors.cpp.
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
-//
-// The table also answers the codes whose texts the commands show as "the SDK's
-// text" for a code of their own (0x202, 0x301, 0x307, 0x308, 0x30a, 0x401 ...).
 
-#include <cstdint>
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "sdk/YSDKResult.h"
 
 namespace ysdk {
 
-constexpr YSDKResult kNotSignedIn = 0x40000001;
-constexpr YSDKResult kBadHostName = 0x40000002;
-constexpr YSDKResult kNoHost = 0x40000003;
-constexpr YSDKResult kNoStore = 0x40000004;
-constexpr YSDKResult kStoreFailure = 0x40000005;
-constexpr YSDKResult kBadRequest = 0x40000006;
-constexpr YSDKResult kNoSuchClientGroup = 0x40000007;
-constexpr YSDKResult kSignInRefused = 0x40000008;
-constexpr YSDKResult kTokenFileNotWritten = 0x40000009;
-constexpr YSDKResult kLocalAdminRefused = 0x4000000a;
-constexpr YSDKResult kUserExists = 0x4000000b;
-constexpr YSDKResult kNoSuchUser = 0x4000000c;
-constexpr YSDKResult kStoreExists = 0x4000000d;
-constexpr YSDKResult kFixtureFailed = 0x4000000e;
-constexpr YSDKResult kNoSuchEntity = 0x4000000f;
-constexpr YSDKResult kBackupDisabled = 0x40000010;
-constexpr YSDKResult kNoSuchDataPath = 0x40000011;
-constexpr YSDKResult kNoSuchJob = 0x40000012;
-constexpr YSDKResult kJobStateRefused = 0x40000013;
-constexpr YSDKResult kEntityExists = 0x40000014;
-constexpr YSDKResult kAgentNotInstalled = 0x40000015;
-constexpr YSDKResult kNoSuchStoragePolicy = 0x40000016;
-constexpr YSDKResult kNoSuchSnapshot = 0x40000017;
-constexpr YSDKResult kSnapshotMounted = 0x40000018;
-constexpr YSDKResult kSnapshotNotMounted = 0x40000019;
-constexpr YSDKResult kNoProtectedFiles = 0x4000001a;
-constexpr YSDKResult kNoSuchCopy = 0x4000001b;
-constexpr YSDKResult kReportNotWritten = 0x4000001c;
-constexpr YSDKResult kNameTaken = 0x4000001d;
-constexpr YSDKResult kNoSuchReplication = 0x4000001f;
-constexpr YSDKResult kNoSuchReplicationPolicy = 0x40000020;
-constexpr YSDKResult kReplicationSetExists = 0x40000021;
-constexpr YSDKResult kReplicationStateRefused = 0x40000022;
-constexpr YSDKResult kStoragePolicyExists = 0x40000050;
-constexpr YSDKResult kCopyExists = 0x40000051;
-constexpr YSDKResult kSourceCopyRefused = 0x40000052;
-constexpr YSDKResult kSnapCopyIncomplete = 0x40000053;
-constexpr YSDKResult kDataPathExists = 0x40000054;
-constexpr YSDKResult kIncrementalPolicyInUse = 0x40000058;
-constexpr YSDKResult kPrimaryCopyRefused = 0x40000059;
-constexpr YSDKResult kPrimarySnapCopyRefused = 0x4000005a;
-constexpr YSDKResult kPatternTooLong = 0x40000070;
-constexpr YSDKResult kNoSuchSchedulePolicy = 0x40000071;
-constexpr YSDKResult kNotGenericPolicy = 0x40000072;
-constexpr YSDKResult kAlreadyAssociated = 0x40000073;
-constexpr YSDKResult kNotAssociated = 0x40000074;
-constexpr YSDKResult kClientNotDeconfigured = 0x40000060;
-constexpr YSDKResult kAgentNotDeconfigured = 0x40000061;
-constexpr YSDKResult kNoSuchMediaAgent = 0x40000062;
-constexpr YSDKResult kMediaAgentInUse = 0x40000063;
-constexpr YSDKResult kInstanceNotOnSources = 0x40000064;
-constexpr YSDKResult kMoveToSameClient = 0x40000065;
+struct StandInCode {
+    YSDKResult value;
+    std::string_view name;
+    const char* text;
+};
 
-// The text of a code: one of the table's, or the generic text.
+struct CodeBlock {
+    YSDKResult first;
+    YSDKResult last;
+};
+
+// The blocks of the stand-in's range, one per area. A block with no row yet
+// is reserved for its area.
+inline constexpr CodeBlock kCodeBlocks[] = {
+    {0x40000001, 0x4000003f},  // general: sessions, the store, configuration, jobs, protection, replication
+    {0x40000040, 0x40000043},  // index tests: answered only through the fault table, so no row (generic text)
+    {0x40000050, 0x4000005f},  // storage policies
+    {0x40000060, 0x4000006f},  // client retirement
+    {0x40000070, 0x4000007f},  // client administration
+    {0x40000080, 0x4000008f},  // refusals of the default path: in use, a running job
+    {0x40000090, 0x400000af},  // media: listing and control
+    {0x400000b0, 0x400000bf},  // media tracking
+    {0x400000c0, 0x400000df},  // administration, scripting, users
+};
+
+inline constexpr StandInCode kStandInCodes[] = {
+    // general: sessions, the store, configuration, jobs, protection, replication
+    {0x40000001, "NotSignedIn", "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
+    {0x40000002, "BadHostName",
+     "The Hubserve host name is not valid: use letters, digits, '.', '-' and '_' only, at most 255 characters."},
+    {0x40000003, "NoHost", "No Hubserve host is given, signed in to or configured."},
+    {0x40000004, "NoStore", "The Hubserve of that host is not known or cannot be opened."},
+    {0x40000005, "StoreFailure", "The Hubserve failed to carry out the request."},
+    {0x40000006, "BadRequest", "The Hubserve cannot carry out a request of this kind."},
+    {0x40000007, "NoSuchClientGroup", "The client group does not exist."},
+    {0x40000008, "SignInRefused", "Invalid user name or password."},
+    {0x40000009, "TokenFileNotWritten", "The token file cannot be written."},
+    {0x4000000a, "LocalAdminRefused", "Only the administrator of this machine can sign in as the local administrator."},
+    {0x4000000b, "UserExists", "The user already exists."},
+    {0x4000000c, "NoSuchUser", "The user does not exist."},
+    {0x4000000d, "StoreExists", "A Hubserve store for that host already exists."},
+    {0x4000000e, "FixtureFailed", "The Hubcell fixture cannot be read or loaded."},
+    {0x4000000f, "NoSuchEntity", "The Hubcell holds no client, instance or subclient of that id or name."},
+    {0x40000010, "BackupDisabled", "Backups are disabled for the client."},
+    {0x40000011, "NoSuchDataPath",
+     "A media agent, library, drive pool or scratch pool of the data path does not exist."},
+    {0x40000012, "NoSuchJob", "The job controller holds no job of that id, or none that the request selects."},
+    {0x40000013, "JobStateRefused", "The current state of the job does not allow this operation."},
+    {0x40000014, "EntityExists", "An instance or backup set of that name already exists."},
+    {0x40000015, "AgentNotInstalled", "The Datapod is not installed on the client."},
+    {0x40000016, "NoSuchStoragePolicy", "The Hubcell holds no storage policy, copy or deduplication store of that id."},
+    {0x40000017, "NoSuchSnapshot", "The Hubcell holds no snapshot volume of that id."},
+    {0x40000018, "SnapshotMounted", "The snapshot volume is mounted already."},
+    {0x40000019, "SnapshotNotMounted", "The snapshot volume is not mounted."},
+    {0x4000001a, "NoProtectedFiles", "None of the paths to restore was found among the protected files."},
+    {0x4000001b, "NoSuchCopy", "The storage policy or its copy does not exist."},
+    {0x4000001c, "ReportNotWritten", "The report cannot be written at the destination path."},
+    {0x4000001d, "NameTaken", "A subclient of that name already exists in the backup set."},
+    {0x4000001f, "NoSuchReplication", "The replication set or pair does not exist."},
+    {0x40000020, "NoSuchReplicationPolicy", "The replication policy does not exist."},
+    {0x40000021, "ReplicationSetExists", "A replication set of that name already exists for the client's Datapod."},
+    {0x40000022, "ReplicationStateRefused", "The current state of the replication pair does not allow this operation."},
+    // storage policies
+    {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
+    {0x40000051, "CopyExists", "A copy of that name already exists in the storage policy."},
+    {0x40000052, "SourceCopyRefused", "The source copy is not of the kind of the new copy (snap copy or not)."},
+    {0x40000053, "SnapCopyIncomplete",
+     "A further snap copy of a storage policy needs a source copy, a provisioning policy and a resource pool."},
+    {0x40000054, "DataPathExists", "The copy already writes to that data path."},
+    {0x40000058, "IncrementalPolicyInUse",
+     "The storage policy is the active incremental storage policy of another storage policy."},
+    {0x40000059, "PrimaryCopyRefused", "The primary copy of a storage policy cannot be deleted."},
+    {0x4000005a, "PrimarySnapCopyRefused",
+     "The primary snap copy cannot be deleted while the storage policy has another snap copy."},
+    // client retirement
+    {0x40000060, "ClientNotDeconfigured", "The client must be deconfigured before it is deleted."},
+    {0x40000061, "AgentNotDeconfigured", "The Datapod must be deconfigured on the client before it is deleted."},
+    {0x40000062, "NoSuchMediaAgent", "The Hubcell holds no media agent of that id."},
+    {0x40000063, "MediaAgentInUse", "The media agent still serves libraries: only a forced deletion removes it."},
+    {0x40000064, "InstanceNotOnSources", "The instance is not on any of the source clients named."},
+    {0x40000065, "MoveToSameClient", "The instance is on the destination client already."},
+    // client administration
+    {0x40000070, "PatternTooLong", "A global filter pattern is longer than 1023 characters."},
+    {0x40000071, "NoSuchSchedulePolicy", "The schedule policy does not exist."},
+    {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
+    {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
+    {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+};
+
+namespace codes {
+
+consteval bool inABlock(YSDKResult value) {
+    for (const CodeBlock& block : kCodeBlocks)
+        if (value >= block.first && value <= block.last) return true;
+    return false;
+}
+
+consteval bool listIsSound() {
+    for (size_t i = 0; i < std::size(kStandInCodes); ++i) {
+        if (!inABlock(kStandInCodes[i].value) || kStandInCodes[i].name.empty()) return false;
+        for (size_t j = i + 1; j < std::size(kStandInCodes); ++j)
+            if (kStandInCodes[i].value == kStandInCodes[j].value || kStandInCodes[i].name == kStandInCodes[j].name)
+                return false;
+    }
+    return true;
+}
+static_assert(listIsSound(), "a stand-in code outside its blocks, or a value or name used twice");
+
+// A string literal as a template argument.
+template <size_t N>
+struct Name {
+    char chars[N];
+    consteval Name(const char (&literal)[N]) {
+        for (size_t i = 0; i < N; ++i) chars[i] = literal[i];
+    }
+    constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+consteval YSDKResult valueNamed(std::string_view name) {
+    for (const StandInCode& code : kStandInCodes)
+        if (code.name == name) return code.value;
+    throw "no stand-in code has that name";
+}
+
+}  // namespace codes
+
+// The value of the stand-in code of that name.
+template <codes::Name Name>
+inline constexpr YSDKResult kCode = codes::valueNamed(Name.view());
+
+// The text of a code: one of the lists', or the generic text.
 const char* errorText(YSDKResult code);
 // Keeps a call's answer other than 0 as the process's last error; answers it.
 YSDKResult rememberError(YSDKResult code);

@@ -162,13 +162,13 @@ void fillHistory(const HistoryJob& job, _YJobHistoryInfo& info) {
     copyText(info.operationType, job.operation);
 }
 
-// The copy of a policy and copy name, both exact; kNoSuchCopy when none.
+// The copy of a policy and copy name, both exact; kCode<"NoSuchCopy"> when none.
 YSDKResult findCopy(Store& store, const std::string& policy, const std::string& copy, int64_t* copyId) {
     Statement query(store.handle(),
                     "SELECT c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
                     "WHERE p.name = ?1 AND c.name = ?2 ORDER BY c.id",
                     {policy, copy});
-    if (YSDKResult found = firstRow(query, kNoSuchCopy)) return found;
+    if (YSDKResult found = firstRow(query, kCode<"NoSuchCopy">)) return found;
     *copyId = query.integer(0);
     return 0;
 }
@@ -177,12 +177,12 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     // A retention until a date (0) carries the date; a release carries none.
     int64_t until = 0;
     if (request.operation == kPin && request.retainForever == 0) {
-        if (!readLocalTime(request.retainUntil.dateTime, &until) || until <= 0) return kBadRequest;
+        if (!readLocalTime(request.retainUntil.dateTime, &until) || until <= 0) return kCode<"BadRequest">;
     } else if (request.operation == kPin && request.retainForever != -1) {
-        return kBadRequest;
+        return kCode<"BadRequest">;
     }
     WriteTransaction write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     jobs::JobRecord job;
     if (YSDKResult found = jobs::readJob(store, request.jobId, &job)) return found;
     int64_t copyId = 0;
@@ -193,18 +193,18 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
                          "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(job_id, copy_id) DO UPDATE SET retain_until = excluded.retain_until",
                          {request.jobId, copyId, until});
-        if (!upsert.run()) return kStoreFailure;
+        if (!upsert.run()) return kCode<"StoreFailure">;
     } else {
         Statement release(store.handle(), "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2",
                           {request.jobId, copyId});
         // Releasing a job the copy does not keep leaves nothing to do.
-        if (!release.run()) return kStoreFailure;
+        if (!release.run()) return kCode<"StoreFailure">;
     }
     Statement pinned(store.handle(),
                      "UPDATE jobs SET pinned = EXISTS(SELECT 1 FROM job_retention WHERE job_id = ?1) WHERE id = ?1",
                      {request.jobId});
-    if (!pinned.run()) return kStoreFailure;
-    return write.commit() ? 0 : kStoreFailure;
+    if (!pinned.run()) return kCode<"StoreFailure">;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // The report's job categories of a report kind; 0 for an unknown kind.
@@ -327,16 +327,16 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
     const int categories = reportCategories(request.reportKind);
     if (categories == 0 || request.lastHours < 1 ||
         (request.outputFormat != 0 && request.outputFormat != 1))
-        return kBadRequest;
+        return kCode<"BadRequest">;
     Window window;
-    if (!readWindow(request.startTime, request.endTime, &window)) return kBadRequest;
+    if (!readWindow(request.startTime, request.endTime, &window)) return kCode<"BadRequest">;
     if (!window.given) {
         window.to = static_cast<int64_t>(std::time(nullptr));
         window.from = window.to - static_cast<int64_t>(request.lastHours) * 3600;
     }
     std::set<int64_t> clients;
     std::vector<HistoryJob> all;
-    if (!reportClients(store, request, &clients) || !readHistoryJobs(store, &all)) return kStoreFailure;
+    if (!reportClients(store, request, &clients) || !readHistoryJobs(store, &all)) return kCode<"StoreFailure">;
 
     ReportText report;
     report.title = std::string("Job Summary Report: ") + reportKindName(request.reportKind) + " jobs";
@@ -361,7 +361,7 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
         std::filesystem::create_directories(folder, failed);
         path = (folder / (text ? "jobsummary.txt" : "jobsummary.html")).string();
     }
-    return setData(path, content, 0644) == 0 ? 0 : kReportNotWritten;
+    return setData(path, content, 0644) == 0 ? 0 : kCode<"ReportNotWritten">;
 }
 
 }  // namespace
@@ -410,7 +410,7 @@ YSDKResult readRetention(Store& store, int64_t jobId, std::vector<Retention>* re
     const bool read = forEachRow(query, [retention](const Row& row) {
         retention->push_back(Retention{std::string(row.text(0)), std::string(row.text(1)), row.integer64(2)});
     });
-    return read ? 0 : kStoreFailure;
+    return read ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace ysdk::history
@@ -419,7 +419,7 @@ using namespace ysdk;
 using namespace ysdk::history;
 
 YSDKResult YSDKGetJobHistory(const _YGetJobHistoryParameters* request, _YJobHistoryInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetJobHistory", {{"clientId", std::to_string(request->clientId)},
                                     {"appType", std::to_string(request->appType)},
                                     {"instanceId", std::to_string(request->instanceId)},
@@ -433,9 +433,9 @@ YSDKResult YSDKGetJobHistory(const _YGetJobHistoryParameters* request, _YJobHist
     Window window;
     if (!records || !count || historyCategory(request->jobType) == 0 ||
         !readWindow(request->startTime, request->endTime, &window))
-        return kBadRequest;
+        return kCode<"BadRequest">;
     std::vector<HistoryJob> all;
-    if (!readHistoryJobs(call.store(), &all)) return kStoreFailure;
+    if (!readHistoryJobs(call.store(), &all)) return kCode<"StoreFailure">;
     std::vector<const HistoryJob*> chosen;
     for (const HistoryJob& job : all)
         if (historySelects(*request, window, job)) chosen.push_back(&job);
@@ -452,7 +452,7 @@ YSDKResult YSDKGetJobHistory(const _YGetJobHistoryParameters* request, _YJobHist
 }
 
 YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKJobRetention", {{"operation", hex(static_cast<uint32_t>(request->operation))},
                                    {"jobId", std::to_string(request->jobId)},
                                    {"storagePolicyName", FieldText(request->storagePolicyName)},
@@ -460,12 +460,12 @@ YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request) {
                                    {"retainUntil", request->retainUntil.dateTime},
                                    {"retainForever", std::to_string(request->retainForever)}});
     if (call.code()) return call.code();
-    if (request->operation != kPin && request->operation != kUnpin) return kBadRequest;
+    if (request->operation != kPin && request->operation != kUnpin) return kCode<"BadRequest">;
     return retain(call.store(), *request);
 }
 
 YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     auto joined = [](const auto& values) {
         std::string text;
         for (const auto& value : values) {

@@ -37,11 +37,6 @@ constexpr int kSetProgress = 0x96;
 
 constexpr int kHighestPriority = 999;
 
-// Codes of the wait for a job's completion.
-constexpr YSDKResult kWaitTimedOut = 0x204;
-constexpr YSDKResult kWaitNoSuchJob = 0x205;
-constexpr YSDKResult kWaitJobNotCompleted = 0x206;
-constexpr YSDKResult kWaitSessionEnded = 0x207;
 constexpr std::chrono::milliseconds kWaitPoll{50};
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
@@ -278,7 +273,7 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
         jobs->push_back(std::move(job));
         return 0;
     }
-    if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kBadRequest;
+    if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kCode<"BadRequest">;
     const std::string selection =
         std::string(" FROM jobs WHERE ") + kIsActiveJob + " AND (?1 = 1 OR (" +
         pairCondition("client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
@@ -293,8 +288,8 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
                                                  FieldText(request.subclientName), mediaAgent};
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection + " ORDER BY id", values);
     Statement reasons(store.handle(), reasonsOf(selection), values);
-    if (!readJobs(query, reasons, jobs)) return kStoreFailure;
-    return jobs->empty() ? kNoSuchJob : 0;
+    if (!readJobs(query, reasons, jobs)) return kCode<"StoreFailure">;
+    return jobs->empty() ? kCode<"NoSuchJob"> : 0;
 }
 
 // The job listing's selection: one job by id in any state, else the active
@@ -317,11 +312,11 @@ YSDKResult waitForJob(Store& store, int64_t sessionId, int64_t jobId, int64_t ti
     for (;;) {
         JobRecord job;
         YSDKResult found = readJob(store, jobId, &job);
-        if (found == kNoSuchJob) return kWaitNoSuchJob;
+        if (found == kCode<"NoSuchJob">) return kSdkWaitNoSuchJob;
         if (found != 0) return found;
-        if (isFinishedState(job.state)) return same(job.state, "Completed") ? 0 : kWaitJobNotCompleted;
-        if (!sessionLive(store, sessionId)) return kWaitSessionEnded;
-        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) return kWaitTimedOut;
+        if (isFinishedState(job.state)) return same(job.state, "Completed") ? 0 : kSdkWaitJobNotCompleted;
+        if (!sessionLive(store, sessionId)) return kSdkWaitSessionEnded;
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) return kSdkWaitTimedOut;
         std::this_thread::sleep_for(kWaitPoll);
     }
 }
@@ -421,11 +416,11 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     if (!isKnownState(job.state) ||
         (job.category != kAdminJobs && job.category != kBackupJobs && job.category != kRestoreJobs) ||
         job.priority < 0 || job.priority > kHighestPriority)
-        return kBadRequest;
+        return kCode<"BadRequest">;
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
     JobWrite write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     Statement insert(store.handle(),
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
@@ -439,11 +434,11 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
                       job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
                       job.options, job.priority, same(job.state, "Completed") ? 100 : 0, job.description, start,
                       finished ? start : 0});
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
-        if (!insertReason(store, created, reason)) return kStoreFailure;
-    if (!write.commit()) return kStoreFailure;
+        if (!insertReason(store, created, reason)) return kCode<"StoreFailure">;
+    if (!write.commit()) return kCode<"StoreFailure">;
     *id = created;
     return 0;
 }
@@ -453,29 +448,29 @@ YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection, {id});
     Statement reasons(store.handle(), reasonsOf(selection), {id});
     std::vector<JobRecord> jobs;
-    if (!readJobs(query, reasons, &jobs)) return kStoreFailure;
-    if (jobs.empty()) return kNoSuchJob;
+    if (!readJobs(query, reasons, &jobs)) return kCode<"StoreFailure">;
+    if (jobs.empty()) return kCode<"NoSuchJob">;
     *job = std::move(jobs.front());
     return 0;
 }
 
 YSDKResult setState(Store& store, int64_t id, const std::string& state) {
-    if (!isKnownState(state)) return kBadRequest;
+    if (!isKnownState(state)) return kCode<"BadRequest">;
     JobWrite write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     JobRecord job;
     if (YSDKResult found = readJob(store, id, &job)) return found;
-    if (isFinishedState(job.state)) return kJobStateRefused;
+    if (isFinishedState(job.state)) return kCode<"JobStateRefused">;
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
                      "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
                      {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
-    if (!update.run()) return kStoreFailure;
+    if (!update.run()) return kCode<"StoreFailure">;
     if (same(state, "Completed")) {
-        if (!copies::recordCompletedJob(store, job)) return kStoreFailure;
+        if (!copies::recordCompletedJob(store, job)) return kCode<"StoreFailure">;
         if (YSDKResult failed = index::recordBackup(store, job, now())) return failed;
     }
-    return write.commit() ? 0 : kStoreFailure;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace ysdk::jobs
@@ -484,7 +479,7 @@ using namespace ysdk;
 using namespace ysdk::jobs;
 
 YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result, std::string* xml) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetJobs", {{"category", std::to_string(request->category)},
                               {"jobId", std::to_string(request->jobId)},
                               {"xmlReply", std::to_string(request->xmlReply)},
@@ -499,9 +494,9 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                               {"waitTimeoutSeconds", std::to_string(request->waitTimeoutSeconds)},
                               {"xml", yesNo(xml != nullptr)}});
     if (call.code()) return call.code();
-    if (!result || (request->category & ~(kAdminJobs | kBackupJobs | kRestoreJobs)) != 0) return kBadRequest;
+    if (!result || (request->category & ~(kAdminJobs | kBackupJobs | kRestoreJobs)) != 0) return kCode<"BadRequest">;
     if (request->waitForCompletion) {
-        if (request->jobId <= 0 || request->waitTimeoutSeconds < 0) return kBadRequest;
+        if (request->jobId <= 0 || request->waitTimeoutSeconds < 0) return kCode<"BadRequest">;
         if (YSDKResult waited =
                 waitForJob(call.store(), currentSession()->session.id, request->jobId, request->waitTimeoutSeconds))
             return waited;
@@ -521,11 +516,11 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
     Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
     size_t rows = 0;
-    if (!countRows(query, &rows) || rows > INT32_MAX) return kStoreFailure;
+    if (!countRows(query, &rows) || rows > INT32_MAX) return kCode<"StoreFailure">;
     result->jobs = nullptr;
     result->count = 0;
     result->running = result->pending = result->suspended = result->waiting = result->queued = 0;
-    if (rows == 0) return 12;  // no job matched
+    if (rows == 0) return kSdkNoRecords;
     std::unique_ptr<_YJobInfo[]> array;
     if (request->xmlReply == 0 && !call.nullArray()) array.reset(new (kAnswerArray) _YJobInfo[rows]);
     std::vector<OrvantaUtilities::YJob> messages;
@@ -542,7 +537,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
         if (xml) messages.push_back(jobMessage(job));
         ++filled;
     }
-    if (step == Statement::Step::Error || reasons.failed() || filled != rows) return kStoreFailure;
+    if (step == Statement::Step::Error || reasons.failed() || filled != rows) return kCode<"StoreFailure">;
     result->running = counts.running;
     result->pending = counts.pending;
     result->suspended = counts.suspended;
@@ -557,7 +552,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
 }
 
 YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = {{"operation", std::to_string(request->operation)},
                      {"jobId", std::to_string(request->jobId)},
                      {"priority", std::to_string(request->priority)}};
@@ -575,18 +570,18 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
                                  {"autoResumeInterval", std::to_string(request->autoResumeInterval)}});
     Call call("YSDKJobControl", fields);
     if (call.code()) return call.code();
-    if (!wellFormed(*request)) return kBadRequest;
+    if (!wellFormed(*request)) return kCode<"BadRequest">;
     Store& store = call.store();
     JobWrite write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;
-        if (!storeChange(store, job)) return kStoreFailure;
+        if (!storeChange(store, job)) return kCode<"StoreFailure">;
         changed = true;
     }
-    if (!changed) return kJobStateRefused;
-    return write.commit() ? 0 : kStoreFailure;
+    if (!changed) return kCode<"JobStateRefused">;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
 }

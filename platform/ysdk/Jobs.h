@@ -95,14 +95,14 @@ bool isKnownState(const std::string& state);
 bool isActiveState(const std::string& state);
 bool isFinishedState(const std::string& state);
 
-// Starts a job; hands back its id. kBadRequest for an unknown state or
-// category, kStoreFailure on a store failure. Runs inside the caller's write
+// Starts a job; hands back its id. kCode<"BadRequest"> for an unknown state or
+// category, kCode<"StoreFailure"> on a store failure. Runs inside the caller's write
 // transaction when one is open, else in one of its own.
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id);
-// kNoSuchJob when no job has the id.
+// kCode<"NoSuchJob"> when no job has the id.
 YSDKResult readJob(Store& store, int64_t id, JobRecord* job);
-// Moves a job to a known state (kBadRequest otherwise). A finished job stays
-// finished (kJobStateRefused). Entering a finished state sets the end time;
+// Moves a job to a known state (kCode<"BadRequest"> otherwise). A finished job stays
+// finished (kCode<"JobStateRefused">). Entering a finished state sets the end time;
 // "Completed" also sets the progress to 100.
 YSDKResult setState(Store& store, int64_t id, const std::string& state);
 

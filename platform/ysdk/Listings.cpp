@@ -1,6 +1,7 @@
-// The listing calls over the Hubcell's configuration and its media. Each
-// call is its journal fields, its query with the values bound to it, and the
-// mapping of a row onto an element of its answer (listRows, ysdk/Answer.h).
+// The listing calls over the Hubcell's configuration (the media listings are
+// in Media.cpp). Each call is its journal fields, its query with the values
+// bound to it, and the mapping of a row onto an element of its answer
+// (listRows, ysdk/Answer.h).
 //
 // A pair of a request (id and name) selects by id when the id is not 0, else
 // by name without regard to case when the name is not empty, else selects
@@ -18,41 +19,13 @@ namespace {
 std::string byClientAndAgent(const Pair& client) {
     return pairCondition("c.id", "c.name", 1, client) + " AND (?3 = 0 OR i.type_id = ?3)";
 }
-std::string byMediaAgentAndLibrary(const Pair& mediaAgent, const Pair& library) {
-    return pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " AND " +
-           pairCondition("l.id", "l.name", 3, library);
-}
-
-// An element that shows only an id and a name (media agents, pools of either kind).
-template <typename Element>
-bool fillIdAndName(const Row& row, Element& element) {
-    element.id = row.integer(0);
-    copyText(element.name, row.text(1));
-    return true;
-}
-
-// Master drive pools and scratch pools are listed alike: by media agent and
-// library, from the table of their kind.
-template <typename Request, typename Pool>
-YSDKResult listLibraryPools(const char* name, const char* table, const Request* request, Pool** records,
-                            int32_t* count) {
-    if (!request) return kBadRequest;
-    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
-    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
-    return listRows(name, pairFields({mediaAgent, library}),
-                    std::string("SELECT p.id, p.name FROM ") + table +
-                        " p JOIN libraries l ON l.id = p.library_id "
-                        "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
-                        byMediaAgentAndLibrary(mediaAgent, library) + " ORDER BY p.id",
-                    {mediaAgent.id, mediaAgent.name, library.id, library.name}, records, count, fillIdAndName<Pool>);
-}
 
 }  // namespace
 
 YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string group, int groupFlag) {
     Call call("YSDKGetClients", {{"group", group}, {"groupFlag", std::to_string(groupFlag)}});
     if (call.code()) return call.code();
-    if (!records || !count || (groupFlag != 0 && groupFlag != 1)) return kBadRequest;
+    if (!records || !count || (groupFlag != 0 && groupFlag != 1)) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YClientInfo& client) {
         client.id = row.integer(0);
         copyText(client.name, row.text(1));
@@ -67,7 +40,7 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
                            records, count, fill);
     Statement findGroup(call.store().handle(),
                         "SELECT id FROM client_groups WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1", {group});
-    if (YSDKResult missing = firstRow(findGroup, kNoSuchClientGroup)) return missing;
+    if (YSDKResult missing = firstRow(findGroup, kCode<"NoSuchClientGroup">)) return missing;
     return answerQuery(call,
                        "SELECT c.id, c.name, c.platform, c.os, c.inactive, c.release FROM clients c "
                        "JOIN client_group_members g ON g.client_id = c.id WHERE g.group_id = ?1 ORDER BY c.id",
@@ -76,7 +49,7 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
 
 YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* request, _YAppTypeInfo** records,
                                    int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair client{"client", request->clientId, FieldText(request->clientName)};
     auto fill = [](const Row& row, _YAppTypeInfo& agent) {
         agent.id = row.integer(0);
@@ -91,7 +64,7 @@ YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* reques
 }
 
 YSDKResult YSDKGetInstances(const _YGetInstancesParameters* request, _YInstanceInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair client{"client", request->clientId, FieldText(request->clientName)};
     const Pair agent{"appType", request->appType, FieldText(request->appName)};
     auto fill = [](const Row& row, _YInstanceInfo& instance) {
@@ -111,7 +84,7 @@ YSDKResult YSDKGetInstances(const _YGetInstancesParameters* request, _YInstanceI
 }
 
 YSDKResult YSDKGetBackupSets(const _YGetBackupSetsParameters* request, _YBackupSetInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair client{"client", request->clientId, FieldText(request->clientName)};
     const Pair agent{"appType", request->appType, FieldText(request->appName)};
     const Pair instance{"instance", request->instanceId, FieldText(request->instanceName)};
@@ -132,7 +105,7 @@ YSDKResult YSDKGetBackupSets(const _YGetBackupSetsParameters* request, _YBackupS
 }
 
 YSDKResult YSDKGetSubclients(const _YGetSubclientsParameters* request, _YSubclientInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair client{"client", request->clientId, FieldText(request->clientName)};
     const Pair agent{"appType", request->appType, FieldText(request->appName)};
     const Pair instance{"instance", request->instanceId, FieldText(request->instanceName)};
@@ -192,7 +165,7 @@ YSDKResult YSDKGetStoragePolicies(_YStoragePolicyInfo** records, int32_t* count)
 
 YSDKResult YSDKGetStoragePolicyCopies(const _YGetStoragePolicycopiesParameters* request,
                                       _YStoragePolicyCopyInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair policy{"storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName)};
     auto fill = [](const Row& row, _YStoragePolicyCopyInfo& copy) {
         copy.id = row.integer(0);
@@ -230,7 +203,7 @@ YSDKResult YSDKGetClientGroups(_YClientGroupInfo** records, int32_t* count) {
 // client belongs to a named client group when it is a member.
 YSDKResult YSDKGetSchedulePolicies(const _YGetSchedulePoliciesParameters* request, _YSchedulePolicyInfo** records,
                                    int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YSchedulePolicyInfo& policy) {
         policy.id = row.integer(0);
         policy.flags = row.integer(1);
@@ -267,7 +240,7 @@ YSDKResult YSDKGetSchedulePolicies(const _YGetSchedulePoliciesParameters* reques
 }
 
 YSDKResult YSDKGetSchedules(const _YGetSchedulesParameters* request, _YScheduleInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YScheduleInfo& slot) {
         slot.slotLabel = row.text(0);
         slot.adminJobs = row.integer(1);
@@ -285,7 +258,7 @@ YSDKResult YSDKGetSchedules(const _YGetSchedulesParameters* request, _YScheduleI
 }
 
 YSDKResult YSDKGetAlerts(const _YGetAlertsParameters* request, _YAlertInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const std::string nameFilter = FieldText(request->nameFilter);
     auto fill = [](const Row& row, _YAlertInfo& alert) {
         alert.id = row.integer(0);
@@ -317,7 +290,7 @@ YSDKResult YSDKGetGlobalFilters(_YGlobalFilterInfo** records, int32_t* count) {
 }
 
 YSDKResult YSDKGetSnaps(const _YGetSnapsParameters* request, _YSnapInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YSnapInfo& snap) {
         snap.volumeId = row.integer(0);
         snap.source = row.text(1);
@@ -334,104 +307,4 @@ YSDKResult YSDKGetSnaps(const _YGetSnapsParameters* request, _YSnapInfo** record
                     "SELECT volume_id, source, creation_time, mounted, mount_host, mount_path FROM snapshots "
                     "WHERE job_id = ?1 AND (?2 = '' OR copy = ?2 COLLATE NOCASE) AND hubcell_id = ?3 ORDER BY id",
                     {request->jobId, request->storagePolicyCopy, request->hubcellId}, records, count, fill);
-}
-
-YSDKResult YSDKGetMediaAgents(_YMediaAgentInfo** records, int32_t* count) {
-    return listRows("YSDKGetMediaAgents", {}, "SELECT id, name FROM media_agents ORDER BY id", {}, records, count,
-                    fillIdAndName<_YMediaAgentInfo>);
-}
-
-YSDKResult YSDKGetMediaLibraries(const _YGetMediaLibrariesParameters* request, _YMediaLibraryInfo** records,
-                                 int32_t* count) {
-    if (!request) return kBadRequest;
-    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
-    auto fill = [](const Row& row, _YMediaLibraryInfo& library, Store& store) {
-        library.id = row.integer(0);
-        copyText(library.name, row.text(1));
-        library.libraryType = row.integer(2);
-        library.verifyRestriction = row.integer(3);
-        library.enabled = row.integer(4);
-        Statement drives(store.handle(),
-                         "SELECT d.id FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
-                         "WHERE p.library_id = ?1 ORDER BY d.id",
-                         {library.id});
-        return readIds(drives, &library.driveIds);
-    };
-    return listRows("YSDKGetMediaLibraries", pairFields({mediaAgent}),
-                    "SELECT l.id, l.name, l.type, l.verify_restriction, l.enabled FROM libraries l "
-                    "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
-                        pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " ORDER BY l.id",
-                    {mediaAgent.id, mediaAgent.name}, records, count, fill);
-}
-
-YSDKResult YSDKGetMasterDrivePools(const _YGetMasterDrivePoolsParameters* request, _YMasterDrivePoolInfo** records,
-                                   int32_t* count) {
-    return listLibraryPools("YSDKGetMasterDrivePools", "master_drive_pools", request, records, count);
-}
-
-YSDKResult YSDKGetScratchPools(const _YGetScratchPoolsParameters* request, _YScratchPoolInfo** records,
-                               int32_t* count) {
-    return listLibraryPools("YSDKGetScratchPools", "scratch_pools", request, records, count);
-}
-
-YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
-    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
-    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
-    Fields fields = pairFields({mediaAgent, library});
-    fields.push_back({"masterDrivePool.id", std::to_string(request->masterDrivePoolId)});
-    auto fill = [](const Row& row, _YDriveInfo& drive) {
-        drive.id = row.integer(0);
-        copyText(drive.name, row.text(1));
-        drive.driveValue = row.integer(2);
-        return true;
-    };
-    return listRows("YSDKGetDrives", std::move(fields),
-                    "SELECT d.id, d.name, d.value FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
-                    "JOIN libraries l ON l.id = p.library_id LEFT JOIN media_agents m ON m.id = l.media_agent_id "
-                    "WHERE " +
-                        byMediaAgentAndLibrary(mediaAgent, library) + " AND (?5 = 0 OR p.id = ?5) ORDER BY d.id",
-                    {mediaAgent.id, mediaAgent.name, library.id, library.name, request->masterDrivePoolId}, records,
-                    count, fill);
-}
-
-// The media of one library (selector 2) are what the barcode checks ask for.
-YSDKResult YSDKGetMedia(const _YGetMediaParameters* request, _YMediaInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
-    const std::string libraryName = FieldText(request->libraryName);
-    Fields fields{{"selector", std::to_string(request->selector)}};
-    addPair(fields, "library", request->libraryId, libraryName);
-    Call call("YSDKGetMedia", fields);
-    if (call.code()) return call.code();
-    if (!records || !count || request->selector != 2) return kBadRequest;
-    auto fill = [](const Row& row, _YMediaInfo& medium) {
-        medium.id = row.integer(0);
-        copyText(medium.barcode, row.text(1));
-        copyText(medium.storagePolicy, row.text(2));
-        copyText(medium.copy, row.text(3));
-        copyText(medium.location, row.text(4));
-        copyText(medium.library, row.text(5));
-        copyText(medium.status, row.text(6));
-        medium.mediaValue = row.integer(7);
-        medium.barcodeCheckValue = row.integer(8);
-        copyText(medium.description, row.text(9));
-        copyText(medium.retainUntilDate, row.text(10));
-        medium.libraryId = row.integer(11);
-        copyText(medium.lastExportTime, row.text(12));
-        copyText(medium.creationTime, row.text(13));
-        copyText(medium.scratchPool, row.text(14));
-        copyText(medium.mediaType, row.text(15));
-        copyText(medium.totalDataGB, row.text(16));
-        copyText(medium.lastBackupTime, row.text(17));
-        copyText(medium.lastRestoreTime, row.text(18));
-        return true;
-    };
-    return answerQuery(call,
-                       "SELECT m.id, m.barcode, m.storage_policy, m.copy, m.location, l.name, m.status, m.media_value, "
-                       "m.check_value, m.description, m.retain_until, m.library_id, m.last_export_time, "
-                       "m.creation_time, COALESCE(s.name, ''), m.media_type, m.total_data_gb, m.last_backup_time, "
-                       "m.last_restore_time FROM media m JOIN libraries l ON l.id = m.library_id "
-                       "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id WHERE " +
-                           pairCondition("l.id", "l.name", 1, Pair{"library", request->libraryId, libraryName}) + " ORDER BY m.id",
-                       {request->libraryId, libraryName}, records, count, fill);
 }

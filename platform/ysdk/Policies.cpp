@@ -25,10 +25,10 @@ bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
     return statement.run();
 }
 
-// Answers 0 when the query has a row, kNoSuchDataPath when it has none.
+// Answers 0 when the query has a row, kCode<"NoSuchDataPath"> when it has none.
 YSDKResult exists(Store& store, const char* sql, std::initializer_list<Value> values) {
     Statement query(store.handle(), sql, values);
-    return firstRow(query, kNoSuchDataPath);
+    return firstRow(query, kCode<"NoSuchDataPath">);
 }
 
 Fields createFields(const _YSetStoragePolicyParameters& request) {
@@ -62,7 +62,7 @@ YSDKResult ysdk::checkDataPath(Store& store, const DataPathIds& path) {
     const int64_t library = path.libraryId;
     Statement found(store.handle(), "SELECT type FROM libraries WHERE id = ?1 AND media_agent_id = ?2",
                     {library, static_cast<int64_t>(path.mediaAgentId)});
-    if (YSDKResult missing = firstRow(found, kNoSuchDataPath)) return missing;
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchDataPath">)) return missing;
     if (found.integer(0) == kMagneticLibraryType) return 0;
     if (YSDKResult missing = exists(store,
                                     "SELECT d.id FROM drive_pools d JOIN master_drive_pools m "
@@ -77,11 +77,11 @@ namespace {
 
 YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& request) {
     const std::string name = FieldText(request.storagePolicyName);
-    if (name.empty()) return kBadRequest;
+    if (name.empty()) return kCode<"BadRequest">;
     Statement taken(store.handle(), "SELECT id FROM storage_policies WHERE name = ?1 COLLATE NOCASE", {name});
     switch (taken.step()) {
-    case Statement::Step::Row: return kStoragePolicyExists;
-    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Row: return kCode<"StoragePolicyExists">;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
     case Statement::Step::Done: break;
     }
     if (YSDKResult missing = checkDataPath(
@@ -90,12 +90,12 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
     const int64_t incremental = request.incrementalStoragePolicyId;
     if (incremental != 0) {
         Statement policy(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {incremental});
-        if (YSDKResult missing = firstRow(policy, kNoSuchStoragePolicy)) return missing;
+        if (YSDKResult missing = firstRow(policy, kCode<"NoSuchStoragePolicy">)) return missing;
     }
     Statement insert(store.handle(), "INSERT INTO storage_policies(name) VALUES(?1) RETURNING id", {name});
-    if (insert.step() != Statement::Step::Row) return kStoreFailure;
+    if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     const bool written =
         run(store,
             "INSERT INTO storage_policy_settings(policy_id, media_agent_id, library_id, drive_pool_id, "
@@ -110,18 +110,18 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
              static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.dfmServerName)}) &&
         run(store, "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES(?1, 'Primary', 1)", {id}) &&
         (incremental == 0 || run(store, "UPDATE storage_policies SET incremental = 1 WHERE id = ?1", {incremental}));
-    return written ? 0 : kStoreFailure;
+    return written ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace
 
 YSDKResult YSDKSetStoragePolicy_XML(const _YSetStoragePolicyParameters* request, _YSetStoragePolicyInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKSetStoragePolicy_XML", createFields(*request));
     if (call.code()) return call.code();
-    if (!info || request->operation != kCreate) return kBadRequest;
+    if (!info || request->operation != kCreate) return kCode<"BadRequest">;
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     if (YSDKResult result = createPolicy(call.store(), *request)) return result;
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

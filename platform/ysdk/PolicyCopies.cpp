@@ -78,7 +78,7 @@ YSDKResult refuseRow(Store& store, const char* sql, std::initializer_list<Value>
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: break;
     }
-    return kStoreFailure;
+    return kCode<"StoreFailure">;
 }
 
 // The source copy of a new copy, when it names one: a copy of the policy of the new copy's kind.
@@ -86,28 +86,28 @@ YSDKResult checkSource(Store& store, const _YSetStoragePolicyCopyParameters& req
     if (request.sourceCopyId == 0) return 0;
     Statement source(store.handle(), "SELECT is_snap FROM storage_policy_copies WHERE id = ?1 AND policy_id = ?2",
                      {static_cast<int64_t>(request.sourceCopyId), policy});
-    if (YSDKResult missing = firstRow(source, kNoSuchCopy)) return missing;
-    return (source.integer(0) != 0) == (request.snapCopy != 0) ? 0 : kSourceCopyRefused;
+    if (YSDKResult missing = firstRow(source, kCode<"NoSuchCopy">)) return missing;
+    return (source.integer(0) != 0) == (request.snapCopy != 0) ? 0 : kCode<"SourceCopyRefused">;
 }
 
 YSDKResult checkNewCopy(Store& store, const _YSetStoragePolicyCopyParameters& request, const std::string& name) {
-    if (name.empty() || (request.mirrorCopy != 0 && request.snapCopy == 0)) return kBadRequest;
+    if (name.empty() || (request.mirrorCopy != 0 && request.snapCopy == 0)) return kCode<"BadRequest">;
     if (request.encryptData != 0 && (!oneOf(kCiphers, request.cipher) || !oneOf(kKeyLengths, request.keyLength)))
-        return kBadRequest;
+        return kCode<"BadRequest">;
     const int64_t policy = request.storagePolicyId;
     Statement found(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {policy});
-    if (YSDKResult missing = firstRow(found, kNoSuchStoragePolicy)) return missing;
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchStoragePolicy">)) return missing;
     if (YSDKResult taken = refuseRow(store,
                                      "SELECT id FROM storage_policy_copies WHERE policy_id = ?1 "
                                      "AND name = ?2 COLLATE NOCASE",
-                                     {policy, name}, kCopyExists))
+                                     {policy, name}, kCode<"CopyExists">))
         return taken;
     if (request.snapCopy != 0 &&
         (request.sourceCopyId == 0 || FieldText(request.provisioningPolicy).empty() ||
          FieldText(request.resourcePool).empty())) {
         if (YSDKResult incomplete = refuseRow(
                 store, "SELECT id FROM storage_policy_copies WHERE policy_id = ?1 AND is_snap != 0", {policy},
-                kSnapCopyIncomplete))
+                kCode<"SnapCopyIncomplete">))
             return incomplete;
     }
     if (YSDKResult source = checkSource(store, request, policy)) return source;
@@ -134,9 +134,9 @@ YSDKResult createCopy(Store& store, const _YSetStoragePolicyCopyParameters& requ
                      "VALUES(?1, ?2, 0, ?3) RETURNING id",
                      {static_cast<int64_t>(request.storagePolicyId), name,
                       static_cast<int64_t>(request.snapCopy != 0 ? 1 : 0)});
-    if (insert.step() != Statement::Step::Row) return kStoreFailure;
+    if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t copy = insert.integer(0);
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     Statement settings(
         store.handle(),
         "INSERT INTO storage_policy_copy_settings(copy_id, mirror, source_copy_id, dedup_path, encrypt, cipher, "
@@ -151,14 +151,14 @@ YSDKResult createCopy(Store& store, const _YSetStoragePolicyCopyParameters& requ
          static_cast<int64_t>(request.siloLibraryId), static_cast<int64_t>(request.siloDrivePoolId),
          static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.provisioningPolicy),
          FieldText(request.resourcePool)});
-    return settings.run() && recordDataPath(store, copy, primaryPath(request)) ? 0 : kStoreFailure;
+    return settings.run() && recordDataPath(store, copy, primaryPath(request)) ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult addDataPath(Store& store, const _YSetStoragePolicyCopyParameters& request) {
     const int64_t copy = request.copyId;
     Statement found(store.handle(), "SELECT id FROM storage_policy_copies WHERE id = ?1 AND policy_id = ?2",
                     {copy, static_cast<int64_t>(request.storagePolicyId)});
-    if (YSDKResult missing = firstRow(found, kNoSuchCopy)) return missing;
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchCopy">)) return missing;
     const DataPathIds path = primaryPath(request);
     if (YSDKResult missing = checkDataPath(store, path)) return missing;
     // A primary copy made with its policy writes to the policy's data path.
@@ -171,17 +171,17 @@ YSDKResult addDataPath(Store& store, const _YSetStoragePolicyCopyParameters& req
             "AND s.library_id = ?3 AND s.drive_pool_id = ?4 AND s.scratch_pool_id = ?5",
             {copy, static_cast<int64_t>(path.mediaAgentId), static_cast<int64_t>(path.libraryId),
              static_cast<int64_t>(path.drivePoolId), static_cast<int64_t>(path.scratchPoolId)},
-            kDataPathExists))
+            kCode<"DataPathExists">))
         return taken;
-    return recordDataPath(store, copy, path) ? 0 : kStoreFailure;
+    return recordDataPath(store, copy, path) ? 0 : kCode<"StoreFailure">;
 }
 
 template <typename Change>
 YSDKResult changeInTransaction(Store& store, const _YSetStoragePolicyCopyParameters& request, Change change) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     if (YSDKResult result = change(store, request)) return result;
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // The whole of a copy call: journalled, refusable through the fault table,
@@ -189,10 +189,10 @@ YSDKResult changeInTransaction(Store& store, const _YSetStoragePolicyCopyParamet
 template <typename Change>
 YSDKResult changeCopies(const char* name, const _YSetStoragePolicyCopyParameters* request,
                         _YSetStoragePolicyCopyInfo* info, int operation, Change change) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call(name, copyFields(*request));
     if (call.code()) return call.code();
-    if (!info || request->operation != operation) return rememberError(kBadRequest);
+    if (!info || request->operation != operation) return rememberError(kCode<"BadRequest">);
     return rememberError(changeInTransaction(call.store(), *request, change));
 }
 

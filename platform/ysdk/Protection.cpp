@@ -114,7 +114,7 @@ YSDKResult activeJobOf(Store& store, const char* operation, bool* active) {
     Statement query(store.handle(),
                     "SELECT state FROM jobs WHERE operation = ?1 AND end_time = 0 ORDER BY id", {std::string(operation)});
     std::vector<std::string> states;
-    if (!readTexts(query, &states)) return kStoreFailure;
+    if (!readTexts(query, &states)) return kCode<"StoreFailure">;
     *active = false;
     for (const std::string& state : states) *active = *active || jobs::isActiveState(state);
     return 0;
@@ -125,7 +125,7 @@ YSDKResult activeJobOf(Store& store, const char* operation, bool* active) {
 YSDKResult startSingleJob(Store& store, const char* operation, const std::string& level,
                           const std::vector<std::string>& description, int64_t* id) {
     WriteTransaction write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     bool active = false;
     if (YSDKResult failed = activeJobOf(store, operation, &active)) return failed;
     if (active) {
@@ -133,22 +133,22 @@ YSDKResult startSingleJob(Store& store, const char* operation, const std::string
         return 0;
     }
     if (YSDKResult failed = startJob(store, operation, "", 0, level, description, id)) return failed;
-    return write.commit() ? 0 : kStoreFailure;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-// The name of a storage policy; kNoSuchStoragePolicy when none has the id.
+// The name of a storage policy; kCode<"NoSuchStoragePolicy"> when none has the id.
 YSDKResult policyName(Store& store, int policyId, std::string* name) {
     Statement query(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {policyId});
-    if (YSDKResult missing = firstRow(query, kNoSuchStoragePolicy)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchStoragePolicy">)) return missing;
     *name = query.text(0);
     return 0;
 }
 
-// The name of a copy of a policy; kNoSuchStoragePolicy when the policy has no copy of that id.
+// The name of a copy of a policy; kCode<"NoSuchStoragePolicy"> when the policy has no copy of that id.
 YSDKResult copyName(Store& store, int policyId, int copyId, std::string* name) {
     Statement query(store.handle(), "SELECT name FROM storage_policy_copies WHERE id = ?1 AND policy_id = ?2",
                     {copyId, policyId});
-    if (YSDKResult missing = firstRow(query, kNoSuchStoragePolicy)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchStoragePolicy">)) return missing;
     *name = query.text(0);
     return 0;
 }
@@ -167,7 +167,7 @@ bool removeJobData(Store& store, int64_t jobId, int policyId, int copyId, int* r
 }  // namespace
 
 YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKERBackup", {{"backupType", std::to_string(request->backupType)},
                                {"options", fieldText(request->options)},
                                {"retryHours", std::to_string(request->retryHours)},
@@ -175,7 +175,7 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
                                {"alert.id", std::to_string(request->alertId)},
                                {"jobDescription", joinedTexts(request->jobDescription)}});
     if (call.code()) return call.code();
-    if (!info || (request->backupType != 0 && request->backupType != 1)) return kBadRequest;
+    if (!info || (request->backupType != 0 && request->backupType != 1)) return kCode<"BadRequest">;
     int64_t id = 0;
     if (YSDKResult failed = startSingleJob(call.store(), "DR Backup", request->backupType == 1 ? "Full" : "Differential",
                                            request->jobDescription, &id))
@@ -186,7 +186,7 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
 
 // The policy must exist, and a named copy must be one of its copies.
 YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName)},
                                 {"copy", request->copyId, FieldText(request->copyName)}});
     const std::pair<const char*, int> numbers[] = {
@@ -209,10 +209,10 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     fields.push_back({"jobDescription", joinedTexts(request->jobDescription)});
     Call call("YSDKAuxCopy", std::move(fields));
     if (call.code()) return call.code();
-    if (!jobId) return kBadRequest;
+    if (!jobId) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     std::string policy;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
     std::string copy;
@@ -223,19 +223,19 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
         return failed;
     Statement target(store.handle(), "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, ?3)",
                      {id, request->storagePolicyId, request->copyId});
-    if (!target.run() || !write.commit()) return kStoreFailure;
+    if (!target.run() || !write.commit()) return kCode<"StoreFailure">;
     *jobId = id;
     return 0;
 }
 
 YSDKResult YSDKAgeData(const _YAgeDataParameters* request, _YAgeDataInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKAgeData", {{"retryHours", std::to_string(request->retryHours)},
                               {"retryCount", std::to_string(request->retryCount)},
                               {"alert.id", std::to_string(request->alertId)},
                               {"jobDescription", joinedTexts(request->jobDescription)}});
     if (call.code()) return call.code();
-    if (!info) return kBadRequest;
+    if (!info) return kCode<"BadRequest">;
     int64_t id = 0;
     if (YSDKResult failed = startSingleJob(call.store(), "Data Aging", "", request->jobDescription, &id)) return failed;
     info->jobId = id;
@@ -246,17 +246,17 @@ YSDKResult YSDKAgeData(const _YAgeDataParameters* request, _YAgeDataInfo* info) 
 // of the policy, a copy that one copy. The outcome names each job that had no
 // data there; it is empty when every job had.
 YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std::string* outcome) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKPruneDataByJobId", {{"storagePolicy.id", std::to_string(request->storagePolicyId)},
                                        {"copy.id", std::to_string(request->copyId)},
                                        {"fileType", std::to_string(request->fileType)},
                                        {"hubcellName", fieldText(request->server)},
                                        {"jobIds", joined(request->jobIds)}});
     if (call.code()) return call.code();
-    if (!outcome || (request->storagePolicyId == -1 && request->copyId != -1)) return kBadRequest;
+    if (!outcome || (request->storagePolicyId == -1 && request->copyId != -1)) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     std::string where = "any copy";
     std::string name;
     if (request->storagePolicyId != -1) {
@@ -270,10 +270,10 @@ YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std
     std::string text;
     for (int64_t jobId : request->jobIds) {
         int removed = 0;
-        if (!removeJobData(store, jobId, request->storagePolicyId, request->copyId, &removed)) return kStoreFailure;
+        if (!removeJobData(store, jobId, request->storagePolicyId, request->copyId, &removed)) return kCode<"StoreFailure">;
         if (removed == 0) text += "Job " + std::to_string(jobId) + " has no data on " + where + ".\n";
     }
-    if (!write.commit()) return kStoreFailure;
+    if (!write.commit()) return kCode<"StoreFailure">;
     *outcome = text;
     return 0;
 }
@@ -281,27 +281,27 @@ YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std
 // Removes every job's data from the copy of each store; the outcome names
 // each store that does not exist.
 YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* request, std::string* outcome) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKPruneDataByStoreId",
               {{"hubcellName", fieldText(request->server)}, {"storeIds", joined(request->storeIds)}});
     if (call.code()) return call.code();
-    if (!outcome) return kBadRequest;
+    if (!outcome) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     std::string text;
     for (int64_t storeId : request->storeIds) {
         Statement query(store.handle(), "SELECT copy_id FROM dedup_stores WHERE id = ?1", {storeId});
-        const YSDKResult found = firstRow(query, kNoSuchStoragePolicy);
-        if (found == kNoSuchStoragePolicy) {
+        const YSDKResult found = firstRow(query, kCode<"NoSuchStoragePolicy">);
+        if (found == kCode<"NoSuchStoragePolicy">) {
             text += "Deduplication store " + std::to_string(storeId) + " does not exist.\n";
             continue;
         }
         if (found != 0) return found;
         Statement remove(store.handle(), "DELETE FROM job_copies WHERE copy_id = ?1", {query.integer(0)});
-        if (!remove.run()) return kStoreFailure;
+        if (!remove.run()) return kCode<"StoreFailure">;
     }
-    if (!write.commit()) return kStoreFailure;
+    if (!write.commit()) return kCode<"StoreFailure">;
     *outcome = text;
     return 0;
 }
@@ -309,7 +309,7 @@ YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* requ
 // Mounts each volume on the destination client at its path, or unmounts it:
 // all of them or, when one is refused, none.
 YSDKResult YSDKSnap(const _YCLSnapParams* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKSnap", {{"operation", request->operation},
                            {"hubcellId", std::to_string(request->hubcellId)},
                            {"volumeIds", joined(request->volumeIds)},
@@ -319,26 +319,26 @@ YSDKResult YSDKSnap(const _YCLSnapParams* request) {
                            {"jobId", request->jobId}});
     if (call.code()) return call.code();
     const bool mount = strcasecmp(request->operation.c_str(), "mount") == 0;
-    if (!mount && strcasecmp(request->operation.c_str(), "unmount") != 0) return kBadRequest;
+    if (!mount && strcasecmp(request->operation.c_str(), "unmount") != 0) return kCode<"BadRequest">;
     if (mount && (request->volumeIds.size() != request->mountPaths.size() || request->destinationClient.empty()))
-        return kBadRequest;
+        return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kStoreFailure;
+    if (!write.begun()) return kCode<"StoreFailure">;
     auto path = request->mountPaths.begin();
     for (int volumeId : request->volumeIds) {
         Statement query(store.handle(), "SELECT id, mounted FROM snapshots WHERE volume_id = ?1 AND hubcell_id = ?2",
                         {volumeId, request->hubcellId});
-        if (YSDKResult missing = firstRow(query, kNoSuchSnapshot)) return missing;
+        if (YSDKResult missing = firstRow(query, kCode<"NoSuchSnapshot">)) return missing;
         const bool mounted = strcasecmp(query.text(1).c_str(), "Yes") == 0;
-        if (mount && mounted) return kSnapshotMounted;
-        if (!mount && !mounted) return kSnapshotNotMounted;
+        if (mount && mounted) return kCode<"SnapshotMounted">;
+        if (!mount && !mounted) return kCode<"SnapshotNotMounted">;
         Statement update(store.handle(),
                          "UPDATE snapshots SET mounted = ?2, mount_host = ?3, mount_path = ?4 WHERE id = ?1",
                          {query.integer(0), std::string(mount ? "Yes" : "No"),
                           mount ? request->destinationClient : std::string(), mount ? *path : std::string()});
-        if (!update.run()) return kStoreFailure;
+        if (!update.run()) return kCode<"StoreFailure">;
         if (mount) ++path;
     }
-    return write.commit() ? 0 : kStoreFailure;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
 }

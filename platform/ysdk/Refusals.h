@@ -7,11 +7,11 @@
 
 namespace ysdk {
 
-// kAgentNotInstalled, its text naming the client (by the store's name for it,
+// The code AgentNotInstalled, its text naming the client (by the store's name for it,
 // else by its id).
 YSDKResult agentNotInstalled(Store& store, int clientId);
 
-// A row of the query, or kAgentNotInstalled naming the client when it has none.
+// A row of the query, or AgentNotInstalled naming the client when it has none.
 YSDKResult requireAgentRow(Store& store, Statement& query, int clientId);
 
 }  // namespace ysdk

@@ -79,7 +79,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
                     "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *clientId = static_cast<int>(query.integer(0));
     return 0;
 }
@@ -89,9 +89,9 @@ YSDKResult refuseDuplicate(Store& store, int clientId, int appType, const std::s
     Statement query(store.handle(),
                     "SELECT id FROM replication_sets WHERE client_id = ?1 AND app_type = ?2 AND name = ?3",
                     {clientId, appType, name});
-    const YSDKResult found = firstRow(query, kNoSuchReplication);
-    if (found == 0) return kReplicationSetExists;
-    return found == kNoSuchReplication ? 0 : found;
+    const YSDKResult found = firstRow(query, kCode<"NoSuchReplication">);
+    if (found == 0) return kCode<"ReplicationSetExists">;
+    return found == kCode<"NoSuchReplication"> ? 0 : found;
 }
 
 struct NewSet {
@@ -110,7 +110,7 @@ struct NewSet {
 
 YSDKResult insertSet(Store& store, const NewSet& set) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     if (YSDKResult refused = refuseDuplicate(store, set.clientId, set.appType, set.name)) return refused;
     Statement insert(store.handle(),
                      "INSERT INTO replication_sets(client_id, app_type, name, group_number, common_base_folder, "
@@ -119,13 +119,13 @@ YSDKResult insertSet(Store& store, const NewSet& set) {
                      {set.clientId, set.appType, set.name, set.groupNumber, set.commonBaseFolder, set.policyName,
                       set.description, set.allowRecoveryPoint, set.destinationClientId, set.destinationHost,
                       set.filterPaths});
-    return insert.run() && transaction.commit() ? 0 : kStoreFailure;
+    return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // A set made with a destination host starts a group of its own.
 YSDKResult newGroupNumber(Store& store, int* group) {
     Statement query(store.handle(), "SELECT COALESCE(MAX(group_number), 0) + 1 FROM replication_sets");
-    if (YSDKResult failed = firstRow(query, kStoreFailure)) return failed;
+    if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     *group = static_cast<int>(query.integer(0));
     return 0;
 }
@@ -137,7 +137,7 @@ YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request)
                      "SELECT name, group_number, common_base_folder FROM replication_policies "
                      "WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
                      {request.policyName});
-    if (YSDKResult missing = firstRow(policy, kNoSuchReplicationPolicy)) return missing;
+    if (YSDKResult missing = firstRow(policy, kCode<"NoSuchReplicationPolicy">)) return missing;
     set.appType = request.appType;
     set.name = request.replicationSetName;
     set.policyName = policy.text(0);
@@ -174,36 +174,36 @@ YSDKResult createPair(Store& store, const _YCLCreateReplicationPairParameters& r
                   "SELECT id FROM replication_sets WHERE client_id = ?1 AND "
                   "(CASE WHEN ?2 <> 0 THEN id = ?2 ELSE app_type = ?3 AND name = ?4 END) ORDER BY id LIMIT 1",
                   {clientId, request.replicationSetId, request.appType, request.replicationSetName});
-    if (YSDKResult missing = firstRow(set, kNoSuchReplication)) return missing;
+    if (YSDKResult missing = firstRow(set, kCode<"NoSuchReplication">)) return missing;
     const int64_t setId = set.integer(0);
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     Statement insert(store.handle(),
                      "INSERT INTO replication_pairs(set_id, state, source_path, destination_path, created) "
                      "VALUES (?1, 0, ?2, ?3, ?4)",
                      {setId, request.sourcePath, request.destinationPath, request.creationTime});
-    return insert.run() && transaction.commit() ? 0 : kStoreFailure;
+    return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult moveState(Store& store, int64_t pairId, int state) {
     Statement update(store.handle(), "UPDATE replication_pairs SET state = ?2 WHERE id = ?1", {pairId, state});
-    return update.run() ? 0 : kStoreFailure;
+    return update.run() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult replicate(Store& store, const _YReplicationParameters& request) {
     Statement set(store.handle(), "SELECT id FROM replication_sets WHERE id = ?1", {request.replicationSetId});
-    if (YSDKResult missing = firstRow(set, kNoSuchReplication)) return missing;
+    if (YSDKResult missing = firstRow(set, kCode<"NoSuchReplication">)) return missing;
     if (request.replicationPairId == 0 && request.operation != kSuspend && request.operation != kResume)
-        return kBadRequest;
+        return kCode<"BadRequest">;
     Statement pairs(store.handle(),
                     "SELECT id, state FROM replication_pairs WHERE set_id = ?1 AND (?2 = 0 OR id = ?2) ORDER BY id",
                     {request.replicationSetId, request.replicationPairId});
     std::vector<std::pair<int64_t, int>> found;  // pair id and state
     if (!forEachRow(pairs, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer(1)); }))
-        return kStoreFailure;
-    if (found.empty()) return request.replicationPairId == 0 ? kReplicationStateRefused : kNoSuchReplication;
+        return kCode<"StoreFailure">;
+    if (found.empty()) return request.replicationPairId == 0 ? kCode<"ReplicationStateRefused"> : kCode<"NoSuchReplication">;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     bool moved = false;
     for (const auto& [pairId, state] : found) {
         const std::optional<int> next = nextState(request.operation, state);
@@ -211,15 +211,15 @@ YSDKResult replicate(Store& store, const _YReplicationParameters& request) {
         if (YSDKResult failed = moveState(store, pairId, *next)) return failed;
         moved = true;
     }
-    if (!moved) return kReplicationStateRefused;
-    return transaction.commit() ? 0 : kStoreFailure;
+    if (!moved) return kCode<"ReplicationStateRefused">;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace
 
 YSDKResult YSDKGetReplicationSets(const _YGetReplicationSetsParameters* request, _YReplicationSetInfo** records,
                                   int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair client{"client", request->clientId, FieldText(request->clientName)};
     Fields fields = pairFields({client});
     fields.push_back({"appType", std::to_string(request->appType)});
@@ -241,7 +241,7 @@ YSDKResult YSDKGetReplicationSets(const _YGetReplicationSetsParameters* request,
 // sets of the request's client.
 YSDKResult YSDKGetReplicationPairs(const _YGetReplicationPairsParameters* request, _YReplicationPairInfo** records,
                                    int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     const Pair client{"client", request->clientId, FieldText(request->clientName)};
     const Pair set{"replicationSet", request->replicationSetId, FieldText(request->replicationSetName)};
     return rememberError(listRows(
@@ -261,7 +261,7 @@ YSDKResult YSDKGetReplicationPairs(const _YGetReplicationPairsParameters* reques
 
 // A set from a replication policy: it takes the policy's group and base folder.
 YSDKResult YSDKCreateRepSet(const _YCLCreateRepsetParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKCreateRepSet", {{"policy", request->policyName},
                                    {"client", request->clientName},
                                    {"appType", std::to_string(request->appType)},
@@ -271,7 +271,7 @@ YSDKResult YSDKCreateRepSet(const _YCLCreateRepsetParameters* request) {
 }
 
 YSDKResult YSDKCreateRepSetNew(const _YCLCreateRepsetNewParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields{{"kind", std::to_string(request->kind)}};
     const Fields pairs = pairFields({{"client", request->clientId, FieldText(request->clientName)},
                                      {"appType", request->appType, FieldText(request->appName)},
@@ -290,7 +290,7 @@ YSDKResult YSDKCreateRepSetNew(const _YCLCreateRepsetNewParameters* request) {
 
 // A new pair starts in state 0 (NewPair).
 YSDKResult YSDKCreateReplicationPair(const _YCLCreateReplicationPairParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields{{"kind", std::to_string(request->kind)}};
     const Fields pairs = pairFields({{"client", request->clientId, FieldText(request->clientName)},
                                      {"appType", request->appType, FieldText(request->appName)},
@@ -305,7 +305,7 @@ YSDKResult YSDKCreateReplicationPair(const _YCLCreateReplicationPairParameters* 
 }
 
 YSDKResult YSDKReplication(const _YReplicationParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"replicationSet", request->replicationSetId, FieldText(request->replicationSetName)}});
     fields.push_back({"pair.id", std::to_string(request->replicationPairId)});
     fields.push_back({"operation", std::to_string(request->operation)});

@@ -1,6 +1,6 @@
 // The restore calls: checking a restore request, starting the restore job it
-// asks for, searching the index of protected files, the system databases of a
-// full restore and the drive pools of a restore's data path.
+// asks for, searching the index of protected files and the system databases
+// of a full restore.
 //
 // Which index entries a request selects: those of its source client (and of
 // its backup set, when it names one by id), backed up within its time range
@@ -148,8 +148,8 @@ struct IndexEntry {
 YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, std::vector<IndexEntry>* selected) {
     int64_t from = INT64_MIN, to = INT64_MAX;
     if (request.timeRangeKind == 2) {
-        if (!request.fromTime.dateTime.empty() && !secondsOf(request.fromTime.dateTime, &from)) return kBadRequest;
-        if (!request.toTime.dateTime.empty() && !secondsOf(request.toTime.dateTime, &to)) return kBadRequest;
+        if (!request.fromTime.dateTime.empty() && !secondsOf(request.fromTime.dateTime, &from)) return kCode<"BadRequest">;
+        if (!request.toTime.dateTime.empty() && !secondsOf(request.toTime.dateTime, &to)) return kCode<"BadRequest">;
     }
     Statement query(store.handle(),
                     "SELECT path, size, version, backup_time, job_id FROM protected_files "
@@ -164,7 +164,7 @@ YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, std::
         if (std::any_of(request.filterPaths.begin(), request.filterPaths.end(), selects)) return;
         selected->push_back(std::move(entry));
     });
-    return read ? 0 : kStoreFailure;
+    return read ? 0 : kCode<"StoreFailure">;
 }
 
 std::string utcText(int64_t seconds) {
@@ -189,7 +189,7 @@ YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backup
                      "1 + (SELECT count(*) FROM protected_files p WHERE p.client_id = ?1 AND p.path = c.path) "
                      "FROM subclient_content c WHERE c.subclient_id = ?3 ORDER BY c.position",
                      {job.target.clientId, job.target.backupSetId, job.target.subclientId, job.id, backupTime});
-    return insert.run() ? 0 : kStoreFailure;
+    return insert.run() ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace ysdk::index
@@ -207,7 +207,7 @@ YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std:
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: break;
     }
-    return kStoreFailure;
+    return kCode<"StoreFailure">;
 }
 
 }  // namespace ysdk::restore
@@ -224,7 +224,7 @@ YSDKResult findRefusal(Store& store, const _YRestoreParameters& request, std::op
 // Refuses a restore that a rule of the store refuses, with the rule's code (a
 // rule of code 0 lets the validation pass; see YSDKRestore).
 YSDKResult YSDKValidateRestore(const _YRestoreParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKValidateRestore", restoreFields(*request));
     if (call.code()) return call.code();
     std::optional<YSDKResult> refusal;
@@ -235,13 +235,13 @@ YSDKResult YSDKValidateRestore(const _YRestoreParameters* request) {
 // Starts a running restore job (suspended when the request asks). With the
 // request's XML flag set the call only hands the request back as XML and starts
 // nothing. A restore of paths the index does not hold is refused
-// (kNoProtectedFiles).
+// (kCode<"NoProtectedFiles">).
 YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = restoreFields(*request);
     Call call("YSDKRestore", fields);
     if (call.code()) return call.code();
-    if (!info) return kBadRequest;
+    if (!info) return kCode<"BadRequest">;
     if (request->inic) {
         info->jobId = 0;
         info->xml = requestXml("RestoreRequest", fields);
@@ -260,8 +260,8 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
     if (YSDKResult failed = selectEntries(store, *request, &entries)) return failed;
     if (entries.empty())
         return request->sourcePaths.empty()
-                   ? kNoProtectedFiles
-                   : refuseWithText(kNoProtectedFiles,
+                   ? kCode<"NoProtectedFiles">
+                   : refuseWithText(kCode<"NoProtectedFiles">,
                                     "None of the paths to restore was found among the protected files, the first "
                                     "being " + request->sourcePaths.front() + ".");
     jobs::NewJob job = restore::restoreJob(*request);
@@ -278,12 +278,12 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
 // Writes the index entries the request selects into the open file, one line
 // each; without a file it only counts them.
 YSDKResult YSDKSearch(const _YRestoreParameters* request, YRestoreInfo* info, std::FILE* output) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = restoreFields(*request);
     fields.push_back({"resultFile", yesNo(output != nullptr)});
     Call call("YSDKSearch", fields);
     if (call.code()) return call.code();
-    if (!info) return kBadRequest;
+    if (!info) return kCode<"BadRequest">;
     std::vector<IndexEntry> entries;
     if (YSDKResult failed = selectEntries(call.store(), *request, &entries)) return failed;
     info->jobId = 0;
@@ -292,15 +292,15 @@ YSDKResult YSDKSearch(const _YRestoreParameters* request, YRestoreInfo* info, st
         const std::string line = entry.path + "\t" + std::to_string(entry.size) + "\t" +
                                  std::to_string(entry.version) + "\t" + utcText(entry.backupTime) + "\t" +
                                  std::to_string(entry.jobId) + "\n";
-        if (std::fwrite(line.data(), 1, line.size(), output) != line.size()) return kStoreFailure;
+        if (std::fwrite(line.data(), 1, line.size(), output) != line.size()) return kCode<"StoreFailure">;
     }
-    return std::fflush(output) == 0 ? 0 : kStoreFailure;
+    return std::fflush(output) == 0 ? 0 : kCode<"StoreFailure">;
 }
 
 // The mask of the system databases of a client's agent type (table
 // system_databases); 0 when the store holds none.
 YSDKResult YSDKGetSystemDatabases(const _YGetSystemDatabasesParameters* request, _YGetSystemDatabasesInfo* result) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"client", request->clientId, FieldText(request->clientName)},
                                 {"appType", request->appType, FieldText(request->appName)},
                                 {"instance", request->instanceId, FieldText(request->instanceName)},
@@ -309,36 +309,16 @@ YSDKResult YSDKGetSystemDatabases(const _YGetSystemDatabasesParameters* request,
     fields.push_back({"pointInTime", request->pointInTime.dateTime});
     Call call("YSDKGetSystemDatabases", fields);
     if (call.code()) return call.code();
-    if (!result) return kBadRequest;
+    if (!result) return kCode<"BadRequest">;
     Statement query(call.store().handle(),
                     "SELECT restore_mask FROM system_databases WHERE client_id = ?1 AND app_type = ?2",
                     {request->clientId, request->appType});
-    const YSDKResult found = firstRow(query, kNoSuchEntity);
-    if (found == kNoSuchEntity) {
+    const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
+    if (found == kCode<"NoSuchEntity">) {
         result->restoreMask = 0;
         return 0;
     }
     if (found != 0) return found;
     result->restoreMask = query.integer(0);
     return 0;
-}
-
-// The drive pools of the master drive pools the request selects: of its
-// library (by id, else by name in any case, else every library) and of its
-// master drive pool (by id, else every one).
-YSDKResult YSDKGetDrivePools(const _YGetDrivePoolsParameters* request, _YDrivePoolInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
-    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
-    Fields fields = pairFields({{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)}, library});
-    addPair(fields, "masterDrivePool", request->masterDrivePoolId, FieldText(request->masterDrivePoolName));
-    return listRows("YSDKGetDrivePools", std::move(fields),
-                    "SELECT d.id, d.name FROM drive_pools d JOIN master_drive_pools m ON m.id = d.master_pool_id "
-                    "JOIN libraries l ON l.id = m.library_id WHERE " +
-                        pairCondition("l.id", "l.name", 1, library) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
-                    {library.id, library.name, request->masterDrivePoolId}, records, count,
-                    [](const Row& row, _YDrivePoolInfo& pool) {
-                        pool.id = row.integer(0);
-                        copyText(pool.name, row.text(1));
-                        return true;
-                    });
 }

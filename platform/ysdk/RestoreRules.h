@@ -15,7 +15,7 @@
 namespace ysdk::restore {
 
 // The code of the first rule that names the source or the destination client;
-// none when no rule does. Answers 0, or kStoreFailure.
+// none when no rule does. Answers 0, or kCode<"StoreFailure">.
 YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
                        std::optional<YSDKResult>* code);
 

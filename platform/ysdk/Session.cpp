@@ -54,16 +54,16 @@ bool hashSecret(const std::string& secretHex, const std::string& domain, SecretH
 YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validSeconds, const SecretHash& hash,
                             int64_t* id) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     const int64_t created = now();
     // A validity too long to add to the time never ends.
     const int64_t expires = validSeconds > INT64_MAX - created ? INT64_MAX : created + validSeconds;
     Statement insert(store.handle(),
                      "INSERT INTO sessions(user_id, token_hash, created_at, expires_at) VALUES(?1, ?2, ?3, ?4)");
     insert.bind(1, user.id).bindBlob(2, hash.bytes, sizeof hash.bytes).bind(3, created).bind(4, expires);
-    if (!insert.run()) return kStoreFailure;
+    if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t row = sqlite3_last_insert_rowid(store.handle());
-    if (!transaction.commit()) return kStoreFailure;
+    if (!transaction.commit()) return kCode<"StoreFailure">;
     if (id) *id = row;
     return 0;
 }
@@ -71,10 +71,10 @@ YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validS
 // Runs an update that revokes the sessions it selects by ?1.
 YSDKResult revokeWhere(Store& store, const char* update, int64_t id) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     Statement revoke(store.handle(), update);
     revoke.bind(1, id);
-    return revoke.run() && transaction.commit() ? 0 : kStoreFailure;
+    return revoke.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 // The process's session and the idle stores of the connection pools.
@@ -137,7 +137,7 @@ void closeSession() {
 // The host a session request names, when it names one that fits its field.
 YSDKResult requestHost(const _YInitializeParameters& request, std::string* host) {
     size_t length = strnlen(request.hubserveHost, sizeof request.hubserveHost);
-    if (length == sizeof request.hubserveHost) return kBadHostName;
+    if (length == sizeof request.hubserveHost) return kCode<"BadHostName">;
     *host = std::string(request.hubserveHost, length);
     return 0;
 }
@@ -151,7 +151,7 @@ YSDKResult openProcessSession(const std::string& host, YSDKResult noHost, std::u
     abandonInherited();
     closeSession();
     if (host.empty()) return noHost;
-    if (!isPlainHostName(host)) return kBadHostName;
+    if (!isPlainHostName(host)) return kCode<"BadHostName">;
     return acquireStore(host, store);
 }
 
@@ -182,46 +182,46 @@ ProcessSession& installSession(std::unique_ptr<Store> store) {
 }  // namespace
 
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
-    if (!sodiumReady()) return kStoreFailure;
+    if (!sodiumReady()) return kCode<"StoreFailure">;
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return kStoreFailure;
+        return kCode<"StoreFailure">;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     UserRecord existing;
-    if (findUser(store, name, &existing) == 0) return kUserExists;
+    if (findUser(store, name, &existing) == 0) return kCode<"UserExists">;
     Statement insert(store.handle(), "INSERT INTO users(name, password_hash, admin) VALUES(?1, ?2, ?3)");
     insert.bind(1, name).bind(2, std::string(hash)).bind(3, admin ? 1 : 0);
-    return insert.run() && transaction.commit() ? 0 : kStoreFailure;
+    return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
     Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE name = ?1", {name});
-    if (YSDKResult missing = firstRow(query, kNoSuchUser)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
     *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
 }
 
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user) {
-    if (!sodiumReady()) return kStoreFailure;
+    if (!sodiumReady()) return kCode<"StoreFailure">;
     Statement query(store.handle(), "SELECT id, name, admin, password_hash FROM users WHERE name = ?1", {name});
-    if (YSDKResult missing = firstRow(query, kSignInRefused)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"SignInRefused">)) return missing;
     std::string hash = query.text(3);
-    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kSignInRefused;
+    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kCode<"SignInRefused">;
     *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
 }
 
 YSDKResult issueToken(Store& store, const UserRecord& user, int64_t validSeconds, const TokenKind& kind,
                       std::string* token, int64_t* id) {
-    if (!sodiumReady()) return kStoreFailure;
+    if (!sodiumReady()) return kCode<"StoreFailure">;
     unsigned char secret[kSecretBytes];
     randombytes_buf(secret, sizeof secret);
     SecretHash hash;
     const YSDKResult inserted = hashSecretBytes(secret, kind.domain, &hash)
                                     ? insertSessionRow(store, user, validSeconds, hash, id)
-                                    : kStoreFailure;
+                                    : kCode<"StoreFailure">;
     if (inserted == 0) {
         char hex[kSecretBytes * 2 + 1];
         sodium_bin2hex(hex, sizeof hex, secret, sizeof secret);
@@ -255,7 +255,7 @@ YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSecon
 }
 
 YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session) {
-    return findToken(store, token, kSessionToken, kNotSignedIn, session);
+    return findToken(store, token, kSessionToken, kCode<"NotSignedIn">, session);
 }
 
 bool sessionLive(Store& store, int64_t sessionId) {
@@ -300,7 +300,7 @@ void markSignedIn(const SessionRecord& session) {
 using namespace ysdk;
 
 YSDKResult YSDKInitialize(_YInitializeParameters* request) {
-    if (!request) return kNotSignedIn;
+    if (!request) return kCode<"NotSignedIn">;
     // The token: given as text, else in the named file, else the instance's default token.
     std::string token;
     YSDKResult tokenRead = 0;
@@ -320,7 +320,7 @@ YSDKResult YSDKInitialize(_YInitializeParameters* request) {
 
     // Without a host there is no token either: the process is not signed in.
     std::unique_ptr<Store> store;
-    if (YSDKResult refused = openProcessSession(host, kNotSignedIn, &store)) return refused;
+    if (YSDKResult refused = openProcessSession(host, kCode<"NotSignedIn">, &store)) return refused;
     if (YSDKResult refused = enterOpeningCall(store, "YSDKInitialize", openingFields(requested, *request)))
         return refused;
     SessionRecord session;
@@ -336,13 +336,13 @@ YSDKResult YSDKInitialize(_YInitializeParameters* request) {
 }
 
 YSDKResult YSDKInitializeWithLoginFlag(_YInitializeParameters* request, int one, int flag, int zero) {
-    if (!request) return kNoHost;
+    if (!request) return kCode<"NoHost">;
     std::string host;
     if (YSDKResult refused = requestHost(*request, &host)) return refused;
     std::string requested = host;
     if (host.empty()) host = configuredHost();
     std::unique_ptr<Store> store;
-    if (YSDKResult refused = openProcessSession(host, kNoHost, &store)) return refused;
+    if (YSDKResult refused = openProcessSession(host, kCode<"NoHost">, &store)) return refused;
     Fields fields = openingFields(requested, *request);
     fields.insert(fields.end(), {{"clientName", request->hubserveClientName},
                                  {"one", std::to_string(one)},

@@ -37,11 +37,11 @@ struct SessionRecord {
     int64_t expiresAt = 0;  // seconds since the epoch
 };
 
-// kUserExists when the name is taken; kStoreFailure on a store failure.
+// kCode<"UserExists"> when the name is taken; kCode<"StoreFailure"> on a store failure.
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin);
-// kNoSuchUser when there is no user of that name.
+// kCode<"NoSuchUser"> when there is no user of that name.
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
-// kSignInRefused for an unknown user or a wrong password (the two are not told apart).
+// kCode<"SignInRefused"> for an unknown user or a wrong password (the two are not told apart).
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);
 
 // A kind of token kept in the sessions table: the prefix of its text, and the
@@ -66,12 +66,12 @@ YSDKResult findToken(Store& store, const std::string& token, const TokenKind& ki
 // Opens a session for a user; hands back its token text. A validity of 0 or
 // less makes a session that has already expired.
 YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token);
-// The live session of a token of this store; kNotSignedIn for a token that is
+// The live session of a token of this store; kCode<"NotSignedIn"> for a token that is
 // malformed, of another host, unknown, expired or revoked.
 YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session);
 // Whether a session found earlier is still live (not revoked, not expired).
 bool sessionLive(Store& store, int64_t sessionId);
-// Revokes the session of a token (kNotSignedIn when it is not live), the
+// Revokes the session of a token (kCode<"NotSignedIn"> when it is not live), the
 // session of a row id, or every session of a user.
 YSDKResult revokeSession(Store& store, const std::string& token);
 YSDKResult revokeSessionId(Store& store, int64_t sessionId);

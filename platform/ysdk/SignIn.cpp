@@ -56,51 +56,51 @@ std::string sessionGuid(const std::string& host, int64_t id) {
 YSDKResult localUser(Store& store, const std::string& name, bool admin, UserRecord* user) {
     if (findUser(store, name, user) == 0) return 0;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     Statement insert(store.handle(),
                      "INSERT OR IGNORE INTO users(name, password_hash, admin) VALUES(?1, '', ?2)");
     insert.bind(1, name).bind(2, admin ? 1 : 0);
-    if (!insert.run() || !transaction.commit()) return kStoreFailure;
+    if (!insert.run() || !transaction.commit()) return kCode<"StoreFailure">;
     return findUser(store, name, user);
 }
 
-// Who is signing in, as the store can check it; kSignInRefused (or
-// kLocalAdminRefused) when it cannot.
+// Who is signing in, as the store can check it; kCode<"SignInRefused"> (or
+// kCode<"LocalAdminRefused">) when it cannot.
 YSDKResult checkSignIn(Store& store, const ProcessSession& open, const _YLoginParameters& request,
                        UserRecord* user) {
     if (!request.credential.empty()) {
-        if (!request.getSamlToken) return kBadRequest;
+        if (!request.getSamlToken) return kCode<"BadRequest">;
         std::string token = makeTokenText(store.host(), request.credential);
         SessionRecord session;
         YSDKResult found = findSession(store, token, &session);
         wipe(token);
-        if (found == kStoreFailure) return found;
-        if (found != 0) return kSignInRefused;
+        if (found == kCode<"StoreFailure">) return found;
+        if (found != 0) return kCode<"SignInRefused">;
         *user = session.user;
         return 0;
     }
     if (request.samlLogin) {
         std::string token = open.samlLoginToken;
-        if (token.empty() && readTokenFile(open.samlLoginFile, &token) != 0) return kSignInRefused;
+        if (token.empty() && readTokenFile(open.samlLoginFile, &token) != 0) return kCode<"SignInRefused">;
         YSDKResult found = findSamlToken(store, token, user);
         wipe(token);
         return found;
     }
     if (request.loginKind == kSingleSignOnKind) {
         std::string account;
-        if (!processAccountName(&account) || !singleSignOnAllowed(store, account)) return kSignInRefused;
+        if (!processAccountName(&account) || !singleSignOnAllowed(store, account)) return kCode<"SignInRefused">;
         YSDKResult found = findUser(store, account, user);
-        return found == kNoSuchUser ? kSignInRefused : found;
+        return found == kCode<"NoSuchUser"> ? kCode<"SignInRefused"> : found;
     }
     const std::string name = FieldText(request.userName);
     if (name == kLocalAdmin || name == kLocalUser) {
-        if (open.loginFlag != kLocalSignInFlag) return kSignInRefused;
+        if (open.loginFlag != kLocalSignInFlag) return kCode<"SignInRefused">;
         bool admin = name == kLocalAdmin;
-        if (admin && processUserId() != 0) return kLocalAdminRefused;
+        if (admin && processUserId() != 0) return kCode<"LocalAdminRefused">;
         return localUser(store, name, admin, user);
     }
-    if (open.loginFlag == kLocalSignInFlag) return kSignInRefused;
-    if (request.loginKind == kDomainUserKind && name.find('\\') == std::string::npos) return kSignInRefused;
+    if (open.loginFlag == kLocalSignInFlag) return kCode<"SignInRefused">;
+    if (request.loginKind == kDomainUserKind && name.find('\\') == std::string::npos) return kCode<"SignInRefused">;
     std::string password = FieldText(request.password);
     YSDKResult checked = checkPassword(store, name, password, user);
     wipe(password);
@@ -127,8 +127,8 @@ void fillTokenContents(Store& store, const SessionRecord& session, const std::st
 YSDKResult tokenInfo(const char* call, const std::string& token, const std::string& host, const Fields& fields,
                      _YSDKTokenFileContents* contents) {
     TokenParts parts;
-    if (!parseTokenText(token, &parts)) return kNotSignedIn;
-    if (!host.empty() && normalisedHost(host) != parts.host) return kNotSignedIn;
+    if (!parseTokenText(token, &parts)) return kCode<"NotSignedIn">;
+    if (!host.empty() && normalisedHost(host) != parts.host) return kCode<"NotSignedIn">;
     std::unique_ptr<Store> store;
     if (YSDKResult refused = openForCall(parts.host, call, fields, &store)) return refused;
     SessionRecord session;
@@ -158,11 +158,11 @@ YSDKResult setSingleSignOn(Store& store, const std::string& user, bool allowed) 
     UserRecord record;
     if (YSDKResult missing = findUser(store, user, &record)) return missing;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     Statement change(store.handle(), allowed ? "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, '1')"
                                              : "DELETE FROM settings WHERE key = ?1");
     change.bind(1, singleSignOnKey(user));
-    return change.run() && transaction.commit() ? 0 : kStoreFailure;
+    return change.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 bool singleSignOnAllowed(Store& store, const std::string& user) {
@@ -178,7 +178,7 @@ YSDKResult issueSamlToken(Store& store, const UserRecord& user, int64_t validSec
 
 YSDKResult findSamlToken(Store& store, const std::string& token, UserRecord* user) {
     SessionRecord session;
-    if (YSDKResult refused = findToken(store, token, kSamlToken, kSignInRefused, &session)) return refused;
+    if (YSDKResult refused = findToken(store, token, kSamlToken, kCode<"SignInRefused">, &session)) return refused;
     *user = session.user;
     return 0;
 }
@@ -188,7 +188,7 @@ YSDKResult findSamlToken(Store& store, const std::string& token, UserRecord* use
 using namespace ysdk;
 
 YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response) {
-    if (!request || !response) return kBadRequest;
+    if (!request || !response) return kCode<"BadRequest">;
     ProcessSession* open = currentSession();
     Call call("YSDKLoginApi",
               {{"user", FieldText(request->userName)},
@@ -247,7 +247,7 @@ YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response)
 }
 
 YSDKResult YSDKLogout(const _YLogoutParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKLogout", {{"all", yesNo(request->all)},
                              {"tokenFileGiven", yesNo(request->tokenFileGiven)},
                              {"tokenFile", request->tokenFile},
@@ -263,13 +263,13 @@ YSDKResult YSDKLogout(const _YLogoutParameters* request) {
 }
 
 YSDKResult getYSDKTokenInfoWS(const std::string& token, _YSDKTokenFileContents* contents) {
-    if (!contents) return kBadRequest;
+    if (!contents) return kCode<"BadRequest">;
     return tokenInfo("getYSDKTokenInfoWS", token, "", {}, contents);
 }
 
 YSDKResult getYSDKTokenInfoWrapper(_YSDKTokenFileContents* contents, const char* host, const std::string& tokenFile,
                                    const std::string& token, bool* valid) {
-    if (!contents) return kBadRequest;
+    if (!contents) return kCode<"BadRequest">;
     if (valid) *valid = false;
     // The token: given as text, else in the named file, else the instance's default token.
     std::string text = token;
@@ -288,7 +288,7 @@ YSDKResult getYSDKTokenInfoWrapper(_YSDKTokenFileContents* contents, const char*
 
 YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, const char* tokenText,
                                      const char* userName, const char* credential, std::string* token) {
-    if (!contents || !credential || !token) return kBadRequest;
+    if (!contents || !credential || !token) return kCode<"BadRequest">;
     std::string host = FieldText(contents->hubserveHost);
     // An empty token record (no session asked for) builds an empty token.
     if (host.empty() && !*credential) {
@@ -299,7 +299,7 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
     TokenParts parts;
     if (!isPlainHostName(host) || !parseTokenText(built, &parts)) {
         wipe(built);
-        return kNotSignedIn;
+        return kCode<"NotSignedIn">;
     }
     sodium_memzero(parts.secret.data(), parts.secret.size());
     std::unique_ptr<Store> store;
@@ -311,7 +311,7 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
     SessionRecord session;
     if (refused == 0) refused = findSession(*store, built, &session);
     // The token is built only for a live session of the user named.
-    if (refused == 0 && userName && *userName && session.user.name != userName) refused = kNotSignedIn;
+    if (refused == 0 && userName && *userName && session.user.name != userName) refused = kCode<"NotSignedIn">;
     if (refused != 0) {
         wipe(built);
         return refused;
@@ -321,10 +321,10 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
 }
 
 YSDKResult isDockedOnHs(const char* host, bool* docked) {
-    if (!host || !docked) return kBadRequest;
+    if (!host || !docked) return kCode<"BadRequest">;
     *docked = false;
     std::string name = host;
-    if (!isPlainHostName(name)) return kBadHostName;
+    if (!isPlainHostName(name)) return kCode<"BadHostName">;
     std::unique_ptr<Store> store;
     if (YSDKResult refused = openForCall(name, "isDockedOnHs", {{"host", name}}, &store)) return refused;
     // This machine is docked on the Hubserve that its settings name.
@@ -336,7 +336,7 @@ YSDKResult isDockedOnHs(const char* host, bool* docked) {
 
 YSDKResult YSDKGetVMName(char* name, std::size_t size) {
     std::string instance = KSPI_Focus::getFocus();
-    if (!name || instance.size() >= size) return kBadRequest;
+    if (!name || instance.size() >= size) return kCode<"BadRequest">;
     std::memcpy(name, instance.c_str(), instance.size() + 1);
     return 0;
 }

@@ -38,7 +38,7 @@ uid_t processUserId();
 // The account name of processUserId(); false when it has none.
 bool processAccountName(std::string* name);
 
-// Allows or forbids single sign-on for a user of the store (kNoSuchUser).
+// Allows or forbids single sign-on for a user of the store (kCode<"NoSuchUser">).
 YSDKResult setSingleSignOn(Store& store, const std::string& user, bool allowed);
 bool singleSignOnAllowed(Store& store, const std::string& user);
 
@@ -46,7 +46,7 @@ bool singleSignOnAllowed(Store& store, const std::string& user);
 // given, receives the id of the row that keeps it.
 YSDKResult issueSamlToken(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token,
                           int64_t* id = nullptr);
-// The user of a live SAML token of this store; kSignInRefused otherwise.
+// The user of a live SAML token of this store; kCode<"SignInRefused"> otherwise.
 YSDKResult findSamlToken(Store& store, const std::string& token, UserRecord* user);
 
 }  // namespace ysdk

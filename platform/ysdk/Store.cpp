@@ -9,419 +9,13 @@
 
 #include "kslib/Platform.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Migrations.h"
 
 namespace ysdk {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
-
-// Schema migrations; migration i brings a store from version i to i + 1.
-const char* const kMigrations[] = {
-    // 1: sign-in, fault injection, the journal and the Hubcell's configuration.
-    R"SQL(
-CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE users(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL UNIQUE,
-    password_hash TEXT NOT NULL,
-    admin INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE sessions(
-    id INTEGER PRIMARY KEY,
-    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-    token_hash BLOB NOT NULL UNIQUE,
-    created_at INTEGER NOT NULL,
-    expires_at INTEGER NOT NULL,
-    revoked INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE faults(
-    id INTEGER PRIMARY KEY,
-    call TEXT NOT NULL,
-    code INTEGER NOT NULL DEFAULT 0,
-    null_array INTEGER NOT NULL DEFAULT 0,
-    from_call INTEGER NOT NULL DEFAULT 1,
-    remaining INTEGER);
-CREATE TABLE call_counts(call TEXT PRIMARY KEY, count INTEGER NOT NULL);
-CREATE TABLE journal(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    call TEXT NOT NULL,
-    pid INTEGER NOT NULL,
-    answer INTEGER NOT NULL);
-CREATE TABLE journal_fields(
-    entry_id INTEGER NOT NULL REFERENCES journal(id) ON DELETE CASCADE,
-    position INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    value TEXT NOT NULL,
-    PRIMARY KEY(entry_id, position));
-
-CREATE TABLE clients(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    platform INTEGER NOT NULL DEFAULT 0,
-    os TEXT NOT NULL DEFAULT '',
-    inactive INTEGER NOT NULL DEFAULT 0,
-    release INTEGER NOT NULL DEFAULT 13);
-CREATE TABLE client_groups(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
-CREATE TABLE client_group_members(
-    group_id INTEGER NOT NULL,
-    client_id INTEGER NOT NULL,
-    PRIMARY KEY(group_id, client_id));
-CREATE TABLE agents(
-    id INTEGER PRIMARY KEY,
-    client_id INTEGER NOT NULL,
-    type_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    inactive INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE instances(
-    id INTEGER PRIMARY KEY,
-    client_id INTEGER NOT NULL,
-    type_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    commandline_sp TEXT NOT NULL DEFAULT '',
-    log_sp TEXT NOT NULL DEFAULT '',
-    on_demand INTEGER NOT NULL DEFAULT 0,
-    description TEXT NOT NULL DEFAULT '');
-CREATE TABLE backup_sets(
-    id INTEGER PRIMARY KEY,
-    instance_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    is_default INTEGER NOT NULL DEFAULT 0,
-    inherited INTEGER NOT NULL DEFAULT 0,
-    on_demand INTEGER NOT NULL DEFAULT 0,
-    description TEXT NOT NULL DEFAULT '');
-CREATE TABLE subclients(
-    id INTEGER PRIMARY KEY,
-    backup_set_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    is_default INTEGER NOT NULL DEFAULT 0,
-    storage_policy TEXT NOT NULL DEFAULT '',
-    description TEXT NOT NULL DEFAULT '');
-CREATE TABLE subclient_content(
-    subclient_id INTEGER NOT NULL,
-    position INTEGER NOT NULL,
-    path TEXT NOT NULL,
-    PRIMARY KEY(subclient_id, position));
-CREATE TABLE storage_policies(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL DEFAULT 1,
-    incremental INTEGER NOT NULL DEFAULT 0,
-    flags INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE storage_policy_copies(
-    id INTEGER PRIMARY KEY,
-    policy_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    is_primary INTEGER NOT NULL DEFAULT 0,
-    is_snap INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE alerts(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    category TEXT NOT NULL DEFAULT '',
-    type TEXT NOT NULL DEFAULT '',
-    creator TEXT NOT NULL DEFAULT '');
-CREATE TABLE schedule_policies(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    flags INTEGER NOT NULL DEFAULT 0,
-    type_id INTEGER NOT NULL DEFAULT 0,
-    disabled INTEGER NOT NULL DEFAULT 0,
-    text TEXT NOT NULL DEFAULT '');
--- What a schedule policy applies to; a NULL level stands for every entity of that level.
-CREATE TABLE schedule_policy_targets(
-    policy_id INTEGER NOT NULL,
-    client_id INTEGER,
-    type_id INTEGER,
-    instance_id INTEGER,
-    backup_set_id INTEGER,
-    subclient_id INTEGER,
-    group_id INTEGER);
-CREATE TABLE schedule_slots(
-    id INTEGER PRIMARY KEY,
-    label TEXT NOT NULL,
-    day INTEGER NOT NULL,
-    hour INTEGER NOT NULL,
-    admin_jobs INTEGER NOT NULL DEFAULT 0,
-    backup_jobs INTEGER NOT NULL DEFAULT 0,
-    restore_jobs INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE global_filters(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, pattern TEXT NOT NULL);
-CREATE TABLE snapshots(
-    id INTEGER PRIMARY KEY,
-    job_id TEXT NOT NULL,
-    copy TEXT NOT NULL DEFAULT '',
-    hubcell_id INTEGER NOT NULL DEFAULT 2,
-    volume_id INTEGER NOT NULL,
-    source TEXT NOT NULL DEFAULT '',
-    creation_time TEXT NOT NULL DEFAULT '',
-    mounted TEXT NOT NULL DEFAULT '',
-    mount_host TEXT NOT NULL DEFAULT '',
-    mount_path TEXT NOT NULL DEFAULT '');
-CREATE TABLE media_agents(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
-CREATE TABLE libraries(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    media_agent_id INTEGER,
-    type INTEGER NOT NULL DEFAULT 0,
-    verify_restriction INTEGER NOT NULL DEFAULT 0,
-    enabled INTEGER NOT NULL DEFAULT 1);
-CREATE TABLE master_drive_pools(id INTEGER PRIMARY KEY, library_id INTEGER NOT NULL, name TEXT NOT NULL);
-CREATE TABLE scratch_pools(id INTEGER PRIMARY KEY, library_id INTEGER NOT NULL, name TEXT NOT NULL);
-CREATE TABLE drives(
-    id INTEGER PRIMARY KEY,
-    master_pool_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    value INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE media(
-    id INTEGER PRIMARY KEY,
-    library_id INTEGER NOT NULL,
-    scratch_pool_id INTEGER,
-    barcode TEXT NOT NULL,
-    storage_policy TEXT NOT NULL DEFAULT '',
-    copy TEXT NOT NULL DEFAULT '',
-    location TEXT NOT NULL DEFAULT '',
-    status TEXT NOT NULL DEFAULT '',
-    media_value INTEGER NOT NULL DEFAULT 0,
-    check_value INTEGER NOT NULL DEFAULT 0,
-    description TEXT NOT NULL DEFAULT '',
-    retain_until TEXT NOT NULL DEFAULT '',
-    last_export_time TEXT NOT NULL DEFAULT '',
-    creation_time TEXT NOT NULL DEFAULT '',
-    media_type TEXT NOT NULL DEFAULT '',
-    total_data_gb TEXT NOT NULL DEFAULT '',
-    last_backup_time TEXT NOT NULL DEFAULT '',
-    last_restore_time TEXT NOT NULL DEFAULT '');
-)SQL",
-    // 2: backup: the Hubcell's media locations and a client flag that makes backups refused.
-    R"SQL(
-CREATE TABLE locations(id INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER NOT NULL DEFAULT 6);
-ALTER TABLE clients ADD COLUMN backup_disabled INTEGER NOT NULL DEFAULT 0;
-)SQL",
-    // 3: the job controller's jobs and their failure and pending reasons.
-    R"SQL(
-CREATE TABLE jobs(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    category INTEGER NOT NULL,
-    operation TEXT NOT NULL,
-    state TEXT NOT NULL,
-    phase TEXT NOT NULL DEFAULT '',
-    client_id INTEGER NOT NULL DEFAULT 0,
-    client_name TEXT NOT NULL DEFAULT '',
-    app_type INTEGER NOT NULL DEFAULT 0,
-    app_name TEXT NOT NULL DEFAULT '',
-    instance_id INTEGER NOT NULL DEFAULT 0,
-    instance_name TEXT NOT NULL DEFAULT '',
-    backup_set_id INTEGER NOT NULL DEFAULT 0,
-    backup_set_name TEXT NOT NULL DEFAULT '',
-    subclient_id INTEGER NOT NULL DEFAULT 0,
-    subclient_name TEXT NOT NULL DEFAULT '',
-    media_agent_name TEXT NOT NULL DEFAULT '',
-    storage_policy_name TEXT NOT NULL DEFAULT '',
-    backup_level TEXT NOT NULL DEFAULT '',
-    options TEXT NOT NULL DEFAULT '',
-    priority INTEGER NOT NULL DEFAULT 0,
-    percent_complete INTEGER NOT NULL DEFAULT 0,
-    pinned INTEGER NOT NULL DEFAULT 0,
-    total_files TEXT NOT NULL DEFAULT '',
-    files_transferred TEXT NOT NULL DEFAULT '',
-    files_since_update TEXT NOT NULL DEFAULT '',
-    total_bytes TEXT NOT NULL DEFAULT '',
-    auto_resume_interval INTEGER NOT NULL DEFAULT 0,
-    description TEXT NOT NULL DEFAULT '',
-    start_time INTEGER NOT NULL,
-    end_time INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE job_reasons(
-    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
-    position INTEGER NOT NULL,
-    code INTEGER NOT NULL,
-    text TEXT NOT NULL,
-    PRIMARY KEY(job_id, position));
-)SQL",
-    // 4: instances and backup sets made by the configuration calls, and the
-    // archived data that deleting an entity would prune.
-    R"SQL(
-ALTER TABLE instances ADD COLUMN default_sp TEXT NOT NULL DEFAULT '';
-ALTER TABLE backup_sets ADD COLUMN storage_policy TEXT NOT NULL DEFAULT '';
--- kind: 'sp', 'spcopy', 'backupset' or 'client'; bits: 1 archiver jobs, 2 reference copy jobs.
-CREATE TABLE archived_data(
-    kind TEXT NOT NULL,
-    entity_id INTEGER NOT NULL,
-    bits INTEGER NOT NULL,
-    PRIMARY KEY(kind, entity_id));
-)SQL",
-    // 5: which jobs' data lies on which storage policy copy, the targets of
-    // aux copy jobs, and the deduplication stores of copies.
-    R"SQL(
-CREATE TABLE job_copies(
-    job_id INTEGER NOT NULL,
-    copy_id INTEGER NOT NULL,
-    PRIMARY KEY(job_id, copy_id));
-CREATE TABLE aux_copy_jobs(
-    job_id INTEGER PRIMARY KEY,
-    policy_id INTEGER NOT NULL,
-    copy_id INTEGER NOT NULL);
-CREATE TABLE dedup_stores(id INTEGER PRIMARY KEY, copy_id INTEGER NOT NULL);
-)SQL",
-    // 6: restore and find: the index of protected files, the drive pools of the
-    // master drive pools, rules that refuse a restore, and the system databases'
-    // restore mask of a client's agent type.
-    R"SQL(
-CREATE TABLE protected_files(
-    id INTEGER PRIMARY KEY,
-    client_id INTEGER NOT NULL,
-    backup_set_id INTEGER NOT NULL DEFAULT 0,
-    subclient_id INTEGER NOT NULL DEFAULT 0,
-    job_id INTEGER NOT NULL DEFAULT 0,
-    path TEXT NOT NULL,
-    backup_time INTEGER NOT NULL,
-    size INTEGER NOT NULL DEFAULT 0,
-    version INTEGER NOT NULL DEFAULT 1);
-CREATE INDEX protected_files_by_client ON protected_files(client_id, path);
-CREATE TABLE drive_pools(id INTEGER PRIMARY KEY, master_pool_id INTEGER NOT NULL, name TEXT NOT NULL);
-CREATE TABLE restore_refusals(id INTEGER PRIMARY KEY, client_name TEXT NOT NULL, code INTEGER NOT NULL);
-CREATE TABLE system_databases(
-    client_id INTEGER NOT NULL,
-    app_type INTEGER NOT NULL,
-    restore_mask INTEGER NOT NULL,
-    PRIMARY KEY(client_id, app_type));
-)SQL",
-    // 7: job history: the size a job moved and the client a restore wrote to;
-    // the retention of a job's data on storage policy copies.
-    R"SQL(
-ALTER TABLE jobs ADD COLUMN size_bytes INTEGER NOT NULL DEFAULT 0;
-ALTER TABLE jobs ADD COLUMN destination_client_name TEXT NOT NULL DEFAULT '';
-CREATE TABLE job_retention(
-    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
-    copy_id INTEGER NOT NULL,
-    retain_until INTEGER NOT NULL DEFAULT 0,
-    PRIMARY KEY(job_id, copy_id));
-)SQL",
-    // 8: subclients: their settings, SQL Server databases, discovered content and virtual-server content.
-    R"SQL(
-ALTER TABLE subclients ADD COLUMN inherited INTEGER NOT NULL DEFAULT 0;
-ALTER TABLE subclients ADD COLUMN compression INTEGER NOT NULL DEFAULT 2;
-ALTER TABLE subclients ADD COLUMN network_agents INTEGER NOT NULL DEFAULT 2;
-ALTER TABLE subclients ADD COLUMN pre_backup TEXT NOT NULL DEFAULT '';
-ALTER TABLE subclients ADD COLUMN post_backup TEXT NOT NULL DEFAULT '';
-ALTER TABLE subclients ADD COLUMN pre_scan TEXT NOT NULL DEFAULT '';
-ALTER TABLE subclients ADD COLUMN post_scan TEXT NOT NULL DEFAULT '';
-ALTER TABLE subclients ADD COLUMN data_streams INTEGER NOT NULL DEFAULT 1;
-ALTER TABLE subclients ADD COLUMN log_streams INTEGER NOT NULL DEFAULT 1;
-ALTER TABLE subclients ADD COLUMN single_instancing INTEGER NOT NULL DEFAULT 1;
-ALTER TABLE subclients ADD COLUMN preserved INTEGER NOT NULL DEFAULT 1;
-ALTER TABLE subclients ADD COLUMN srm_mark INTEGER NOT NULL DEFAULT 0;
-ALTER TABLE subclients ADD COLUMN data_readers INTEGER NOT NULL DEFAULT 1;
-ALTER TABLE subclients ADD COLUMN subclient_policy INTEGER NOT NULL DEFAULT 0;
-ALTER TABLE subclients ADD COLUMN vs_content TEXT NOT NULL DEFAULT '';
-CREATE TABLE sql_databases(id INTEGER PRIMARY KEY, instance_id INTEGER NOT NULL, name TEXT NOT NULL);
-CREATE TABLE subclient_databases(
-    subclient_id INTEGER NOT NULL,
-    position INTEGER NOT NULL,
-    database_id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    PRIMARY KEY(subclient_id, position));
-CREATE TABLE discovered_content(id INTEGER PRIMARY KEY, backup_set_id INTEGER NOT NULL, name TEXT NOT NULL);
-)SQL",
-    // 9: indexes for the lookups of the calls: names compared without regard
-    // to case, and the columns that join a level to the one above it.
-    R"SQL(
-CREATE INDEX clients_by_name ON clients(name COLLATE NOCASE);
-CREATE INDEX client_groups_by_name ON client_groups(name COLLATE NOCASE);
-CREATE INDEX client_group_members_by_client ON client_group_members(client_id);
-CREATE INDEX agents_by_client ON agents(client_id);
-CREATE INDEX instances_by_client ON instances(client_id);
-CREATE INDEX backup_sets_by_instance ON backup_sets(instance_id);
-CREATE INDEX subclients_by_backup_set ON subclients(backup_set_id);
-CREATE INDEX storage_policies_by_name ON storage_policies(name COLLATE NOCASE);
-CREATE INDEX storage_policy_copies_by_policy ON storage_policy_copies(policy_id);
-CREATE INDEX schedule_policy_targets_by_policy ON schedule_policy_targets(policy_id);
-CREATE INDEX libraries_by_media_agent ON libraries(media_agent_id);
-CREATE INDEX master_drive_pools_by_library ON master_drive_pools(library_id);
-CREATE INDEX scratch_pools_by_library ON scratch_pools(library_id);
-CREATE INDEX drives_by_master_pool ON drives(master_pool_id);
-CREATE INDEX media_by_library ON media(library_id);
-CREATE INDEX sessions_by_user ON sessions(user_id);
-CREATE INDEX faults_by_call ON faults(call);
-)SQL",
-    // 10: replication policies, the replication sets of a client's replication
-    // agent and their pairs of source and destination paths.
-    R"SQL(
-CREATE TABLE replication_policies(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    group_number INTEGER NOT NULL DEFAULT 0,
-    common_base_folder TEXT NOT NULL DEFAULT '');
-CREATE TABLE replication_sets(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    client_id INTEGER NOT NULL,
-    app_type INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    group_number INTEGER NOT NULL DEFAULT 0,
-    common_base_folder TEXT NOT NULL DEFAULT '',
-    policy_name TEXT NOT NULL DEFAULT '',
-    description TEXT NOT NULL DEFAULT '',
-    allow_recovery_point INTEGER NOT NULL DEFAULT 0,
-    destination_client_id INTEGER NOT NULL DEFAULT 0,
-    destination_host TEXT NOT NULL DEFAULT '',
-    filter_paths TEXT NOT NULL DEFAULT '');
-CREATE TABLE replication_pairs(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    set_id INTEGER NOT NULL REFERENCES replication_sets(id) ON DELETE CASCADE,
-    state INTEGER NOT NULL DEFAULT 0,
-    source_path TEXT NOT NULL DEFAULT '',
-    destination_path TEXT NOT NULL DEFAULT '',
-    created INTEGER NOT NULL DEFAULT 0);
-)SQL",
-    // 11: the data path and settings a storage policy is created with.
-    R"SQL(
-CREATE TABLE storage_policy_settings(
-    policy_id INTEGER PRIMARY KEY,
-    media_agent_id INTEGER NOT NULL,
-    library_id INTEGER NOT NULL,
-    drive_pool_id INTEGER NOT NULL,
-    scratch_pool_id INTEGER NOT NULL,
-    streams INTEGER NOT NULL,
-    incremental_policy_id INTEGER NOT NULL,
-    dedup_path TEXT NOT NULL,
-    silo_backup INTEGER NOT NULL,
-    silo_media_agent_id INTEGER NOT NULL,
-    silo_library_id INTEGER NOT NULL,
-    silo_drive_pool_id INTEGER NOT NULL,
-    silo_scratch_pool_id INTEGER NOT NULL,
-    dfm_server TEXT NOT NULL);
-)SQL",
-    // 12: the settings a storage policy copy is created with and the data
-    // paths of copies; both go with their copy when it is deleted.
-    R"SQL(
-CREATE TABLE storage_policy_copy_settings(
-    copy_id INTEGER PRIMARY KEY,
-    mirror INTEGER NOT NULL,
-    source_copy_id INTEGER NOT NULL,
-    dedup_path TEXT NOT NULL,
-    encrypt INTEGER NOT NULL,
-    cipher INTEGER NOT NULL,
-    key_length INTEGER NOT NULL,
-    media_access INTEGER NOT NULL,
-    reencrypt INTEGER NOT NULL,
-    silo_backup INTEGER NOT NULL,
-    silo_media_agent_id INTEGER NOT NULL,
-    silo_library_id INTEGER NOT NULL,
-    silo_drive_pool_id INTEGER NOT NULL,
-    silo_scratch_pool_id INTEGER NOT NULL,
-    provisioning_policy TEXT NOT NULL,
-    resource_pool TEXT NOT NULL);
-CREATE TABLE copy_data_paths(
-    copy_id INTEGER NOT NULL,
-    media_agent_id INTEGER NOT NULL,
-    library_id INTEGER NOT NULL,
-    drive_pool_id INTEGER NOT NULL,
-    scratch_pool_id INTEGER NOT NULL,
-    PRIMARY KEY(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id));
-CREATE TRIGGER copy_rows_go_with_their_copy AFTER DELETE ON storage_policy_copies BEGIN
-    DELETE FROM storage_policy_copy_settings WHERE copy_id = old.id;
-    DELETE FROM copy_data_paths WHERE copy_id = old.id;
-END;
-)SQL",
-};
-
-constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 
 int userVersion(sqlite3* db) {
     Statement query(db, "PRAGMA user_version");
@@ -450,7 +44,7 @@ std::string normalisedHost(const std::string& host) {
 std::string storeFolder() { return kslib::installRoot() + "/hubserve"; }
 
 YSDKResult storePath(const std::string& host, std::string* path) {
-    if (!isPlainHostName(host)) return kBadHostName;
+    if (!isPlainHostName(host)) return kCode<"BadHostName">;
     *path = storeFolder() + "/" + normalisedHost(host) + ".db";
     return 0;
 }
@@ -534,13 +128,21 @@ bool Statement::isNull(int column) const { return sqlite3_column_type(statement_
 
 int Statement::columns() const { return sqlite3_column_count(statement_); }
 
+int Statement::columnIndex(std::string_view name) const {
+    for (int column = 0; column < columns(); ++column) {
+        const char* columnName = sqlite3_column_name(statement_, column);
+        if (columnName && name == columnName) return column;
+    }
+    return -1;
+}
+
 YSDKResult firstRow(Statement& query, YSDKResult none) {
     switch (query.step()) {
     case Statement::Step::Row: return 0;
     case Statement::Step::Done: return none;
     case Statement::Step::Error: break;
     }
-    return kStoreFailure;
+    return kCode<"StoreFailure">;
 }
 
 Store::~Store() { sqlite3_close(db_); }
@@ -549,18 +151,18 @@ YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNoStore;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kCode<"NoStore">;
     return openPath(host, path, false, store);
 }
 
 YSDKResult Store::create(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
-    if (!kslib::makePrivateFolder(storeFolder())) return kStoreFailure;
+    if (!kslib::makePrivateFolder(storeFolder())) return kCode<"StoreFailure">;
     // The file is made here, private, so that SQLite (and its WAL and shared
     // memory files, which take the same mode) never widens it.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST ? kStoreExists : kStoreFailure;
+    if (fd < 0) return errno == EEXIST ? kCode<"StoreExists"> : kCode<"StoreFailure">;
     fchmod(fd, 0600);
     close(fd);
     YSDKResult opened = openPath(host, path, true, store);
@@ -573,10 +175,10 @@ YSDKResult Store::openPath(const std::string& host, const std::string& path, boo
     std::unique_ptr<Store> opened(new Store());
     opened->host_ = normalisedHost(host);
     opened->path_ = path;
-    if (!opened->connect(create)) return create ? kStoreFailure : kNoStore;
+    if (!opened->connect(create)) return create ? kCode<"StoreFailure"> : kCode<"NoStore">;
     // WAL mode is kept in the file: a store is switched to it once, when it is made.
-    if (create && !opened->executeScript("PRAGMA journal_mode=WAL")) return kStoreFailure;
-    if (!opened->migrate()) return kStoreFailure;
+    if (create && !opened->executeScript("PRAGMA journal_mode=WAL")) return kCode<"StoreFailure">;
+    if (!opened->migrate()) return kCode<"StoreFailure">;
     *store = std::move(opened);
     return 0;
 }
@@ -614,15 +216,16 @@ bool Store::makeWritable() {
 }
 
 bool Store::migrate() {
-    if (userVersion(db_) == kSchemaVersion) return true;
+    const int latest = static_cast<int>(migrations().size());
+    if (userVersion(db_) == latest) return true;
     WriteTransaction transaction(*this);
     if (!transaction.begun()) return false;
     int version = userVersion(db_);
-    if (version < 0 || version > kSchemaVersion) return false;
-    for (; version < kSchemaVersion; ++version)
-        if (!executeScript(kMigrations[version])) return false;
+    if (version < 0 || version > latest) return false;
+    for (; version < latest; ++version)
+        if (!executeScript(migrations()[static_cast<size_t>(version)].sql)) return false;
     // The version is one of our own constants, never input.
-    std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    std::string setVersion = "PRAGMA user_version = " + std::to_string(latest);
     return executeScript(setVersion) && transaction.commit();
 }
 

@@ -10,8 +10,8 @@
 // checkpoints) and works on a store it may not change.
 // Every value reaches SQL through a bound parameter; SQL text is never built
 // from input. The schema is versioned with PRAGMA user_version: a store is
-// brought up to date whenever it is opened, by the migrations in Store.cpp
-// (append a migration to add the tables of new calls; never edit an old one).
+// brought up to date whenever it is opened, by the steps of Migrations.h
+// (append a step to add the tables of new calls; never edit an old one).
 
 #include <sqlite3.h>
 
@@ -35,7 +35,7 @@ bool isPlainHostName(const std::string& host);
 std::string normalisedHost(const std::string& host);
 // Folder of the stores under the installation root.
 std::string storeFolder();
-// The store file of a host; kBadHostName (and no path) for a host that is not
+// The store file of a host; kCode<"BadHostName"> (and no path) for a host that is not
 // a plain host name.
 YSDKResult storePath(const std::string& host, std::string* path);
 
@@ -43,7 +43,8 @@ YSDKResult storePath(const std::string& host, std::string* path);
 using Value = std::variant<int64_t, std::string>;
 
 // A prepared statement; values are bound by position (1-based) and columns
-// read by index (0-based). A failed prepare or bind makes step() answer Error.
+// read by index (0-based) or by name (the column's name or its AS alias).
+// A failed prepare or bind makes step() answer Error.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql);
@@ -75,6 +76,8 @@ public:
     bool isNull(int column) const;
     // How many columns a row of the statement has.
     int columns() const;
+    // The index of the column of that name, or -1 when there is none.
+    int columnIndex(std::string_view name) const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;
@@ -82,7 +85,7 @@ private:
 };
 
 // Steps a query to its first row: 0 at a row, `none` when there is no row,
-// kStoreFailure on a store failure.
+// kCode<"StoreFailure"> on a store failure.
 YSDKResult firstRow(Statement& query, YSDKResult none);
 
 // One open store. Opened by open() (an existing store) or create().
@@ -92,9 +95,9 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens the existing store of a host: kBadHostName, kNoStore or kStoreFailure.
+    // Opens the existing store of a host: kCode<"BadHostName">, kCode<"NoStore"> or kCode<"StoreFailure">.
     static YSDKResult open(const std::string& host, std::unique_ptr<Store>* store);
-    // Creates the store of a host: kBadHostName, kStoreExists or kStoreFailure.
+    // Creates the store of a host: kCode<"BadHostName">, kCode<"StoreExists"> or kCode<"StoreFailure">.
     static YSDKResult create(const std::string& host, std::unique_ptr<Store>* store);
 
     sqlite3* handle() const { return db_; }

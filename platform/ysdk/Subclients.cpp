@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kCreate = 1;
 constexpr int kModify = 3;
-// The code that refuses the default subclient.
-constexpr YSDKResult kDefaultSubclient = 0x30c;
 
 bool isExchangeType(int appType) {
     static constexpr int kExchange[] = {8, 9, 14, 15, 35, 44, 45, 53, 54, 55, 56, 57, 67, 68, 82};
@@ -132,10 +130,10 @@ std::string descriptionText(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The name of the storage policy of an id; kNoSuchEntity when there is none.
+// The name of the storage policy of an id; kCode<"NoSuchEntity"> when there is none.
 YSDKResult storagePolicyName(Store& store, int id, std::string* name) {
     Statement query(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {static_cast<int64_t>(id)});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *name = query.text(0);
     return 0;
 }
@@ -145,13 +143,13 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
                   "SELECT b.id FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
                   "WHERE b.id = ?1 AND i.client_id = ?2",
                   {static_cast<int64_t>(request.backupSetId), static_cast<int64_t>(request.clientId)});
-    if (YSDKResult missing = firstRow(set, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(set, kCode<"NoSuchEntity">)) return missing;
     const std::string name = FieldText(request.subclientName);
     Statement taken(store.handle(), "SELECT id FROM subclients WHERE backup_set_id = ?1 AND name = ?2 COLLATE NOCASE",
                     {static_cast<int64_t>(request.backupSetId), name});
     switch (taken.step()) {
-    case Statement::Step::Row: return kNameTaken;
-    case Statement::Step::Error: return kStoreFailure;
+    case Statement::Step::Row: return kCode<"NameTaken">;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
     case Statement::Step::Done: break;
     }
     std::string policy;
@@ -169,11 +167,11 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
                       static_cast<int64_t>(request.dataStreams), static_cast<int64_t>(request.logStreams),
                       request.singleInstancing, static_cast<int64_t>(request.preservedValue),
                       static_cast<int64_t>(request.srmMark), static_cast<int64_t>(request.dataReaders)});
-    if (insert.step() != Statement::Step::Row) return kStoreFailure;
+    if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
     if (!insert.run() || !writeContent(store, id, request.content) ||
         !writeDatabases(store, id, request.sqlDatabases))
-        return kStoreFailure;
+        return kCode<"StoreFailure">;
     info->subclientId = static_cast<int>(id);
     return 0;
 }
@@ -181,17 +179,17 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
 YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request, _YSetSubclientInfo* info) {
     const int64_t id = request.subclientId;
     Statement found(store.handle(), "SELECT id FROM subclients WHERE id = ?1", {id});
-    if (YSDKResult missing = firstRow(found, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
     if (request.storagePolicyId > 0) {
         std::string policy;
         if (YSDKResult missing = storagePolicyName(store, request.storagePolicyId, &policy)) return missing;
         if (!run(store, "UPDATE subclients SET storage_policy = ?2 WHERE id = ?1", {id, policy}))
-            return kStoreFailure;
+            return kCode<"StoreFailure">;
     }
     if (!request.descriptionLines.empty() &&
         !run(store, "UPDATE subclients SET description = ?2 WHERE id = ?1",
              {id, descriptionText(request.descriptionLines)}))
-        return kStoreFailure;
+        return kCode<"StoreFailure">;
     if (!run(store,
              "UPDATE subclients SET inherited = ?2, compression = ?3, network_agents = ?4, single_instancing = ?5, "
              "preserved = ?6, srm_mark = ?7, data_readers = ?8 WHERE id = ?1",
@@ -199,13 +197,13 @@ YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request
               static_cast<int64_t>(request.networkAgents), request.singleInstancing,
               static_cast<int64_t>(request.preservedValue), static_cast<int64_t>(request.srmMark),
               static_cast<int64_t>(request.dataReaders)}))
-        return kStoreFailure;
+        return kCode<"StoreFailure">;
     if (isExchangeType(request.appType)) {
-        if (!changeExchangeContent(store, id, request)) return kStoreFailure;
+        if (!changeExchangeContent(store, id, request)) return kCode<"StoreFailure">;
     } else if (!request.content.empty() && !writeContent(store, id, request.content)) {
-        return kStoreFailure;
+        return kCode<"StoreFailure">;
     }
-    if (!request.sqlDatabases.empty() && !writeDatabases(store, id, request.sqlDatabases)) return kStoreFailure;
+    if (!request.sqlDatabases.empty() && !writeDatabases(store, id, request.sqlDatabases)) return kCode<"StoreFailure">;
     info->subclientId = static_cast<int>(id);
     return 0;
 }
@@ -213,7 +211,7 @@ YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request
 // A subclient of an id must exist for the calls that act on one.
 YSDKResult subclientExists(Store& store, int64_t id) {
     Statement query(store.handle(), "SELECT id FROM subclients WHERE id = ?1", {id});
-    return firstRow(query, kNoSuchEntity);
+    return firstRow(query, kCode<"NoSuchEntity">);
 }
 
 }  // namespace
@@ -226,7 +224,7 @@ YSDKResult readSubclient(Store& store, int64_t id, SubclientRecord* record) {
                     "network_agents, pre_backup, post_backup, pre_scan, post_scan, data_streams, log_streams, "
                     "single_instancing, srm_mark, data_readers, vs_content FROM subclients WHERE id = ?1",
                     {id});
-    if (YSDKResult missing = firstRow(query, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     SubclientRecord read;
     read.id = query.integer(0);
     read.backupSetId = query.integer(1);
@@ -249,7 +247,7 @@ YSDKResult readSubclient(Store& store, int64_t id, SubclientRecord* record) {
     read.virtualServerContent = query.text(18);
     Statement databases(store.handle(),
                         "SELECT name FROM subclient_databases WHERE subclient_id = ?1 ORDER BY position", {id});
-    if (!readContent(store, id, &read.content) || !readTexts(databases, &read.databases)) return kStoreFailure;
+    if (!readContent(store, id, &read.content) || !readTexts(databases, &read.databases)) return kCode<"StoreFailure">;
     *record = std::move(read);
     return 0;
 }
@@ -257,20 +255,20 @@ YSDKResult readSubclient(Store& store, int64_t id, SubclientRecord* record) {
 }  // namespace ysdk::subclients
 
 YSDKResult YSDKSetSubclients(const _YSetSubclientParameters* request, _YSetSubclientInfo* info) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKSetSubclients", setFields(*request));
     if (call.code()) return call.code();
-    if (!info || (request->operation != kCreate && request->operation != kModify)) return kBadRequest;
+    if (!info || (request->operation != kCreate && request->operation != kModify)) return kCode<"BadRequest">;
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     const YSDKResult result = request->operation == kCreate ? createSubclient(call.store(), *request, info)
                                                             : modifySubclient(call.store(), *request, info);
     if (result != 0) return result;
-    return transaction.commit() ? 0 : kStoreFailure;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKDeleteSubclient",
               pairFields({{"client", request->clientId, FieldText(request->clientName)},
                           {"appType", request->appType, FieldText(request->appName)},
@@ -280,20 +278,20 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     const int64_t id = request->subclientId;
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
-    if (YSDKResult missing = firstRow(found, kNoSuchEntity)) return missing;
-    if (found.integer(0) != 0) return kDefaultSubclient;
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
+    if (found.integer(0) != 0) return kSdkDefaultSubclient;
     if (!run(store, "DELETE FROM subclient_content WHERE subclient_id = ?1", {id}) ||
         !run(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id}) ||
         !run(store, "DELETE FROM subclients WHERE id = ?1", {id}))
-        return kStoreFailure;
-    return transaction.commit() ? 0 : kStoreFailure;
+        return kCode<"StoreFailure">;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult YSDKGetSQLDataBases(const _YGetSQLDataBasesParams* request, _YSQLDBInfo** records, int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YSQLDBInfo& database) {
         database.id = row.integer(0);
         copyText(database.name, row.text(1));
@@ -312,7 +310,7 @@ YSDKResult YSDKGetSQLDataBases(const _YGetSQLDataBasesParams* request, _YSQLDBIn
 
 YSDKResult YSDKDiscoverContent(const _YDiscoverContentParams* request, _YDiscoverContentInfo** records,
                                int32_t* count) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YDiscoverContentInfo& discovered) {
         copyText(discovered.name, row.text(0));
         return true;
@@ -328,7 +326,7 @@ YSDKResult YSDKDiscoverContent(const _YDiscoverContentParams* request, _YDiscove
 
 YSDKResult YSDKManualDiscoveryRequest(const _YManualDiscoverRequestParameters* request,
                                       _YManualDiscoverResult* result) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"client", request->clientId, FieldText(request->clientName)},
                                 {"instance", request->instanceId, FieldText(request->instanceName)},
                                 {"backupSet", request->backupSetId, FieldText(request->backupSetName)},
@@ -336,17 +334,17 @@ YSDKResult YSDKManualDiscoveryRequest(const _YManualDiscoverRequestParameters* r
     fields.push_back({"content", joined(request->content)});
     Call call("YSDKManualDiscoveryRequest", std::move(fields));
     if (call.code()) return call.code();
-    if (!result) return kBadRequest;
+    if (!result) return kCode<"BadRequest">;
     Statement client(call.store().handle(), "SELECT id FROM clients WHERE id = ?1",
                      {static_cast<int64_t>(request->clientId)});
-    if (YSDKResult missing = firstRow(client, kNoSuchEntity)) return missing;
+    if (YSDKResult missing = firstRow(client, kCode<"NoSuchEntity">)) return missing;
     result->first = "discovered " + std::to_string(request->content.size());
     result->second = joined(request->content);
     return 0;
 }
 
 YSDKResult YSDKGetVSBackupsetProperty(const _YGetVSBackupsetPropertyParams* request, std::string* property) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetVSBackupsetProperty",
               {{"client.id", std::to_string(request->clientId)},
                {"appType.id", std::to_string(request->appType)},
@@ -354,14 +352,14 @@ YSDKResult YSDKGetVSBackupsetProperty(const _YGetVSBackupsetPropertyParams* requ
                {"backupSet.id", std::to_string(request->backupSetId)},
                {"subclient.id", std::to_string(request->subclientId)}});
     if (call.code()) return call.code();
-    if (!property) return kBadRequest;
+    if (!property) return kCode<"BadRequest">;
     if (YSDKResult missing = subclientExists(call.store(), request->subclientId)) return missing;
     *property = "backupset " + std::to_string(request->backupSetId);
     return 0;
 }
 
 YSDKResult YSDKSetVSSubclientContent(const _YSetVSSubclientContentParameters* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"subclient", request->subclientId, FieldText(request->subclientName)}});
     fields.push_back({"property", request->property});
     fields.push_back({"discoveredFirst", request->discoveredFirst});
@@ -370,22 +368,22 @@ YSDKResult YSDKSetVSSubclientContent(const _YSetVSSubclientContentParameters* re
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kStoreFailure;
+    if (!transaction.begun()) return kCode<"StoreFailure">;
     if (YSDKResult missing = subclientExists(store, request->subclientId)) return missing;
     if (!run(store, "UPDATE subclients SET vs_content = ?2 WHERE id = ?1",
              {static_cast<int64_t>(request->subclientId),
               request->property + ";" + request->discoveredFirst + ";" + request->discoveredSecond}))
-        return kStoreFailure;
-    return transaction.commit() ? 0 : kStoreFailure;
+        return kCode<"StoreFailure">;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult YSDKTqblConfigure(const _YTqblConfigureParams* request) {
-    if (!request) return kBadRequest;
+    if (!request) return kCode<"BadRequest">;
     Call call("YSDKTqblConfigure", {{"client.id", std::to_string(request->clientId)},
                                     {"appType.id", std::to_string(request->appType)},
                                     {"volumes", joined(request->volumes)}});
     if (call.code()) return call.code();
     Statement client(call.store().handle(), "SELECT id FROM clients WHERE id = ?1",
                      {static_cast<int64_t>(request->clientId)});
-    return firstRow(client, kNoSuchEntity);
+    return firstRow(client, kCode<"NoSuchEntity">);
 }

@@ -33,7 +33,7 @@ struct SubclientRecord {
     std::string virtualServerContent;
 };
 
-// The subclient of an id; kNoSuchEntity when there is none.
+// The subclient of an id; kCode<"NoSuchEntity"> when there is none.
 YSDKResult readSubclient(Store& store, int64_t id, SubclientRecord* record);
 
 }  // namespace ysdk::subclients

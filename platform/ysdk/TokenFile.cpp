@@ -58,24 +58,24 @@ std::string defaultTokenPath() { return kslib::instanceFolder() + "/Tokens/defau
 YSDKResult readTokenFile(const std::string& path, std::string* token) {
     // Without O_NONBLOCK a FIFO named as the token file would hold the command for ever.
     kslib::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return kNotSignedIn;
+    if (file.get() < 0) return kCode<"NotSignedIn">;
     struct stat st {};
-    if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) return kNotSignedIn;
+    if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) return kCode<"NotSignedIn">;
     std::vector<char> buffer(static_cast<size_t>(kLargestTokenFile) + 1);
     size_t total = 0;
     for (ssize_t n;
          total < buffer.size() && (n = read(file.get(), buffer.data() + total, buffer.size() - total)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return kNotSignedIn;
+        if (n < 0) return kCode<"NotSignedIn">;
         total += static_cast<size_t>(n);
     }
     return tokenFromFileText(std::string(buffer.data(), total), token);
 }
 
 YSDKResult tokenFromFileText(const std::string& content, std::string* token) {
-    if (content.size() > static_cast<size_t>(kLargestTokenFile)) return kNotSignedIn;
+    if (content.size() > static_cast<size_t>(kLargestTokenFile)) return kCode<"NotSignedIn">;
     std::string text = trimmed(content);
-    if (text.empty()) return kNotSignedIn;
+    if (text.empty()) return kCode<"NotSignedIn">;
     *token = std::move(text);
     return 0;
 }
@@ -85,8 +85,8 @@ YSDKResult writeTokenFile(const std::string& path, const std::string& token) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 && !kslib::makePrivateFolder(folder)) return kTokenFileNotWritten;
-    return kslib::writePrivateFile(path, token + "\n") == kslib::PrivateWrite::Written ? 0 : kTokenFileNotWritten;
+    if (stat(folder.c_str(), &st) != 0 && !kslib::makePrivateFolder(folder)) return kCode<"TokenFileNotWritten">;
+    return kslib::writePrivateFile(path, token + "\n") == kslib::PrivateWrite::Written ? 0 : kCode<"TokenFileNotWritten">;
 }
 
 bool removeTokenFile(const std::string& path) {

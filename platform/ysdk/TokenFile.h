@@ -35,14 +35,14 @@ bool parseTokenText(const std::string& text, TokenParts* parts, const char* pref
 // The default token file of the instance with the focus.
 std::string defaultTokenPath();
 
-// Reads the token text of a file; kNotSignedIn when the file is missing,
+// Reads the token text of a file; kCode<"NotSignedIn"> when the file is missing,
 // unreadable, not a regular file or larger than a token can be.
 YSDKResult readTokenFile(const std::string& path, std::string* token);
 // The token text of a token file's content: the content without blanks and
-// line ends around it; kNotSignedIn (token unchanged) when that is empty or
+// line ends around it; kCode<"NotSignedIn"> (token unchanged) when that is empty or
 // the content is larger than a token file can be.
 YSDKResult tokenFromFileText(const std::string& content, std::string* token);
-// Writes or replaces a token file; kTokenFileNotWritten on failure.
+// Writes or replaces a token file; kCode<"TokenFileNotWritten"> on failure.
 YSDKResult writeTokenFile(const std::string& path, const std::string& token);
 // Removes a token file; true when it is gone afterwards.
 bool removeTokenFile(const std::string& path);

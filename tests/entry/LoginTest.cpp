@@ -455,12 +455,12 @@ TEST_F(LoginTest, EveryPathClosesTheSession) {
          "YSDKInitializeWithLoginFlag", 0x202, 2, "", false,
          "ylogin: Error 0x202: The Hubserve cannot be reached. Try again by providing missing commandline option "
          "-hsn\n"},
-        {"sign-in refused", "-u tester -clp " + password + " -oli " + oli, "YSDKLoginApi", ysdk::kSignInRefused, 2,
+        {"sign-in refused", "-u tester -clp " + password + " -oli " + oli, "YSDKLoginApi", ysdk::kCode<"SignInRefused">, 2,
          "", false, "ylogin: Error 0x40000008: Invalid user name or password.\n"},
         {"sign-in refused with a text of its own", "-u tester -clp " + password, "YSDKLoginApi", 0x14a, 2,
          "The Hubserve answered an error that has no description.", false, ""},
         {"session not closed", "-u tester -clp " + password + " -oli " + oli, "YSDKDeInitialize",
-         ysdk::kStoreFailure, 2, kLoggedIn, false,
+         ysdk::kCode<"StoreFailure">, 2, kLoggedIn, false,
          "ylogin: Error 0x40000005: The Hubserve failed to carry out the request.\n"},
     };
     for (const Case& c : cases) {

@@ -198,7 +198,7 @@ TEST_F(LogoutTest, FailuresAreReportedAndTheSessionIsClosed) {
         if (c.revoked) {
             ASSERT_TRUE(ysdk::admin::revokeSessions(kHost, kUser).ok());
         }
-        if (c.call) failCall(c.call, ysdk::kStoreFailure, 1);
+        if (c.call) failCall(c.call, ysdk::kCode<"StoreFailure">, 1);
         CommandRun run = logout("");
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.out, c.out);

@@ -176,7 +176,7 @@ TEST_F(ListClientsTest, AnswersWhatTheHubserveHandsBack) {
          {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
         {"the close fails after the table", "", false, "YSDKDeInitialize", 0x202, 2,
          {Text(kAllClients), Error(kUnreachable)}, {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
-        {"the session is refused", "", false, "YSDKInitialize", ysdk::kNotSignedIn, 2, {Error(kNotSignedIn)},
+        {"the session is refused", "", false, "YSDKInitialize", ysdk::kCode<"NotSignedIn">, 2, {Error(kNotSignedIn)},
          {"YSDKInitialize"}},
     };
     for (const Case& c : cases) {

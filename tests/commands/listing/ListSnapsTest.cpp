@@ -74,7 +74,7 @@ TEST_F(ListSnapsTest, AFailingCloseNeverAnswersSuccess) {
         int code;
         std::string error;
     } cases[] = {
-        {ysdk::kStoreFailure, 0x40000005, "snap: Error 0x40000005: The Hubserve failed to carry out the request.\n"},
+        {ysdk::kCode<"StoreFailure">, 0x40000005, "snap: Error 0x40000005: The Hubserve failed to carry out the request.\n"},
         // Low 32 bits of zero would read as success.
         {0x100000000LL, 2, "snap: Error 0x0: The Hubserve answered an error that has no description.\n"},
     };

@@ -69,11 +69,11 @@ TEST_F(AgentCallsTest, InstancesAreCreatedOnceAndRefusedWhereTheHubcellDoesNotAl
         YSDKResult code;
     } cases[] = {
         {"a new instance", 1, 22, "PROD", 1, 0},
-        {"the same name in another case", 1, 22, "prod", 1, ysdk::kEntityExists},
-        {"an unknown client", 99, 22, "X", 1, ysdk::kNoSuchEntity},
-        {"an agent the client lacks", 1, 81, "X", 1, ysdk::kAgentNotInstalled},
-        {"an unknown storage policy", 1, 22, "X", 99, ysdk::kNoSuchEntity},
-        {"no name", 1, 22, "", 1, ysdk::kBadRequest},
+        {"the same name in another case", 1, 22, "prod", 1, ysdk::kCode<"EntityExists">},
+        {"an unknown client", 99, 22, "X", 1, ysdk::kCode<"NoSuchEntity">},
+        {"an agent the client lacks", 1, 81, "X", 1, ysdk::kCode<"AgentNotInstalled">},
+        {"an unknown storage policy", 1, 22, "X", 99, ysdk::kCode<"NoSuchEntity">},
+        {"no name", 1, 22, "", 1, ysdk::kCode<"BadRequest">},
     };
     for (const Case& c : cases) {
         _YSetInstanceParameters request;
@@ -118,9 +118,9 @@ TEST_F(AgentCallsTest, ModifyingAnInstanceChangesOnlyThePoliciesGiven) {
     EXPECT_STREQ(records[0].logStoragePolicy, "SP_Weekly");
     delete[] records;
     request.instanceId = 99;
-    EXPECT_EQ(YSDKSetInstances(&request, &info), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKSetInstances(&request, &info), ysdk::kCode<"NoSuchEntity">);
     request.operation = 2;
-    EXPECT_EQ(YSDKSetInstances(&request, &info), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKSetInstances(&request, &info), ysdk::kCode<"BadRequest">);
 }
 
 TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
@@ -135,10 +135,10 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
     EXPECT_EQ(instances(3, 33), (std::vector<std::string>{"DefaultInstanceName"}));
     put(set.backupSetName, "USERS");
     _YSetBackupSetInfo duplicate;
-    EXPECT_EQ(YSDKSetBackupSets(&set, &duplicate), ysdk::kEntityExists);
+    EXPECT_EQ(YSDKSetBackupSets(&set, &duplicate), ysdk::kCode<"EntityExists">);
     put(set.backupSetName, "Other");
     set.storagePolicyId = 99;
-    EXPECT_EQ(YSDKSetBackupSets(&set, &duplicate), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKSetBackupSets(&set, &duplicate), ysdk::kCode<"NoSuchEntity">);
 
     // linux01's sets: making Archive (2) the default takes the flag from defaultBackupSet.
     _YModifyBackupSetParameters modify;
@@ -149,7 +149,7 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
     ASSERT_EQ(YSDKModifyBackupSets(&modify), 0);
     EXPECT_EQ(backupSets(1, 29, 1), (std::vector<std::string>{"defaultBackupSet 0 0", "Archive 0 1", "archive 1 1"}));
     modify.clientId = 2;
-    EXPECT_EQ(YSDKModifyBackupSets(&modify), ysdk::kNoSuchEntity) << "a backup set of another client";
+    EXPECT_EQ(YSDKModifyBackupSets(&modify), ysdk::kCode<"NoSuchEntity">) << "a backup set of another client";
 
     _YDeleteBackupSetParameters remove;
     remove.clientId = 1;
@@ -158,7 +158,7 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
     remove.backupSetId = 2;
     ASSERT_EQ(YSDKDeleteBackupSet(&remove), 0);
     EXPECT_EQ(backupSets(1, 29, 1), (std::vector<std::string>{"defaultBackupSet 0 0", "archive 1 1"}));
-    EXPECT_EQ(YSDKDeleteBackupSet(&remove), ysdk::kNoSuchEntity) << "deleted already";
+    EXPECT_EQ(YSDKDeleteBackupSet(&remove), ysdk::kCode<"NoSuchEntity">) << "deleted already";
     // Its subclient went with it.
     _YGetSubclientsParameters subclients;
     subclients.clientId = 1;
@@ -200,7 +200,7 @@ TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersTheMarksOfEveryEntity) {
         {"a policy and a client together", {policy, client}, 0, 3},
         {"an unmarked backup set", {set}, 0, 0},
         {"no entity", {}, 0, 0},
-        {"an entity of an unknown type", {entity(9, 47, 0x253646, 17, 1)}, ysdk::kBadRequest, 0},
+        {"an entity of an unknown type", {entity(9, 47, 0x253646, 17, 1)}, ysdk::kCode<"BadRequest">, 0},
     };
     for (const Case& c : cases) {
         uint32_t bits = 0xff;
@@ -209,7 +209,7 @@ TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersTheMarksOfEveryEntity) {
             EXPECT_EQ(bits, c.bits) << c.what;
         }
     }
-    EXPECT_EQ(YSDKArchiveDataExistanceCheck({policy}, nullptr), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKArchiveDataExistanceCheck({policy}, nullptr), ysdk::kCode<"BadRequest">);
     failCall("YSDKArchiveDataExistanceCheck", 0x202, 1);
     uint32_t bits = 0;
     EXPECT_EQ(YSDKArchiveDataExistanceCheck({policy}, &bits), 0x202);

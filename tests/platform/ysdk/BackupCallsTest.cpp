@@ -37,8 +37,8 @@ TEST_F(BackupCallsTest, AnApplicationIdIsASubclientsId) {
     } cases[] = {
         {2, 0, {1, 29, 1, 1, 2}},
         {6, 0, {1, 22, 2, 4, 6}},
-        {999, ysdk::kNoSuchEntity, {0, 0, 0, 0, 0}},
-        {-5, ysdk::kNoSuchEntity, {0, 0, 0, 0, 0}},
+        {999, ysdk::kCode<"NoSuchEntity">, {0, 0, 0, 0, 0}},
+        {-5, ysdk::kCode<"NoSuchEntity">, {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         _YApplicationIDInfo info;
@@ -61,8 +61,8 @@ TEST_F(BackupCallsTest, AnInstancesEntityInfoCarriesItsOnDemandFlag) {
     } cases[] = {
         {2, 3, 0, "ORCL", 0},
         {3, 3, 0, "orcltest", 0x4},
-        {99, 3, ysdk::kNoSuchEntity, "", 0},
-        {2, 1, ysdk::kBadRequest, "", 0},
+        {99, 3, ysdk::kCode<"NoSuchEntity">, "", 0},
+        {2, 1, ysdk::kCode<"BadRequest">, "", 0},
     };
     for (const Case& c : cases) {
         _YEntityInfo info;
@@ -88,7 +88,7 @@ TEST_F(BackupCallsTest, ADataPathTurnsNamesIntoIds) {
     request.scratchPools.push_back("No Pool");
     _YDataPathInfo unchanged;
     unchanged.libraryIds = {42};
-    EXPECT_EQ(YSDKGetDataPath(&request, &unchanged), ysdk::kNoSuchDataPath);
+    EXPECT_EQ(YSDKGetDataPath(&request, &unchanged), ysdk::kCode<"NoSuchDataPath">);
     EXPECT_EQ(unchanged.libraryIds, std::vector<int>{42});
     EXPECT_TRUE(unchanged.mediaAgentIds.empty());
 }
@@ -104,8 +104,8 @@ TEST_F(BackupCallsTest, ValidationRefusesClientsThatCannotBeBackedUp) {
         {0, "OLDHOST", 0},   // the last of the name in any case: the active OLDHOST
         {0, "oldhost", 0},
         {5, "", 0x307},      // by id: the deconfigured oldhost
-        {0, "winsrv01", ysdk::kBackupDisabled},
-        {0, "nohost", ysdk::kNoSuchEntity},
+        {0, "winsrv01", ysdk::kCode<"BackupDisabled">},
+        {0, "nohost", ysdk::kCode<"NoSuchEntity">},
     };
     for (const Case& c : cases) {
         _YBackupParameters request;
@@ -128,8 +128,8 @@ TEST_F(BackupCallsTest, ABackupStartsARunningJobOfItsSubclient) {
         {"a subclient", 1, 1, 3, 0, "etc"},
         {"a backup set's default subclient", 1, 1, 0, 0, "default"},
         {"neither", 1, 0, 0, 0, ""},
-        {"a subclient of another client", 2, 0, 3, ysdk::kNoSuchEntity, ""},
-        {"a subclient that does not exist", 1, 0, 99, ysdk::kNoSuchEntity, ""},
+        {"a subclient of another client", 2, 0, 3, ysdk::kCode<"NoSuchEntity">, ""},
+        {"a subclient that does not exist", 1, 0, 99, ysdk::kCode<"NoSuchEntity">, ""},
         {"a deconfigured client", 5, 0, 0, 0x307, ""},
         {"backups disabled", 4, 0, 0, 0, "-1"},
     };

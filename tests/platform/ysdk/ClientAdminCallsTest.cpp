@@ -32,23 +32,23 @@ TEST_F(ClientAdminCallsTest, SchedulePolicyAssociationsNeedAGenericPolicyAndOneE
         int policy, operation, client, instance, backupSet, subclient, group;
         YSDKResult code;
     } cases[] = {
-        {"an unknown operation", 1, 2, 3, 0, 0, 0, 0, ysdk::kBadRequest},
-        {"no entity", 1, 1, 0, 0, 0, 0, 0, ysdk::kBadRequest},
-        {"a group with a client", 1, 1, 3, 0, 0, 0, 3, ysdk::kBadRequest},
-        {"a group with an instance", 1, 1, 0, 1, 0, 0, 3, ysdk::kBadRequest},
-        {"an instance without its client", 1, 1, 0, 1, 0, 0, 0, ysdk::kBadRequest},
-        {"an unknown policy", 99, 1, 3, 0, 0, 0, 0, ysdk::kNoSuchSchedulePolicy},
-        {"a policy that is not generic", 4, 1, 3, 0, 0, 0, 0, ysdk::kNotGenericPolicy},
-        {"an unknown client", 1, 1, 77, 0, 0, 0, 0, ysdk::kNoSuchEntity},
-        {"an unknown group", 1, 1, 0, 0, 0, 0, 77, ysdk::kNoSuchClientGroup},
-        {"an instance of another client", 1, 1, 2, 1, 0, 0, 0, ysdk::kNoSuchEntity},
-        {"a backup set of another instance", 1, 1, 2, 4, 1, 0, 0, ysdk::kNoSuchEntity},
-        {"a subclient of another backup set", 1, 1, 1, 1, 2, 2, 0, ysdk::kNoSuchEntity},
-        {"a target held already", 1, 1, 1, 0, 0, 0, 0, ysdk::kAlreadyAssociated},
-        {"a target not held", 1, 0, 3, 0, 0, 0, 0, ysdk::kNotAssociated},
-        {"a narrower target than the one held", 1, 0, 1, 1, 0, 0, 0, ysdk::kNotAssociated},
+        {"an unknown operation", 1, 2, 3, 0, 0, 0, 0, ysdk::kCode<"BadRequest">},
+        {"no entity", 1, 1, 0, 0, 0, 0, 0, ysdk::kCode<"BadRequest">},
+        {"a group with a client", 1, 1, 3, 0, 0, 0, 3, ysdk::kCode<"BadRequest">},
+        {"a group with an instance", 1, 1, 0, 1, 0, 0, 3, ysdk::kCode<"BadRequest">},
+        {"an instance without its client", 1, 1, 0, 1, 0, 0, 0, ysdk::kCode<"BadRequest">},
+        {"an unknown policy", 99, 1, 3, 0, 0, 0, 0, ysdk::kCode<"NoSuchSchedulePolicy">},
+        {"a policy that is not generic", 4, 1, 3, 0, 0, 0, 0, ysdk::kCode<"NotGenericPolicy">},
+        {"an unknown client", 1, 1, 77, 0, 0, 0, 0, ysdk::kCode<"NoSuchEntity">},
+        {"an unknown group", 1, 1, 0, 0, 0, 0, 77, ysdk::kCode<"NoSuchClientGroup">},
+        {"an instance of another client", 1, 1, 2, 1, 0, 0, 0, ysdk::kCode<"NoSuchEntity">},
+        {"a backup set of another instance", 1, 1, 2, 4, 1, 0, 0, ysdk::kCode<"NoSuchEntity">},
+        {"a subclient of another backup set", 1, 1, 1, 1, 2, 2, 0, ysdk::kCode<"NoSuchEntity">},
+        {"a target held already", 1, 1, 1, 0, 0, 0, 0, ysdk::kCode<"AlreadyAssociated">},
+        {"a target not held", 1, 0, 3, 0, 0, 0, 0, ysdk::kCode<"NotAssociated">},
+        {"a narrower target than the one held", 1, 0, 1, 1, 0, 0, 0, ysdk::kCode<"NotAssociated">},
         {"a subclient of the client", 1, 1, 1, 1, 1, 2, 0, 0},
-        {"the same subclient again", 1, 1, 1, 1, 1, 2, 0, ysdk::kAlreadyAssociated},
+        {"the same subclient again", 1, 1, 1, 1, 1, 2, 0, ysdk::kCode<"AlreadyAssociated">},
         {"the subclient dissociated", 1, 0, 1, 1, 1, 2, 0, 0},
         {"a group", 1, 1, 0, 0, 0, 0, 3, 0},
     };
@@ -63,17 +63,17 @@ TEST_F(ClientAdminCallsTest, SchedulePolicyAssociationsNeedAGenericPolicyAndOneE
         request.clientGroupId = c.group;
         EXPECT_EQ(YSDKSetSchedulePolicy(&request), c.code) << c.what;
     }
-    EXPECT_EQ(YSDKSetSchedulePolicy(nullptr), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKSetSchedulePolicy(nullptr), ysdk::kCode<"BadRequest">);
 }
 
 TEST_F(ClientAdminCallsTest, GlobalFiltersNeedAKnownFamilyAndPatternsThatFitAListing) {
     _YSetOSFilterParameters request;
     request.filterType = 21;
     request.patterns = {"*.iso", std::string(1024, 'p')};
-    EXPECT_EQ(YSDKSetGlobalFilters(&request), ysdk::kPatternTooLong);
+    EXPECT_EQ(YSDKSetGlobalFilters(&request), ysdk::kCode<"PatternTooLong">);
     request.filterType = 22;
     request.patterns = {"*.iso"};
-    EXPECT_EQ(YSDKSetGlobalFilters(&request), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKSetGlobalFilters(&request), ysdk::kCode<"BadRequest">);
 
     // Nothing was stored: Windows keeps its three patterns.
     _YGlobalFilterInfo* families = nullptr;
@@ -90,10 +90,10 @@ TEST_F(ClientAdminCallsTest, GroupControlNeedsAKnownGroupAndSetsItsMembers) {
     _YClientGroupControlParams request;
     request.operation = 3;
     request.clientGroupId = 77;
-    EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kNoSuchClientGroup);
+    EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kCode<"NoSuchClientGroup">);
     request.clientGroupId = 3;
     request.operation = 2;
-    EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kCode<"BadRequest">);
     request.operation = 3;
     request.members.resize(2);
     request.members[0].id = 2;

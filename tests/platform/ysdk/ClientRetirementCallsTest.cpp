@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ClientRetirementCallsTest, AClientIsDeletedOnlyOnceDeconfigured) {
     _YConfigureClientParameters remove = Request(401, 2, 0, 0);
-    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kClientNotDeconfigured);
+    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kCode<"ClientNotDeconfigured">);
     EXPECT_EQ(clientFlag(401), 0);
 
     _YConfigureClientParameters deconfigure = Request(401, 4, 0, 1);
@@ -84,13 +84,13 @@ TEST_F(ClientRetirementCallsTest, AClientIsDeletedOnlyOnceDeconfigured) {
     EXPECT_EQ(YSDKConfigureClient(&remove), 0);
     EXPECT_EQ(clientFlag(401), -1);
     EXPECT_EQ(members("Linux Servers"), (std::vector<std::string>{"linux01", "mixed13", "mixed12"}));
-    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kCode<"NoSuchEntity">);
 }
 
 TEST_F(ClientRetirementCallsTest, ASequenceChangesAllOrNothing) {
     // The second request deletes a client that is not deconfigured: the first is undone.
     std::vector<_YConfigureClientParameters> mixed = {Request(401, 4, 0, 1), Request(402, 2, 0, 0)};
-    EXPECT_EQ(YSDKConfigureClients(&mixed), ysdk::kClientNotDeconfigured);
+    EXPECT_EQ(YSDKConfigureClients(&mixed), ysdk::kCode<"ClientNotDeconfigured">);
     EXPECT_EQ(clientFlag(401), 0);
 
     std::vector<_YConfigureClientParameters> both = {Request(401, 4, 0, 1), Request(402, 4, 0, 1)};
@@ -99,14 +99,14 @@ TEST_F(ClientRetirementCallsTest, ASequenceChangesAllOrNothing) {
     EXPECT_EQ(clientFlag(402), 1);
 
     const std::vector<_YConfigureClientParameters> none;
-    EXPECT_EQ(YSDKConfigureClients(&none), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKConfigureClients(&none), ysdk::kCode<"BadRequest">);
     _YConfigureClientParameters unknownOperation = Request(401, 3, 0, 0);
-    EXPECT_EQ(YSDKConfigureClient(&unknownOperation), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKConfigureClient(&unknownOperation), ysdk::kCode<"BadRequest">);
 }
 
 TEST_F(ClientRetirementCallsTest, AnAgentIsDeletedOnlyOnceDeconfigured) {
     _YConfigureClientParameters remove = Request(401, 2, 29, 0);
-    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kAgentNotDeconfigured);
+    EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kCode<"AgentNotDeconfigured">);
     _YConfigureClientParameters deconfigure = Request(401, 4, 29, 1);
     EXPECT_EQ(YSDKConfigureClient(&deconfigure), 0);
     EXPECT_EQ(agents(401), (std::vector<std::pair<int, int>>{{29, 1}, {22, 1}}));
@@ -116,9 +116,9 @@ TEST_F(ClientRetirementCallsTest, AnAgentIsDeletedOnlyOnceDeconfigured) {
     EXPECT_EQ(agents(401), (std::vector<std::pair<int, int>>{{22, 1}}));
 
     _YConfigureClientParameters missing = Request(401, 4, 81, 1);
-    EXPECT_EQ(YSDKConfigureClient(&missing), ysdk::kAgentNotInstalled);
+    EXPECT_EQ(YSDKConfigureClient(&missing), ysdk::kCode<"AgentNotInstalled">);
     _YConfigureClientParameters noClient = Request(999, 4, 29, 1);
-    EXPECT_EQ(YSDKConfigureClient(&noClient), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKConfigureClient(&noClient), ysdk::kCode<"NoSuchEntity">);
 }
 
 TEST_F(ClientRetirementCallsTest, AMediaAgentServingLibrariesIsDeletedOnlyWhenForced) {
@@ -127,9 +127,9 @@ TEST_F(ClientRetirementCallsTest, AMediaAgentServingLibrariesIsDeletedOnlyWhenFo
         bool force;
         YSDKResult answer;
     } cases[] = {
-        {1, false, ysdk::kMediaAgentInUse},  // ma01 serves two libraries
+        {1, false, ysdk::kCode<"MediaAgentInUse">},  // ma01 serves two libraries
         {1, true, 0},
-        {1, true, ysdk::kNoSuchMediaAgent},  // gone
+        {1, true, ysdk::kCode<"NoSuchMediaAgent">},  // gone
         {401, false, 0},                      // ma03 serves none
     };
     for (const auto& c : cases) {
@@ -153,15 +153,15 @@ TEST_F(ClientRetirementCallsTest, AMoveNeedsTheInstanceOnASourceAndADestinationT
         int destinationId;
         YSDKResult answer;
     } cases[] = {
-        {"an instance of another type", {"linux01"}, 1, 4, ysdk::kNoSuchEntity},
-        {"no source holds it", {"mixed13", "mixed12"}, 2, 4, ysdk::kInstanceNotOnSources},
-        {"onto its own client", {"LINUX01"}, 2, 1, ysdk::kMoveToSameClient},
-        {"a destination without the Datapod", {"linux01"}, 2, 2, ysdk::kAgentNotInstalled},
+        {"an instance of another type", {"linux01"}, 1, 4, ysdk::kCode<"NoSuchEntity">},
+        {"no source holds it", {"mixed13", "mixed12"}, 2, 4, ysdk::kCode<"InstanceNotOnSources">},
+        {"onto its own client", {"LINUX01"}, 2, 1, ysdk::kCode<"MoveToSameClient">},
+        {"a destination without the Datapod", {"linux01"}, 2, 2, ysdk::kCode<"AgentNotInstalled">},
         {"a destination whose Datapod is deconfigured", {"linux01"}, 2, 401, 0x308},
-        {"a destination holding the name", {"linux01"}, 2, 4, ysdk::kEntityExists},
-        {"an unknown destination", {"linux01"}, 2, 999, ysdk::kNoSuchEntity},
+        {"a destination holding the name", {"linux01"}, 2, 4, ysdk::kCode<"EntityExists">},
+        {"an unknown destination", {"linux01"}, 2, 999, ysdk::kCode<"NoSuchEntity">},
         {"a move", {"mixed12", "linux01"}, 2, 3, 0},
-        {"the same move again", {"linux01"}, 2, 3, ysdk::kInstanceNotOnSources},
+        {"the same move again", {"linux01"}, 2, 3, ysdk::kCode<"InstanceNotOnSources">},
     };
     for (const Case& c : cases) {
         _YMoveEntityParameters request;

@@ -38,7 +38,7 @@ TEST_F(DBRestoreCallsTest, ARestoreOfAnInstalledAgentStartsAJob) {
         YSDKResult code;
     } cases[] = {
         {"linux01's Oracle agent", 1, "linux01", 22, 0},
-        {"an agent linux01 lacks", 1, "linux01", 80, ysdk::kAgentNotInstalled},
+        {"an agent linux01 lacks", 1, "linux01", 80, ysdk::kCode<"AgentNotInstalled">},
         {"winsrv01's SQL Server agent", 2, "winsrv01", 81, 0},
         {"a client refused by a store rule", 4, "MIXED12", 22, 0x308},
     };
@@ -52,7 +52,7 @@ TEST_F(DBRestoreCallsTest, ARestoreOfAnInstalledAgentStartsAJob) {
         YSDKResult code = YSDKDBRestore(&request, &info);
         ASSERT_EQ(code, c.code);
         // The refusal names the client, until the next call starts.
-        if (code == ysdk::kAgentNotInstalled) {
+        if (code == ysdk::kCode<"AgentNotInstalled">) {
             EXPECT_STREQ(YSDKGetErrorString(&code), "The Datapod is not installed on the client linux01.");
             EXPECT_STREQ(YSDKGetLastErrorString(), "The Datapod is not installed on the client linux01.");
             _YDBRestoreParameters installed;
@@ -83,8 +83,8 @@ TEST_F(DBRestoreCallsTest, TheXmlFlagHandsTheRequestBackAndStartsNothing) {
     EXPECT_EQ(info.xml.find("s3cret"), std::string::npos) << "a connect string is shown only as given";
     EXPECT_EQ(journal("YSDKDBRestore").back().field("oracle.connectStringGiven"), "yes");
 
-    EXPECT_EQ(YSDKDBRestore(nullptr, &info), ysdk::kBadRequest);
-    EXPECT_EQ(YSDKDBRestore(&request, nullptr), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKDBRestore(nullptr, &info), ysdk::kCode<"BadRequest">);
+    EXPECT_EQ(YSDKDBRestore(&request, nullptr), ysdk::kCode<"BadRequest">);
 }
 
 }  // namespace

@@ -49,14 +49,14 @@ TEST_F(FaultJournalTest, AFaultAnswersItsCodeForItsCalls) {
 }
 
 TEST_F(FaultJournalTest, SessionCallsCanBeMadeToFail) {
-    failCall("YSDKInitialize", ysdk::kStoreFailure, 1);
-    EXPECT_EQ(openSession(), ysdk::kStoreFailure);
-    EXPECT_EQ(listAgents(), ysdk::kNotSignedIn);
+    failCall("YSDKInitialize", ysdk::kCode<"StoreFailure">, 1);
+    EXPECT_EQ(openSession(), ysdk::kCode<"StoreFailure">);
+    EXPECT_EQ(listAgents(), ysdk::kCode<"NotSignedIn">);
     ASSERT_EQ(openSession(), 0);
 
     failCall("YSDKDeInitialize", 0x202, 1);
     EXPECT_EQ(YSDKDeInitialize(), 0x202);
-    EXPECT_EQ(listAgents(), ysdk::kNotSignedIn) << "a failed close still ends the session";
+    EXPECT_EQ(listAgents(), ysdk::kCode<"NotSignedIn">) << "a failed close still ends the session";
 }
 
 TEST_F(FaultJournalTest, EveryCodeHasAFixedTextWithoutAFormat) {
@@ -64,8 +64,8 @@ TEST_F(FaultJournalTest, EveryCodeHasAFixedTextWithoutAFormat) {
         YSDKResult code;
         const char* text;
     } cases[] = {
-        {ysdk::kNotSignedIn, "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
-        {ysdk::kNoSuchClientGroup, "The client group does not exist."},
+        {ysdk::kCode<"NotSignedIn">, "Not signed in to the Hubserve, or the session has ended. Sign in with ylogin."},
+        {ysdk::kCode<"NoSuchClientGroup">, "The client group does not exist."},
         {0x202, "The Hubserve cannot be reached"},
         {0x308, "The Datapod is deconfigured on the client."},
         {0x12345, "The Hubserve answered an error that has no description."},
@@ -75,7 +75,7 @@ TEST_F(FaultJournalTest, EveryCodeHasAFixedTextWithoutAFormat) {
         EXPECT_STREQ(YSDKGetErrorString(&c.code), c.text) << std::hex << c.code;
         EXPECT_EQ(std::strchr(YSDKGetErrorString(&c.code), '%'), nullptr);
     }
-    for (YSDKResult code = ysdk::kNotSignedIn; code <= ysdk::kFixtureFailed; ++code) {
+    for (YSDKResult code = ysdk::kCode<"NotSignedIn">; code <= ysdk::kCode<"FixtureFailed">; ++code) {
         std::string text = YSDKGetErrorString(&code);
         EXPECT_NE(text, ysdk::errorText(0x12345)) << std::hex << code;
         EXPECT_EQ(text.find('%'), std::string::npos) << std::hex << code;
@@ -88,7 +88,7 @@ TEST_F(FaultJournalTest, AFaultSetInAnotherProcessIsAnsweredHere) {
         ytest::runTool("ysdkadmin", {"fault", kHost, "YSDKGetMediaAgents", "0x4000000e", "-times", "1"});
     ASSERT_EQ(set.status, 0) << set.err;
     YSDKResult code = listAgents();
-    EXPECT_EQ(code, ysdk::kFixtureFailed);
+    EXPECT_EQ(code, ysdk::kCode<"FixtureFailed">);
     EXPECT_STREQ(YSDKGetErrorString(&code), "The Hubcell fixture cannot be read or loaded.");
     EXPECT_EQ(listAgents(), 0);
 

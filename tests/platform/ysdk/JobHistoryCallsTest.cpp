@@ -42,12 +42,12 @@ TEST_F(JobHistoryCallsTest, TheHistoryRefusesWhatItCannotSelect) {
     EXPECT_EQ(history(request, &count), 0);
     EXPECT_EQ(count, 5) << "the finished backups";
     request.jobType = 4;
-    EXPECT_EQ(history(request, &count), ysdk::kBadRequest) << "no job type 4";
+    EXPECT_EQ(history(request, &count), ysdk::kCode<"BadRequest">) << "no job type 4";
     request.jobType = 1;
     request.startTime.dateTime = "03/29/2026 00:00:00";
-    EXPECT_EQ(history(request, &count), ysdk::kBadRequest) << "a range needs both ends";
+    EXPECT_EQ(history(request, &count), ysdk::kCode<"BadRequest">) << "a range needs both ends";
     request.endTime.dateTime = "03/28/2026 00:00:00";
-    EXPECT_EQ(history(request, &count), ysdk::kBadRequest) << "a range that ends before it starts";
+    EXPECT_EQ(history(request, &count), ysdk::kCode<"BadRequest">) << "a range that ends before it starts";
     request.endTime.dateTime = "03/29/2026 23:59";
     EXPECT_EQ(history(request, &count), 0);
     EXPECT_EQ(count, 2);
@@ -69,20 +69,20 @@ TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     EXPECT_EQ(YSDKJobRetention(&request), 0);
     EXPECT_TRUE(readJob(104).pinned);
     request.retainForever = 0;
-    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kBadRequest) << "a date is needed";
+    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "a date is needed";
     request.retainUntil.dateTime = "2/30/2031 10:00";
-    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kBadRequest) << "a date that does not exist";
+    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "a date that does not exist";
     // Numbers that do not fit an int are refused, never read as what they wrap to (2000, 10).
     for (const char* date : {"4294969296/1/1 10:00", "1/1/2031 4294967306:00", "1/1/2031 10:00:4294967306"}) {
         request.retainUntil.dateTime = date;
-        EXPECT_EQ(YSDKJobRetention(&request), ysdk::kBadRequest) << date;
+        EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << date;
     }
     request.jobId = 999;
     request.retainForever = -1;
-    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kNoSuchJob);
+    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"NoSuchJob">);
     request.jobId = 104;
     request.operation = 0x20;
-    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kBadRequest) << "kill is no retention";
+    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "kill is no retention";
     request.operation = kUnpin;
     EXPECT_EQ(YSDKJobRetention(&request), 0);
     EXPECT_FALSE(readJob(104).pinned);
@@ -100,10 +100,10 @@ TEST_F(JobHistoryCallsTest, AReportWithoutADestinationGoesToTheHubservesFolder) 
     EXPECT_NE(report.find("\n303\tAuxiliary Copy\t\t"), std::string::npos) << report;
     EXPECT_NE(report.find("Jobs: 2\n"), std::string::npos) << report;
     request.reportKind = 0x1e24;
-    EXPECT_EQ(YSDKGetJobSummaryReport(&request), ysdk::kBadRequest) << "an unknown report kind";
+    EXPECT_EQ(YSDKGetJobSummaryReport(&request), ysdk::kCode<"BadRequest">) << "an unknown report kind";
     request.reportKind = 0x1e73;
     request.lastHours = 0;
-    EXPECT_EQ(YSDKGetJobSummaryReport(&request), ysdk::kBadRequest) << "no last hours";
+    EXPECT_EQ(YSDKGetJobSummaryReport(&request), ysdk::kCode<"BadRequest">) << "no last hours";
 }
 
 }  // namespace

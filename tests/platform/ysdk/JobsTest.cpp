@@ -120,7 +120,7 @@ TEST_F(JobsTest, AJobStartedInACallersTransactionIsPartOfIt) {
     }
     JobRecord job;
     EXPECT_EQ(ysdk::jobs::readJob(*store, kept, &job), 0);
-    EXPECT_EQ(ysdk::jobs::readJob(*store, dropped, &job), ysdk::kNoSuchJob);
+    EXPECT_EQ(ysdk::jobs::readJob(*store, dropped, &job), ysdk::kCode<"NoSuchJob">);
 }
 
 TEST_F(JobsTest, NewJobsNeedAKnownStateCategoryAndPriority) {
@@ -131,8 +131,8 @@ TEST_F(JobsTest, NewJobsNeedAKnownStateCategoryAndPriority) {
         YSDKResult code;
     } cases[] = {
         {"Running", 2, 0, 0},        {"queued", 1, 999, 0},        {"Killed", 4, 0, 0},
-        {"Stopped", 2, 0, ysdk::kBadRequest}, {"Running", 3, 0, ysdk::kBadRequest},
-        {"Running", 2, 1000, ysdk::kBadRequest}, {"", 2, 0, ysdk::kBadRequest},
+        {"Stopped", 2, 0, ysdk::kCode<"BadRequest">}, {"Running", 3, 0, ysdk::kCode<"BadRequest">},
+        {"Running", 2, 1000, ysdk::kCode<"BadRequest">}, {"", 2, 0, ysdk::kCode<"BadRequest">},
     };
     for (const Case& c : cases) {
         NewJob job = jobOf("linux01", c.state, c.category);
@@ -151,16 +151,16 @@ TEST_F(JobsTest, TheAdminMovesActiveJobsAndLeavesFinishedOnesAlone) {
     } cases[] = {
         {"Running", "Completed", 0, "Completed"},     {"Running", "suspended", 0, "suspended"},
         {"Pending", "Failed", 0, "Failed"},           {"Queued", "Running", 0, "Running"},
-        {"Completed", "Running", ysdk::kJobStateRefused, "Completed"},
-        {"Killed", "Completed", ysdk::kJobStateRefused, "Killed"},
-        {"Running", "Paused", ysdk::kBadRequest, "Running"},
+        {"Completed", "Running", ysdk::kCode<"JobStateRefused">, "Completed"},
+        {"Killed", "Completed", ysdk::kCode<"JobStateRefused">, "Killed"},
+        {"Running", "Paused", ysdk::kCode<"BadRequest">, "Running"},
     };
     for (const Case& c : cases) {
         const int64_t id = startJob(jobOf("linux01", c.from));
         EXPECT_EQ(ysdk::admin::setJobState(kHost, id, c.to).code, c.code) << c.from << " -> " << c.to;
         EXPECT_EQ(readJob(id).state, c.after) << c.from << " -> " << c.to;
     }
-    EXPECT_EQ(ysdk::admin::setJobState(kHost, 999999, "Completed").code, ysdk::kNoSuchJob);
+    EXPECT_EQ(ysdk::admin::setJobState(kHost, 999999, "Completed").code, ysdk::kCode<"NoSuchJob">);
 }
 
 TEST_F(JobsTest, JobControlOfOneJobFollowsItsState) {
@@ -173,19 +173,19 @@ TEST_F(JobsTest, JobControlOfOneJobFollowsItsState) {
     } cases[] = {
         {"Running", kKill, 0, 0, "Killed"},
         {"Suspended", kKill, 0, 0, "Killed"},
-        {"Completed", kKill, 0, ysdk::kJobStateRefused, "Completed"},
+        {"Completed", kKill, 0, ysdk::kCode<"JobStateRefused">, "Completed"},
         {"Running", kSuspend, 0, 0, "Suspended"},
         {"queued", kSuspend, 0, 0, "Suspended"},
-        {"Suspended", kSuspend, 0, ysdk::kJobStateRefused, "Suspended"},
+        {"Suspended", kSuspend, 0, ysdk::kCode<"JobStateRefused">, "Suspended"},
         {"Suspended", kResume, 0, 0, "Running"},
         {"Pending", kResume, 0, 0, "Running"},
-        {"Running", kResume, 0, ysdk::kJobStateRefused, "Running"},
+        {"Running", kResume, 0, ysdk::kCode<"JobStateRefused">, "Running"},
         {"Waiting", kChangePriority, 999, 0, "Waiting"},
-        {"Running", kChangePriority, 1000, ysdk::kBadRequest, "Running"},
-        {"Failed", kChangePriority, 5, ysdk::kJobStateRefused, "Failed"},
+        {"Running", kChangePriority, 1000, ysdk::kCode<"BadRequest">, "Running"},
+        {"Failed", kChangePriority, 5, ysdk::kCode<"JobStateRefused">, "Failed"},
         {"Completed", kPin, 0, 0, "Completed"},
-        {"Failed", kSetProgress, 0, ysdk::kJobStateRefused, "Failed"},
-        {"Running", 0x99, 0, ysdk::kBadRequest, "Running"},
+        {"Failed", kSetProgress, 0, ysdk::kCode<"JobStateRefused">, "Failed"},
+        {"Running", 0x99, 0, ysdk::kCode<"BadRequest">, "Running"},
     };
     for (const Case& c : cases) {
         const int64_t id = startJob(jobOf("linux01", c.state));
@@ -200,7 +200,7 @@ TEST_F(JobsTest, JobControlOfOneJobFollowsItsState) {
     _YJobControlParameters missing;
     missing.operation = kKill;
     missing.jobId = 999999;
-    EXPECT_EQ(YSDKJobControl(&missing), ysdk::kNoSuchJob);
+    EXPECT_EQ(YSDKJobControl(&missing), ysdk::kCode<"NoSuchJob">);
 }
 
 TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
@@ -218,7 +218,7 @@ TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
     request.totalBytesToTransfer = "4096";
     ASSERT_EQ(YSDKJobControl(&request), 0);
     request.totalFilesToTransfer = "many";
-    EXPECT_EQ(YSDKJobControl(&request), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKJobControl(&request), ysdk::kCode<"BadRequest">);
 
     JobRecord job = readJob(id);
     EXPECT_EQ(job.priority, 42);
@@ -290,14 +290,14 @@ TEST_F(JobsTest, JobControlOfAGroupActsOnTheActiveJobsItSelects) {
     std::strcpy(cases[0].request.subclientName, "HOME");
     cases[1] = {"media agent", {}, 0, {"Suspended", "Suspended", "Completed", "Running"}};
     std::strcpy(cases[1].request.mediaAgentName, "ma02");
-    cases[2] = {"nothing left to suspend", {}, ysdk::kJobStateRefused,
+    cases[2] = {"nothing left to suspend", {}, ysdk::kCode<"JobStateRefused">,
                 {"Suspended", "Suspended", "Completed", "Running"}};
     std::strcpy(cases[2].request.clientName, "linux01");
     cases[3] = {"all jobs", {}, 0, {"Suspended", "Suspended", "Completed", "Suspended"}};
     cases[3].request.allJobs = true;
-    cases[4] = {"a client without jobs", {}, ysdk::kNoSuchJob, {"Suspended", "Suspended", "Completed", "Suspended"}};
+    cases[4] = {"a client without jobs", {}, ysdk::kCode<"NoSuchJob">, {"Suspended", "Suspended", "Completed", "Suspended"}};
     std::strcpy(cases[4].request.clientName, "mixed13");
-    cases[5] = {"no target", {}, ysdk::kBadRequest, {"Suspended", "Suspended", "Completed", "Suspended"}};
+    cases[5] = {"no target", {}, ysdk::kCode<"BadRequest">, {"Suspended", "Suspended", "Completed", "Suspended"}};
     for (Case& c : cases) {
         c.request.operation = kSuspend;
         EXPECT_EQ(YSDKJobControl(&c.request), c.code) << c.what;
@@ -338,7 +338,7 @@ TEST_F(JobsTest, TheListingSelectsActiveJobsByFilterAndAnyJobById) {
         {"a job of another category", 4, running, "", 0, "", 12, {}},
         {"a negative id", 2, -5, "", 0, "", 12, {}},
         {"no match", 0, 0, "mixed13", 0, "", 12, {}},
-        {"a category the call does not know", 8, 0, "", 0, "", ysdk::kBadRequest, {}},
+        {"a category the call does not know", 8, 0, "", 0, "", ysdk::kCode<"BadRequest">, {}},
     };
     for (const Case& c : cases) {
         _YGetJobsParameters request;
@@ -480,7 +480,7 @@ TEST_F(JobsTest, TheWaitEndsWhenTheJobFinishesOrWithAWaitCode) {
     EXPECT_EQ(list(unknown).code, 0x205);
     _YGetJobsParameters withoutJob;
     withoutJob.waitForCompletion = true;
-    EXPECT_EQ(list(withoutJob).code, ysdk::kBadRequest);
+    EXPECT_EQ(list(withoutJob).code, ysdk::kCode<"BadRequest">);
 }
 
 TEST_F(JobsTest, TheWaitEndsWithTheSession) {

@@ -57,8 +57,8 @@ TEST_F(ListingTest, ClientsAreAllClientsOrTheMembersOfAGroup) {
         {"linux servers", 1, 0, {"linux01", "mixed13", "mixed12"}},
         {"Windows Servers", 1, 0, {"winsrv01"}},
         {"Empty Group", 1, 0, {}},
-        {"No Such Group", 1, ysdk::kNoSuchClientGroup, {}},
-        {"", 2, ysdk::kBadRequest, {}},
+        {"No Such Group", 1, ysdk::kCode<"NoSuchClientGroup">, {}},
+        {"", 2, ysdk::kCode<"BadRequest">, {}},
     };
     for (const Case& c : cases) {
         YSDKResult code = -1;
@@ -290,7 +290,7 @@ TEST_F(ListingTest, MediaPoolsAndDrivesOfALibrary) {
     EXPECT_STREQ(media[0].library, "Tape Library 1");
     delete[] media;
     mediaRequest.selector = 1;
-    EXPECT_EQ(YSDKGetMedia(&mediaRequest, &media, &count), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKGetMedia(&mediaRequest, &media, &count), ysdk::kCode<"BadRequest">);
 }
 
 TEST_F(ListingTest, AgentTypesOfAClient) {

@@ -51,34 +51,34 @@ TEST_F(PolicyCopyCallsTest, ACopyNeedsAFreeNameItsPolicyADataPathAndASourceOfIts
         YSDKResult answer;
     };
     const Case cases[] = {
-        {"a name taken in another case", [](auto& r) { std::strcpy(r.copyName, "OFFSITE"); }, ysdk::kCopyExists},
-        {"no name", [](auto& r) { r.copyName[0] = '\0'; }, ysdk::kBadRequest},
-        {"no such policy", [](auto& r) { r.storagePolicyId = 99; }, ysdk::kNoSuchStoragePolicy},
-        {"a library of another media agent", [](auto& r) { r.mediaAgentId = 2; }, ysdk::kNoSuchDataPath},
-        {"a tape library without its pools", [](auto& r) { r.libraryId = 30; }, ysdk::kNoSuchDataPath},
+        {"a name taken in another case", [](auto& r) { std::strcpy(r.copyName, "OFFSITE"); }, ysdk::kCode<"CopyExists">},
+        {"no name", [](auto& r) { r.copyName[0] = '\0'; }, ysdk::kCode<"BadRequest">},
+        {"no such policy", [](auto& r) { r.storagePolicyId = 99; }, ysdk::kCode<"NoSuchStoragePolicy">},
+        {"a library of another media agent", [](auto& r) { r.mediaAgentId = 2; }, ysdk::kCode<"NoSuchDataPath">},
+        {"a tape library without its pools", [](auto& r) { r.libraryId = 30; }, ysdk::kCode<"NoSuchDataPath">},
         {"a silo path that does not exist",
          [](auto& r) {
              r.siloBackup = 1;
              r.siloMediaAgentId = 2;
              r.siloLibraryId = 30;
          },
-         ysdk::kNoSuchDataPath},
-        {"a source copy of another policy", [](auto& r) { r.sourceCopyId = 22; }, ysdk::kNoSuchCopy},
+         ysdk::kCode<"NoSuchDataPath">},
+        {"a source copy of another policy", [](auto& r) { r.sourceCopyId = 22; }, ysdk::kCode<"NoSuchCopy">},
         {"a snap copy from a copy that is none",
          [](auto& r) {
              r.snapCopy = 1;
              r.sourceCopyId = 25;
          },
-         ysdk::kSourceCopyRefused},
-        {"a mirror copy that is no snap copy", [](auto& r) { r.mirrorCopy = 1; }, ysdk::kBadRequest},
+         ysdk::kCode<"SourceCopyRefused">},
+        {"a mirror copy that is no snap copy", [](auto& r) { r.mirrorCopy = 1; }, ysdk::kCode<"BadRequest">},
         {"an encryption without a known cipher",
          [](auto& r) {
              r.encryptData = 1;
              r.cipher = 7;
              r.keyLength = 128;
          },
-         ysdk::kBadRequest},
-        {"another operation", [](auto& r) { r.operation = 168; }, ysdk::kBadRequest},
+         ysdk::kCode<"BadRequest">},
+        {"another operation", [](auto& r) { r.operation = 168; }, ysdk::kCode<"BadRequest">},
     };
     for (const Case& c : cases) {
         _YSetStoragePolicyCopyParameters request = newCopy("Refused");
@@ -87,7 +87,7 @@ TEST_F(PolicyCopyCallsTest, ACopyNeedsAFreeNameItsPolicyADataPathAndASourceOfIts
         EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(c.answer)) << c.what;
     }
     EXPECT_EQ(create(newCopy("Refused")), 0) << "no refusal created the copy";
-    EXPECT_EQ(create(newCopy("refused")), ysdk::kCopyExists);
+    EXPECT_EQ(create(newCopy("refused")), ysdk::kCode<"CopyExists">);
 }
 
 TEST_F(PolicyCopyCallsTest, AFurtherSnapCopyNeedsItsSourceProvisioningPolicyAndResourcePool) {
@@ -96,7 +96,7 @@ TEST_F(PolicyCopyCallsTest, AFurtherSnapCopyNeedsItsSourceProvisioningPolicyAndR
     request.snapCopy = 1;
     request.sourceCopyId = 21;
     std::strcpy(request.provisioningPolicy, "PP");
-    EXPECT_EQ(create(request), ysdk::kSnapCopyIncomplete);
+    EXPECT_EQ(create(request), ysdk::kCode<"SnapCopyIncomplete">);
     std::strcpy(request.resourcePool, "RP");
     EXPECT_EQ(create(request), 0);
     // SP_Plain has no snap copy yet: its first needs none of them.
@@ -110,16 +110,16 @@ TEST_F(PolicyCopyCallsTest, ACopyWritesToEachDataPathOnce) {
     ASSERT_EQ(create(request), 0);
     request.operation = 168;
     request.copyId = 0;
-    EXPECT_EQ(addPath(request), ysdk::kNoSuchCopy);
+    EXPECT_EQ(addPath(request), ysdk::kCode<"NoSuchCopy">);
     request.copyId = 25;  // Offsite of SP_Plain
     request.storagePolicyId = 20;
-    EXPECT_EQ(addPath(request), ysdk::kNoSuchCopy) << "a copy of another policy";
+    EXPECT_EQ(addPath(request), ysdk::kCode<"NoSuchCopy">) << "a copy of another policy";
     request.storagePolicyId = 21;
     EXPECT_EQ(addPath(request), 0);
-    EXPECT_EQ(addPath(request), ysdk::kDataPathExists);
+    EXPECT_EQ(addPath(request), ysdk::kCode<"DataPathExists">);
     EXPECT_STREQ(YSDKGetLastErrorString(), "The copy already writes to that data path.");
     request.libraryId = 37;  // a library of ma02
-    EXPECT_EQ(addPath(request), ysdk::kNoSuchDataPath);
+    EXPECT_EQ(addPath(request), ysdk::kCode<"NoSuchDataPath">);
     request.mediaAgentId = 2;
     EXPECT_EQ(addPath(request), 0);
 }

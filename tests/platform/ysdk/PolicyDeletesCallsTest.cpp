@@ -97,11 +97,11 @@ TEST_F(PolicyDeletesCallsTest, RefusalsChangeNothing) {
         std::string name;
         YSDKResult code;
     } policyCases[] = {
-        {"an active incremental policy", 22, "", ysdk::kIncrementalPolicyInUse},
-        {"the same by its name in another case", 0, "sp_incr", ysdk::kIncrementalPolicyInUse},
-        {"an unknown id", 99, "SP_Snap", ysdk::kNoSuchStoragePolicy},
-        {"a name with a letter more", 0, "SP_Snaps", ysdk::kNoSuchStoragePolicy},
-        {"neither id nor name", 0, "", ysdk::kBadRequest},
+        {"an active incremental policy", 22, "", ysdk::kCode<"IncrementalPolicyInUse">},
+        {"the same by its name in another case", 0, "sp_incr", ysdk::kCode<"IncrementalPolicyInUse">},
+        {"an unknown id", 99, "SP_Snap", ysdk::kCode<"NoSuchStoragePolicy">},
+        {"a name with a letter more", 0, "SP_Snaps", ysdk::kCode<"NoSuchStoragePolicy">},
+        {"neither id nor name", 0, "", ysdk::kCode<"BadRequest">},
     };
     for (const PolicyCase& c : policyCases) EXPECT_EQ(DeletePolicy(c.id, c.name), c.code) << c.what;
     struct CopyCase {
@@ -112,13 +112,13 @@ TEST_F(PolicyDeletesCallsTest, RefusalsChangeNothing) {
         std::string copyName;
         YSDKResult code;
     } copyCases[] = {
-        {"the primary copy", 20, "", 20, "", ysdk::kPrimaryCopyRefused},
-        {"the primary copy by its name", 0, "SP_Weekly", 0, "primary", ysdk::kPrimaryCopyRefused},
-        {"the primary snap copy while a secondary snap copy exists", 20, "", 21, "", ysdk::kPrimarySnapCopyRefused},
-        {"a copy of another policy", 20, "", 24, "", ysdk::kNoSuchCopy},
-        {"a copy name with a letter less", 0, "SP_Snap", 0, "Vaul", ysdk::kNoSuchCopy},
-        {"an unknown policy", 99, "", 23, "", ysdk::kNoSuchStoragePolicy},
-        {"no copy named", 20, "", 0, "", ysdk::kBadRequest},
+        {"the primary copy", 20, "", 20, "", ysdk::kCode<"PrimaryCopyRefused">},
+        {"the primary copy by its name", 0, "SP_Weekly", 0, "primary", ysdk::kCode<"PrimaryCopyRefused">},
+        {"the primary snap copy while a secondary snap copy exists", 20, "", 21, "", ysdk::kCode<"PrimarySnapCopyRefused">},
+        {"a copy of another policy", 20, "", 24, "", ysdk::kCode<"NoSuchCopy">},
+        {"a copy name with a letter less", 0, "SP_Snap", 0, "Vaul", ysdk::kCode<"NoSuchCopy">},
+        {"an unknown policy", 99, "", 23, "", ysdk::kCode<"NoSuchStoragePolicy">},
+        {"no copy named", 20, "", 0, "", ysdk::kCode<"BadRequest">},
     };
     for (const CopyCase& c : copyCases)
         EXPECT_EQ(DeleteCopy(c.policyId, c.policyName, c.copyId, c.copyName), c.code) << c.what;

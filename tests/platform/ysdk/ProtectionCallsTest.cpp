@@ -32,7 +32,7 @@ TEST_F(ProtectionCallsTest, AnAuxCopyNeedsThePolicyAndOneOfItsCopies) {
         int copy;
         YSDKResult code;
     } cases[] = {
-        {1, 0, 0}, {1, 2, 0}, {9, 0, ysdk::kNoSuchStoragePolicy}, {2, 2, ysdk::kNoSuchStoragePolicy},
+        {1, 0, 0}, {1, 2, 0}, {9, 0, ysdk::kCode<"NoSuchStoragePolicy">}, {2, 2, ysdk::kCode<"NoSuchStoragePolicy">},
     };
     for (const Case& c : cases) {
         _YAuxCopyParameters request;
@@ -65,8 +65,8 @@ TEST_F(ProtectionCallsTest, PruningByJobIdSelectsCopies) {
         std::string outcome;
         std::vector<int> left;  // the copies of job 9001 afterwards
     } cases[] = {
-        {"a copy of another policy", 2, 2, ysdk::kNoSuchStoragePolicy, "", {1, 2}},
-        {"every policy with one copy", -1, 2, ysdk::kBadRequest, "", {1, 2}},
+        {"a copy of another policy", 2, 2, ysdk::kCode<"NoSuchStoragePolicy">, "", {1, 2}},
+        {"every policy with one copy", -1, 2, ysdk::kCode<"BadRequest">, "", {1, 2}},
         {"one copy", 1, 2, 0, "", {1}},
         {"the same copy again", 1, 2, 0, "Job 9001 has no data on copy Offsite.\n", {1}},
         {"every copy of another policy", 3, -1, 0, "Job 9001 has no data on any copy of sp_daily.\n", {1}},
@@ -88,7 +88,7 @@ TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {
     _YCLSnapParams request;
     request.operation = "unmount";
     request.volumeIds = {502, 501};
-    EXPECT_EQ(YSDKSnap(&request), ysdk::kSnapshotNotMounted);
+    EXPECT_EQ(YSDKSnap(&request), ysdk::kCode<"SnapshotNotMounted">);
     std::vector<ysdk::copies::SnapshotMount> mounts;
     ASSERT_TRUE(ysdk::admin::snapshotMounts(kHost, &mounts).ok());
     ASSERT_EQ(mounts.size(), 3u);
@@ -99,13 +99,13 @@ TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {
     mount.volumeIds = {501};
     mount.mountPaths = {"/a", "/b"};
     mount.destinationClient = "linux01";
-    EXPECT_EQ(YSDKSnap(&mount), ysdk::kBadRequest) << "a path for each volume";
+    EXPECT_EQ(YSDKSnap(&mount), ysdk::kCode<"BadRequest">) << "a path for each volume";
     mount.operation = "attach";
     mount.mountPaths = {"/a"};
-    EXPECT_EQ(YSDKSnap(&mount), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKSnap(&mount), ysdk::kCode<"BadRequest">);
     mount.hubcellId = 5;
     mount.operation = "mount";
-    EXPECT_EQ(YSDKSnap(&mount), ysdk::kNoSuchSnapshot) << "volumes are looked up in their Hubcell";
+    EXPECT_EQ(YSDKSnap(&mount), ysdk::kCode<"NoSuchSnapshot">) << "volumes are looked up in their Hubcell";
 }
 
 }  // namespace

@@ -31,44 +31,44 @@ TEST_F(ReplicationCallsTest, SetCreationRefusesDuplicatesUnknownPoliciesAndHosts
     policy.clientName = "winrep";
     policy.appType = 84;
     policy.replicationSetName = "Mail";
-    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kReplicationSetExists);
-    EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kReplicationSetExists));
+    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kCode<"ReplicationSetExists">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kCode<"ReplicationSetExists">));
     policy.replicationSetName = "mail";  // names have regard to case
     EXPECT_EQ(YSDKCreateRepSet(&policy), 0);
     policy.replicationSetName = "Other";
     policy.policyName = "RP_Filez";
-    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kNoSuchReplicationPolicy);
+    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kCode<"NoSuchReplicationPolicy">);
 
     _YCLCreateRepsetNewParameters destination;
     destination.clientId = 30;
     destination.appType = 84;
     destination.replicationSetName = "Other";
     std::strcpy(destination.destinationHost, "nohost");
-    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kCode<"NoSuchEntity">);
     std::strcpy(destination.destinationHost, "dest01");
     EXPECT_EQ(YSDKCreateRepSetNew(&destination), 0);
-    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kReplicationSetExists);
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kCode<"ReplicationSetExists">);
 }
 
 TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
     _YCLCreateReplicationPairParameters pair;
     pair.clientId = 30;
     pair.replicationSetId = 6;  // a set of another client
-    EXPECT_EQ(YSDKCreateReplicationPair(&pair), ysdk::kNoSuchReplication);
+    EXPECT_EQ(YSDKCreateReplicationPair(&pair), ysdk::kCode<"NoSuchReplication">);
 
     _YReplicationParameters request;
     request.replicationSetId = 99;
     request.operation = 1;
-    EXPECT_EQ(YSDKReplication(&request), ysdk::kNoSuchReplication);
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kCode<"NoSuchReplication">);
     request.replicationSetId = 3;
     request.replicationPairId = 1;  // a pair of another set
     request.operation = 3;
-    EXPECT_EQ(YSDKReplication(&request), ysdk::kNoSuchReplication);
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kCode<"NoSuchReplication">);
     request.replicationPairId = 0;  // only suspend and resume act on a whole set
-    EXPECT_EQ(YSDKReplication(&request), ysdk::kBadRequest);
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kCode<"BadRequest">);
     request.operation = 2;  // Mail's one pair replicates: nothing to resume
-    EXPECT_EQ(YSDKReplication(&request), ysdk::kReplicationStateRefused);
-    EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kReplicationStateRefused));
+    EXPECT_EQ(YSDKReplication(&request), ysdk::kCode<"ReplicationStateRefused">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kCode<"ReplicationStateRefused">));
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ protected:
 };
 
 TEST_F(SessionTest, TheDefaultTokenOpensASessionAndCallsNeedOne) {
-    EXPECT_EQ(listPolicies(), ysdk::kNotSignedIn);
+    EXPECT_EQ(listPolicies(), ysdk::kCode<"NotSignedIn">);
 
     _YInitializeParameters request;
     ASSERT_EQ(YSDKInitialize(&request), 0);
     EXPECT_EQ(listPolicies(), 0);
     EXPECT_EQ(YSDKDeInitialize(), 0);
-    EXPECT_EQ(listPolicies(), ysdk::kNotSignedIn);
+    EXPECT_EQ(listPolicies(), ysdk::kCode<"NotSignedIn">);
     EXPECT_EQ(YSDKDeInitialize(), 0) << "closing a closed session is harmless";
 }
 
@@ -56,19 +56,19 @@ TEST_F(SessionTest, TokensThatDoNotNameALiveSessionAreRefused) {
     } cases[] = {
         {"the default token", [](_YInitializeParameters&) {}, 0},
         {"the token as text", [&](_YInitializeParameters& r) { r.token = live; }, 0},
-        {"an expired token", [&](_YInitializeParameters& r) { r.token = expired; }, ysdk::kNotSignedIn},
-        {"an unknown token", [&](_YInitializeParameters& r) { r.token = unknown; }, ysdk::kNotSignedIn},
-        {"a malformed token", [](_YInitializeParameters& r) { r.token = "not a token"; }, ysdk::kNotSignedIn},
+        {"an expired token", [&](_YInitializeParameters& r) { r.token = expired; }, ysdk::kCode<"NotSignedIn">},
+        {"an unknown token", [&](_YInitializeParameters& r) { r.token = unknown; }, ysdk::kCode<"NotSignedIn">},
+        {"a malformed token", [](_YInitializeParameters& r) { r.token = "not a token"; }, ysdk::kCode<"NotSignedIn">},
         {"a missing token file", [&](_YInitializeParameters& r) { r.tokenFile = root + "/none.token"; },
-         ysdk::kNotSignedIn},
+         ysdk::kCode<"NotSignedIn">},
         // Refused at once: a blocking open would wait for ever for a writer.
-        {"a FIFO as token file", [&](_YInitializeParameters& r) { r.tokenFile = fifo; }, ysdk::kNotSignedIn},
+        {"a FIFO as token file", [&](_YInitializeParameters& r) { r.tokenFile = fifo; }, ysdk::kCode<"NotSignedIn">},
         {"a token of another host sent to this one",
          [&](_YInitializeParameters& r) {
              r.token = otherHost;
              std::strcpy(r.hubserveHost, kHost);
          },
-         ysdk::kNotSignedIn},
+         ysdk::kCode<"NotSignedIn">},
         {"a token of another host reaches that host", [&](_YInitializeParameters& r) { r.token = otherHost; }, 0},
     };
     for (const Case& c : cases) {
@@ -76,9 +76,9 @@ TEST_F(SessionTest, TokensThatDoNotNameALiveSessionAreRefused) {
         c.fill(request);
         YSDKResult code = YSDKInitialize(&request);
         EXPECT_EQ(code, c.expected) << c.what;
-        if (code == ysdk::kNotSignedIn) {
+        if (code == ysdk::kCode<"NotSignedIn">) {
             EXPECT_NE(std::string(YSDKGetErrorString(&code)).find("Sign in with ylogin"), std::string::npos);
-            EXPECT_EQ(listPolicies(), ysdk::kNotSignedIn) << c.what << ": no session stays open";
+            EXPECT_EQ(listPolicies(), ysdk::kCode<"NotSignedIn">) << c.what << ": no session stays open";
         }
         YSDKDeInitialize();
     }
@@ -91,9 +91,9 @@ TEST_F(SessionTest, ARevokedSessionEndsAtItsNextCall) {
     // Revoked by another process (as ylogout -all would).
     ytest::ProcessRun revoke = ytest::runTool("ysdkadmin", {"revoke", kHost, kUser});
     ASSERT_EQ(revoke.status, 0) << revoke.err;
-    EXPECT_EQ(listPolicies(), ysdk::kNotSignedIn);
+    EXPECT_EQ(listPolicies(), ysdk::kCode<"NotSignedIn">);
     YSDKDeInitialize();
-    EXPECT_EQ(YSDKInitialize(&request), ysdk::kNotSignedIn);
+    EXPECT_EQ(YSDKInitialize(&request), ysdk::kCode<"NotSignedIn">);
 }
 
 TEST_F(SessionTest, TheHostComesFromTheRequestTheTokenOrThePlatform) {
@@ -107,9 +107,9 @@ TEST_F(SessionTest, TheHostComesFromTheRequestTheTokenOrThePlatform) {
     } cases[] = {
         {"the token's host", "", "hs2.example.com", true, 0},
         {"the request's host", kHost, "hs2.example.com", true, 0},
-        {"another request host: the token is not its", "hs2.example.com", kHost, true, ysdk::kNotSignedIn},
-        {"no token: not signed in on the configured host", "", kHost, false, ysdk::kNotSignedIn},
-        {"a host without a store", "nowhere.example.com", kHost, true, ysdk::kNoStore},
+        {"another request host: the token is not its", "hs2.example.com", kHost, true, ysdk::kCode<"NotSignedIn">},
+        {"no token: not signed in on the configured host", "", kHost, false, ysdk::kCode<"NotSignedIn">},
+        {"a host without a store", "nowhere.example.com", kHost, true, ysdk::kCode<"NoStore">},
     };
     std::string token = defaultToken();
     for (const Case& c : cases) {
@@ -132,8 +132,8 @@ TEST_F(SessionTest, PasswordsAreCheckedAgainstTheirHash) {
     EXPECT_EQ(ysdk::checkPassword(*store, kUser, password, &user), 0);
     EXPECT_EQ(user.name, kUser);
     EXPECT_TRUE(user.admin);
-    EXPECT_EQ(ysdk::checkPassword(*store, kUser, password + "x", &user), ysdk::kSignInRefused);
-    EXPECT_EQ(ysdk::checkPassword(*store, "nobody", password, &user), ysdk::kSignInRefused);
+    EXPECT_EQ(ysdk::checkPassword(*store, kUser, password + "x", &user), ysdk::kCode<"SignInRefused">);
+    EXPECT_EQ(ysdk::checkPassword(*store, "nobody", password, &user), ysdk::kCode<"SignInRefused">);
 
     ysdk::Statement stored(store->handle(), "SELECT password_hash FROM users WHERE name = ?1");
     stored.bind(1, std::string(kUser));
@@ -159,7 +159,7 @@ TEST_F(SessionTest, SessionsWorkWithConnectionPools) {
         ASSERT_EQ(YSDKInitialize(&request), 0);
         EXPECT_EQ(listPolicies(), 0);
         EXPECT_EQ(YSDKDeInitialize(), 0);
-        EXPECT_EQ(listPolicies(), ysdk::kNotSignedIn);
+        EXPECT_EQ(listPolicies(), ysdk::kCode<"NotSignedIn">);
     }
     EXPECT_EQ(YSDKCleanUpConnectionPools(), 0);
     EXPECT_EQ(journal("YSDKInitialize").size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(SessionTest, SessionsWorkWithConnectionPools) {
 TEST_F(SessionTest, TheSignInSessionIsOpenButNotSignedIn) {
     _YInitializeParameters request;
     ASSERT_EQ(YSDKInitializeWithLoginFlag(&request, 1, 0, 0), 0);
-    EXPECT_EQ(listPolicies(), ysdk::kNotSignedIn);
+    EXPECT_EQ(listPolicies(), ysdk::kCode<"NotSignedIn">);
     ysdk::ProcessSession* open = ysdk::currentSession();
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->signedIn);

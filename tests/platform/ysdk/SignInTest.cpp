@@ -90,21 +90,21 @@ TEST_F(SignInTest, EachKindOfSignInIsAcceptedOnlyWhenTheStandInCanCheckIt) {
         const char* user;  // the user of the new default token
     } cases[] = {
         {"password", nullptr, 1, named(kUser, password.c_str()), 0, kUser},
-        {"wrong password", nullptr, 1, named(kUser, "wrong"), ysdk::kSignInRefused, nullptr},
-        {"unknown user", nullptr, 1, named("nobody", password.c_str()), ysdk::kSignInRefused, nullptr},
+        {"wrong password", nullptr, 1, named(kUser, "wrong"), ysdk::kCode<"SignInRefused">, nullptr},
+        {"unknown user", nullptr, 1, named("nobody", password.c_str()), ysdk::kCode<"SignInRefused">, nullptr},
         {"domain user", nullptr, 1, named("CORP\\alice", "alice-pw", 2), 0, "CORP\\alice"},
-        {"domain kind without a domain", nullptr, 1, named(kUser, password.c_str(), 2), ysdk::kSignInRefused,
+        {"domain kind without a domain", nullptr, 1, named(kUser, password.c_str(), 2), ysdk::kCode<"SignInRefused">,
          nullptr},
         {"single sign-on of a flagged account", "0", 1, sso, 0, "root"},
-        {"single sign-on of an account that is no user", "1", 1, sso, ysdk::kSignInRefused, nullptr},
+        {"single sign-on of an account that is no user", "1", 1, sso, ysdk::kCode<"SignInRefused">, nullptr},
         {"local administrator as root", "0", 0, named("-localadmin", " "), 0, "-localadmin"},
-        {"local administrator by another user", "1000", 0, named("-localadmin", " "), ysdk::kLocalAdminRefused,
+        {"local administrator by another user", "1000", 0, named("-localadmin", " "), ysdk::kCode<"LocalAdminRefused">,
          nullptr},
-        {"local administrator by name alone", "0", 1, named("-localadmin", " "), ysdk::kSignInRefused, nullptr},
+        {"local administrator by name alone", "0", 1, named("-localadmin", " "), ysdk::kCode<"SignInRefused">, nullptr},
         {"local user", "1000", 0, named("-localuser", " "), 0, "-localuser"},
-        {"a password in a local session", nullptr, 0, named(kUser, password.c_str()), ysdk::kSignInRefused,
+        {"a password in a local session", nullptr, 0, named(kUser, password.c_str()), ysdk::kCode<"SignInRefused">,
          nullptr},
-        {"a credential without a SAML request", nullptr, 1, credentialOnly, ysdk::kBadRequest, nullptr},
+        {"a credential without a SAML request", nullptr, 1, credentialOnly, ysdk::kCode<"BadRequest">, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +128,7 @@ TEST_F(SignInTest, EachKindOfSignInIsAcceptedOnlyWhenTheStandInCanCheckIt) {
     ASSERT_EQ(ysdk::setSingleSignOn(*store(), "root", false), 0);
     UserIdOverride root("0");
     _YLoginResp response;
-    EXPECT_EQ(signIn(sso, &response), ysdk::kSignInRefused) << "single sign-on of an account without the flag";
+    EXPECT_EQ(signIn(sso, &response), ysdk::kCode<"SignInRefused">) << "single sign-on of an account without the flag";
     expectJournalClean({password, "alice-pw", parts.secret});
 }
 
@@ -142,7 +142,7 @@ TEST_F(SignInTest, TheEnvironmentNeverStandsInForTheRealUserId) {
     EXPECT_EQ(ysdk::processUserId(), getuid());
     _YLoginParameters request = passwordRequest("-localadmin", " ");
     _YLoginResp response;
-    EXPECT_EQ(signIn(request, &response, 0), root ? 0 : ysdk::kLocalAdminRefused);
+    EXPECT_EQ(signIn(request, &response, 0), root ? 0 : ysdk::kCode<"LocalAdminRefused">);
     unsetenv("YCMD_TEST_UID");
     {
         UserIdOverride other(root ? "1000" : "0");
@@ -188,10 +188,10 @@ TEST_F(SignInTest, SamlTokensAreIssuedForASignInAndAcceptedOnlyAsSamlTokens) {
         {"as text", issued.token, "", 0},
         {"in a file", "", file, 0},
         {"issued for a credential", second.token, "", 0},
-        {"expired", expiredToken, "", ysdk::kSignInRefused},
-        {"not issued here", madeUp, "", ysdk::kSignInRefused},
-        {"a session token", before, "", ysdk::kSignInRefused},
-        {"a missing file", "", root + "/none.token", ysdk::kSignInRefused},
+        {"expired", expiredToken, "", ysdk::kCode<"SignInRefused">},
+        {"not issued here", madeUp, "", ysdk::kCode<"SignInRefused">},
+        {"a session token", before, "", ysdk::kCode<"SignInRefused">},
+        {"a missing file", "", root + "/none.token", ysdk::kCode<"SignInRefused">},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +209,7 @@ TEST_F(SignInTest, SamlTokensAreIssuedForASignInAndAcceptedOnlyAsSamlTokens) {
     _YLoginParameters saml;
     saml.samlLogin = true;
     _YLoginResp response;
-    EXPECT_EQ(signIn(saml, &response, 1, issued.token), ysdk::kSignInRefused) << "revoked with the user's sessions";
+    EXPECT_EQ(signIn(saml, &response, 1, issued.token), ysdk::kCode<"SignInRefused">) << "revoked with the user's sessions";
     expectJournalClean({password, secretOf(issued.token), secretOf(second.token), contents.credential});
 }
 
@@ -249,7 +249,7 @@ TEST_F(SignInTest, TheTokenIsHandedBackWrittenToTheNamedFileOrToTheDefaultFile) 
     };
     int64_t liveBefore = liveSessions();
     _YLoginResp refused;
-    EXPECT_EQ(signIn(unwritable, &refused), ysdk::kTokenFileNotWritten);
+    EXPECT_EQ(signIn(unwritable, &refused), ysdk::kCode<"TokenFileNotWritten">);
     EXPECT_EQ(liveSessions(), liveBefore) << "the session of an unwritable token is revoked";
 }
 
@@ -262,7 +262,7 @@ TEST_F(SignInTest, SignOutEndsTheOpenSessionOrEverySessionOfItsUser) {
     std::string byDefault = defaultToken();
 
     _YLogoutParameters notOpen;
-    EXPECT_EQ(YSDKLogout(&notOpen), ysdk::kNotSignedIn);
+    EXPECT_EQ(YSDKLogout(&notOpen), ysdk::kCode<"NotSignedIn">);
 
     _YInitializeParameters session;
     session.token = first;
@@ -350,8 +350,8 @@ TEST_F(SignInTest, DockedMeansTheHubserveThatTheSettingsName) {
         {kHost, 0, true},
         {"HS1.Example.COM", 0, true},
         {"hs2.example.com", 0, false},
-        {"nowhere.example.com", ysdk::kNoStore, false},
-        {"bad/host", ysdk::kBadHostName, false},
+        {"nowhere.example.com", ysdk::kCode<"NoStore">, false},
+        {"bad/host", ysdk::kCode<"BadHostName">, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);

@@ -147,7 +147,7 @@ int workOnReadOnlyStore(const std::string& home, int32_t expectedClients) {
     backup.clientId = 1;
     backup.subclientId = 2;
     YBackupInfo info;
-    if (YSDKBackup(&backup, &info) != ysdk::kStoreFailure) return kWriteNotRefused;
+    if (YSDKBackup(&backup, &info) != ysdk::kCode<"StoreFailure">) return kWriteNotRefused;
     YSDKDeInitialize();
     return kListed;
 }

@@ -52,13 +52,13 @@ TEST(HostNameTest, OnlyPlainHostNamesAreAccepted) {
 TEST_F(StoreTest, RefusedHostNamesNeverReachAPath) {
     for (const std::string& host : std::vector<std::string>{"../escape", "a/b", "bad host", std::string(256, 'x'), ".", ".."}) {
         ysdk::admin::Status created = ysdk::admin::createStore(host);
-        EXPECT_EQ(created.code, ysdk::kBadHostName) << host;
+        EXPECT_EQ(created.code, ysdk::kCode<"BadHostName">) << host;
 
         _YInitializeParameters request;
         std::memcpy(request.hubserveHost, host.data(), std::min(host.size(), sizeof request.hubserveHost));
         YSDKResult code = YSDKInitialize(&request);
-        EXPECT_EQ(code, ysdk::kBadHostName) << host;
-        EXPECT_STREQ(YSDKGetErrorString(&code), ysdk::errorText(ysdk::kBadHostName));
+        EXPECT_EQ(code, ysdk::kCode<"BadHostName">) << host;
+        EXPECT_STREQ(YSDKGetErrorString(&code), ysdk::errorText(ysdk::kCode<"BadHostName">));
     }
     EXPECT_FALSE(std::filesystem::exists(root + "/escape.db"));
     EXPECT_FALSE(std::filesystem::exists(ysdk::storeFolder()) &&
@@ -73,7 +73,7 @@ TEST_F(StoreTest, AStoreIsPrivateVersionedAndMadeOnce) {
     EXPECT_EQ(fileMode(ysdk::storeFolder()), 0700);
     EXPECT_EQ(fileMode(path), 0600);
 
-    EXPECT_EQ(ysdk::admin::createStore("hs1.example.com").code, ysdk::kStoreExists);
+    EXPECT_EQ(ysdk::admin::createStore("hs1.example.com").code, ysdk::kCode<"StoreExists">);
 
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("hs1.EXAMPLE.com", &store), 0);
@@ -87,7 +87,7 @@ TEST_F(StoreTest, AStoreIsPrivateVersionedAndMadeOnce) {
 
 TEST_F(StoreTest, AHostWithoutAStoreIsNotKnown) {
     std::unique_ptr<ysdk::Store> store;
-    EXPECT_EQ(ysdk::Store::open("nowhere.example.com", &store), ysdk::kNoStore);
+    EXPECT_EQ(ysdk::Store::open("nowhere.example.com", &store), ysdk::kCode<"NoStore">);
     EXPECT_FALSE(std::filesystem::exists(root + "/hubserve/nowhere.example.com.db"));
 }
 

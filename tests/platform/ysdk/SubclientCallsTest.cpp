@@ -40,12 +40,12 @@ TEST_F(SubclientCallsTest, ACreateIsRefusedForATakenNameAndAnUnknownLevel) {
         _YSetSubclientParameters request;
         YSDKResult code;
     } cases[] = {
-        {"a name taken in another case", creation("HOME"), ysdk::kNameTaken},
+        {"a name taken in another case", creation("HOME"), ysdk::kCode<"NameTaken">},
         {"a backup set of another client", [] { auto r = creation("x"); r.backupSetId = 5; return r; }(),
-         ysdk::kNoSuchEntity},
+         ysdk::kCode<"NoSuchEntity">},
         {"no such storage policy", [] { auto r = creation("x"); r.storagePolicyId = 99; return r; }(),
-         ysdk::kNoSuchEntity},
-        {"an unknown operation", [] { auto r = creation("x"); r.operation = 2; return r; }(), ysdk::kBadRequest},
+         ysdk::kCode<"NoSuchEntity">},
+        {"an unknown operation", [] { auto r = creation("x"); r.operation = 2; return r; }(), ysdk::kCode<"BadRequest">},
         {"a new name", creation("fresh"), 0},
     };
     for (const Case& c : cases) {
@@ -60,10 +60,10 @@ TEST_F(SubclientCallsTest, DeleteRefusesTheDefaultAndAnUnknownSubclient) {
     request.subclientId = 1;
     EXPECT_EQ(YSDKDeleteSubclient(&request), 0x30c);
     request.subclientId = 999;
-    EXPECT_EQ(YSDKDeleteSubclient(&request), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKDeleteSubclient(&request), ysdk::kCode<"NoSuchEntity">);
     request.subclientId = 3;
     EXPECT_EQ(YSDKDeleteSubclient(&request), 0);
-    EXPECT_EQ(YSDKDeleteSubclient(&request), ysdk::kNoSuchEntity) << "deleted once";
+    EXPECT_EQ(YSDKDeleteSubclient(&request), ysdk::kCode<"NoSuchEntity">) << "deleted once";
 }
 
 TEST_F(SubclientCallsTest, AModifyKeepsTheContentWithoutEntriesAndReplacesItWithSome) {
@@ -91,7 +91,7 @@ TEST_F(SubclientCallsTest, AModifyKeepsTheContentWithoutEntriesAndReplacesItWith
     ASSERT_EQ(YSDKSetSubclients(&request, &info), 0);
     EXPECT_EQ(contentOfHome(), (std::vector<std::string>{"/x", "/y"}));
     request.subclientId = 999;
-    EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kNoSuchEntity);
+    EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kCode<"NoSuchEntity">);
 }
 
 }  // namespace

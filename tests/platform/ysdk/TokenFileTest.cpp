@@ -26,9 +26,9 @@ TEST(TokenFileTextTest, TheTokenIsTheContentWithoutBlanksAroundIt) {
         {"blanks and CR LF", " \t" + token + " \r\n", 0, token},
         {"any text", "not a token", 0, "not a token"},
         {"4096 bytes", std::string(4096 - token.size(), ' ') + token, 0, token},
-        {"4097 bytes", std::string(4097 - token.size(), ' ') + token, ysdk::kNotSignedIn, "stale"},
-        {"blanks only", " \r\n\t\n", ysdk::kNotSignedIn, "stale"},
-        {"empty", "", ysdk::kNotSignedIn, "stale"},
+        {"4097 bytes", std::string(4097 - token.size(), ' ') + token, ysdk::kCode<"NotSignedIn">, "stale"},
+        {"blanks only", " \r\n\t\n", ysdk::kCode<"NotSignedIn">, "stale"},
+        {"empty", "", ysdk::kCode<"NotSignedIn">, "stale"},
     };
     for (const Case& c : cases) {
         std::string read = "stale";
@@ -41,8 +41,8 @@ TEST_F(TokenFileTest, AFifoIsNeitherReadNorReplaced) {
     const std::string fifo = root + "/fifo.token";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string token = "stale";
-    EXPECT_EQ(ysdk::readTokenFile(fifo, &token), ysdk::kNotSignedIn);
-    EXPECT_EQ(ysdk::writeTokenFile(fifo, "ytk1:hs1:" + std::string(64, 'a')), ysdk::kTokenFileNotWritten);
+    EXPECT_EQ(ysdk::readTokenFile(fifo, &token), ysdk::kCode<"NotSignedIn">);
+    EXPECT_EQ(ysdk::writeTokenFile(fifo, "ytk1:hs1:" + std::string(64, 'a')), ysdk::kCode<"TokenFileNotWritten">);
     struct stat st {};
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -1,0 +1,175 @@
+// The media calls: the listings of media agents, libraries, master drive
+// pools and their drive pools, scratch pools, drives, media and media
+// locations. Libraries, drives and media are one set of tables that the data
+// path lookups, these listings and the media commands share.
+//
+// A pair of a request (id and name) selects by id when the id is not 0, else
+// by name without regard to case when the name is not empty, else selects
+// everything at that level (pairCondition). Rows come in the order of their
+// ids. Every element is filled from its columns by name.
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+
+using namespace ysdk;
+
+namespace {
+
+std::string byMediaAgentAndLibrary(const Pair& mediaAgent, const Pair& library) {
+    return pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " AND " +
+           pairCondition("l.id", "l.name", 3, library);
+}
+
+// An element that shows only an id and a name (media agents, pools of every kind).
+template <typename Element>
+bool fillIdAndName(const Row& row, Element& element) {
+    element.id = row.integer("id");
+    copyText(element.name, row.text("name"));
+    return true;
+}
+
+// Master drive pools and scratch pools are listed alike: by media agent and
+// library, from the table of their kind.
+template <typename Request, typename Pool>
+YSDKResult listLibraryPools(const char* name, const char* table, const Request* request, Pool** records,
+                            int32_t* count) {
+    if (!request) return kCode<"BadRequest">;
+    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
+    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
+    return listRows(name, pairFields({mediaAgent, library}),
+                    std::string("SELECT p.id, p.name FROM ") + table +
+                        " p JOIN libraries l ON l.id = p.library_id "
+                        "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
+                        byMediaAgentAndLibrary(mediaAgent, library) + " ORDER BY p.id",
+                    {mediaAgent.id, mediaAgent.name, library.id, library.name}, records, count, fillIdAndName<Pool>);
+}
+
+}  // namespace
+
+YSDKResult YSDKGetMediaAgents(_YMediaAgentInfo** records, int32_t* count) {
+    return listRows("YSDKGetMediaAgents", {}, "SELECT id, name FROM media_agents ORDER BY id", {}, records, count,
+                    fillIdAndName<_YMediaAgentInfo>);
+}
+
+YSDKResult YSDKGetMediaLibraries(const _YGetMediaLibrariesParameters* request, _YMediaLibraryInfo** records,
+                                 int32_t* count) {
+    if (!request) return kCode<"BadRequest">;
+    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
+    auto fill = [](const Row& row, _YMediaLibraryInfo& library, Store& store) {
+        library.id = row.integer("id");
+        copyText(library.name, row.text("name"));
+        library.libraryType = row.integer("type");
+        library.verifyRestriction = row.integer("verify_restriction");
+        library.enabled = row.integer("enabled");
+        Statement drives(store.handle(),
+                         "SELECT d.id FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
+                         "WHERE p.library_id = ?1 ORDER BY d.id",
+                         {library.id});
+        return readIds(drives, &library.driveIds);
+    };
+    return listRows("YSDKGetMediaLibraries", pairFields({mediaAgent}),
+                    "SELECT l.id, l.name, l.type, l.verify_restriction, l.enabled FROM libraries l "
+                    "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
+                        pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " ORDER BY l.id",
+                    {mediaAgent.id, mediaAgent.name}, records, count, fill);
+}
+
+YSDKResult YSDKGetMasterDrivePools(const _YGetMasterDrivePoolsParameters* request, _YMasterDrivePoolInfo** records,
+                                   int32_t* count) {
+    return listLibraryPools("YSDKGetMasterDrivePools", "master_drive_pools", request, records, count);
+}
+
+YSDKResult YSDKGetScratchPools(const _YGetScratchPoolsParameters* request, _YScratchPoolInfo** records,
+                               int32_t* count) {
+    return listLibraryPools("YSDKGetScratchPools", "scratch_pools", request, records, count);
+}
+
+// The drive pools of the master drive pools the request selects: of its
+// library (by id, else by name in any case, else every library) and of its
+// master drive pool (by id, else every one).
+YSDKResult YSDKGetDrivePools(const _YGetDrivePoolsParameters* request, _YDrivePoolInfo** records, int32_t* count) {
+    if (!request) return kCode<"BadRequest">;
+    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
+    Fields fields = pairFields({{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)}, library});
+    addPair(fields, "masterDrivePool", request->masterDrivePoolId, FieldText(request->masterDrivePoolName));
+    return listRows("YSDKGetDrivePools", std::move(fields),
+                    "SELECT d.id, d.name FROM drive_pools d JOIN master_drive_pools m ON m.id = d.master_pool_id "
+                    "JOIN libraries l ON l.id = m.library_id WHERE " +
+                        pairCondition("l.id", "l.name", 1, library) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
+                    {library.id, library.name, request->masterDrivePoolId}, records, count,
+                    fillIdAndName<_YDrivePoolInfo>);
+}
+
+YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** records, int32_t* count) {
+    if (!request) return kCode<"BadRequest">;
+    const Pair mediaAgent{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)};
+    const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
+    Fields fields = pairFields({mediaAgent, library});
+    fields.push_back({"masterDrivePool.id", std::to_string(request->masterDrivePoolId)});
+    auto fill = [](const Row& row, _YDriveInfo& drive) {
+        drive.id = row.integer("id");
+        copyText(drive.name, row.text("name"));
+        drive.driveValue = row.integer("value");
+        return true;
+    };
+    return listRows("YSDKGetDrives", std::move(fields),
+                    "SELECT d.id, d.name, d.value FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
+                    "JOIN libraries l ON l.id = p.library_id LEFT JOIN media_agents m ON m.id = l.media_agent_id "
+                    "WHERE " +
+                        byMediaAgentAndLibrary(mediaAgent, library) + " AND (?5 = 0 OR p.id = ?5) ORDER BY d.id",
+                    {mediaAgent.id, mediaAgent.name, library.id, library.name, request->masterDrivePoolId}, records,
+                    count, fill);
+}
+
+// The media of one library (selector 2) are what the barcode checks ask for.
+YSDKResult YSDKGetMedia(const _YGetMediaParameters* request, _YMediaInfo** records, int32_t* count) {
+    if (!request) return kCode<"BadRequest">;
+    const std::string libraryName = FieldText(request->libraryName);
+    Fields fields{{"selector", std::to_string(request->selector)}};
+    addPair(fields, "library", request->libraryId, libraryName);
+    Call call("YSDKGetMedia", fields);
+    if (call.code()) return call.code();
+    if (!records || !count || request->selector != 2) return kCode<"BadRequest">;
+    auto fill = [](const Row& row, _YMediaInfo& medium) {
+        medium.id = row.integer("id");
+        copyText(medium.barcode, row.text("barcode"));
+        copyText(medium.storagePolicy, row.text("storage_policy"));
+        copyText(medium.copy, row.text("copy"));
+        copyText(medium.location, row.text("location"));
+        copyText(medium.library, row.text("library"));
+        copyText(medium.status, row.text("status"));
+        medium.mediaValue = row.integer("media_value");
+        medium.barcodeCheckValue = row.integer("check_value");
+        copyText(medium.description, row.text("description"));
+        copyText(medium.retainUntilDate, row.text("retain_until"));
+        medium.libraryId = row.integer("library_id");
+        copyText(medium.lastExportTime, row.text("last_export_time"));
+        copyText(medium.creationTime, row.text("creation_time"));
+        copyText(medium.scratchPool, row.text("scratch_pool"));
+        copyText(medium.mediaType, row.text("media_type"));
+        copyText(medium.totalDataGB, row.text("total_data_gb"));
+        copyText(medium.lastBackupTime, row.text("last_backup_time"));
+        copyText(medium.lastRestoreTime, row.text("last_restore_time"));
+        return true;
+    };
+    return answerQuery(call,
+                       "SELECT m.id, m.barcode, m.storage_policy, m.copy, m.location, l.name AS library, m.status, "
+                       "m.media_value, m.check_value, m.description, m.retain_until, m.library_id, "
+                       "m.last_export_time, m.creation_time, COALESCE(s.name, '') AS scratch_pool, m.media_type, "
+                       "m.total_data_gb, m.last_backup_time, m.last_restore_time "
+                       "FROM media m JOIN libraries l ON l.id = m.library_id "
+                       "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id WHERE " +
+                           pairCondition("l.id", "l.name", 1, Pair{"library", request->libraryId, libraryName}) +
+                           " ORDER BY m.id",
+                       {request->libraryId, libraryName}, records, count, fill);
+}
+
+YSDKResult YSDKGetLocations(_YLocationInfo** records, int32_t* count) {
+    return listRows("YSDKGetLocations", {}, "SELECT id, name, type FROM locations ORDER BY id", {}, records, count,
+                    [](const Row& row, _YLocationInfo& location) {
+                        location.id = row.integer("id");
+                        copyText(location.name, row.text("name"));
+                        location.type = row.integer("type");
+                        return true;
+                    });
+}

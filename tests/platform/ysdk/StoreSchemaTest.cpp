@@ -1,0 +1,139 @@
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "kslib/Platform.h"
+#include "support/Harness.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Migrations.h"
+#include "ysdk/Store.h"
+
+namespace {
+
+using ytest::InstallTest;
+
+const std::string kSnapshot = std::string(YCMD_SOURCE_DIR) + "/tests/platform/ysdk/StoreSchema.txt";
+
+// SQL text with its comments removed and each run of white space made one
+// space; a table's columns each go on a line of their own, so that a step
+// shows in the snapshot's history as the lines it adds.
+std::string normalised(const std::string& sql, bool table) {
+    std::string flat;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        if (sql.compare(i, 2, "--") == 0) {
+            while (i < sql.size() && sql[i] != '\n') ++i;
+            continue;
+        }
+        const bool space = sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\n' || sql[i] == '\r';
+        if (!space) flat += sql[i];
+        else if (!flat.empty() && flat.back() != ' ') flat += ' ';
+    }
+    while (!flat.empty() && flat.back() == ' ') flat.pop_back();
+    if (!table) return flat;
+    std::string lines;
+    int depth = 0;
+    for (size_t i = 0; i < flat.size(); ++i) {
+        const char c = flat[i];
+        if (c == ')' && --depth == 0) lines += '\n';
+        lines += c;
+        const bool opensTable = c == '(' && depth++ == 0;
+        if (opensTable || (c == ',' && depth == 1)) {
+            lines += "\n    ";
+            if (i + 1 < flat.size() && flat[i + 1] == ' ') ++i;
+        }
+    }
+    return lines;
+}
+
+// The schema of a store: its version, then every object of sqlite_master by
+// type and name.
+std::string schemaOf(sqlite3* db) {
+    std::string schema;
+    ysdk::Statement version(db, "PRAGMA user_version");
+    if (version.step() == ysdk::Statement::Step::Row) schema += "user_version " + version.text(0) + "\n";
+    ysdk::Statement objects(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    while (objects.step() == ysdk::Statement::Step::Row) {
+        const std::string type = objects.text(0);
+        schema += "\n" + type + " " + objects.text(1) + " on " + objects.text(2) + "\n";
+        if (!objects.isNull(3)) schema += normalised(objects.text(3), type == "table") + "\n";
+    }
+    return schema;
+}
+
+std::string schemaOfStore(const std::string& host) {
+    std::unique_ptr<ysdk::Store> store;
+    if (ysdk::Store::open(host, &store) != 0) return "the store does not open";
+    return schemaOf(store->handle());
+}
+
+// A store as a build that knew only the first `steps` steps made it, recording
+// `version` as its schema version.
+bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
+    std::string path;
+    if (ysdk::storePath(host, &path) != 0 || !kslib::makePrivateFolder(ysdk::storeFolder())) return false;
+    sqlite3* db = nullptr;
+    bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    for (size_t i = 0; made && i < steps; ++i)
+        made = sqlite3_exec(db, ysdk::migrations()[i].sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A row of the first step's, which the later steps must keep.
+    const std::string marks = "PRAGMA user_version = " + std::to_string(version) + ";" +
+                              (steps > 0 ? "INSERT INTO clients(id, name) VALUES(7, 'kept');" : "");
+    made = made && sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
+class StoreSchemaTest : public InstallTest {};
+
+TEST_F(StoreSchemaTest, AFreshStoreHasTheSnapshotSchema) {
+    ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
+    const std::string schema = schemaOfStore("hs1");
+    ASSERT_NE(schema.find("user_version " + std::to_string(ysdk::migrations().size()) + "\n"), std::string::npos)
+        << schema;
+    // Regenerates the snapshot after a step is appended (see ysdk/Migrations.h).
+    if (std::getenv("YCMD_UPDATE_SCHEMA_SNAPSHOT")) ytest::writeFile(kSnapshot, schema);
+    EXPECT_EQ(schema, ytest::readFile(kSnapshot))
+        << "the schema differs from " << kSnapshot
+        << "; after appending a step, regenerate it as ysdk/Migrations.h says";
+}
+
+TEST_F(StoreSchemaTest, AStoreOfEveryEarlierStepUpgradesToTheSameSchema) {
+    ASSERT_TRUE(ysdk::admin::createStore("fresh").ok());
+    const std::string fresh = schemaOfStore("fresh");
+    for (size_t steps = 0; steps < ysdk::migrations().size(); ++steps) {
+        const std::string host = "step" + std::to_string(steps);
+        ASSERT_TRUE(makeStoreAtStep(host, steps, steps)) << steps;
+        EXPECT_EQ(schemaOfStore(host), fresh) << "upgraded from step " << steps;
+        if (steps == 0) continue;
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(host, &store), 0);
+        ysdk::Statement kept(store->handle(), "SELECT name FROM clients WHERE id = 7");
+        ASSERT_EQ(kept.step(), ysdk::Statement::Step::Row) << "upgraded from step " << steps;
+        EXPECT_EQ(kept.text(0), "kept");
+    }
+}
+
+TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
+    const size_t latest = ysdk::migrations().size();
+    ASSERT_TRUE(makeStoreAtStep("latest", latest, latest));
+    ASSERT_TRUE(makeStoreAtStep("later", latest, latest + 1));
+    std::unique_ptr<ysdk::Store> store;
+    EXPECT_EQ(ysdk::Store::open("latest", &store), 0);
+    EXPECT_EQ(ysdk::Store::open("later", &store), ysdk::kCode<"StoreFailure">);
+}
+
+TEST(StoreStepsTest, EveryStepHasANameOfItsOwnAndSql) {
+    std::set<std::string> names;
+    for (const ysdk::Migration& step : ysdk::migrations()) {
+        EXPECT_FALSE(step.name.empty());
+        EXPECT_TRUE(names.insert(std::string(step.name)).second) << step.name;
+        ASSERT_NE(step.sql, nullptr) << step.name;
+        EXPECT_TRUE(sqlite3_complete(step.sql)) << step.name;
+    }
+}
+
+}  // namespace
