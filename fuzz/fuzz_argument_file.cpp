@@ -83,12 +83,16 @@ void askForKey(InputFileParser& reader, const std::string& key, const std::set<s
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputFileParser reader;
     require(reader.UseAlphabets(alphabets(), "alphabets"));
-    require(reader.ParseText(std::string(reinterpret_cast<const char*>(data), size)) == 0);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    // A text with a NUL byte is refused whole and keeps nothing.
+    const bool hasNul = text.find('\0') != std::string::npos;
+    require(reader.ParseText(text) == (hasNul ? 0x303 : 0));
 
     std::list<std::string> lines{"first"};
     require(reader.GetAllLines(lines) == 0);
     require(lines.front() == "first");
     lines.pop_front();
+    require(!hasNul || lines.empty());
     std::set<std::string> lineSet(lines.begin(), lines.end());
     // Every getter is asked for a few keys the file names (the first ones, which
     // a long input cannot make quadratic) besides three fixed ones.

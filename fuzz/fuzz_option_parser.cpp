@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/CommandLine.h"
+#include "ycommand/CmdLineHelpers.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ Form formFor(char letter) {
     return static_cast<Form>(index);
 }
 
-void fetchValue(CommandLineW& parser, Form form) {
+// option: the word the value belongs to (without its dash), empty for none.
+void fetchValue(CommandLineW& parser, Form form, const std::string& option) {
     unsigned long size = 0;
     parser.getSize(size);
     switch (form) {
@@ -39,7 +41,9 @@ void fetchValue(CommandLineW& parser, Form form) {
         std::string value = "stale";
         bool taken = parser.getArgument(value, form == Form::QuotedText);
         require(taken ? value.size() < size : value.empty());
-        if (taken && parser.isArgvMode()) require(value.empty() || value[0] != '-');
+        // Only a password or token option takes a word that begins with a dash.
+        if (taken && parser.isArgvMode())
+            require(value.empty() || value[0] != '-' || isMaskedOption(("-" + option).c_str()));
         return;
     }
     case Form::Integer: {
@@ -77,7 +81,7 @@ void fetchValue(CommandLineW& parser, Form form) {
 void runStringMode(const std::string& text, uint8_t control) {
     CommandLineW parser(text);
     require(parser.commandLine() == text);
-    if (control & 0x80) fetchValue(parser, static_cast<Form>(control % 7));
+    if (control & 0x80) fetchValue(parser, static_cast<Form>(control % 7), "");
     // Each option word and its value move the scan forward, so the loop is bounded.
     size_t steps = 0;
     for (;;) {
@@ -85,7 +89,7 @@ void runStringMode(const std::string& text, uint8_t control) {
         if (option.empty()) break;
         require(++steps <= text.size());
         require(option.find_first_of(" \t") == std::string::npos);
-        fetchValue(parser, formFor(option[0]));
+        fetchValue(parser, formFor(option[0]), option);
     }
     // An empty word comes from a lone dash or from the end; the end stays empty.
     unsigned long rest = 0;
@@ -107,11 +111,11 @@ void runArgvMode(const std::string& text, uint8_t control) {
     const int firstWord = control % 3;
     CommandLineW parser(static_cast<int>(words.size()), firstWord, argv.data());
     require(parser.commandLine().empty());
-    if (control & 0x80) fetchValue(parser, static_cast<Form>(control % 7));
+    if (control & 0x80) fetchValue(parser, static_cast<Form>(control % 7), "");
     for (;;) {
         const std::string& option = parser.getNextOption();
         if (option.empty()) break;
-        fetchValue(parser, formFor(option[0]));
+        fetchValue(parser, formFor(option[0]), option);
     }
 }
 

@@ -106,21 +106,27 @@ std::string RetCmdLineStringExcludingPAssword(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         out += secretFollows ? kMaskedValue : argv[i];
         out += ' ';
-        secretFollows = isPasswordOption(argv[i]) || isTokenOption(argv[i]);
+        secretFollows = isMaskedOption(argv[i]);
     }
     return out;
 }
 
+bool isMaskedOption(const char* word) { return isPasswordOption(word) || isTokenOption(word); }
+
 void WipeSecretArguments(int argc, char** argv) {
     bool secretFollows = false;
+    // The word right after a secret option is its value, whatever it begins with.
+    bool valueWord = false;
     for (int i = 0; i < argc; ++i) {
         char* word = argv[i];
         if (!word) continue;
         // In string mode a value runs on over the words up to the next option.
-        if (word[0] == '-') {
-            secretFollows = isPasswordOption(word) || isTokenOption(word);
+        if (word[0] == '-' && !valueWord) {
+            secretFollows = isMaskedOption(word);
+            valueWord = secretFollows;
             continue;
         }
         if (secretFollows) std::memset(word, 'x', std::strlen(word));
+        valueWord = false;
     }
 }

@@ -7,6 +7,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "ycommand/CmdLineHelpers.h"
+
 CommandLineW::CommandLineW(const std::string& text) { setCommandLine(text); }
 
 // The option text can hold passwords: its copies are cleared before release.
@@ -82,7 +84,8 @@ bool CommandLineW::getArgument(char* buffer, bool keepQuotes) {
         if (keepQuotes) *to++ = quote;
         stop = close;
     } else {
-        char previous = from == copy_.get() ? *from : from[-1];
+        // The value of a secret option may begin with a dash: that dash starts no option.
+        char previous = from == copy_.get() || secretValue() ? *from : from[-1];
         stop = from;
         while (*stop != '\0' && !(*stop == '-' && previous == ' ')) previous = *stop++;
         size_t length = static_cast<size_t>(stop - from);
@@ -99,11 +102,13 @@ bool CommandLineW::getArgument(char* buffer, bool keepQuotes) {
 }
 
 bool CommandLineW::getArgsValue(char* buffer) {
-    if (!argvMode_ || index_ >= argc_ || !argv_[index_] || argv_[index_][0] == '-') return false;
+    if (!argvMode_ || index_ >= argc_ || !argv_[index_] || (argv_[index_][0] == '-' && !secretValue())) return false;
     std::strcpy(buffer, argv_[index_]);
     ++index_;
     return true;
 }
+
+bool CommandLineW::secretValue() const { return isMaskedOption(("-" + option_).c_str()); }
 
 void CommandLineW::getSize(unsigned long& size) {
     if (argvMode_) {

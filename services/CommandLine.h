@@ -40,6 +40,9 @@ public:
 private:
     void setCommandLine(const std::string& text);
     void setOption();
+    // Whether the current option takes a password or token: its value is the
+    // next word (argv mode) or text (string mode) even when it begins with a dash.
+    bool secretValue() const;
 
     std::string commandLine_;
     std::unique_ptr<char[]> copy_;

@@ -9,9 +9,9 @@ int32_t LowSigned32(int64_t value) {
     return static_cast<int32_t>(low >= 0x80000000LL ? low - 0x100000000LL : low);
 }
 
-int OpenDestination(const std::string& path) { return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+int OpenDestination(const std::string& path) { return kslib::openOutputFile(path, 0666, O_RDWR); }
 
-std::string ErrorText(int code) { return std::strerror(code); }
+std::string ErrorText(int code) { return kslib::fileErrorText(code); }
 
 SessionToken::~SessionToken() {
     WipeSecret(record.credential, sizeof record.credential);

@@ -12,9 +12,10 @@
 int32_t LowSigned32(int64_t value);
 
 // Opens (creates or empties) a destination file for reading and writing, with
-// mode 0666 less the umask; -1 with errno set when it cannot.
+// mode 0666 less the umask; -1 with errno set when it cannot. Only a regular
+// file or a new one is taken (kslib::openOutputFile), so it is never waited on.
 int OpenDestination(const std::string& path);
-// The text of an errno code.
+// The text of an errno code of the file helpers ("not a regular file" for EINVAL).
 std::string ErrorText(int code);
 
 // The token record of the session and what is built from it: the user name

@@ -131,6 +131,13 @@ void InputFileParser::Decrypt(const char* in, char* out, unsigned long n) const 
 
 void InputFileParser::SetLastError(int code) { lastError_ = FillPlaceholders(GetErrorString(code), {}); }
 
+std::string InputFileParser::FileName() const { return fileName_.empty() ? "" : " [" + fileName_ + "]"; }
+
+int InputFileParser::NoValue(const std::string& key) {
+    lastError_ = "The argument file" + FileName() + " holds no value for the key [" + key + "].";
+    return kCodeNoValue;
+}
+
 const std::list<std::string>* InputFileParser::Find(const std::string& key) const {
     auto found = values_.find(key);
     if (found == values_.end() || found->second.empty()) return nullptr;
@@ -145,10 +152,21 @@ int InputFileParser::Parse(const char* fileName) {
         lastError_ = GetFormattedErrorString(GetErrorString(kCodeCannotOpen), {name, "af"});
         return kCodeCannotOpen;
     }
+    fileName_ = name;
     return ParseText(text);
 }
 
 int InputFileParser::ParseText(const std::string& text) {
+    // Checked before anything is kept, so that a refused file yields no value.
+    int lineNumber = 0;
+    const bool textOnly = forEachLine(text, [&](std::string_view line) {
+        ++lineNumber;
+        return line.find('\0') == std::string_view::npos;
+    });
+    if (!textOnly) {
+        lastError_ = "Line " + std::to_string(lineNumber) + " of the argument file" + FileName() + " holds a NUL byte.";
+        return kCodeInvalidValue;
+    }
     std::string currentKey, blockFirstValue;
     size_t blockSize = 0;
     forEachLine(text, [&](std::string_view whole) {
@@ -180,18 +198,18 @@ int InputFileParser::ParseText(const std::string& text) {
 
 int InputFileParser::GetValue(std::string key, std::string& value) {
     const auto* block = Find(key);
-    int code = block ? 0 : kCodeNoValue;
-    if (block) value = block->front();
-    SetLastError(code);
-    return code;
+    if (!block) return NoValue(key);
+    value = block->front();
+    SetLastError(0);
+    return 0;
 }
 
 int InputFileParser::GetValue(std::string key, int& value) {
     const auto* block = Find(key);
-    int code = block ? 0 : kCodeNoValue;
-    if (block) value = toInteger(block->front());
-    SetLastError(code);
-    return code;
+    if (!block) return NoValue(key);
+    value = toInteger(block->front());
+    SetLastError(0);
+    return 0;
 }
 
 int InputFileParser::GetValue(std::string key, bool& flag) {
@@ -226,10 +244,7 @@ int InputFileParser::GetTime(std::string key, std::string& value) {
 
 int InputFileParser::GetPassword(std::string key, std::string& value) {
     const auto* block = Find(key);
-    if (!block) {
-        SetLastError(kCodeNoValue);
-        return kCodeNoValue;
-    }
+    if (!block) return NoValue(key);
     InitSeed();
     if (!alphabetError_.empty()) {
         lastError_ = alphabetError_;
@@ -238,7 +253,8 @@ int InputFileParser::GetPassword(std::string key, std::string& value) {
     const std::string& stored = block->front();
     // The clear text and its terminator must fit the password buffer.
     if (stored.size() >= kPasswordBuffer) {
-        SetLastError(kCodeTooLong);
+        lastError_ = "The password of the key [" + key + "] in the argument file" + FileName() +
+                     " is longer than " + std::to_string(kPasswordBuffer - 1) + " characters.";
         return kCodeTooLong;
     }
     char clear[kPasswordBuffer];
@@ -251,10 +267,10 @@ int InputFileParser::GetPassword(std::string key, std::string& value) {
 
 int InputFileParser::GetValues(std::string key, std::list<std::string>& values) {
     const auto* block = Find(key);
-    int code = block ? 0 : kCodeNoValue;
-    if (block) values = *block;
-    SetLastError(code);
-    return code;
+    if (!block) return NoValue(key);
+    values = *block;
+    SetLastError(0);
+    return 0;
 }
 
 int InputFileParser::GetAllLines(std::list<std::string>& lines) const {

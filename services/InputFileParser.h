@@ -19,9 +19,11 @@ public:
     InputFileParser(const InputFileParser&) = delete;
     InputFileParser& operator=(const InputFileParser&) = delete;
 
-    // Reads the file; 0, or 0x30a when it cannot be read or is not a regular file.
+    // Reads the file; 0, 0x30a when it cannot be read or is not a regular
+    // file, or 0x303 when a line holds a NUL byte (the file is refused whole:
+    // a value would be cut short at it). Later texts name the file.
     int Parse(const char* fileName);
-    // Reads the text of an argument file as Parse reads the file's; answers 0.
+    // Reads the text of an argument file as Parse reads the file's; 0 or 0x303.
     int ParseText(const std::string& text);
     // Takes the password alphabets from the text of an alphabets file in
     // place of the file the setting names; name stands for the file in error
@@ -29,7 +31,8 @@ public:
     bool UseAlphabets(const std::string& text, const std::string& name);
 
     // The getters answer 0 or the code named and set the last-error text.
-    // The key's first value; 0x302 (value unchanged) when it has none.
+    // The key's first value; 0x302 (value unchanged) when it has none, with a
+    // text naming the key and the file.
     int GetValue(std::string key, std::string& value);
     // The first value read as atoi does (no digits give 0); 0x302 when none.
     int GetValue(std::string key, int& value);
@@ -41,8 +44,8 @@ public:
     int GetTime(std::string key, std::string& value);
     // The first value turned from the substitution form into clear text;
     // 0x302 when the key has none, 0x303 when the alphabets could not be read,
-    // 0x305 when the stored value is longer than 127 characters. The value is
-    // unchanged on every failure.
+    // 0x305 when the stored value is longer than 127 characters (a text naming
+    // the key and the file). The value is unchanged on every failure.
     int GetPassword(std::string key, std::string& value);
     // Replaces values with every value of the key in file order; 0x302 when none.
     int GetValues(std::string key, std::list<std::string>& values);
@@ -68,10 +71,15 @@ private:
     // The key's value block; null when the key has no value.
     const std::list<std::string>* Find(const std::string& key) const;
     void SetLastError(int code);
+    // 0x302 with its text, which names the key and the file.
+    int NoValue(const std::string& key);
+    // " [file]" after "argument file" in a text; empty for a text read in memory.
+    std::string FileName() const;
 
     std::map<std::string, std::list<std::string>> values_;
     std::list<std::string> lines_;
     std::string lastError_;
+    std::string fileName_;  // the file Parse read; empty for ParseText
     char alphabets_[kAlphabets][kAlphabetLength + 1] = {};
     bool alphabetsRead_ = false;
     std::string alphabetError_;  // empty when the alphabets are loaded

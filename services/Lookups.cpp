@@ -28,8 +28,8 @@ constexpr JobOperation kJobOperations[] = {
 bool isExchangeDatabase(int appType) { return appType == 9 || appType == 15 || appType == 53; }
 
 // Reads one number as "%d" of sscanf does: white space, an optional sign and
-// at least one digit. Numbers beyond the range of int saturate.
-bool readNumber(const char*& cursor, int& value) {
+// at least one digit. A number beyond the range of int clears fits.
+bool readNumber(const char*& cursor, int& value, bool& fits) {
     const char* p = cursor;
     while (std::isspace(static_cast<unsigned char>(*p))) ++p;
     bool negative = *p == '-';
@@ -39,27 +39,31 @@ bool readNumber(const char*& cursor, int& value) {
     for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
         number = std::min<long long>(number * 10 + (*p - '0'), 1LL << 32);
     if (negative) number = -number;
+    fits = fits && number >= INT_MIN && number <= INT_MAX;
     value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
     cursor = p;
     return true;
 }
 
 // The six numbers of "%d/%d/%d %d:%d:%d"; reading stops at the first piece
-// that does not fit, and the numbers not read stay 0.
-void readDateTime(const char* text, int (&numbers)[6]) {
+// that does not fit, and the numbers not read stay 0. False when a number
+// read lies beyond the range of int.
+bool readDateTime(const char* text, int (&numbers)[6]) {
+    bool fits = true;
     const char* p = text;
     for (int i = 0; i < 6; ++i) {
         if (i == 1 || i == 2) {
-            if (*p != '/') return;
+            if (*p != '/') return fits;
             ++p;
         } else if (i == 3) {
             while (std::isspace(static_cast<unsigned char>(*p))) ++p;
         } else if (i > 3) {
-            if (*p != ':') return;
+            if (*p != ':') return fits;
             ++p;
         }
-        if (!readNumber(p, numbers[i])) return;
+        if (!readNumber(p, numbers[i], fits)) return fits;
     }
+    return fits;
 }
 
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
@@ -114,7 +118,8 @@ bool IsValidOperation(const char* state, int operation) {
 
 int VerifyTimeFormat(const std::string& text, int64_t& seconds) {
     int numbers[6] = {};
-    readDateTime(text.c_str(), numbers);
+    // A number that does not fit an int is out of range, never the number it would wrap to.
+    if (!readDateTime(text.c_str(), numbers)) return kTimeFieldOutOfRange;
     int month, day, year;
     if (numbers[0] <= 12) {
         month = numbers[0], day = numbers[1], year = numbers[2];

@@ -24,8 +24,9 @@ bool IsValidOperation(const char* state, int operation);
 
 // Reads "A/B/C hour:minute:second" (month/day/year, or year/month/day when A is
 // 13 or more) as a local date-time. Answers 0, 789 for a field out of range
-// (seconds unchanged) or 790 for a date-time that does not exist; from the
-// range check on, seconds receives mktime's result.
+// (a number beyond the range of int among them; seconds unchanged) or 790 for
+// a date-time that does not exist; from the range check on, seconds receives
+// mktime's result.
 int VerifyTimeFormat(const std::string& text, int64_t& seconds);
 int VerifyTimeFormat(std::string text);
 // Writes the local date-time of seconds as "month/day/year hour:minute:second"

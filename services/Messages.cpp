@@ -16,6 +16,13 @@ Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name
     return StopWith(code);
 }
 
+Stop AmbiguousName(OutputFormatter& out, const char* kind, const std::string& name) {
+    out.DisplayError(kErrInvalidArgument,
+                     "%s name %s is ambiguous: none has exactly this name and several differ from it only in case",
+                     kind, name.c_str());
+    return StopWith(kFailure);
+}
+
 Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& value, int code) {
     out.DisplayError(kErrInvalidArgument, "Invalid %s %s", what, value.c_str());
     return StopWith(code);

@@ -13,6 +13,10 @@ Stop NotSpecified(OutputFormatter& out, YCMDHelp& help, const char* what);
 // 0x303 "Invalid <kind> name <name>"; stops with code.
 Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name, int code = kFailure);
 
+// 0x303 "<kind> name <name> is ambiguous: ..." for a name that no record has
+// exactly while several have it in another case; stops with 2.
+Stop AmbiguousName(OutputFormatter& out, const char* kind, const std::string& name);
+
 // 0x303 "Invalid <what> <value>"; stops with code.
 Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& value, int code = kUsageError);
 

@@ -7,7 +7,7 @@
 
 Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal,
                         bool readerText) {
-    if ((code == kErrInvalidArgument || readerText) && !refusal.empty())
+    if ((code == kErrInvalidArgument || code == kErrTooLong || readerText) && !refusal.empty())
         out.DisplayError(ShownCode(code), "%s", refusal.c_str());
     else
         ReportArgumentFileError(out, code, file);

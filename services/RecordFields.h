@@ -90,7 +90,8 @@ struct Field {
 // How the Password rows of a record read their keys.
 enum class Passwords {
     Lenient,  // a value that cannot be turned into clear text leaves the field as it was
-    Strict,   // such a value ends the reading with its code (0x303 the alphabets, 0x305 too long)
+    Strict,   // such a value ends the reading with its code (0x303 the alphabets, 0x305 too long) and
+              // the reader's text, which names the key and the file
 };
 
 template <typename Record>
@@ -178,7 +179,9 @@ int ReadField(InputFileParser& file, const std::string& key, const Field<Record>
                         return 0;
                     }
                     const int code = file.GetPassword(key, value);
-                    return fields.passwords == Passwords::Strict && code != kErrMissingValue ? code : 0;
+                    if (fields.passwords == Passwords::Lenient || code == 0 || code == kErrMissingValue) return 0;
+                    file.GetLastError(error);
+                    return code;
                 }
                 if (row.kind == FieldKind::Time) {
                     const int code = file.GetTime(key, value);
@@ -240,8 +243,8 @@ int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Reco
 
 // Reports an argument file that could not be read and stops with 1: by the
 // reader's own text when it gave one and either the value was refused (0x303)
-// or `readerText` says so; otherwise by the SDK's text of the code, which
-// names the file.
+// or did not fit (0x305) or `readerText` says so; otherwise by the SDK's text
+// of the code, which names the file.
 Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal,
                         bool readerText = false);
 // The debug log's line for an argument file read: its path and the record.

@@ -30,7 +30,7 @@ Stop ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const st
         return kGoOn;
     }
     if (name.empty() && !requireChoice) return kGoOn;
-    return InvalidName(out, kind, name);
+    return NameNotFound(out, index, kind, name);
 }
 
 }  // namespace
@@ -58,7 +58,11 @@ Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedNam
     if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, sent, 0), clients)) return stop;
     index = FindNamed(clients, name, match, names);
     if (index >= 0) return kGoOn;
-    return InvalidName(out, "Client", name);
+    return NameNotFound(out, index, "Client", name);
+}
+
+Stop NameNotFound(OutputFormatter& out, int index, const char* kind, const std::string& name, int code) {
+    return index == kAmbiguousName ? AmbiguousName(out, kind, name) : InvalidName(out, kind, name, code);
 }
 
 Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId) {

@@ -25,8 +25,11 @@ enum class Match { First, Last };
 // How a look-up compares names: without regard to case; or, for a deletion or
 // a privileged change, a record of exactly the typed name (case included)
 // first, so that the record the user spelled out is the one changed, and only
-// without one without regard to case.
+// without one without regard to case. Without one, several records of the name
+// in other cases leave unsaid which was meant (a retried deletion whose record
+// is gone would take a twin): such a look-up finds kAmbiguousName.
 enum class Names { NoCase, ExactFirst };
+constexpr int kAmbiguousName = -2;
 
 // Whole-text comparison of a record's fixed name field without regard to case.
 bool SameNameNoCase(const char* field, size_t size, const std::string& name);
@@ -55,9 +58,21 @@ bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, N
     return false;
 }
 
-// Index of the first or the last record named `name` as `names` says; -1 for none.
+// Whether, with ExactFirst, no record has exactly the typed name and more than
+// one has it in another case.
+template <typename Record>
+bool NameIsAmbiguous(const SdkArray<Record>& records, const std::string& name, Names names) {
+    if (names != Names::ExactFirst || ComparesExactly(records, name, names)) return false;
+    int matches = 0;
+    for (const Record& record : records) matches += SameNameNoCase(record.name, name) ? 1 : 0;
+    return matches > 1;
+}
+
+// Index of the first or the last record named `name` as `names` says; -1 for
+// none, kAmbiguousName when NameIsAmbiguous.
 template <typename Record>
 int FindNamed(const SdkArray<Record>& records, const std::string& name, Match match, Names names = Names::NoCase) {
+    if (NameIsAmbiguous(records, name, names)) return kAmbiguousName;
     const bool exactly = ComparesExactly(records, name, names);
     int found = -1;
     for (int i = 0; i < records.size(); ++i) {
@@ -68,13 +83,18 @@ int FindNamed(const SdkArray<Record>& records, const std::string& name, Match ma
     return found;
 }
 
+// Reports a look-up that found no record (FindNamed's answer below 0): the
+// ambiguity (stops with 2), or 0x303 "Invalid <kind> name <name>" (stops with
+// code).
+Stop NameNotFound(OutputFormatter& out, int index, const char* kind, const std::string& name, int code = kFailure);
+
 // The id of the last record named `name` without regard to case; a miss is
-// reported (0x303 "Invalid <kind> name <name>") and stops with 2.
+// reported (NameNotFound) and stops with 2.
 template <typename Record>
 Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const std::string& name, const char* kind,
                    int& id, Names names = Names::NoCase) {
     const int index = FindNamed(records, name, Match::Last, names);
-    if (index < 0) return InvalidName(out, kind, name);
+    if (index < 0) return NameNotFound(out, index, kind, name);
     id = records.items[index].id;
     return kGoOn;
 }

@@ -5,8 +5,10 @@
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, the tape libraries and
 # the media the job lies on, a restore of an Oracle database, policy and group
-# changes, a server script, and a sign-out. Each command line is printed before
-# its output.
+# changes, a server script, a sign-out and a sign-in again. Each command line
+# is printed, shell-quoted so that it can be pasted, before its output. The
+# session stays signed in; the password is kept in a file only its owner may
+# read.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -38,8 +40,10 @@ nCmdOldParsing = 0
 sAlphabetFile = $source_dir/share/argfile-alphabets
 EOF
 
-# A password made here for this run only; it travels on standard input.
-password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
+# A password made here for this run only, in a file only its owner may read;
+# it travels on standard input.
+password_file=$demo/password.txt
+(umask 077 && head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$password_file" && echo >> "$password_file")
 
 failures=0
 # Shows the exit status of a command that failed and counts it.
@@ -47,17 +51,23 @@ failed() {
     echo "(exit status $1)"
     failures=$((failures + 1))
 }
+# The words as a shell reads them back: each one quoted as it needs.
+quoted() { printf ' %q' "$@"; }
+# Prints a command line that can be pasted, after a blank line.
+show() {
+    echo
+    echo "\$$(quoted "$@")"
+}
 # Prints a command line, then runs it; a failure is shown and counted.
 run() {
-    echo
-    echo "\$ $*"
+    show "$@"
     "$bin/$1" "${@:2}" || failed $?
 }
 # The same with the demo password on standard input.
 run_with_password() {
     echo
-    echo "\$ $*    (password on standard input)"
-    printf '%s\n' "$password" | "$bin/$1" "${@:2}" || failed $?
+    echo "\$$(quoted "$@") <$(quoted "$password_file")"
+    "$bin/$1" "${@:2}" < "$password_file" || failed $?
 }
 
 run ysdkadmin create "$host"
@@ -69,10 +79,9 @@ run ylist sp
 run yinfo subclient -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www
 
 # A backup of that subclient; the command prints the new job's id.
-echo
-echo "\$ yoperation backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www -t Y_FULL"
-job=$("$bin/yoperation" backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www \
-      -t Y_FULL | tr -d ' ') || failed $?
+backup=(yoperation backup -c web01 -a Y_LINUX_FS -i DefaultInstanceName -b defaultBackupSet -s www -t Y_FULL)
+show "${backup[@]}"
+job=$("$bin/${backup[0]}" "${backup[@]:1}" | tr -d ' ') || failed $?
 echo "$job"
 run ylist job
 run yoperation jobcontrol -o suspend -j "$job"
@@ -105,10 +114,13 @@ run ylist schedulepolicy -c files01
 # The Hubserve runs one of its own scripts for the file server.
 run yoperation execscript -dbn hubserv -sn GetClientStatus -c files01
 run ylogout
+# Signed in again, so that the session goes on by hand.
+run_with_password ylogin -u "$user"
 
 echo
 if [ "$failures" -ne 0 ]; then
     echo "The demo ended with $failures failed command(s)."
     exit 1
 fi
-echo "To go on by hand: export YCOMMAND_HOME=$demo PATH=$bin:\$PATH"
+echo "Signed in as $user; the password is in $password_file (readable only by you)."
+printf 'To go on by hand: export YCOMMAND_HOME=%q PATH=%q:"$PATH"\n' "$demo" "$bin"

@@ -56,7 +56,7 @@ int RunDelete(DeleteCall& call) {
     if (Stop stop = AskCapabilities(out, drill)) return stop.code();
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if (args.subclientName.empty()) return NotSpecified(out, call.frame.help, "SubClient").code();
+    if (args.subclientName.empty()) return NotSpecified(out, call.frame.help, "SubClient name").code();
     if (Stop stop = PrepareRequests(out, drill)) return stop.code();
     if (!CopyField(out, request.clientName, args.clientName, "Client name") ||
         !CopyField(out, request.appName, args.appTypeName, "Datapod") ||

@@ -52,7 +52,8 @@ bool IsLocalUser(const std::string& user) {
 // installed after the command.
 void setQuitFlag(int) { InterruptCallback.setQuitFlag(); }
 
-// Writes the delivered responses into the destination file.
+// Writes the delivered responses into the destination file. A failed write
+// stops the browse and is kept, so that the command names the file.
 class IdxBrowseClientRespCallbackYList : public IdxBrowseClientResp {
 public:
     IdxBrowseClientRespCallbackYList(kslib::Descriptor& file, std::string format)
@@ -64,7 +65,7 @@ public:
         if (format_ != kCsv) {
             std::string text;
             message->serialize(text, true);
-            return writeAll(file_.get(), text.data(), text.size()) == 0;
+            return Write(text);
         }
         if (!message->isSet(kResponseBrowseResult.index, kResponseClass, kResponseBrowseResult.id)) return true;
         HNMessageBase* result =
@@ -82,7 +83,7 @@ public:
                 "\"" + path + "\"," +
                 std::to_string(LowSigned32(file.getint64(kDataSize.field, kDataClass, kDataSize.id))) + "," +
                 std::to_string(file.getint64(kDataBackupTime.field, kDataClass, kDataBackupTime.id)) + "\r\n";
-            if (writeAll(file_.get(), line.data(), line.size()) != 0) return false;
+            if (!Write(line)) return false;
         }
         return true;
     }
@@ -92,9 +93,18 @@ public:
         for (size_t at = text.find(c); at != std::string::npos; at = text.find(c, at + 2)) text.insert(at, 1, '\\');
     }
 
+    // The code of the write that failed; 0 while every write went through.
+    int writeFailure() const { return writeFailure_; }
+
 private:
+    bool Write(const std::string& text) {
+        writeFailure_ = writeAll(file_.get(), text.data(), text.size());
+        return writeFailure_ == 0;
+    }
+
     kslib::Descriptor& file_;
     std::string format_;
+    int writeFailure_ = 0;
 };
 
 struct IndexFilesCall {
@@ -106,12 +116,15 @@ struct IndexFilesCall {
     bool sdkOpen = false;
 };
 
+Stop WriteFailed(IndexFilesCall& call, int failure) {
+    call.frame.out.DisplayError(kErrIndexBrowse, "Unable to write to destination file [%s], error [%s]",
+                                call.destination.value.c_str(), ErrorText(failure).c_str());
+    return StopWith(kFailure);
+}
+
 Stop WriteFraming(IndexFilesCall& call, kslib::Descriptor& file, const char* text) {
     const int failed = writeAll(file.get(), text, std::strlen(text));
-    if (failed == 0) return kGoOn;
-    call.frame.out.DisplayError(kErrIndexBrowse, "Unable to write to destination file [%s], error [%s]",
-                                call.destination.value.c_str(), ErrorText(failed).c_str());
-    return StopWith(kFailure);
+    return failed == 0 ? kGoOn : WriteFailed(call, failed);
 }
 
 Stop RefuseUserAccess(OutputFormatter& out, const std::string& reason) {
@@ -140,13 +153,14 @@ Stop ApplyUserAccess(IndexFilesCall& call, IdxBrowseClient& client) {
     return kGoOn;
 }
 
-// Steps 15 to 24: the destination file, the browse and the framing.
+// Steps 15 to 24: the destination file, the browse and the framing. A listing
+// that stops early (interrupted, or a write failed) is a failure, and its
+// file is left without the closing tag, so that it never reads as whole.
 Stop BrowseInto(IndexFilesCall& call, databrowse::BrowseRequest& request) {
     OutputFormatter& out = call.frame.out;
     // Without a destination there is nothing to write the responses into.
     if (call.destination.value.empty()) {
-        out.DisplayError(kErrIndexBrowse, "Unable to open destination file [%s], error [%s]", "",
-                         "no destination file given");
+        out.DisplayError(kErrIndexBrowse, "No destination file given: -dpath names the file the listing is written to");
         return StopWith(kFailure);
     }
     kslib::Descriptor file(OpenDestination(call.destination.value));
@@ -179,12 +193,19 @@ Stop BrowseInto(IndexFilesCall& call, databrowse::BrowseRequest& request) {
     } else {
         if (Stop stop = ApplyUserAccess(call, client)) return stop;
         const int browsed = client.Browse(nullptr, nullptr);
-        if (browsed != kBrowseDelivered && browsed != kBrowseInterrupted) {
+        client.cleanUpConfigurationOnHS();
+        if (sink.writeFailure() != 0) return WriteFailed(call, sink.writeFailure());
+        if (browsed == kBrowseInterrupted) {
+            out.DisplayError(kErrIndexBrowse,
+                             "The listing was interrupted: the destination file [%s] holds only part of it",
+                             call.destination.value.c_str());
+            return StopWith(kFailure);
+        }
+        if (browsed != kBrowseDelivered) {
             out.DisplayError(kErrIndexBrowse,
                              "Browse operation failed,check browse.log on mediaAgent for further details");
             ended = StopWith(kFailure);
         }
-        client.cleanUpConfigurationOnHS();
     }
     if (framed)
         if (Stop stop = WriteFraming(call, file, kClosing)) return stop;

@@ -58,6 +58,7 @@ Stop Resolve(OutputFormatter& out, const std::list<std::string>& names, ArchiveC
     std::string unknown;
     for (const std::string& name : names) {
         const int index = FindNamed(clients, name, Match::First, Names::ExactFirst);
+        if (index == kAmbiguousName) return AmbiguousName(out, "Client", name);
         if (index < 0) {
             unknown += name + kSeparator;
             continue;

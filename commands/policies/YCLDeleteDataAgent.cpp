@@ -88,7 +88,7 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop.code();
     // The last client of the name in any case, unless one is spelled exactly so.
     const int index = FindNamed(clients, clientName, Match::Last, Names::ExactFirst);
-    if (index < 0) return InvalidName(output, "Client", clientName).code();
+    if (index < 0) return NameNotFound(output, index, "Client", clientName).code();
     const _YClientInfo& client = clients.items[index];
     if (client.inactive == 1 && deconfigureOnly) {
         output.SPrintf("Client already de-configured\n");

@@ -50,7 +50,7 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
         return stop.code();
     // The last media agent of the name in any case, unless one is spelled exactly so.
     const int index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
-    if (index < 0) return InvalidName(output, "MediaAgent", name).code();
+    if (index < 0) return NameNotFound(output, index, "MediaAgent", name).code();
 
     _YConfigureClientParameters request;
     request.clientId = mediaAgents.items[index].id;

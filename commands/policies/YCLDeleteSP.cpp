@@ -18,6 +18,7 @@ namespace {
 Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    if (NameIsAmbiguous(policies, name, Names::ExactFirst)) return AmbiguousName(out, "Storage Policy", name);
     const bool exactly = ComparesExactly(policies, name, Names::ExactFirst);
     bool found = false;
     for (const _YStoragePolicyInfo& policy : policies) {

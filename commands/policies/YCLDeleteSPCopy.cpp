@@ -36,7 +36,7 @@ Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequ
     if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&listRequest, &copies.items, &copies.count), copies))
         return stop;
     const int index = FindNamed(copies, name, Match::Last, Names::ExactFirst);
-    if (index < 0) return InvalidName(out, "Storage Policy Copy", name);
+    if (index < 0) return NameNotFound(out, index, "Storage Policy Copy", name);
     const _YStoragePolicyCopyInfo* chosen = &copies.items[index];
     const bool secondarySnapExists = std::any_of(copies.begin(), copies.end(), [](const _YStoragePolicyCopyInfo& copy) {
         return copy.isPrimary == 0 && copy.isSnap != 0;

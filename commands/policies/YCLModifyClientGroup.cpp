@@ -106,7 +106,7 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
     SdkArray<_YClientGroupInfo> groups;
     if (Stop stop = Listed(output, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop.code();
     const int groupIndex = FindNamed(groups, record.clientGroupName, Match::First, Names::ExactFirst);
-    if (groupIndex < 0) return InvalidName(output, "ClientGroup", record.clientGroupName, kUsageError).code();
+    if (groupIndex < 0) return NameNotFound(output, groupIndex, "ClientGroup", record.clientGroupName, kUsageError).code();
     const _YClientGroupInfo& group = groups.items[groupIndex];
     request.clientGroupId = group.id;
 

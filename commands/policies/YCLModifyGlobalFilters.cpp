@@ -6,6 +6,7 @@
 
 #include <list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "commands/policies/FilterTypes.h"
@@ -24,22 +25,18 @@ Stop RefuseWithUsage(CommandFrame& frame, int code, const char* message) {
 }
 
 // Removes later equal patterns (case-sensitive, whole text), keeping the
-// order of the rest; each removal is logged.
+// order of the rest; each removal is logged. A hash set of the patterns seen
+// keeps it linear: lists of many thousand patterns are common.
 void RemoveDuplicates(std::vector<std::string>& patterns) {
+    std::unordered_set<std::string> seen;
+    seen.reserve(patterns.size());
     std::vector<std::string> kept;
-    for (const std::string& pattern : patterns) {
-        bool seen = false;
-        for (const std::string& earlier : kept) {
-            if (earlier == pattern) {
-                seen = true;
-                break;
-            }
-        }
-        if (seen) {
+    for (std::string& pattern : patterns) {
+        if (!seen.insert(pattern).second) {
             g_evDebug.debugLvl(1, "Duplicate entry in list [%s]", pattern.c_str());
             continue;
         }
-        kept.push_back(pattern);
+        kept.push_back(std::move(pattern));
     }
     patterns = std::move(kept);
 }
@@ -95,6 +92,8 @@ int yclModifyGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* 
         SdkArray<_YGlobalFilterInfo> families;
         if (Stop stop = Listed(output, YSDKGetGlobalFilters(&families.items, &families.count), families))
             return stop.code();
+        // No array is no answer, never "nothing stored": the stored patterns would be lost.
+        if (!families.items) return ListWithoutEntries(output).code();
         for (const _YGlobalFilterInfo& stored : families) {
             if (stored.filterType != request.filterType) continue;
             for (const _YFilterInfo& filter : stored.filters) request.patterns.push_back(FieldText(filter.pattern));

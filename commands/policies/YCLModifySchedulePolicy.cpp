@@ -52,7 +52,7 @@ Stop ResolvePolicy(OutputFormatter& out, const std::string& name, _YSetScheduleP
     if (Stop stop = Listed(out, YSDKGetSchedulePolicies(&everyPolicy, &policies.items, &policies.count), policies))
         return stop;
     const int index = FindNamed(policies, name, Match::First, Names::ExactFirst);
-    if (index < 0) return InvalidName(out, "Schedule policy", name);
+    if (index < 0) return NameNotFound(out, index, "Schedule policy", name);
     const _YSchedulePolicyInfo& policy = policies.items[index];
     if ((policy.flags & kGenericPolicy) == 0) {
         out.DisplayError(kErrInvalidArgument, "%s",
@@ -69,7 +69,7 @@ Stop ResolveGroup(OutputFormatter& out, const std::string& name, int& groupId) {
     SdkArray<_YClientGroupInfo> groups;
     if (Stop stop = Listed(out, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop;
     const int index = FindNamed(groups, name, Match::First, Names::ExactFirst);
-    if (index < 0) return InvalidName(out, "ClientGroup", name, kUsageError);
+    if (index < 0) return NameNotFound(out, index, "ClientGroup", name, kUsageError);
     groupId = groups.items[index].id;
     return kGoOn;
 }
@@ -94,7 +94,7 @@ Stop ResolveClientLevels(OutputFormatter& out, DrillDown& drill, const std::stri
     if (subclientName.empty()) return kGoOn;
     if (Stop stop = FetchSubclients(out, drill)) return stop;
     const int index = FindNamed(drill.subclients, subclientName, Match::Last, Names::ExactFirst);
-    if (index < 0) return InvalidName(out, "SubClient", subclientName);
+    if (index < 0) return NameNotFound(out, index, "SubClient", subclientName);
     subclientId = drill.subclients.items[index].id;
     return kGoOn;
 }

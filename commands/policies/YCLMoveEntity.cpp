@@ -112,6 +112,7 @@ Stop SearchSource(OutputFormatter& out, int sourceId, int agentType, const YCLMo
         return stop;
     // The last instance of the name in any case, unless one is spelled exactly so.
     const int index = FindNamed(instances, record.instanceName, Match::Last, Names::ExactFirst);
+    if (index == kAmbiguousName) return AmbiguousName(out, "Instance", record.instanceName);
     if (index < 0) return kGoOn;
     if (holder.found) {
         out.DisplayError(kErrInvalidArgument, "%s %s is present in more than one source clients specified",
@@ -129,11 +130,11 @@ Stop Move(OutputFormatter& out, const YCLMoveEntityArgs& record, int agentType, 
     // Each name takes the client spelled exactly so, else the destination the
     // last and a source the first that differs only in case.
     const int destination = FindNamed(clients, record.destinationClientName, Match::Last, Names::ExactFirst);
-    if (destination < 0) return InvalidName(out, "destination client", record.destinationClientName);
+    if (destination < 0) return NameNotFound(out, destination, "destination client", record.destinationClientName);
     std::vector<int> sourceIds;
     for (const std::string& source : record.sourceClients) {
         const int index = FindNamed(clients, source, Match::First, Names::ExactFirst);
-        if (index < 0) return InvalidName(out, "source client", source);
+        if (index < 0) return NameNotFound(out, index, "source client", source);
         sourceIds.push_back(clients.items[index].id);
     }
 

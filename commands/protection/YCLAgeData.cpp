@@ -186,7 +186,8 @@ Stop CheckByStoreId(AgeDataCall& call) {
 }
 
 // The typed confirmation of pruning on all copies, asked on the console in
-// every output mode. A read that fails never confirms and answers 1.
+// every output mode. Whatever does not confirm (a "no", a read that fails, a
+// wrong text) ends the command with 0.
 Stop Confirm(AgeDataCall& call) {
     YKsConsole console(true);
     if (console.ReadYesNo("This command deletes the job on all copies, do you want to continue (y/n) ? [n]",
@@ -201,7 +202,7 @@ Stop Confirm(AgeDataCall& call) {
     if (length <= 0) {
         call.out.SPrintf("Error: Failed to read user option\n");
         g_evDebug.debugLvl(0, "Error: Failed to read the string\n");
-        return StopWith(length < 0 ? kUsageError : kSuccess);
+        return StopWith(kSuccess);
     }
     if (strcasecmp(typed, kConfirmationText) != 0) {
         call.out.SPrintf("The input string is incorrect.");

@@ -17,6 +17,7 @@
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/OptionTables.h"
+#include "services/RequestXml.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr size_t kNameField = 1024;
 // The request XML of -inic goes to the argument file's name with this appended.
-constexpr const char* kXmlSuffix = "xml";
 // Advanced option positions that the Oracle rules set.
 constexpr int kAllInstancesPosition = 25;  // YB_BKP_ALL_INSTANCE
 constexpr int kOracleLogPosition = 26;     // YB_ORACLE_LOG_BKP
@@ -123,7 +123,7 @@ Stop CheckFieldSizes(BackupCall& call) {
                FitsField(out, kNameField, script.script, "Instance script");
     }
     if (fits && args.convertIni && !args.inputFile.empty())
-        fits = FitsField(out, kNameField - std::strlen(kXmlSuffix), args.inputFile, "Argument file name");
+        fits = RequestXmlFileFits(out, args.inputFile);
     return fits ? kGoOn : StopWith(kUsageError);
 }
 
@@ -489,14 +489,8 @@ int RunBackup(BackupCall& call) {
 
     YBackupInfo info;
     if (YSDKResult result = YSDKBackup(&call.request, &info)) return SdkFailed(out, result).code();
-    if (args.convertIni && !args.inputFile.empty()) {
-        const std::string requestFile = args.inputFile + kXmlSuffix;
-        if (int failure = writeToFile(requestFile, info.xml, 0600)) {
-            out.DisplayError(kErrWriteFailed, "Failed to write the request file %s: %s", requestFile.c_str(),
-                             std::strerror(failure));
-            return kFailure;
-        }
-    }
+    if (args.convertIni && !args.inputFile.empty())
+        if (Stop stop = WriteRequestXml(out, args.inputFile, info.xml)) return stop.code();
     if (!call.sdk.Close()) return kFailure;
 
     if (!args.convertIni) return PrintJobId(out, info.jobId);

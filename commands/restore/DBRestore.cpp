@@ -15,6 +15,7 @@
 #include "services/Messages.h"
 #include "services/OptionTables.h"
 #include "services/Pods.h"
+#include "services/RequestXml.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"

@@ -1,11 +1,10 @@
 #include "commands/restore/DBRestoreRequest.h"
 
-#include <cstdio>
 #include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "kslib/Files.h"
 #include "services/Messages.h"
 #include "services/OptionTables.h"
 
@@ -156,8 +155,8 @@ Stop CheckRestoreScript(OutputFormatter& out, const std::string& script, _YOracl
     if (script.empty()) return kGoOn;
     const size_t at = script.find('@');
     const std::string path = at == std::string::npos ? script : script.substr(at + 1);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
-    if (!file) {
+    // Only a regular file is a script; a FIFO is never waited on.
+    if (kslib::Descriptor(kslib::openRegularFile(path)).get() < 0) {
         out.DisplayError(kErrInvalidArgument, "Script file, %s, does not exist, please specify a valid file name",
                          path.c_str());
         return StopWith(kUsageError);

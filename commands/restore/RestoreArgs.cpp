@@ -115,6 +115,7 @@ const RecordFields<Args> _YCLRestoreArgs::fields{
         {.option = "inic", .field = &Args::inic, .kind = FieldKind::Flag},
     },
     .readerTextForEveryFailure = true,
+    .passwords = Passwords::Strict,
 };
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "kslib/Files.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kNameField = 1024;
-constexpr const char* kXmlSuffix = "xml";
 constexpr const char* kLocalAdminUser = "-localadmin";
 constexpr const char* kLocalUser = "-localuser";
 
@@ -89,15 +86,6 @@ Stop ResolveRestoreDrivePool(OutputFormatter& out, const std::string& libraryNam
         found = true;
     }
     return found ? kGoOn : InvalidName(out, "Drive Pool", drivePoolName);
-}
-
-bool RequestXmlFileFits(OutputFormatter& out, const std::string& inputFile) {
-    return FitsField(out, kNameField - std::strlen(kXmlSuffix), inputFile, "Argument file name");
-}
-
-Stop WriteRequestXml(OutputFormatter& out, const std::string& inputFile, const std::string& xml) {
-    if (int failure = writeToFile(inputFile + kXmlSuffix, xml, 0600)) return SdkFailed(out, failure);
-    return kGoOn;
 }
 
 int PrintRestoreOutcome(OutputFormatter& out, bool inic, int64_t jobId) {

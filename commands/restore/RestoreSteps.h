@@ -47,11 +47,5 @@ enum class DisabledLibrary {
 Stop ResolveRestoreDrivePool(OutputFormatter& out, const std::string& libraryName, const std::string& drivePoolName,
                              DisabledLibrary rule, int& drivePoolId);
 
-// The request XML of -inic goes to the argument file's name with "xml"
-// appended; that name must fit 1023 characters (0x305 otherwise).
-bool RequestXmlFileFits(OutputFormatter& out, const std::string& inputFile);
-// Writes it; a failure is reported with its code and the SDK's text for it.
-Stop WriteRequestXml(OutputFormatter& out, const std::string& inputFile, const std::string& xml);
-
 // The output of a restore: the job id, or 0 in its place for -inic.
 int PrintRestoreOutcome(OutputFormatter& out, bool inic, int64_t jobId);

@@ -1,14 +1,18 @@
 // yoperation restore and yoperation find. The dispatcher yclRestore hands the
 // command to the database body (DBRestore) for the Oracle agent types and to
-// the file-system body (Restore) for every other type it accepts. The
+// the file-system body (Restore) for every other type it accepts; a find of
+// an Oracle type is refused, since the database body only restores. The
 // file-system body serves file systems and the agents that restore like them:
 // it names the source client, agent type, instance, backup set and the source
 // paths (or a job, or a subclient), chooses a destination, options, a time
 // range and a data path; starts a restore job and prints its id, or searches
 // the index of protected files and writes the matches to the result file (-rf).
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +20,7 @@
 #include "commands/restore/RestoreArgs.h"
 #include "commands/restore/RestoreOptions.h"
 #include "commands/restore/RestoreSteps.h"
+#include "kslib/Files.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
@@ -23,6 +28,7 @@
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
+#include "services/RequestXml.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
@@ -373,21 +379,38 @@ Stop StartRestore(RestoreCall& call, YRestoreInfo& info) {
 }
 
 // Runs the search; the SDK writes the matches into the result file, when one
-// was named and can be opened.
+// was named. A result file that cannot be opened, or that does not take every
+// match, fails the command rather than lose the results.
 Stop Search(RestoreCall& call, YRestoreInfo& info) {
+    OutputFormatter& out = call.out;
     using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
     File results(nullptr, std::fclose);
     if (!call.resultFile.empty()) {
-        results.reset(std::fopen(call.resultFile.c_str(), "w+"));
-        if (results)
-            call.out.Printf("Results will be saved to the file '%s'.\n", call.resultFile.c_str());
-        else
-            call.out.Printf("Failed to open result file '%s'\n", call.resultFile.c_str());
+        const int fd = kslib::openOutputFile(call.resultFile, 0666, O_RDWR);
+        if (fd >= 0) results.reset(fdopen(fd, "w+"));
+        if (!results) {
+            const int failure = errno;
+            if (fd >= 0) close(fd);
+            out.DisplayError(kErrWriteFailed, "Failed to open result file '%s': %s", call.resultFile.c_str(),
+                             kslib::fileErrorText(failure).c_str());
+            return StopWith(kFailure);
+        }
+        out.Printf("Results will be saved to the file '%s'.\n", call.resultFile.c_str());
     }
+    errno = 0;
     const YSDKResult result = YSDKSearch(&call.request, &info, results.get());
+    const int writeError = errno;
     call.request.WipePasswords();
-    results.reset();
-    if (result != 0) return SdkFailed(call.out, result);
+    if (results) {
+        const int failure = std::ferror(results.get()) ? (writeError ? writeError : EIO) : 0;
+        const int closed = std::fclose(results.release()) == 0 ? 0 : errno;
+        if (failure || closed) {
+            out.DisplayError(kErrWriteFailed, "Failed to write result file '%s': %s", call.resultFile.c_str(),
+                             kslib::fileErrorText(failure ? failure : closed).c_str());
+            return StopWith(kFailure);
+        }
+    }
+    if (result != 0) return SdkFailed(out, result);
     info.jobId = kSearchDone;
     return kGoOn;
 }
@@ -527,7 +550,14 @@ int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::
             return kUsageError;
         }
     }
-    if (IsOneOf(agentType, kDatabaseRoadTypes))
+    if (IsOneOf(agentType, kDatabaseRoadTypes)) {
+        // A find only ever searches; the database body restores, over the database.
+        if (!restoreOrFind) {
+            formatter.DisplayError(kErrInvalidArgument, "Find is not supported for %s Datapod",
+                                   call.agentName.c_str());
+            return kUsageError;
+        }
         return DBRestore(std::move(args), agentType, mode, out, argvMode, argv, argc);
+    }
     return Restore(std::move(args), restoreOrFind, mode, out, argvMode, argv, argc);
 }

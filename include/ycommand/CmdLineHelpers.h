@@ -27,6 +27,9 @@ YCMD_API void deleteCmdLineArgs(char** words, int n);
 
 // True when the word is an option whose value is a password.
 YCMD_API bool isPasswordOption(const char* word);
+// True when the word is an option whose value is a password or a token: its
+// value is the next word whatever that begins with, and is never shown.
+bool isMaskedOption(const char* word);
 
 // "Command Line Parameters: " followed by every word and one blank after each.
 YCMD_API std::string RetCmdLineString(int argc, char** argv);
@@ -34,8 +37,9 @@ YCMD_API std::string RetCmdLineString(int argc, char** argv);
 YCMD_API std::string RetCmdLineStringExcludingPAssword(int argc, char** argv);
 
 // Overwrites with 'x' the values of the password and token options among the
-// words (every word after such an option up to the next word that starts with
-// '-', since in string mode a value can span words), leaving their lengths.
+// words (the word right after such an option, whatever it begins with, and
+// every further word up to the next word that starts with '-', since in string
+// mode a value can span words), leaving their lengths.
 // The process table shows a process's own words to every user for the whole
 // run: a tool copies its words for the command and then wipes its own.
 YCMD_API void WipeSecretArguments(int argc, char** argv);

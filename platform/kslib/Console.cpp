@@ -61,6 +61,9 @@ ByteRead readByte(char* c) {
 }
 
 // Reads one line into buffer (size bytes); -1 on a failure, else its length.
+// A NUL byte or a line that does not fit ends the read at once as a failure:
+// a NUL would cut the answer short, and reading on to the line end would never
+// end on endless input without one.
 int readLine(char* buffer, size_t size) {
     size_t length = 0;
     bool fits = true;
@@ -78,11 +81,11 @@ int readLine(char* buffer, size_t size) {
         }
         any = true;
         if (c == '\n') break;
-        // The rest of a line that does not fit is read and dropped.
-        if (length + 1 < size)
-            buffer[length++] = c;
-        else
+        if (c == '\0' || length + 1 >= size) {
             fits = false;
+            break;
+        }
+        buffer[length++] = c;
     }
     sodium_memzero(&c, sizeof c);
     if (fits && length > 0 && buffer[length - 1] == '\r') --length;

@@ -9,8 +9,9 @@
 //
 // One answer is one line; its line end (and a carriage return before it) is
 // not part of it. A last line without a line end still counts. End of input
-// before any character, a read error, or a line that does not fit the buffer
-// is a read failure.
+// before any character, a read error, a NUL byte or a line that does not fit
+// the buffer is a read failure; the last two end the read where they are
+// met, leaving the rest of the line unread.
 
 #include <cstddef>
 

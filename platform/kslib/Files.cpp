@@ -5,18 +5,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace kslib {
 
-int openRegularFile(const std::string& path, int flags) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+namespace {
+
+// Keeps a descriptor opened without blocking when it is one of a regular file:
+// emptied when asked, and blocking again, since reads and writes of a regular
+// file never wait. Anything else is closed: -1 with errno EISDIR for a folder,
+// EINVAL for a FIFO, device or socket, or the code of the step that failed.
+int keepRegularFile(int fd, bool empty) {
     if (fd < 0) return -1;
     struct stat st {};
     int refused = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
-    // Reads of a regular file never wait, so the blocking mode is restored for
-    // what the caller does with the descriptor.
+    if (!refused && empty && ftruncate(fd, 0) != 0) refused = errno;
     if (!refused && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
     if (refused) {
         ::close(fd);
@@ -25,6 +29,33 @@ int openRegularFile(const std::string& path, int flags) {
     }
     return fd;
 }
+
+// Whether the path names something that exists and is neither a regular file
+// nor a folder: such a thing is never opened for output.
+bool namesSpecialFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int openOutputFile(const std::string& path, mode_t mode, int access) {
+    // Looked at first, so that a device is never opened (opening one can act,
+    // a tape rewinds) and a FIFO is refused as what it is.
+    if (namesSpecialFile(path)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // O_NONBLOCK: what appears at the path meanwhile is never waited on either.
+    return keepRegularFile(::open(path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode), true);
+}
+
+int openRegularFile(const std::string& path, int flags) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    return keepRegularFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags), false);
+}
+
+std::string fileErrorText(int code) { return code == EINVAL ? "not a regular file" : std::strerror(code); }
 
 int Descriptor::close() {
     const int fd = fd_;
@@ -76,6 +107,17 @@ int setData(const std::string& path, const std::string& text, mode_t mode) {
 int writeToFile(const std::string& fileName, const std::string& text, mode_t mode) {
     return setData(fileName, text, mode);
 }
+
+namespace kslib {
+
+int writeOutputFile(const std::string& path, const std::string& text, mode_t mode) {
+    Descriptor file(openOutputFile(path, mode));
+    if (file.get() < 0) return errno;
+    if (int failed = writeAll(file.get(), text.data(), text.size())) return failed;
+    return file.close();
+}
+
+}  // namespace kslib
 
 namespace kslib {
 

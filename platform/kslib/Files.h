@@ -3,6 +3,7 @@
 // and a text written as the whole content of a file. Each answers 0 or the
 // errno-style code of the step that failed.
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -44,6 +45,23 @@ PrivateWrite writePrivateFile(const std::string& path, const std::string& text);
 // regular file (flags are added to the open flags, e.g. O_NOFOLLOW), or -1
 // with errno set; EISDIR for a folder, EINVAL for a FIFO, device or socket.
 int openRegularFile(const std::string& path, int flags = 0);
+
+// Opens a file that a command writes its output into, without ever waiting on
+// it: a new file is created with the mode (less the umask); an existing one is
+// taken only when it is a regular file, and is then emptied. access is O_WRONLY
+// or O_RDWR. -1 with errno set when it cannot: EISDIR for a folder, EINVAL for
+// a FIFO, device or socket (none of them is opened or touched), else the code
+// of the step that failed.
+int openOutputFile(const std::string& path, mode_t mode, int access = O_WRONLY);
+
+// Writes the text as the whole content of an output file opened as
+// openOutputFile opens it; 0 or the code of the step that failed (EIO for a
+// write that stops short).
+int writeOutputFile(const std::string& path, const std::string& text, mode_t mode);
+
+// The text of a code the file helpers answer; EINVAL, their answer for a path
+// that is no regular file, reads "not a regular file".
+std::string fileErrorText(int code);
 
 // Owns an open descriptor (or -1) and closes it when it goes out of scope
 // unless closed before.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -126,17 +127,18 @@ bool makePrivateFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+std::atomic<UserIdSource> g_userIdSource{nullptr};
+
+}  // namespace
+
 uid_t processUserId() {
-#ifdef YCMD_TEST_SEAMS
-    if (const char* text = std::getenv("YCMD_TEST_UID"); text && *text) {
-        char* end = nullptr;
-        errno = 0;
-        unsigned long uid = std::strtoul(text, &end, 10);
-        if (errno == 0 && *end == '\0') return static_cast<uid_t>(uid);
-    }
-#endif
-    return getuid();
+    const UserIdSource source = g_userIdSource.load();
+    return source ? source() : getuid();
 }
+
+void setUserIdSource(UserIdSource source) { g_userIdSource.store(source); }
 
 }  // namespace kslib
 

@@ -31,10 +31,13 @@ std::string settingsPath();
 // Creates a folder and its parents with mode 0700; true when it exists afterwards.
 bool makePrivateFolder(const std::string& path);
 
-// The real user id of the process. Only test builds (YCMD_TEST_SEAMS) let the
-// environment variable YCMD_TEST_UID stand in for it; a release build has no
-// way around getuid().
+// The real user id of the process: getuid(), whatever the environment holds.
 uid_t processUserId();
+// Only a test binary calls this: it puts a user id of its own in place of
+// getuid() for the whole process (null restores getuid()). Nothing outside the
+// process can reach it; no build reads a variable of the environment for it.
+using UserIdSource = uid_t (*)();
+void setUserIdSource(UserIdSource source);
 
 }  // namespace kslib
 

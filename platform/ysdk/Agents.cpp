@@ -10,6 +10,7 @@
 #include "sdk/YSDK.h"
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Refusals.h"
 
 using namespace ysdk;
 
@@ -97,7 +98,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
 
 YSDKResult requireAgent(Store& store, int clientId, int appType) {
     Statement query(store.handle(), "SELECT 1 FROM agents WHERE client_id = ?1 AND type_id = ?2", {clientId, appType});
-    return firstRow(query, kCode<"AgentNotInstalled">);
+    return requireAgentRow(store, query, clientId);
 }
 
 // The name of a storage policy given by id; an id of 0 names none (empty name).

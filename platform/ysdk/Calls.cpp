@@ -90,6 +90,7 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
 }
 
 Call::Call(const char* name, Fields fields, Needs needs) {
+    forgetRefusalText();
     ProcessSession* open = currentSession();
     if (!open || (needs == Needs::SignedIn && !open->signedIn)) {
         start_.code = kCode<"NotSignedIn">;

@@ -21,6 +21,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Refusals.h"
 
 using namespace ysdk;
 
@@ -90,7 +91,7 @@ YSDKResult agentState(Store& store, int clientId, int appType, bool* inactive) {
     Statement query(store.handle(), "SELECT min(inactive) FROM agents WHERE client_id = ?1 AND type_id = ?2",
                     {clientId, appType});
     if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
-    if (query.isNull(0)) return kCode<"AgentNotInstalled">;
+    if (query.isNull(0)) return agentNotInstalled(store, clientId);
     *inactive = query.integer(0) != 0;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/RestoreRules.h"
 
@@ -163,7 +164,7 @@ Fields dbRestoreFields(const _YDBRestoreParameters& request) {
 YSDKResult checkAgent(Store& store, const _YDBRestoreParameters& request) {
     Statement query(store.handle(), "SELECT id FROM agents WHERE client_id = ?1 AND type_id = ?2",
                     {request.sourceClientId, request.appType});
-    return firstRow(query, kCode<"AgentNotInstalled">);
+    return requireAgentRow(store, query, request.sourceClientId);
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
 constexpr const char* kUnknownText = "The Hubserve answered an error that has no description.";
 
 std::atomic<YSDKResult> lastError{0};
+// The refusal of this thread's last call that came with a text of its own.
+thread_local YSDKResult refusedCode = 0;
+thread_local std::string refusedText;
+
+// The refusal's own text for the code, or null.
+const char* refusalText(YSDKResult code) {
+    return code != 0 && code == refusedCode ? refusedText.c_str() : nullptr;
+}
 
 }  // namespace
 
@@ -61,10 +69,26 @@ YSDKResult rememberError(YSDKResult code) {
     return code;
 }
 
+YSDKResult refuseWithText(YSDKResult code, const std::string& text) {
+    refusedCode = code;
+    refusedText = text;
+    return rememberError(code);
+}
+
+void forgetRefusalText() {
+    refusedCode = 0;
+    refusedText.clear();
+}
+
 }  // namespace ysdk
 
 const char* YSDKGetErrorString(const YSDKResult* code) {
-    return code ? ysdk::errorText(*code) : ysdk::errorText(-1);
+    if (!code) return ysdk::errorText(-1);
+    const char* own = ysdk::refusalText(*code);
+    return own ? own : ysdk::errorText(*code);
 }
 
-const char* YSDKGetLastErrorString() { return ysdk::errorText(ysdk::lastError); }
+const char* YSDKGetLastErrorString() {
+    const char* own = ysdk::refusalText(ysdk::lastError);
+    return own ? own : ysdk::errorText(ysdk::lastError);
+}

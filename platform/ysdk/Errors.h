@@ -1,6 +1,8 @@
 #pragma once
 // Result codes of the stand-in Hubserve. YSDKGetErrorString answers a fixed
 // text for each of them; a code no list holds gets a generic text.
+// A refusal that names what was wrong (refuseWithText) answers its own text
+// instead, until the next call starts.
 // The only '%' in the texts is the "%s" of an SDK code's text that the
 // commands fill with values (FillPlaceholders). The commands never use a
 // text as a printf format.
@@ -21,6 +23,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "sdk/YSDKResult.h"
@@ -172,5 +175,10 @@ inline constexpr YSDKResult kCode = codes::valueNamed(Name.view());
 const char* errorText(YSDKResult code);
 // Keeps a call's answer other than 0 as the process's last error; answers it.
 YSDKResult rememberError(YSDKResult code);
+// The same for a refusal with a text of its own that names what was wrong
+// (the client, the path): YSDKGetErrorString answers that text for the code
+// in this thread until the next call starts (forgetRefusalText).
+YSDKResult refuseWithText(YSDKResult code, const std::string& text);
+void forgetRefusalText();
 
 }  // namespace ysdk

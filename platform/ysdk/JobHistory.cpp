@@ -17,6 +17,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/DateText.h"
 #include "ysdk/Jobs.h"
 
 namespace ysdk::history {
@@ -366,10 +367,11 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
 }  // namespace
 
 bool readLocalTime(const std::string& text, int64_t* seconds) {
-    int first = 0, second = 0, third = 0, hour = 0, minute = 0, sec = 0;
-    char end = 0;
-    const int read = std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &first, &second, &third, &hour, &minute, &sec, &end);
+    int fields[6] = {};
+    const int read = scanDateTime(text, fields);
     if (read != 5 && read != 6) return false;
+    const int first = fields[0], second = fields[1], third = fields[2], hour = fields[3], minute = fields[4],
+              sec = fields[5];
     int year = third, month = first, day = second;
     if (first > 12) year = first, month = second, day = third;
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||

@@ -26,6 +26,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/DateText.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/RequestText.h"
@@ -105,10 +106,9 @@ Fields restoreFields(const _YRestoreParameters& request) {
 // A date-time as the commands check it (month/day/year or year/month/day, then
 // hour:minute:second), in local time; false when it reads as neither.
 bool secondsOf(const std::string& text, int64_t* seconds) {
-    int a = 0, b = 0, c = 0, hour = 0, minute = 0, second = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &a, &b, &c, &hour, &minute, &second, &end) != 6)
-        return false;
+    int fields[6] = {};
+    if (scanDateTime(text, fields) != 6) return false;
+    const int a = fields[0], b = fields[1], c = fields[2], hour = fields[3], minute = fields[4], second = fields[5];
     std::tm calendar{};
     const bool yearFirst = a > 12;
     calendar.tm_year = (yearFirst ? a : c) - 1900;
@@ -258,7 +258,12 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
     }
     std::vector<IndexEntry> entries;
     if (YSDKResult failed = selectEntries(store, *request, &entries)) return failed;
-    if (entries.empty()) return kCode<"NoProtectedFiles">;
+    if (entries.empty())
+        return request->sourcePaths.empty()
+                   ? kCode<"NoProtectedFiles">
+                   : refuseWithText(kCode<"NoProtectedFiles">,
+                                    "None of the paths to restore was found among the protected files, the first "
+                                    "being " + request->sourcePaths.front() + ".");
     jobs::NewJob job = restore::restoreJob(*request);
     job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                   " destinationClient=" + FieldText(request->destinationClientName) +

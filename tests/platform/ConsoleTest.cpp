@@ -51,7 +51,8 @@ TEST(ConsoleTest, ReadTakesOneLineFromStandardInput) {
         {"\nbob\n", 256, 0, "", "bob"},
         {"bob", 256, 3, "bob", nullptr},
         {"", 256, -1, "", nullptr},
-        {"12345678\nnext\n", 8, -1, "", "next"},
+        // A line longer than the buffer fails at once; the rest of it is left unread.
+        {"12345678\nnext\n", 8, -1, "", ""},
         {"1234567\n", 8, 7, "1234567", nullptr},
     };
     for (const Case& c : cases) {
@@ -70,6 +71,42 @@ TEST(ConsoleTest, ReadTakesOneLineFromStandardInput) {
             }
         });
     }
+}
+
+// A line that holds a NUL byte is no answer: "y\0x" would read as "y".
+// Input without a line end is read only as far as the buffer goes, so that
+// endless input (standard input from /dev/zero, or a stream of one letter)
+// ends the read at once instead of holding it for ever.
+TEST(ConsoleTest, ANulByteOrAnOverlongLineFailsTheReadAtOnce) {
+    const std::string nul("y\0x\n", 4);
+    withInput(nul + "y\n", [&] {
+        YKsConsole console(true);
+        EXPECT_EQ(console.ReadYesNo("Continue (y/n) ? [n]", YKsConsole::kNo), YKsConsole::kNo);
+    });
+    withInput(std::string("ab\0c\nnext\n", 11), [&] {
+        char buffer[64] = "left over";
+        EXPECT_EQ(YKsConsole(true).Read(buffer, sizeof buffer, nullptr, false), -1);
+        EXPECT_STREQ(buffer, "");
+    });
+    withInput(std::string(60000, 'y') + "\ny\n", [&] {
+        EXPECT_EQ(YKsConsole(true).ReadYesNo("Continue (y/n) ? [n]", YKsConsole::kNo), YKsConsole::kNo);
+        std::string rest(70000, '\0');
+        const ssize_t left = read(STDIN_FILENO, rest.data(), rest.size());
+        EXPECT_GT(left, 59900) << "the read stopped where the buffer ended";
+    });
+    const int zeros = open("/dev/zero", O_RDONLY);
+    ASSERT_GE(zeros, 0);
+    const int devNull = open("/dev/null", O_WRONLY);
+    withDescriptor(STDERR_FILENO, devNull, [&] {
+        withDescriptor(STDIN_FILENO, zeros, [&] {
+            char buffer[32];
+            EXPECT_EQ(YKsConsole(true).Read(buffer, sizeof buffer, nullptr, false), -1);
+            EXPECT_EQ(YKsConsole(true).ReadYesNo("Continue (y/n) ? [n]", YKsConsole::kYes), YKsConsole::kNo);
+            EXPECT_EQ(YKsConsole(true).ReadPassword(buffer, nullptr, sizeof buffer), -1);
+        });
+    });
+    close(devNull);
+    close(zeros);
 }
 
 TEST(ConsoleTest, ReadPasswordTakesALineFromAPipeAndKeepsWithinItsBuffer) {

@@ -253,4 +253,65 @@ TEST_F(FilesTest, APrivateFileNeverReplacesWhatIsNotARegularFileOfItsOwn) {
     EXPECT_EQ(kslib::writePrivateFile(plain + "/secret", "text"), kslib::PrivateWrite::NotCreated);
 }
 
+// The output files of the commands (result, destination and request files)
+// are written only into a regular file or a new one. Everything else is
+// refused at once and left as it is: a FIFO with or without a reader, a
+// device, a socket, a folder.
+TEST_F(FilesTest, AnOutputFileIsARegularFileOrANewOne) {
+    const std::string fifo = root + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string readFifo = root + "/read-fifo";
+    ASSERT_EQ(mkfifo(readFifo.c_str(), 0600), 0);
+    const int reader = open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string socketPath = root + "/socket";
+    Socket listening(socketPath);
+    ASSERT_TRUE(listening.bound);
+    ASSERT_EQ(symlink(fifo.c_str(), (root + "/link-to-fifo").c_str()), 0);
+    const std::vector<std::pair<std::string, int>> refused = {
+        {fifo, EINVAL},     {readFifo, EINVAL},       {socketPath, EINVAL},
+        {"/dev/null", EINVAL}, {"/dev/full", EINVAL}, {root + "/link-to-fifo", EINVAL},
+        {root, EISDIR},     {root + "/missing/output", ENOENT}};
+    for (const auto& [path, code] : refused) {
+        for (int access : {O_WRONLY, O_RDWR}) {
+            errno = 0;
+            EXPECT_EQ(kslib::openOutputFile(path, 0666, access), -1) << path;
+            EXPECT_EQ(errno, code) << path;
+        }
+        EXPECT_EQ(kslib::writeOutputFile(path, "text", 0600), code) << path;
+    }
+    char unread = 0;
+    EXPECT_LE(read(reader, &unread, 1), 0) << "nothing reached the FIFO's reader";
+    close(reader);
+    EXPECT_EQ(kslib::fileErrorText(EINVAL), "not a regular file");
+    EXPECT_EQ(kslib::fileErrorText(ENOENT), std::strerror(ENOENT));
+
+    // A new file takes the mode less the umask; an existing one is emptied and
+    // keeps its mode; a link to a regular file writes that file.
+    const std::string fresh = root + "/fresh";
+    const int fd = kslib::openOutputFile(fresh, 0666, O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & (O_NONBLOCK | O_ACCMODE), O_RDWR) << "blocking again, read and write";
+    close(fd);
+    EXPECT_EQ(fileMode(fresh), 0644);
+    writeFile(fresh, std::string(1000, 'x'));
+    ASSERT_EQ(chmod(fresh.c_str(), 0600), 0);
+    EXPECT_EQ(kslib::writeOutputFile(fresh, "short", 0644), 0);
+    EXPECT_EQ(readFile(fresh), "short");
+    EXPECT_EQ(fileMode(fresh), 0600);
+    ASSERT_EQ(symlink(fresh.c_str(), (root + "/link").c_str()), 0);
+    EXPECT_EQ(kslib::writeOutputFile(root + "/link", everyByte(100000), 0644), 0);
+    EXPECT_EQ(readFile(fresh), everyByte(100000));
+}
+
+TEST_F(FilesTest, AnOutputFileThatCannotTakeItsTextIsReported) {
+    const std::string path = root + "/output";
+    {
+        ytest::FileSizeLimit limit(10);
+        EXPECT_EQ(kslib::writeOutputFile(path, std::string(11, 'x'), 0644), EFBIG);
+        EXPECT_EQ(kslib::writeOutputFile(path, std::string(10, 'x'), 0644), 0);
+    }
+    EXPECT_EQ(readFile(path), std::string(10, 'x'));
+}
+
 }  // namespace

@@ -74,6 +74,8 @@ TEST_F(ArchiveConfirmationTest, AsksForEachBitAskedAboutThatTheHubserveAnswers) 
          kArchiver, kReadFailed},
         {"an empty line after an invalid one", kArchiverJobs, 1, "maybe\n\n", Confirmation::Failed,
          kArchiver + kArchiver, kInvalid + kReadFailed},
+        {"a NUL byte after yes is a failed read", kArchiverJobs, 1, std::string("yes\0x\nyes\n", 10),
+         Confirmation::Failed, kArchiver, kReadFailed},
         {"archiver only: the reference copy bit is not asked", kArchiverJobs, 2, "", Confirmation::Confirmed, "", ""},
         {"archiver only: both bits", kArchiverJobs, 3, "yes\n", Confirmation::Confirmed, kArchiver, ""},
     };

@@ -134,6 +134,8 @@ TEST(CmdLineHelpersTest, LogTextsShowEveryWordOrMaskSecrets) {
         {{"ylogin", "-p", "-p", "s3cret", "-hs", "hs1"},
          head + "ylogin -p -p s3cret -hs hs1 ",
          head + "ylogin -p ***** ***** -hs hs1 "},
+        {{"ycreate", "-ntp", "-Secret9", "-n", "x"}, head + "ycreate -ntp -Secret9 -n x ",
+         head + "ycreate -ntp ***** -n x "},
         {{}, head, head},
     };
     for (const auto& c : cases) {
@@ -158,7 +160,10 @@ TEST(CmdLineHelpersTest, SecretValuesAreWipedFromTheWordsAndTheirLengthsKept) {
          {"ymodify", "-newpassword", "xx", "-p1", "x", "-ntp", "x"}},
         // In string mode a value runs on to the next option: every word of it goes.
         {{"ylogin", "-p", "two", "words", "-u", "admin"}, {"ylogin", "-p", "xxx", "xxxxx", "-u", "admin"}},
-        {{"ylogin", "-p", "-p", "s3cret"}, {"ylogin", "-p", "-p", "xxxxxx"}},
+        // The word right after a secret option is its value whatever it begins with.
+        {{"ylogin", "-p", "-p", "s3cret"}, {"ylogin", "-p", "xx", "xxxxxx"}},
+        {{"ycreate", "-ntp", "-Secret9", "-n", "x"}, {"ycreate", "-ntp", "xxxxxxxx", "-n", "x"}},
+        {{"ylist", "-tk", "-", "-tf", "keep"}, {"ylist", "-tk", "x", "-tf", "keep"}},
         // Names that nearly match are no secrets; a last option without a value leaves nothing to wipe.
         {{"ylist", "-pw", "keep", "-tkn", "keep", "-p", "", "-tf", "keep", "-ps"},
          {"ylist", "-pw", "keep", "-tkn", "keep", "-p", "", "-tf", "keep", "-ps"}},

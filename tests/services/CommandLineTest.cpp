@@ -89,6 +89,12 @@ TEST(CommandLineTest, StringModeReadsOptionsAndValues) {
         {" -n a-b -x", "oso", "o(n) s1(a-b) o(x)"},
         {" -u first\t-c x", "oso", "o(u) s1(first\t-c x) o()"},
         {" -n -5", "oso", "o(n) s1() o(5)"},
+        // The value of a password or token option is the next word whatever it begins with.
+        {" -ntp -Secret9 -n x", "osos", "o(ntp) s1(-Secret9) o(n) s1(x)"},
+        {" -TK -abc def -x", "oso", "o(TK) s1(-abc def) o(x)"},
+        {" -clp -", "os", "o(clp) s1(-)"},
+        {" -p -5", "oi", "o(p) i1(-5)"},
+        {" -pw -5", "oso", "o(pw) s1() o(5)"},
         {" -a", "os", "o(a) s0()"},
         {" -a ", "oso", "o(a) s1() o()"},
         // Quoted values: blanks, tabs and dashes kept; no escape character.
@@ -153,6 +159,12 @@ TEST(CommandLineTest, ArgvModeReadsOptionsAndValues) {
         // A word that begins with a dash is never a value, and a refused value consumes nothing.
         {{"t", "s", "-n", "-5"}, 2, "osilfFo", "o(n) s0() i0(0) l0(keep) f0(0) F0(1) o(5)"},
         {{"t", "s", "-a"}, 2, "oio", "o(a) i0(0) o()"},
+        // Except the value of a password or token option: the next word, whatever it begins with.
+        {{"t", "s", "-ntp", "-Secret9", "-n", "x"}, 2, "osos", "o(ntp) s1(-Secret9) o(n) s1(x)"},
+        {{"t", "s", "-Tk", "-"}, 2, "oso", "o(Tk) s1(-) o()"},
+        {{"t", "s", "-p", "-5"}, 2, "oi", "o(p) i1(-5)"},
+        {{"t", "s", "-p"}, 2, "os", "o(p) s0()"},
+        {{"t", "s", "-pw", "-5"}, 2, "oso", "o(pw) s0() o(5)"},
         // A lone dash gives an empty option word; stray words come back as option words.
         {{"t", "s", "-a", "-", "-b"}, 2, "ooo", "o(a) o() o(b)"},
         {{"t", "s", "-all", "xyz", "-h"}, 2, "oooo", "o(all) o(xyz) o(h) o()"},

@@ -83,7 +83,10 @@ TEST_F(InputFileParserTest, KeysAndValuesFollowTheFileFormat) {
         auto& reader = parse(c.file);
         EXPECT_EQ(firstValue(reader, c.key, c.code), c.value);
         EXPECT_EQ(allValues(reader, c.key), c.values);
-        EXPECT_EQ(lastError(), GetErrorString(c.code));
+        // A key without a value is named with the file.
+        EXPECT_EQ(lastError(), c.code == 0 ? GetErrorString(0)
+                                           : "The argument file [" + instance + "/args.txt] holds no value for the "
+                                             "key [" + c.key + "].");
     }
 }
 
@@ -251,12 +254,59 @@ TEST_F(InputFileParserTest, OverlongOrMissingPasswordsLeaveTheValue) {
         {"no value", "[password]\n", 0x302},
         {"no key", "[user]\nme\n", 0x302},
     };
-    for (const auto& c : cases) {
+    const std::string file = instance + "/args.txt";
+    const std::string texts[] = {
+        "The password of the key [password] in the argument file [" + file + "] is longer than 127 characters.",
+        "The argument file [" + file + "] holds no value for the key [password].",
+        "The argument file [" + file + "] holds no value for the key [password].",
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         auto& reader = parse(c.file);
         std::string value = "<unchanged>";
         EXPECT_EQ(reader.GetPassword("password", value), c.code) << c.name;
         EXPECT_EQ(value, "<unchanged>") << c.name;
-        EXPECT_EQ(lastError(), GetErrorString(c.code)) << c.name;
+        EXPECT_EQ(lastError(), texts[i]) << c.name;
+    }
+    // A text read in memory has no file to name.
+    InputFileParser text;
+    EXPECT_EQ(text.ParseText("[user]\nme\n"), 0);
+    std::string value;
+    EXPECT_EQ(text.GetValue("password", value), 0x302);
+    text.GetLastError(value);
+    EXPECT_EQ(value, "The argument file holds no value for the key [password].");
+}
+
+// A value holding a NUL byte would be cut short at it ("dept02\0zzz" would
+// name dept02): a file with a NUL byte on any line is refused whole.
+TEST_F(InputFileParserTest, ANulByteRefusesTheWholeFile) {
+    const std::string path = instance + "/nul.args";
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"in a value", std::string("[client]\ndept01\ndept02\0zzz\n", 27), 3},
+        {"in a key line", std::string("[cli\0ent]\ndept01\n", 17), 1},
+        {"in a comment", std::string("# note\0\n[client]\ndept01\n", 24), 1},
+        {"alone on a line", std::string("[client]\n\0\n", 11), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ytest::writeFile(path, c.text);
+        InputFileParser reader;
+        EXPECT_EQ(reader.Parse(path.c_str()), 0x303);
+        std::string text;
+        reader.GetLastError(text);
+        EXPECT_EQ(text, "Line " + std::to_string(c.line) + " of the argument file [" + path + "] holds a NUL byte.");
+        std::list<std::string> names{"<unchanged>"};
+        EXPECT_EQ(reader.GetValues("client", names), 0x302);
+        EXPECT_EQ(names, std::list<std::string>{"<unchanged>"});
+        InputFileParser inMemory;
+        EXPECT_EQ(inMemory.ParseText(c.text), 0x303);
+        inMemory.GetLastError(text);
+        EXPECT_EQ(text, "Line " + std::to_string(c.line) + " of the argument file holds a NUL byte.");
     }
 }
 

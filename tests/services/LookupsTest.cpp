@@ -60,6 +60,11 @@ TEST(VerifyTimeFormat, ReadsBothDateOrdersAndChecksEveryField) {
         {"no number at all", 789, kUntouched},
         {"1/2/2020 99999999999999999999:00:00", 789, kUntouched},
         {"-99999999999999999999/2/2020", 789, kUntouched},
+        // A year that does not fit an int is out of range, never a year it wraps to.
+        {"4294969296/1/1 00:00:00", 789, kUntouched},
+        {"1/1/4294969296 00:00:00", 789, kUntouched},
+        {"2147483648/1/1 00:00:00", 789, kUntouched},
+        {"1/1/2020 00:00:4294967355", 789, kUntouched},
     };
     checkTimes(cases, std::size(cases));
 }

@@ -86,6 +86,22 @@ private:
     std::string before_;
 };
 
+// While it lives, a write that would take a file of this process past `bytes`
+// fails with EFBIG (the file-size limit, with its signal ignored), as a write
+// to a full disk fails. Commands run under it in API mode, whose output stays
+// in memory; the store must not be written meanwhile (tracing off).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(size_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long before_ = 0;
+    void (*handler_)(int) = nullptr;
+};
+
 // A private installation root for one test: YCOMMAND_HOME points at a fresh
 // folder with an "Instance001" instance, the focus is set to it, and the
 // folder is removed afterwards.

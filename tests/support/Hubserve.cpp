@@ -1,10 +1,12 @@
 #include "support/Hubserve.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 #include <thread>
 
+#include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "ysdk/TokenFile.h"
 
@@ -26,11 +28,21 @@ void expectOk(const ysdk::admin::Status& status, const char* what) {
 
 }  // namespace
 
+namespace {
+
+// The user id an override puts in place of the process's own.
+std::atomic<uid_t> g_overriddenUserId{0};
+uid_t overriddenUserId() { return g_overriddenUserId.load(); }
+
+}  // namespace
+
 UserIdOverride::UserIdOverride(const char* uid) {
-    if (uid) setenv("YCMD_TEST_UID", uid, 1);
+    if (!uid) return;
+    g_overriddenUserId.store(static_cast<uid_t>(std::stoul(uid)));
+    kslib::setUserIdSource(overriddenUserId);
 }
 
-UserIdOverride::~UserIdOverride() { unsetenv("YCMD_TEST_UID"); }
+UserIdOverride::~UserIdOverride() { kslib::setUserIdSource(nullptr); }
 
 void HubserveTest::SetUp() {
     InstallTest::SetUp();

@@ -1,5 +1,6 @@
 // An Oracle restore started by yoperation in one process is listed by ylist
-// job in another; a database type the restore does not take is refused.
+// job in another; a database type the restore does not take is refused, and a
+// find on the database road starts no job.
 
 #include <string>
 
@@ -35,6 +36,22 @@ TEST_F(DBRestoreSessionTest, AnOracleRestoreIsListedAsAJob) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "restore: Error 0x303: Y_DB2 Datapod is not supported by this command\n");
     EXPECT_EQ(refused.out, "");
+}
+
+// A find only ever searches: on the Oracle road it is refused before the
+// session opens, and no job appears.
+TEST_F(DBRestoreSessionTest, AnOracleFindStartsNoJob) {
+    const ProcessRun before = runTool("ylist", {"job"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    clearJournal();
+    ProcessRun found = runTool("yoperation", {"find", "-sc", "linux01", "-a", "Y_ORACLE", "-i", "orcl"});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_EQ(found.err, "restore: Error 0x303: Find is not supported for Y_ORACLE Datapod\n");
+    EXPECT_EQ(found.out, "");
+    EXPECT_TRUE(journal("YSDKInitialize").empty()) << "no session was opened";
+    const ProcessRun after = runTool("ylist", {"job"});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, before.out);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The tools against what a careful attacker hands them: FIFOs and other files
-// that are no regular files where a file is read or written, control
+// that are no regular files where a file is read or written (a find's result
+// file among them), control
 // characters that would forge lines of the debug log, and secrets given on the
 // command line.
 
@@ -69,6 +70,21 @@ TEST_P(HardeningTest, AFifoGivenToReadIsRefusedAsAnUnreadableFile) {
         EXPECT_EQ(run.err, missing.err);
         EXPECT_TRUE(fifoUntouched());
     }
+}
+
+// A FIFO named as a find's result file held the search for ever. Now it is
+// refused at once with an error that names it, and nothing is searched.
+TEST_P(HardeningTest, AFifoAsTheResultFileOfAFindEndsItAtOnce) {
+    const std::string args = root + "/find.txt";
+    ytest::writeFile(args, "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n"
+                           "[sourcepaths]\n/etc\n");
+    clearJournal();
+    ProcessRun run = runTool("yoperation", {"find", "-af", args, "-rf", fifo});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "find: Error 0x70c: Failed to open result file '" + fifo + "': not a regular file\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(journal("YSDKSearch").empty());
+    EXPECT_TRUE(fifoUntouched());
 }
 
 // The private files a sign-in writes (the -oli file, a token file, the SAML

@@ -1,6 +1,7 @@
 // Storage policies and copies deleted by one tool process are gone for the
 // next: a backup lies on a policy's copies, a copy is deleted after the
-// operator types yes, and the policy itself after a no and then a yes.
+// operator types yes, and the policy itself after a no and then a yes; a
+// retried deletion never takes a copy named like the one it deleted.
 
 #include <algorithm>
 #include <sstream>
@@ -110,6 +111,21 @@ TEST_F(PolicyDeleteSessionTest, APolicyCreatedByOneProcessIsDeletedByAnother) {
     EXPECT_EQ(deleted.out, "Deleted storage policy successfully.\n");
     const std::vector<std::string> policies = listed({"sp"});
     EXPECT_EQ(std::find(policies.begin(), policies.end(), "SP_Scratch"), policies.end());
+}
+
+// A retried deletion whose copy is gone finds two copies named like it in
+// other cases: it refuses instead of deleting one of them.
+TEST_F(PolicyDeleteSessionTest, ARetriedDeletionWithTwoCaseTwinsLeftRefuses) {
+    EXPECT_EQ(listed({"spcopy", "-sp", "SP_Copies"}),
+              (std::vector<std::string>{"Primary", "Offsite", "offsite", "OFFSITE"}));
+    ProcessRun first = runTool("ydelete", {"spcopy", "-sp", "SP_Copies", "-spc", "OFFSITE"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    ProcessRun retried = runTool("ydelete", {"spcopy", "-sp", "SP_Copies", "-spc", "OFFSITE"});
+    EXPECT_EQ(retried.status, 2);
+    EXPECT_EQ(retried.err, "spcopy: Error 0x303: Storage Policy Copy name OFFSITE is ambiguous: none has exactly "
+                           "this name and several differ from it only in case\n");
+    EXPECT_EQ(retried.out, "");
+    EXPECT_EQ(listed({"spcopy", "-sp", "SP_Copies"}), (std::vector<std::string>{"Primary", "Offsite", "offsite"}));
 }
 
 }  // namespace

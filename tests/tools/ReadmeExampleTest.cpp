@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "services/Codes.h"
 #include "support/Harness.h"
 #include "ysdk/Admin.h"
 
@@ -31,6 +32,16 @@ TEST_F(ReadmeExampleTest, SignInReachesTheHubserveOfTheExampleSettings) {
     ProcessRun listed = runTool("ylist", {"client"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.err, "");
+}
+
+// The README's table of exit codes lists every code a command ends with, and
+// says how a code beyond one byte leaves a tool.
+TEST(ReadmeExitCodesTest, TheTableListsEveryCodeOfTheCommands) {
+    const std::string readme = readmeText();
+    for (int code : {kSuccess, kUsageError, kFailure, kDeclined})
+        EXPECT_NE(readme.find("\n| " + std::to_string(code) + " | "), std::string::npos) << code;
+    EXPECT_EQ(readme.find("\n| 4 | "), std::string::npos);
+    EXPECT_NE(readme.find("A code above 255 (or below 0) leaves a tool as 255"), std::string::npos);
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ TEST_F(CreateInstanceTest, TheFirstPolicyOfTheNameIsTaken) {
 }
 
 TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
-    const std::vector<std::string> secrets{"Pw-Host-1", "Pw-Connect-2", "Pw-Catalog-3", "Pw-Sql-4", "Pw-Db2-5"};
+    const std::vector<std::string> secrets{"Pw-Host-1", "Pw-Connect-2", "Pw-Catalog-3", "Pw-Sql-4", "Pw-Db2-5",
+                                           "-Pw-Dash-6"};
     const std::string file = root + "/secrets.args";
     ytest::writeFile(file, "[oracleconnectpassword]\n" + scramble(secrets[1]) + "\n[catalogpassword]\n" +
                                scramble(secrets[2]) + "\n[dbpassword]\n" + scramble(secrets[4]) + "\n");
@@ -247,13 +248,16 @@ TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
             " -c linux01 -a Y_DB2 -n S3" + suffix + " -dsp SP_Daily -csp SP_Weekly -lsp SP_Logs -dh /db2 -du u -af " + file,
             // A refused run shows its error and the usage line.
             kOracle + " -n S4 -ntp " + secrets[0] + " -ct maybe -af " + file,
+            // A password that begins with a dash is the value all the same, never an option.
+            kOracle + " -n S5" + suffix + " -ntp " + secrets[5],
         };
         for (const std::string& args : runs) {
             ytest::CommandRun run = ytest::runCommand(yclCreateInstance, args, mode);
             printed += run.out + run.err + run.output;
         }
     }
-    EXPECT_EQ(journal("YSDKSetInstances").size(), 6u);
+    EXPECT_EQ(journal("YSDKSetInstances").size(), 8u);
+    EXPECT_EQ(printed.find("Unsupported option"), std::string::npos) << printed;
     std::string journalled;
     for (const auto& entry : journal())
         for (const auto& field : entry.fields) journalled += field.value + "\n";
@@ -264,6 +268,25 @@ TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {
         EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
         EXPECT_EQ(journalled.find(secret), std::string::npos) << secret;
     }
+}
+
+// A password the argument file holds but the reader cannot take is the
+// reader's failure, told as such with the file: never a Hubserve error.
+TEST_F(CreateInstanceTest, APasswordTheReaderCannotTakeIsNamedWithItsFile) {
+    const std::string file = root + "/passwords.args";
+    ytest::writeFile(file, "[oracleconnectpassword]\n" + std::string(128, 'a') + "\n");
+    create(kOracle + " -n P1 -af " + file, 1, "",
+           "instance: Error 0x305: The password of the key [oracleconnectpassword] in the argument file [" + file +
+               "] is longer than 127 characters.\n",
+           "a password too long");
+    EXPECT_TRUE(calls().empty());
+
+    ytest::writeFile(file, "[oracleconnectpassword]\n" + scramble("Pw-1") + "\n");
+    setSetting("ArgumentFile", "sAlphabetFile", root + "/no-alphabets");
+    create(kOracle + " -n P2 -af " + file, 1, "",
+           "instance: Error 0x303: The password alphabets file [" + root + "/no-alphabets] cannot be opened\n",
+           "alphabets that cannot be read");
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(CreateInstanceTest, FailuresOfTheHubserve) {

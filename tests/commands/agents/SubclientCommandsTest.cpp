@@ -516,7 +516,7 @@ TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheLastMatch) {
         {"the default subclient", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s DEFAULT", 2,
          {Error("subclient: Error 0x30c: The operation is not allowed on the default subclient.\n")}},
         {"no subclient", " -c linux01 -a Y_LINUX_FS", 1,
-         {Error("subclient: Error 0x302: SubClient not specified\n"), Text(kDeleteUsage + ytest::kUsageHint)}},
+         {Error("subclient: Error 0x302: SubClient name not specified\n"), Text(kDeleteUsage + ytest::kUsageHint)}},
         {"no agent type", " -c linux01 -s home", 1,
          {Error("subclient: Error 0x302: Datapod not specified\n"), Text(kDeleteUsage + ytest::kUsageHint)}},
         {"no such subclient", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s nothing", 2,

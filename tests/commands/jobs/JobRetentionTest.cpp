@@ -94,6 +94,9 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
          {}, {}},
         {"a date that does not exist", " -j 101 -sp SP_Daily -spc Primary -rtn true -rd 02/30/2030 10:00", 1,
          {Error(RetentionError("0x316", "The date-time does not exist."))}, {}, {}},
+        // A year that does not fit an int would wrap to 2000 where it is read again.
+        {"a year beyond an int", " -j 101 -sp SP_Daily -spc Primary -rtn true -rd 4294969296/1/1 10:00", 1,
+         {Error(outOfRange)}, {}, {}},
         {"a policy name longer than its field", " -j 101 -sp " + std::string(1024, 'p') + " -spc Primary -rtn true",
          1, {Error(RetentionError("0x305", "Storage Policy name cannot be more than 1023 characters"))}, {}, {}},
         {"no job of that id, named whole", " -j 4294967297 -sp SP_Daily -spc Primary -rtn true", 2,

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -184,8 +186,12 @@ TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
         std::string file;  // "-" when no destination file may be created
     };
     const Case cases[] = {
-        {"browse answering 2 still closes", kFindData, files(""), "IdxBrowseClient::Browse", 2, 0, {},
-         "<OUTPUT></OUTPUT>"},
+        // An interrupted listing is a failure, and its file stays unclosed so
+        // that a script can tell it from a whole one.
+        {"an interrupted browse leaves the frame open", kFindData, files(""), "IdxBrowseClient::Browse", 2, 2,
+         {Error("backupfiles: Error 0x10c: The listing was interrupted: the destination file [" + destination +
+                "] holds only part of it\n")},
+         "<OUTPUT>"},
         {"browse failing", kFindData, files(""), "IdxBrowseClient::Browse", 5, 2,
          {Error("backupfiles: Error 0x10c: Browse operation failed,check browse.log on mediaAgent for further "
                 "details\n")},
@@ -201,8 +207,8 @@ TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
         {"no argument file", kFindData, " -af " + root + "/none.xml -dpath " + destination, nullptr, 0, 1,
          {Error("backupfiles: Error 0x304: Failed to read the input file[" + root + "/none.xml].\n")}, "-"},
         {"argument file without destination", kFindData, " -af " + request, nullptr, 0, 2,
-         {Error("backupfiles: Error 0x10c: Unable to open destination file [], error [no destination file "
-                "given]\n")},
+         {Error("backupfiles: Error 0x10c: No destination file given: -dpath names the file the listing is "
+                "written to\n")},
          "-"},
         {"destination in a missing folder", kFindData, " -af " + request + " -dpath " + root + "/no/such", nullptr, 0,
          2,
@@ -235,20 +241,51 @@ TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
     }
 }
 
-TEST_F(ListIndexFilesTest, AFailedWriteEndsTheCommandWithCodeTwo) {
-    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to fail writes";
-    const std::string browseFailed =
-        "backupfiles: Error 0x10c: Browse operation failed,check browse.log on mediaAgent for further details\n";
+// The destination is a regular file or a new one: anything else is refused
+// at once and left as it was, a FIFO held the command for ever.
+TEST_F(ListIndexFilesTest, OnlyARegularFileIsADestination) {
+    const std::string fifo = root + "/files.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refused = "backupfiles: Error 0x10c: Unable to open destination file [";
     const ytest::RunCase cases[] = {
-        {"the opening tag", " -af " + request + " -dpath /dev/full", 2,
-         {Error("backupfiles: Error 0x10c: Unable to write to destination file [/dev/full], error [No space left on "
-                "device]\n")}},
-        {"a csv line: the sink stops the browse", " -af " + request + " -dpath /dev/full -opfrmt csv", 2,
-         {Error(browseFailed)}},
-        {"a response: the sink stops the browse", " -af " + request + " -dpath /dev/full -opfrmt xml", 2,
-         {Error(browseFailed)}},
+        {"a FIFO", " -af " + request + " -dpath " + fifo, 2,
+         {Error(refused + fifo + "], error [not a regular file]\n")}},
+        {"a FIFO, csv", " -af " + request + " -dpath " + fifo + " -opfrmt csv", 2,
+         {Error(refused + fifo + "], error [not a regular file]\n")}},
+        {"a device", " -af " + request + " -dpath /dev/full", 2,
+         {Error(refused + "/dev/full], error [not a regular file]\n")}},
+        {"a folder", " -af " + request + " -dpath " + root, 2, {Error(refused + root + "], error [Is a directory]\n")}},
     };
-    expectRuns(yclListIndexFiles, cases);
+    expectRuns(yclListIndexFiles, cases, [&](const ytest::RunCase& c) {
+        const std::vector<std::string> made = calls();
+        EXPECT_EQ(std::find(made.begin(), made.end(), "IdxBrowseClient::Browse"), made.end()) << c.what;
+    });
+    struct stat status {};
+    EXPECT_TRUE(::lstat(fifo.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+// A write that fails names the destination file, in both forms; it is no
+// failure of the browse. The store takes some room of its own while the size
+// limit holds, so the index gets enough files to pass it.
+TEST_F(ListIndexFilesTest, AFailedWriteNamesTheDestinationFile) {
+    changeHubcell(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+        "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time, size, version) "
+        "SELECT 1, 1, 2, 9101, '/data/bulk/file' || i, 1700000000, 10, 1 FROM n;");
+    ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
+    const std::string failed = "backupfiles: Error 0x10c: Unable to write to destination file [" + destination +
+                               "], error [" + std::strerror(EFBIG) + "]\n";
+    for (const char* format : {" -opfrmt csv", " -opfrmt xml", ""}) {
+        SCOPED_TRACE(format);
+        ytest::CommandRun run;
+        {
+            ytest::FileSizeLimit limit(100000);
+            run = ytest::runCommand(yclListIndexFiles, files(format), YAPI_API);
+        }
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.output, failed);
+        EXPECT_FALSE(ytest::readFile(destination).ends_with("</OUTPUT>"));
+    }
 }
 
 TEST_F(ListIndexFilesTest, UsageHelpSamplesAndTheHostAlone) {
@@ -376,11 +413,14 @@ TEST_F(ListIndexFilesTest, SigintOnlySetsTheQuitFlagWhichStopsTheBrowse) {
     ASSERT_EQ(std::raise(SIGINT), 0);
     EXPECT_TRUE(InterruptCallback.quitRequested());
 
-    // A set flag stops the browse before its first response: Browse answers 2.
+    // A set flag stops the browse before its first response: Browse answers 2
+    // and the partial file is left unclosed.
     clearJournal();
     run = ytest::runCommand(yclListIndexFiles, files(""));
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(ytest::readFile(destination), "<OUTPUT></OUTPUT>");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "backupfiles: Error 0x10c: The listing was interrupted: the destination file [" + destination +
+                           "] holds only part of it\n");
+    EXPECT_EQ(ytest::readFile(destination), "<OUTPUT>");
     const std::vector<std::string> made = calls();
     EXPECT_NE(std::find(made.begin(), made.end(), "IdxBrowseClient::cleanUpConfigurationOnHS"), made.end());
 

@@ -2,6 +2,8 @@
 // what the destination file holds, the failures inside a check (code 0) and
 // outside it.
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -138,6 +140,8 @@ TEST_F(ListRunIndexTestcasesTest, CheckTwoGoesOnWithoutASession) {
 }
 
 TEST_F(ListRunIndexTestcasesTest, ReportsFailuresOutsideAndInsideTheCheck) {
+    const std::string fifo = root + "/response.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string missing =
         "submitXML: Error 0x303: Source xml path, destination xml path or testcase id (1/2/3) not set.\n";
     struct Case {
@@ -163,6 +167,15 @@ TEST_F(ListRunIndexTestcasesTest, ReportsFailuresOutsideAndInsideTheCheck) {
          "FAILED\n",
          {Error("submitXML: Error 0x10c: Unable to open destination file [" + root +
                 "/no/x], error [No such file or directory]\n")}},
+        // Only a regular file or a new one is a destination: a FIFO is refused
+        // at once, for the first and the third check alike.
+        {"a FIFO as the destination", " -spath " + source + " -dpath " + fifo + " -n 1", kRequest, 0, "FAILED\n",
+         {Error("submitXML: Error 0x10c: Unable to open destination file [" + fifo +
+                "], error [not a regular file]\n")}},
+        {"a FIFO as the destination of check 3", " -spath " + source + " -dpath " + fifo + " -n 3", kRequest, 0,
+         "FAILED\n",
+         {Error("submitXML: Error 0x10c: Unable to open destination file [" + fifo +
+                "], error [not a regular file]\n")}},
     };
     for (const Case& c : cases) {
         std::ofstream(source) << c.sourceText;

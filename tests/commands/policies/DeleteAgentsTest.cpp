@@ -141,11 +141,14 @@ TEST_F(DeleteAgentsTest, DataAgentClientChoiceAndRefusals) {
         EXPECT_EQ(sent(), std::vector<std::string>{}) << c.what;
     });
 
-    // No exact spelling: the last client in another case, OLDHOST.
+    // No exact spelling and two clients in another case, oldhost and OLDHOST:
+    // which was meant cannot be told.
     clearJournal();
     const ytest::CommandRun run = ytest::runCommand(yclDeleteDataAgent, d + " -c OldHost");
-    EXPECT_EQ(run.out, kDeconfigured);
-    EXPECT_EQ(sent(), std::vector<std::string>{Sent(6, 4, 29, 1)});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "client: Error 0x303: Client name OldHost is ambiguous: none has exactly this name and "
+                       "several differ from it only in case\n");
+    EXPECT_EQ(sent(), std::vector<std::string>{});
 }
 
 TEST_F(DeleteAgentsTest, TheQuestionComesFirstAndANoChangesNothing) {
@@ -200,10 +203,14 @@ TEST_F(DeleteAgentsTest, MediaAgentDeletionIsForcedOnlyWithTheFlag) {
         {"a media agent serving libraries", " -y -m ma01", 2, "",
          "mediaagent: Error 0x40000063: The media agent still serves libraries: only a forced deletion removes it.\n",
          {Sent(1, 2, 0, 1)}, {"ma01", "ma02", "MA01", "ma03"}},
-        {"no exact spelling: the last in another case", " -y -m Ma01", 0, "Deleted the MediaAgent successfully.\n", "",
-         {Sent(3, 2, 0, 1)}, {"ma01", "ma02", "ma03"}},
+        {"no exact spelling and two in another case", " -y -m Ma01", 2, "",
+         "mediaagent: Error 0x303: MediaAgent name Ma01 is ambiguous: none has exactly this name and several differ "
+         "from it only in case\n",
+         {}, {"ma01", "ma02", "MA01", "ma03"}},
         {"forced", " -y -forceDelete -m ma01", 0, "Deleted the MediaAgent successfully.\n", "",
-         {Sent(1, 2, 0, 1, true)}, {"ma02", "ma03"}},
+         {Sent(1, 2, 0, 1, true)}, {"ma02", "MA01", "ma03"}},
+        {"no exact spelling and one in another case", " -y -m Ma01", 0, "Deleted the MediaAgent successfully.\n", "",
+         {Sent(3, 2, 0, 1)}, {"ma02", "ma03"}},
         {"an unknown media agent", " -y -m ma0", 2, "", "mediaagent: Error 0x303: Invalid MediaAgent name ma0\n", {},
          {"ma02", "ma03"}},
         {"a longer name", " -y -m ma033", 2, "", "mediaagent: Error 0x303: Invalid MediaAgent name ma033\n", {},

@@ -80,6 +80,9 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
     ytest::writeFile(file, "# retired this week\n[client]\ndept02\nHost1\n[other]\ndept01\n");
     const std::string withoutKey = root + "/nokey.args";
     ytest::writeFile(withoutKey, "[clients]\ndept01\n");
+    // dept02 followed by a NUL byte and more: the name must not shrink to dept02.
+    const std::string withNul = root + "/nul.args";
+    ytest::writeFile(withNul, std::string("[client]\ndept01\ndept02\0zzz\n", 27));
     const std::string usage = kUsage + ytest::kUsageHint;
     const std::string helpPage = ytest::HelpPage("Deconfigures and Deletes a client, along with the Datapods in it",
                                                  kUsage,
@@ -101,8 +104,12 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
          {{Deconfigure(401)}}},
         {{"the exact spelling wins over the first in another case", y + " -c OLDHOST", 0, {Text(kDeconfigured)}},
          {{Deconfigure(6)}}},
-        {{"no exact spelling: the first in another case", y + " -c OldHost", 0, {Text(kDeconfigured)}},
-         {{Deconfigure(5)}}},
+        // Two clients differ from the name only in case and none has it exactly:
+        // which was meant cannot be told.
+        {{"no exact spelling and two in another case", y + " -c OldHost -c dept01", 2,
+          {Error("client: Error 0x303: Client name OldHost is ambiguous: none has exactly this name and several "
+                 "differ from it only in case\n")}},
+         {}},
         {{"twins that differ only in case are both named", y + " -c host1 -c Host1", 0, {Text(kDeconfigured)}},
          {{Deconfigure(403), Deconfigure(404)}}},
         {{"the file replaces earlier names", y + " -c dept01 -af " + file, 0, {Text(kDeconfigured)}},
@@ -117,7 +124,11 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
          {}},
         {{"no name", " -y", 1, {Error("client: Error 0x302: Client name not specified\n"), Text(usage)}}, {}},
         {{"a file without the client key", y + " -af " + withoutKey, 1,
-          {Error("client: Error 0x302: A required value is missing.\n")}},
+          {Error("client: Error 0x302: The argument file [" + withoutKey +
+                 "] holds no value for the key [client].\n")}},
+         {}},
+        {{"a name with a NUL byte in the file", y + " -af " + withNul, 1,
+          {Error("client: Error 0x303: Line 3 of the argument file [" + withNul + "] holds a NUL byte.\n")}},
          {}},
         {{"a file that cannot be read", y + " -af /nonexistent/clients", 1,
           {Error("client: Error 0x30a: Unable to open the file [/nonexistent/clients] given with the option -af.\n")}},

@@ -101,8 +101,6 @@ TEST_F(DeleteSPCopyTest, DeletesTheCopyTheNamesPick) {
          {"21", "SP_LoneSnap", "25", "primary snap"}},
         {"an exact copy name among three that differ in case", " -sp SP_Copies -spc Offsite",
          {"26", "SP_Copies", "32", "Offsite"}},
-        {"no exact copy name: the last in any case", " -sp SP_Copies -spc OffSite",
-         {"26", "SP_Copies", "34", "OffSite"}},
         // The last policy in any case, sp_daily, has no copy of that name.
         {"the policy of the exact name", " -sp SP_Daily -spc offsite", {"1", "SP_Daily", "2", "offsite"}},
     };
@@ -122,11 +120,40 @@ TEST_F(DeleteSPCopyTest, DeletesTheCopyTheNamesPick) {
     }
     EXPECT_EQ(copies("SP_Snap"), (std::vector<std::string>{"Primary", "Primary Snap"}));
     EXPECT_EQ(copies("SP_LoneSnap"), (std::vector<std::string>{"Primary", "Tape"}));
-    EXPECT_EQ(copies("SP_Copies"), (std::vector<std::string>{"Primary", "offsite"}));
+    EXPECT_EQ(copies("SP_Copies"), (std::vector<std::string>{"Primary", "offsite", "OFFSITE"}));
     // The listing takes the last policy in any case, sp_daily; SP_Daily's copy is gone too.
     EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, " -sp SP_Daily -spc offsite").err,
               "spcopy: Error 0x303: Invalid Storage Policy Copy name offsite\n");
     EXPECT_EQ(copies("sp_daily"), (std::vector<std::string>{"Primary", "Secondary"}));
+}
+
+// Without a copy of exactly the typed name, two or more in other cases leave
+// unsaid which was meant, as when a retried deletion finds its copy gone: the
+// deletion is refused. A single one in another case is deleted.
+TEST_F(DeleteSPCopyTest, ANameThatSeveralCopiesHaveInOtherCasesIsRefused) {
+    const std::string ambiguous = "spcopy: Error 0x303: Storage Policy Copy name OFFSITE is ambiguous: none has "
+                                  "exactly this name and several differ from it only in case\n";
+    struct Step {
+        const char* what;
+        std::string copy;
+        int code;
+        std::string err;
+        std::vector<std::string> left;
+    } steps[] = {
+        {"the exact name", "OFFSITE", 0, "", {"Primary", "Offsite", "offsite"}},
+        {"retried with two in another case left", "OFFSITE", 2, ambiguous, {"Primary", "Offsite", "offsite"}},
+        {"one of them by its exact name", "offsite", 0, "", {"Primary", "Offsite"}},
+        {"the one left in another case", "OFFSITE", 0, "", {"Primary"}},
+    };
+    for (const Step& step : steps) {
+        clearJournal();
+        ytest::CommandRun run = ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc " + step.copy);
+        EXPECT_EQ(run.code, step.code) << step.what;
+        EXPECT_EQ(run.err, step.err) << step.what;
+        EXPECT_EQ(run.out, step.code == 0 ? kDeleted : "") << step.what;
+        EXPECT_EQ(journal("YSDKDeleteStoragePolicyCopy_XML").size(), step.code == 0 ? 1u : 0u) << step.what;
+        EXPECT_EQ(copies("SP_Copies"), step.left) << step.what;
+    }
 }
 
 TEST_F(DeleteSPCopyTest, ThePrimarySnapCopyGoesOnceNoOtherSnapCopyIsLeft) {
@@ -147,9 +174,11 @@ TEST_F(DeleteSPCopyTest, ThePrimarySnapCopyGoesOnceNoOtherSnapCopyIsLeft) {
 TEST_F(DeleteSPCopyTest, ASecondarySnapCopyNamedLikeThePrimaryInAnotherCaseHoldsItBack) {
     changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
                   "(51, 26, 'SNAP', 0, 1), (52, 26, 'Snap', 1, 1);");
-    for (const char* typed : {"snap", "Snap"})
-        EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, std::string(" -sp SP_Copies -spc ") + typed).err, kPrimarySnap)
-            << typed;
+    EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc Snap").err, kPrimarySnap);
+    // Named in a third spelling, neither copy is picked: the name is ambiguous.
+    EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc snap").err,
+              "spcopy: Error 0x303: Storage Policy Copy name snap is ambiguous: none has exactly this name and "
+              "several differ from it only in case\n");
     EXPECT_TRUE(holds(copies("SP_Copies"), "Snap"));
     EXPECT_EQ(ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc SNAP").code, 0);
     EXPECT_FALSE(holds(copies("SP_Copies"), "SNAP"));

@@ -72,7 +72,9 @@ TEST_F(DeleteSPTest, RefusalsDeleteNothing) {
         {"the incremental storage policy of another policy", " -sp SP_Incr", 2, {Error(Incremental("SP_Incr"))}},
         {"named in another case: the name as typed", " -sp sp_INCR", 2, {Error(Incremental("sp_INCR"))}},
         // With no exact name, either of two names that differ in case refuses.
-        {"no exact name, the earlier of two is incremental", " -sp SP_CYCLE", 2, {Error(Incremental("SP_CYCLE"))}},
+        {"no exact name and two in another case", " -sp SP_CYCLE", 2,
+         {Error("sp: Error 0x303: Storage Policy name SP_CYCLE is ambiguous: none has exactly this name and several "
+                "differ from it only in case\n")}},
         {"the exact name of the incremental one", " -sp SP_Cycle", 2, {Error(Incremental("SP_Cycle"))}},
         {"-skc does not pass the refusal", " -sp SP_Incr -skc", 2, {Error(Incremental("SP_Incr"))}},
         {"an unsupported option", " -sp SP_Logs -force", 1,

@@ -52,8 +52,8 @@ TEST_F(ModifyClientGroupTest, SendsTheWholeNewMemberList) {
         std::string listedGroup;  // the group listed afterwards
         std::string listed;
     } cases[] = {
-        {"add keeps the member without a record, the new one as typed", " -o add -c WINSRV01 -cg linux servers", "1",
-         "linux servers", "1:linux01|3:mixed13|4:mixed12|99:|2:WINSRV01", "Linux Servers",
+        {"add keeps the member without a record, the new one as typed", " -o add -c WINSRV01 -cg Linux Servers", "1",
+         "Linux Servers", "1:linux01|3:mixed13|4:mixed12|99:|2:WINSRV01", "Linux Servers",
          NameList({"linux01", "mixed12", "mixed13", "winsrv01"})},
         {"delete keeps the member without a record", " -o delete -c Mixed13 -cg Linux Servers", "1", "Linux Servers",
          "1:linux01|4:mixed12|99:", "Linux Servers", NameList({"linux01", "mixed12"})},
@@ -63,8 +63,6 @@ TEST_F(ModifyClientGroupTest, SendsTheWholeNewMemberList) {
          "Windows Servers", ""},
         {"the client of exactly the typed name", " -o add -c oldhost -cg Empty Group", "3", "Empty Group",
          "5:oldhost", "Empty Group", NameList({"oldhost"})},
-        {"no client of exactly the typed name: the last", " -o add -c OldHost -cg Empty Group", "3", "Empty Group",
-         "6:OldHost", "Empty Group", NameList({"OLDHOST"})},
         // The listing takes the first group of the name in any case: Linux Servers is seen unchanged.
         {"the group of exactly the typed name", " -o add -c winsrv01 -cg LINUX SERVERS", "4", "LINUX SERVERS",
          "6:OLDHOST|2:winsrv01", "Linux Servers", NameList({"linux01", "mixed12", "mixed13"})},
@@ -111,8 +109,15 @@ TEST_F(ModifyClientGroupTest, Refusals) {
          {"tk", "Token string"},
          {"h", "Displays help"}});
     const ytest::RunCase cases[] = {
-        {"already a member, names in other cases", " -o add -c LINUX01 -cg linux servers", 1,
-         {Error("clientgroup: Error 0x303: Client <LINUX01> is already part of ClientGroup <linux servers>\n")}},
+        {"already a member, names in other cases", " -o add -c WINSRV01 -cg windows servers", 1,
+         {Error("clientgroup: Error 0x303: Client <WINSRV01> is already part of ClientGroup <windows servers>\n")}},
+        // Without a record of exactly the typed name, two in other cases leave unsaid which was meant.
+        {"a group name that two groups have in other cases", " -o add -c winsrv01 -cg linux servers", 2,
+         {Error("clientgroup: Error 0x303: ClientGroup name linux servers is ambiguous: none has exactly this name "
+                "and several differ from it only in case\n")}},
+        {"a client name that two clients have in other cases", " -o add -c OldHost -cg Empty Group", 2,
+         {Error("clientgroup: Error 0x303: Client name OldHost is ambiguous: none has exactly this name and several "
+                "differ from it only in case\n")}},
         {"not a member", " -o delete -c winsrv01 -cg Linux Servers", 1,
          {Error("clientgroup: Error 0x303: Client <winsrv01> is not part of ClientGroup <Linux Servers>\n")}},
         {"a group name with a suffix missing", " -o add -c winsrv01 -cg Linux Server", 1,

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/FieldText.h"
+#include "sdk/YSDK.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
@@ -33,6 +35,21 @@ protected:
             while (!line.empty() && line.back() == ' ') line.pop_back();
             patterns += line + "\n";
         }
+        return patterns;
+    }
+    // The stored patterns of a filter type, in order, as the Hubserve lists them.
+    std::vector<std::string> storedPatterns(int filterType) {
+        _YInitializeParameters connection;
+        EXPECT_EQ(YSDKInitialize(&connection), 0);
+        _YGlobalFilterInfo* families = nullptr;
+        int32_t count = -1;
+        EXPECT_EQ(YSDKGetGlobalFilters(&families, &count), 0);
+        std::vector<std::string> patterns;
+        for (int32_t i = 0; i < count; ++i)
+            if (families[i].filterType == filterType)
+                for (const _YFilterInfo& filter : families[i].filters) patterns.push_back(FieldText(filter.pattern));
+        delete[] families;
+        YSDKDeInitialize();
         return patterns;
     }
     // The patterns of the last YSDKSetGlobalFilters request, in order.
@@ -145,6 +162,41 @@ TEST_F(ModifyGlobalFiltersTest, RefusesBeforeTheSession) {
         expectNoCallOnUsageError(c);
         EXPECT_TRUE(journal("YSDKSetGlobalFilters").empty()) << c.what;
     });
+}
+
+// A long list keeps the first of each pattern, in order, with the stored ones
+// after the file's; each later copy is logged once.
+TEST_F(ModifyGlobalFiltersTest, ALongListKeepsTheFirstOfEachPatternInOrder) {
+    ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
+    // 10,000 patterns, then the same again.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        const int n = i % 10000;
+        const std::string pattern = "/data/p" + std::to_string(n) + (n % 3 == 0 ? "/*" : "/x");
+        text += pattern + "\n";
+        if (i < 10000) expected.push_back(pattern);
+    }
+    ytest::CommandRun run = ytest::runCommand(yclModifyGlobalFilters, " -t unix -o append -ff " + filterFile(text));
+    EXPECT_EQ(run.code, 0) << run.err;
+    expected.insert(expected.end(), {"*.o", "/tmp/*", "/proc"});
+    EXPECT_EQ(storedPatterns(20), expected);
+}
+
+// A listing that answers a null array holds no stored patterns to keep: an
+// append over it fails and changes nothing, while an empty list appends.
+TEST_F(ModifyGlobalFiltersTest, AnAppendOverANullListingChangesNothing) {
+    const std::string file = filterFile("/new\n");
+    answerNullArray("YSDKGetGlobalFilters");
+    expectRun(yclModifyGlobalFilters, " -t unix -o append -ff " + file, 2,
+              {Error("globalfilter: Error 0x304: The Hubserve answered a list without its entries.\n")});
+    EXPECT_TRUE(journal("YSDKSetGlobalFilters").empty());
+    clearFaults();
+    EXPECT_EQ(listed("unix"), "*.o\n/tmp/*\n/proc\n");
+
+    changeHubcell("DELETE FROM global_filters;");
+    expectRun(yclModifyGlobalFilters, " -t unix -o append -ff " + file, 0, {Text(kUpdated)});
+    EXPECT_EQ(listed("unix"), "/new\n");
 }
 
 TEST_F(ModifyGlobalFiltersTest, HubserveFailuresChangeNothing) {

@@ -76,16 +76,12 @@ TEST_F(ModifySchedulePolicyTest, AssociatesAndDissociatesTheEntityNamed) {
          {"8", "3", "0", "0", "0", "0", "<policy id=\"8\"/>", "0"}, kClientCalls, " -c mixed13", "Flagged Generic"},
         {"the policy of exactly the typed name", " -scp NIGHTLY GENERIC -c mixed13",
          {"6", "3", "0", "0", "0", "0", "nightly-6", "0"}, kClientCalls, " -c mixed13", "NIGHTLY GENERIC"},
-        {"no policy of exactly the typed name: the first in another case", " -scp nightly GENERIC -c mixed13",
-         {"5", "3", "0", "0", "0", "0", "nightly-5", "0"}, kClientCalls, " -c mixed13", "Nightly Generic"},
         // The listing takes the last client of the name in any case, OLDHOST: only the request shows it.
         {"the client of exactly the typed name", " -scp Nightly Generic -c oldhost",
          {"5", "5", "0", "0", "0", "0", "nightly-5", "0"}, kClientCalls, "", ""},
-        {"no client of exactly the typed name: the last in another case", " -scp Nightly Generic -c OldHost",
-         {"5", "6", "0", "0", "0", "0", "nightly-5", "0"}, kClientCalls, " -c OLDHOST", "Nightly Generic"},
         {"a client group wins over a client", " -scp Daily Incremental -c winsrv01 -cg Empty Group",
          {"1", "0", "0", "0", "0", "0", "", "3"}, kGroupCalls, " -cg Empty Group", "Daily Incremental"},
-        {"a client group keeps the agent type", " -scp Flagged Generic -cg linux servers -a Y_LINUX_FS",
+        {"a client group keeps the agent type", " -scp Flagged Generic -cg Linux Servers -a Y_LINUX_FS",
          {"8", "0", "29", "0", "0", "0", "<policy id=\"8\"/>", "1"}, kGroupCalls, " -cg Linux Servers",
          "Flagged Generic"},
         {"the group of exactly the typed name", " -scp Nightly Generic -cg LINUX SERVERS",
@@ -105,20 +101,10 @@ TEST_F(ModifySchedulePolicyTest, AssociatesAndDissociatesTheEntityNamed) {
          {"YSDKInitialize", "YSDKGetSchedulePolicies", "YSDKGetClients", "YSDKGetApplicationTypes",
           "YSDKGetInstances", "YSDKGetBackupSets", "YSDKSetSchedulePolicy", "YSDKDeInitialize"},
          " -c linux01 -a Y_LINUX_FS", "Nightly Generic"},
-        {"no backup set of exactly the typed name: the last",
-         " -scp Nightly Generic -c linux01 -a Y_LINUX_FS -b ARCHIVE",
-         {"5", "1", "29", "1", "3", "0", "nightly-5", "0"},
-         {"YSDKInitialize", "YSDKGetSchedulePolicies", "YSDKGetClients", "YSDKGetApplicationTypes",
-          "YSDKGetInstances", "YSDKGetBackupSets", "YSDKSetSchedulePolicy", "YSDKDeInitialize"},
-         " -c linux01 -a Y_LINUX_FS -b archive", "Nightly Generic"},
         {"the subclient of exactly the typed name",
          " -scp Nightly Generic -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home",
          {"5", "1", "29", "1", "1", "2", "nightly-5", "0"}, kSubclientCalls,
          " -c linux01 -a Y_LINUX_FS -b defaultBackupSet", "Nightly Generic"},
-        {"no subclient of exactly the typed name: the last",
-         " -scp Nightly Generic -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s Home",
-         {"5", "1", "29", "1", "1", "100", "nightly-5", "0"}, kSubclientCalls,
-         " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s HOME", "Nightly Generic"},
         // Without -a the client has neither instances nor backup sets to name: the first of each is taken.
         {"a backup set without -a and -i", " -scp Nightly Generic -c linux01 -b archive",
          {"5", "1", "0", "1", "3", "0", "nightly-5", "0"},
@@ -170,6 +156,10 @@ TEST_F(ModifySchedulePolicyTest, Refusals) {
          {"s", "Subclient name"},
          {"cg", "ClientGroup name"}});
     const std::string daily = " -o add -scp Daily Incremental";
+    auto ambiguous = [](const std::string& kind, const std::string& name) {
+        return "schedulepolicy: Error 0x303: " + kind + " name " + name +
+               " is ambiguous: none has exactly this name and several differ from it only in case\n";
+    };
     struct Case : ytest::RunCase {
         bool beforeSession;
     } cases[] = {
@@ -217,6 +207,19 @@ TEST_F(ModifySchedulePolicyTest, Refusals) {
           {Error("schedulepolicy: Error 0x303: Invalid BackupSet name \n")}}, false},
         {{"a subclient name with a suffix missing", daily + " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s hom",
           2, {Error("schedulepolicy: Error 0x303: Invalid SubClient name hom\n")}}, false},
+        // Without a record of exactly the typed name, several in other cases leave
+        // unsaid which was meant, at every level.
+        {{"a policy name three policies have in other cases", " -o add -scp nightly GENERIC -c mixed13", 2,
+          {Error(ambiguous("Schedule policy", "nightly GENERIC"))}}, false},
+        {{"a client name two clients have in other cases", daily + " -c OldHost", 2,
+          {Error(ambiguous("Client", "OldHost"))}}, false},
+        {{"a group name two groups have in other cases", daily + " -cg linux servers", 2,
+          {Error(ambiguous("ClientGroup", "linux servers"))}}, false},
+        {{"a backup set name two backup sets have in other cases", daily + " -c linux01 -a Y_LINUX_FS -b ARCHIVE", 2,
+          {Error(ambiguous("BackupSet", "ARCHIVE"))}}, false},
+        {{"a subclient name two subclients have in other cases",
+          daily + " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s Home", 2,
+          {Error(ambiguous("SubClient", "Home"))}}, false},
         {{"an association held already", daily + " -c LINUX01", 2,
           {Error("schedulepolicy: Error 0x40000073: The entity is already associated with the schedule policy.\n")}},
          false},

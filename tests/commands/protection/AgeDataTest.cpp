@@ -310,9 +310,12 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
         {"a wrong text", "y\nDelete jobs on all copie\n", 0, "The input string is incorrect.", kPrompts},
         {"the text with a suffix", "yes\nDelete jobs on all copies!\n", 0, "The input string is incorrect.", kPrompts},
         {"an empty text", "y\n\n", 0, "Error: Failed to read user option\n", kPrompts},
-        {"no text before the end of input", "y\n", 1, "Error: Failed to read user option\n", kPrompts},
-        {"a text too long to read", "y\n" + std::string(40, 'D') + "\n", 1, "Error: Failed to read user option\n",
+        // A read that fails never confirms; like every unconfirmed road it answers 0.
+        {"no text before the end of input", "y\n", 0, "Error: Failed to read user option\n", kPrompts},
+        {"a text too long to read", "y\n" + std::string(40, 'D') + "\n", 0, "Error: Failed to read user option\n",
          kPrompts},
+        {"the text with a NUL byte after it", "y\n" + std::string("Delete jobs on all copies\0x\n", 28), 0,
+         "Error: Failed to read user option\n", kPrompts},
     };
     for (const Case& c : refused) {
         clearJournal();
@@ -323,7 +326,7 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
         EXPECT_EQ(calls(), std::vector<std::string>{}) << c.what << ": no session";
     }
     ytest::CommandRun api = runWithInput(" -delbyjobid -delJobsOnAllCopies -j 9001 -ft Y_LOG", "y\n", YAPI_API);
-    EXPECT_EQ(api.code, 1);
+    EXPECT_EQ(api.code, 0);
     EXPECT_EQ(api.output, "Error: Failed to read user option\n");
     EXPECT_EQ(api.err, kPrompts) << "the questions go to the console in every mode";
 

@@ -456,6 +456,13 @@ TEST_F(BackupTest, InicWritesTheRequestXmlNextToTheArgumentFile) {
     ASSERT_EQ(mkdir((file + "xml").c_str(), 0700), 0);
     expectRun(yclBackup, " -inic -af " + file, 2,
               {Error("backup: Error 0x70c: Failed to write the request file " + file + "xml: Is a directory\n")});
+    // Only a regular file takes the request: a FIFO is refused at once, as it was.
+    ASSERT_EQ(rmdir((file + "xml").c_str()), 0);
+    ASSERT_EQ(mkfifo((file + "xml").c_str(), 0600), 0);
+    expectRun(yclBackup, " -inic -af " + file, 2,
+              {Error("backup: Error 0x70c: Failed to write the request file " + file + "xml: not a regular file\n")});
+    struct stat fifoStatus {};
+    EXPECT_TRUE(lstat((file + "xml").c_str(), &fifoStatus) == 0 && S_ISFIFO(fifoStatus.st_mode));
 }
 
 TEST_F(BackupTest, OverLongValuesAreRefusedBeforeAnySdkCall) {

@@ -2,6 +2,7 @@
 // test Hubcell with its database agents (tests/fixtures/dbrestore.sql).
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -99,13 +100,16 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
     auto notSupported = [](const std::string& name) {
         return Error("restore: Error 0x303: " + name + " Datapod is not supported by this command\n");
     };
+    auto findRefused = [](const std::string& name) {
+        return Error("restore: Error 0x303: Find is not supported for " + name + " Datapod\n");
+    };
     auto unknown = [](const std::string& name) {
         return Error("restore: Error 0x303: Unsupported Datapod Type " + name + "\n");
     };
     const std::string missing = root + "/missing.txt";
     const std::string missingText =
         "restore: Error 0x30a: " + GetFormattedErrorString(GetErrorString(0x30a), {missing, "af"}) + "\n";
-    enum class Body { None, FileSystem, Database };
+    enum class Body { None, FileSystem, Database, Search };
     struct Case : ytest::RunCase {
         ytest::CommandFunction command;
         Body body;
@@ -126,7 +130,15 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
           {Error("restore: Error 0x302: Datapod not specified\n"), Text(kRestoreUsage + ytest::kUsageHint)}},
          restore, Body::None},
         {{"Oracle restores the database", kOracle + " -inic", 0, {Text("0    \n")}}, restore, Body::Database},
-        {{"an Oracle find restores the database", kOracle + " -inic", 0, {Text("0    \n")}}, find, Body::Database},
+        // A find only ever searches: on the database road it would overwrite a database.
+        {{"an Oracle find is refused", kOracle + " -inic", 1, {findRefused("Y_ORACLE")}}, find, Body::None},
+        {{"an Oracle RAC find from the argument file is refused",
+          " -sc dbhost -i RAC1" + af("[dataagent]\nY_ORACLE_RAC\n", "a3.txt"), 1, {findRefused("Y_ORACLE_RAC")}},
+         find, Body::None},
+        {{"a find whose file names a file system after -a Y_ORACLE searches",
+          " -a Y_ORACLE" + af("[dataagent]\nY_LINUX_FS\n[sourceclient]\nlinux01\n[options]\nYR_BROWSE\n", "a4.txt"),
+          0, {}},
+         find, Body::Search},
         {{"Oracle RAC restores the database", " -sc dbhost -a Y_ORACLE_RAC -i RAC1 -inic", 0, {Text("0    \n")}},
          restore, Body::Database},
         {{"a file system", " -sc linux01 -a Y_LINUX_FS -spath /etc -inic", 0, {Text("0    \n")}}, restore,
@@ -150,6 +162,7 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
         EXPECT_EQ(made.empty(), c.body == Body::None) << c.what;
         EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKDBRestore") > 0, c.body == Body::Database) << c.what;
         EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKRestore") > 0, c.body == Body::FileSystem) << c.what;
+        EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKSearch") > 0, c.body == Body::Search) << c.what;
     }
 }
 
@@ -290,6 +303,8 @@ TEST_F(DBRestoreTest, ChecksBeforeTheSession) {
 TEST_F(DBRestoreTest, RefusalsInTheSessionLeaveItOpen) {
     changeHubcell("INSERT INTO restore_refusals(id, client_name, code) VALUES (3, 'auxhost', 776);");
     const std::string script = root + "/missing.rman";
+    const std::string fifo = root + "/script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case : ytest::RunCase {
         ytest::CommandFunction command = oracle;
     };
@@ -328,6 +343,16 @@ TEST_F(DBRestoreTest, RefusalsInTheSessionLeaveItOpen) {
           1,
           {Error("restore: Error 0x303: Script file, " + script +
                  ", does not exist, please specify a valid file name\n")}}},
+        // Only a regular file is a script; a FIFO is refused without waiting on it.
+        {{"a FIFO as the restore script", kOracle + af("[oraclerestorescript]\nrun@" + fifo + "\n", "s2.txt"), 1,
+          {Error("restore: Error 0x303: Script file, " + fifo +
+                 ", does not exist, please specify a valid file name\n")}}},
+        {{"a folder as the restore script", kOracle + af("[oraclerestorescript]\n" + root + "\n", "s3.txt"), 1,
+          {Error("restore: Error 0x303: Script file, " + root +
+                 ", does not exist, please specify a valid file name\n")}}},
+        {{"a device as the restore script", kOracle + af("[oraclerestorescript]\n/dev/zero\n", "s4.txt"), 1,
+          {Error("restore: Error 0x303: Script file, /dev/zero, does not exist, please specify a valid file "
+                 "name\n")}}},
         {{"an auxiliary instance client in another case",
           kOracle + af("[tablerestoreoptions]\nYR_ORA_IS_TABLE_RESTORE\n[importoption]\nYR_ORA_DO_NOT_IMPORT\n"
                        "[dbclient]\nAuxhost\n",
@@ -610,6 +635,21 @@ TEST_F(DBRestoreTest, LocalAdministratorSessionsRestoreOnlyAsRoot) {
     }
 }
 
+// A password of the argument file that the reader cannot take stops the
+// command before the session, as every other reader's refusal does.
+TEST_F(DBRestoreTest, APasswordTheReaderCannotTakeStopsTheRestore) {
+    const std::string tooLong(128, 'a');
+    const ytest::RunCase cases[] = {
+        {"a catalog password too long", kOracle + af("[catalogpassword]\n" + tooLong + "\n", "cat.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [catalogpassword] in the argument file [" + root +
+                "/cat.txt] is longer than 127 characters.\n")}},
+        {"a pre/post password too long", kOracle + af("[prepostpassword]\n" + tooLong + "\n", "pp.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [prepostpassword] in the argument file [" + root +
+                "/pp.txt] is longer than 127 characters.\n")}},
+    };
+    expectRuns(oracle, cases, [&](const ytest::RunCase& c) { EXPECT_TRUE(calls().empty()) << c.what; });
+}
+
 TEST_F(DBRestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     const std::string keys = "[sourceclient]\ndbhost\n[instance]\nprod\n[connectstring]\nsys/s3cret@orcl\n"
                              "[passphrase]\nphrase-s3cret\n[catalogpassword]\n" +
@@ -639,9 +679,15 @@ TEST_F(DBRestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     ASSERT_EQ(mkdir(requestFile.c_str(), 0700), 0);
     clearJournal();
     expectRun(oracle, " -inic" + af(keys, "db.args"), 2,
-              {Error("restore: Error 0x15: The Hubserve answered an error that has no description.\n")},
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile + ": Is a directory\n")},
               "the request file cannot be written");
     EXPECT_TRUE(journal("YSDKDeInitialize").empty());
+    rmdir(requestFile.c_str());
+    ASSERT_EQ(mkfifo(requestFile.c_str(), 0600), 0);
+    expectRun(oracle, " -inic" + af(keys, "db.args"), 2,
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile +
+                     ": not a regular file\n")},
+              "a FIFO as the request file");
 }
 
 }  // namespace

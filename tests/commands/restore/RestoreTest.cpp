@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -269,6 +271,29 @@ TEST_F(RestoreTest, PasswordsFromTheArgumentFileAreSentButNeverShown) {
     }
 }
 
+// A password of the argument file that the reader cannot take stops the
+// command before the session: the restore never starts without it.
+TEST_F(RestoreTest, APasswordTheReaderCannotTakeStopsTheRestore) {
+    const std::string tooLong(128, 'a');
+    const ytest::RunCase cases[] = {
+        {"an NT password too long", kLinux + " -spath /etc" + af("[ntpassword]\n" + tooLong + "\n", "nt.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [ntpassword] in the argument file [" + root +
+                "/nt.txt] is longer than 127 characters.\n")}},
+        {"a pre/post password too long",
+         kLinux + " -spath /etc" + af("[prepostpassword]\n" + tooLong + "\n", "pp.txt"), 1,
+         {Error("restore: Error 0x305: The password of the key [prepostpassword] in the argument file [" + root +
+                "/pp.txt] is longer than 127 characters.\n")}},
+    };
+    expectRuns(restore, cases, [&](const ytest::RunCase& c) { EXPECT_TRUE(calls().empty()) << c.what; });
+
+    setSetting("ArgumentFile", "sAlphabetFile", root + "/no-alphabets");
+    expectRun(restore, kLinux + " -spath /etc" + af("[ntpassword]\n" + ytest::scramblePassword("nt-1") + "\n"), 1,
+              {Error("restore: Error 0x303: The password alphabets file [" + root + "/no-alphabets] cannot be "
+                     "opened\n")},
+              "alphabets that cannot be read");
+    EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(RestoreTest, ChecksInTheirOrder) {
     const std::string tooLong(1024, 'x');
     struct Case : ytest::RunCase {
@@ -336,8 +361,10 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x303: Invalid Drive Pool name DP_Old\n")}}, true},
         {{"an unknown alert", kLinux + af("[alert]\nnosuch\n", "a11.txt"), 2,
          {Error("restore: Error 0x303: Invalid Alert name nosuch\n")}}, true},
-        {{"a path the index does not hold", kLinux + " -spath /home/al", 2,
-         {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files.\n")}}, true},
+        {{"a path the index does not hold", kLinux + " -spath /home/al -spath /home/bo", 2,
+         {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
+                "first being /home/al.\n")}},
+         true},
         {{"a find whose options lack YR_BROWSE", af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n", "a12.txt"),
          1, {Error("find: Error 0x303: Find requires the restore option YR_BROWSE\n")}}, true},
         {{"a one-touch find",
@@ -514,12 +541,21 @@ TEST_F(RestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
     EXPECT_EQ(succeeds(restore, kLinux + " -spath /nothere -inic"), "0    \n");
     EXPECT_EQ(ytest::fileMode(requestFile), -1) << "without -af no file is written";
 
-    // A request file that cannot be written: its code (EISDIR) and the SDK's text for that code.
+    // A request file that cannot be written is named with the system's
+    // reason; a FIFO in its place is refused at once and left as it was.
     ASSERT_EQ(mkdir(requestFile.c_str(), 0700), 0);
     expectRun(restore, af(keys) + " -inic", 2,
-              {Error("restore: Error 0x15: The Hubserve answered an error that has no description.\n")},
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile + ": Is a directory\n")},
               "the request file cannot be written");
     rmdir(requestFile.c_str());
+    ASSERT_EQ(mkfifo(requestFile.c_str(), 0600), 0);
+    expectRun(restore, af(keys) + " -inic", 2,
+              {Error("restore: Error 0x70c: Failed to write the request file " + requestFile +
+                     ": not a regular file\n")},
+              "a FIFO as the request file");
+    struct stat fifoStatus {};
+    EXPECT_TRUE(lstat(requestFile.c_str(), &fifoStatus) == 0 && S_ISFIFO(fifoStatus.st_mode));
+    std::remove(requestFile.c_str());
 
     // The argument file's name with "xml" must fit 1023 characters; "//" keeps the file the same.
     ytest::writeFile(root + "/args.txt", keys);
@@ -564,14 +600,45 @@ TEST_F(RestoreTest, SearchOutputRules) {
     expectRun(find, af(keys), 0, {}, "a search without a result file prints nothing");
     EXPECT_EQ(sent("YSDKSearch", "resultFile"), "no");
 
+    // A result file that cannot be opened would lose the results: nothing is
+    // searched and the command fails, at once also for a FIFO, which is left
+    // as it was.
     const std::string unwritable = root + "/no/such/folder/results.txt";
-    ytest::CommandRun run = ytest::runCommand(find, af(keys) + " -rf " + unwritable, YAPI_API);
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "Failed to open result file '" + unwritable + "'\n") << "stdout in every mode";
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(sent("YSDKSearch", "resultFile"), "no");
+    const std::string fifo = root + "/results.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ytest::RunCase unopened[] = {
+        {"a result file in a missing folder", af(keys) + " -rf " + unwritable, 2,
+         {Error("find: Error 0x70c: Failed to open result file '" + unwritable + "': No such file or directory\n")}},
+        {"a FIFO as the result file", af(keys) + " -rf " + fifo, 2,
+         {Error("find: Error 0x70c: Failed to open result file '" + fifo + "': not a regular file\n")}},
+        {"a folder as the result file", af(keys) + " -rf " + root, 2,
+         {Error("find: Error 0x70c: Failed to open result file '" + root + "': Is a directory\n")}},
+    };
+    expectRuns(find, unopened, [&](const ytest::RunCase& c) {
+        EXPECT_TRUE(journal("YSDKSearch").empty()) << c.what;
+        EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << c.what << ": a failure leaves the session open";
+    });
+    struct stat fifoStatus {};
+    EXPECT_TRUE(lstat(fifo.c_str(), &fifoStatus) == 0 && S_ISFIFO(fifoStatus.st_mode));
 
+    // Results that cannot all be written are a failure named by the file. The
+    // store takes some room of its own while the size limit holds.
     const std::string results = root + "/r.txt";
+    changeHubcell(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+        "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time, size, version) "
+        "SELECT 1, 1, 2, 9001, '/bulk/file' || i, 1700000000, 10, 1 FROM n;");
+    ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
+    const std::string searchAll = af(std::string(keys) + "/bulk\n", "bulk.txt") + " -rf " + results;
+    {
+        ytest::FileSizeLimit limit(100000);
+        ytest::CommandRun run = ytest::runCommand(find, searchAll, YAPI_API);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.output, "find: Error 0x70c: Failed to write result file '" + results + "': " +
+                                  std::strerror(EFBIG) + "\n");
+    }
+    ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+
     EXPECT_EQ(succeeds(restore, kLinux + " -spath /etc" + af("[options]\nYR_BROWSE\n", "b.txt") + " -rf " + results),
               "Results will be saved to the file '" + results + "'.\n")
         << "a restore with YR_BROWSE searches";

@@ -49,7 +49,17 @@ TEST_F(DBRestoreCallsTest, ARestoreOfAnInstalledAgentStartsAJob) {
         name(request, c.clientId, c.client, c.appType);
         request.startSuspended = 1;
         YRestoreInfo info;
-        ASSERT_EQ(YSDKDBRestore(&request, &info), c.code);
+        YSDKResult code = YSDKDBRestore(&request, &info);
+        ASSERT_EQ(code, c.code);
+        // The refusal names the client, until the next call starts.
+        if (code == ysdk::kCode<"AgentNotInstalled">) {
+            EXPECT_STREQ(YSDKGetErrorString(&code), "The Datapod is not installed on the client linux01.");
+            EXPECT_STREQ(YSDKGetLastErrorString(), "The Datapod is not installed on the client linux01.");
+            _YDBRestoreParameters installed;
+            name(installed, 2, "winsrv01", 81);
+            ASSERT_EQ(YSDKDBRestore(&installed, &info), 0);
+            EXPECT_STREQ(YSDKGetErrorString(&code), "The Datapod is not installed on the client.");
+        }
         if (c.code != 0) continue;
         const ysdk::jobs::JobRecord job = readJob(info.jobId);
         EXPECT_EQ(job.category, ysdk::jobs::kRestoreJobs);

@@ -72,6 +72,11 @@ TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "a date is needed";
     request.retainUntil.dateTime = "2/30/2031 10:00";
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "a date that does not exist";
+    // Numbers that do not fit an int are refused, never read as what they wrap to (2000, 10).
+    for (const char* date : {"4294969296/1/1 10:00", "1/1/2031 4294967306:00", "1/1/2031 10:00:4294967306"}) {
+        request.retainUntil.dateTime = date;
+        EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << date;
+    }
     request.jobId = 999;
     request.retainForever = -1;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"NoSuchJob">);

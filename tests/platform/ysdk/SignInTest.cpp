@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
@@ -128,6 +130,25 @@ TEST_F(SignInTest, EachKindOfSignInIsAcceptedOnlyWhenTheStandInCanCheckIt) {
     _YLoginResp response;
     EXPECT_EQ(signIn(sso, &response), ysdk::kCode<"SignInRefused">) << "single sign-on of an account without the flag";
     expectJournalClean({password, "alice-pw", parts.secret});
+}
+
+// No variable of the environment stands in for the process's real user id:
+// a local user could otherwise sign in as the local administrator by setting
+// it. Only a test binary puts a user id of its own in place (UserIdOverride).
+TEST_F(SignInTest, TheEnvironmentNeverStandsInForTheRealUserId) {
+    const bool root = getuid() == 0;
+    setenv("YCMD_TEST_UID", root ? "1000" : "0", 1);
+    EXPECT_EQ(kslib::processUserId(), getuid());
+    EXPECT_EQ(ysdk::processUserId(), getuid());
+    _YLoginParameters request = passwordRequest("-localadmin", " ");
+    _YLoginResp response;
+    EXPECT_EQ(signIn(request, &response, 0), root ? 0 : ysdk::kCode<"LocalAdminRefused">);
+    unsetenv("YCMD_TEST_UID");
+    {
+        UserIdOverride other(root ? "1000" : "0");
+        EXPECT_NE(kslib::processUserId(), getuid()) << "a test binary's own user id";
+    }
+    EXPECT_EQ(kslib::processUserId(), getuid());
 }
 
 TEST_F(SignInTest, SamlTokensAreIssuedForASignInAndAcceptedOnlyAsSamlTokens) {
