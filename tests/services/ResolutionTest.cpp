@@ -73,8 +73,8 @@ TEST(RefuseDeconfiguredTest, RefusesOnlyADeconfiguredClientOrAgentWithTheSdkCode
         const Stop agentStop = RefuseDeconfigured(agentOut, agent);
         EXPECT_EQ(static_cast<bool>(clientStop), c.clientInactive == 1) << c.name;
         EXPECT_EQ(static_cast<bool>(agentStop), c.agentInactive == 1) << c.name;
-        EXPECT_EQ(*clientStop, c.clientInactive == 1 ? kFailure : kSuccess) << c.name;
-        EXPECT_EQ(*agentStop, c.agentInactive == 1 ? kFailure : kSuccess) << c.name;
+        EXPECT_EQ(clientStop.code(), c.clientInactive == 1 ? kFailure : kSuccess) << c.name;
+        EXPECT_EQ(agentStop.code(), c.agentInactive == 1 ? kFailure : kSuccess) << c.name;
         EXPECT_EQ(clientErrors, c.clientError) << c.name;
         EXPECT_EQ(agentErrors, c.agentError) << c.name;
     }
