@@ -118,6 +118,24 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
     {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
+    // media tracking
+    {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
+    {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},
+    {0x400000b2, "LocationNotTransit", "The transit location of a Tapetrail policy must be a transit export location."},
+    {0x400000b3, "NoSuchTRAction", "The Hubcell holds no Tapetrail action of that id."},
+    {0x400000b4, "TRActionStateRefused", "The current state of the Tapetrail action does not allow this command."},
+    {0x400000b5, "MediaNotInAction", "A medium named is not one of the media of the Tapetrail action."},
+    {0x400000b6, "LocationExists", "An export location of that name already exists."},
+    {0x400000b7, "ContainerExists", "A container of that name already exists."},
+    {0x400000b8, "NoSuchContainer", "The Hubcell holds no container of that id."},
+    {0x400000b9, "ShelfExists", "A media shelf or library of that name already exists."},
+    {0x400000ba, "NoSuchShelf", "The Hubcell holds no media shelf of that id."},
+    {0x400000bb, "IronMountainExists", "That Iron Mountain ID already exists."},
+    {0x400000bc, "NoSuchIronMountain", "The Hubcell holds no Iron Mountain ID of that id."},
+    {0x400000bd, "TrackingPlaceInUse",
+     "Media still lie there, or a Tapetrail policy still names it: move the media and change the policies first."},
+    {0x400000be, "BarcodeExists", "A medium of that barcode already exists."},
+    {0x400000bf, "UnknownOperation", "The request names an operation the Hubserve does not know."},
 };
 
 namespace codes {
