@@ -270,13 +270,7 @@ Stop ResolveCopies(OutputFormatter& out, PolicyEntries& entries, _YSetTapetrailP
 Stop ResolvePolicy(OutputFormatter& out, const TapetrailPolicyArgs& args, PolicyEntries& entries,
                    _YSetTapetrailPolicyParameters& request) {
     if (!args.container.empty()) {
-        SdkArray<_YContainerInfo> containers;
-        if (Stop stop = FetchList<Containers>(out, containers)) return stop;
-        const _YContainerInfo* container = nullptr;
-        if (Stop stop = PickElement(out, containers, args.container, Match::First, Names::NoCase,
-                                    "Invalid container name %S", container))
-            return stop;
-        request.containerId = container->id;
+        if (Stop stop = FindContainer(out, args.container, request.containerId)) return stop;
         CopyField(out, request.containerName, args.container, "Container Name");
     } else if (!args.pattern.empty()) {
         CopyField(out, request.containerName, args.pattern, "Container Pattern");

@@ -112,6 +112,13 @@ Stop PickElement(OutputFormatter& out, const SdkArray<Element>& list, const std:
     return kGoOn;
 }
 
+// The id of the first container of the name in any case; a miss is
+// reported as "Invalid container name" and stops with 2.
+Stop FindContainer(OutputFormatter& out, const std::string& name, int& id);
+
+// Prints the success line, logs it at level 1 and closes the session.
+Stop RanSuccessfully(CommandFrame& frame, const char* line);
+
 // Sends the set request, prints the success line, logs it at level 1 with
 // the name and closes the session.
 template <typename Family>

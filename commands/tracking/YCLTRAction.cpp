@@ -93,19 +93,10 @@ int yclTRAction(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     request.actionId = action.actionId;
     if (!action.barcodes.empty())
         if (Stop stop = MediaOfBarcodes(output, action.barcodes, request.mediaIds)) return stop.code();
-    if (!action.container.empty()) {
-        SdkArray<_YContainerInfo> containers;
-        if (Stop stop = FetchList<Containers>(output, containers)) return stop.code();
-        const _YContainerInfo* container = nullptr;
-        if (Stop stop = PickElement(output, containers, action.container, Match::First, Names::NoCase,
-                                    "Invalid container name %S", container))
-            return stop.code();
-        request.containerId = container->id;
-    }
+    if (!action.container.empty())
+        if (Stop stop = FindContainer(output, action.container, request.containerId)) return stop.code();
     request.operation = CommandCode(action.command);
     _YSetTRActionInfo info;
     if (YSDKResult code = YSDKSetTRAction(&request, &info)) return SdkFailed(output, code).code();
-    output.SPrintf("Tapetrail action command was run successfully.\n");
-    g_evDebug.debugLvl(1, "Tapetrail action command was run successfully.\n");
-    return frame.Close().code();
+    return RanSuccessfully(frame, "Tapetrail action command was run successfully.\n").code();
 }

@@ -60,7 +60,5 @@ int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool 
     }
     request.operation = strcasecmp(run.command.c_str(), "clone") == 0 ? kClone : kRun;
     if (YSDKResult code = YSDKTapetrail(&request)) return SdkFailed(output, code).code();
-    output.SPrintf("Tapetrail policy command was run successfully.\n");
-    g_evDebug.debugLvl(1, "Tapetrail policy command was run successfully.\n");
-    return frame.Close().code();
+    return RanSuccessfully(frame, "Tapetrail policy command was run successfully.\n").code();
 }
