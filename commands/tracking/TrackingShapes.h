@@ -120,7 +120,8 @@ Stop FindContainer(OutputFormatter& out, const std::string& name, int& id);
 Stop RanSuccessfully(CommandFrame& frame, const char* line);
 
 // Sends the set request, prints the success line, logs it at level 1 with
-// the name and closes the session.
+// the name and closes the session. The log's formats take the name as %s:
+// unlike the output sink, the log does not read %S as a narrow text.
 template <typename Family>
 Stop SendSet(CommandFrame& frame, const typename Family::SetRequest& request, const char* done, const char* doneLog,
              const std::string& name) {

@@ -34,7 +34,7 @@ const CreateWords kWords{
     .tooLongName = "Container name",
     .duplicate = "Duplicate container name %S",
     .created = "Created container successfully.\n",
-    .createdLog = "Created container [%S] successfully.",
+    .createdLog = "Created container [%s] successfully.",
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ const CreateWords kWords{
     .tooLongName = "Iron Mountain ID",
     .duplicate = "Duplicate Iron Mountain ID %S",
     .created = "Created Iron Mountain ID successfully.\n",
-    .createdLog = "Created Iron Mountain [%S] successfully.",
+    .createdLog = "Created Iron Mountain [%s] successfully.",
 };
 
 // The operation that creates an Iron Mountain ID.

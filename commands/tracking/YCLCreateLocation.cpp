@@ -32,7 +32,7 @@ const CreateWords kWords{
     .tooLongName = "Export location name",
     .duplicate = "Duplicate export location name %S",
     .created = "Created export location successfully.\n",
-    .createdLog = "Created export location [%S] successfully.",
+    .createdLog = "Created export location [%s] successfully.",
 };
 
 // The type sent on creation: 4 stationary (also without a type word), 8 transit.

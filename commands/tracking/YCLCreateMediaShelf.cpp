@@ -23,7 +23,7 @@ const CreateWords kWords{
     .tooLongName = "Export MediaShelf name",
     .duplicate = "Duplicate Media Shelf name %S",
     .created = "Created Media Shelf successfully.\n",
-    .createdLog = "Created Media Shelf [%S] successfully.",
+    .createdLog = "Created Media Shelf [%s] successfully.",
 };
 
 // The operation that creates a shelf.

@@ -23,6 +23,6 @@ int yclCreateTapetrailPolicy(std::string args, YAPI_OutputMode mode, std::string
         return NamedError(frame.out, "Duplicate TapetrailPolicy name %S", policy.name).code();
     if (Stop stop = ResolvePolicy(frame.out, policy, entries, request)) return stop.code();
     return SendSet<TapetrailPolicies>(frame, request, "Created TapetrailPolicy successfully.\n",
-                                      "Created TapetrailPolicy [%S] successfully.", policy.name)
+                                      "Created TapetrailPolicy [%s] successfully.", policy.name)
         .code();
 }

@@ -13,6 +13,6 @@ int yclDeleteContainer(std::string args, YAPI_OutputMode mode, std::string* out,
                                                 .name = "Export Container name",
                                                 .invalid = "Invalid Export Container name %S",
                                                 .deleted = "Deleted Export Container successfully.\n",
-                                                .deletedLog = "Deleted Export Container[%S] successfully.",
+                                                .deletedLog = "Deleted Export Container[%s] successfully.",
                                             });
 }

@@ -14,6 +14,6 @@ int yclDeleteIronMountain(std::string args, YAPI_OutputMode mode, std::string* o
                    .name = "IronMountain name",
                    .invalid = "Invalid IronMountain name %S",
                    .deleted = "Deleted IronMountain successfully.\n",
-                   .deletedLog = "Deleted IronMountain[%S] successfully.",
+                   .deletedLog = "Deleted IronMountain[%s] successfully.",
                });
 }

@@ -13,6 +13,6 @@ int yclDeleteLocation(std::string args, YAPI_OutputMode mode, std::string* out, 
                                                .name = "Export Location name",
                                                .invalid = "Invalid Export Location name %S",
                                                .deleted = "Deleted Export Location successfully.\n",
-                                               .deletedLog = "Deleted Export Location[%S] successfully.",
+                                               .deletedLog = "Deleted Export Location[%s] successfully.",
                                            });
 }

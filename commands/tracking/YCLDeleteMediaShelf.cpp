@@ -13,6 +13,6 @@ int yclDeleteMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
                                                   .name = "MediaShelf name",
                                                   .invalid = "Invalid MediaShelf name %S",
                                                   .deleted = "Deleted MediaShelf successfully.\n",
-                                                  .deletedLog = "Deleted MediaShelf[%S] successfully.",
+                                                  .deletedLog = "Deleted MediaShelf[%s] successfully.",
                                               });
 }

@@ -14,6 +14,6 @@ int yclDeleteTapetrailPolicy(std::string args, YAPI_OutputMode mode, std::string
                    .name = "TapetrailPolicy name",
                    .invalid = "Invalid TapetrailPolicy name %S",
                    .deleted = "Deleted TapetrailPolicy successfully.\n",
-                   .deletedLog = "Deleted TapetrailPolicy[%S] successfully.",
+                   .deletedLog = "Deleted TapetrailPolicy[%s] successfully.",
                });
 }

@@ -40,7 +40,7 @@ const ModifyWords kWords{
     .notFound = "Container name %S is not found",
     .newNameInUse = "New container name is in use: %S",
     .modified = "Modified container successfully.\n",
-    .modifiedLog = "Modified container [%S] successfully.",
+    .modifiedLog = "Modified container [%s] successfully.",
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ const ModifyWords kWords{
     .notFound = "Export location %S does not exist.",
     .newNameInUse = nullptr,
     .modified = "Modify export location successfully.\n",
-    .modifiedLog = "Modify export location [%S] successfully.",
+    .modifiedLog = "Modify export location [%s] successfully.",
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ const ModifyWords kWords{
     .notFound = "Media Shelf name %S is not found",
     .newNameInUse = "New shelf name is in use: %S",
     .modified = "Media Shelf is modified successfully.\n",
-    .modifiedLog = "Media Shelf [%S] is modified successfully.",
+    .modifiedLog = "Media Shelf [%s] is modified successfully.",
 };
 
 // The media to add, in this order of checks: barcodes or a pattern, the

@@ -55,6 +55,6 @@ int yclModifyTRPolicy(std::string args, YAPI_OutputMode mode, std::string* out, 
     }
     if (Stop stop = ResolvePolicy(frame.out, policy, entries, request)) return stop.code();
     return SendSet<TapetrailPolicies>(frame, request, "Modified TapetrailPolicy successfully.\n",
-                                      "Modified TapetrailPolicy [%S] successfully.", policy.name)
+                                      "Modified TapetrailPolicy [%s] successfully.", policy.name)
         .code();
 }
