@@ -563,11 +563,12 @@ static_assert(offsetof(_YTapetrailPolicyInfo, ruleId) == 1032);
 
 struct _YTRActionInfo {  // YSDKGetTRActions
     int id = 0;
+    int reserved1[3] = {};
     char policyName[1024] = {};  // the Tapetrail policy the action belongs to
-    char reserved[5168] = {};
+    char reserved2[5156] = {};
 };
 static_assert(sizeof(_YTRActionInfo) == 6196);
-static_assert(offsetof(_YTRActionInfo, policyName) == 4);
+static_assert(offsetof(_YTRActionInfo, policyName) == 16);
 
 // ---------------------------------------------------------------------------
 // Calls with an out record instead of an array.

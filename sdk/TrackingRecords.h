@@ -58,8 +58,8 @@ struct _YSetTapetrailPolicyInfo {
 };
 
 struct _YDeleteTapetrailPolicyParameters {  // YSDKDeleteTapetrailPolicy
-    int policyId = 0;
-    char policyName[1024] = {};
+    int id = 0;
+    char name[1024] = {};
 };
 
 // ---------------------------------------------------------------------------

@@ -18,8 +18,8 @@ void LogArgumentFileRead(const std::string& file, const std::string& record) {
     g_evDebug.debugLvl(1, "Input from File[%s]:%s", file.c_str(), record.c_str());
 }
 
-void LogCommandLineInput(const std::string& record) {
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str());
+void LogCommandLineInput(const std::string& record, int level) {
+    g_evDebug.debugLvl(level, "Command Line Input:%s", record.c_str());
 }
 
 namespace {

@@ -249,8 +249,8 @@ Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string
                         bool readerText = false);
 // The debug log's line for an argument file read: its path and the record.
 void LogArgumentFileRead(const std::string& file, const std::string& record);
-// The debug log's line of the record the options filled.
-void LogCommandLineInput(const std::string& record);
+// The debug log's line of the record the options filled, at level 10 unless told.
+void LogCommandLineInput(const std::string& record, int level = 10);
 
 constexpr OptionHelp kArgumentFileHelp{"argsfile", "Reads arguments from a file", Shown::Optional};
 

@@ -502,6 +502,86 @@ INSERT INTO script_parameters(script_id, position, name, password) VALUES
     (4, 1, 'site', 0), (4, 2, 'password', 1), (4, 3, 'user', 0),
     (6, 1, 'password', 1);
 )SQL"},
+    // 15: media tracking. Export locations keep a description. A medium lies
+    // in at most one container. Media shelves are libraries of type 8 (their
+    // ids serve as library ids, their media lie in them as in a library).
+    // highest_ids keeps the highest id that locations and libraries ever
+    // had, so that the ids of deleted ones are never given again. Iron
+    // Mountain IDs. Tapetrail policies: each with its own rule, its sources
+    // in order (type 0x11 library, 0x21 media shelf, 2 export location; place
+    // -1 for every place of the type) and its storage policy copies (0 for
+    // every policy or every copy). A Tapetrail action moves the media a run
+    // chose and remembers where each lay, so that it can put them back.
+    {"media tracking",
+     R"SQL(
+ALTER TABLE locations ADD COLUMN description TEXT NOT NULL DEFAULT '';
+CREATE TABLE containers(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    capacity INTEGER NOT NULL DEFAULT 0,
+    tracking_id TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '');
+ALTER TABLE media ADD COLUMN container_id INTEGER REFERENCES containers(id);
+CREATE INDEX media_by_container ON media(container_id);
+CREATE TABLE iron_mountain_ids(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);
+CREATE TABLE highest_ids(name TEXT PRIMARY KEY, id INTEGER NOT NULL);
+INSERT INTO highest_ids(name, id) SELECT 'locations', COALESCE(MAX(id), 0) FROM locations;
+INSERT INTO highest_ids(name, id) SELECT 'libraries', COALESCE(MAX(id), 0) FROM libraries;
+CREATE TRIGGER locations_keep_their_highest_id AFTER INSERT ON locations BEGIN
+    UPDATE highest_ids SET id = max(id, new.id) WHERE name = 'locations';
+END;
+CREATE TRIGGER libraries_keep_their_highest_id AFTER INSERT ON libraries BEGIN
+    UPDATE highest_ids SET id = max(id, new.id) WHERE name = 'libraries';
+END;
+CREATE TABLE tapetrail_rules(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    options INTEGER NOT NULL DEFAULT 0,
+    media_count INTEGER NOT NULL DEFAULT 0,
+    due_back INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE tapetrail_policies(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '',
+    flags INTEGER NOT NULL DEFAULT 0,
+    rule_id INTEGER NOT NULL REFERENCES tapetrail_rules(id),
+    destination_type INTEGER NOT NULL DEFAULT 0,
+    destination_id INTEGER NOT NULL DEFAULT 0,
+    destination_name TEXT NOT NULL DEFAULT '',
+    transit_location_id INTEGER REFERENCES locations(id),
+    container_id INTEGER REFERENCES containers(id),
+    container_capacity INTEGER NOT NULL DEFAULT 0,
+    container_pattern TEXT NOT NULL DEFAULT '',
+    quit_time INTEGER NOT NULL DEFAULT 0,
+    delay_time INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE tapetrail_sources(
+    policy_id INTEGER NOT NULL REFERENCES tapetrail_policies(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    type INTEGER NOT NULL,
+    place_id INTEGER NOT NULL,
+    PRIMARY KEY(policy_id, position));
+CREATE TABLE tapetrail_copies(
+    policy_id INTEGER NOT NULL REFERENCES tapetrail_policies(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    storage_policy_id INTEGER NOT NULL,
+    copy_id INTEGER NOT NULL,
+    PRIMARY KEY(policy_id, position));
+CREATE TRIGGER a_deleted_policy_takes_its_rule AFTER DELETE ON tapetrail_policies BEGIN
+    DELETE FROM tapetrail_rules WHERE id = old.rule_id;
+END;
+CREATE TABLE tapetrail_actions(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    policy_id INTEGER NOT NULL REFERENCES tapetrail_policies(id) ON DELETE CASCADE,
+    state TEXT NOT NULL DEFAULT 'Pending',
+    suspended INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE tapetrail_action_media(
+    action_id INTEGER NOT NULL REFERENCES tapetrail_actions(id) ON DELETE CASCADE,
+    media_id INTEGER NOT NULL REFERENCES media(id) ON DELETE CASCADE,
+    from_library_id INTEGER NOT NULL,
+    from_exported INTEGER NOT NULL,
+    from_location_id INTEGER,
+    PRIMARY KEY(action_id, media_id));
+CREATE INDEX tapetrail_action_media_by_media ON tapetrail_action_media(media_id);
+)SQL"},
 };
 
 }  // namespace

@@ -1,0 +1,314 @@
+#pragma once
+// The command shape that the media tracking commands share: creating,
+// changing, deleting and listing export locations, containers, media shelves
+// and Iron Mountain IDs, and deleting and listing Tapetrail policies. A family
+// names its SDK calls (the structs below); each command gives its words, its
+// argument record declared in rows, and what it fills into its request.
+//
+// Every shape reads the options, writes the input line to the debug log,
+// applies the session options, checks the name, opens the session, fetches
+// the family's whole list and ends with its success line and the session's
+// close. A text that does not fit its request field is refused (0x305, code
+// 1) before the session opens. Deletions and modifications pick the element
+// of exactly the typed name when one exists, otherwise the family's rule
+// (first or last element of the name in any case).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/RecordFields.h"
+#include "services/Resolution.h"
+
+// ---------------------------------------------------------------------------
+// The families
+
+// The operations of the set requests of export locations, containers and
+// Tapetrail policies.
+constexpr int kCreateOperation = 1;
+constexpr int kModifyOperation = 3;
+
+struct Locations {
+    using Element = _YLocationInfo;
+    using SetRequest = _YSetLocationParameters;
+    using SetInfo = _YSetLocationInfo;
+    using DeleteRequest = _YDeleteLocationParameters;
+    static constexpr auto List = YSDKGetLocations;
+    static constexpr auto Set = YSDKSetLocation;
+    static constexpr auto Delete = YSDKDeleteLocation;
+};
+
+struct Containers {
+    using Element = _YContainerInfo;
+    using SetRequest = _YSetContainerParameters;
+    using SetInfo = _YSetContainerInfo;
+    using DeleteRequest = _YDeleteContainerParameters;
+    static constexpr auto List = YSDKGetContainers;
+    static constexpr auto Set = YSDKSetContainer;
+    static constexpr auto Delete = YSDKDeleteContainer;
+};
+
+struct MediaShelves {
+    using Element = _YMediaShelfInfo;
+    using SetRequest = _YSetMediaShelfParameters;
+    using SetInfo = _YSetMediaShelfInfo;
+    using DeleteRequest = _YDeleteMediaShelfParameters;
+    static constexpr auto List = YSDKGetMediaShelves;
+    static constexpr auto Set = YSDKSetMediaShelf;
+    static constexpr auto Delete = YSDKDeleteMediaShelf;
+};
+
+struct IronMountains {
+    using Element = _YIronMountainInfo;
+    using SetRequest = _YSetIronMountainParameters;
+    using SetInfo = _YSetIronMountainInfo;
+    using DeleteRequest = _YDeleteIronMountainParameters;
+    static constexpr auto List = YSDKGetIronMountains;
+    static constexpr auto Set = YSDKSetIronMountain;
+    static constexpr auto Delete = YSDKDeleteIronMountain;
+};
+
+struct TapetrailPolicies {
+    using Element = _YTapetrailPolicyInfo;
+    using SetRequest = _YSetTapetrailPolicyParameters;
+    using SetInfo = _YSetTapetrailPolicyInfo;
+    using DeleteRequest = _YDeleteTapetrailPolicyParameters;
+    static constexpr auto List = YSDKGetTapetrailPolicies;
+    static constexpr auto Set = YSDKSetTapetrailPolicy;
+    static constexpr auto Delete = YSDKDeleteTapetrailPolicy;
+};
+
+// ---------------------------------------------------------------------------
+// Steps of the shapes
+
+// Fetches the family's whole list; a failure is reported and stops with 2.
+template <typename Family>
+Stop FetchList(OutputFormatter& out, SdkArray<typename Family::Element>& list) {
+    return Listed(out, Family::List(&list.items, &list.count), list);
+}
+
+// Whether some element bears the name in any case.
+template <typename Element>
+bool NameTaken(const SdkArray<Element>& list, const std::string& name) {
+    return FindNamed(list, name, Match::First) >= 0;
+}
+
+// 0x303 with the family's message, the name filled in; stops with 2.
+Stop NamedError(OutputFormatter& out, const char* format, const std::string& name);
+
+// The element a name picks (FindNamed; deletions and modifications with
+// exactly the typed name first); a miss is reported with the message and
+// stops with 2.
+template <typename Element>
+Stop PickElement(OutputFormatter& out, const SdkArray<Element>& list, const std::string& name, Match match,
+                 Names names, const char* notFound, const Element*& picked) {
+    const int index = FindNamed(list, name, match, names);
+    if (index < 0) return NamedError(out, notFound, name);
+    picked = &list.items[index];
+    return kGoOn;
+}
+
+// The id of the first container of the name in any case; a miss is
+// reported as "Invalid container name" and stops with 2.
+Stop FindContainer(OutputFormatter& out, const std::string& name, int& id);
+
+// Prints the success line, logs it at level 1 and closes the session.
+Stop RanSuccessfully(CommandFrame& frame, const char* line);
+
+// Sends the set request, prints the success line, logs it at level 1 with
+// the name and closes the session. The log's formats take the name as %s:
+// unlike the output sink, the log does not read %S as a narrow text.
+template <typename Family>
+Stop SendSet(CommandFrame& frame, const typename Family::SetRequest& request, const char* done, const char* doneLog,
+             const std::string& name) {
+    typename Family::SetInfo info;
+    if (YSDKResult code = Family::Set(&request, &info)) return SdkFailed(frame.out, code);
+    frame.out.SPrintf("%s", done);
+    g_evDebug.debugLvl(1, doneLog, name.c_str());
+    return frame.Close();
+}
+
+// The answer of a step made of bounded copies (CopyField, FitsField): on,
+// or stop with 1 when one was refused.
+inline Stop Copied(bool copied) { return copied ? kGoOn : StopWith(kUsageError); }
+
+// A name longer than `limit` characters: 0x305 "<what> cannot be more than
+// <limit> characters", code 1, no usage line.
+Stop NameTooLong(OutputFormatter& out, const std::string& name, int limit, const char* what);
+
+// Reads a -newname row: giving the word asks for a new name, even without a value.
+template <typename Args>
+Stop TakeNewName(CommandFrame& frame, Args& args) {
+    frame.parser->getArgument(args.newName, false);
+    args.newNameGiven = true;
+    return kGoOn;
+}
+
+// Reads the options of a command's rows, logs its input line and applies the session options.
+template <typename Args>
+Stop ReadShapeOptions(CommandFrame& frame, Args& args, const RecordFields<Args>& fields, const char* description,
+                      const std::vector<const char*>& shown, int inputLevel) {
+    if (Stop stop = frame.ReadOptions(RecordOptions(frame, args, description, shown, {}, fields))) return stop;
+    LogCommandLineInput(DumpFields(args, fields), inputLevel);
+    return frame.ApplySession();
+}
+
+// ---------------------------------------------------------------------------
+// Create
+
+struct CreateWords {
+    const char* description;          // of the help page
+    std::vector<const char*> shown;   // the help's words in order
+    int inputLevel;                   // of the input line in the debug log
+    const char* name;                 // "<name> not specified"
+    int nameLimit;                    // the longest name taken
+    const char* tooLongName;          // "<tooLongName> cannot be more than <limit> characters"
+    const char* duplicate;            // 0x303, the name filled in
+    const char* created;              // printed
+    const char* createdLog;           // logged at level 1, the name filled in
+};
+
+// The create shape. `prepare` fills the request before the session (its
+// operation, its other fields, the family's checks); the shape puts the name
+// in, refuses a name some element bears in any case, and sends the request.
+template <typename Family, typename Args>
+int CreateCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fields, const CreateWords& words,
+                  const std::function<Stop(typename Family::SetRequest&)>& prepare) {
+    if (Stop stop = ReadShapeOptions(frame, args, fields, words.description, words.shown, words.inputLevel))
+        return stop.code();
+    OutputFormatter& out = frame.out;
+    if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
+    if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
+    typename Family::SetRequest request;
+    if (!CopyField(out, request.name, args.name, words.tooLongName)) return kUsageError;
+    if (Stop stop = prepare(request)) return stop.code();
+
+    if (Stop stop = frame.Open()) return stop.code();
+    SdkArray<typename Family::Element> list;
+    if (Stop stop = FetchList<Family>(out, list)) return stop.code();
+    if (NameTaken(list, args.name)) return NamedError(out, words.duplicate, args.name).code();
+    return SendSet<Family>(frame, request, words.created, words.createdLog, args.name).code();
+}
+
+// ---------------------------------------------------------------------------
+// Modify
+
+struct ModifyWords {
+    const char* description;
+    std::vector<const char*> shown;
+    int inputLevel;
+    const char* name;                   // "<name> not specified"
+    int nameLimit;                      // 0: any length
+    const char* tooLongName;
+    bool limitsNewName;                 // the same limit holds for -newname
+    Match match;                        // of several elements of the name in other cases
+    const char* notFound;               // 0x303, the name filled in
+    const char* newNameInUse;           // 0x303, the new name filled in; null: the new name is not checked
+    const char* modified;               // printed
+    const char* modifiedLog;            // logged at level 1 with the name given
+};
+
+// The modify shape. `prepare` fills the request before the session; after the
+// element is picked (and, where the family checks it, the new name found
+// free), `fill` completes the request from the element. The shape puts the
+// element's id in and sends the request.
+template <typename Family, typename Args>
+int ModifyCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fields, const ModifyWords& words,
+                  const std::function<Stop(typename Family::SetRequest&)>& prepare,
+                  const std::function<Stop(typename Family::SetRequest&, const typename Family::Element&)>& fill) {
+    if (Stop stop = ReadShapeOptions(frame, args, fields, words.description, words.shown, words.inputLevel))
+        return stop.code();
+    OutputFormatter& out = frame.out;
+    if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
+    if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
+    if (words.limitsNewName)
+        if (Stop stop = NameTooLong(out, args.newName, words.nameLimit, words.tooLongName)) return stop.code();
+    typename Family::SetRequest request;
+    if (Stop stop = prepare(request)) return stop.code();
+
+    if (Stop stop = frame.Open()) return stop.code();
+    SdkArray<typename Family::Element> list;
+    if (Stop stop = FetchList<Family>(out, list)) return stop.code();
+    const typename Family::Element* picked = nullptr;
+    if (Stop stop = PickElement(out, list, args.name, words.match, Names::ExactFirst, words.notFound, picked)) return stop.code();
+    if constexpr (requires { args.newNameGiven; })
+        if (words.newNameInUse && args.newNameGiven && NameTaken(list, args.newName))
+            return NamedError(out, words.newNameInUse, args.newName).code();
+    request.id = picked->id;
+    if (Stop stop = fill(request, *picked)) return stop.code();
+    return SendSet<Family>(frame, request, words.modified, words.modifiedLog, args.name).code();
+}
+
+// ---------------------------------------------------------------------------
+// Delete
+
+struct DeleteWords {
+    const char* description;
+    const char* option;          // the name's option word
+    OptionHelp help;             // its help entry
+    const char* name;            // "<name> not specified"
+    const char* invalid;         // 0x303, the name filled in
+    const char* deleted;         // printed
+    const char* deletedLog;      // logged at level 10, the name filled in
+};
+
+// The delete shape: the last element of the name in any case, unless one
+// has exactly the typed name; the request carries its id and the name as
+// typed.
+template <typename Family>
+int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
+    struct NameArgs {
+        std::string name;
+    } args;
+    const RecordFields<NameArgs> fields{{
+        {.option = words.option, .label = "[", .field = &NameArgs::name, .help = words.help, .ending = "]"},
+    }};
+    if (Stop stop = ReadShapeOptions(frame, args, fields, words.description,
+                                     {"hs", words.option, "tf", "tk", "h"}, 10))
+        return stop.code();
+    OutputFormatter& out = frame.out;
+    if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
+    typename Family::DeleteRequest request;
+    if (!CopyField(out, request.name, args.name, words.name)) return kUsageError;
+
+    if (Stop stop = frame.Open()) return stop.code();
+    SdkArray<typename Family::Element> list;
+    if (Stop stop = FetchList<Family>(out, list)) return stop.code();
+    const typename Family::Element* picked = nullptr;
+    if (Stop stop = PickElement(out, list, args.name, Match::Last, Names::ExactFirst, words.invalid, picked)) return stop.code();
+    request.id = picked->id;
+    if (YSDKResult code = Family::Delete(&request)) return SdkFailed(out, code).code();
+    out.SPrintf("%s", words.deleted);
+    g_evDebug.debugLvl(10, words.deletedLog, args.name.c_str());
+    return frame.Close().code();
+}
+
+// ---------------------------------------------------------------------------
+// List
+
+// The list shape: the whole list, fetched in a session closed before
+// anything is printed, then printed by `print` in the order of the list.
+template <typename Family>
+int ListCommand(CommandFrame& frame, const char* description,
+                const std::function<void(OutputFormatter&, const SdkArray<typename Family::Element>&)>& print) {
+    if (Stop stop = frame.ReadOptions(
+            {description, {Option::Hubserver(), Option::TokenFile(), Option::Token(), Option::Help()}}))
+        return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
+    SdkArray<typename Family::Element> list;
+    if (Stop stop = FetchList<Family>(frame.out, list)) return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
+    print(frame.out, list);
+    return kSuccess;
+}
+
+// The list shape of a family whose listing is its names alone, one a line
+// without a header.
+template <typename Family>
+int ListNamesCommand(CommandFrame& frame, const char* description) {
+    return ListCommand<Family>(frame, description, [](OutputFormatter& out, const auto& list) { PrintNames(out, list); });
+}

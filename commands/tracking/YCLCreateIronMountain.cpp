@@ -1,0 +1,42 @@
+// ycreate iron: adds an Iron Mountain ID to the Hubcell.
+
+#include "commands/tracking/TrackingShapes.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+struct IronMountainArgs {
+    std::string name;
+};
+
+const RecordFields<IronMountainArgs> kFields{{
+    {.option = "iron", .label = "\nIronMountain Name:[", .field = &IronMountainArgs::name,
+     .help = {"ironmountainid", "Iron Mountain ID to be created"}, .ending = "]"},
+}};
+
+const CreateWords kWords{
+    .description = "Creates a new Iron Mountain ID",
+    .shown = {"hs", "iron", "tf", "tk", "h"},
+    .inputLevel = 10,
+    .name = "Iron Mountain ID",
+    .nameLimit = 256,
+    .tooLongName = "Iron Mountain ID",
+    .duplicate = "Duplicate Iron Mountain ID %S",
+    .created = "Created Iron Mountain ID successfully.\n",
+    .createdLog = "Created Iron Mountain [%s] successfully.",
+};
+
+// The operation that creates an Iron Mountain ID.
+constexpr int kIronMountainCreate = 0x10;
+
+}  // namespace
+
+int yclCreateIronMountain(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                          int argc) {
+    CommandFrame frame("iron", args, mode, out, argvMode, argv, argc);
+    IronMountainArgs iron;
+    return CreateCommand<IronMountains>(frame, iron, kFields, kWords, [](_YSetIronMountainParameters& request) {
+        request.operation = kIronMountainCreate;
+        return kGoOn;
+    });
+}

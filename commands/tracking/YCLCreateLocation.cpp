@@ -1,0 +1,60 @@
+// ycreate location: creates an export location, stationary unless -type
+// says transit.
+
+#include <strings.h>
+
+#include "commands/tracking/TrackingShapes.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+struct LocationArgs {
+    std::string name;
+    std::string type;
+    std::string description;
+};
+
+const RecordFields<LocationArgs> kFields{{
+    {.option = "loc", .label = "\nLocation Name:[", .field = &LocationArgs::name,
+     .help = {"locationname", "Export location name to be created"}, .ending = "]"},
+    {.option = "type", .label = "\nLocation Type:[", .field = &LocationArgs::type,
+     .help = Optional({"locationtype", "Export location type"}), .ending = "]"},
+    {.option = "desc", .label = "\nDescription:[", .field = &LocationArgs::description,
+     .help = Optional({"description", "Location description"}), .ending = "]"},
+}};
+
+const CreateWords kWords{
+    .description = "Creates a new export location",
+    .shown = {"hs", "loc", "type", "desc", "tf", "tk", "h"},
+    .inputLevel = 1,
+    .name = "Export location name",
+    .nameLimit = 63,
+    .tooLongName = "Export location name",
+    .duplicate = "Duplicate export location name %S",
+    .created = "Created export location successfully.\n",
+    .createdLog = "Created export location [%s] successfully.",
+};
+
+// The type sent on creation: 4 stationary (also without a type word), 8 transit.
+constexpr int kStationary = 4;
+constexpr int kTransit = 8;
+
+}  // namespace
+
+int yclCreateLocation(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                      int argc) {
+    CommandFrame frame("location", args, mode, out, argvMode, argv, argc);
+    LocationArgs location;
+    return CreateCommand<Locations>(frame, location, kFields, kWords, [&](_YSetLocationParameters& request) {
+        request.operation = kCreateOperation;
+        request.type = kStationary;
+        if (strcasecmp(location.type.c_str(), "transit") == 0) {
+            request.type = kTransit;
+        } else if (!location.type.empty() && strcasecmp(location.type.c_str(), "stationary") != 0) {
+            frame.out.DisplayError(kErrTooLong,
+                                   "Export location type is invalid. It should be either transit or stationary.");
+            return StopWith(kUsageError);
+        }
+        return Copied(CopyField(frame.out, request.description, location.description, "Location description"));
+    });
+}

@@ -1,0 +1,42 @@
+// ycreate shelf: creates a media shelf (a Media Repository).
+
+#include "commands/tracking/TrackingShapes.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+struct ShelfArgs {
+    std::string name;
+};
+
+const RecordFields<ShelfArgs> kFields{{
+    {.option = "shelf", .label = "\nMediaShelf Name:[", .field = &ShelfArgs::name,
+     .help = {"shelfname", "Media Repository name to be created"}, .ending = "]"},
+}};
+
+const CreateWords kWords{
+    .description = "Creates a new Media Repository",
+    .shown = {"hs", "shelf", "tf", "tk", "h"},
+    .inputLevel = 10,
+    .name = "Media Shelf name",
+    .nameLimit = 128,
+    .tooLongName = "Export MediaShelf name",
+    .duplicate = "Duplicate Media Shelf name %S",
+    .created = "Created Media Shelf successfully.\n",
+    .createdLog = "Created Media Shelf [%s] successfully.",
+};
+
+// The operation that creates a shelf.
+constexpr int kShelfCreate = 0x10;
+
+}  // namespace
+
+int yclCreateMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                        int argc) {
+    CommandFrame frame("shelf", args, mode, out, argvMode, argv, argc);
+    ShelfArgs shelf;
+    return CreateCommand<MediaShelves>(frame, shelf, kFields, kWords, [](_YSetMediaShelfParameters& request) {
+        request.operation = kShelfCreate;
+        return kGoOn;
+    });
+}

@@ -1,0 +1,102 @@
+// yoperation traction: sends one command (reach, pick, return, abort,
+// container, rollback, delete, suspend, resume) to a Tapetrail action,
+// naming the media concerned by barcode and a container when given. A word
+// outside the table is sent as command 0, for the Hubserve to answer.
+
+#include <strings.h>
+
+#include "commands/tracking/TrackingShapes.h"
+#include "services/ValidateParams.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+struct ActionArgs {
+    int actionId = 0;
+    std::string command;
+    std::list<std::string> barcodes;
+    std::string container;
+};
+
+// Each -b adds one barcode, commas and all.
+Stop TakeBarcode(CommandFrame& frame, ActionArgs& args) {
+    std::string barcode;
+    frame.parser->getArgument(barcode, false);
+    args.barcodes.push_back(barcode);
+    return kGoOn;
+}
+
+const RecordFields<ActionArgs> kFields{{
+    {.option = "tra", .label = "TR Action ID:[", .field = &ActionArgs::actionId,
+     .help = {"traction", "Tapetrail action ID"}},
+    {.option = "cmd", .label = "Command:[", .field = &ActionArgs::command, .help = {"actioncmd", "Action Command"},
+     .ending = "]"},
+    {.option = "b", .field = &ActionArgs::barcodes, .help = Optional({"mediabarcode", "Media Barcode"}),
+     .take = TakeBarcode},
+    {.option = "container", .field = &ActionArgs::container, .help = Optional({"sourcename", "Container Name"})},
+}};
+
+struct ActionCommand {
+    const char* word;
+    int code;
+};
+// Compared without regard to case, in this order.
+constexpr ActionCommand kCommands[] = {
+    {"reach", 0x5c},  {"pick", 0x5d},     {"return", 0x5e}, {"abort", 0x60},  {"container", 0x78},
+    {"rollback", 0x61}, {"delete", 2}, {"suspend", 0x6f}, {"resume", 0x70},
+};
+
+int CommandCode(const std::string& word) {
+    for (const ActionCommand& command : kCommands)
+        if (strcasecmp(word.c_str(), command.word) == 0) return command.code;
+    return 0;
+}
+
+// The first action of the id; none is 0x303 "Invalid action ID <id>" and 2.
+Stop FindAction(OutputFormatter& out, int actionId) {
+    SdkArray<_YTRActionInfo> actions;
+    if (Stop stop = Listed(out, YSDKGetTRActions(&actions.items, &actions.count), actions)) return stop;
+    for (const _YTRActionInfo& action : actions)
+        if (action.id == actionId) return kGoOn;
+    out.DisplayError(kErrInvalidArgument, "Invalid action ID %d", actionId);
+    return StopWith(kFailure);
+}
+
+// The ids of the media of the barcodes, all in one library; a refusal follows
+// validateBarcodes' own error with 0x303 "Invalid input barcodes" and 2.
+Stop MediaOfBarcodes(OutputFormatter& out, const std::list<std::string>& barcodes, std::vector<int>& mediaIds) {
+    int libraryId = 0;
+    int verifyRestriction = 0;
+    if (validateBarcodes(libraryId, barcodes, mediaIds, out, verifyRestriction) && !mediaIds.empty()) return kGoOn;
+    out.DisplayError(kErrInvalidArgument, "Invalid input barcodes");
+    return StopWith(kFailure);
+}
+
+}  // namespace
+
+int yclTRAction(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("traction", args, mode, out, argvMode, argv, argc);
+    ActionArgs action;
+    if (Stop stop = frame.ReadOptions(RecordOptions(frame, action, "Execute command on a Tapetrail action",
+                                                    {"hs", "tra", "cmd", "b", "container", "tf", "tk", "h"}, {},
+                                                    kFields)))
+        return stop.code();
+    LogCommandLineInput(DumpFields(action, kFields));
+    OutputFormatter& output = frame.out;
+    if (action.actionId == 0) return NotSpecified(output, frame.help, "Tapetrail Action ID").code();
+    if (action.command.empty()) return NotSpecified(output, frame.help, "Tapetrail Action Command").code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = FindAction(output, action.actionId)) return stop.code();
+    _YSetTRActionParameters request;
+    request.actionId = action.actionId;
+    if (!action.barcodes.empty())
+        if (Stop stop = MediaOfBarcodes(output, action.barcodes, request.mediaIds)) return stop.code();
+    if (!action.container.empty())
+        if (Stop stop = FindContainer(output, action.container, request.containerId)) return stop.code();
+    request.operation = CommandCode(action.command);
+    _YSetTRActionInfo info;
+    if (YSDKResult code = YSDKSetTRAction(&request, &info)) return SdkFailed(output, code).code();
+    return RanSuccessfully(frame, "Tapetrail action command was run successfully.\n").code();
+}

@@ -1,0 +1,64 @@
+// yoperation tapetrail: runs a Tapetrail policy, or with -cmd clone clones it
+// under the name of -newname.
+
+#include <strings.h>
+
+#include "commands/tracking/TrackingShapes.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+struct RunArgs {
+    std::string name;
+    std::string newName;
+    bool newNameGiven = false;
+    std::string command;
+};
+
+const RecordFields<RunArgs> kFields{{
+    {.option = "trp", .label = "TR Policy Name:[", .field = &RunArgs::name,
+     .help = {"tapetrailpolicy", "Tapetrail policy name"}, .ending = "]"},
+    {.option = "newname", .field = &RunArgs::newName, .help = Optional({"newname", "New TR Policy name"}),
+     .take = TakeNewName<RunArgs>},
+    {.option = "cmd", .field = &RunArgs::command, .help = Optional({"policycmd", "Policy Command"})},
+}};
+
+// The command codes: clone for the word "clone" in any case, run for anything else.
+constexpr int kRun = 0x62;
+constexpr int kClone = 0x73;
+
+}  // namespace
+
+int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    CommandFrame frame("tapetrail", args, mode, out, argvMode, argv, argc);
+    RunArgs run;
+    if (Stop stop = frame.ReadOptions(RecordOptions(frame, run, "Runs a Tapetrail policy",
+                                                    {"hs", "trp", "newname", "cmd", "tf", "tk", "h"}, {}, kFields)))
+        return stop.code();
+    LogCommandLineInput(DumpFields(run, kFields));
+    OutputFormatter& output = frame.out;
+    // A missing name is reported before the session options are looked at.
+    if (run.name.empty()) return NotSpecified(output, frame.help, "Tapetrail Policy name").code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    _YTapetrailParameters request;
+    if (!CopyField(output, request.policyName, run.name, "Tapetrail Policy name") ||
+        (run.newNameGiven && !FitsField(output, sizeof request.policyName, run.newName, "New TR Policy name")))
+        return kUsageError;
+
+    if (Stop stop = frame.Open()) return stop.code();
+    SdkArray<_YTapetrailPolicyInfo> policies;
+    if (Stop stop = FetchList<TapetrailPolicies>(output, policies)) return stop.code();
+    const _YTapetrailPolicyInfo* policy = nullptr;
+    if (Stop stop = PickElement(output, policies, run.name, Match::First, Names::NoCase,
+                                "Invalid TapetrailPolicy name %S", policy))
+        return stop.code();
+    request.policyId = policy->id;
+    if (run.newNameGiven) {
+        if (NameTaken(policies, run.newName))
+            return NamedError(output, "New TapetrailPolicy name is in use: %S", run.newName).code();
+        CopyField(output, request.policyName, run.newName, "New TR Policy name");
+    }
+    request.operation = strcasecmp(run.command.c_str(), "clone") == 0 ? kClone : kRun;
+    if (YSDKResult code = YSDKTapetrail(&request)) return SdkFailed(output, code).code();
+    return RanSuccessfully(frame, "Tapetrail policy command was run successfully.\n").code();
+}

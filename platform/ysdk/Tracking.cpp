@@ -1,0 +1,519 @@
+// Tapetrail policies and actions: creating, changing, running, cloning,
+// listing and deleting policies, and the actions a run makes.
+//
+// A policy's name is unique in any case. What a definition names must
+// exist: its libraries, media shelves and export locations (id -1 standing
+// for every place of its type among the sources, and a library destination
+// of id 0 for any library), its transit location, which must be of the
+// transit type, its storage policies and copies (0 for all) and its
+// container. A modification replaces the whole definition and keeps the
+// policy's rule, whose id it must send.
+//
+// A run picks the media that hold a copy's data (of the policy's copies,
+// when it names some), lie in one of its sources and not yet at its
+// destination, and are in no open action, in the order of their ids and at
+// most the rule's media count of them (0: all). They become one action,
+// which remembers where each medium lay. A run that finds no medium, or a
+// policy without a destination, makes no action. The action's commands move
+// the media: pick (to the transit location, when the policy has one), reach
+// (to the destination), return (back where they lay, after a reach), roll
+// back (back where they lay, the action open again), abort, suspend and
+// resume, container (puts the media named, or all of the action's, in the
+// container; container 0 takes them out of their containers) and delete. A
+// suspended action takes only resume, abort and delete.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Tracking.h"
+
+using namespace ysdk;
+using namespace ysdk::tracking;
+
+namespace {
+
+constexpr int kCreate = 1;
+constexpr int kModify = 3;
+constexpr int kRun = 0x62;
+constexpr int kClone = 0x73;
+
+// Commands of a Tapetrail action.
+constexpr int kReach = 0x5c;
+constexpr int kPick = 0x5d;
+constexpr int kReturn = 0x5e;
+constexpr int kAbort = 0x60;
+constexpr int kRollback = 0x61;
+constexpr int kContainer = 0x78;
+constexpr int kDelete = 2;
+constexpr int kSuspend = 0x6f;
+constexpr int kResume = 0x70;
+
+// The rule values a policy keeps: the third, sixth and thirteenth.
+constexpr int kRuleOptions = 2;
+constexpr int kRuleMediaCount = 5;
+constexpr int kRuleDueBack = 12;
+
+std::string hex(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
+}
+
+// A place as the journal shows it: type:id:name.
+std::string placeText(const _YLocationInfo& place) {
+    return hex(place.type) + ":" + std::to_string(place.id) + ":" + FieldText(place.name);
+}
+
+Fields policyFields(const _YSetTapetrailPolicyParameters& request) {
+    Fields fields{{"operation", std::to_string(request.operation)}};
+    addPair(fields, "policy", request.policyId, FieldText(request.name));
+    fields.push_back({"flags", hex(request.flags)});
+    fields.push_back({"description", FieldText(request.description)});
+    fields.push_back({"copies", joined(request.copies, [](const _YTRSPCopyInfo& copy) {
+                          return std::to_string(copy.storagePolicyId) + ":" + FieldText(copy.storagePolicyName) +
+                                 "/" + std::to_string(copy.copyId) + ":" + FieldText(copy.copyName);
+                      })});
+    fields.push_back({"sources", joined(request.sources, placeText)});
+    fields.push_back({"destination", placeText(request.destination)});
+    fields.push_back({"transit", placeText(request.transit)});
+    std::vector<int> rule(std::begin(request.rule.values), std::end(request.rule.values));
+    fields.push_back({"rule", joined(rule, [](int value) { return std::to_string(value); })});
+    fields.push_back({"quitTime", std::to_string(request.quitTime)});
+    fields.push_back({"delayTime", std::to_string(request.delayTime)});
+    addPair(fields, "container", request.containerId, FieldText(request.containerName));
+    fields.push_back({"container.capacity", std::to_string(request.containerCapacity)});
+    return fields;
+}
+
+// A place of a definition exists: a library (not a shelf), a media shelf or an
+// export location of that id; `every` allows -1 for every place of the type,
+// `any` a library id of 0 for any library.
+YSDKResult checkPlace(Store& store, const _YLocationInfo& place, bool every, bool any) {
+    const int64_t id = place.id;
+    if (every && id == -1) return 0;
+    switch (place.type) {
+    case kLibraryPlace:
+        if (any && id == 0) return 0;
+        return rowExists(store, "SELECT 1 FROM libraries WHERE id = ?1 AND type <> ?2",
+                         {id, static_cast<int64_t>(kShelfLibraryType)}, kCode<"NoSuchLibrary">);
+    case kShelfPlace:
+        return rowExists(store, "SELECT 1 FROM libraries WHERE id = ?1 AND type = ?2",
+                         {id, static_cast<int64_t>(kShelfLibraryType)}, kCode<"NoSuchShelf">);
+    case kLocationPlace:
+        return rowExists(store, "SELECT 1 FROM locations WHERE id = ?1", {id}, kCode<"NoSuchLocation">);
+    default: return kCode<"BadRequest">;
+    }
+}
+
+YSDKResult checkDefinition(Store& store, const _YSetTapetrailPolicyParameters& request) {
+    if (FieldText(request.name).empty()) return kCode<"BadRequest">;
+    for (const _YLocationInfo& source : request.sources)
+        if (YSDKResult missing = checkPlace(store, source, true, false)) return missing;
+    if (request.destination.type != 0)
+        if (YSDKResult missing = checkPlace(store, request.destination, false, true)) return missing;
+    if (request.transit.id != 0) {
+        Statement transit(store.handle(), "SELECT type FROM locations WHERE id = ?1",
+                          {static_cast<int64_t>(request.transit.id)});
+        if (YSDKResult missing = firstRow(transit, kCode<"NoSuchLocation">)) return missing;
+        if ((transit.integer(0) & 8) == 0) return kCode<"LocationNotTransit">;
+    }
+    for (const _YTRSPCopyInfo& copy : request.copies) {
+        const int64_t policy = copy.storagePolicyId;
+        const int64_t copyId = copy.copyId;
+        if (policy == 0 && copyId == 0) continue;
+        if (YSDKResult missing = rowExists(store, "SELECT 1 FROM storage_policies WHERE id = ?1", {policy},
+                                           kCode<"NoSuchStoragePolicy">))
+            return missing;
+        if (copyId != 0)
+            if (YSDKResult missing =
+                    rowExists(store, "SELECT 1 FROM storage_policy_copies WHERE id = ?1 AND policy_id = ?2",
+                              {copyId, policy}, kCode<"NoSuchCopy">))
+                return missing;
+    }
+    if (request.containerId != 0)
+        return rowExists(store, "SELECT 1 FROM containers WHERE id = ?1",
+                         {static_cast<int64_t>(request.containerId)}, kCode<"NoSuchContainer">);
+    return 0;
+}
+
+// Any policy but `id` that bears the name in any case, unless the name is
+// exactly the one policy `id` bears (kept, not taken).
+YSDKResult policyNameFree(Store& store, const std::string& name, int64_t id) {
+    return noRow(store,
+                 "SELECT 1 FROM tapetrail_policies WHERE name = ?1 COLLATE NOCASE AND id <> ?2 "
+                 "AND NOT EXISTS (SELECT 1 FROM tapetrail_policies WHERE id = ?2 AND name = ?1)",
+                 {name, id}, kCode<"TapetrailPolicyExists">);
+}
+
+// Writes the definition of a policy whose row and rule exist: its rule
+// values, its fields, its sources and its copies.
+YSDKResult writeDefinition(Store& store, int64_t policy, int64_t rule, const _YSetTapetrailPolicyParameters& request) {
+    const int* values = request.rule.values;
+    bool written =
+        runStatement(store, "UPDATE tapetrail_rules SET options = ?2, media_count = ?3, due_back = ?4 WHERE id = ?1",
+                     {rule, static_cast<int64_t>(values[kRuleOptions]), static_cast<int64_t>(values[kRuleMediaCount]),
+                      static_cast<int64_t>(values[kRuleDueBack])}) &&
+        runStatement(store,
+                     "UPDATE tapetrail_policies SET name = ?2, description = ?3, flags = ?4, destination_type = ?5, "
+                     "destination_id = ?6, destination_name = ?7, transit_location_id = NULLIF(?8, 0), "
+                     "container_id = NULLIF(?9, 0), container_capacity = ?10, container_pattern = ?11, "
+                     "quit_time = ?12, delay_time = ?13 WHERE id = ?1",
+                     {policy, FieldText(request.name), FieldText(request.description),
+                      static_cast<int64_t>(request.flags), static_cast<int64_t>(request.destination.type),
+                      static_cast<int64_t>(request.destination.id), FieldText(request.destination.name),
+                      static_cast<int64_t>(request.transit.id), static_cast<int64_t>(request.containerId),
+                      static_cast<int64_t>(request.containerCapacity),
+                      request.containerId != 0 ? std::string() : FieldText(request.containerName),
+                      static_cast<int64_t>(request.quitTime), static_cast<int64_t>(request.delayTime)}) &&
+        runStatement(store, "DELETE FROM tapetrail_sources WHERE policy_id = ?1", {policy}) &&
+        runStatement(store, "DELETE FROM tapetrail_copies WHERE policy_id = ?1", {policy});
+    for (size_t i = 0; written && i < request.sources.size(); ++i)
+        written = runStatement(store,
+                               "INSERT INTO tapetrail_sources(policy_id, position, type, place_id) VALUES(?1, ?2, ?3, ?4)",
+                               {policy, static_cast<int64_t>(i), static_cast<int64_t>(request.sources[i].type),
+                                static_cast<int64_t>(request.sources[i].id)});
+    for (size_t i = 0; written && i < request.copies.size(); ++i)
+        written = runStatement(
+            store,
+            "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) VALUES(?1, ?2, ?3, ?4)",
+            {policy, static_cast<int64_t>(i), static_cast<int64_t>(request.copies[i].storagePolicyId),
+             static_cast<int64_t>(request.copies[i].copyId)});
+    return written ? 0 : kCode<"StoreFailure">;
+}
+
+// The id of the row the statement inserts (RETURNING id); 0 on a store failure.
+int64_t insertedId(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement insert(store.handle(), sql, values);
+    if (insert.step() != Statement::Step::Row) return 0;
+    const int64_t id = insert.integer(0);
+    return insert.run() ? id : 0;
+}
+
+YSDKResult createPolicy(Store& store, const _YSetTapetrailPolicyParameters& request) {
+    if (YSDKResult taken = policyNameFree(store, FieldText(request.name), 0)) return taken;
+    const int64_t rule = insertedId(store, "INSERT INTO tapetrail_rules DEFAULT VALUES RETURNING id", {});
+    const int64_t policy =
+        rule ? insertedId(store, "INSERT INTO tapetrail_policies(name, rule_id) VALUES('', ?1) RETURNING id", {rule})
+             : 0;
+    return policy ? writeDefinition(store, policy, rule, request) : kCode<"StoreFailure">;
+}
+
+YSDKResult modifyPolicy(Store& store, const _YSetTapetrailPolicyParameters& request) {
+    const int64_t policy = request.policyId;
+    Statement found(store.handle(), "SELECT rule_id FROM tapetrail_policies WHERE id = ?1", {policy});
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchTapetrailPolicy">)) return missing;
+    const int64_t rule = found.integer(0);
+    if (request.rule.values[0] != rule) return kCode<"BadRequest">;
+    if (YSDKResult taken = policyNameFree(store, FieldText(request.name), policy)) return taken;
+    return writeDefinition(store, policy, rule, request);
+}
+
+YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
+    if (name.empty()) return kCode<"BadRequest">;
+    if (YSDKResult taken = policyNameFree(store, name, 0)) return taken;
+    const int64_t rule = insertedId(store,
+                                    "INSERT INTO tapetrail_rules(options, media_count, due_back) "
+                                    "SELECT r.options, r.media_count, r.due_back FROM tapetrail_rules r "
+                                    "JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1 RETURNING id",
+                                    {policy});
+    const int64_t clone =
+        rule ? insertedId(store,
+                          "INSERT INTO tapetrail_policies(name, description, flags, rule_id, destination_type, "
+                          "destination_id, destination_name, transit_location_id, container_id, "
+                          "container_capacity, container_pattern, quit_time, delay_time) "
+                          "SELECT ?2, description, flags, ?3, destination_type, destination_id, destination_name, "
+                          "transit_location_id, container_id, container_capacity, container_pattern, quit_time, "
+                          "delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
+                          {policy, name, rule})
+             : 0;
+    const bool written =
+        clone &&
+        runStatement(store,
+                     "INSERT INTO tapetrail_sources(policy_id, position, type, place_id) "
+                     "SELECT ?2, position, type, place_id FROM tapetrail_sources WHERE policy_id = ?1",
+                     {policy, clone}) &&
+        runStatement(store,
+                     "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) "
+                     "SELECT ?2, position, storage_policy_id, copy_id FROM tapetrail_copies WHERE policy_id = ?1",
+                     {policy, clone});
+    return written ? 0 : kCode<"StoreFailure">;
+}
+
+// The media a run of the policy moves (see the top of this file), as rows of
+// media id, library id, exported flag and export location id.
+constexpr const char* kMediaToMove =
+    "SELECT m.id, m.library_id, m.exported, m.export_location_id FROM media m "
+    "JOIN libraries l ON l.id = m.library_id JOIN tapetrail_policies p ON p.id = ?1 "
+    "WHERE m.copy_id IS NOT NULL "
+    "AND EXISTS (SELECT 1 FROM tapetrail_sources s WHERE s.policy_id = p.id AND ("
+    "(s.type = 17 AND m.exported = 0 AND l.type <> 8 AND s.place_id IN (-1, m.library_id)) OR "
+    "(s.type = 33 AND m.exported = 0 AND l.type = 8 AND s.place_id IN (-1, m.library_id)) OR "
+    "(s.type = 2 AND m.exported <> 0 AND s.place_id IN (-1, m.export_location_id)))) "
+    "AND (NOT EXISTS (SELECT 1 FROM tapetrail_copies c WHERE c.policy_id = p.id) "
+    "OR EXISTS (SELECT 1 FROM tapetrail_copies c JOIN storage_policy_copies k ON k.id = m.copy_id "
+    "WHERE c.policy_id = p.id AND c.storage_policy_id IN (0, k.policy_id) AND c.copy_id IN (0, k.id))) "
+    "AND NOT EXISTS (SELECT 1 FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
+    "WHERE am.media_id = m.id AND a.state IN ('Pending', 'Picked')) "
+    "AND NOT ((p.destination_type = 2 AND m.exported <> 0 AND m.export_location_id = p.destination_id) OR "
+    "(p.destination_type IN (17, 33) AND m.exported = 0 AND p.destination_id IN (0, m.library_id))) "
+    "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
+    "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
+
+YSDKResult runPolicy(Store& store, int64_t policy) {
+    Statement destination(store.handle(), "SELECT destination_type FROM tapetrail_policies WHERE id = ?1", {policy});
+    if (YSDKResult missing = firstRow(destination, kCode<"NoSuchTapetrailPolicy">)) return missing;
+    if (destination.integer(0) == 0) return 0;
+    Statement media(store.handle(), kMediaToMove, {policy});
+    switch (media.step()) {
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    case Statement::Step::Row: break;
+    }
+    media.reset();
+    const int64_t action =
+        insertedId(store, "INSERT INTO tapetrail_actions(policy_id) VALUES(?1) RETURNING id", {policy});
+    if (!action) return kCode<"StoreFailure">;
+    const std::string insert = std::string(
+                                   "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, "
+                                   "from_exported, from_location_id) SELECT ?2, * FROM (") +
+                               kMediaToMove + ")";
+    return runStatement(store, insert.c_str(), {policy, action}) ? 0 : kCode<"StoreFailure">;
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+bool knownCommand(int operation) {
+    for (int known : {kReach, kPick, kReturn, kAbort, kRollback, kContainer, kDelete, kSuspend, kResume})
+        if (operation == known) return true;
+    return false;
+}
+
+struct Action {
+    int64_t id = 0;
+    std::string state;
+    bool suspended = false;
+};
+
+// Puts the action's media back where they lay when the run chose them.
+bool backWhereTheyLay(Store& store, int64_t action) {
+    return runStatement(store,
+                        "UPDATE media SET library_id = am.from_library_id, exported = am.from_exported, "
+                        "export_location_id = am.from_location_id FROM tapetrail_action_media am "
+                        "WHERE am.media_id = media.id AND am.action_id = ?1",
+                        {action});
+}
+
+// Moves the action's media to the policy's destination, or for a pick to its
+// transit location when it has one.
+bool moveMedia(Store& store, int64_t action, bool toTransit) {
+    const char* sql = toTransit
+                          ? "UPDATE media SET exported = 1, export_location_id = p.transit_location_id "
+                            "FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
+                            "JOIN tapetrail_policies p ON p.id = a.policy_id "
+                            "WHERE am.media_id = media.id AND am.action_id = ?1 AND p.transit_location_id IS NOT NULL"
+                          : "UPDATE media SET exported = (p.destination_type = 2), "
+                            "export_location_id = CASE p.destination_type WHEN 2 THEN p.destination_id END, "
+                            "library_id = CASE WHEN p.destination_type <> 2 AND p.destination_id <> 0 "
+                            "THEN p.destination_id ELSE media.library_id END "
+                            "FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
+                            "JOIN tapetrail_policies p ON p.id = a.policy_id "
+                            "WHERE am.media_id = media.id AND am.action_id = ?1";
+    return runStatement(store, sql, {action});
+}
+
+bool setState(Store& store, int64_t action, const char* state) {
+    return runStatement(store, "UPDATE tapetrail_actions SET state = ?2, suspended = 0 WHERE id = ?1",
+                        {action, std::string(state)});
+}
+
+// Puts the media named (every medium of the action when none is) into the
+// container, or out of their containers for container 0.
+bool placeInContainer(Store& store, int64_t action, const std::vector<int>& media, int64_t container) {
+    if (media.empty())
+        return runStatement(store,
+                            "UPDATE media SET container_id = NULLIF(?2, 0) "
+                            "WHERE id IN (SELECT media_id FROM tapetrail_action_media WHERE action_id = ?1)",
+                            {action, container});
+    for (int medium : media)
+        if (!runStatement(store, "UPDATE media SET container_id = NULLIF(?2, 0) WHERE id = ?1",
+                          {static_cast<int64_t>(medium), container}))
+            return false;
+    return true;
+}
+
+YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
+    Statement found(store.handle(), "SELECT id, state, suspended FROM tapetrail_actions WHERE id = ?1",
+                    {static_cast<int64_t>(request.actionId)});
+    if (YSDKResult missing = firstRow(found, kCode<"NoSuchTRAction">)) return missing;
+    const Action action{found.integer(0), found.text(1), found.integer(2) != 0};
+    for (int medium : request.mediaIds)
+        if (YSDKResult missing =
+                rowExists(store, "SELECT 1 FROM tapetrail_action_media WHERE action_id = ?1 AND media_id = ?2",
+                          {action.id, static_cast<int64_t>(medium)}, kCode<"MediaNotInAction">))
+            return missing;
+    const bool open = action.state == "Pending" || action.state == "Picked";
+    const int operation = request.operation;
+    if (action.suspended && operation != kResume && operation != kAbort && operation != kDelete &&
+        knownCommand(operation))
+        return kCode<"TRActionStateRefused">;
+    bool done = false;
+    switch (operation) {
+    case kPick:
+        if (action.state != "Pending") return kCode<"TRActionStateRefused">;
+        done = moveMedia(store, action.id, true) && setState(store, action.id, "Picked");
+        break;
+    case kReach:
+        if (!open) return kCode<"TRActionStateRefused">;
+        done = moveMedia(store, action.id, false) && setState(store, action.id, "Reached");
+        break;
+    case kReturn:
+        if (action.state != "Reached") return kCode<"TRActionStateRefused">;
+        done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Returned");
+        break;
+    case kRollback:
+        if (action.state != "Picked" && action.state != "Reached") return kCode<"TRActionStateRefused">;
+        done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Pending");
+        break;
+    case kAbort:
+        if (!open) return kCode<"TRActionStateRefused">;
+        done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Aborted");
+        break;
+    case kSuspend:
+        if (!open) return kCode<"TRActionStateRefused">;
+        done = runStatement(store, "UPDATE tapetrail_actions SET suspended = 1 WHERE id = ?1", {action.id});
+        break;
+    case kResume:
+        if (!action.suspended) return kCode<"TRActionStateRefused">;
+        done = runStatement(store, "UPDATE tapetrail_actions SET suspended = 0 WHERE id = ?1", {action.id});
+        break;
+    case kContainer: {
+        if (!open && action.state != "Reached") return kCode<"TRActionStateRefused">;
+        const int64_t container = request.containerId;
+        if (container != 0)
+            if (YSDKResult missing = rowExists(store, "SELECT 1 FROM containers WHERE id = ?1", {container},
+                                               kCode<"NoSuchContainer">))
+                return missing;
+        done = placeInContainer(store, action.id, request.mediaIds, container);
+        break;
+    }
+    case kDelete: done = runStatement(store, "DELETE FROM tapetrail_actions WHERE id = ?1", {action.id}); break;
+    default: return kCode<"UnknownOperation">;
+    }
+    return done ? 0 : kCode<"StoreFailure">;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers of the section
+
+bool ysdk::tracking::runStatement(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement statement(store.handle(), sql, values);
+    return statement.run();
+}
+
+YSDKResult ysdk::tracking::rowExists(Store& store, const char* sql, std::initializer_list<Value> values,
+                                     YSDKResult none) {
+    Statement query(store.handle(), sql, values);
+    return firstRow(query, none);
+}
+
+YSDKResult ysdk::tracking::noRow(Store& store, const char* sql, std::initializer_list<Value> values,
+                                 YSDKResult found) {
+    Statement query(store.handle(), sql, values);
+    switch (query.step()) {
+    case Statement::Step::Row: return found;
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: break;
+    }
+    return kCode<"StoreFailure">;
+}
+
+YSDKResult ysdk::tracking::namedByPolicy(Store& store, int type, int64_t id) {
+    return noRow(store,
+                 "SELECT 1 FROM tapetrail_sources WHERE type = ?1 AND place_id = ?2 "
+                 "UNION ALL SELECT 1 FROM tapetrail_policies WHERE destination_type = ?1 AND destination_id = ?2 "
+                 "UNION ALL SELECT 1 FROM tapetrail_policies WHERE ?1 = 2 AND transit_location_id = ?2",
+                 {static_cast<int64_t>(type), id}, kCode<"TrackingPlaceInUse">);
+}
+
+// ---------------------------------------------------------------------------
+// Policies
+
+YSDKResult YSDKGetTapetrailPolicies(_YTapetrailPolicyInfo** records, int32_t* count) {
+    return listRows("YSDKGetTapetrailPolicies", {}, "SELECT id, name, rule_id FROM tapetrail_policies ORDER BY id",
+                    {}, records, count, [](const Row& row, _YTapetrailPolicyInfo& policy) {
+                        policy.id = row.integer("id");
+                        copyText(policy.name, row.text("name"));
+                        policy.ruleId = row.integer("rule_id");
+                        return true;
+                    });
+}
+
+YSDKResult YSDKSetTapetrailPolicy(const _YSetTapetrailPolicyParameters* request, _YSetTapetrailPolicyInfo* info) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKSetTapetrailPolicy", policyFields(*request));
+    if (!call.code() && !info) return kCode<"BadRequest">;
+    return writeCall(call, [&](Store& store) -> YSDKResult {
+        if (request->operation != kCreate && request->operation != kModify) return kCode<"UnknownOperation">;
+        if (YSDKResult refused = checkDefinition(store, *request)) return refused;
+        return request->operation == kCreate ? createPolicy(store, *request) : modifyPolicy(store, *request);
+    });
+}
+
+YSDKResult YSDKTapetrail(const _YTapetrailParameters* request) {
+    if (!request) return kCode<"BadRequest">;
+    Fields fields{{"operation", hex(request->operation)}};
+    addPair(fields, "policy", request->policyId, FieldText(request->policyName));
+    Call call("YSDKTapetrail", std::move(fields));
+    const int64_t policy = request->policyId;
+    return writeCall(call, [&](Store& store) -> YSDKResult {
+        if (request->operation != kRun && request->operation != kClone) return kCode<"UnknownOperation">;
+        if (YSDKResult missing = rowExists(store, "SELECT 1 FROM tapetrail_policies WHERE id = ?1", {policy},
+                                           kCode<"NoSuchTapetrailPolicy">))
+            return missing;
+        return request->operation == kRun ? runPolicy(store, policy)
+                                          : clonePolicy(store, policy, FieldText(request->policyName));
+    });
+}
+
+YSDKResult YSDKDeleteTapetrailPolicy(const _YDeleteTapetrailPolicyParameters* request) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKDeleteTapetrailPolicy", pairFields({{"policy", request->id, FieldText(request->name)}}));
+    const int64_t policy = request->id;
+    return writeCall(call, [&](Store& store) -> YSDKResult {
+        if (YSDKResult missing = rowExists(store, "SELECT 1 FROM tapetrail_policies WHERE id = ?1", {policy},
+                                           kCode<"NoSuchTapetrailPolicy">))
+            return missing;
+        return runStatement(store, "DELETE FROM tapetrail_policies WHERE id = ?1", {policy}) ? 0
+                                                                                             : kCode<"StoreFailure">;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+YSDKResult YSDKGetTRActions(_YTRActionInfo** records, int32_t* count) {
+    return listRows("YSDKGetTRActions", {},
+                    "SELECT a.id, p.name FROM tapetrail_actions a JOIN tapetrail_policies p ON p.id = a.policy_id "
+                    "ORDER BY a.id",
+                    {}, records, count, [](const Row& row, _YTRActionInfo& action) {
+                        action.id = row.integer("id");
+                        copyText(action.policyName, row.text("name"));
+                        return true;
+                    });
+}
+
+YSDKResult YSDKSetTRAction(const _YSetTRActionParameters* request, _YSetTRActionInfo* info) {
+    if (!request) return kCode<"BadRequest">;
+    Fields fields{{"action.id", std::to_string(request->actionId)},
+                  {"media", joined(request->mediaIds, [](int id) { return std::to_string(id); })},
+                  {"container.id", std::to_string(request->containerId)},
+                  {"operation", hex(request->operation)}};
+    Call call("YSDKSetTRAction", std::move(fields));
+    if (!call.code() && !info) return kCode<"BadRequest">;
+    return writeCall(call, [&](Store& store) { return actionCommand(store, *request); });
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What the two files of the media tracking section share: the write of a call
+// that changes the store, and the test whether a Tapetrail policy names a
+// place or holder.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ysdk/Answer.h"
+
+namespace ysdk::tracking {
+
+// The types a Tapetrail policy gives its sources and destination.
+constexpr int kLibraryPlace = 0x11;
+constexpr int kShelfPlace = 0x21;
+constexpr int kLocationPlace = 2;
+
+// The type of a media shelf among the libraries.
+constexpr int kShelfLibraryType = 8;
+
+// Runs body(store) in one write transaction of the call's store, which is
+// committed when the body answers 0; answers the body's code otherwise.
+template <typename Body>
+YSDKResult writeCall(Call& call, Body body) {
+    if (call.code()) return call.code();
+    WriteTransaction transaction(call.store());
+    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult result = body(call.store())) return result;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+// Runs a statement with its values bound; false on a store failure.
+bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values);
+
+// 0 when the query has a row, `none` when it has none.
+YSDKResult rowExists(Store& store, const char* sql, std::initializer_list<Value> values, YSDKResult none);
+// `found` when the query has a row, 0 when it has none.
+YSDKResult noRow(Store& store, const char* sql, std::initializer_list<Value> values, YSDKResult found);
+
+// kCode<"TrackingPlaceInUse"> when a Tapetrail policy names the place of that
+// type and id as a source or destination (or, for a location, as its transit
+// location); else 0.
+YSDKResult namedByPolicy(Store& store, int type, int64_t id);
+
+// A list as the journal shows it: the text of each item, separated by '|'.
+template <typename Item, typename Text>
+std::string joined(const std::vector<Item>& items, Text text) {
+    std::string joinedText;
+    for (size_t i = 0; i < items.size(); ++i) joinedText += (i ? "|" : "") + text(items[i]);
+    return joinedText;
+}
+
+}  // namespace ysdk::tracking

@@ -1,0 +1,90 @@
+// ycreate container and ymodify container: the capacity as atoi reads it,
+// the fields a modification always sends, and the container it picks.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/tracking/TrackingFixture.h"
+
+namespace {
+
+using ytest::Error;
+using ytest::Text;
+
+const std::string kCreated = "Created container successfully.\n";
+const std::string kModified = "Modified container successfully.\n";
+
+class ContainerTest : public ytest::TrackingTest {};
+
+TEST_F(ContainerTest, CreationSendsItsFields) {
+    struct Case : ytest::RunCase {
+        std::vector<std::pair<std::string, std::string>> sent;
+    } cases[] = {
+        {{"all the fields", " -container C1 -cap 12 -track TRK-9 -desc \"Grey crate\"", 0, {Text(kCreated)}},
+         {{"operation", "1"}, {"container.name", "C1"}, {"capacity", "12"}, {"trackingId", "TRK-9"},
+          {"description", "Grey crate"}}},
+        {{"no -cap sends 0", " -container C2", 0, {Text(kCreated)}}, {{"capacity", "0"}}},
+        {{"a -cap without digits sends 0", " -container C3 -cap many", 0, {Text(kCreated)}}, {{"capacity", "0"}}},
+        {{"a tracking id that does not fit", " -container C4 -track " + std::string(1024, 't'), 1,
+          {Error("container: Error 0x305: Container tracking id cannot be more than 1023 characters\n")}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        runOnce(yclCreateContainer, c);
+        expectNoCallOnUsageError(c);
+        for (const auto& [field, value] : c.sent) EXPECT_EQ(lastSent("YSDKSetContainer", field), value) << c.what;
+    }
+    EXPECT_EQ(listed(yclListContainers), (std::vector<std::string>{"Box 1", "Crate", "CRATE", "C1", "C2", "C3"}));
+}
+
+TEST_F(ContainerTest, AModificationAlwaysSendsCapacityTrackingIdAndDescription) {
+    const std::string name64(64, 'c');
+    struct Case : ytest::RunCase {
+        std::string id, name, capacity, trackingId, description;
+    } cases[] = {
+        {{"only the capacity: empty name, tracking id and description", " -container \"box 1\" -cap 30", 0,
+          {Text(kModified)}},
+         "1", "", "30", "", ""},
+        {{"the exact name of the earlier of two", " -container Crate -track TRK-2", 0, {Text(kModified)}},
+         "2", "", "0", "TRK-2", ""},
+        {{"a new name of 64 characters", " -container CRATE -newname " + name64, 0, {Text(kModified)}},
+         "3", name64, "0", "", ""},
+        {{"a name of 64 characters is looked up", " -container " + name64 + " -desc Long", 0, {Text(kModified)}},
+         "3", "", "0", "", "Long"},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        runOnce(yclModifyContainer, c);
+        for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"operation", "3"}, {"container.id", c.id}, {"container.name", c.name}, {"capacity", c.capacity},
+                 {"trackingId", c.trackingId}, {"description", c.description}})
+            EXPECT_EQ(lastSent("YSDKSetContainer", field), value) << c.what << ": " << field;
+    }
+    EXPECT_EQ(listed(yclListContainers), (std::vector<std::string>{"Box 1", "Crate", name64}));
+}
+
+TEST_F(ContainerTest, ModificationRefusals) {
+    const std::string usage =
+        "Usage: container [-hs hubserver] -container container [-newname newname] [-cap capacity] "
+        "[-track trackingid] [-desc description] [-tf tokenfile] [-tk token] [-h]\n" +
+        ytest::kUsageHint;
+    const ytest::RunCase cases[] = {
+        {"no name", " -cap 3", 1, {Error("container: Error 0x302: Container name not specified\n"), Text(usage)}},
+        {"no such container", " -container Barrel", 2,
+         {Error("container: Error 0x303: Container name Barrel is not found\n")}},
+        {"a rename to its own name in another case", " -container Crate -newname CRATE", 2,
+         {Error("container: Error 0x303: New container name is in use: CRATE\n")}},
+        {"a rename to its own name", " -container \"Box 1\" -newname \"Box 1\"", 2,
+         {Error("container: Error 0x303: New container name is in use: Box 1\n")}},
+        {"a new name that does not fit", " -container Crate -newname " + std::string(1024, 'c'), 1,
+         {Error("container: Error 0x305: New container name cannot be more than 1023 characters\n")}},
+    };
+    expectRuns(yclModifyContainer, cases, [&](const ytest::RunCase& c) {
+        expectNoCallOnUsageError(c);
+        EXPECT_TRUE(journal("YSDKSetContainer").empty()) << c.what;
+    });
+}
+
+}  // namespace

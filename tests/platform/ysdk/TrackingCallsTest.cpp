@@ -1,0 +1,363 @@
+// The stand-in's media tracking calls refuse what the Hubserve refuses,
+// whatever a command checked before: names taken, places that do not exist,
+// operations they do not know, what is in use; a modification keeps what it
+// leaves empty or 0; a run picks the media its policy moves.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using ysdk::kCode;
+
+template <size_t N>
+void Put(char (&field)[N], const char* text) {
+    std::strncpy(field, text, N - 1);
+}
+
+class TrackingCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("tracking.sql")).ok());
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+    void TearDown() override {
+        YSDKDeInitialize();
+        HubserveTest::TearDown();
+    }
+
+    template <typename Element>
+    static std::vector<std::string> names(YSDKResult (*list)(Element**, int32_t*)) {
+        Element* items = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(list(&items, &count), 0);
+        std::vector<std::string> found;
+        for (int32_t i = 0; i < count; ++i) found.emplace_back(items[i].name);
+        delete[] items;
+        return found;
+    }
+    template <typename Element>
+    static std::vector<int> ids(YSDKResult (*list)(Element**, int32_t*)) {
+        Element* items = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(list(&items, &count), 0);
+        std::vector<int> found;
+        for (int32_t i = 0; i < count; ++i) found.push_back(items[i].id);
+        delete[] items;
+        return found;
+    }
+
+    static YSDKResult setLocation(int operation, int id, const char* name, int type, const char* description = "") {
+        _YSetLocationParameters request;
+        request.operation = operation;
+        request.id = id;
+        Put(request.name, name);
+        request.type = type;
+        Put(request.description, description);
+        _YSetLocationInfo info;
+        return YSDKSetLocation(&request, &info);
+    }
+    static YSDKResult setContainer(int operation, int id, const char* name, int capacity) {
+        _YSetContainerParameters request;
+        request.operation = operation;
+        request.id = id;
+        Put(request.name, name);
+        request.capacity = capacity;
+        _YSetContainerInfo info;
+        return YSDKSetContainer(&request, &info);
+    }
+    // Nightly Vault's definition: Tape Library 1 to Offsite Vault, SP_Daily's Primary copy.
+    static _YSetTapetrailPolicyParameters policy(const char* name) {
+        _YSetTapetrailPolicyParameters request;
+        request.operation = 1;
+        Put(request.name, name);
+        request.sources.push_back({1, "Tape Library 1", 0x11});
+        request.destination = {1, "Offsite Vault", 2};
+        request.copies.push_back({1, 1, "SP_Daily", "Primary"});
+        return request;
+    }
+    static YSDKResult setPolicy(const _YSetTapetrailPolicyParameters& request) {
+        _YSetTapetrailPolicyInfo info;
+        return YSDKSetTapetrailPolicy(&request, &info);
+    }
+    static YSDKResult tapetrail(int policyId, int operation, const char* name = "") {
+        _YTapetrailParameters request;
+        request.policyId = policyId;
+        request.operation = operation;
+        Put(request.policyName, name);
+        return YSDKTapetrail(&request);
+    }
+    static YSDKResult action(int actionId, int operation) {
+        _YSetTRActionParameters request;
+        request.actionId = actionId;
+        request.operation = operation;
+        _YSetTRActionInfo info;
+        return YSDKSetTRAction(&request, &info);
+    }
+};
+
+TEST_F(TrackingCallsTest, OperationsARequestCannotCarryAreRefused) {
+    _YSetMediaShelfParameters shelf;
+    Put(shelf.name, "Shelf X");
+    _YSetMediaShelfInfo shelfInfo;
+    _YSetIronMountainParameters iron;
+    Put(iron.name, "IM-9");
+    _YSetIronMountainInfo ironInfo;
+    _YSetTapetrailPolicyParameters unknownPolicy = policy("P");
+    unknownPolicy.operation = 2;
+    const YSDKResult unknown = kCode<"UnknownOperation">;
+    EXPECT_EQ(setLocation(0, 0, "Somewhere", 4), unknown);
+    EXPECT_EQ(setContainer(0, 0, "Bin", 1), unknown);
+    EXPECT_EQ(YSDKSetMediaShelf(&shelf, &shelfInfo), unknown);
+    EXPECT_EQ(YSDKSetIronMountain(&iron, &ironInfo), unknown);
+    EXPECT_EQ(setPolicy(unknownPolicy), unknown);
+    EXPECT_EQ(tapetrail(1, 0), unknown);
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    EXPECT_EQ(action(1, 0), unknown);
+    EXPECT_EQ(action(1, 0x5f), unknown);
+    // A location is created stationary (4) or transit (8) only.
+    EXPECT_EQ(setLocation(1, 0, "Somewhere", 6), kCode<"BadRequest">);
+    EXPECT_EQ(names(YSDKGetLocations), (std::vector<std::string>{"Offsite Vault", "Courier Van", "offsite vault"}));
+}
+
+TEST_F(TrackingCallsTest, AModificationKeepsWhatItLeavesEmptyOrZero) {
+    ASSERT_EQ(setLocation(3, 2, "", 0, "By road"), 0);
+    ASSERT_EQ(setLocation(3, 2, "Lorry", 0, ""), 0);
+    ASSERT_EQ(setLocation(3, 3, "", 8, ""), 0);
+    _YLocationInfo* locations = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetLocations(&locations, &count), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_STREQ(locations[1].name, "Lorry");
+    EXPECT_EQ(locations[1].type, 10);
+    EXPECT_STREQ(locations[2].name, "offsite vault");
+    EXPECT_EQ(locations[2].type, 10);
+    delete[] locations;
+    EXPECT_EQ(setLocation(3, 2, "OFFSITE VAULT", 0), kCode<"LocationExists">);
+    EXPECT_EQ(setLocation(3, 2, "", 5), kCode<"BadRequest">);
+    EXPECT_EQ(setLocation(3, 99, "Cellar", 0), kCode<"NoSuchLocation">);
+
+    ASSERT_EQ(setContainer(3, 1, "", 0), 0);
+    ASSERT_EQ(setContainer(3, 1, "Box One", 0), 0);
+    EXPECT_EQ(setContainer(3, 1, "crate", 0), kCode<"ContainerExists">);
+    EXPECT_EQ(setContainer(3, 9, "Bin", 0), kCode<"NoSuchContainer">);
+    EXPECT_EQ(names(YSDKGetContainers), (std::vector<std::string>{"Box One", "Crate", "CRATE"}));
+}
+
+TEST_F(TrackingCallsTest, IdsOfDeletedPlacesAreNotGivenAgain) {
+    ASSERT_EQ(setLocation(1, 0, "Cellar", 4), 0);
+    _YDeleteLocationParameters location;
+    location.id = 4;
+    ASSERT_EQ(YSDKDeleteLocation(&location), 0);
+    ASSERT_EQ(setLocation(1, 0, "Attic", 8), 0);
+    EXPECT_EQ(ids(YSDKGetLocations), (std::vector<int>{1, 2, 3, 5}));
+
+    // A shelf is a library: its name is free among the libraries too.
+    _YSetMediaShelfParameters shelf;
+    shelf.operation = 0x10;
+    Put(shelf.name, "Shelf Z");
+    _YSetMediaShelfInfo info;
+    ASSERT_EQ(YSDKSetMediaShelf(&shelf, &info), 0);
+    EXPECT_EQ(YSDKSetMediaShelf(&shelf, &info), kCode<"ShelfExists">);
+    Put(shelf.name, "TAPE LIBRARY 1");
+    EXPECT_EQ(YSDKSetMediaShelf(&shelf, &info), kCode<"ShelfExists">);
+    _YDeleteMediaShelfParameters gone;
+    gone.id = 62;
+    ASSERT_EQ(YSDKDeleteMediaShelf(&gone), 0);
+    Put(shelf.name, "Shelf Y");
+    ASSERT_EQ(YSDKSetMediaShelf(&shelf, &info), 0);
+    EXPECT_EQ(ids(YSDKGetMediaShelves), (std::vector<int>{60, 61, 63}));
+    EXPECT_EQ(YSDKDeleteMediaShelf(&gone), kCode<"NoSuchShelf">);
+    gone.id = 1;  // a library, not a shelf
+    EXPECT_EQ(YSDKDeleteMediaShelf(&gone), kCode<"NoSuchShelf">);
+}
+
+TEST_F(TrackingCallsTest, ADefinitionNamesOnlyWhatExists) {
+    struct Case {
+        const char* what;
+        void (*change)(_YSetTapetrailPolicyParameters&);
+        YSDKResult answer;
+    };
+    const Case cases[] = {
+        {"a name taken in another case", [](auto& r) { Put(r.name, "weekly"); }, kCode<"TapetrailPolicyExists">},
+        {"no name", [](auto& r) { r.name[0] = '\0'; }, kCode<"BadRequest">},
+        {"a library source that does not exist", [](auto& r) { r.sources[0].id = 99; }, kCode<"NoSuchLibrary">},
+        {"a shelf as a library source", [](auto& r) { r.sources[0].id = 60; }, kCode<"NoSuchLibrary">},
+        {"a library as a shelf source", [](auto& r) { r.sources[0].type = 0x21; }, kCode<"NoSuchShelf">},
+        {"a source location that does not exist", [](auto& r) { r.sources.push_back({9, "", 2}); },
+         kCode<"NoSuchLocation">},
+        {"a source of no known type", [](auto& r) { r.sources[0].type = 100; }, kCode<"BadRequest">},
+        {"every place as the destination", [](auto& r) { r.destination.id = -1; }, kCode<"NoSuchLocation">},
+        {"a stationary transit location", [](auto& r) { r.transit.id = 3; }, kCode<"LocationNotTransit">},
+        {"a transit location that does not exist", [](auto& r) { r.transit.id = 8; }, kCode<"NoSuchLocation">},
+        {"a storage policy that does not exist", [](auto& r) { r.copies[0].storagePolicyId = 9; },
+         kCode<"NoSuchStoragePolicy">},
+        {"a copy of another policy", [](auto& r) { r.copies[0].copyId = 3; }, kCode<"NoSuchCopy">},
+        {"a container that does not exist", [](auto& r) { r.containerId = 9; }, kCode<"NoSuchContainer">},
+    };
+    for (const Case& c : cases) {
+        _YSetTapetrailPolicyParameters request = policy("New");
+        c.change(request);
+        EXPECT_EQ(setPolicy(request), c.answer) << c.what;
+    }
+    _YSetTapetrailPolicyParameters all = policy("Everything");
+    all.sources = {{-1, "all", 0x11}, {-1, "all", 0x21}, {-1, "all", 2}};
+    all.destination = {0, "any", 0x11};
+    all.transit = {2, "Courier Van", 0};
+    all.copies = {{0, 0, "all", ""}};
+    all.containerId = 1;
+    EXPECT_EQ(setPolicy(all), 0);
+
+    _YSetTapetrailPolicyParameters change = policy("Nightly Vault");
+    change.operation = 3;
+    change.policyId = 1;
+    EXPECT_EQ(setPolicy(change), kCode<"BadRequest">) << "without its rule id";
+    change.rule.values[0] = 11;
+    EXPECT_EQ(setPolicy(change), 0);
+    change.policyId = 99;
+    EXPECT_EQ(setPolicy(change), kCode<"NoSuchTapetrailPolicy">);
+    EXPECT_EQ(names(YSDKGetTapetrailPolicies),
+              (std::vector<std::string>{"Nightly Vault", "Weekly", "WEEKLY", "Everything"}));
+}
+
+TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
+    // BC0001 and MD01..MD03 hold SP_Daily's Primary copy in Tape Library 1;
+    // MD04 its Offsite copy; MD05 lies exported at Offsite Vault already.
+    changeHubcell(
+        "INSERT INTO media(id, library_id, barcode, copy_id, exported, export_location_id) VALUES "
+        "(11, 1, 'MD01', 1, 0, NULL), (12, 1, 'MD02', 1, 0, NULL), (13, 1, 'MD03', 1, 0, NULL), "
+        "(14, 1, 'MD04', 2, 0, NULL), (15, 1, 'MD05', 1, 1, 1);"
+        "UPDATE tapetrail_rules SET media_count = 3 WHERE id = 11;");
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    ASSERT_EQ(tapetrail(1, 0x62), 0);  // nothing is left to move: no action
+    std::vector<ysdk::admin::JournalEntry> none;
+    EXPECT_EQ(ids(YSDKGetTRActions), (std::vector<int>{1, 2}));
+    // The first action holds three media, the second the fourth: the actions
+    // reach with them, and a medium not theirs is refused.
+    _YSetTRActionParameters request;
+    request.actionId = 2;
+    request.operation = 0x78;
+    request.mediaIds = {11};
+    _YSetTRActionInfo info;
+    EXPECT_EQ(YSDKSetTRAction(&request, &info), kCode<"MediaNotInAction">);
+    request.mediaIds = {13};
+    EXPECT_EQ(YSDKSetTRAction(&request, &info), 0);
+    EXPECT_EQ(action(1, 0x5e), kCode<"TRActionStateRefused">) << "no return before a reach";
+    EXPECT_EQ(action(1, 0x5c), 0);
+    EXPECT_EQ(action(1, 0x5c), kCode<"TRActionStateRefused">) << "not twice";
+    EXPECT_EQ(action(9, 0x5c), kCode<"NoSuchTRAction">);
+    _YGetMediaParameters atVault;
+    atVault.selector = 7;
+    atVault.exportLocationId = 1;
+    _YMediaInfo* media = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetMedia(&atVault, &media, &count), 0);
+    std::vector<std::string> barcodes;
+    for (int32_t i = 0; i < count; ++i) barcodes.emplace_back(media[i].barcode);
+    delete[] media;
+    EXPECT_EQ(barcodes, (std::vector<std::string>{"BC0001", "MD01", "MD02", "MD05"}));
+
+    // A clone takes the definition under its new name: its run moves MD06,
+    // which came after; a policy without a destination moves nothing.
+    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (16, 1, 'MD06', 1);");
+    EXPECT_EQ(tapetrail(1, 0x73, "NIGHTLY vault"), kCode<"TapetrailPolicyExists">);
+    ASSERT_EQ(tapetrail(1, 0x73, "Nightly Copy"), 0);
+    ASSERT_EQ(tapetrail(4, 0x62), 0);
+    ASSERT_EQ(tapetrail(2, 0x62), 0);
+    EXPECT_EQ(ids(YSDKGetTRActions), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tapetrail(9, 0x62), kCode<"NoSuchTapetrailPolicy">);
+}
+
+TEST_F(TrackingCallsTest, WhatIsInUseIsNotDeleted) {
+    _YDeleteLocationParameters location;
+    location.id = 1;  // Nightly Vault's destination
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    changeHubcell("UPDATE media SET exported = 1, export_location_id = 2 WHERE id = 1;"
+                  "UPDATE media SET container_id = 2 WHERE id = 2;");
+    location.id = 2;  // BC0001 lies there
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    _YDeleteContainerParameters container;
+    container.id = 2;  // holds BC0002
+    EXPECT_EQ(YSDKDeleteContainer(&container), kCode<"TrackingPlaceInUse">);
+    _YSetTapetrailPolicyParameters boxed = policy("Boxed");
+    boxed.containerId = 3;
+    boxed.sources = {{60, "Shelf A", 0x21}};
+    ASSERT_EQ(setPolicy(boxed), 0);
+    container.id = 3;  // Boxed names it
+    EXPECT_EQ(YSDKDeleteContainer(&container), kCode<"TrackingPlaceInUse">);
+    _YDeleteMediaShelfParameters shelf;
+    shelf.id = 60;  // Boxed's source
+    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), kCode<"TrackingPlaceInUse">);
+    _YDeleteTapetrailPolicyParameters gone;
+    gone.id = 4;
+    ASSERT_EQ(YSDKDeleteTapetrailPolicy(&gone), 0);
+    EXPECT_EQ(YSDKDeleteTapetrailPolicy(&gone), kCode<"NoSuchTapetrailPolicy">);
+    EXPECT_EQ(YSDKDeleteContainer(&container), 0);
+    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), 0);
+    _YDeleteIronMountainParameters iron;
+    iron.id = 2;
+    EXPECT_EQ(YSDKDeleteIronMountain(&iron), 0);
+    EXPECT_EQ(YSDKDeleteIronMountain(&iron), kCode<"NoSuchIronMountain">);
+    EXPECT_EQ(names(YSDKGetIronMountains), std::vector<std::string>{"IM-0001"});
+}
+
+TEST_F(TrackingCallsTest, MediaAddedToAShelfAreNewMediaOfItsScratchPool) {
+    _YSetMediaShelfParameters request;
+    request.operation = 0x77;
+    request.id = 60;
+    Put(request.name, "Shelf A");
+    request.scratchPoolId = 60;
+    Put(request.barcodePattern, "VT-##-X");
+    request.mediaCount = 12;
+    _YSetMediaShelfInfo info;
+    ASSERT_EQ(YSDKSetMediaShelf(&request, &info), 0);
+    EXPECT_EQ(YSDKSetMediaShelf(&request, &info), kCode<"BarcodeExists">);
+    struct Case {
+        const char* what;
+        const char* pattern;
+        int count;
+        YSDKResult answer;
+    } cases[] = {
+        {"a pattern without #", "VT", 2, kCode<"BadRequest">},
+        {"a number wider than the run", "VT#", 10, kCode<"BadRequest">},
+        {"two runs of #", "V#T#", 2, kCode<"BadRequest">},
+        {"no media", "VT##", 0, kCode<"BadRequest">},
+    };
+    for (const Case& c : cases) {
+        Put(request.barcodePattern, c.pattern);
+        std::memset(request.barcodePattern + std::strlen(c.pattern), 0, sizeof request.barcodePattern - std::strlen(c.pattern));
+        request.mediaCount = c.count;
+        EXPECT_EQ(YSDKSetMediaShelf(&request, &info), c.answer) << c.what;
+    }
+    request.barcodePattern[0] = '\0';
+    request.barcodes = {"SH1"};
+    request.scratchPoolId = 1;  // Tape Library 1's
+    EXPECT_EQ(YSDKSetMediaShelf(&request, &info), kCode<"NoSuchScratchPool">);
+    request.scratchPoolId = 60;
+    request.location.id = 9;
+    EXPECT_EQ(YSDKSetMediaShelf(&request, &info), kCode<"NoSuchLocation">);
+
+    _YGetMediaParameters onShelf;
+    onShelf.selector = 2;
+    onShelf.libraryId = 60;
+    _YMediaInfo* media = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetMedia(&onShelf, &media, &count), 0);
+    ASSERT_EQ(count, 12);
+    EXPECT_STREQ(media[0].barcode, "VT-01-X");
+    EXPECT_STREQ(media[11].barcode, "VT-12-X");
+    EXPECT_STREQ(media[11].scratchPool, "Shelf Scratch");
+    EXPECT_STREQ(media[11].status, "Spare");
+    delete[] media;
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Media tracking as the tools show it, each command its own process: a
+// Tapetrail policy created, listed, changed, run and deleted; and an export
+// location and a container that a medium is put in, refused for deletion
+// while in use and deleted afterwards.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/CommandTest.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+class TrackingSessionTest : public ytest::HubserveTest {
+protected:
+    // Runs a tool that must succeed and answers what it printed.
+    std::string succeeds(const std::string& tool, const std::vector<std::string>& args) {
+        ProcessRun run = runTool(tool, args);
+        EXPECT_EQ(run.status, 0) << tool << " " << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err, "") << tool << " " << args[0];
+        return run.out;
+    }
+
+    // The first cell of each line a listing tool prints.
+    std::vector<std::string> firstCells(const std::vector<std::string>& args) {
+        std::vector<std::string> cells;
+        std::istringstream lines(succeeds("ylist", args));
+        for (std::string line; std::getline(lines, line);) cells.push_back(line.substr(0, line.find("  ")));
+        return cells;
+    }
+};
+
+using Cells = std::vector<std::string>;
+
+TEST_F(TrackingSessionTest, APolicyIsCreatedListedChangedRunAndDeleted) {
+    EXPECT_EQ(succeeds("ycreate", {"trp", "-trp", "Vault Run", "-srctype", "100", "-srcname", "Tape Library 1",
+                                   "-desttype", "200", "-destname", "Offsite Vault", "-sp", "SP_Daily", "-spc",
+                                   "Primary"}),
+              "Created TapetrailPolicy successfully.\n");
+    EXPECT_EQ(firstCells({"trp"}), Cells{"Vault Run"});
+    EXPECT_EQ(succeeds("ymodify", {"trp", "-trp", "VAULT RUN", "-newname", "Vault Runs", "-srctype", "100",
+                                   "-srcname", "all", "-desttype", "200", "-destname", "courier van", "-sp", "all",
+                                   "-spc", "all", "-limitcount", "1"}),
+              "Modified TapetrailPolicy successfully.\n");
+    EXPECT_EQ(firstCells({"trp"}), Cells{"Vault Runs"});
+
+    EXPECT_EQ(succeeds("yoperation", {"tapetrail", "-trp", "vault runs"}),
+              "Tapetrail policy command was run successfully.\n");
+    EXPECT_EQ(firstCells({"traction"}), (Cells{"ACTIONID", "--------", "1"}));
+
+    EXPECT_EQ(succeeds("ydelete", {"trp", "-trp", "Vault Runs"}), "Deleted TapetrailPolicy successfully.\n");
+    EXPECT_EQ(succeeds("ylist", {"trp"}), "");
+    EXPECT_EQ(succeeds("ylist", {"traction"}), "");
+    ProcessRun again = runTool("ydelete", {"trp", "-trp", "Vault Runs"});
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err, "trp: Error 0x303: Invalid TapetrailPolicy name Vault Runs\n");
+}
+
+TEST_F(TrackingSessionTest, PlacesInUseAreKeptUntilTheyAreFree) {
+    const std::string inUse = "Error 0x400000bd: Media still lie there, or a Tapetrail policy still names it: "
+                              "move the media and change the policies first.\n";
+    succeeds("ycreate", {"location", "-loc", "Vault B", "-type", "transit"});
+    succeeds("ycreate", {"container", "-container", "Box B", "-cap", "5"});
+    succeeds("ycreate", {"trp", "-trp", "Move", "-srctype", "100", "-srcname", "Tape Library 1", "-desttype", "200",
+                         "-destname", "Vault B"});
+    succeeds("yoperation", {"tapetrail", "-trp", "Move"});
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "container", "-b", "BC0001", "-container", "box b"});
+    EXPECT_EQ(firstCells({"location"}), (Cells{"NAME", "----", "Offsite Vault", "Courier Van", "offsite vault",
+                                               "Vault B"}));
+    EXPECT_EQ(firstCells({"container"}), Cells{"Box B"});
+
+    ProcessRun container = runTool("ydelete", {"container", "-container", "Box B"});
+    EXPECT_EQ(container.status, 2);
+    EXPECT_EQ(container.err, "container: " + inUse);
+    // The medium reaches the location, which the policy names too.
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "reach"});
+    EXPECT_EQ(firstCells({"media", "-loc", "Vault B"}).back(), "BC0001");
+    ProcessRun location = runTool("ydelete", {"location", "-loc", "Vault B"});
+    EXPECT_EQ(location.status, 2);
+    EXPECT_EQ(location.err, "location: " + inUse);
+
+    // The medium comes back and leaves the container, which can go then; the
+    // location once no policy names it.
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "container"});
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "return"});
+    EXPECT_EQ(succeeds("ydelete", {"container", "-container", "Box B"}), "Deleted Export Container successfully.\n");
+    EXPECT_EQ(runTool("ydelete", {"location", "-loc", "Vault B"}).status, 2);
+    succeeds("ydelete", {"trp", "-trp", "Move"});
+    EXPECT_EQ(succeeds("ydelete", {"location", "-loc", "vault b"}), "Deleted Export Location successfully.\n");
+    EXPECT_EQ(succeeds("ylist", {"container"}), "");
+    EXPECT_EQ(firstCells({"location"}), (Cells{"NAME", "----", "Offsite Vault", "Courier Van", "offsite vault"}));
+}
+
+}  // namespace
