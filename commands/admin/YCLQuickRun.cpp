@@ -183,12 +183,13 @@ int Refused(QuickRunResults& results, const std::string& reason) {
 }  // namespace
 
 int QuickRun(inputParameterForRemoteExecuteProc& request, QuickRunResults& results) {
-    const YSDKResult verified = VerifyRequestor(request);
     if (!EndpointGiven(request)) {
+        WipeSecret(request.password);
         g_evDebug.debugLvl(0, "The requestor's host [%s] or port [%d] is not valid: nothing is run or sent",
                            request.requestorHost.c_str(), request.requestorPort);
         return kRunFailed;
     }
+    const YSDKResult verified = VerifyRequestor(request);
     int code;
     if (verified != 0) {
         const char* text = YSDKGetErrorString(&verified);

@@ -11,30 +11,11 @@
 #include <cstring>
 #include <memory>
 
+#include "kslib/Files.h"
+
 namespace {
 
 constexpr int kTimeoutSeconds = 30;
-
-// An open socket, closed when it goes out of scope.
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-    // 0, or the code of a failing close.
-    int close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 void putNumber(std::string& bytes, uint32_t value) {
     const uint32_t network = htonl(value);
@@ -99,7 +80,7 @@ int readExactly(int fd, char* into, size_t size) {
 // left, after which no other address may be tried.
 int sendTo(const addrinfo& address, const std::string& bytes, bool* connected) {
     *connected = false;
-    Socket socket(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol));
+    kslib::Descriptor socket(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol));
     if (socket.get() < 0) return errno;
     if (int failed = connectWithin(socket.get(), address.ai_addr, address.ai_addrlen)) return failed;
     *connected = true;

@@ -49,30 +49,23 @@ constexpr int kDefaultPort = 8400;
 constexpr int kDockFlag = 0x1;
 constexpr int kRoamingFlag = 0x2;
 
-bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
 struct ClientState {
     std::string name;
     bool inactive = false;
     int release = 0;
-    bool registered = false;
-    bool docked = true;
+    bool docked = true;  // a client that was never registered here counts as docked
 };
 
 // kCode<"NoSuchEntity"> when no client has the id.
 YSDKResult readClient(Store& store, int clientId, ClientState* client) {
     Statement query(store.handle(),
-                    "SELECT c.name, c.inactive, c.release, r.client_id IS NOT NULL AS registered, "
-                    "COALESCE(r.docked, 1) AS docked "
+                    "SELECT c.name, c.inactive, c.release, COALESCE(r.docked, 1) AS docked "
                     "FROM clients c LEFT JOIN client_registrations r ON r.client_id = c.id WHERE c.id = ?1",
                     {clientId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     const Row row(query);
     *client = ClientState{std::string(row.text("name")), row.integer("inactive") != 0, row.integer("release"),
-                          row.integer("registered") != 0, row.integer("docked") != 0};
+                          row.integer("docked") != 0};
     return 0;
 }
 
@@ -264,10 +257,11 @@ YSDKResult YSDKYendralUpdate(const _YYendralUpdateParameters* request, _YYendral
     job.description = request->reboot ? "Reboot after the update" : "";
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
-    if (!run(store,
-             "INSERT INTO update_jobs(job_id, target_kind, target_id, target_name, options, upgrade, reboot) "
+    if (!Statement(store.handle(),
+                       "INSERT INTO update_jobs(job_id, target_kind, target_id, target_name, options, upgrade, reboot) "
              "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-             {id, target.kind, target.id, target.name, options, upgrade ? 1 : 0, request->reboot ? 1 : 0}) ||
+             {id, target.kind, target.id, target.name, options, upgrade ? 1 : 0, request->reboot ? 1 : 0})
+             .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
     info->jobId = id;
@@ -291,14 +285,15 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) return kCode<"ClientExists">;
-    if (!run(store, "INSERT INTO clients(name, platform) VALUES(?1, 1)", {registered.clientName}))
+    if (!Statement(store.handle(), "INSERT INTO clients(name, platform) VALUES(?1, 1)", {registered.clientName}).run())
         return kCode<"StoreFailure">;
     const int64_t clientId = sqlite3_last_insert_rowid(store.handle());
-    if (!run(store,
-             "INSERT INTO client_registrations(client_id, host_name, port, installation_file, docked, roaming) "
+    if (!Statement(store.handle(),
+                       "INSERT INTO client_registrations(client_id, host_name, port, installation_file, docked, roaming) "
              "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
              {clientId, registered.hostName, registered.port, FieldText(request->xmlFilePath),
-              (request->flags & kDockFlag) ? 1 : 0, (request->flags & kRoamingFlag) ? 1 : 0}) ||
+              (request->flags & kDockFlag) ? 1 : 0, (request->flags & kRoamingFlag) ? 1 : 0})
+             .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
     return 0;
@@ -313,8 +308,9 @@ YSDKResult YSDKDockClient(int clientId, int roaming) {
     ClientState client;
     if (YSDKResult missing = readClient(store, clientId, &client)) return missing;
     if (client.docked) return kCode<"AlreadyDocked">;
-    if (!run(store, "UPDATE client_registrations SET docked = 1, roaming = ?2 WHERE client_id = ?1",
-             {clientId, roaming != 0 ? 1 : 0}) ||
+    if (!Statement(store.handle(), "UPDATE client_registrations SET docked = 1, roaming = ?2 WHERE client_id = ?1",
+             {clientId, roaming != 0 ? 1 : 0})
+             .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
     return 0;
@@ -333,8 +329,9 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
     if (setData(file, jobLogs(job), 0644) != 0) return kCode<"LogsNotWritten">;
     WriteTransaction write(store);
     if (!write.begun() ||
-        !run(store, "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
-             {job.id, request->destinationPath, file}) ||
+        !Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
+             {job.id, request->destinationPath, file})
+             .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
     return 0;

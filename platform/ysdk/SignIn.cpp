@@ -118,7 +118,8 @@ YSDKResult openForCall(const std::string& host, const char* call, const Fields& 
 // made outside the process's session.
 YSDKResult openConfigured(const char* call, const Fields& fields, std::unique_ptr<Store>* store) {
     char configured[256] = {};
-    if (!KSPlatformInfo::findHubServerHostName(configured, sizeof configured)) return kCode<"NoHost">;
+    if (!KSPlatformInfo::findHubServerHostName(configured, sizeof configured) || !*configured)
+        return kCode<"NoHost">;
     return openForCall(configured, call, fields, store);
 }
 

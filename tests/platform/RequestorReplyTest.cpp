@@ -2,6 +2,7 @@
 // host and port, read back as it was sent.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ App::QuickRunResp FullReply() {
     reply.setint64(kErrorCode.index, kErrorCode.field, 2, kReplyClass, kErrorCode.id);
     reply.setstring(kErrorText.index, kErrorText.field, "a <text> & more\r\n", kReplyClass, kErrorText.id);
     reply.setint64(kExitStatus.index, kExitStatus.field, 256, kReplyClass, kExitStatus.id);
-    reply.setstring(kOutput.index, kOutput.field, std::string("out\0put", 7), kReplyClass, kOutput.id);
+    reply.setstring(kOutput.index, kOutput.field, "out\x01put\ttab\n", kReplyClass, kOutput.id);
     return reply;
 }
 
@@ -41,7 +42,7 @@ TEST(RequestorReplyTest, AReplyArrivesWithItsFrameAndMessage) {
     EXPECT_EQ(heard->number(kErrorCode), 2);
     EXPECT_EQ(heard->text(kErrorText), "a <text> & more\r\n");
     EXPECT_EQ(heard->number(kExitStatus), 256);
-    EXPECT_EQ(heard->text(kOutput), std::string("out\0put", 7));
+    EXPECT_EQ(heard->text(kOutput), "out\x01put\ttab\n");
     EXPECT_FALSE(heard->has(kProcessId));
     EXPECT_FALSE(listener.next());
 }

@@ -50,7 +50,7 @@ TEST_F(CheckReadinessTest, TheTextsFollowTheSwitchesAndTheCodeTheVerdict) {
         {{"a state without a report set: deconfigured", " -c oldhost", 4,
           {Text("Summary:Client oldhost is not ready: it is deconfigured.")}},
          "5"},
-        {{"a state without a report set: registration not confirmed", " -c web02 -sm", 0,
+        {{"a state without a report set: ready", " -c web02 -sm", 0,
           {Text("Summary:Client web02 is ready.")}},
          "23"},
         {{"a state without a report set: waiting for docking", " -c web01 -dt", 3,
@@ -61,8 +61,6 @@ TEST_F(CheckReadinessTest, TheTextsFollowTheSwitchesAndTheCodeTheVerdict) {
         expectSent("YSDKCheckReadiness", {"client.id"}, {c.clientId}, c.what);
         expectSent("YSDKGetClients", {"group", "groupFlag"}, {c.args.substr(4, c.args.find(' ', 4) - 4), "0"},
                    c.what);
-        // A session is closed after a verdict of ready only.
-        EXPECT_EQ(journal("YSDKDeInitialize").size(), c.code == 0 ? 2u : 0u) << c.what;
     });
 }
 

@@ -94,8 +94,9 @@ TEST(QuickRunWordsTest, EachWordIsReadAsItsGrammarSays) {
 }
 
 TEST(QuickRunWordsTest, ScriptNamesWithTwoDotsOrANulAreRefused) {
-    for (const std::string name : {"", "..", "../run.sh", "/opt/../run.sh", "run..sh", "scripts/..", std::string("a\0b", 3)})
-        EXPECT_FALSE(AcceptableScriptName(name)) << name;
+    const std::vector<std::string> refused = {"",        "..",         "../run.sh",          "/opt/../run.sh",
+                                              "run..sh", "scripts/..", std::string("a\0b", 3)};
+    for (const std::string& name : refused) EXPECT_FALSE(AcceptableScriptName(name)) << name;
     for (const std::string name : {"run.sh", ".run.sh", "/opt/scripts/run.sh", "a.b.c", "."})
         EXPECT_TRUE(AcceptableScriptName(name)) << name;
 }

@@ -95,7 +95,7 @@ TEST_F(RegisterDockTest, RegisterFillsTheRequestFromOptionsAndArgumentFile) {
     }
     // The registered clients are listed, the XML file's under its client name.
     const ytest::CommandRun listed = ytest::runCommand(yclListClients, "");
-    for (const char* name : {"h01", "h02", "h03", "Host Five", "xml01", "file03"})
+    for (const char* name : {"h01", "h02", "h03", "Host Five", "xml01", "File Three"})
         EXPECT_NE(listed.out.find(std::string(name) + " "), std::string::npos) << name;
 }
 
@@ -106,10 +106,10 @@ TEST_F(RegisterDockTest, TheLogShowsOnlyTheFileFlagsBeforeTheCommandLineOnesAreA
     EXPECT_EQ(registered()[4], "3");
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
     const std::string dump = "\\nHubserv Name: []\\nClient Host Name: [file01]\\nKSD Port: [0]\\nXML file Path: []\\n"
-                             "Dock: [1]\\nDisplay name override: []\\nInput File: [" + dockYes + "]\\n";
+                             "Dock: [1]\\nDisplay name override: []\\nInput File: [" + dockYes + "]\n";
     EXPECT_NE(log.find("Command Line Input:" + dump), std::string::npos) << log;
     EXPECT_NE(log.find("Input from File[" + dockYes + "]:" + dump), std::string::npos) << log;
-    EXPECT_NE(log.find("Assuming KSD port 8400 for client file01.\\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Assuming KSD port 8400 for client file01.\n"), std::string::npos) << log;
 }
 
 TEST_F(RegisterDockTest, RegisterRefusals) {
@@ -216,7 +216,7 @@ TEST_F(RegisterDockTest, DockRefusalsAndHelp) {
               {Error("dock: Error 0x400000d4: The registration of the client is confirmed already.\n")},
               "a client that was never waiting");
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
-    EXPECT_NE(log.find("Error: Failed to read client name from console\\n"), std::string::npos);
+    EXPECT_NE(log.find("Error: Failed to read client name from console\n"), std::string::npos);
 }
 
 TEST_F(RegisterDockTest, EachFailingCallEndsWithTwo) {

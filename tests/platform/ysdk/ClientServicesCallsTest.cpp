@@ -145,9 +145,12 @@ TEST_F(ClientServicesCallsTest, ARegistrationWaitsForItsDockingUnlessDocked) {
     EXPECT_EQ(YSDKDockClient(clientIdOf("web04"), 0), kCode<"AlreadyDocked">);
     EXPECT_EQ(YSDKDockClient(1, 0), kCode<"AlreadyDocked">);
     EXPECT_EQ(YSDKDockClient(99, 0), kCode<"NoSuchEntity">);
-    // A deleted client takes its registration along.
-    changeHubcell("DELETE FROM clients WHERE id = 20");
-    EXPECT_EQ(registerClient("web01.example.com", "", "web01", 0, 0), 0);
+    // A deleted client takes its registration along: a client made again
+    // under its id was never registered here.
+    changeHubcell("DELETE FROM clients WHERE id = 20; INSERT INTO clients(id, name) VALUES (20, 'fresh20');");
+    EXPECT_EQ(readiness(20, &info), 0);
+    EXPECT_TRUE(info.ready);
+    EXPECT_EQ(info.summary, "Client fresh20 is ready.");
 }
 
 TEST_F(ClientServicesCallsTest, UpdatesRunOneAtATimePerTarget) {
