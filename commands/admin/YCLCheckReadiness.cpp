@@ -30,18 +30,18 @@ int yclCheckReadiness(std::string args, YAPI_OutputMode mode, std::string* out, 
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
-    if (Stop stop = frame.ApplySession(kTokenConflictTk)) return *stop;
+    if (Stop stop = frame.ApplySession(kTokenConflictTk)) return stop.code();
     if (clientName.empty()) {
         output.DisplayError(kErrMissingValue, "Clientname cannot be empty");
         return kUsageError;
     }
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, clientName, 0), clients))
-        return *stop;
+        return stop.code();
     const int index = FindNamed(clients, clientName, Match::First);
     if (index < 0) {
         output.DisplayError(kErrInvalidArgument, "Invalid Client name [%S]", clientName.c_str());
@@ -50,12 +50,12 @@ int yclCheckReadiness(std::string args, YAPI_OutputMode mode, std::string* out, 
     _YCheckReadiness request;
     request.clientId = clients.items[index].id;
     _YCheckReadinessInfo info;
-    if (YSDKResult result = YSDKCheckReadiness(&request, &info)) return *SdkFailed(output, result);
+    if (YSDKResult result = YSDKCheckReadiness(&request, &info)) return SdkFailed(output, result).code();
 
     if (!summary && !detail) summary = true;
     if (summary) output.SPrintfYwstring("Summary:%S", &info.summary);
     if (detail) output.SPrintfYwstring("Detailed Report:%S", &info.detailedReport);
     if (!info.ready) return info.partlyReady ? kPartlyReady : kNotReady;
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -21,24 +21,24 @@ int yclDockClient(std::string args, YAPI_OutputMode mode, std::string* out, bool
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
     g_evDebug.debugLvl(10, "Command Line Input: Client Name : [%s]", clientName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
     if (clientName.empty()) {
         output.SPrintf("Error: Failed to read client name\n");
         g_evDebug.debugLvl(0, "Error: Failed to read client name from console\n");
         return kUsageError;
     }
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     int index = -1;
-    if (Stop stop = FindClient(output, clientName, false, clients, index, Names::ExactFirst)) return *stop;
+    if (Stop stop = FindClient(output, clientName, false, clients, index, Names::ExactFirst)) return stop.code();
     if (YSDKResult result = YSDKDockClient(clients.items[index].id, roaming == "yes" ? 1 : 0))
-        return *SdkFailed(output, result);
+        return SdkFailed(output, result).code();
     output.SPrintf("Confirmed client registration successfully.\n");
     g_evDebug.debugLvl(10, "Confirmed client registration successfully.\n");
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -8,10 +8,8 @@
 
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -21,40 +19,62 @@ constexpr int kDockFlag = 0x1;
 constexpr int kRoamingFlag = 0x2;
 
 struct _YCLRegisterArgs {
-    std::string server;          // -hs, "server"
-    std::string hostName;        // -hn, "hostname"; -ohn, "overridehostname" while empty
-    int port = 0;                // -port, "port"
-    std::string xmlFilePath;     // -file, "file"
-    std::string displayName;     // -ocn, "overridename"
-    int flags = 0;               // "dock" and "roaming" of the argument file
-    std::string inputFile;       // -af
+    std::string server;
+    std::string hostName;
+    int port = 0;
+    std::string xmlFilePath;
+    std::string displayName;
+    int flags = 0;  // from the argument file; the command line's -dock and -roaming are added later
+    std::string inputFile;
 
-    std::string c_str() const {
-        return DumpLine("\nHubserv Name: [", server) + DumpLine("Client Host Name: [", hostName) +
-               DumpLine("KSD Port: [", port) + DumpLine("XML file Path: [", xmlFilePath) + DumpLine("Dock: [", flags) +
-               DumpLine("Display name override: [", displayName) + DumpLine("Input File: [", inputFile);
-    }
+    static const RecordFields<_YCLRegisterArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
 // The flag bit a value of exactly "yes" sets.
 int FlagOf(const std::string& value, int flag) { return value == "yes" ? flag : 0; }
 
-int ProcessInputFile(_YCLRegisterArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was; flag bits are only ever added.
-    file.GetValue("server", args.server);
-    file.GetValue("hostname", args.hostName);
-    file.GetValue("port", args.port);
-    file.GetValue("file", args.xmlFilePath);
-    file.GetValue("overridename", args.displayName);
-    if (args.hostName.empty()) file.GetValue("overridehostname", args.hostName);
-    for (const auto& [key, flag] : {std::pair{"dock", kDockFlag}, std::pair{"roaming", kRoamingFlag}}) {
-        std::string value;
-        if (file.GetValue(key, value) == 0) args.flags |= FlagOf(value, flag);
-    }
+// The "dock" and "roaming" keys: a first value of exactly "yes" sets their bit; bits are never cleared.
+int ReadFlag(InputFileParser& file, const char* key, _YCLRegisterArgs& record, std::string&) {
+    std::string value;
+    if (file.GetValue(key, value) == 0)
+        record.flags |= FlagOf(value, std::string(key) == "dock" ? kDockFlag : kRoamingFlag);
     return 0;
 }
+
+// -ohn fills the host name only while it is empty.
+Stop TakeHostOverride(CommandFrame& frame, _YCLRegisterArgs& record) {
+    std::string value;
+    frame.parser->getArgument(value, false);
+    if (record.hostName.empty()) record.hostName = value;
+    return kGoOn;
+}
+
+bool NoHostName(const _YCLRegisterArgs& record) { return record.hostName.empty(); }
+
+using Args = _YCLRegisterArgs;
+const RecordFields<Args> _YCLRegisterArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+     .kind = FieldKind::Hubserve},
+    {.option = "hn", .key = "hostname", .label = "Client Host Name: [", .field = &Args::hostName,
+     .help = Optional({"client host name", "Host name of the client being registered"})},
+    {.option = "ohn", .key = "overridehostname", .field = &Args::hostName,
+     .help = Optional({"Host name override", "Override client host name in the XML file"}), .take = TakeHostOverride,
+     .readIf = NoHostName, .about = "the client host name, read only when \"hostname\" gave none"},
+    {.option = "port", .key = "port", .label = "KSD Port: [", .field = &Args::port,
+     .help = Optional({"KSD port number", "Port number to contact KSD on the client"})},
+    {.option = "file", .key = "file", .label = "XML file Path: [", .field = &Args::xmlFilePath,
+     .help = Optional({"path of XML file", "Path of XML file with installation details"})},
+    {.key = "dock", .label = "Dock: [", .field = &Args::flags, .read = ReadFlag,
+     .about = "exactly yes confirms the registration at once; any other value sets nothing"},
+    {.key = "roaming", .field = &Args::flags, .read = ReadFlag,
+     .about = "exactly yes registers a roaming client; any other value sets nothing"},
+    {.option = "ocn", .key = "overridename", .label = "Display name override: [", .field = &Args::displayName,
+     .help = Optional({"Display name override", "Override client display name in the XML file"})},
+    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+}};
+
+const bool kListed = ListArgumentFile("yoperation register", Args::fields);
 
 }  // namespace
 
@@ -63,31 +83,15 @@ int yclRegister(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     _YCLRegisterArgs record;
     std::string dock;
     std::string roaming;
-    const auto hostOverride = [&frame, &record] {
-        std::string value;
-        frame.parser->getArgument(value, false);
-        if (record.hostName.empty()) record.hostName = value;
-        return kGoOn;
-    };
-    if (Stop stop = frame.ReadOptions(
-            {"Registers a new client computer with the Hubserve before or after a decoupled install.",
-             {Option::Hubserver(),
-              {"hn", record.hostName, Optional({"client host name", "Host name of the client being registered"})},
-              {"port", record.port, Optional({"KSD port number", "Port number to contact KSD on the client"})},
-              {"file", record.xmlFilePath, Optional({"path of XML file", "Path of XML file with installation details"})},
-              {"ocn", record.displayName, Optional({"Display name override", "Override client display name in the XML file"})},
-              {"ohn", hostOverride, Optional({"Host name override", "Override client host name in the XML file"})},
-              {"dock", dock, Optional({"yes/no", "Flag to confirm registration"})},
-              {"roaming", roaming, Optional({"yes/no", "Flag to indicate roaming client"})},
-              ArgumentFileOption(frame, record),
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return *stop;
+    const CommandOptions options = RecordOptions(
+        frame, record, "Registers a new client computer with the Hubserve before or after a decoupled install.",
+        {"hs", "hn", "port", "file", "ocn", "ohn", "dock", "roaming", "af", "tf", "tk", "h"},
+        {{"dock", dock, Optional({"yes/no", "Flag to confirm registration"})},
+         {"roaming", roaming, Optional({"yes/no", "Flag to indicate roaming client"})}});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    record.server = frame.session.host;
-    LogCommandLineInput(record.c_str());
+    AfterOptions(frame, record);
     if (record.hostName.empty() && record.xmlFilePath.empty()) {
         const char* missing = "Error: Either XML file path or Client host name should be provided as input.\n";
         output.SPrintf("%s", missing);
@@ -98,20 +102,20 @@ int yclRegister(std::string args, YAPI_OutputMode mode, std::string* out, bool a
         record.port = kDefaultPort;
         g_evDebug.debugLvl(10, "Assuming KSD port 8400 for client %s.\n", record.hostName.c_str());
     }
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
     _YRegisterParameters request;
     if (!CopyField(output, request.clientHostName, record.hostName, "Client host name") ||
         !CopyField(output, request.xmlFilePath, record.xmlFilePath, "XML file path") ||
         !CopyField(output, request.displayName, record.displayName, "Display name"))
         return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     record.flags |= FlagOf(dock, kDockFlag) | FlagOf(roaming, kRoamingFlag);
     request.port = record.port;
     request.flags = record.flags;
-    if (YSDKResult result = YSDKRegister(&request)) return *SdkFailed(output, result);
+    if (YSDKResult result = YSDKRegister(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Client registered successfully.\n");
     g_evDebug.debugLvl(10, "Client registred successfully.\n");
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

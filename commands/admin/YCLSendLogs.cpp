@@ -20,15 +20,15 @@ int yclSendLogs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
-    if (Stop stop = frame.ApplySession(kTokenConflictTk)) return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.ApplySession(kTokenConflictTk)) return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     // Neither -j nor -dpath is required: the Hubserve answers for a job 0 or an empty path.
     if (!ReadJobId(output, GivenText{jobText, !jobText.empty()}, request.jobId)) return kUsageError;
-    if (YSDKResult result = YSDKSendLogs(&request)) return *SdkFailed(output, result);
-    if (Stop stop = frame.Close()) return *stop;
+    if (YSDKResult result = YSDKSendLogs(&request)) return SdkFailed(output, result).code();
+    if (Stop stop = frame.Close()) return stop.code();
     output.SPrintf("Logs saved Successfully\n");
     g_evDebug.debugLvl(1, "Logs saved Successfully");
     return kSuccess;

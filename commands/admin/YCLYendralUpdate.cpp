@@ -88,25 +88,25 @@ int yclYendralUpdate(std::string args, YAPI_OutputMode mode, std::string* out, b
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
     g_evDebug.debugLvl(10, "Command Line Input:Client Name:[%s]", clientName.c_str());
     if (frame.session.host.empty())
-        if (Stop stop = ConfiguredHost(frame)) return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (clientName.empty()) return *NotSpecified(output, frame.help, "Client name");
+        if (Stop stop = ConfiguredHost(frame)) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (clientName.empty()) return NotSpecified(output, frame.help, "Client name").code();
     _YYendralUpdateParameters request;
     if (!CopyField(output, request.clientName, clientName, "Client name")) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = FindTarget(frame, clientName, request.clientId)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = FindTarget(frame, clientName, request.clientId)) return stop.code();
     if (upgrade) request.options[kUpgradePosition] = '1';
     request.options[kOptionsEnd] = '\0';
     if (upgrade) g_evDebug.debugLvl(10, "upgrade job[%s]", request.options);
     request.reboot = reboot;
     _YYendralUpdateInfo info;
-    if (YSDKResult result = YSDKYendralUpdate(&request, &info)) return *SdkFailed(output, result);
-    if (Stop stop = frame.Close()) return *stop;
+    if (YSDKResult result = YSDKYendralUpdate(&request, &info)) return SdkFailed(output, result).code();
+    if (Stop stop = frame.Close()) return stop.code();
     return PrintJobId(output, info.jobId);
 }
