@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientServicesFixture.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
@@ -13,16 +14,7 @@ using ytest::Text;
 const std::string kUsage =
     "Usage: checkready [-hs hubserver] -c client [-sm summary] [-dt detail] [-tf tokenfile] [-tk token] [-h]\n";
 
-class CheckReadinessTest : public ytest::CommandTest {
-protected:
-    void SetUp() override {
-        CommandTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("clientservices.sql")).ok());
-        // The cases read the journal.
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
-        clearJournal();
-    }
-};
+using CheckReadinessTest = ytest::ClientServicesTest;
 
 // The printed texts and the code by the client's report and the -sm and -dt switches.
 TEST_F(CheckReadinessTest, TheTextsFollowTheSwitchesAndTheCodeTheVerdict) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientServicesFixture.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
@@ -20,16 +21,8 @@ const std::string kDocked = "Confirmed client registration successfully.\n";
 const std::string kConflict =
     "Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token file\n";
 
-class RegisterDockTest : public ytest::CommandTest {
+class RegisterDockTest : public ytest::ClientServicesTest {
 protected:
-    void SetUp() override {
-        CommandTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("clientservices.sql")).ok());
-        // The cases read the journal.
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
-        clearJournal();
-    }
-
     // A file of the test's installation root holding the text; answers its path.
     std::string file(const std::string& name, const std::string& text) {
         const std::string path = root + "/" + name;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientServicesFixture.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
@@ -17,15 +18,11 @@ const std::string kUsage =
 const std::string kUpdate(19, '0');
 const std::string kUpgrade = std::string(17, '0') + "10";
 
-class YendralUpdateTest : public ytest::CommandTest {
+class YendralUpdateTest : public ytest::ClientServicesTest {
 protected:
     void SetUp() override {
-        CommandTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("clientservices.sql")).ok());
+        ClientServicesTest::SetUp();
         setSetting("Hubserve", "clientName", "hubserve01");
-        // The cases read the journal.
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
-        clearJournal();
     }
 
     // Runs the command once; a job it started is printed alone on its line and
