@@ -28,13 +28,13 @@ struct inputParameterForRemoteExecuteProc {
     std::string requestorHost;
     std::string clientName;
     std::string startFolder;  // the child changes to it before it runs the script
-    bool capture = false;     // the script's standard output is read and sent back
+    bool capture = false;  // the script's standard output is read and sent back
     bool authentication = false;
     std::string user;
     std::string password;  // wiped once checked
     bool unused = false;
     int requestorPort = 0;
-    int myPlatform = 0;      // given with "kssmyplatform:"
+    int myPlatform = 0;  // given with "kssmyplatform:"
     int remotePlatform = 0;  // given with "kssremoteplatform:"
     int moduleType = 0;
 };

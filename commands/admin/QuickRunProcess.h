@@ -12,17 +12,17 @@
 
 // The step of a start that failed.
 enum class StartStep {
-    Started,      // nothing failed: the program runs
-    Pipe,         // a pipe could not be made, or not become the child's output
-    Fork,         // the child could not be made
+    Started,  // nothing failed: the program runs
+    Pipe,  // a pipe could not be made, or not become the child's output
+    Fork,  // the child could not be made
     StartFolder,  // the child could not change to the start folder
-    Program,      // the child could not execute the program
+    Program,  // the child could not execute the program
 };
 
 struct StartedChild {
     StartStep failed = StartStep::Started;
-    int error = 0;    // the errno of the failed step
-    pid_t pid = -1;   // the child once made, also when a later step failed: wait for it
+    int error = 0;  // the errno of the failed step
+    pid_t pid = -1;  // the child once made, also when a later step failed: wait for it
     int output = -1;  // with capture: the read end of the child's standard output, the caller's to close
 };
 

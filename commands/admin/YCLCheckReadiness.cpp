@@ -16,20 +16,20 @@ constexpr int kNotReady = 4;
 
 }  // namespace
 
-int yclCheckReadiness(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-                      int argc) {
+int yclCheckReadiness(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("checkready", args, mode, out, argvMode, argv, argc);
     std::string clientName;
     bool summary = false;
     bool detail = false;
-    if (Stop stop = frame.ReadOptions({"Gives report of the readiness of  the client",
-                                       {Option::Hubserver(),
-                                        {"c", clientName, kClientHelp},
-                                        {"sm", summary, Optional({"summary", "Displays summary of check readiness"})},
-                                        {"dt", detail, Optional({"detail", "Displays detailed report on check readiness"})},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help()}}))
+    if (Stop stop =
+            frame.ReadOptions({"Gives report of the readiness of  the client",
+                               {Option::Hubserver(),
+                                {"c", clientName, kClientHelp},
+                                {"sm", summary, Optional({"summary", "Displays summary of check readiness"})},
+                                {"dt", detail, Optional({"detail", "Displays detailed report on check readiness"})},
+                                Option::TokenFile(),
+                                Option::Token(),
+                                Option::Help()}}))
         return stop.code();
 
     OutputFormatter& output = frame.out;

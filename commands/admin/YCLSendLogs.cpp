@@ -12,14 +12,15 @@ int yclSendLogs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     CommandFrame frame("sendlogs", args, mode, out, argvMode, argv, argc);
     std::string jobText;
     _YSendLogs request;
-    if (Stop stop = frame.ReadOptions(
-            {"Saves logs of the job to the given location on hubserve",
-             {Option::Hubserver(),
-              {"j", jobText, {"jobid", "Job Id"}},
-              {"dpath", request.destinationPath, {"destinationpath", "Destination path where the logs need to be saved"}},
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
+    if (Stop stop = frame.ReadOptions({"Saves logs of the job to the given location on hubserve",
+                                       {Option::Hubserver(),
+                                        {"j", jobText, {"jobid", "Job Id"}},
+                                        {"dpath",
+                                         request.destinationPath,
+                                         {"destinationpath", "Destination path where the logs need to be saved"}},
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
         return stop.code();
 
     OutputFormatter& output = frame.out;

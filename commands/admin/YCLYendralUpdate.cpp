@@ -60,8 +60,7 @@ Stop FindTarget(CommandFrame& frame, const std::string& name, int& id) {
         return kGoOn;
     }
     SdkArray<_YMediaAgentInfo> mediaAgents;
-    if (Stop stop = Listed(out, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents))
-        return stop;
+    if (Stop stop = Listed(out, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents)) return stop;
     index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
     if (index >= 0) {
         id = mediaAgents.items[index].id;
@@ -74,8 +73,7 @@ Stop FindTarget(CommandFrame& frame, const std::string& name, int& id) {
 
 }  // namespace
 
-int yclYendralUpdate(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-                     int argc) {
+int yclYendralUpdate(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("automaticupdate", args, mode, out, argvMode, argv, argc);
     std::string clientName;
     bool upgrade = false;

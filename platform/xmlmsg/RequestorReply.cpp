@@ -36,8 +36,7 @@ int connectWithin(int fd, const sockaddr* address, socklen_t length) {
         if (errno != EINPROGRESS) return errno;
         pollfd wait{fd, POLLOUT, 0};
         int ready;
-        while ((ready = poll(&wait, 1, kTimeoutSeconds * 1000)) < 0 && errno == EINTR) {
-        }
+        while ((ready = poll(&wait, 1, kTimeoutSeconds * 1000)) < 0 && errno == EINTR) {}
         if (ready < 0) return errno;
         if (ready == 0) return ETIMEDOUT;
         int failure = 0;
@@ -109,16 +108,17 @@ int readRequestorReply(int socket, RequestorReply* reply) {
 
 }  // namespace xmlmsg
 
-int sendResponseToRequestorObject(const std::string& host, int port, int myPlatform, int remotePlatform,
-                                  int resultCode, const HNMessageBase& reply) {
+int sendResponseToRequestorObject(const std::string& host, int port, int myPlatform, int remotePlatform, int resultCode,
+                                  const HNMessageBase& reply) {
     if (host.empty() || port < 1 || port > 65535) return EINVAL;
     std::string body;
     reply.serialize(body, false);
     if (body.size() > xmlmsg::kMaxReplyBody) return EMSGSIZE;
     std::string bytes;
     bytes.reserve(xmlmsg::kReplyHeaderBytes + body.size());
-    for (uint32_t number : {xmlmsg::kReplyMark, static_cast<uint32_t>(myPlatform), static_cast<uint32_t>(remotePlatform),
-                            static_cast<uint32_t>(resultCode), static_cast<uint32_t>(body.size())})
+    for (uint32_t number :
+         {xmlmsg::kReplyMark, static_cast<uint32_t>(myPlatform), static_cast<uint32_t>(remotePlatform),
+          static_cast<uint32_t>(resultCode), static_cast<uint32_t>(body.size())})
         putNumber(bytes, number);
     bytes += body;
 

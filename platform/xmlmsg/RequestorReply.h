@@ -45,5 +45,5 @@ int readRequestorReply(int socket, RequestorReply* reply);
 // EMSGSIZE for a body too long, EHOSTUNREACH for a host that does not
 // resolve, ETIMEDOUT when neither connecting nor sending ends within 30
 // seconds, else the code of the failed step.
-int sendResponseToRequestorObject(const std::string& host, int port, int myPlatform, int remotePlatform,
-                                  int resultCode, const HNMessageBase& reply);
+int sendResponseToRequestorObject(const std::string& host, int port, int myPlatform, int remotePlatform, int resultCode,
+                                  const HNMessageBase& reply);

@@ -258,9 +258,9 @@ YSDKResult YSDKYendralUpdate(const _YYendralUpdateParameters* request, _YYendral
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
     if (!Statement(store.handle(),
-                       "INSERT INTO update_jobs(job_id, target_kind, target_id, target_name, options, upgrade, reboot) "
-             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-             {id, target.kind, target.id, target.name, options, upgrade ? 1 : 0, request->reboot ? 1 : 0})
+                   "INSERT INTO update_jobs(job_id, target_kind, target_id, target_name, options, upgrade, reboot) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                   {id, target.kind, target.id, target.name, options, upgrade ? 1 : 0, request->reboot ? 1 : 0})
              .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
@@ -289,10 +289,10 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
         return kCode<"StoreFailure">;
     const int64_t clientId = sqlite3_last_insert_rowid(store.handle());
     if (!Statement(store.handle(),
-                       "INSERT INTO client_registrations(client_id, host_name, port, installation_file, docked, roaming) "
-             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-             {clientId, registered.hostName, registered.port, FieldText(request->xmlFilePath),
-              (request->flags & kDockFlag) ? 1 : 0, (request->flags & kRoamingFlag) ? 1 : 0})
+                   "INSERT INTO client_registrations(client_id, host_name, port, installation_file, docked, roaming) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+                   {clientId, registered.hostName, registered.port, FieldText(request->xmlFilePath),
+                    (request->flags & kDockFlag) ? 1 : 0, (request->flags & kRoamingFlag) ? 1 : 0})
              .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
@@ -309,7 +309,7 @@ YSDKResult YSDKDockClient(int clientId, int roaming) {
     if (YSDKResult missing = readClient(store, clientId, &client)) return missing;
     if (client.docked) return kCode<"AlreadyDocked">;
     if (!Statement(store.handle(), "UPDATE client_registrations SET docked = 1, roaming = ?2 WHERE client_id = ?1",
-             {clientId, roaming != 0 ? 1 : 0})
+                   {clientId, roaming != 0 ? 1 : 0})
              .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
@@ -330,7 +330,7 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
     WriteTransaction write(store);
     if (!write.begun() ||
         !Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
-             {job.id, request->destinationPath, file})
+                   {job.id, request->destinationPath, file})
              .run() ||
         !write.commit())
         return kCode<"StoreFailure">;
