@@ -44,7 +44,6 @@ namespace {
 constexpr size_t kUpgradePosition = 17;
 // The client id that stands for the Hubserve itself in an update request.
 constexpr int kHubserveClientId = 2;
-constexpr YSDKResult kClientDeconfigured = 0x307;
 constexpr int kDefaultPort = 8400;
 constexpr int kDockFlag = 0x1;
 constexpr int kRoamingFlag = 0x2;
@@ -240,7 +239,7 @@ YSDKResult YSDKYendralUpdate(const _YYendralUpdateParameters* request, _YYendral
     if (!write.begun()) return kCode<"StoreFailure">;
     UpdateTarget target;
     if (YSDKResult missing = findUpdateTarget(store, request->clientId, name, &target)) return missing;
-    if (target.inactive) return kClientDeconfigured;
+    if (target.inactive) return kSdkClientDeconfigured;
     bool active = false;
     if (YSDKResult failed = updateActive(store, target, &active)) return failed;
     if (active) {
