@@ -114,6 +114,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
     {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
     {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+    // media: listing
+    {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
+    {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
+    {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
     // client services: registration, docking, automatic update, log collection
     {0x400000d0, "NoRegistrationTarget", "Neither a client host name nor an installation file is given."},
     {0x400000d1, "BadClientHostName",
