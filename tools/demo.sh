@@ -4,8 +4,9 @@
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, the tape libraries and
-# the media the job lies on, a restore of an Oracle database, and a sign-out.
-# Each command line is printed before its output.
+# the media the job lies on, a restore of an Oracle database, policy and group
+# changes, the file server's readiness, and a sign-out. Each command line is
+# printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -101,6 +102,8 @@ run ymodify clientgroup -o add -c files01 -cg Production
 run ylist client -cg Production
 run ymodify schedulepolicy -o add -scp "Nightly Incremental" -c files01
 run ylist schedulepolicy -c files01
+# How ready the file server is, in summary and in detail.
+run yoperation checkready -c files01 -sm -dt
 run ylogout
 
 echo

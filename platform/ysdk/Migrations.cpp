@@ -452,6 +452,7 @@ END;
 CREATE TRIGGER media_of_a_deleted_copy_are_spare AFTER DELETE ON storage_policy_copies BEGIN
     DELETE FROM media_jobs WHERE media_id IN (SELECT id FROM media WHERE copy_id = old.id);
     UPDATE media SET copy_id = NULL, status = 'Spare' WHERE copy_id = old.id;
+END;
 )SQL"},
     // 14: client services: readiness reports set for a client, registrations
     // with their docking state, the automatic update jobs and the logs
