@@ -46,6 +46,9 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
                                      const char* userName, const char* credential, std::string* token);
 YSDKResult YSDKCurlFrameHeader(std::string* header, const _YInitializeParameters* session, int flag);
 YSDKResult isDockedOnHs(const char* host, bool* docked);
+// Whether the user signs in with the password at the Hubserve this machine is
+// configured with (no session is opened): 0, or a refusal.
+YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password);
 
 // Listing calls
 YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string group, int groupFlag);

@@ -243,13 +243,12 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
     }
 }
 
-Stop CommandFrame::ApplySession() {
+Stop CommandFrame::ApplySession(const char* tokenConflict) {
     sessionApplied_ = true;
     if (!session.host.empty() && !CopyField(out, connection.hubserveHost, session.host, "Hubserver host name"))
         return StopWith(kUsageError);
     if (session.tokenFileGiven && session.tokenGiven) {
-        out.DisplayError(kErrInvalidArgument,
-                         "Options -t and -tf cannot be used together. Either give the token or the token file");
+        out.DisplayError(kErrInvalidArgument, "%s", tokenConflict);
         return StopWith(kFailure);
     }
     return kGoOn;

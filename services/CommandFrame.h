@@ -145,6 +145,12 @@ YCMDHelp MakeHelp(const char* name, const CommandOptions& options);
 // The grouped help record of a command whose table has groups.
 std::unique_ptr<YCMDDetailHelp> MakeDetailHelp(const char* name, const CommandOptions& options);
 
+// The refusal of -tf with -tk: most commands name the token option -t in it, a few -tk.
+constexpr const char* kTokenConflict =
+    "Options -t and -tf cannot be used together. Either give the token or the token file";
+constexpr const char* kTokenConflictTk =
+    "Options -tk and -tf cannot be used together. Either give the token or the token file";
+
 // The session options of one call.
 struct SessionOptions {
     std::string host;
@@ -194,8 +200,9 @@ public:
     // unsupported option (0x301 and the usage line), or where an action stops.
     Stop ReadOptions(const CommandOptions& options);
     // Copies the -hs value into the connection request and refuses -tf with
-    // -tk: 1 for a host that does not fit (0x305), 2 for the conflict (0x303).
-    Stop ApplySession();
+    // -tk: 1 for a host that does not fit (0x305), 2 for the conflict (0x303
+    // with the text given).
+    Stop ApplySession(const char* tokenConflict = kTokenConflict);
     // ApplySession unless the command did it already, then the SDK session
     // (2 when it cannot be opened).
     Stop Open();

@@ -25,6 +25,8 @@
 //             REQUEST  (args, mode, out, argvMode, argv, argc, requestText,
 //                      flags): a calling program's own request
 //             SHORT    (args, mode, out); always BUILT: it has no pending answer
+//             PROCESS  (argc, argv, mode, out): the whole argument vector of
+//                      an executable of its own; always BUILT
 //   function  the command function.
 //   name      the name the pending answer's error line begins with (a WORD or
 //             FLAG function's pending answer begins with its word instead).
@@ -190,24 +192,25 @@ YCMD_COMMAND(BUILT, STANDARD, yclModifyMediaShelf, "shelf")
 YCMD_COMMAND(BUILT, STANDARD, yclModifyTRPolicy, "trp")
 
 // Administration, security and scripting
-YCMD_COMMAND(PENDING, STANDARD, yclCheckReadiness, "checkready")
+YCMD_COMMAND(BUILT, STANDARD, yclCheckReadiness, "checkready")
 YCMD_COMMAND(PENDING, STANDARD, yclModifyOrvantaPassword, "orvantapassword")
 YCMD_COMMAND(PENDING, STANDARD, yclModifyPassword, "password")
 YCMD_COMMAND(PENDING, STANDARD, yclCreateUser, "user")
 YCMD_COMMAND(PENDING, REQUEST, yclExecute, "execute")
-YCMD_COMMAND(PENDING, STANDARD, yclYendralUpdate, "automaticupdate")
+YCMD_COMMAND(BUILT, STANDARD, yclYendralUpdate, "automaticupdate")
 YCMD_COMMAND(PENDING, STANDARD, yclListUserGroups, "usergroup")
-YCMD_COMMAND(PENDING, STANDARD, yclRegister, "register")
-YCMD_COMMAND(PENDING, STANDARD, yclDockClient, "dock")
+YCMD_COMMAND(BUILT, STANDARD, yclRegister, "register")
+YCMD_COMMAND(BUILT, STANDARD, yclDockClient, "dock")
 YCMD_COMMAND(PENDING, STANDARD, yclAddUserToGroup, "adduser")
 YCMD_COMMAND(BUILT, STANDARD, yclHubcellCapture, "capture")
 YCMD_COMMAND(BUILT, STANDARD, yclExecuteScript, "execscript")
 YCMD_COMMAND(BUILT, SHORT, yclRemoteExecuteScript, "remoteexecscript")
 YCMD_COMMAND(BUILT, STANDARD, yclHubcellMerge, "merge")
-YCMD_COMMAND(PENDING, STANDARD, yclSendLogs, "sendlogs")
+YCMD_COMMAND(BUILT, STANDARD, yclSendLogs, "sendlogs")
 YCMD_COMMAND(PENDING, STANDARD, yclSetPassPhrase, "setpassphrase")
 YCMD_COMMAND(PENDING, STANDARD, yclSetEncryptionProps, "setencryptionprops")
 YCMD_COMMAND(BUILT, REQUEST, yclCurl, "Curl")
+YCMD_COMMAND(BUILT, PROCESS, yclQuickRun, "quickrun")
 
 // ---- Subcommands and their C wrappers ----
 

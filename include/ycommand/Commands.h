@@ -31,6 +31,8 @@
     int function(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc, \
                  const char* requestText, int flags)
 #define YCMD_DECLARE_SHORT(function) int function(std::string args, YAPI_OutputMode mode, std::string* out)
+// The quick-run process's executable hands over its whole argument vector.
+#define YCMD_DECLARE_PROCESS(function) int function(int argc, char** argv, YAPI_OutputMode mode, std::string* out)
 
 #define YCMD_COMMAND(state, shape, function, name) YCMD_API YCMD_DECLARE_##shape(function);
 #include "ycommand/CommandList.h"
@@ -41,3 +43,4 @@
 #undef YCMD_DECLARE_AGENT
 #undef YCMD_DECLARE_REQUEST
 #undef YCMD_DECLARE_SHORT
+#undef YCMD_DECLARE_PROCESS

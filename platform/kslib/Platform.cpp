@@ -153,8 +153,11 @@ std::string KSPI_Focus::getFocus() {
 }
 
 bool KSPI_Base::getHomeDirectory(std::string& folder) {
-    if (KSPlatformInfo::getString("Base", "dBASEHOME", &folder) == 0 && !folder.empty()) return true;
-    folder = kslib::instanceFolder();
+    std::string found;
+    if (KSPlatformInfo::getString("Base", "dBASEHOME", &found) != 0 || found.empty()) found = kslib::instanceFolder();
+    struct stat st {};
+    if (stat(found.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    folder = found;
     return true;
 }
 

@@ -50,7 +50,8 @@ public:
 
 class KSPI_Base {
 public:
-    // The base folder: setting Base/dBASEHOME, else the instance folder.
+    // The base folder: setting Base/dBASEHOME, else the instance folder;
+    // false (folder unchanged) when that is no existing folder.
     static bool getHomeDirectory(std::string& folder);
 };
 

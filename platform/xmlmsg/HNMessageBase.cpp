@@ -5,6 +5,7 @@
 #include "xmlmsg/BrowseFields.h"
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/JobFields.h"
+#include "xmlmsg/QuickRunResp.h"
 
 namespace xmlmsg {
 
@@ -31,6 +32,7 @@ constexpr MessageClass kClasses[] = {
     {browse::kResponseListType, browse::kResponseListSubtype, browse::kResponseListClass},
     {browse::kProgressType, browse::kProgressSubtype, browse::kProgressClass},
     {browse::kAdvancedOptionsType, browse::kAdvancedOptionsSubtype, browse::kAdvancedOptionsClass},
+    {quickrun::kReplyType, quickrun::kReplySubtype, quickrun::kReplyClass},
 };
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -146,6 +146,16 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000c6, "ScriptInputsRefused",
      "The inputs do not match the script's parameters: their number, or plain and password inputs in their places."},
     {0x400000c7, "ScriptFormatRefused", "The Hubserve cannot write a script's output in that format."},
+    // client services: registration, docking, automatic update, log collection
+    {0x400000d0, "NoRegistrationTarget", "Neither a client host name nor an installation file is given."},
+    {0x400000d1, "BadClientHostName",
+     "The client host name is not valid: use letters, digits, '.', '-' and '_' only, at most 255 characters."},
+    {0x400000d2, "InstallationFileUnread",
+     "The installation file cannot be read, or it holds no Installation element with a client host name."},
+    {0x400000d3, "ClientExists", "A client of that name is registered already."},
+    {0x400000d4, "AlreadyDocked", "The registration of the client is confirmed already."},
+    {0x400000d5, "NoLogDestination", "The destination path of the logs is not an existing folder given in full."},
+    {0x400000d6, "LogsNotWritten", "The logs of the job cannot be written at the destination path."},
 };
 
 namespace codes {

@@ -582,6 +582,42 @@ CREATE TABLE tapetrail_action_media(
     PRIMARY KEY(action_id, media_id));
 CREATE INDEX tapetrail_action_media_by_media ON tapetrail_action_media(media_id);
 )SQL"},
+    // 16: client services: readiness reports set for a client, registrations
+    // with their docking state, the automatic update jobs and the logs
+    // collected for jobs. A client's readiness and registration go with it.
+    {"client services",
+     R"SQL(
+CREATE TABLE client_readiness(
+    client_id INTEGER PRIMARY KEY,
+    ready INTEGER NOT NULL,
+    partly_ready INTEGER NOT NULL,
+    summary TEXT NOT NULL DEFAULT '',
+    detail TEXT NOT NULL DEFAULT '');
+CREATE TABLE client_registrations(
+    client_id INTEGER PRIMARY KEY,
+    host_name TEXT NOT NULL,
+    port INTEGER NOT NULL,
+    installation_file TEXT NOT NULL DEFAULT '',
+    docked INTEGER NOT NULL DEFAULT 0,
+    roaming INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE update_jobs(
+    job_id INTEGER PRIMARY KEY,
+    target_kind TEXT NOT NULL,
+    target_id INTEGER NOT NULL,
+    target_name TEXT NOT NULL,
+    options TEXT NOT NULL,
+    upgrade INTEGER NOT NULL,
+    reboot INTEGER NOT NULL);
+CREATE TABLE log_collections(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    job_id INTEGER NOT NULL,
+    destination TEXT NOT NULL,
+    file TEXT NOT NULL);
+CREATE TRIGGER client_services_go_with_their_client AFTER DELETE ON clients BEGIN
+    DELETE FROM client_readiness WHERE client_id = old.id;
+    DELETE FROM client_registrations WHERE client_id = old.id;
+END;
+)SQL"},
 };
 
 }  // namespace

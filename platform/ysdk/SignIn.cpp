@@ -116,6 +116,15 @@ YSDKResult openForCall(const std::string& host, const char* call, const Fields& 
     return enterCall(**store, call, fields).code;
 }
 
+// Opens the store of the Hubserve the platform is configured with for a call
+// made outside the process's session.
+YSDKResult openConfigured(const char* call, const Fields& fields, std::unique_ptr<Store>* store) {
+    char configured[256] = {};
+    if (!KSPlatformInfo::findHubServerHostName(configured, sizeof configured) || !*configured)
+        return kCode<"NoHost">;
+    return openForCall(configured, call, fields, store);
+}
+
 void fillTokenContents(Store& store, const SessionRecord& session, const std::string& secret,
                        _YSDKTokenFileContents* contents) {
     *contents = _YSDKTokenFileContents{};
@@ -360,6 +369,20 @@ YSDKResult isDockedOnHs(const char* host, bool* docked) {
     *docked = KSPlatformInfo::findHubServerHostName(configured, sizeof configured) &&
               normalisedHost(configured) == store->host();
     return 0;
+}
+
+YSDKResult YSDKAPISetFocus() {
+    KSPlatformInfo::setFocus(KSPI_Focus::getFocus());
+    std::unique_ptr<Store> store;
+    return openConfigured("YSDKAPISetFocus", {{"instance", KSPI_Focus::getFocus()}}, &store);
+}
+
+YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password) {
+    std::unique_ptr<Store> store;
+    if (YSDKResult refused = openConfigured("YSDKVerifyUser", {{"user", user}}, &store)) return refused;
+    if (user.empty() || password.empty()) return kCode<"SignInRefused">;
+    UserRecord found;
+    return checkPassword(*store, user, password, &found);
 }
 
 YSDKResult YSDKGetVMName(char* name, std::size_t size) {

@@ -39,7 +39,7 @@ const std::vector<std::string> kWrappedCommands = {
     "ListSubclients", "ListTRActions", "ListTRPs", "ListUserGroups", "LoadMedia", "Login", "Logout", "MediaOperations",
     "ModifyClientGroup", "ModifyContainer", "ModifyGlobalFilters", "ModifyInstance", "ModifyLocation",
     "ModifyMediaShelf", "ModifyOrvantaPassword", "ModifyPassword", "ModifySPCopy", "ModifySchedulePolicy",
-    "ModifySubclient", "ModifyTRPolicy", "MoveEntity", "PreventExport", "Register", "RemoteExecuteScript",
+    "ModifySubclient", "ModifyTRPolicy", "MoveEntity", "PreventExport", "QuickRun", "Register", "RemoteExecuteScript",
     "Replication", "Restore", "SendLogs", "SetEncryptionProps", "SetPassPhrase", "Snap", "TRAction", "Tapetrail",
     "VerifyMedia", "YendralUpdate",
 };
@@ -48,7 +48,7 @@ const std::vector<std::string> kWrappedCommands = {
 const std::vector<std::string> kOtherWrappers = {
     "DriveClean", "DriveDisable", "DriveEnable", "DriveReset", "DriveStampMedia", "DriveUnload", "DriveVerfiy",
     "ExportMedia", "Find", "LibraryDisable", "LibraryDiscover", "LibraryEnable", "LibraryFullScan", "LibraryImport",
-    "LibraryReset", "LibraryScratchPool", "MarkAppendable", "MarkBad", "MarkFull", "QuickRun",
+    "LibraryReset", "LibraryScratchPool", "MarkAppendable", "MarkBad", "MarkFull",
 };
 
 // Command functions without a C wrapper of their own name.

@@ -128,6 +128,30 @@ TEST_F(SettingsTest, DebugLogWritesUpToTheConfiguredLevel) {
     EXPECT_EQ(text.find("hidden"), std::string::npos);
 }
 
+// The base folder is the configured one, else the instance folder, and
+// there is none when that is no existing folder.
+TEST_F(SettingsTest, TheBaseFolderIsAnExistingFolderOrNone) {
+    const std::string file = root + "/file";
+    ytest::writeFile(file, "");
+    struct Case {
+        const char* what;
+        std::string configured;
+        bool found;
+        std::string folder;
+    } cases[] = {
+        {"the configured folder", root, true, root},
+        {"none configured: the instance folder", "", true, instance},
+        {"a folder that does not exist", root + "/none", false, "unchanged"},
+        {"a file", file, false, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        setSetting("Base", "dBASEHOME", c.configured);
+        std::string folder = "unchanged";
+        EXPECT_EQ(KSPI_Base::getHomeDirectory(folder), c.found) << c.what;
+        EXPECT_EQ(folder, c.folder) << c.what;
+    }
+}
+
 TEST(SettingsTextTest, SectionsKeysAndValuesAreReadTrimmedAndTheLastKeyHolds) {
     struct Case {
         const char* what;

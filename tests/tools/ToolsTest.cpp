@@ -132,7 +132,7 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
         const char* word;  // the word the error line begins with
     };
     const Case cases[] = {
-        {"yoperation", {"sendlogs", "-j", "12"}, "sendlogs"},
+        {"yoperation", {"traction", "-j", "12"}, "traction"},
         {"ylibrary", {"discover", "-l", "lib1"}, "discover"},
         {"ylibrary", {"enable"}, "enable"},
         {"ydrive", {"verify"}, "verify"},
