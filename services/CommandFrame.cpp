@@ -118,6 +118,10 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
                 break;
             }
         }
+        if (!found && options.otherOption) {
+            if (Stop stop = options.otherOption(word)) return stop;
+            continue;
+        }
         if (!found) {
             (void)RejectOption(out, word, help);
             return StopWith(options.unsupportedOptionCode);

@@ -136,6 +136,9 @@ struct CommandOptions {
     std::vector<Option> options;
     int helpCount = -1;
     int unsupportedOptionCode = kUsageError;
+    // Takes a word the table does not have, in place of refusing it: set by a
+    // command that passes unknown words on. The word comes without its dash.
+    std::function<Stop(const std::string& word)> otherOption = nullptr;
 };
 
 // The help record of a command, printed from its table.
@@ -185,7 +188,8 @@ public:
 
     // Reads every option word: the session options and help here, the rest as
     // the table says. Stops with 0 after -h (the help page), with 1 after an
-    // unsupported option (0x301 and the usage line), or where an action stops.
+    // unsupported option (0x301 and the usage line) unless the table takes
+    // other words, or where an action stops.
     Stop ReadOptions(const CommandOptions& options);
     // Copies the -hs value into the connection request and refuses -tf with
     // -tk: 1 for a host that does not fit (0x305), 2 for the conflict (0x303).

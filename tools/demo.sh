@@ -83,6 +83,11 @@ run ylist jobhistory -c web01 -dispJobTime
 run ylist jobsummary
 run yoperation jobretention -j "$job" -sp Nightly -spc Offsite -rtn true
 run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
+# Generic requests: the client list, and a browse of the backed up files into a file.
+run yoperation execute -req App_GetClientListRequest -clientName web01
+printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \
+    > "$demo/browse.xml"
+run yoperation execute -af "$demo/browse.xml" -file "$demo/browse.out"
 # A restore of the shop's Oracle database starts a database restore job.
 run yoperation restore -sc db01 -a Y_ORACLE -i SHOP
 run ylist job

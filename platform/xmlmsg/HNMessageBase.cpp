@@ -5,6 +5,7 @@
 #include "xmlmsg/BrowseFields.h"
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/JobFields.h"
+#include "xmlmsg/TaskFields.h"
 
 namespace xmlmsg {
 
@@ -31,6 +32,12 @@ constexpr MessageClass kClasses[] = {
     {browse::kResponseListType, browse::kResponseListSubtype, browse::kResponseListClass},
     {browse::kProgressType, browse::kProgressSubtype, browse::kProgressClass},
     {browse::kAdvancedOptionsType, browse::kAdvancedOptionsSubtype, browse::kAdvancedOptionsClass},
+    {task::kRequestType, task::kRequestSubtype, task::kRequestClass},
+    {task::kTaskInfoType, task::kTaskInfoSubtype, task::kTaskInfoClass},
+    {task::kSubTaskInfoType, task::kSubTaskInfoSubtype, task::kSubTaskInfoClass},
+    {task::kSubTaskType, task::kSubTaskSubtype, task::kSubTaskClass},
+    {task::kOptionsType, task::kOptionsSubtype, task::kOptionsClass},
+    {task::kUserAccessType, task::kUserAccessSubtype, task::kUserAccessClass},
 };
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -113,6 +113,11 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
     {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
     {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+    // administration, scripting, users: generic requests
+    {0x400000c0, "UnknownRequest", "The Hubserve does not know the request."},
+    {0x400000c1, "RequestNotReadable", "The request is not XML that the Hubserve can read, or not the message it names."},
+    {0x400000c2, "RequestFileUnreadable", "The binary request file cannot be read."},
+    {0x400000c3, "ResponseFileNotWritten", "The response cannot be written to the output file."},
 };
 
 namespace codes {
