@@ -318,21 +318,21 @@ Stop WriteSignInFile(OutputFormatter& out, LoginCall& call) {
 int SignIn(CommandFrame& frame, LoginCall& call) {
     OutputFormatter& out = frame.out;
     YKsConsole console(true);
-    if (Stop stop = frame.ReadOptions(LoginOptionTable(frame, call))) return *stop;
+    if (Stop stop = frame.ReadOptions(LoginOptionTable(frame, call))) return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
 
-    if (Stop stop = CheckConflicts(out, call)) return *stop;
+    if (Stop stop = CheckConflicts(out, call)) return stop.code();
     if (call.ysdkToken.given)
-        if (Stop stop = UseSdkToken(out, call)) return *stop;
-    if (Stop stop = FillHost(out, call)) return *stop;
+        if (Stop stop = UseSdkToken(out, call)) return stop.code();
+    if (Stop stop = FillHost(out, call)) return stop.code();
     if (call.localAdmin) {
         call.args.user = IsCurrentUserAdmin() ? kLocalAdminName : kLocalUserName;
         call.clearPassword.value.assign(1, ' ');
         call.clearPassword.given = true;
         call.loginFlag = 0;
     }
-    if (Stop stop = FillCredentials(out, call, console)) return *stop;
-    if (Stop stop = CheckDocked(out, call)) return *stop;
+    if (Stop stop = FillCredentials(out, call, console)) return stop.code();
+    if (Stop stop = CheckDocked(out, call)) return stop.code();
 
     if (call.samlSignIn && call.samlLoginFile.empty() && call.samlLoginToken.empty()) {
         g_evDebug.debugLvl(0, "SamlToken:: Token File location is empty");
@@ -364,21 +364,21 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
         OutputFormatter::Printf("%s", text ? text : "");
         return kFailure;
     }
-    if (result != 0) return *SdkFailed(out, result);
+    if (result != 0) return SdkFailed(out, result).code();
 
     if (call.giveToken) {
         out.SPrintfstring("%s", &call.response.token);
     } else if (call.getSamlToken) {
-        if (Stop stop = SaveSamlToken(out, call)) return *stop;
+        if (Stop stop = SaveSamlToken(out, call)) return stop.code();
     } else {
         out.SPrintf("User logged in successfully.\n");
     }
     g_evDebug.debugLvl(1, "GUID:[%s]\tUserId = [%d]", call.response.guid.c_str(), call.response.userId);
 
     result = YSDKDeInitialize();
-    if (result != 0) return *SdkFailed(out, result);
+    if (result != 0) return SdkFailed(out, result).code();
     if (!call.oliFile.empty())
-        if (Stop stop = WriteSignInFile(out, call)) return *stop;
+        if (Stop stop = WriteSignInFile(out, call)) return stop.code();
     return kSuccess;
 }
 

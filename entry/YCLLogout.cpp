@@ -43,10 +43,10 @@ int SignOut(CommandFrame& frame, YEvDebug& log) {
                                        {Option::Hubserver(),
                                         {"all", request.all, Optional({nullptr, "Logout all users"})},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
+        return stop.code();
     request.tokenFileGiven = frame.session.tokenFileGiven;
     request.tokenGiven = frame.session.tokenGiven;
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
     _YInitializeParameters& connection = frame.connection;
     if (request.tokenFileGiven)
         request.tokenFile = connection.tokenFile;
@@ -55,14 +55,14 @@ int SignOut(CommandFrame& frame, YEvDebug& log) {
 
     int code = kSuccess;
     if (Stop stop = frame.Open()) {
-        code = *stop;
+        code = stop.code();
     } else if (YSDKResult refused = YSDKLogout(&request)) {
         ReportSdkError(frame.out, refused);
         code = kFailure;
     } else {
         frame.out.SPrintf("User logged out successfully.\n");
         log.debugLvl(1, "User logged out successfully");
-        if (Stop stop = frame.Close()) code = *stop;
+        if (Stop stop = frame.Close()) code = stop.code();
     }
     WipeSecret(connection.token);
     WipeSecret(request.token);

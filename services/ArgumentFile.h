@@ -7,21 +7,11 @@
 #include <string>
 
 #include "services/CommandFrame.h"
-
-constexpr OptionHelp kArgumentFileHelp{"argsfile", "Reads arguments from a file", Shown::Optional};
-
-// Reports an argument file that could not be read and stops with 1: a value
-// the reader refused (0x303) by the reader's own text, anything else by the
-// SDK's text of the code, which names the file.
-Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal);
-// The debug log's line for an argument file read: its path and the record.
-void LogArgumentFileRead(const std::string& file, const std::string& record);
-// The debug log's line of the record the options filled.
-void LogCommandLineInput(const std::string& record);
+#include "services/RecordFields.h"
 
 // The record's field of the Hubserve it names.
 template <typename Record>
-std::string& HubserveOf(Record& record) {
+std::string& LegacyHubserveOf(Record& record) {
     if constexpr (requires { record.hsName; })
         return record.hsName;
     else
@@ -31,20 +21,20 @@ std::string& HubserveOf(Record& record) {
 // Reads the file into the record: `read(record, refusal)` answers 0 or an
 // error code, and may explain a refused value in `refusal`.
 template <typename Record, typename Read>
-Stop ReadArgumentFile(CommandFrame& frame, Record& record, Read read) {
+Stop LegacyReadArgumentFile(CommandFrame& frame, Record& record, Read read) {
     frame.parser->getArgument(record.inputFile, false);
-    HubserveOf(record) = frame.session.host;
+    LegacyHubserveOf(record) = frame.session.host;
     std::string refusal;
     if (const YSDKResult code = read(record, refusal))
         return ArgumentFileUnread(frame.out, code, record.inputFile, refusal);
-    frame.session.host = HubserveOf(record);
+    frame.session.host = LegacyHubserveOf(record);
     LogArgumentFileRead(record.inputFile, record.c_str());
     return kGoOn;
 }
 
 template <typename Record, typename Read>
 Option ArgumentFileOption(CommandFrame& frame, Record& record, Read read, OptionHelp help = kArgumentFileHelp) {
-    return {"af", [&frame, &record, read] { return ReadArgumentFile(frame, record, read); }, help};
+    return {"af", [&frame, &record, read] { return LegacyReadArgumentFile(frame, record, read); }, help};
 }
 
 // The option for a record read by its own ProcessInputFile.
@@ -63,8 +53,9 @@ Option ArgumentFileOption(CommandFrame& frame, Record& record, OptionHelp help =
 // log shows the record as the options left it, and the frame applies the
 // session options.
 template <typename Record>
+    requires(!requires { Record::fields; })
 Stop ApplySession(CommandFrame& frame, Record& record) {
-    HubserveOf(record) = frame.session.host;
+    LegacyHubserveOf(record) = frame.session.host;
     LogCommandLineInput(record.c_str());
     return frame.ApplySession();
 }

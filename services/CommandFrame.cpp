@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "kslib/Placeholders.h"
 
@@ -24,6 +25,90 @@ Option Option::TokenFile(OptionHelp help) { return Option("tf", Session::TokenFi
 Option Option::Token(OptionHelp help) { return Option("tk", Session::Token, help); }
 Option Option::Help(OptionHelp help) { return Option("h", Session::Help, help); }
 
+namespace {
+
+// The help entry of an option.
+YCMDHelpEntry EntryOf(const Option& option) {
+    return {option.word, option.help.argumentName, option.help.description, true,
+            option.help.shown == Shown::Optional};
+}
+
+// The option of the word in the table, moved out; else the frame's own option
+// of that word. A word that is neither is a fault of the command's table.
+Option TakeWord(std::vector<std::optional<Option>>& options, const char* word) {
+    for (std::optional<Option>& option : options) {
+        if (option && std::strcmp(option->word, word) == 0) {
+            Option found = std::move(*option);
+            option.reset();
+            return found;
+        }
+    }
+    if (std::strcmp(word, "hs") == 0) return Option::Hubserver();
+    if (std::strcmp(word, "tf") == 0) return Option::TokenFile();
+    if (std::strcmp(word, "tk") == 0) return Option::Token();
+    if (std::strcmp(word, "h") == 0) return Option::Help();
+    std::fprintf(stderr, "option table: no option -%s\n", word);
+    std::abort();
+}
+
+// The words in order, each once, then the options of no listed word, hidden.
+std::vector<Option> InOrder(const std::vector<const char*>& words, std::vector<Option> options) {
+    std::vector<std::optional<Option>> left(std::make_move_iterator(options.begin()),
+                                            std::make_move_iterator(options.end()));
+    std::vector<Option> ordered;
+    for (const char* word : words) {
+        bool listed = false;
+        for (const Option& option : ordered) listed = listed || std::strcmp(option.word, word) == 0;
+        if (!listed) ordered.push_back(TakeWord(left, word));
+    }
+    for (std::optional<Option>& option : left) {
+        if (!option) continue;
+        option->help = kHidden;
+        ordered.push_back(std::move(*option));
+    }
+    return ordered;
+}
+
+}  // namespace
+
+CommandOptions OrderedOptions(const char* description, const std::vector<const char*>& shown,
+                              std::vector<Option> options) {
+    return {description, InOrder(shown, std::move(options))};
+}
+
+CommandOptions GroupedOptions(const char* description, std::vector<std::vector<const char*>> groups,
+                              std::vector<Option> options) {
+    std::vector<const char*> words;
+    for (const auto& group : groups) words.insert(words.end(), group.begin(), group.end());
+    // A grouped help shows no row for -h, which prints it all the same.
+    words.push_back("h");
+    CommandOptions table{description, InOrder(words, std::move(options))};
+    for (Option& option : table.options)
+        if (std::strcmp(option.word, "h") == 0) option.help = kHidden;
+    table.groups = std::move(groups);
+    return table;
+}
+
+std::unique_ptr<YCMDDetailHelp> MakeDetailHelp(const char* name, const CommandOptions& options) {
+    auto help = std::make_unique<YCMDDetailHelp>();
+    help->name = name;
+    help->description = options.description;
+    help->hasOptions = true;
+    for (const auto& words : options.groups) {
+        if (help->groupCount == kHelpGroups) break;
+        YCMDHelpGroup& group = help->groups[help->groupCount++];
+        for (const char* word : words) {
+            for (const Option& option : options.options) {
+                if (group.count < kHelpEntries && std::strcmp(option.word, word) == 0) {
+                    group.entries[group.count++] = EntryOf(option);
+                    break;
+                }
+            }
+        }
+    }
+    return help;
+}
+
 YCMDHelp MakeHelp(const char* name, const CommandOptions& options) {
     YCMDHelp help;
     help.name = name;
@@ -32,8 +117,7 @@ YCMDHelp MakeHelp(const char* name, const CommandOptions& options) {
     int shown = 0;
     for (const Option& option : options.options) {
         if (option.help.shown == Shown::Hidden || shown == kHelpEntries) continue;
-        help.entries[shown++] = {option.word, option.help.argumentName, option.help.description, true,
-                                 option.help.shown == Shown::Optional};
+        help.entries[shown++] = EntryOf(option);
     }
     help.count = options.helpCount >= 0 ? options.helpCount : shown;
     return help;
@@ -105,6 +189,7 @@ CommandFrame::CommandFrame(const char* name, const std::string& args, YAPI_Outpu
 
 Stop CommandFrame::ReadOptions(const CommandOptions& options) {
     help = MakeHelp(help.name, options);
+    detailHelp = options.groups.empty() ? nullptr : MakeDetailHelp(help.name, options);
 #ifdef YCMD_TEST_SEAMS
     Observe(help.name, options);
 #endif
@@ -118,12 +203,13 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
                 break;
             }
         }
-        if (!found && options.otherOption) {
-            if (Stop stop = options.otherOption(word)) return stop;
+        if (!found && options.otherWord) {
+            if (Stop stop = options.otherWord(word)) return stop;
             continue;
         }
         if (!found) {
-            (void)RejectOption(out, word, help);
+            out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
+            Usage();
             return StopWith(options.unsupportedOptionCode);
         }
         switch (found->session) {
@@ -139,11 +225,19 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
             session.tokenGiven = true;
             break;
         case Option::Session::Help:
-            YHelp(help, out.mode(), out.output());
+            if (detailHelp)
+                YDetailHelp(*detailHelp, out.mode(), out.output());
+            else
+                YHelp(help, out.mode(), out.output());
             return StopWith(kSuccess);
         case Option::Session::None:
             if (Stop stop = Take(*parser, found->target)) return stop;
             break;
+        }
+        if (found->endsOptions) {
+            while (!NextOption(*parser).empty()) {
+            }
+            return kGoOn;
         }
     }
 }
@@ -168,69 +262,17 @@ Stop CommandFrame::Open() {
 
 Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
 
-void CommandFrame::Usage() { YUsage(help, true, out.mode(), out.output()); }
+void CommandFrame::Usage() {
+    if (detailHelp)
+        YDetailUsage(*detailHelp, true, out.mode(), out.output());
+    else
+        YUsage(help, true, out.mode(), out.output());
+}
 
 Stop RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help) {
     out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
     YUsage(help, true, out.mode(), out.output());
     return StopWith(kUsageError);
-}
-
-bool FitsField(OutputFormatter& out, size_t size, const std::string& text, const char* what) {
-    if (text.size() < size) return true;
-    out.DisplayError(kErrTooLong, "%s cannot be more than %d characters", what, static_cast<int>(size - 1));
-    return false;
-}
-
-bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string& text, const char* what) {
-    if (!FitsField(out, size, text, what)) return false;
-    std::memcpy(field, text.c_str(), text.size() + 1);
-    return true;
-}
-
-bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId) {
-    if (!option.given || (jobId = std::strtoll(option.value.c_str(), nullptr, 10)) != 0) return true;
-    out.DisplayError(kErrInvalidArgument, "Invalid job Id %S", option.value.c_str());
-    return false;
-}
-
-Property TextProperty(const char* name, const char* text, int type) {
-    Property property;
-    std::snprintf(property.name, sizeof property.name, "%s", name);
-    property.type = type;
-    property.value = text;
-    return property;
-}
-
-void WipeSecret(void* data, size_t size) {
-    if (data) explicit_bzero(data, size);
-}
-
-void WipeSecret(std::string& text) {
-    WipeSecret(text.data(), text.size());
-    text.clear();
-}
-
-int ShownCode(YSDKResult code) { return static_cast<int>(static_cast<uint32_t>(code)); }
-
-void ReportSdkError(OutputFormatter& out, YSDKResult code) {
-    const char* text = YSDKGetErrorString(&code);
-    out.DisplayError(ShownCode(code), "%s", text ? text : "");
-}
-
-Stop SdkFailed(OutputFormatter& out, YSDKResult code) {
-    ReportSdkError(out, code);
-    return StopWith(kFailure);
-}
-
-Stop ListWithoutEntries(OutputFormatter& out) {
-    out.DisplayError(kErrRefused, "The Hubserve answered a list without its entries.");
-    return StopWith(kFailure);
-}
-
-void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
-    const char* text = YSDKGetErrorString(&code);
-    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", {file, "af"}).c_str());
 }
 
 int RetiredCommand(const char* word, YAPI_OutputMode mode, std::string* out) {

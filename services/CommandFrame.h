@@ -2,8 +2,10 @@
 // The frame every command follows: one table declares each option once (its
 // word, what it fills and its help entry), the help page and usage line are
 // printed from that table, the session options -hs, -tf and -tk fill the
-// connection request, and the SDK session and result arrays are owned so that
-// every path releases them. A step that may end the command answers a Stop.
+// connection request, and the SDK session is owned so that every path closes
+// it. A step that may end the command answers a Stop (services/Stop.h). This
+// header also brings the SDK results (services/SdkResults.h) and the field
+// helpers (services/FieldHelpers.h), which every command uses.
 
 #include <cstdint>
 #include <cstring>
@@ -14,34 +16,14 @@
 #include <variant>
 #include <vector>
 
-#include "sdk/FieldText.h"
 #include "sdk/YSDK.h"
 #include "services/Codes.h"
 #include "services/CommandLine.h"
+#include "services/FieldHelpers.h"
 #include "services/Help.h"
 #include "services/OutputFormatter.h"
-
-// The answer of a step that may end the command: go on, or stop with a code.
-class [[nodiscard]] Stop {
-public:
-    constexpr Stop() = default;
-    static constexpr Stop With(int code) {
-        Stop stop;
-        stop.stopped_ = true;
-        stop.code_ = code;
-        return stop;
-    }
-    // True when the command ends here.
-    constexpr explicit operator bool() const { return stopped_; }
-    // The code the command ends with.
-    constexpr int operator*() const { return code_; }
-
-private:
-    bool stopped_ = false;
-    int code_ = kSuccess;
-};
-inline constexpr Stop kGoOn{};
-constexpr Stop StopWith(int code) { return Stop::With(code); }
+#include "services/SdkResults.h"
+#include "services/Stop.h"
 
 // Option words are read from the third word of an argument vector (tool word
 // and subcommand word first); tools without subcommands start at the second.
@@ -53,12 +35,6 @@ std::unique_ptr<CommandLineW> MakeParser(const std::string& args, bool argvMode,
                                          int firstWord = kFirstOptionWord);
 // The next option word without its dash; empty when none is left.
 const std::string& NextOption(CommandLineW& parser);
-
-// A text option whose presence matters: given once its word was met, whatever its value.
-struct GivenText {
-    std::string value;
-    bool given = false;
-};
 
 // How the help shows an option.
 enum class Shown {
@@ -105,6 +81,9 @@ struct Option {
     Target target;
     OptionHelp help;
     Session session = Session::None;
+    // Once taken, the word ends the option loop: the words after it are passed
+    // over unread, so they neither take effect nor draw an error.
+    bool endsOptions = false;
 
     Option(const char* w, std::string& value, OptionHelp h) : word(w), target(&value), help(h) {}
     Option(const char* w, GivenText& value, OptionHelp h) : word(w), target(&value), help(h) {}
@@ -131,18 +110,37 @@ private:
 // the order the help shows them. A help record whose count is larger than its
 // entries (it then prints that many lines) gives that count here, and a
 // command that ends an unsupported option with a code of its own gives it too.
+//
+// A command whose valid option sets form alternatives shows a grouped help:
+// `groups` lists the words of each group in the order the help shows them (a
+// word may stand in several groups, with the one help entry of its option).
+// The usage then has one line per group and the help page lists every group's
+// entries; options in no group are taken but not shown.
 struct CommandOptions {
     const char* description;
     std::vector<Option> options;
     int helpCount = -1;
     int unsupportedOptionCode = kUsageError;
-    // Takes a word the table does not have, in place of refusing it: set by a
-    // command that passes unknown words on. The word comes without its dash.
-    std::function<Stop(const std::string& word)> otherOption = nullptr;
+    std::vector<std::vector<const char*>> groups{};
+    // Takes a word the table lacks (the command then refuses nothing); null: 0x301 and the usage.
+    std::function<Stop(const std::string& word)> otherWord{};
 };
+
+// The table of `options` in the order of `shown`: each word is the first
+// option of that word, or, when none has it, the frame's own -hs, -tf, -tk or
+// -h. Options whose words are not listed follow, taken but not shown.
+CommandOptions OrderedOptions(const char* description, const std::vector<const char*>& shown,
+                              std::vector<Option> options);
+// The table of a grouped help: `groups` as CommandOptions describes them; the
+// words are found as OrderedOptions finds them. -h, in no group, prints the
+// grouped help.
+CommandOptions GroupedOptions(const char* description, std::vector<std::vector<const char*>> groups,
+                              std::vector<Option> options);
 
 // The help record of a command, printed from its table.
 YCMDHelp MakeHelp(const char* name, const CommandOptions& options);
+// The grouped help record of a command whose table has groups.
+std::unique_ptr<YCMDDetailHelp> MakeDetailHelp(const char* name, const CommandOptions& options);
 
 // The session options of one call.
 struct SessionOptions {
@@ -188,8 +186,7 @@ public:
 
     // Reads every option word: the session options and help here, the rest as
     // the table says. Stops with 0 after -h (the help page), with 1 after an
-    // unsupported option (0x301 and the usage line) unless the table takes
-    // other words, or where an action stops.
+    // unsupported option (0x301 and the usage line), or where an action stops.
     Stop ReadOptions(const CommandOptions& options);
     // Copies the -hs value into the connection request and refuses -tf with
     // -tk: 1 for a host that does not fit (0x305), 2 for the conflict (0x303).
@@ -199,7 +196,8 @@ public:
     Stop Open();
     // Ends the SDK session (2 when that fails).
     Stop Close();
-    // The usage line with its hint, as the command's output mode says.
+    // The usage line with its hint (one line per group of a grouped help), as
+    // the command's output mode says.
     void Usage();
 
     OutputFormatter out;
@@ -208,6 +206,7 @@ public:
     _YInitializeParameters connection;
     SdkSession sdk;
     YCMDHelp help;
+    std::unique_ptr<YCMDDetailHelp> detailHelp;  // set when the table read last has groups
 
 private:
     bool sessionApplied_ = false;
@@ -228,91 +227,7 @@ void SetOptionTableObserver(std::function<void(const std::string& command, const
 // 0x301 "Unsupported option -<word>" and the usage line with its hint; stops with 1.
 Stop RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help);
 
-// Copies text into a fixed text field of a request. A text that does not fit
-// with its terminator is refused with 0x305 "<what> cannot be more than N
-// characters" and nothing is copied.
-bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string& text, const char* what);
-// The check of CopyField alone, for a text that is copied later (after the
-// session has opened, or only on some roads): refused the same way.
-bool FitsField(OutputFormatter& out, size_t size, const std::string& text, const char* what);
-template <size_t N>
-bool CopyField(OutputFormatter& out, char (&field)[N], const std::string& text, const char* what) {
-    return CopyField(out, field, N, text, what);
-}
-
-// The job id of a -j option, when given: a value that reads as no number or
-// as 0 is refused with 0x303 "Invalid job Id %S" and answers false.
-bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId);
-
-// A line of a property list showing a text, which must outlive the printing.
-Property TextProperty(const char* name, const char* text, int type = COL_TEXT4);
-
-// Overwrites a secret (a password, a token) before its memory is released
-// or reused; the writes are never optimised away. The text is left empty.
-void WipeSecret(void* data, size_t size);
-void WipeSecret(std::string& text);
-
-// The error code shown for an SDK result: its low 32 bits.
-int ShownCode(YSDKResult code);
-// Reports an SDK failure: its code and its text, printed as data.
-void ReportSdkError(OutputFormatter& out, YSDKResult code);
-// Reports an SDK failure and stops with 2, the code of a failed SDK call.
-Stop SdkFailed(OutputFormatter& out, YSDKResult code);
-// Reports an argument file (-af) that cannot be read: the SDK's text of the
-// code, which names the file and the option, filled in and printed as data.
-void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file);
-
 // The answer of a retired command: 0x301 "yoperation <word> command is no
 // longer supported..." and code 1; it reads no option, not even -h.
 int RetiredCommand(const char* word, YAPI_OutputMode mode, std::string* out);
 
-// A result array of an SDK listing call, released with delete[].
-template <typename T>
-struct SdkArray {
-    T* items = nullptr;
-    int32_t count = -1;
-
-    SdkArray() = default;
-    ~SdkArray() { delete[] items; }
-    SdkArray(const SdkArray&) = delete;
-    SdkArray& operator=(const SdkArray&) = delete;
-
-    T* begin() const { return items; }
-    T* end() const { return items && count > 0 ? items + count : items; }
-    int32_t size() const { return items && count > 0 ? count : 0; }
-};
-
-// Reports a listing call that answered a null array with a count of entries; stops with 2.
-Stop ListWithoutEntries(OutputFormatter& out);
-
-// The answer of a listing call: a failure is reported and stops with 2, and so
-// does a null array that claims entries; a null array of no entries is an
-// empty list.
-template <typename T>
-Stop Listed(OutputFormatter& out, YSDKResult result, const SdkArray<T>& list) {
-    if (result != 0) return SdkFailed(out, result);
-    if (!list.items && list.count != 0) return ListWithoutEntries(out);
-    return kGoOn;
-}
-
-// The job array of a YSDKGetJobs result, released with delete[].
-struct SdkJobs {
-    _YGetJobsInfo info;
-
-    SdkJobs() = default;
-    ~SdkJobs() { delete[] info.jobs; }
-    SdkJobs(const SdkJobs&) = delete;
-    SdkJobs& operator=(const SdkJobs&) = delete;
-
-    int size() const { return info.jobs && info.count > 0 ? info.count : 0; }
-};
-
-// Prints a bare list of names: one column without a name (cell type 4, width
-// 20), hence no header line, and one row per record in the order given.
-template <typename T>
-void PrintNames(OutputFormatter& out, const SdkArray<T>& records) {
-    out.SetColumn(0, "", COL_TEXT4, 20, true);
-    int row = 0;
-    for (const T& record : records) out.InsertRow(row++, FieldText(record.name).c_str());
-    out.Print();
-}

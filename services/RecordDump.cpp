@@ -8,8 +8,8 @@ std::string DumpLine(const char* label, int value, const char* ending) {
     return DumpLine(label, std::to_string(value), ending);
 }
 
-std::string DumpList(const std::list<std::string>& values) {
+std::string DumpList(const std::list<std::string>& values, const char* separator) {
     std::string text;
-    for (const std::string& value : values) text += value + " ";
+    for (const std::string& value : values) text += value + separator;
     return text;
 }

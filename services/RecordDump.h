@@ -14,5 +14,5 @@ constexpr const char* kMaskedValue = "*****";
 std::string DumpLine(const char* label, const std::string& value, const char* ending = "]\n");
 // The same with the number in decimal.
 std::string DumpLine(const char* label, int value, const char* ending = "]\n");
-// A list as a dump shows it: each element followed by one blank.
-std::string DumpList(const std::list<std::string>& values);
+// A list as a dump shows it: each element followed by the separator, one blank unless told.
+std::string DumpList(const std::list<std::string>& values, const char* separator = " ");

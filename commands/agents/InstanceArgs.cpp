@@ -4,77 +4,140 @@
 
 #include "commands/agents/AgentFamilies.h"
 #include "services/AppTypes.h"
-#include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
 #include "services/Resolution.h"
 
 namespace {
 
+using Oracle = _YCLCreateOracleInstanceArgs;
+using Sql = _YCLCreateSQLInstanceArgs;
+using Db2 = _YCLCreateDB2InstanceArgs;
+using Args = _YCLCreateInstanceArgs;
+
 // The buffer the agent type is looked up from: a longer text names no type.
 constexpr size_t kAgentTypeBuffer = 1024;
 
-// Reads the passwords of a file in its form; 0 also when the key is absent.
-class PasswordReader {
-public:
-    explicit PasswordReader(InputFileParser& file) : file_(file) {
-        bool plain = false;
-        file_.GetValue("plainpasswords", plain);
-        plain_ = plain;
-    }
-    int Read(const char* key, std::string& value) {
-        if (plain_) {
-            file_.GetValue(key, value);
-            return 0;
-        }
-        const int code = file_.GetPassword(key, value);
-        return code == 0x302 ? 0 : code;
-    }
+// The passwords are in the argument file's scrambled form; a file holding
+// "[plainpasswords]" with yes gives them as written, as older files do.
+constexpr const char* kPlainPasswords = "plainpasswords";
 
-private:
-    InputFileParser& file_;
-    bool plain_ = false;
+// The catalog keys count only when the catalog is used, as the field now stands.
+bool UsesCatalog(const Oracle& oracle) { return strcasecmp(oracle.useCatalog.c_str(), "yes") == 0; }
+
+}  // namespace
+
+const RecordFields<Sql> _YCLCreateSQLInstanceArgs::fields{
+    .rows = {
+        {.option = "su", .key = "sqluser", .label = "SQL User:[", .field = &Sql::sqlUser,
+         .help = {"SQLUser", "SQL USER Name[SQL]"}},
+        {.option = "p", .key = "password", .field = &Sql::sqlPassword, .kind = FieldKind::Password,
+         .help = {"SQLpassword", "Password(in plain text)[SQL]"}},
+        {.option = "lsa", .key = "local", .label = "Windows Authentication:[", .field = &Sql::localSystemAccount,
+         .help = Optional({"localsysaccount", "Local System Account(yes|no)[SQL]"})},
+        {.option = "o", .key = "override", .label = "Override Global Settings:[", .field = &Sql::overrideSettings,
+         .help = Optional({"overrideHSSettings", "Overrides the HS Settings(yes|no)[SQL]"})},
+    },
+    .passwords = Passwords::Strict,
+    .plainPasswordsKey = kPlainPasswords,
 };
 
-int ReadSqlKeys(InputFileParser& file, PasswordReader& passwords, _YCLCreateSQLInstanceArgs& sql) {
-    file.GetValue("sqluser", sql.sqlUser);
-    if (int code = passwords.Read("password", sql.sqlPassword)) return code;
-    file.GetValue("local", sql.localSystemAccount);
-    file.GetValue("override", sql.overrideSettings);
-    return 0;
-}
+const RecordFields<Oracle> _YCLCreateOracleInstanceArgs::fields{
+    .rows = {
+        {.option = "hu", .key = "hostuser", .label = "\nHost User:[", .field = &Oracle::hostUser,
+         .help = {"Host User(windows|UNIX)", "Host User Name[ORACLE]"}},
+        {.option = "ntp", .key = "ntpassword", .field = &Oracle::hostPassword, .kind = FieldKind::Password,
+         .help = Optional({"ntpassword", "NT Password(in plain text)[ORACLE]"})},
+        {.option = "oh", .key = "oraclehome", .label = "Oracle Home:[", .field = &Oracle::oracleHome,
+         .help = {"oracleHome", "Oracle Home[ORACLE]"}},
+        {.option = "ocu", .key = "oracleconnectuser", .label = "Connect String user:[", .field = &Oracle::connectUser,
+         .help = {"connectUser", "Connect User[ORACLE]"}},
+        {.option = "ocp", .key = "oracleconnectpassword", .field = &Oracle::connectPassword, .kind = FieldKind::Password,
+         .help = {"connectPassword", "Connect Password[ORACLE]"}},
+        {.option = "ocs", .key = "oracleconnectservice", .label = "Connect String Service:[",
+         .field = &Oracle::connectService, .help = {"connectService", "Connect Service[ORACLE]"}},
+        {.option = "ct", .key = "usecatalog", .label = "Use Catalog:[", .field = &Oracle::useCatalog,
+         .help = {"usecatalog", "Use Catalog(yes|no)[ORACLE]"}},
+        {.option = "ctu", .key = "cataloguser", .label = "Catalog User:[", .field = &Oracle::catalogUser,
+         .help = Optional({"catalogUser", "Catalog User[ORACLE]"}), .readIf = UsesCatalog},
+        {.option = "ctp", .key = "catalogpassword", .field = &Oracle::catalogPassword, .kind = FieldKind::Password,
+         .help = Optional({"catalogPassword", "Catalog Password[ORACLE]"}), .readIf = UsesCatalog},
+        {.option = "cts", .key = "catalogservice", .label = "Catalog Service:[", .field = &Oracle::catalogService,
+         .help = Optional({"catalogService", "Catalog Service[ORACLE]"}), .readIf = UsesCatalog},
+        {.option = "tns", .key = "tns", .label = "Tns Admin:[", .field = &Oracle::tnsAdmin,
+         .help = Optional({"tnsadmin", "TNS Admin[ORACLE]"})},
+        {.key = "blockSize", .label = "BlockSize:[", .field = &Oracle::blockSize},
+        {.key = "logstreamcount", .label = "Log Backup Streams:[", .field = &Oracle::logStreamCount},
+        {.key = "compressionat", .label = "Compression:[", .field = &Oracle::compression, .about = "CLIENT or MA"},
+        {.key = "networkbandwidth", .label = "Network Bandwidth:[", .field = &Oracle::networkBandwidth, .ending = "]"},
+    },
+    .passwords = Passwords::Strict,
+    .plainPasswordsKey = kPlainPasswords,
+};
 
-int ReadOracleKeys(InputFileParser& file, PasswordReader& passwords, _YCLCreateOracleInstanceArgs& oracle) {
-    file.GetValue("hostuser", oracle.hostUser);
-    if (int code = passwords.Read("ntpassword", oracle.hostPassword)) return code;
-    file.GetValue("oraclehome", oracle.oracleHome);
-    file.GetValue("oracleconnectuser", oracle.connectUser);
-    if (int code = passwords.Read("oracleconnectpassword", oracle.connectPassword)) return code;
-    file.GetValue("oracleconnectservice", oracle.connectService);
-    file.GetValue("usecatalog", oracle.useCatalog);
-    // The catalog keys count only when the catalog is used, as the field now stands.
-    if (strcasecmp(oracle.useCatalog.c_str(), "yes") == 0) {
-        file.GetValue("cataloguser", oracle.catalogUser);
-        if (int code = passwords.Read("catalogpassword", oracle.catalogPassword)) return code;
-        file.GetValue("catalogservice", oracle.catalogService);
-    }
-    file.GetValue("tns", oracle.tnsAdmin);
-    file.GetValue("blockSize", oracle.blockSize);
-    file.GetValue("logstreamcount", oracle.logStreamCount);
-    file.GetValue("compressionat", oracle.compression);
-    file.GetValue("networkbandwidth", oracle.networkBandwidth);
-    return 0;
-}
+const RecordFields<Db2> _YCLCreateDB2InstanceArgs::fields{
+    .rows = {
+        {.option = "du", .key = "dbuser", .label = "\nDB2 User:[", .field = &Db2::db2User,
+         .help = {"DB2user", "DB2 User Name[DB2]"}},
+        {.option = "dp", .key = "dbpassword", .field = &Db2::db2Password, .kind = FieldKind::Password,
+         .help = {"DB2password", "DB2 Password(in plain text)[DB2]"}},
+        {.option = "dh", .key = "dbhome", .label = "DB2 Home:[", .field = &Db2::db2Home,
+         .help = {"DB2Home", "DB2 Home[DB2]"}},
+        {.key = "compressionat", .label = "Compression", .field = &Db2::compression, .ending = "\n",
+         .about = "CLIENT or MA"},
+        {.key = "networkagents", .label = "Network Agents:[", .field = &Db2::networkAgents},
+        {.key = "networkbandwidth", .label = "Network Bandwidth:[", .field = &Db2::networkBandwidth, .ending = "]"},
+    },
+    .passwords = Passwords::Strict,
+    .plainPasswordsKey = kPlainPasswords,
+};
 
-int ReadDb2Keys(InputFileParser& file, PasswordReader& passwords, _YCLCreateDB2InstanceArgs& db2) {
-    file.GetValue("dbuser", db2.db2User);
-    if (int code = passwords.Read("dbpassword", db2.db2Password)) return code;
-    file.GetValue("dbhome", db2.db2Home);
-    file.GetValue("compressionat", db2.compression);
-    file.GetValue("networkagents", db2.networkAgents);
-    file.GetValue("networkbandwidth", db2.networkBandwidth);
-    return 0;
+namespace {
+
+// The agent family's part is read for the type as it stands after the file's
+// "dataagent" (or the -a value before -af).
+int AgentType(const Args& args) {
+    return args.appTypeName.size() < kAgentTypeBuffer ? GetAppType(args.appTypeName) : 0;
 }
+int ReadSqlPart(InputFileParser& file, const char*, Args& args, std::string& error) {
+    return IsSqlServerType(AgentType(args)) ? ReadFields(file, args.sql, error) : 0;
+}
+int ReadOraclePart(InputFileParser& file, const char*, Args& args, std::string& error) {
+    return IsOracleType(AgentType(args)) ? ReadFields(file, args.oracle, error) : 0;
+}
+int ReadDb2Part(InputFileParser& file, const char*, Args& args, std::string& error) {
+    return IsDb2Type(AgentType(args)) ? ReadFields(file, args.db2, error) : 0;
+}
+std::string SqlPart(const Args& args) { return args.sql.c_str(); }
+std::string OraclePart(const Args& args) { return args.oracle.c_str(); }
+std::string Db2Part(const Args& args) { return args.db2.c_str(); }
+
+}  // namespace
+
+// The command-line storage policy is not shown.
+const RecordFields<Args> _YCLCreateInstanceArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHS:[ [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "n", .key = "instance", .label = "Instance Name: [", .field = &Args::instanceName,
+     .help = {"instance", "Name of the Instance as created in the agent [SQL,DB2 and ORACLE]|On Demand Instance [ORACLE]"}},
+    {.option = "dsp", .key = "defaultsp", .label = "Default Policy Name:[", .field = &Args::defaultSP,
+     .help = {"defaultstoragepolicy", "Default Storage policy name[SQL,DB2,ORACLE]"}},
+    {.option = "lsp", .key = "logsp", .label = "Log Policy NAme:[", .field = &Args::logSP,
+     .help = {"logstoragepolicy", "Log Storage policy name[SQL,DB2,ORACLE]"}},
+    {.option = "csp", .key = "cmdlinesp", .field = &Args::commandLineSP,
+     .help = {"cmdlinestoragepolicy", "Commandline Storage policy name[DB2,ORACLE]"}},
+    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    {.label = "SQL Instance Args:", .field = {}, .ending = "", .read = ReadSqlPart, .show = SqlPart},
+    {.label = "Oracle Instance Args:", .field = {}, .ending = "", .read = ReadOraclePart, .show = OraclePart},
+    {.label = "DB2 Instance Args:", .field = {}, .ending = "", .read = ReadDb2Part, .show = Db2Part},
+}};
+
+namespace {
+
+const bool kListed = ListArgumentFile("ycreate instance", Args::fields) &&
+                     ListArgumentFile("ycreate instance", Sql::fields, "SQL Server agents:") &&
+                     ListArgumentFile("ycreate instance", Oracle::fields, "Oracle agents:") &&
+                     ListArgumentFile("ycreate instance", Db2::fields, "DB2 agents:");
 
 }  // namespace
 
@@ -88,50 +151,12 @@ _YCLCreateSQLInstanceArgs::~_YCLCreateSQLInstanceArgs() { WipeSecret(sqlPassword
 
 _YCLCreateDB2InstanceArgs::~_YCLCreateDB2InstanceArgs() { WipeSecret(db2Password); }
 
-std::string _YCLCreateOracleInstanceArgs::c_str() const {
-    return DumpLine("\nHost User:[", hostUser) + DumpLine("Oracle Home:[", oracleHome) +
-           DumpLine("Connect String user:[", connectUser) + DumpLine("Connect String Service:[", connectService) +
-           DumpLine("Use Catalog:[", useCatalog) + DumpLine("Catalog User:[", catalogUser) +
-           DumpLine("Catalog Service:[", catalogService) + DumpLine("Tns Admin:[", tnsAdmin) +
-           DumpLine("BlockSize:[", blockSize) + DumpLine("Log Backup Streams:[", logStreamCount) +
-           DumpLine("Compression:[", compression) + DumpLine("Network Bandwidth:[", networkBandwidth, "]");
-}
-
-std::string _YCLCreateSQLInstanceArgs::c_str() const {
-    return DumpLine("SQL User:[", sqlUser) + DumpLine("Windows Authentication:[", localSystemAccount) +
-           DumpLine("Override Global Settings:[", overrideSettings);
-}
-
-std::string _YCLCreateDB2InstanceArgs::c_str() const {
-    return DumpLine("\nDB2 User:[", db2User) + DumpLine("DB2 Home:[", db2Home) +
-           DumpLine("Compression", compression, "\n") + DumpLine("Network Agents:[", networkAgents) +
-           DumpLine("Network Bandwidth:[", networkBandwidth, "]");
-}
-
-std::string _YCLCreateInstanceArgs::c_str() const {
-    // The command-line storage policy is not shown.
-    return DumpLine("\nHS:[ [", hsName) + DumpLine("Client Name: [", clientName) +
-           DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
-           DumpLine("Default Policy Name:[", defaultSP) + DumpLine("Log Policy NAme:[", logSP) +
-           DumpLine("Input File: [", inputFile) + "SQL Instance Args:" + sql.c_str() +
-           "Oracle Instance Args:" + oracle.c_str() + "DB2 Instance Args:" + db2.c_str();
-}
+std::string _YCLCreateOracleInstanceArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLCreateSQLInstanceArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLCreateDB2InstanceArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLCreateInstanceArgs::c_str() const { return DumpFields(*this); }
 
 int ProcessInputFile(_YCLCreateInstanceArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was.
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    const int type = args.appTypeName.size() < kAgentTypeBuffer ? GetAppType(args.appTypeName) : 0;
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("defaultsp", args.defaultSP);
-    file.GetValue("logsp", args.logSP);
-    file.GetValue("cmdlinesp", args.commandLineSP);
-    PasswordReader passwords(file);
-    if (IsSqlServerType(type)) return ReadSqlKeys(file, passwords, args.sql);
-    if (IsOracleType(type)) return ReadOracleKeys(file, passwords, args.oracle);
-    if (IsDb2Type(type)) return ReadDb2Keys(file, passwords, args.db2);
-    return 0;
+    std::string error;
+    return ReadArgumentFile(args, error);
 }

@@ -1,113 +1,100 @@
 #include "commands/agents/SubclientArgs.h"
 
-#include "services/Codes.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
+using CreateArgs = _YCLCreateSubclientArgs;
+using ModifyArgs = _YCLModifySubclientArgs;
+using DeleteArgs = YCLDeleteSubclientArgs;
+
+constexpr OptionHelp kSubclientPolicyHelp{"storagepolicy",
+                                          "Name of the Storage policy to be associated with the Subclient"};
+
+const RecordFields<CreateArgs> _YCLCreateSubclientArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &CreateArgs::hsName,
+     .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "Client Name: [", .field = &CreateArgs::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &CreateArgs::appTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "i", .key = "instance", .label = "Instance Name: [", .field = &CreateArgs::instanceName},
+    {.option = "b", .key = "backupset", .label = "BackupSet Name: [", .field = &CreateArgs::backupSetName,
+     .help = kBackupSetHelp},
+    {.option = "n", .key = "subclient", .label = "SubClient Name: [", .field = &CreateArgs::subclientName,
+     .help = {"subclient", "Name of the Subclient to be created"}},
+    {.option = "sp", .key = "sp", .label = "Storage Policy Name: [", .field = &CreateArgs::storagePolicyName,
+     .help = kSubclientPolicyHelp},
+    {.option = "af", .label = "Input File: [", .field = &CreateArgs::inputFile, .kind = FieldKind::ArgumentFile},
+    {.key = "content", .label = "Contents of SubClient: [", .field = &CreateArgs::content, .about = "content paths"},
+    {.key = "compressionat", .label = "Compression at [", .field = &CreateArgs::compressionAt,
+     .about = "CLIENT or MA, in any case"},
+    // The network agent count only: the SQL stream counts have no key and stay as they are.
+    {.key = "networkagents", .label = "No of Network Agents: [", .field = &CreateArgs::networkAgents},
+    {.key = "prebackup", .label = "PreBackup Process: [", .field = &CreateArgs::preBackupProcess},
+    {.key = "postbackup", .label = "PostBackup Process: [", .field = &CreateArgs::postBackupProcess},
+    {.key = "prescan", .label = "PreScan Process: [", .field = &CreateArgs::preScanProcess},
+    {.key = "postscan", .label = "PostScan Process: [", .field = &CreateArgs::postScanProcess},
+    {.label = "Log Stream Count in SQL:[", .field = &CreateArgs::sqlLogStreams},
+    {.label = "Data Stream Count in SQL:[", .field = &CreateArgs::sqlDataStreams},
+    {.key = "singleinst", .label = "Single Instancing Option:[", .field = &CreateArgs::singleInstancing,
+     .about = "mediaagent, client or off, in any case"},
+    {.key = "datareaders", .field = &CreateArgs::dataReaders, .about = "the number of data readers"},
+    {.key = "wildcard", .field = &CreateArgs::wildcard, .about = "the content holds wildcards"},
+    {.key = "description", .label = "Description: [", .field = &CreateArgs::description, .dump = FieldDump::Lines,
+     .ending = "]"},
+}};
+
+const RecordFields<ModifyArgs> _YCLModifySubclientArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &ModifyArgs::hsName,
+     .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "Client Name:[", .field = &ModifyArgs::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Application Type:[", .field = &ModifyArgs::appTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &ModifyArgs::instanceName,
+     .help = kInstanceHelp},
+    {.option = "b", .key = "backupset", .label = "BackupSet Name :[", .field = &ModifyArgs::backupSetName,
+     .help = kBackupSetHelp},
+    {.option = "s", .key = "subclient", .label = "Sub Client Name:[", .field = &ModifyArgs::subclientName,
+     .help = {"subclient", "Name of the Subclient to be modified"}},
+    {.option = "sp", .key = "sp", .label = "Schedule policy Name:[", .field = &ModifyArgs::storagePolicyName,
+     .help = kSubclientPolicyHelp},
+    {.option = "af", .label = "Input File :[", .field = &ModifyArgs::inputFile, .kind = FieldKind::ArgumentFile},
+    {.key = "content", .label = "Contents :[", .field = &ModifyArgs::content, .about = "content paths"},
+    {.option = "drs", .key = "datareaders", .field = &ModifyArgs::dataReaders,
+     .help = Optional({"dataReaders", "No. of Data Readers"})},
+    {.key = "wildcard", .label = "Wild Cards:[", .field = &ModifyArgs::wildcard,
+     .about = "the content holds wildcards"},
+    {.key = "description", .label = "Description:[", .field = &ModifyArgs::description, .ending = "]"},
+}};
+
+const RecordFields<DeleteArgs> YCLDeleteSubclientArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHS Name: [", .field = &DeleteArgs::hsName,
+     .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "\nClient Name: [", .field = &DeleteArgs::clientName,
+     .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &DeleteArgs::appTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "i", .key = "instance", .label = "Instance Name: [", .field = &DeleteArgs::instanceName,
+     .help = Optional({"instance", "Instance Name"})},
+    {.option = "b", .key = "backupset", .label = "BackupSet Name: [", .field = &DeleteArgs::backupSetName,
+     .help = {"backupset", "Backupset Name"}},
+    {.option = "s", .key = "subclient", .label = "SubClient Name: [", .field = &DeleteArgs::subclientName,
+     .help = {"subclient", "Name of the Subclient to be deleted"}},
+    {.option = "af", .label = "Input File: [", .field = &DeleteArgs::inputFile, .kind = FieldKind::ArgumentFile,
+     .ending = "]"},
+}};
 
 namespace {
 
-// Each description line followed by the separator the dump uses.
-std::string DescriptionLines(const std::list<std::string>& lines, const char* separator) {
-    std::string text;
-    for (const std::string& line : lines) text += line + separator;
-    return text;
-}
-
-// The "wildcard" key: 0, or 0x303 with the message for a value that is no flag word.
-int ReadWildcard(InputFileParser& file, bool& wildcard, std::string& error) {
-    if (file.GetValue("wildcard", wildcard) != kErrInvalidArgument) return 0;
-    error = "Invalid value for option -wildcard";
-    return kErrInvalidArgument;
-}
+const bool kListed = ListArgumentFile("ycreate subclient", CreateArgs::fields) &&
+                     ListArgumentFile("ymodify subclient", ModifyArgs::fields) &&
+                     ListArgumentFile("ydelete subclient", DeleteArgs::fields);
 
 }  // namespace
 
-std::string _YCLCreateSubclientArgs::c_str() const {
-    return DumpLine("\nHubserv Name: [", hsName) + DumpLine("Client Name: [", clientName) +
-           DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
-           DumpLine("BackupSet Name: [", backupSetName) + DumpLine("SubClient Name: [", subclientName) +
-           DumpLine("Storage Policy Name: [", storagePolicyName) + DumpLine("Input File: [", inputFile) +
-           DumpLine("Contents of SubClient: [", DumpList(content)) + DumpLine("Compression at [", compressionAt) +
-           DumpLine("No of Network Agents: [", networkAgents) + DumpLine("PreBackup Process: [", preBackupProcess) +
-           DumpLine("PostBackup Process: [", postBackupProcess) + DumpLine("PreScan Process: [", preScanProcess) +
-           DumpLine("PostScan Process: [", postScanProcess) + DumpLine("Log Stream Count in SQL:[", sqlLogStreams) +
-           DumpLine("Data Stream Count in SQL:[", sqlDataStreams) +
-           DumpLine("Single Instancing Option:[", singleInstancing) +
-           DumpLine("Description: [", DescriptionLines(description, "\n"), "]");
-}
+std::string _YCLCreateSubclientArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLModifySubclientArgs::c_str() const { return DumpFields(*this); }
+std::string YCLDeleteSubclientArgs::c_str() const { return DumpFields(*this); }
 
-std::string _YCLModifySubclientArgs::c_str() const {
-    return DumpLine("\nHubserv Name: [", hsName) + DumpLine("Client Name:[", clientName) +
-           DumpLine("Application Type:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
-           DumpLine("BackupSet Name :[", backupSetName) + DumpLine("Sub Client Name:[", subclientName) +
-           DumpLine("Schedule policy Name:[", storagePolicyName) + DumpLine("Input File :[", inputFile) +
-           DumpLine("Contents :[", DumpList(content)) + DumpLine("Wild Cards:[", wildcard ? 1 : 0) +
-           DumpLine("Description:[", DescriptionLines(description, " "), "]");
-}
-
-std::string YCLDeleteSubclientArgs::c_str() const {
-    return DumpLine("\nHS Name: [", hsName) + DumpLine("\nClient Name: [", clientName) +
-           DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
-           DumpLine("BackupSet Name: [", backupSetName) + DumpLine("SubClient Name: [", subclientName) +
-           DumpLine("Input File: [", inputFile, "]");
-}
-
-int ProcessInputFile(_YCLCreateSubclientArgs& args, std::string& error) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) {
-        file.GetLastError(error);
-        return code;
-    }
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("subclient", args.subclientName);
-    file.GetValue("sp", args.storagePolicyName);
-    file.GetValues("content", args.content);
-    file.GetValue("compressionat", args.compressionAt);
-    // The network agent count only: the SQL stream counts have no key and stay as they are.
-    file.GetValue("networkagents", args.networkAgents);
-    file.GetValue("prebackup", args.preBackupProcess);
-    file.GetValue("postbackup", args.postBackupProcess);
-    file.GetValue("prescan", args.preScanProcess);
-    file.GetValue("postscan", args.postScanProcess);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("singleinst", args.singleInstancing);
-    file.GetValue("datareaders", args.dataReaders);
-    const int wildcard = ReadWildcard(file, args.wildcard, error);
-    file.GetValues("description", args.description);
-    return wildcard;
-}
-
-int ProcessInputFile(_YCLModifySubclientArgs& args, std::string& error) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) {
-        file.GetLastError(error);
-        return code;
-    }
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("subclient", args.subclientName);
-    file.GetValue("sp", args.storagePolicyName);
-    file.GetValues("content", args.content);
-    file.GetValue("datareaders", args.dataReaders);
-    const int wildcard = ReadWildcard(file, args.wildcard, error);
-    file.GetValues("description", args.description);
-    return wildcard;
-}
-
+int ProcessInputFile(_YCLCreateSubclientArgs& args, std::string& error) { return ReadArgumentFile(args, error); }
+int ProcessInputFile(_YCLModifySubclientArgs& args, std::string& error) { return ReadArgumentFile(args, error); }
 int ProcessInputFile(YCLDeleteSubclientArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("subclient", args.subclientName);
-    return 0;
+    std::string error;
+    return ReadArgumentFile(args, error);
 }

@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+#include "services/RecordFields.h"
+
 // ycreate subclient. Every setting after the content comes only from the argument file.
 struct _YCLCreateSubclientArgs {
     std::string hsName;
@@ -30,6 +32,7 @@ struct _YCLCreateSubclientArgs {
     bool wildcard = false;
     std::list<std::string> description;
 
+    static const RecordFields<_YCLCreateSubclientArgs> fields;
     std::string c_str() const;
 };
 
@@ -48,6 +51,7 @@ struct _YCLModifySubclientArgs {
     bool wildcard = false;
     std::list<std::string> description;
 
+    static const RecordFields<_YCLModifySubclientArgs> fields;
     std::string c_str() const;
 };
 
@@ -61,6 +65,7 @@ struct YCLDeleteSubclientArgs {
     std::string subclientName;
     std::string inputFile;
 
+    static const RecordFields<YCLDeleteSubclientArgs> fields;
     std::string c_str() const;
 };
 

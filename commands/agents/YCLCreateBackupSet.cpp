@@ -5,13 +5,10 @@
 #include <strings.h>
 
 #include "commands/agents/AgentFamilies.h"
-#include "kslib/YConvert.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -43,36 +40,35 @@ struct _YCLCreateBackupsetArgs {
     std::string preScan;         // "prescan"
     std::string postScan;        // "postscan"
 
-    std::string c_str() const {
-        return DumpLine("\nHS Name: [", hsName) + DumpLine("Client Name: [", clientName) +
-               DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
-               DumpLine("BackupSet Name: [", backupSetName) + DumpLine("Storage Policy Name: [", storagePolicy) +
-               DumpLine("Input File: [", inputFile) + DumpLine("BackupSet Type: [", backupSetType) +
-               DumpLine("Compression at [", yConvertStr2ywstr(compression)) +
-               DumpLine("No of Network Agents: [", networkAgents) + DumpLine("PreBackup Process: [", preBackup) +
-               DumpLine("PostBackup Process: [", postBackup) + DumpLine("PreScan Process: [", preScan) +
-               DumpLine("PostScan Process: [", postScan);
-    }
+    static const RecordFields<_YCLCreateBackupsetArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-int ProcessInputFile(_YCLCreateBackupsetArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was; there is no key for the instance.
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("sp", args.storagePolicy);
-    file.GetValue("backupsettype", args.backupSetType);
-    file.GetValue("compressionat", args.compression);
-    file.GetValue("networkagents", args.networkAgents);
-    file.GetValue("prebackup", args.preBackup);
-    file.GetValue("postbackup", args.postBackup);
-    file.GetValue("prescan", args.preScan);
-    file.GetValue("postscan", args.postScan);
-    return 0;
-}
+using Args = _YCLCreateBackupsetArgs;
+// There is no key for the instance.
+const RecordFields<Args> _YCLCreateBackupsetArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHS Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+     .help = kAgentTypeHelp},
+    // Required for the virtual server agent, yet not in the help.
+    {.option = "i", .label = "Instance Name: [", .field = &Args::instanceName},
+    {.option = "n", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
+     .help = {"backupset", "Name of the Backupset to be created"}},
+    {.option = "sp", .key = "sp", .label = "Storage Policy Name: [", .field = &Args::storagePolicy,
+     .help = Optional({"storagepolicy", "Name of the Storage policy to be associated with the Backupset"})},
+    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    {.option = "t", .key = "backupsettype", .label = "BackupSet Type: [", .field = &Args::backupSetType,
+     .help = Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
+    {.key = "compressionat", .label = "Compression at [", .field = &Args::compression, .about = "CLIENT or MA"},
+    {.key = "networkagents", .label = "No of Network Agents: [", .field = &Args::networkAgents},
+    {.key = "prebackup", .label = "PreBackup Process: [", .field = &Args::preBackup},
+    {.key = "postbackup", .label = "PostBackup Process: [", .field = &Args::postBackup},
+    {.key = "prescan", .label = "PreScan Process: [", .field = &Args::preScan},
+    {.key = "postscan", .label = "PostScan Process: [", .field = &Args::postScan},
+}};
+
+const bool kListed = ListArgumentFile("ycreate backupset", Args::fields);
 
 // Everything one call of the command works with.
 struct CreateCall {
@@ -194,22 +190,8 @@ Stop Resolve(CreateCall& call) {
 }
 
 CommandOptions CreateBackupSetOptions(CreateCall& call) {
-    _YCLCreateBackupsetArgs& a = call.args;
-    CommandFrame& frame = call.frame;
-    return {"Creates a Backupset",
-            {Option::Hubserver(),
-             {"c", a.clientName, kClientHelp},
-             {"a", a.appTypeName, kAgentTypeHelp},
-             {"n", a.backupSetName, {"backupset", "Name of the Backupset to be created"}},
-             {"sp", a.storagePolicy,
-              Optional({"storagepolicy", "Name of the Storage policy to be associated with the Backupset"})},
-             {"t", a.backupSetType, Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, a),
-             Option::Help(),
-             // Required for the virtual server agent, yet not in the help.
-             {"i", a.instanceName, kHidden}}};
+    return RecordOptions(call.frame, call.args, "Creates a Backupset",
+                         {"hs", "c", "a", "n", "sp", "t", "tf", "tk", "af", "h"});
 }
 
 }  // namespace
@@ -218,12 +200,12 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
                        int argc) {
     CommandFrame frame("backupset", args, mode, out, argvMode, argv, argc);
     CreateCall call(frame);
-    if (Stop stop = frame.ReadOptions(CreateBackupSetOptions(call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
-    if (Stop stop = CheckOptions(call)) return *stop;
+    if (Stop stop = frame.ReadOptions(CreateBackupSetOptions(call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
+    if (Stop stop = CheckOptions(call)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = Resolve(call)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = Resolve(call)) return stop.code();
     _YSetBackupSetParameters& request = call.request;
     const DrillDown& drill = call.drill;
     request.operation = 1;
@@ -233,7 +215,7 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     request.backupSetId = -1;
     request.networkAgents = call.args.networkAgents;
     _YSetBackupSetInfo created;
-    if (YSDKResult code = YSDKSetBackupSets(&request, &created)) return *SdkFailed(call.out, code);
+    if (YSDKResult code = YSDKSetBackupSets(&request, &created)) return SdkFailed(call.out, code).code();
 
     _YModifyBackupSetParameters& modify = call.modify;
     if (modify.onDemand || modify.makeDefault) {
@@ -251,6 +233,6 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     }
     call.out.SPrintf("Created backupset successfully.\n");
     g_evDebug.debugLvl(1, "Created backupset[%s] successfully", call.args.backupSetName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

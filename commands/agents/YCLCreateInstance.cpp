@@ -8,7 +8,6 @@
 #include "commands/agents/AgentFamilies.h"
 #include "commands/agents/InstanceArgs.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -281,39 +280,17 @@ Stop Resolve(CreateCall& call) {
 CommandOptions CreateInstanceOptions(CreateCall& call) {
     _YCLCreateInstanceArgs& a = call.args;
     CommandFrame& frame = call.frame;
-    return {"Creates an instance under specified Datapod",
-            {Option::Hubserver(),
-             {"c", a.clientName, kClientHelp},
-             {"a", a.appTypeName, kAgentTypeHelp},
-             {"n", a.instanceName,
-              {"instance", "Name of the Instance as created in the agent [SQL,DB2 and ORACLE]|On Demand Instance [ORACLE]"}},
-             {"dsp", a.defaultSP, {"defaultstoragepolicy", "Default Storage policy name[SQL,DB2,ORACLE]"}},
-             {"csp", a.commandLineSP, {"cmdlinestoragepolicy", "Commandline Storage policy name[DB2,ORACLE]"}},
-             {"lsp", a.logSP, {"logstoragepolicy", "Log Storage policy name[SQL,DB2,ORACLE]"}},
-             {"o", a.sql.overrideSettings, Optional({"overrideHSSettings", "Overrides the HS Settings(yes|no)[SQL]"})},
-             {"lsa", a.sql.localSystemAccount, Optional({"localsysaccount", "Local System Account(yes|no)[SQL]"})},
-             {"su", a.sql.sqlUser, {"SQLUser", "SQL USER Name[SQL]"}},
-             {"p", a.sql.sqlPassword, {"SQLpassword", "Password(in plain text)[SQL]"}},
-             {"hu", a.oracle.hostUser, {"Host User(windows|UNIX)", "Host User Name[ORACLE]"}},
-             {"ntp", a.oracle.hostPassword, Optional({"ntpassword", "NT Password(in plain text)[ORACLE]"})},
-             {"oh", a.oracle.oracleHome, {"oracleHome", "Oracle Home[ORACLE]"}},
-             {"ocu", a.oracle.connectUser, {"connectUser", "Connect User[ORACLE]"}},
-             {"ocp", a.oracle.connectPassword, {"connectPassword", "Connect Password[ORACLE]"}},
-             {"ocs", a.oracle.connectService, {"connectService", "Connect Service[ORACLE]"}},
-             {"ct", a.oracle.useCatalog, {"usecatalog", "Use Catalog(yes|no)[ORACLE]"}},
-             {"ctu", a.oracle.catalogUser, Optional({"catalogUser", "Catalog User[ORACLE]"})},
-             {"ctp", a.oracle.catalogPassword, Optional({"catalogPassword", "Catalog Password[ORACLE]"})},
-             {"cts", a.oracle.catalogService, Optional({"catalogService", "Catalog Service[ORACLE]"})},
-             {"tns", a.oracle.tnsAdmin, Optional({"tnsadmin", "TNS Admin[ORACLE]"})},
-             {"du", a.db2.db2User, {"DB2user", "DB2 User Name[DB2]"}},
-             {"dp", a.db2.db2Password, {"DB2password", "DB2 Password(in plain text)[DB2]"}},
-             {"dh", a.db2.db2Home, {"DB2Home", "DB2 Home[DB2]"}},
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, a),
-             Option::Help()},
-            // The help record's count ends before -h, which the help never shows.
-            28};
+    std::vector<Option> parts = RowOptions(frame, a.sql);
+    for (Option& option : RowOptions(frame, a.oracle)) parts.push_back(std::move(option));
+    for (Option& option : RowOptions(frame, a.db2)) parts.push_back(std::move(option));
+    CommandOptions options = RecordOptions(
+        frame, a, "Creates an instance under specified Datapod",
+        {"hs", "c", "a", "n", "dsp", "csp", "lsp", "o", "lsa", "su", "p", "hu", "ntp", "oh", "ocu", "ocp", "ocs", "ct",
+         "ctu", "ctp", "cts", "tns", "du", "dp", "dh", "tf", "tk", "af", "h"},
+        std::move(parts));
+    // The help record's count ends before -h, which the help never shows.
+    options.helpCount = 28;
+    return options;
 }
 
 }  // namespace
@@ -322,20 +299,20 @@ int yclCreateInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
                       int argc) {
     CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
     CreateCall call(frame);
-    if (Stop stop = frame.ReadOptions(CreateInstanceOptions(call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
-    if (Stop stop = CheckOptions(call)) return *stop;
-    if (Stop stop = FillRequest(call)) return *stop;
+    if (Stop stop = frame.ReadOptions(CreateInstanceOptions(call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
+    if (Stop stop = CheckOptions(call)) return stop.code();
+    if (Stop stop = FillRequest(call)) return stop.code();
     call.drill.clientName = call.args.clientName;
     call.drill.agentTypeName = call.args.appTypeName;
-    if (Stop stop = PrepareRequests(call.out, call.drill)) return *stop;
+    if (Stop stop = PrepareRequests(call.out, call.drill)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = Resolve(call)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = Resolve(call)) return stop.code();
     _YSetInstanceInfo info;
-    if (YSDKResult code = YSDKSetInstances(&call.sent.request, &info)) return *SdkFailed(call.out, code);
+    if (YSDKResult code = YSDKSetInstances(&call.sent.request, &info)) return SdkFailed(call.out, code).code();
     call.out.SPrintf("Created instance successfully.\n");
     g_evDebug.debugLvl(1, "Created instance[%s] successfully", call.args.instanceName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -11,7 +11,6 @@
 #include "commands/agents/SubclientContent.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -292,45 +291,33 @@ int RunCreate(CreateCall& call) {
     drill.instanceName = args.instanceName;
     drill.backupSetName = args.backupSetName;
 
-    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
+    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
     if (!CreateAcceptsType(drill.agentType)) {
         out.DisplayError(kErrInvalidArgument, "This command is not supported for this Datapod. Invalid appType:%d",
                          drill.agentType);
         return kUsageError;
     }
-    if (Stop stop = AskCapabilities(out, drill)) return *stop;
+    if (Stop stop = AskCapabilities(out, drill)) return stop.code();
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if (Stop stop = CheckSettings(call)) return *stop;
-    if (Stop stop = CheckContent(out, args.content, drill.agentType, args.wildcard)) return *stop;
-    if (Stop stop = CheckFieldSizes(call)) return *stop;
+    if (Stop stop = CheckSettings(call)) return stop.code();
+    if (Stop stop = CheckContent(out, args.content, drill.agentType, args.wildcard)) return stop.code();
+    if (Stop stop = CheckFieldSizes(call)) return stop.code();
 
-    if (Stop stop = call.frame.Open()) return *stop;
-    if (Stop stop = ResolveLevels(call)) return *stop;
-    if (Stop stop = CheckAgainstHubcell(call)) return *stop;
+    if (Stop stop = call.frame.Open()) return stop.code();
+    if (Stop stop = ResolveLevels(call)) return stop.code();
+    if (Stop stop = CheckAgainstHubcell(call)) return stop.code();
     FillRequest(call);
-    if (Stop stop = CreateSubclient(call)) return *stop;
+    if (Stop stop = CreateSubclient(call)) return stop.code();
     out.SPrintf("Created subclient successfully.\n");
-    return *call.frame.Close();
+    return call.frame.Close().code();
 }
 
 CommandOptions CreateOptionTable(CommandFrame& frame, CreateCall& call) {
     _YCLCreateSubclientArgs& args = call.args;
-    return {"Creates a Subclient",
-            {Option::Hubserver(),
-             {"c", args.clientName, kClientHelp},
-             {"a", args.appTypeName, kAgentTypeHelp},
-             {"b", args.backupSetName, kBackupSetHelp},
-             {"n", args.subclientName, {"subclient", "Name of the Subclient to be created"}},
-             {"sp", args.storagePolicyName,
-              {"storagepolicy", "Name of the Storage policy to be associated with the Subclient"}},
-             ContentOption(frame, args.content),
-             WildcardOption(frame, args.wildcard),
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, call.args),
-             Option::Help(),
-             {"i", args.instanceName, kHidden}}};
+    return RecordOptions(frame, args, "Creates a Subclient",
+                         {"hs", "c", "a", "b", "n", "sp", "f", "wc", "tf", "tk", "af", "h"},
+                         {ContentOption(frame, args.content), WildcardOption(frame, args.wildcard)});
 }
 
 }  // namespace
@@ -339,7 +326,7 @@ int yclCreateSubclient(std::string args, YAPI_OutputMode mode, std::string* out,
                        int argc) {
     CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
     CreateCall call(frame);
-    if (Stop stop = frame.ReadOptions(CreateOptionTable(frame, call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
+    if (Stop stop = frame.ReadOptions(CreateOptionTable(frame, call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     return RunCreate(call);
 }

@@ -5,11 +5,9 @@
 #include "commands/agents/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -25,23 +23,23 @@ struct YCLDeleteBackupsetArgs {
     std::string backupSetName;  // -b, "backupset"
     std::string inputFile;      // -af
 
-    std::string c_str() const {
-        return DumpLine("\nHS: [", hsName) + DumpLine("Client Name: [", clientName) +
-               DumpLine("Datapod Name: [", appTypeName) + DumpLine("Instance Name: [", instanceName) +
-               DumpLine("BackupSet Name: [", backupSetName) + DumpLine("Input File: [", inputFile);
-    }
+    static const RecordFields<YCLDeleteBackupsetArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-int ProcessInputFile(YCLDeleteBackupsetArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was.
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("backupset", args.backupSetName);
-    return 0;
-}
+using Args = YCLDeleteBackupsetArgs;
+const RecordFields<Args> YCLDeleteBackupsetArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHS: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+     .help = kAgentTypeHelp},
+    {.label = "Instance Name: [", .field = &Args::instanceName},
+    {.option = "b", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
+     .help = {"backupset", "Name of the Backupset to be deleted"}},
+    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+}};
+
+const bool kListed = ListArgumentFile("ydelete backupset", Args::fields);
 
 Stop Refuse(OutputFormatter& out, const char* message) {
     out.DisplayError(kErrInvalidArgument, "%s", message);
@@ -85,34 +83,26 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     ArchiveConfirmation confirmation;
     YCLDeleteBackupsetArgs record;
     bool skipConfirmation = false;
-    if (Stop stop = frame.ReadOptions(
-            {"Deletes a Backupset",
-             {Option::Hubserver(),
-              {"c", record.clientName, kClientHelp},
-              {"a", record.appTypeName, kAgentTypeHelp},
-              {"b", record.backupSetName, {"backupset", "Name of the Backupset to be deleted"}},
-              Option::TokenFile(),
-              Option::Token(),
-              ArgumentFileOption(frame, record),
-              {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
-              Option::Help()}}))
-        return *stop;
-    if (Stop stop = ApplySession(frame, record)) return *stop;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Deletes a Backupset", {"hs", "c", "a", "b", "tf", "tk", "af", "skc", "h"},
+                      {{"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})}});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
 
     OutputFormatter& output = frame.out;
     DrillDown drill;
     drill.clientName = record.clientName;
     drill.agentTypeName = record.appTypeName;
     drill.backupSetName = record.backupSetName;
-    if (Stop stop = CheckOptions(frame, drill, record.backupSetName)) return *stop;
+    if (Stop stop = CheckOptions(frame, drill, record.backupSetName)) return stop.code();
     _YDeleteBackupSetParameters request;
     // The names fit: PrepareRequests has copied each into a field of the same size.
     CopyField(output, request.clientName, record.clientName, "Client name");
     CopyField(output, request.appName, record.appTypeName, "Datapod");
     CopyField(output, request.backupSetName, record.backupSetName, "Backupset name");
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = Resolve(output, drill)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = Resolve(output, drill)) return stop.code();
 
     KsEntities::GenericEntity& entity = confirmation.entity;
     SetEntityField(entity, EntityField::ClientId, drill.clientId);
@@ -132,11 +122,11 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
         skipConfirmation ? Confirmation::Confirmed : ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs);
     if (answer == Confirmation::Failed) return kFailure;
     if (answer == Confirmation::Confirmed) {
-        if (YSDKResult code = YSDKDeleteBackupSet(&request)) return *SdkFailed(output, code);
+        if (YSDKResult code = YSDKDeleteBackupSet(&request)) return SdkFailed(output, code).code();
         output.SPrintf("Deleted backupset successfully.\n");
         g_evDebug.debugLvl(1, "Deleted backupset[%s] successfully", record.backupSetName.c_str());
     }
     // Declined: nothing is deleted, the session is closed and the code is 0.
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

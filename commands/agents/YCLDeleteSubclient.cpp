@@ -7,7 +7,6 @@
 #include "commands/agents/SubclientArgs.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -57,12 +56,12 @@ int RunDelete(DeleteCall& call) {
     drill.instanceName = args.instanceName;
     drill.backupSetName = args.backupSetName;
 
-    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
-    if (Stop stop = AskCapabilities(out, drill)) return *stop;
+    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
+    if (Stop stop = AskCapabilities(out, drill)) return stop.code();
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if (args.subclientName.empty()) return *NotSpecified(out, call.frame.help, "SubClient");
-    if (Stop stop = PrepareRequests(out, drill)) return *stop;
+    if (args.subclientName.empty()) return NotSpecified(out, call.frame.help, "SubClient").code();
+    if (Stop stop = PrepareRequests(out, drill)) return stop.code();
     if (!CopyField(out, request.clientName, args.clientName, "Client name") ||
         !CopyField(out, request.appName, args.appTypeName, "Datapod") ||
         !CopyField(out, request.instanceName, args.instanceName, "Instance name") ||
@@ -70,31 +69,20 @@ int RunDelete(DeleteCall& call) {
         !CopyField(out, request.subclientName, args.subclientName, "Subclient name"))
         return kUsageError;
 
-    if (Stop stop = call.frame.Open()) return *stop;
-    if (Stop stop = ResolveSubclient(call)) return *stop;
+    if (Stop stop = call.frame.Open()) return stop.code();
+    if (Stop stop = ResolveSubclient(call)) return stop.code();
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
     request.instanceId = drill.instanceId;
     request.backupSetId = drill.backupSetId;
-    if (YSDKResult code = YSDKDeleteSubclient(&request)) return *SdkFailed(out, code);
+    if (YSDKResult code = YSDKDeleteSubclient(&request)) return SdkFailed(out, code).code();
     out.SPrintf("Deleted subclient successfully.\n");
     g_evDebug.debugLvl(1, "Deleted subclient[%s] successfully", args.subclientName.c_str());
-    return *call.frame.Close();
+    return call.frame.Close().code();
 }
 
 CommandOptions DeleteOptionTable(CommandFrame& frame, DeleteCall& call) {
-    YCLDeleteSubclientArgs& args = call.args;
-    return {"Deletes a Subclient",
-            {Option::Hubserver(),
-             {"c", args.clientName, kClientHelp},
-             {"a", args.appTypeName, kAgentTypeHelp},
-             {"b", args.backupSetName, {"backupset", "Backupset Name"}},
-             {"i", args.instanceName, Optional({"instance", "Instance Name"})},
-             {"s", args.subclientName, {"subclient", "Name of the Subclient to be deleted"}},
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, call.args),
-             Option::Help()}};
+    return RecordOptions(frame, call.args, "Deletes a Subclient", {"hs", "c", "a", "b", "i", "s", "tf", "tk", "af", "h"});
 }
 
 }  // namespace
@@ -103,7 +91,7 @@ int yclDeleteSubclient(std::string args, YAPI_OutputMode mode, std::string* out,
                        int argc) {
     CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
     DeleteCall call(frame);
-    if (Stop stop = frame.ReadOptions(DeleteOptionTable(frame, call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
+    if (Stop stop = frame.ReadOptions(DeleteOptionTable(frame, call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     return RunDelete(call);
 }

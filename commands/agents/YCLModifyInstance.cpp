@@ -3,11 +3,9 @@
 
 #include "commands/agents/AgentFamilies.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -27,26 +25,28 @@ struct YCLModifyInstanceArgs {
     std::string logSP;          // -lsp, "logsp"
     std::string inputFile;      // -af
 
-    std::string c_str() const {
-        return DumpLine("\nHubserv Name: [", hsName) + DumpLine("\nClient Name:[", clientName) +
-               DumpLine("Application Type:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
-               DumpLine("Command Line Policy:[", commandLineSP) + DumpLine("Log Policy Name:[", logSP) +
-               DumpLine("Input File :[", inputFile, "]");
-    }
+    static const RecordFields<YCLModifyInstanceArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-int ProcessInputFile(YCLModifyInstanceArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was.
-    file.GetValue("server", args.hsName);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("cmdlinesp", args.commandLineSP);
-    file.GetValue("logsp", args.logSP);
-    return 0;
-}
+using Args = YCLModifyInstanceArgs;
+const RecordFields<Args> YCLModifyInstanceArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
+     .kind = FieldKind::Hubserve},
+    {.option = "c", .key = "client", .label = "\nClient Name:[", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Application Type:[", .field = &Args::appTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
+     .help = {"instance", "Name of the Instance to be modified"}},
+    {.option = "csp", .key = "cmdlinesp", .label = "Command Line Policy:[", .field = &Args::commandLineSP,
+     .help = {"cmdlinestoragepolicy", "Commandline Storage policy name"}},
+    {.option = "lsp", .key = "logsp", .label = "Log Policy Name:[", .field = &Args::logSP,
+     .help = {"logstoragepolicy", "Log Storage policy name"}},
+    {.option = "af", .label = "Input File :[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+     .ending = "]"},
+}};
+
+const bool kListed = ListArgumentFile("ymodify instance", Args::fields);
 
 // The last storage policy of the name; it must be of the plain kind.
 Stop FindPolicy(OutputFormatter& out, const SdkArray<_YStoragePolicyInfo>& policies, const std::string& name,
@@ -97,45 +97,36 @@ int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
                       int argc) {
     CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
     YCLModifyInstanceArgs record;
-    if (Stop stop = frame.ReadOptions(
-            {"Modifies the commandline and log storagepolicies of oracle instance",
-             {Option::Hubserver(),
-              {"c", record.clientName, kClientHelp},
-              {"a", record.appTypeName, kAgentTypeHelp},
-              {"i", record.instanceName, {"instance", "Name of the Instance to be modified"}},
-              {"csp", record.commandLineSP, {"cmdlinestoragepolicy", "Commandline Storage policy name"}},
-              {"lsp", record.logSP, {"logstoragepolicy", "Log Storage policy name"}},
-              ArgumentFileOption(frame, record),
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return *stop;
-    if (Stop stop = ApplySession(frame, record)) return *stop;
+    const CommandOptions options = RecordOptions(frame, record,
+                                                 "Modifies the commandline and log storagepolicies of oracle instance",
+                                                 {"hs", "c", "a", "i", "csp", "lsp", "af", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
     OutputFormatter& output = frame.out;
     DrillDown drill;
     _YSetInstanceParameters request;
-    if (Stop stop = CheckOptions(frame, record, drill, request)) return *stop;
+    if (Stop stop = CheckOptions(frame, record, drill, request)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolveClient(output, drill, false)) return *stop;
-    if (Stop stop = ResolveAgentType(output, drill)) return *stop;
-    if (Stop stop = FetchInstances(output, drill)) return *stop;
-    if (Stop stop = ChooseInstance(output, drill, true)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolveClient(output, drill, false)) return stop.code();
+    if (Stop stop = ResolveAgentType(output, drill)) return stop.code();
+    if (Stop stop = FetchInstances(output, drill)) return stop.code();
+    if (Stop stop = ChooseInstance(output, drill, true)) return stop.code();
     SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(output, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return *stop;
+    if (Stop stop = Listed(output, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop.code();
     if (Stop stop = FindPolicy(output, policies, record.commandLineSP, "Commandline Storage Policy",
                                request.commandLineStoragePolicyId))
-        return *stop;
+        return stop.code();
     if (Stop stop = FindPolicy(output, policies, record.logSP, "Log Storage Policy", request.logStoragePolicyId))
-        return *stop;
+        return stop.code();
     request.operation = 3;
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
     request.instanceId = drill.instanceId;
     _YSetInstanceInfo info;
-    if (YSDKResult code = YSDKSetInstances(&request, &info)) return *SdkFailed(output, code);
+    if (YSDKResult code = YSDKSetInstances(&request, &info)) return SdkFailed(output, code).code();
     output.SPrintf("Modified instance successfully.\n");
     g_evDebug.debugLvl(1, "Modified instance[%s] successfully.", record.instanceName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -9,7 +9,6 @@
 #include "commands/agents/SubclientContent.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -147,16 +146,16 @@ int RunModify(ModifyCall& call) {
     drill.instanceName = args.instanceName;
     drill.backupSetName = args.backupSetName;
 
-    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return *stop;
-    if (Stop stop = AskCapabilities(out, drill)) return *stop;
+    if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
+    if (Stop stop = AskCapabilities(out, drill)) return stop.code();
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if (Stop stop = CheckSettings(call)) return *stop;
+    if (Stop stop = CheckSettings(call)) return stop.code();
 
-    if (Stop stop = call.frame.Open()) return *stop;
-    if (Stop stop = ResolveLevels(call)) return *stop;
-    if (Stop stop = ComposeRequest(call)) return *stop;
-    if (Stop stop = ResolveStoragePolicy(call)) return *stop;
+    if (Stop stop = call.frame.Open()) return stop.code();
+    if (Stop stop = ResolveLevels(call)) return stop.code();
+    if (Stop stop = ComposeRequest(call)) return stop.code();
+    if (Stop stop = ResolveStoragePolicy(call)) return stop.code();
 
     _YSetSubclientParameters& request = call.request;
     request.operation = 3;
@@ -166,31 +165,19 @@ int RunModify(ModifyCall& call) {
     request.backupSetId = drill.backupSetId;
     request.descriptionLines.assign(args.description.begin(), args.description.end());
     _YSetSubclientInfo info;
-    if (YSDKResult code = YSDKSetSubclients(&request, &info)) return *SdkFailed(out, code);
+    if (YSDKResult code = YSDKSetSubclients(&request, &info)) return SdkFailed(out, code).code();
     out.SPrintf("Modified subclient successfully.\n");
     g_evDebug.debugLvl(1, "Modified subclient[%s] successfully.", args.subclientName.c_str());
-    return *call.frame.Close();
+    return call.frame.Close().code();
 }
 
 CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
     _YCLModifySubclientArgs& args = call.args;
-    return {"Modifies the content/Storage policy of a given subclient",
-            {Option::Hubserver(),
-             {"c", args.clientName, kClientHelp},
-             {"a", args.appTypeName, kAgentTypeHelp},
-             {"i", args.instanceName, kInstanceHelp},
-             {"b", args.backupSetName, kBackupSetHelp},
-             {"s", args.subclientName, {"subclient", "Name of the Subclient to be modified"}},
-             {"sp", args.storagePolicyName,
-              {"storagepolicy", "Name of the Storage policy to be associated with the Subclient"}},
-             ContentOption(frame, args.content),
-             {"ow", call.overwrite, Optional({"overwrite", "If the contents needs to be overwritten (0|1)"})},
-             {"drs", args.dataReaders, Optional({"dataReaders", "No. of Data Readers"})},
-             WildcardOption(frame, args.wildcard),
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, call.args),
-             Option::Help()}};
+    return RecordOptions(frame, args, "Modifies the content/Storage policy of a given subclient",
+                         {"hs", "c", "a", "i", "b", "s", "sp", "f", "ow", "drs", "wc", "tf", "tk", "af", "h"},
+                         {ContentOption(frame, args.content),
+                          {"ow", call.overwrite, Optional({"overwrite", "If the contents needs to be overwritten (0|1)"})},
+                          WildcardOption(frame, args.wildcard)});
 }
 
 }  // namespace
@@ -199,7 +186,7 @@ int yclModifySubclient(std::string args, YAPI_OutputMode mode, std::string* out,
                        int argc) {
     CommandFrame frame("subclient", args, mode, out, argvMode, argv, argc);
     ModifyCall call(frame);
-    if (Stop stop = frame.ReadOptions(ModifyOptionTable(frame, call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
+    if (Stop stop = frame.ReadOptions(ModifyOptionTable(frame, call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     return RunModify(call);
 }

@@ -2,50 +2,70 @@
 
 #include <cstdlib>
 
-#include "kslib/YConvert.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
+namespace {
 
-std::string _YCLJobSummaryReportArgs::c_str() const {
-    std::string description;
-    for (const std::string& line : descriptionLines) description += line + "\n";
-    return DumpLine("\nHubserv Name: [", hsName) + DumpLine("Job Type:[", jobType) +
-           DumpLine("Backup Type:[", backupType) + DumpLine("Client Names:[", DumpList(clientNames)) +
-           DumpLine("Datapod:[", DumpList(appTypeNames)) + DumpLine("Job Status:[", jobStatus) +
-           DumpLine("Start Time:[", yConvertStr2ywstr(startTime)) + DumpLine("End Time:[", yConvertStr2ywstr(endTime)) +
-           DumpLine("Destination Path:[", yConvertStr2ywstr(destinationPath)) + DumpLine("Input File: [", inputFile) +
-           DumpLine("Diaglog Types: [", DumpList(diagnosticTypes)) + DumpLine("Content list:[", DumpList(contentTypes)) +
-           DumpLine("Storage Types:[", DumpList(storageTypes)) + DumpLine("Job Info:[", DumpList(jobInfoTypes)) +
-           DumpLine("Opformat:[", outputFormat) + DumpLine("Last hours:[", lastHours) +
-           DumpLine("Client Group Names:[", DumpList(clientGroupNames)) +
-           DumpLine("Job Id:[", std::to_string(jobId), "]") + DumpLine("Description: [", description, "]");
+using Args = _YCLJobSummaryReportArgs;
+
+int NoteDescriptionKey(InputFileParser& file, Args& args, std::string&) {
+    if (!file.IsOptionSupplied("description")) args.noDescription = kNoDescriptionKey;
+    return 0;
 }
+
+}  // namespace
+
+const RecordFields<Args> _YCLJobSummaryReportArgs::fields{
+    .rows = {
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
+         .kind = FieldKind::Hubserve},
+        {.option = "jt", .key = "jobtype", .label = "Job Type:[", .field = &Args::jobType,
+         .help = Optional({"jobtype", "Type of the Job (all|backup|restore|admin)"})},
+        {.option = "t", .key = "backuptype", .label = "Backup Type:[", .field = &Args::backupType,
+         .help = Optional({"backuptype", "Type of backup (Y_FULL|Y_INC|Y_DIFF|Y_SYNTH|Y_ASR)"})},
+        {.option = "c", .key = "client", .label = "Client Names:[", .field = &Args::clientNames,
+         .help = Optional({"client", "Client computer name(s)"})},
+        {.option = "a", .key = "dataagent", .label = "Datapod:[", .field = &Args::appTypeNames,
+         .help = Optional({"Datapod", "Datapod name(s)"})},
+        {.option = "js", .key = "jobstatus", .label = "Job Status:[", .field = &Args::jobStatus,
+         .help = Optional({"job status",
+                           "Job status (completed|failed|killed|partsuc|running|delayed|nobackup|norun)"})},
+        {.option = "st", .key = "starttime", .label = "Start Time:[", .field = &Args::startTime,
+         .help = Optional({"Start time", "Start time"})},
+        {.option = "et", .key = "endtime", .label = "End Time:[", .field = &Args::endTime,
+         .help = Optional({"endtime", "End time"})},
+        {.option = "dpath", .key = "destinationpath", .label = "Destination Path:[", .field = &Args::destinationPath,
+         .help = Optional({"destinationpath", "Destination path where the report needs to be saved"})},
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        {.key = "diagtype", .label = "Diaglog Types: [", .field = &Args::diagnosticTypes},
+        {.key = "contenttype", .label = "Content list:[", .field = &Args::contentTypes},
+        {.key = "storagetype", .label = "Storage Types:[", .field = &Args::storageTypes},
+        {.key = "jobinfo", .label = "Job Info:[", .field = &Args::jobInfoTypes},
+        {.option = "opfrmt", .key = "outputformat", .label = "Opformat:[", .field = &Args::outputFormat,
+         .help = Optional({"reportformat", "Format of report to be saved(html|text)"})},
+        {.option = "lh", .key = "lasthours", .label = "Last hours:[", .field = &Args::lastHours,
+         .help = Optional({"lasthours", "Last hours"})},
+        {.option = "cg", .key = "clientgroup", .label = "Client Group Names:[", .field = &Args::clientGroupNames,
+         .help = Optional({"clientgroup", "Client computer group(s)"})},
+        {.option = "j", .key = "jobid", .label = "Job Id:[", .field = &Args::jobId,
+         .help = Optional({"jobid", "Backup : Job Id"}), .ending = "]"},
+        {.key = "description", .label = "Description: [", .field = &Args::descriptionLines, .dump = FieldDump::Lines,
+         .ending = "]"},
+    },
+    .after = NoteDescriptionKey,
+};
+
+namespace {
+
+const bool kListed = ListArgumentFile("yoperation report", Args::fields);
+
+}  // namespace
+
+std::string _YCLJobSummaryReportArgs::c_str() const { return DumpFields(*this); }
 
 int64_t ReadJobIdText(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 int ProcessInputFile(_YCLJobSummaryReportArgs& args, int& noDescription) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // A key that is absent or has no value leaves its field alone, so the
-    // answers of the single reads are not needed.
-    file.GetValue("server", args.hsName);
-    file.GetValues("client", args.clientNames);
-    file.GetValue("jobtype", args.jobType);
-    file.GetValue("backuptype", args.backupType);
-    file.GetValues("dataagent", args.appTypeNames);
-    file.GetValues("diagtype", args.diagnosticTypes);
-    file.GetValues("contenttype", args.contentTypes);
-    file.GetValues("storagetype", args.storageTypes);
-    file.GetValues("jobinfo", args.jobInfoTypes);
-    file.GetValue("jobstatus", args.jobStatus);
-    file.GetValue("starttime", args.startTime);
-    file.GetValue("endtime", args.endTime);
-    file.GetValue("destinationpath", args.destinationPath);
-    file.GetValue("outputformat", args.outputFormat);
-    file.GetValue("lasthours", args.lastHours);
-    file.GetValues("clientgroup", args.clientGroupNames);
-    if (std::string jobId; file.GetValue("jobid", jobId) == 0) args.jobId = ReadJobIdText(jobId);
-    file.GetValues("description", args.descriptionLines);
-    if (!file.IsOptionSupplied("description")) noDescription = kNoDescriptionKey;
-    return 0;
+    std::string error;
+    const int code = ReadArgumentFile(args, error);
+    if (args.noDescription) noDescription = args.noDescription;
+    return code;
 }

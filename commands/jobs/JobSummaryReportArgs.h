@@ -7,6 +7,8 @@
 #include <list>
 #include <string>
 
+#include "services/RecordFields.h"
+
 // The flag ProcessInputFile sets when the file holds no "description" key.
 constexpr int kNoDescriptionKey = 0x31e;
 
@@ -30,6 +32,9 @@ struct _YCLJobSummaryReportArgs {
     std::list<std::string> clientGroupNames;  // -cg, "clientgroup"
     int64_t jobId = 0;                        // -j, "jobid": job ids pass 2^31
     std::list<std::string> descriptionLines;  // "description"
+    int noDescription = 0;                    // kNoDescriptionKey once a file without "description" is read
+
+    static const RecordFields<_YCLJobSummaryReportArgs> fields;
 
     // The debug rendering: every field in order, label, value and ending.
     std::string c_str() const;

@@ -14,7 +14,6 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -66,41 +65,13 @@ bool Is(const std::string& value, const char* word) { return strcasecmp(value.c_
 struct ReportCall {
     _YCLJobSummaryReportArgs args;
     std::string reportType;
-    int noDescription = 0;
 };
 
 CommandOptions ReportOptionTable(CommandFrame& frame, ReportCall& call) {
-    _YCLJobSummaryReportArgs& a = call.args;
-    const auto readJobId = [&frame, &a] {
-        std::string text;
-        frame.parser->getArgument(text, false);
-        a.jobId = ReadJobIdText(text);
-        return kGoOn;
-    };
-    const auto readArgumentFile = [&call](_YCLJobSummaryReportArgs& record, std::string&) -> YSDKResult {
-        return ProcessInputFile(record, call.noDescription);
-    };
-    return {"Generate Job Summary Report",
-            {Option::Hubserver(),
-             {"rt", call.reportType, {"reporttype", "Type of Report to be generated (jobsummary)"}},
-             {"jt", a.jobType, Optional({"jobtype", "Type of the Job (all|backup|restore|admin)"})},
-             {"t", a.backupType, Optional({"backuptype", "Type of backup (Y_FULL|Y_INC|Y_DIFF|Y_SYNTH|Y_ASR)"})},
-             {"c", a.clientNames, Optional({"client", "Client computer name(s)"})},
-             {"cg", a.clientGroupNames, Optional({"clientgroup", "Client computer group(s)"})},
-             {"a", a.appTypeNames, Optional({"Datapod", "Datapod name(s)"})},
-             {"js", a.jobStatus,
-              Optional({"job status", "Job status (completed|failed|killed|partsuc|running|delayed|nobackup|norun)"})},
-             {"st", a.startTime, Optional({"Start time", "Start time"})},
-             {"et", a.endTime, Optional({"endtime", "End time"})},
-             {"lh", a.lastHours, Optional({"lasthours", "Last hours"})},
-             {"dpath", a.destinationPath,
-              Optional({"destinationpath", "Destination path where the report needs to be saved"})},
-             {"opfrmt", a.outputFormat, Optional({"reportformat", "Format of report to be saved(html|text)"})},
-             {"j", readJobId, Optional({"jobid", "Backup : Job Id"})},
-             Option::TokenFile(),
-             Option::Token(),
-             ArgumentFileOption(frame, call.args, readArgumentFile),
-             Option::Help()}};
+    return RecordOptions(frame, call.args, "Generate Job Summary Report",
+                         {"hs", "rt", "jt", "t", "c", "cg", "a", "js", "st", "et", "lh", "dpath", "opfrmt", "j", "tf",
+                          "tk", "af", "h"},
+                         {{"rt", call.reportType, {"reporttype", "Type of Report to be generated (jobsummary)"}}});
 }
 
 Stop Refuse(OutputFormatter& out, int code, const char* message) {
@@ -172,7 +143,7 @@ Stop CheckOptions(CommandFrame& frame, ReportCall& call, _YJobSummaryReportParam
                           "(completed|failed|killed|partsuc|delayed|running|nobackup|norun).");
         request.filterBits |= status->bits;
     }
-    if (call.noDescription != kNoDescriptionKey) request.filterBits |= kDescriptionBit;
+    if (call.args.noDescription != kNoDescriptionKey) request.filterBits |= kDescriptionBit;
 
     if (!a.backupType.empty() && !backup) {
         out.DisplayError(kErrUnsupportedOption, "Backup Type needs to be provided only for backup Job Summary Report");
@@ -242,20 +213,20 @@ int yclGenerateReport(std::string args, YAPI_OutputMode mode, std::string* out, 
     CommandFrame frame("report", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     ReportCall call;
-    if (Stop stop = frame.ReadOptions(ReportOptionTable(frame, call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
+    if (Stop stop = frame.ReadOptions(ReportOptionTable(frame, call))) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     _YJobSummaryReportParameters request;
-    if (Stop stop = CheckOptions(frame, call, request)) return *stop;
+    if (Stop stop = CheckOptions(frame, call, request)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolveNames(formatter, call.args, request)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolveNames(formatter, call.args, request)) return stop.code();
     request.startTime.dateTime = call.args.startTime;
     request.endTime.dateTime = call.args.endTime;
     request.destinationPath = call.args.destinationPath;
     request.lastHours = call.args.lastHours;
     request.descriptionLines.assign(call.args.descriptionLines.begin(), call.args.descriptionLines.end());
-    if (YSDKResult answer = YSDKGetJobSummaryReport(&request)) return *SdkFailed(formatter, answer);
-    if (Stop stop = frame.Close()) return *stop;
+    if (YSDKResult answer = YSDKGetJobSummaryReport(&request)) return SdkFailed(formatter, answer).code();
+    if (Stop stop = frame.Close()) return stop.code();
     formatter.SPrintf("Report Generated Successfully\n");
     g_evDebug.debugLvl(1, "Report Generated Successfully");
     return kSuccess;

@@ -128,21 +128,21 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     CommandFrame frame("jobcontrol", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobControlOptions o;
-    if (Stop stop = frame.ReadOptions(JobControlOptionTable(frame, o))) return *stop;
+    if (Stop stop = frame.ReadOptions(JobControlOptionTable(frame, o))) return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nClient Name:[%s]\nMedia Agent[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
                        "BackupSet Name:[%s]\nSubClient Name:[%s]\nPriority[%d]",
                        o.client.value.c_str(), o.mediaAgent.value.c_str(), o.agent.value.c_str(),
                        o.instance.value.c_str(), o.backupSet.value.c_str(), o.subclient.value.c_str(), o.priority);
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
 
     int64_t jobId = 0;
     if (!ReadJobId(formatter, o.jobId, jobId)) return kUsageError;
-    if (!o.operation.given) return *NotSpecified(formatter, frame.help, "Operation");
+    if (!o.operation.given) return NotSpecified(formatter, frame.help, "Operation").code();
     const int operation = GetJobOperationId(o.operation.value.c_str());
-    if (operation == 0) return *InvalidValue(formatter, "operation", o.operation.value);
+    if (operation == 0) return InvalidValue(formatter, "operation", o.operation.value).code();
     if (operation == kChangePriority) {
-        if (!o.priorityGiven) return *NotSpecified(formatter, "Job priority");
+        if (!o.priorityGiven) return NotSpecified(formatter, "Job priority").code();
         if (o.priority < 0 || o.priority > kHighestPriority) {
             formatter.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
             return kUsageError;
@@ -151,7 +151,7 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     _YJobControlParameters request;
     if (!CopyNames(formatter, o, request)) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     if (o.jobId.given) {
         std::string status;
         switch (FindJobInCategories(formatter, jobId, status)) {
@@ -177,7 +177,7 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
                                "specified");
         return kUsageError;
     }
-    if (Stop stop = CheckNames(formatter, o, request)) return *stop;
+    if (Stop stop = CheckNames(formatter, o, request)) return stop.code();
 
     request.operation = operation;
     request.jobId = jobId;
@@ -193,6 +193,6 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
         ReportSdkError(formatter, answer);
         code = kFailure;
     }
-    if (Stop stop = frame.Close()) code = *stop;
+    if (Stop stop = frame.Close()) code = stop.code();
     return code;
 }

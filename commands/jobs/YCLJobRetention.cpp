@@ -90,17 +90,17 @@ int yclJobRetention(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("jobretention", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobRetentionOptions o;
-    if (Stop stop = frame.ReadOptions(JobRetentionOptionTable(o))) return *stop;
+    if (Stop stop = frame.ReadOptions(JobRetentionOptionTable(o))) return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nJob ID:[%s]\nOperation:[%s]\nPolicy Name:[%s]\nCopy Name:[%s]\n"
                        "Retain Flag:[%s]\nRetain Date:[%s]",
                        o.jobId.c_str(), o.operation.c_str(), o.storagePolicy.c_str(), o.copy.c_str(),
                        o.retainFlag.c_str(), o.retainDate.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
     _YJobRetentionParameters request;
-    if (Stop stop = CheckOptions(frame, o, request)) return *stop;
+    if (Stop stop = CheckOptions(frame, o, request)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     std::string status;
     switch (FindJobInCategories(formatter, request.jobId, status)) {
     case JobLookup::Failed: return kFailure;
@@ -115,7 +115,7 @@ int yclJobRetention(std::string args, YAPI_OutputMode mode, std::string* out, bo
         ReportSdkError(formatter, answer);
         code = kFailure;
     }
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     if (code != kSuccess) return code;
     const char* word = request.operation == kPin ? "Retain" : "Release";
     formatter.SPrintf("%s Operation Successful.\n", word);

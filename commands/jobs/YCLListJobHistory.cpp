@@ -197,20 +197,20 @@ int yclListJobHistory(std::string args, YAPI_OutputMode mode, std::string* out, 
     CommandFrame frame("jobhistory", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobHistoryOptions o;
-    if (Stop stop = frame.ReadOptions(JobHistoryOptionTable(o))) return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ReadOptions(JobHistoryOptionTable(o))) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
     _YGetJobHistoryParameters request;
-    if (Stop stop = CheckOptions(formatter, o, request)) return *stop;
+    if (Stop stop = CheckOptions(formatter, o, request)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolveJobHistoryFilter(formatter, o.filter)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolveJobHistoryFilter(formatter, o.filter)) return stop.code();
     FillJobHistoryRequest(o.filter, request);
     request.startTime.dateTime = o.startTime;
     request.endTime.dateTime = o.endTime;
     SdkArray<_YJobHistoryInfo> entries;
     if (Stop stop = Listed(formatter, YSDKGetJobHistory(&request, &entries.items, &entries.count), entries))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     if (entries.size() < 1) {
         formatter.SPrintf("No jobs to display.\n");

@@ -59,22 +59,22 @@ int yclListJobSummary(std::string args, YAPI_OutputMode mode, std::string* out, 
     CommandFrame frame("jobsummary", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobSummaryOptions o;
-    if (Stop stop = frame.ReadOptions(JobSummaryOptionTable(o))) return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ReadOptions(JobSummaryOptionTable(o))) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
     _YGetJobsParameters request;
     if (!CopyNames(formatter, o, request)) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     int clientId = 0;
     if (o.client.empty()) {
-        if (!o.agent.empty()) return *NotSpecified(formatter, "Client name");
+        if (!o.agent.empty()) return NotSpecified(formatter, "Client name").code();
     } else if (!validateClientName(o.client, clientId, formatter)) {
         return kFailure;
     }
     int appType = 0;
     if (o.agent.empty()) {
         if (!o.instance.empty() || !o.backupSet.empty() || !o.subclient.empty())
-            return *NotSpecified(formatter, "Datapod");
+            return NotSpecified(formatter, "Datapod").code();
     } else {
         if (!KnownAgentType(formatter, o.agent, appType)) return kUsageError;
         if (!validateClientAppType(clientId, o.client, appType, formatter)) return kFailure;
@@ -94,14 +94,14 @@ int yclListJobSummary(std::string args, YAPI_OutputMode mode, std::string* out, 
         request.category = category;
         SdkJobs result;
         const YSDKResult answer = YSDKGetJobs(&request, &result.info, nullptr);
-        if (answer != 0 && answer != kNoMatch) return *SdkFailed(formatter, answer);
+        if (answer != 0 && answer != kNoMatch) return SdkFailed(formatter, answer).code();
         sums.running += result.info.running;
         sums.pending += result.info.pending;
         sums.waiting += result.info.waiting;
         sums.queued += result.info.queued;
         sums.suspended += result.info.suspended;
     }
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
 
     const int total = sums.running + sums.pending + sums.waiting + sums.queued + sums.suspended;
     formatter.InsertRow(0, sums.running, sums.pending, sums.waiting, sums.queued, sums.suspended, total);

@@ -205,11 +205,11 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     CommandFrame frame("job", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobListOptions o;
-    if (Stop stop = frame.ReadOptions(JobListOptionTable(frame, o))) return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ReadOptions(JobListOptionTable(frame, o))) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
     int64_t jobId = 0;
     int appType = 0;
-    if (Stop stop = CheckOptions(frame, o, jobId, appType)) return *stop;
+    if (Stop stop = CheckOptions(frame, o, jobId, appType)) return stop.code();
     const bool descriptionOnly = o.columns == "d";
     const bool xmlOutput = o.format.value == "xml";
     _YGetJobsParameters request;
@@ -218,7 +218,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     SdkSession& sdk = frame.sdk;
     if (!sdk.OpenUnreported(frame.connection)) {
         const YSDKResult failure = sdk.result();
-        return (o.wait && failure == 0x202) ? WaitFailed(formatter, failure) : *SdkFailed(formatter, failure);
+        return (o.wait && failure == 0x202) ? WaitFailed(formatter, failure) : SdkFailed(formatter, failure).code();
     }
     int clientId = 0;
     if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return kFailure;
@@ -230,7 +230,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
         if (!validateClientAppType(clientId, o.client.value, appType, formatter)) return kFailure;
     }
     if (o.jobType.given && !EqualsAny(o.jobType.value, {"BACKUP", "RESTORE", "ADMIN"}))
-        return *InvalidValue(formatter, "job type", o.jobType.value, kFailure);
+        return InvalidValue(formatter, "job type", o.jobType.value, kFailure).code();
 
     request.jobId = jobId;
     request.xmlReply = xmlOutput ? 1 : 0;
@@ -262,7 +262,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     YSDKResult answer = YSDKGetJobs(&request, &result.info, xmlOutput ? &reply : nullptr);
     if (answer != 0 && answer != kNoMatch) {
         const bool waitFailed = o.wait && answer >= 0x204 && answer <= 0x207;
-        return waitFailed ? WaitFailed(formatter, answer) : *SdkFailed(formatter, answer);
+        return waitFailed ? WaitFailed(formatter, answer) : SdkFailed(formatter, answer).code();
     }
 
     std::vector<const _YJobInfo*> kept;
@@ -294,7 +294,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
             code = kFailure;
         }
     }
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     if (xmlOutput) return code;
 
     // With -file the table goes to the output string (or, when the caller

@@ -107,9 +107,9 @@ int yclListLastBackupJob(std::string args, YAPI_OutputMode mode, std::string* ou
     CommandFrame frame("lastjob", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     LastJobOptions o;
-    if (Stop stop = frame.ReadOptions(LastJobOptionTable(o))) return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (o.filter.client.empty()) return *NotSpecified(formatter, "Client name");
+    if (Stop stop = frame.ReadOptions(LastJobOptionTable(o))) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (o.filter.client.empty()) return NotSpecified(formatter, "Client name").code();
     _YGetJobHistoryParameters request;
     request.statusMask = StatusMask(o.jobStatus);
     if (request.statusMask == 0) {
@@ -117,15 +117,15 @@ int yclListLastBackupJob(std::string args, YAPI_OutputMode mode, std::string* ou
                                "Invalid job status, please enter one of the following (Completed|Failed|Killed).");
         return kFailure;
     }
-    if (Stop stop = CheckJobHistoryFilter(formatter, o.filter)) return *stop;
+    if (Stop stop = CheckJobHistoryFilter(formatter, o.filter)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolveJobHistoryFilter(formatter, o.filter)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolveJobHistoryFilter(formatter, o.filter)) return stop.code();
     FillJobHistoryRequest(o.filter, request);
     SdkArray<_YJobHistoryInfo> entries;
     if (Stop stop = Listed(formatter, YSDKGetJobHistory(&request, &entries.items, &entries.count), entries))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     if (entries.size() < 1) {
         formatter.SPrintf("No jobs to display.\n");

@@ -17,19 +17,19 @@ int yclInfoBackupSets(std::string args, YAPI_OutputMode mode, std::string* out, 
                                         {"b", drill.backupSetName, kBackupSetHelp},
                                         {"desc", wholeDescription, {nullptr, "Description", Shown::Optional}},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nClient Name:[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
                        "BackupSet Name:[%s]",
                        drill.clientName.c_str(), drill.agentTypeName.c_str(), drill.instanceName.c_str(),
                        drill.backupSetName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
-    if (Stop stop = AskCapabilities(frame.out, drill)) return *stop;
-    if (drill.backupSetName.empty()) return *NotSpecified(frame.out, frame.help, "Backupset");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
+    if (Stop stop = AskCapabilities(frame.out, drill)) return stop.code();
+    if (drill.backupSetName.empty()) return NotSpecified(frame.out, frame.help, "Backupset").code();
     g_evDebug.debugLvl(10, "Datapod:[%s] %s Instances", drill.agentTypeName.c_str(),
                        drill.hasInstances ? "support" : "does not support");
-    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::BackupSets, false})) return *stop;
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::BackupSets, false})) return stop.code();
 
     const _YBackupSetInfo* set = FindShown(frame.out, drill.backupSets, drill.backupSetName, "Backupset");
     if (!set) return kFailure;

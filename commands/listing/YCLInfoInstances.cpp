@@ -18,14 +18,14 @@ int yclInfoInstances(std::string args, YAPI_OutputMode mode, std::string* out, b
                                         {"a", drill.agentTypeName, kAgentTypeHelp},
                                         {"i", drill.instanceName, kInstanceHelp}, Option::TokenFile(),
                                         Option::Token(), Option::Help(), {"desc", wholeDescription, kHidden}}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input:\nHS Name:[%s]\nClient Name:[%s]\nDatapod:[%s]\nInstance Name:[%s]",
                        frame.session.host.c_str(), drill.clientName.c_str(), drill.agentTypeName.c_str(),
                        drill.instanceName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
-    if (drill.instanceName.empty()) return *NotSpecified(frame.out, frame.help, "Instance");
-    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
+    if (drill.instanceName.empty()) return NotSpecified(frame.out, frame.help, "Instance").code();
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return stop.code();
 
     const _YInstanceInfo* instance = FindShown(frame.out, drill.instances, drill.instanceName, "Instance");
     if (!instance) return kFailure;

@@ -26,19 +26,19 @@ int yclInfoSubclients(std::string args, YAPI_OutputMode mode, std::string* out, 
               {"desc", wholeDescription, {nullptr, "Description", Shown::Optional}},
               Option::ShownOnly("isp", {"incstoragepolicy", "Incremental storage policy name", Shown::Optional}),
               Option::TokenFile(), Option::Help(), Option::Token(kHidden)}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nClient Name:[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
                        "BackupSet Name:[%s]\nSubClient Name:[%s]",
                        drill.clientName.c_str(), drill.agentTypeName.c_str(), drill.instanceName.c_str(),
                        drill.backupSetName.c_str(), subclientName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
-    if (subclientName.empty()) return *NotSpecified(frame.out, frame.help, "Subclient");
-    if (Stop stop = AskCapabilities(frame.out, drill)) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
+    if (subclientName.empty()) return NotSpecified(frame.out, frame.help, "Subclient").code();
+    if (Stop stop = AskCapabilities(frame.out, drill)) return stop.code();
     g_evDebug.debugLvl(10, "Datapod:[%s] %s Instances, %s BackupSets", drill.agentTypeName.c_str(),
                        Supports(drill.hasInstances), Supports(drill.hasBackupSets));
-    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Subclients, false})) return *stop;
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Subclients, false})) return stop.code();
 
     const _YSubclientInfo* subclient = FindShown(frame.out, drill.subclients, subclientName, "Subclient");
     if (!subclient) return kFailure;

@@ -10,12 +10,12 @@ int yclListAlerts(std::string args, YAPI_OutputMode mode, std::string* out, bool
     CommandFrame frame("alert", args, mode, out, argvMode, argv, argc);
     if (Stop stop = frame.ReadOptions({"Lists configured Alerts",
                                        {Option::Hubserver(), Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     _YGetAlertsParameters request;
     SdkArray<_YAlertInfo> alerts;
-    if (Stop stop = Listed(frame.out, YSDKGetAlerts(&request, &alerts.items, &alerts.count), alerts)) return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = Listed(frame.out, YSDKGetAlerts(&request, &alerts.items, &alerts.count), alerts)) return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     OutputFormatter& table = frame.out;
     table.SetColumn(0, "NAME", COL_TEXT4, 20, true);

@@ -13,11 +13,11 @@ int yclListBackupSets(std::string args, YAPI_OutputMode mode, std::string* out, 
                                         {"a", drill.agentTypeName, kAgentTypeHelp},
                                         {"i", drill.instanceName, kInstanceHelp}, Option::TokenFile(),
                                         Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
-    if (Stop stop = AskCapabilities(frame.out, drill)) return *stop;
-    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::BackupSets, true})) return *stop;
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
+    if (Stop stop = AskCapabilities(frame.out, drill)) return stop.code();
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::BackupSets, true})) return stop.code();
 
     PrintNames(frame.out, drill.backupSets);
     return kSuccess;

@@ -11,11 +11,11 @@ int yclListClientGroups(std::string args, YAPI_OutputMode mode, std::string* out
     if (Stop stop = frame.ReadOptions(
             {"Lists down all the client computer groups configured in the hubcell",
              {Option::Hubserver(), Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientGroupInfo> groups;
-    if (Stop stop = Listed(frame.out, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = Listed(frame.out, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
     PrintNames(frame.out, groups);
     return kSuccess;
 }

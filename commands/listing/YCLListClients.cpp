@@ -13,19 +13,19 @@ int yclListClients(std::string args, YAPI_OutputMode mode, std::string* out, boo
                                        {Option::Hubserver(),
                                         {"cg", group, Optional({"clientgroup", "ClientGroup name"})},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     const bool members = !group.empty();
     const YSDKResult result = YSDKGetClients(&clients.items, &clients.count, group, members ? 1 : 0);
     OutputFormatter& table = frame.out;
     int code = kSuccess;
     if (members) {
-        if (Stop stop = Listed(table, result, clients)) return *stop;
+        if (Stop stop = Listed(table, result, clients)) return stop.code();
         table.SetColumn(0, "NAME", COL_TEXT4, 20, true);
         for (const _YClientInfo& client : clients) table.InsertRow(0, FieldText(client.name).c_str());
     } else if (result != 0) {
-        return *SdkFailed(table, result);
+        return SdkFailed(table, result).code();
     } else if (!clients.items) {
         table.DisplayError(kNoMatch, "There are no clients returned by Server.");
         code = kFailure;
@@ -44,6 +44,6 @@ int yclListClients(std::string args, YAPI_OutputMode mode, std::string* out, boo
         table.Print();
     }
     // This listing prints before it closes the session.
-    if (Stop stop = frame.Close()) code = *stop;
+    if (Stop stop = frame.Close()) code = stop.code();
     return code;
 }

@@ -49,25 +49,25 @@ int yclListDataAgents(std::string args, YAPI_OutputMode mode, std::string* out, 
             {"Lists down all the Datapods installed on the given client computer",
              {Option::Hubserver(), {"all", all, {nullptr, "Lists all Datapods available in hubserve", Shown::Optional}},
               {"c", clientName, kClientHelp}, Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
+        return stop.code();
     if (all) return ListAllAgentTypes(frame.out);
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (clientName.empty()) return *NotSpecified(frame.out, frame.help, "Client name");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (clientName.empty()) return NotSpecified(frame.out, frame.help, "Client name").code();
     // The request carries the name as typed.
     _YGetApplicationTypesParameters request;
     if (!CopyField(frame.out, request.clientName, clientName, "Client name")) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     int chosen = -1;
-    if (Stop stop = FindClient(frame.out, clientName, true, clients, chosen)) return *stop;
+    if (Stop stop = FindClient(frame.out, clientName, true, clients, chosen)) return stop.code();
     request.clientId = clients.items[chosen].id;
     const int release = clients.items[chosen].release;
 
     SdkArray<_YAppTypeInfo> agents;
     if (Stop stop = Listed(frame.out, YSDKGetApplicationTypes(&request, &agents.items, &agents.count), agents))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "NAME", COL_TEXT, 20, true);

@@ -15,17 +15,17 @@ int yclListGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* ou
                                        {Option::Hubserver(),
                                         {"t", family, {"filter type", "Filter type (Windows|Unix|Netware)"}},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
     // This listing answers a missing family with 2, not with the usual 1.
     if (family.empty()) return (void)NotSpecified(frame.out, frame.help, "Subclient type"), kFailure;
     const int wanted = FilterTypeOf(family);
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YGlobalFilterInfo> families;
     if (Stop stop = Listed(frame.out, YSDKGetGlobalFilters(&families.items, &families.count), families))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "", COL_TEXT4, 20, true);

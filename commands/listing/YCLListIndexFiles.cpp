@@ -251,7 +251,7 @@ int yclListIndexFiles(std::string args, YAPI_OutputMode mode, std::string* out, 
                                          Optional({"Example xml Request", "Sample Input xml requests"})},
                                         {"showAllDeleted", showAllDeleted, kHidden}, Option::Help()},
                                        15}))
-        return *stop;
+        return stop.code();
     int code = kSuccess;
     if (example) {
         OutputFormatter::Printf(" \nFind Example : \n %s\n", kFindExample);
@@ -261,7 +261,7 @@ int yclListIndexFiles(std::string args, YAPI_OutputMode mode, std::string* out, 
         code = kUsageError;
     } else {
         const Stop stop = ListIndexFiles(call);
-        code = stop ? *stop : kSuccess;
+        code = stop.code();
         if (call.sdkOpen && !frame.sdk.Close()) code = kFailure;
     }
     m_ksEvent.set();

@@ -12,10 +12,10 @@ int yclListInstances(std::string args, YAPI_OutputMode mode, std::string* out, b
                                        {Option::Hubserver(), {"c", drill.clientName, kClientHelp},
                                         {"a", drill.agentTypeName, kAgentTypeHelp}, Option::TokenFile(),
                                         Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
-    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return *stop;
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return stop.code();
 
     PrintNames(frame.out, drill.instances);
     return kSuccess;

@@ -161,7 +161,7 @@ int yclListRunIndexTestcases(std::string args, YAPI_OutputMode mode, std::string
                                         {"dpath", destination, {"Destination Path", "Destination response xml"}},
                                         {"n", check, {"test case list", "Test cases to run"}},
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
     if (!source.given || !destination.given || !check.given) {
         frame.out.DisplayError(kErrInvalidArgument,
                                "Source xml path, destination xml path or testcase id (1/2/3) not set.");
@@ -171,7 +171,7 @@ int yclListRunIndexTestcases(std::string args, YAPI_OutputMode mode, std::string
     const int checkNumber = std::atoi(check.value.c_str());
     KSPlatformInfo::findHubServerHostName(frame.connection.hubserveHost, sizeof frame.connection.hubserveHost);
     if (!frame.sdk.OpenUnreported(frame.connection)) {
-        if (frame.sdk.result() != kNoSessionForCheck || checkNumber != 2) return *SdkFailed(frame.out, frame.sdk.result());
+        if (frame.sdk.result() != kNoSessionForCheck || checkNumber != 2) return SdkFailed(frame.out, frame.sdk.result()).code();
     }
     const bool sdkOpen = frame.sdk.result() == 0;
     int code = kSuccess;
@@ -183,7 +183,7 @@ int yclListRunIndexTestcases(std::string args, YAPI_OutputMode mode, std::string
         ReportSdkError(frame.out, found);
         code = kFailure;
     } else if (Stop stop = BuildToken(frame.out, session)) {
-        code = *stop;
+        code = stop.code();
     } else {
         IndexTestcases checks(destination.value, source.value, session.token, checkNumber, &frame.out);
         checks.runtestcase();

@@ -15,24 +15,24 @@ int yclListSPCopies(std::string args, YAPI_OutputMode mode, std::string* out, bo
                                        {Option::Hubserver(),
                                         {"sp", policyName, {"storagepolicy", "Storage policy name"}},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (policyName.empty()) return *NotSpecified(frame.out, frame.help, "Storage Policy name");
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (policyName.empty()) return NotSpecified(frame.out, frame.help, "Storage Policy name").code();
     // The request carries the name as typed.
     _YGetStoragePolicycopiesParameters request;
     if (!CopyField(frame.out, request.storagePolicyName, policyName, "Storage Policy name")) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(frame.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies))
-        return *stop;
+        return stop.code();
     // The last policy of that name in the Hubserve's order wins.
     if (Stop stop = FindLastNamed(frame.out, policies, policyName, "Storage Policy", request.storagePolicyId))
-        return *stop;
+        return stop.code();
     SdkArray<_YStoragePolicyCopyInfo> copies;
     if (Stop stop = Listed(frame.out, YSDKGetStoragePolicyCopies(&request, &copies.items, &copies.count), copies))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
     PrintNames(frame.out, copies);
     return kSuccess;
 }

@@ -11,12 +11,12 @@ int yclListSPs(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
     if (Stop stop = frame.ReadOptions(
             {"Lists down all (types of) storage policies available in the hubcell",
              {Option::Hubserver(), Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(frame.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
     PrintNames(frame.out, policies);
     return kSuccess;
 }

@@ -51,16 +51,16 @@ int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string*
                                         {"s", subclientName, Optional(kSubclientHelp)},
                                         {"cg", groupName, Optional({"clientgroup", "ClientGroup name"})},
                                         Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
 
     // Without -a no agent type is asked for and both capability answers stay false.
     drill.agentType = 0;
     if (!drill.agentTypeName.empty()) {
         if (!KnownAgentType(sink, drill.agentTypeName, drill.agentType)) return kUsageError;
-        if (Stop stop = AskCapabilities(sink, drill)) return *stop;
+        if (Stop stop = AskCapabilities(sink, drill)) return stop.code();
     }
-    if (Stop stop = PrepareRequests(sink, drill)) return *stop;
+    if (Stop stop = PrepareRequests(sink, drill)) return stop.code();
     _YGetSchedulePoliciesParameters request;
     const bool fits = CopyField(sink, request.clientName, drill.clientName, "Client name") &&
                       CopyField(sink, request.appName, drill.agentTypeName, "Datapod") &&
@@ -70,15 +70,15 @@ int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string*
                       CopyField(sink, request.clientGroupName, groupName, "ClientGroup name");
     if (!fits) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     if (!groupName.empty()) {
         SdkArray<_YClientGroupInfo> groups;
-        if (Stop stop = Listed(sink, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return *stop;
+        if (Stop stop = Listed(sink, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop.code();
         const int group = FindNamed(groups, groupName, Match::First);
-        if (group < 0) return *InvalidName(sink, "ClientGroup", groupName, kUsageError);
+        if (group < 0) return InvalidName(sink, "ClientGroup", groupName, kUsageError).code();
         request.clientGroupId = groups.items[group].id;
     } else if (Stop stop = ResolveLevels(sink, drill, subclientName, request.subclientId)) {
-        return *stop;
+        return stop.code();
     }
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
@@ -87,8 +87,8 @@ int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string*
 
     SdkArray<_YSchedulePolicyInfo> policies;
     if (Stop stop = Listed(sink, YSDKGetSchedulePolicies(&request, &policies.items, &policies.count), policies))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     if (policies.size() > 0) {
         sink.SetColumn(0, "Schedule Policy", COL_TEXT4, 20, true);

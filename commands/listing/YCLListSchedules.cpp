@@ -62,11 +62,11 @@ int yclListSchedules(std::string args, YAPI_OutputMode mode, std::string* out, b
              {Option::Hubserver(), {"day", day, Optional({"weekday", "Week day (0-Sunday ... 6-Saturday)"})},
               {"hour", hour, Optional({"hour", "Hour (0-23)"})}, Option::TokenFile(), Option::Token(),
               Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YScheduleInfo> slots;
-    if (Stop stop = Listed(frame.out, YSDKGetSchedules(&request, &slots.items, &slots.count), slots)) return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = Listed(frame.out, YSDKGetSchedules(&request, &slots.items, &slots.count), slots)) return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
 
     OutputFormatter& formatter = frame.out;
     formatter.SetColumn(0, "DAY & HOUR", COL_TEXT, 30, true);

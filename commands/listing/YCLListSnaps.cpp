@@ -31,16 +31,16 @@ int yclListSnaps(std::string args, YAPI_OutputMode mode, std::string* out, bool 
                                         Option::TokenFile(), Option::Token(), Option::Help(),
                                         {"spcopy", request.storagePolicyCopy, kHidden}},
                                        -1, kUnsupportedOptionResult}))
-        return *stop;
+        return stop.code();
     // The job id is checked before the session options.
     if (request.jobId.empty()) {
         frame.out.DisplayError(kErrMissingValue, "Job Id is expected.");
         frame.Usage();
         return kUsageError;
     }
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YSnapInfo> snaps;
-    if (Stop stop = Listed(frame.out, YSDKGetSnaps(&request, &snaps.items, &snaps.count), snaps)) return *stop;
+    if (Stop stop = Listed(frame.out, YSDKGetSnaps(&request, &snaps.items, &snaps.count), snaps)) return stop.code();
     if (!frame.sdk.Close()) return CloseFailureResult(frame.sdk.result());
 
     OutputFormatter& formatter = frame.out;

@@ -14,11 +14,11 @@ int yclListSubclients(std::string args, YAPI_OutputMode mode, std::string* out, 
                                         {"i", drill.instanceName, kInstanceHelp},
                                         {"b", drill.backupSetName, kBackupSetHelp}, Option::TokenFile(),
                                         Option::Token(), Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return *stop;
-    if (Stop stop = AskCapabilities(frame.out, drill)) return *stop;
-    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Subclients, true})) return *stop;
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
+    if (Stop stop = AskCapabilities(frame.out, drill)) return stop.code();
+    if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Subclients, true})) return stop.code();
 
     // The Oracle agents keep a "(command line)" subclient of their own, which is not listed.
     frame.out.SetColumn(0, nullptr, COL_TEXT4, 20, true);

@@ -97,7 +97,7 @@ Stop ResolveIncremental(OutputFormatter& out, const std::string& incremental, in
 int yclCreateSP(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
     CreateSPArgs a;
-    if (Stop stop = frame.ReadOptions(CreateSPOptions(a))) return *stop;
+    if (Stop stop = frame.ReadOptions(CreateSPOptions(a))) return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nMedia Agent Name:[%s]\nMedia Library:[%s]\nStorage Policy Name:[%s]\n"
                        "Drive Pool Name:[%s]\nScratch Pool Name:[%s]\nIncremental storage policy name:[%s]\n HS:[%s]\n"
@@ -107,21 +107,21 @@ int yclCreateSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
                        a.path.scratchPool.c_str(), a.incremental.c_str(), frame.session.host.c_str(),
                        a.siloBackup.c_str(), a.silo.library.c_str(), a.silo.mediaAgent.c_str(),
                        a.silo.drivePool.c_str(), a.silo.scratchPool.c_str(), a.dfmServer.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = CheckOptions(frame, a)) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = CheckOptions(frame, a)) return stop.code();
     const bool silo = strcasecmp(a.siloBackup.c_str(), "y") == 0;
     _YSetStoragePolicyParameters request;
     if (!FillNames(frame.out, a, request)) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = RefuseDuplicate(frame.out, a.policy)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = RefuseDuplicate(frame.out, a.policy)) return stop.code();
     DataPathIds path;
     DataPathIds siloPath = kUnresolvedSiloPath;
-    if (Stop stop = ResolveMediaAgents(frame.out, a.path, silo ? &a.silo : nullptr, path, siloPath)) return *stop;
-    if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::First, path)) return *stop;
-    if (Stop stop = ResolveIncremental(frame.out, a.incremental, request.incrementalStoragePolicyId)) return *stop;
+    if (Stop stop = ResolveMediaAgents(frame.out, a.path, silo ? &a.silo : nullptr, path, siloPath)) return stop.code();
+    if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::First, path)) return stop.code();
+    if (Stop stop = ResolveIncremental(frame.out, a.incremental, request.incrementalStoragePolicyId)) return stop.code();
     if (silo) {
-        if (Stop stop = ResolveSiloPath(frame.out, frame.help, a.path, a.silo, siloPath)) return *stop;
+        if (Stop stop = ResolveSiloPath(frame.out, frame.help, a.path, a.silo, siloPath)) return stop.code();
     }
 
     request.operation = 1;
@@ -130,9 +130,9 @@ int yclCreateSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     request.streams = a.streams;
     SetSiloPathIds(request, silo, siloPath);
     _YSetStoragePolicyInfo info;
-    if (YSDKResult code = YSDKSetStoragePolicy_XML(&request, &info)) return *SdkFailed(frame.out, code);
+    if (YSDKResult code = YSDKSetStoragePolicy_XML(&request, &info)) return SdkFailed(frame.out, code).code();
     frame.out.SPrintf("Created storage policy successfully.\n");
     g_evDebug.debugLvl(1, "Created storage policy[%s] successfully.", a.policy.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

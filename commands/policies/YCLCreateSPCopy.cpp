@@ -214,7 +214,7 @@ Stop CheckCopies(CommandFrame& frame, const CreateCopyArgs& a, _YSetStoragePolic
 int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("spcopy", args, mode, out, argvMode, argv, argc);
     CreateCopyArgs a;
-    if (Stop stop = frame.ReadOptions(CreateCopyOptions(a))) return *stop;
+    if (Stop stop = frame.ReadOptions(CreateCopyOptions(a))) return stop.code();
     g_evDebug.debugLvl(
         10,
         "Command Line Input:\nSecondary copy name:[%s]\nStorage Policy Name:[%s]\nMedia Agent Name:[%s]\n"
@@ -227,10 +227,10 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
         a.cipher.c_str(), a.keyLength.c_str(), a.mediaAccess.c_str(), a.reencrypt.c_str(), a.snapCopy.c_str(),
         a.mirrorCopy.c_str(), a.sourceCopy.c_str(), a.siloBackup.c_str(), a.silo.library.c_str(),
         a.silo.mediaAgent.c_str(), a.silo.drivePool.c_str(), a.silo.scratchPool.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = CheckOptions(frame, a)) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = CheckOptions(frame, a)) return stop.code();
     Encryption encryption;
-    if (Stop stop = ReadEncryption(frame.out, a, encryption)) return *stop;
+    if (Stop stop = ReadEncryption(frame.out, a, encryption)) return stop.code();
     const bool silo = Is(a.siloBackup, "y");
     _YSetStoragePolicyCopyParameters request;
     if (!FillNames(frame.out, a, request)) return kUsageError;
@@ -239,20 +239,20 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (Is(a.mirrorCopy, "n")) request.mirrorCopy = 0;
     if (Is(a.mirrorCopy, "y")) request.mirrorCopy = request.snapCopy = 1;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(frame.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies))
-        return *stop;
+        return stop.code();
     if (Stop stop = FindLastNamed(frame.out, policies, a.policy, "Storage Policy", request.storagePolicyId))
-        return *stop;
-    if (Stop stop = CheckCopies(frame, a, request)) return *stop;
+        return stop.code();
+    if (Stop stop = CheckCopies(frame, a, request)) return stop.code();
     DataPathIds path;
     DataPathIds siloPath = kUnresolvedSiloPath;
-    if (Stop stop = ResolveMediaAgents(frame.out, a.path, silo ? &a.silo : nullptr, path, siloPath)) return *stop;
+    if (Stop stop = ResolveMediaAgents(frame.out, a.path, silo ? &a.silo : nullptr, path, siloPath)) return stop.code();
     if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::LastOverAllMasterPools, path))
-        return *stop;
+        return stop.code();
     if (silo) {
-        if (Stop stop = ResolveSiloPath(frame.out, frame.help, a.path, a.silo, siloPath)) return *stop;
+        if (Stop stop = ResolveSiloPath(frame.out, frame.help, a.path, a.silo, siloPath)) return stop.code();
     }
 
     request.copyId = 0;
@@ -268,9 +268,9 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     request.reencryptOnCopy = encryption.reencrypt;
     SetSiloPathIds(request, silo, siloPath);
     _YSetStoragePolicyCopyInfo info;
-    if (YSDKResult code = YSDKSetStoragePolicyCopies_XML(&request, &info)) return *SdkFailed(frame.out, code);
+    if (YSDKResult code = YSDKSetStoragePolicyCopies_XML(&request, &info)) return SdkFailed(frame.out, code).code();
     frame.out.SPrintf("Created storage policy copy successfully.\n");
     g_evDebug.debugLvl(1, "Created storage policy copy[%s] successfully.", a.copy.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

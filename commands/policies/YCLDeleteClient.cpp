@@ -132,7 +132,7 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
               Option::Token(),
               {"af", readArgumentFile, Optional({"clientfile", "Read clients Name from a file"})},
               Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
     removeDuplicates(names);
@@ -151,17 +151,17 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
         }
         g_evDebug.debugLvl(10, "Operation on Client[%s] Confirmed.", joined.c_str());
     }
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (names.empty()) return *NotSpecified(output, frame.help, "Client name");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (names.empty()) return NotSpecified(output, frame.help, "Client name").code();
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     std::vector<_YConfigureClientParameters> requests;
-    if (Stop stop = Resolve(output, names, confirmation, requests)) return *stop;
-    if (Stop stop = Configure(output, requests, kDeconfigure, 1)) return *stop;
+    if (Stop stop = Resolve(output, names, confirmation, requests)) return stop.code();
+    if (Stop stop = Configure(output, requests, kDeconfigure, 1)) return stop.code();
     if (deconfigureOnly) {
         output.SPrintf("Deconfigured the client successfully.\n");
         g_evDebug.debugLvl(1, "Deconfigured the client successfully.\n");
-        if (Stop stop = frame.Close()) return *stop;
+        if (Stop stop = frame.Close()) return stop.code();
         return kSuccess;
     }
 
@@ -169,10 +169,10 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     const Confirmation answer = ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs);
     if (answer == Confirmation::Failed) return kFailure;
     if (answer == Confirmation::Confirmed) {
-        if (Stop stop = Configure(output, requests, kDelete, 0)) return *stop;
+        if (Stop stop = Configure(output, requests, kDelete, 0)) return stop.code();
         output.SPrintf("Deleted the client successfully.\n");
         g_evDebug.debugLvl(10, "Deleted the client successfully.\n");
     }
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -63,18 +63,18 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
     g_evDebug.debugLvl(10, "Command Line Input:HS Name:[%s],Client Name:[%s],Datapod Name:[%s],Operation :[%s]",
                        frame.session.host.c_str(), clientName.c_str(), agentTypeName.c_str(),
                        deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete");
     if (!withoutQuestion) {
-        if (Stop stop = Confirm(output, deconfigureOnly, agentTypeName)) return *stop;
+        if (Stop stop = Confirm(output, deconfigureOnly, agentTypeName)) return stop.code();
     }
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (clientName.empty()) return *NotSpecified(output, frame.help, "Client name");
-    if (agentTypeName.empty()) return *NotSpecified(output, frame.help, "Datapod");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (clientName.empty()) return NotSpecified(output, frame.help, "Client name").code();
+    if (agentTypeName.empty()) return NotSpecified(output, frame.help, "Datapod").code();
     // The agent types are asked for with the client's name as typed.
     _YGetApplicationTypesParameters agentRequest;
     if (!CopyField(output, agentRequest.clientName, clientName, "Client name") ||
@@ -83,12 +83,12 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     int agentType = 0;
     if (!KnownAgentType(output, agentTypeName, agentType)) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return *stop;
+    if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop.code();
     // The last client of the name in any case, unless one is spelled exactly so.
     const int index = FindNamed(clients, clientName, Match::Last, Names::ExactFirst);
-    if (index < 0) return *InvalidName(output, "Client", clientName);
+    if (index < 0) return InvalidName(output, "Client", clientName).code();
     const _YClientInfo& client = clients.items[index];
     if (client.inactive == 1 && deconfigureOnly) {
         output.SPrintf("Client already de-configured\n");
@@ -106,16 +106,16 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     request.clientId = client.id;
     request.appType = agentType;
     if (agent.inactive == 0) {
-        if (Stop stop = Configure(output, request, kDeconfigure, 1)) return *stop;
+        if (Stop stop = Configure(output, request, kDeconfigure, 1)) return stop.code();
     }
     if (deconfigureOnly) {
         output.SPrintf("Deconfigured the Datapod successfully.\n");
         g_evDebug.debugLvl(1, "Deconfigured the Datapod successfully.\n");
     } else {
-        if (Stop stop = Configure(output, request, kDelete, 0)) return *stop;
+        if (Stop stop = Configure(output, request, kDelete, 0)) return stop.code();
         output.SPrintf("Deleted the Datapod successfully.\n");
         g_evDebug.debugLvl(10, "Deleted the Datapod successfully.\n");
     }
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

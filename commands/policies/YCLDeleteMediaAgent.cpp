@@ -26,7 +26,7 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
 
     OutputFormatter& output = frame.out;
     g_evDebug.debugLvl(10, "Command Line Input:[%s]", name.c_str());
@@ -41,16 +41,16 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
         }
         g_evDebug.debugLvl(1, "Deletion of MediaAgent[%s] Confirmed.", name.c_str());
     }
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (name.empty()) return *NotSpecified(output, frame.help, "MediaAgent name");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (name.empty()) return NotSpecified(output, frame.help, "MediaAgent name").code();
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YMediaAgentInfo> mediaAgents;
     if (Stop stop = Listed(output, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents))
-        return *stop;
+        return stop.code();
     // The last media agent of the name in any case, unless one is spelled exactly so.
     const int index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
-    if (index < 0) return *InvalidName(output, "MediaAgent", name);
+    if (index < 0) return InvalidName(output, "MediaAgent", name).code();
 
     _YConfigureClientParameters request;
     request.clientId = mediaAgents.items[index].id;
@@ -58,9 +58,9 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
     request.appType = 0;
     request.stepFlag = 1;
     request.forceDelete = force;
-    if (YSDKResult result = YSDKConfigureClient(&request)) return *SdkFailed(output, result);
+    if (YSDKResult result = YSDKConfigureClient(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Deleted the MediaAgent successfully.\n");
     g_evDebug.debugLvl(1, "Deleted the MediaAgent[%s] successfully.", name.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

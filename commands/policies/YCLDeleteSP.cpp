@@ -51,17 +51,17 @@ int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
               Option::Token(),
               {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
               Option::Help()}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input:[%s]", policyName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
     OutputFormatter& output = frame.out;
-    if (policyName.empty()) return *NotSpecified(output, frame.help, "Storage Policy name");
+    if (policyName.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
     // The request carries the name as typed; one that does not fit is refused before the session.
     _YDeleteStoragePolicyParameters request;
     if (!CopyField(output, request.storagePolicyName, policyName, "Storage Policy name")) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = FindPolicy(output, policyName, request.storagePolicyId)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = FindPolicy(output, policyName, request.storagePolicyId)) return stop.code();
     SetEntityField(confirmation.entity, EntityField::Type, kStoragePolicyEntity);
     SetEntityField(confirmation.entity, EntityField::StoragePolicyId, request.storagePolicyId);
     SetEntityField(confirmation.entity, EntityField::StoragePolicyName, policyName);
@@ -74,9 +74,9 @@ int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
         case Confirmation::Failed: return kFailure;
         }
     }
-    if (YSDKResult code = YSDKDeleteStoragePolicy_XML(&request)) return *SdkFailed(output, code);
+    if (YSDKResult code = YSDKDeleteStoragePolicy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy successfully.\n");
     g_evDebug.debugLvl(10, "Deleted storage policy[%s] successfully.", policyName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

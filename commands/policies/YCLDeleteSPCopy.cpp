@@ -64,14 +64,14 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:HS Name[%s],Storage Policy Name:[%s],Storage Policy Copy Name:[%s]",
                        frame.session.host.c_str(), policyName.c_str(), copyName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
     OutputFormatter& output = frame.out;
-    if (policyName.empty()) return *NotSpecified(output, frame.help, "Storage Policy name");
-    if (copyName.empty()) return *NotSpecified(output, frame.help, "Storage Policy copy name");
+    if (policyName.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
+    if (copyName.empty()) return NotSpecified(output, frame.help, "Storage Policy copy name").code();
     // The requests carry the names as typed; one that does not fit is refused before the session.
     _YGetStoragePolicycopiesParameters listRequest;
     _YDeleteStoragePolicyCopyParameters request;
@@ -80,10 +80,10 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
         !CopyField(output, request.copyName, copyName, "Storage Policy copy name"))
         return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = FindPolicy(output, policyName, listRequest.storagePolicyId)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = FindPolicy(output, policyName, listRequest.storagePolicyId)) return stop.code();
     request.storagePolicyId = listRequest.storagePolicyId;
-    if (Stop stop = FindCopy(output, listRequest, copyName, request.copyId)) return *stop;
+    if (Stop stop = FindCopy(output, listRequest, copyName, request.copyId)) return stop.code();
 
     KsEntities::GenericEntity& entity = confirmation.entity;
     SetEntityField(entity, EntityField::Type, kCopyEntity);
@@ -97,9 +97,9 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     case Confirmation::Declined: return kDeclined;
     case Confirmation::Failed: return kFailure;
     }
-    if (YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request)) return *SdkFailed(output, code);
+    if (YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy copy successfully.\n");
     g_evDebug.debugLvl(1, "Deleted storage policy copy[%s] successfully", copyName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

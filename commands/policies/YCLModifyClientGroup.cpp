@@ -9,11 +9,9 @@
 #include <string>
 
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -29,26 +27,25 @@ struct _YCLModifyClientGroupArgs {
     std::list<std::string> description;  // "description"
     std::string inputFile;        // -af
 
-    std::string c_str() const {
-        std::string lines;
-        for (const std::string& line : description) lines += line + "\n";
-        return DumpLine("\nHubserv Name: [", server) + DumpLine("Operation:[", operation) +
-               DumpLine("Client Name:[", clientName) + DumpLine("Client Group Name:[", clientGroupName) +
-               DumpLine("Description:[", lines) + DumpLine("Input file: [", inputFile, "]");
-    }
+    static const RecordFields<_YCLModifyClientGroupArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-int ProcessInputFile(_YCLModifyClientGroupArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was.
-    file.GetValue("server", args.server);
-    file.GetValue("client", args.clientName);
-    file.GetValue("clientgroup", args.clientGroupName);
-    file.GetValue("operation", args.operation);
-    file.GetValues("description", args.description);
-    return 0;
-}
+using Args = _YCLModifyClientGroupArgs;
+const RecordFields<Args> _YCLModifyClientGroupArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+     .kind = FieldKind::Hubserve},
+    {.option = "o", .key = "operation", .label = "Operation:[", .field = &Args::operation,
+     .help = {"add|delete", "Operation to be performed on the clientgroup"}},
+    {.option = "c", .key = "client", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "cg", .key = "clientgroup", .label = "Client Group Name:[", .field = &Args::clientGroupName,
+     .help = {"clientgroup", "Client Group name"}},
+    {.key = "description", .label = "Description:[", .field = &Args::description, .dump = FieldDump::Lines},
+    {.option = "af", .label = "Input file: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+     .ending = "]"},
+}};
+
+const bool kListed = ListArgumentFile("ymodify clientgroup", Args::fields);
 
 Stop CheckOptions(CommandFrame& frame, const _YCLModifyClientGroupArgs& record) {
     OutputFormatter& out = frame.out;
@@ -90,21 +87,13 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
                          int argc) {
     CommandFrame frame("clientgroup", args, mode, out, argvMode, argv, argc);
     _YCLModifyClientGroupArgs record;
-    if (Stop stop = frame.ReadOptions(
-            {"Modifies the clientgroup",
-             {Option::Hubserver(),
-              {"o", record.operation, {"add|delete", "Operation to be performed on the clientgroup"}},
-              {"c", record.clientName, kClientHelp},
-              {"cg", record.clientGroupName, {"clientgroup", "Client Group name"}},
-              ArgumentFileOption(frame, record),
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return *stop;
-    if (Stop stop = ApplySession(frame, record)) return *stop;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Modifies the clientgroup", {"hs", "o", "c", "cg", "af", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    if (Stop stop = CheckOptions(frame, record)) return *stop;
+    if (Stop stop = CheckOptions(frame, record)) return stop.code();
     _YClientGroupControlParams request;
     _YClientInfo newMember;
     if (!CopyField(output, request.clientGroupName, record.clientGroupName, "ClientGroup name") ||
@@ -113,25 +102,25 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
     request.operation = 3;
     request.descriptionLines.assign(record.description.begin(), record.description.end());
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientGroupInfo> groups;
-    if (Stop stop = Listed(output, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return *stop;
+    if (Stop stop = Listed(output, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop.code();
     const int groupIndex = FindNamed(groups, record.clientGroupName, Match::First, Names::ExactFirst);
-    if (groupIndex < 0) return *InvalidName(output, "ClientGroup", record.clientGroupName, kUsageError);
+    if (groupIndex < 0) return InvalidName(output, "ClientGroup", record.clientGroupName, kUsageError).code();
     const _YClientGroupInfo& group = groups.items[groupIndex];
     request.clientGroupId = group.id;
 
     SdkArray<_YClientInfo> clients;
     int clientIndex = -1;
     if (Stop stop = FindClient(output, record.clientName, false, clients, clientIndex, Names::ExactFirst))
-        return *stop;
+        return stop.code();
     const int clientId = clients.items[clientIndex].id;
     newMember.id = clientId;
 
     if (record.operation == "add") {
         for (const _YClientGroupAssoc& member : group.members) {
             if (member.clientId == clientId)
-                return *MembershipRefused(output, "Client <%s> is already part of ClientGroup <%s>", record);
+                return MembershipRefused(output, "Client <%s> is already part of ClientGroup <%s>", record).code();
             request.members.push_back(MemberEntry(clients, member.clientId));
         }
         request.members.push_back(newMember);
@@ -139,12 +128,12 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
         for (const _YClientGroupAssoc& member : group.members)
             if (member.clientId != clientId) request.members.push_back(MemberEntry(clients, member.clientId));
         if (request.members.size() == group.members.size())
-            return *MembershipRefused(output, "Client <%s> is not part of ClientGroup <%s>", record);
+            return MembershipRefused(output, "Client <%s> is not part of ClientGroup <%s>", record).code();
     }
 
-    if (YSDKResult code = YSDKClientGroupControl(&request)) return *SdkFailed(output, code);
+    if (YSDKResult code = YSDKClientGroupControl(&request)) return SdkFailed(output, code).code();
     output.SPrintf("ymodify clientgroup <%s> operation successful.\n", record.operation.c_str());
     g_evDebug.debugLvl(1, "ymodify clientgroup <%s> operation successful.", record.operation.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -59,20 +59,20 @@ int yclModifyGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* 
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input:HSName:[%s] type:[%s],operation:[%s],inputFileName:[%s]",
                        frame.session.host.c_str(), family.c_str(), operation.c_str(), fileName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
 
     OutputFormatter& output = frame.out;
-    if (operation.empty()) return *NotSpecified(output, frame.help, "Operation");
+    if (operation.empty()) return NotSpecified(output, frame.help, "Operation").code();
     if (operation != "append" && operation != "overwrite")
-        return *RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation type");
+        return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation type").code();
     const bool append = operation == "append";
-    if (family.empty()) return *NotSpecified(output, frame.help, "Subclient type");
+    if (family.empty()) return NotSpecified(output, frame.help, "Subclient type").code();
     _YSetOSFilterParameters request;
     request.filterType = FilterTypeOf(family);
-    if (request.filterType == 0) return *RefuseWithUsage(frame, kErrInvalidArgument, "Invalid subclient type");
+    if (request.filterType == 0) return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid subclient type").code();
 
     InputFileParser file;
     if (file.Parse(fileName.c_str()) != 0) {
@@ -90,20 +90,20 @@ int yclModifyGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* 
         if (!FitsField(output, sizeof(_YFilterInfo::pattern), line, "Filter pattern")) return kUsageError;
     request.patterns.assign(lines.begin(), lines.end());
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     if (append) {
         SdkArray<_YGlobalFilterInfo> families;
         if (Stop stop = Listed(output, YSDKGetGlobalFilters(&families.items, &families.count), families))
-            return *stop;
+            return stop.code();
         for (const _YGlobalFilterInfo& stored : families) {
             if (stored.filterType != request.filterType) continue;
             for (const _YFilterInfo& filter : stored.filters) request.patterns.push_back(FieldText(filter.pattern));
         }
     }
     RemoveDuplicates(request.patterns);
-    if (YSDKResult code = YSDKSetGlobalFilters(&request)) return *SdkFailed(output, code);
+    if (YSDKResult code = YSDKSetGlobalFilters(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Updated global filters successfully.\n");
     g_evDebug.debugLvl(1, "Updated global filters successfully.");
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

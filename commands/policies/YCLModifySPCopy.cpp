@@ -90,7 +90,7 @@ int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     // Errors carry the word "sp"; the help and usage name the command itself.
     frame.help.name = "spcopy";
     ModifyCopyArgs a;
-    if (Stop stop = frame.ReadOptions(ModifyCopyOptions(a))) return *stop;
+    if (Stop stop = frame.ReadOptions(ModifyCopyOptions(a))) return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nMedia Agent Name:[%s]\nMedia Library:[%s]\nStorage Policy Name:[%s]\n"
                        "Copy Name:[%s]\nOperation:[%s]\nDrive Pool Name:[%s]\nScratch Pool Name:[%s]\n"
@@ -98,27 +98,27 @@ int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
                        a.path.mediaAgent.c_str(), a.path.library.c_str(), a.policy.c_str(), a.copy.c_str(),
                        a.operation.c_str(), a.path.drivePool.c_str(), a.path.scratchPool.c_str(),
                        a.incremental.c_str(), frame.session.host.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = CheckOptions(frame, a)) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = CheckOptions(frame, a)) return stop.code();
     _YSetStoragePolicyCopyParameters request;
     if (!FillNames(frame.out, a, request)) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = FindPolicyAndCopy(frame.out, a, request)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = FindPolicyAndCopy(frame.out, a, request)) return stop.code();
     // Another operation word is refused only once the policy and copy were found.
-    if (a.operation != kAddDataPath) return *InvalidValue(frame.out, "operation", a.operation, kFailure);
+    if (a.operation != kAddDataPath) return InvalidValue(frame.out, "operation", a.operation, kFailure).code();
     DataPathIds path;
     DataPathIds noSilo = kUnresolvedSiloPath;
-    if (Stop stop = ResolveMediaAgents(frame.out, a.path, nullptr, path, noSilo)) return *stop;
-    if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::First, path)) return *stop;
+    if (Stop stop = ResolveMediaAgents(frame.out, a.path, nullptr, path, noSilo)) return stop.code();
+    if (Stop stop = ResolvePrimaryPools(frame.out, frame.help, a.path, DrivePoolMatch::First, path)) return stop.code();
 
     request.operation = kAddDataPathOperation;
     SetDataPathIds(request, path);
     _YSetStoragePolicyCopyInfo info;
-    if (YSDKResult code = YSDKAddDataPath_XML(&request, &info)) return *SdkFailed(frame.out, code);
+    if (YSDKResult code = YSDKAddDataPath_XML(&request, &info)) return SdkFailed(frame.out, code).code();
     frame.out.SPrintf("Modified storage policy copy successfully.\n");
     g_evDebug.debugLvl(1, "Modified storage policy [%s] and copy [%s] successfully.", a.policy.c_str(),
                        a.copy.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

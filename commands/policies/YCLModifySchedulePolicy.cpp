@@ -122,50 +122,50 @@ int yclModifySchedulePolicy(std::string args, YAPI_OutputMode mode, std::string*
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
-        return *stop;
+        return stop.code();
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nOperation:[%s]\nSchedule Policy Name:[%s]\nClient Name:[%s]\n"
                        "Datapod:[%s]\nInstance Name:[%s]\nBackupSet Name:[%s]\nSubClient Name:[%s]",
                        operation.c_str(), policyName.c_str(), drill.clientName.c_str(), drill.agentTypeName.c_str(),
                        drill.instanceName.c_str(), drill.backupSetName.c_str(), subclientName.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
 
-    if (policyName.empty()) return *NotSpecified(sink, frame.help, "Schedule policy name");
-    if (operation.empty()) return *NotSpecified(sink, frame.help, "Operation");
+    if (policyName.empty()) return NotSpecified(sink, frame.help, "Schedule policy name").code();
+    if (operation.empty()) return NotSpecified(sink, frame.help, "Operation").code();
     if (drill.clientName.empty() && groupName.empty())
-        return *NotSpecified(sink, frame.help, "Client name/Clientgroup Name");
+        return NotSpecified(sink, frame.help, "Client name/Clientgroup Name").code();
     _YSetSchedulePolicyParameters request;
     if (operation == "add")
         request.operation = kAssociate;
     else if (operation == "remove")
         request.operation = kDissociate;
     else
-        return *RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation %s", operation);
+        return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation %s", operation).code();
     // Without -a no agent type is sent and both capability answers stay false.
     drill.agentType = 0;
     if (!drill.agentTypeName.empty())
-        if (Stop stop = CheckAgentType(sink, drill)) return *stop;
-    if (Stop stop = PrepareRequests(sink, drill)) return *stop;
+        if (Stop stop = CheckAgentType(sink, drill)) return stop.code();
+    if (Stop stop = PrepareRequests(sink, drill)) return stop.code();
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolvePolicy(sink, policyName, request)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolvePolicy(sink, policyName, request)) return stop.code();
     // A client group takes the association; the client is then not looked up.
     if (!groupName.empty()) {
-        if (Stop stop = ResolveGroup(sink, groupName, request.clientGroupId)) return *stop;
+        if (Stop stop = ResolveGroup(sink, groupName, request.clientGroupId)) return stop.code();
     } else if (Stop stop = ResolveClientLevels(sink, drill, subclientName, request.subclientId)) {
-        return *stop;
+        return stop.code();
     }
     request.clientId = drill.clientId;
     request.appType = drill.agentType;
     request.instanceId = drill.instanceId;
     request.backupSetId = drill.backupSetId;
-    if (YSDKResult code = YSDKSetSchedulePolicy(&request)) return *SdkFailed(sink, code);
+    if (YSDKResult code = YSDKSetSchedulePolicy(&request)) return SdkFailed(sink, code).code();
 
     const char* done = request.operation == kAssociate
                            ? "Associated the entity with the Schedule policy successfully."
                            : "Dissociated the entity with the Schedule policy successfully.";
     sink.SPrintf("%s\n", done);
     g_evDebug.debugLvl(1, "%s", done);
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

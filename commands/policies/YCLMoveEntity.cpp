@@ -9,12 +9,10 @@
 
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
-#include "services/RecordDump.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -32,25 +30,37 @@ struct YCLMoveEntityArgs {
     std::string destinationClientName;      // -dc, "destinationclient"
     std::string inputFile;                  // -af
 
-    std::string c_str() const {
-        return DumpLine("\nHubserv Name: [", server) + DumpLine("Source Clients:[", DumpList(sourceClients)) +
-               DumpLine("ApplicationType:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
-               DumpLine("BackupSet Name:[", backupSetName) + DumpLine("Subclient Name:[", subclientName) +
-               DumpLine("Dest Client Name:[", destinationClientName) + DumpLine("Input File:[ ", inputFile, "]");
-    }
+    static const RecordFields<YCLMoveEntityArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-int ProcessInputFile(YCLMoveEntityArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // An absent key leaves its field as it was.
-    file.GetValue("server", args.server);
-    file.GetValues("sourceclient", args.sourceClients);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("destinationclient", args.destinationClientName);
-    return 0;
+// A source name is taken whole: a comma does not split it.
+Stop AddSource(CommandFrame& frame, YCLMoveEntityArgs& record) {
+    std::string name;
+    frame.parser->getArgument(name, false);
+    record.sourceClients.push_back(name);
+    return kGoOn;
 }
+
+using Args = YCLMoveEntityArgs;
+const RecordFields<Args> YCLMoveEntityArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+     .kind = FieldKind::Hubserve},
+    {.option = "sc", .key = "sourceclient", .label = "Source Clients:[", .field = &Args::sourceClients,
+     .help = {"sourceclient", "Source client computer name"}, .take = AddSource},
+    {.option = "a", .key = "dataagent", .label = "ApplicationType:[", .field = &Args::appTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
+     .help = {"instance", "Instance name to be moved"}},
+    {.label = "BackupSet Name:[", .field = &Args::backupSetName},
+    {.label = "Subclient Name:[", .field = &Args::subclientName},
+    {.option = "dc", .key = "destinationclient", .label = "Dest Client Name:[", .field = &Args::destinationClientName,
+     .help = {"destinationclient", "Destination client name"}},
+    {.option = "af", .label = "Input File:[ ", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+     .ending = "]"},
+}};
+
+const bool kListed = ListArgumentFile("yoperation move", Args::fields);
 
 Stop Refuse(OutputFormatter& out, int code, const char* message) {
     out.DisplayError(code, "%s", message);
@@ -153,31 +163,16 @@ Stop Move(OutputFormatter& out, const YCLMoveEntityArgs& record, int agentType, 
 int yclMoveEntity(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("move", args, mode, out, argvMode, argv, argc);
     YCLMoveEntityArgs record;
-    // A source name is taken whole: a comma does not split it.
-    const auto addSource = [&frame, &record] {
-        std::string name;
-        frame.parser->getArgument(name, false);
-        record.sourceClients.push_back(name);
-        return kGoOn;
-    };
-    if (Stop stop = frame.ReadOptions(
-            {"Moves an entity from one client to another (currently moving of only oracle instance is supported)",
-             {Option::Hubserver(),
-              {"sc", addSource, {"sourceclient", "Source client computer name"}},
-              {"a", record.appTypeName, kAgentTypeHelp},
-              {"i", record.instanceName, {"instance", "Instance name to be moved"}},
-              {"dc", record.destinationClientName, {"destinationclient", "Destination client name"}},
-              Option::TokenFile(),
-              Option::Token(),
-              ArgumentFileOption(frame, record),
-              Option::Help()}}))
-        return *stop;
-    if (Stop stop = ApplySession(frame, record)) return *stop;
+    const CommandOptions options = RecordOptions(
+        frame, record, "Moves an entity from one client to another (currently moving of only oracle instance is supported)",
+        {"hs", "sc", "a", "i", "dc", "tf", "tk", "af", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
 
     OutputFormatter& output = frame.out;
     int agentType = 0;
     std::unique_ptr<Pod> pod;
-    if (Stop stop = CheckOptions(frame, record, agentType, pod)) return *stop;
+    if (Stop stop = CheckOptions(frame, record, agentType, pod)) return stop.code();
     // The typed names travel in the request beside the ids found for them.
     _YMoveEntityParameters request;
     if (!CopyField(output, request.appName, record.appTypeName, "Datapod") ||
@@ -187,10 +182,10 @@ int yclMoveEntity(std::string args, YAPI_OutputMode mode, std::string* out, bool
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", record.appTypeName.c_str(),
                        pod->SupportsInstances() ? "Yes" : "No", pod->SupportsBackupSets() ? "Yes" : "No");
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = Move(output, record, agentType, request)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = Move(output, record, agentType, request)) return stop.code();
     output.SPrintf("Move operation successful.\n");
     g_evDebug.debugLvl(10, "Move operation successful.");
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -1,123 +1,127 @@
 #include "commands/protection/BackupArgs.h"
 
-#include "kslib/YConvert.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
+#include <cstring>
+
+using LogArgs = _YCLArchiveLogArgs;
+using Args = _YCLBackupArgs;
+
+const RecordFields<LogArgs> _YCLArchiveLogArgs::fields{{
+    {.key = "type", .label = "\nType:[", .field = &LogArgs::type, .about = "archive-log selection name"},
+    {.key = "olderthan", .label = "Older Than:[", .field = &LogArgs::olderThan},
+    {.key = "notolderthan", .label = "Not Older Than:[", .field = &LogArgs::notOlderThan},
+    {.key = "starttime", .label = "Start Time:[", .field = &LogArgs::startTime},
+    {.key = "endtime", .label = "End Time:[", .field = &LogArgs::endTime},
+    {.key = "startlsn", .label = "Start LSN:[", .field = &LogArgs::startLsn},
+    {.key = "endlsn", .label = "End LSN:[", .field = &LogArgs::endLsn},
+    {.key = "startscn", .label = "Start SCN:[", .field = &LogArgs::startScn},
+    {.key = "endscn", .label = "End SCN:[", .field = &LogArgs::endScn},
+    {.key = "dellog", .label = "Del Backup Archive Log Files:[", .field = &LogArgs::deleteLogFiles},
+    {.key = "likeexp", .label = "Like Exp:[", .field = &LogArgs::likeExpression},
+    {.key = "destination", .label = "ArchLog Destination:[", .field = &LogArgs::destinations, .ending = "]"},
+}};
 
 namespace {
 
-// The keys of one archive-log selection: the prefix followed by each suffix.
-struct ArchiveLogKeys {
-    const char* deleteLogFiles;
-    const char* likeExpression;
-};
+// The delete selection's keys spell two suffixes with a capital.
+RecordFields<LogArgs> DeleteSelectionKeys() {
+    RecordFields<LogArgs> fields = LogArgs::fields;
+    for (Field<LogArgs>& row : fields.rows) {
+        if (row.key && std::strcmp(row.key, "dellog") == 0) row.key = "delLog";
+        if (row.key && std::strcmp(row.key, "likeexp") == 0) row.key = "likeExp";
+    }
+    return fields;
+}
 
-void readArchiveLog(InputFileParser& file, const std::string& prefix, const ArchiveLogKeys& keys,
-                    _YCLArchiveLogArgs& log) {
-    file.GetValue(prefix + "type", log.type);
-    file.GetValue(prefix + "olderthan", log.olderThan);
-    file.GetValue(prefix + "notolderthan", log.notOlderThan);
-    file.GetValue(prefix + "starttime", log.startTime);
-    file.GetValue(prefix + "endtime", log.endTime);
-    file.GetValue(prefix + "startlsn", log.startLsn);
-    file.GetValue(prefix + "endlsn", log.endLsn);
-    file.GetValue(prefix + "startscn", log.startScn);
-    file.GetValue(prefix + "endscn", log.endScn);
-    file.GetValue(prefix + keys.deleteLogFiles, log.deleteLogFiles);
-    file.GetValue(prefix + keys.likeExpression, log.likeExpression);
-    file.GetValues(prefix + "destination", log.destinations);
+const RecordFields<LogArgs> kDeleteSelectionKeys = DeleteSelectionKeys();
+
+std::string BackupSelectionDump(const Args& args) { return args.backupArchiveLog.c_str(); }
+std::string DeleteSelectionDump(const Args& args) { return args.deleteArchiveLog.c_str(); }
+
+int ReadArchiveLogs(InputFileParser& file, Args& args, std::string& error) {
+    ReadFields(file, args.backupArchiveLog, error, LogArgs::fields, "bkuparchlog");
+    ReadFields(file, args.deleteArchiveLog, error, kDeleteSelectionKeys, "delarchlog");
+    return 0;
 }
 
 }  // namespace
 
-std::string _YCLArchiveLogArgs::c_str() const {
-    return DumpLine("\nType:[", type) + DumpLine("Older Than:[", olderThan) +
-           DumpLine("Not Older Than:[", notOlderThan) + DumpLine("Start Time:[", startTime) +
-           DumpLine("End Time:[", endTime) + DumpLine("Start LSN:[", startLsn) + DumpLine("End LSN:[", endLsn) +
-           DumpLine("Start SCN:[", startScn) + DumpLine("End SCN:[", endScn) +
-           DumpLine("Del Backup Archive Log Files:[", deleteLogFiles) + DumpLine("Like Exp:[", likeExpression) +
-           DumpLine("ArchLog Destination:[", DumpList(destinations), "]");
-}
+// The connect string may carry a database password, so the dump masks it.
+const RecordFields<Args> _YCLBackupArgs::fields{
+    {
+        {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+        {.option = "scid", .key = "subclientid", .label = "App ID:[", .field = &Args::appId,
+         .help = Optional({"subclientId", "SubClient Id"})},
+        {.option = "c", .key = "client", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Application Type:[", .field = &Args::appTypeName,
+         .help = kAgentTypeHelp},
+        {.option = "i", .key = "instance", .label = "Instance NAme:[", .field = &Args::instanceName,
+         .help = kInstanceHelp},
+        {.option = "b", .key = "backupset", .label = "BackupSet Name:[", .field = &Args::backupSetName,
+         .help = kBackupSetHelp},
+        {.option = "s", .key = "subclient", .label = "SubClient Name:[", .field = &Args::subclientName,
+         .help = {"subclient", "Name of the Subclient to be backed up"}},
+        {.option = "t", .key = "backuptype", .label = "Backup Type:[", .field = &Args::backupType,
+         .help = {"Y_FULL|Y_INC|Y_DIFF|Y_SYNTH", "Type of backup"}},
+        {.option = "af", .label = "Input File :[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        {.key = "options", .label = "Options:[", .field = &Args::options, .about = "backup option names"},
+        {.key = "priority", .label = "Task Priority:[", .field = &Args::taskPriority},
+        {.key = "exportlocation", .label = "Export Location:[", .field = &Args::exportLocation},
+        {.key = "transitlocation", .label = "Transit Location:[", .field = &Args::transitLocation},
+        {.key = "usevms", .label = "Use VMS:[", .field = &Args::useVms},
+        {.key = "mediastatus", .label = "Media Status:[", .field = &Args::mediaStatus},
+        {.key = "inclevel", .label = "Increment Level:[", .field = &Args::incrementLevel},
+        {.key = "cumulative", .label = "Cumulative:[", .field = &Args::cumulative},
+        {.key = "yrexechostid", .label = "YR Exec Host ID:[", .field = &Args::yrExecHostId},
+        {.key = "alert", .label = "Alert Name:[", .field = &Args::alertName},
+        {.key = "alertid", .label = "Alert Id:[", .field = &Args::alertId},
+        {.key = "description", .label = "Backup Description:[", .field = &Args::backupDescription},
+        {.key = "transportablesnap", .label = "Transportable Snap:[", .field = &Args::transportableSnap},
+        {.key = "srctodest", .label = "Source to Destination:", .field = &Args::sourceToDestination},
+        {.key = "entitynames", .label = "Entity Names:[", .field = &Args::entityNames},
+        {.key = "ondemandinputfile", .label = "On Demand input Fie:[", .field = &Args::onDemandInputFile},
+        {.key = "vssimportmap", .label = "VSS Import Map:[", .field = &Args::vssImportMap},
+        {.key = "vssimportexechostname", .label = "VSS Import Exec Host Name:[", .field = &Args::vssImportExecHostName},
+        {.key = "retrytime", .label = "Retry Hours:[", .field = &Args::retryHours},
+        {.key = "retryno", .label = "Retry No:[", .field = &Args::retryNo},
+        {.key = "connectstring", .label = "Connect String:[", .field = &Args::connectString,
+         .dump = FieldDump::Masked, .about = "the database connect string"},
+        {.key = "instancescripts", .label = "Instance scripts:[", .field = &Args::instanceScripts,
+         .about = "<instance>,<script> entries"},
+        {.key = "sp", .label = "Storage Policy:[", .field = &Args::storagePolicy},
+        {.key = "datatype", .label = "Data Type:[", .field = &Args::dataType, .about = "DATA or LOG"},
+        {.key = "streamcount", .label = "Stream Count:[", .field = &Args::streamCount},
+        {.option = "yrjob", .key = "yrjob", .label = "YR Job Id:[", .field = &Args::yrJobId},
+        {.key = "rmanlogfile", .label = "rman Log File: [", .field = &Args::rmanLogFile},
+        {.key = "mediaagent", .field = &Args::mediaAgents, .about = "media agent names"},
+        {.key = "library", .field = &Args::libraries, .about = "library names"},
+        {.key = "drivepool", .field = &Args::drivePools, .about = "drive pool names"},
+        {.key = "scratchpool", .field = &Args::scratchPools, .about = "scratch pool names"},
+        {.label = "Backup Archive Log Options:", .field = {}, .ending = "", .show = BackupSelectionDump},
+        {.label = "\nDelete Archive Log Options:", .field = {}, .ending = "", .show = DeleteSelectionDump},
+        {.key = "rmandiskratio", .field = &Args::rmanDiskRatio, .about = "RMAN disk ratio"},
+        {.key = "maxcorruptions", .field = &Args::maxCorruptions, .about = "the most corruptions allowed"},
+        {.key = "jobdescription", .label = "\nJob Description:[", .field = &Args::jobDescription,
+         .dump = FieldDump::Lines},
+        {.option = "inic", .label = "ConvertIni:[", .field = &Args::convertIni, .kind = FieldKind::Flag},
+    },
+    ReadArchiveLogs,
+};
 
-std::string _YCLBackupArgs::c_str() const {
-    std::string descriptionLines;
-    for (const std::string& text : jobDescription) descriptionLines += text + "\n";
-    // The connect string may carry a database password, so it is never shown.
-    return DumpLine("\nHS Name:[", hsName) + DumpLine("App ID:[", appId) + DumpLine("Client Name:[", clientName) +
-           DumpLine("Application Type:[", appTypeName) + DumpLine("Instance NAme:[", instanceName) +
-           DumpLine("BackupSet Name:[", backupSetName) + DumpLine("SubClient Name:[", subclientName) +
-           DumpLine("Backup Type:[", backupType) + DumpLine("Input File :[", inputFile) +
-           DumpLine("Options:[", yConvertStr2ywstr(DumpList(options))) + DumpLine("Task Priority:[", taskPriority) +
-           DumpLine("Export Location:[", exportLocation) + DumpLine("Transit Location:[", transitLocation) +
-           DumpLine("Use VMS:[", useVms) + DumpLine("Media Status:[", yConvertStr2ywstr(DumpList(mediaStatus))) +
-           DumpLine("Increment Level:[", incrementLevel) + DumpLine("Cumulative:[", cumulative) +
-           DumpLine("YR Exec Host ID:[", yrExecHostId) + DumpLine("Alert Name:[", alertName) +
-           DumpLine("Alert Id:[", alertId) + DumpLine("Backup Description:[", backupDescription) +
-           DumpLine("Transportable Snap:[", transportableSnap) +
-           DumpLine("Source to Destination:", yConvertStr2ywstr(sourceToDestination)) +
-           DumpLine("Entity Names:[", yConvertStr2ywstr(entityNames)) +
-           DumpLine("On Demand input Fie:[", onDemandInputFile) +
-           DumpLine("VSS Import Map:[", yConvertStr2ywstr(vssImportMap)) +
-           DumpLine("VSS Import Exec Host Name:[", yConvertStr2ywstr(vssImportExecHostName)) +
-           DumpLine("Retry Hours:[", retryHours) + DumpLine("Retry No:[", retryNo) +
-           DumpLine("Connect String:[", kMaskedValue) +
-           DumpLine("Instance scripts:[", yConvertStr2ywstr(DumpList(instanceScripts))) +
-           DumpLine("Storage Policy:[", storagePolicy) + DumpLine("Data Type:[", yConvertStr2ywstr(dataType)) +
-           DumpLine("Stream Count:[", streamCount) + DumpLine("YR Job Id:[", yrJobId) +
-           DumpLine("rman Log File: [", rmanLogFile) + "Backup Archive Log Options:" +
-           yConvertStr2ywstr(backupArchiveLog.c_str()) + "\nDelete Archive Log Options:" +
-           yConvertStr2ywstr(deleteArchiveLog.c_str()) + DumpLine("\nJob Description:[", descriptionLines) +
-           DumpLine("ConvertIni:[", convertIni);
-}
+namespace {
+
+const bool kListed = ListArgumentFile("yoperation backup", Args::fields) &&
+                     ListArgumentFile("yoperation backup", LogArgs::fields,
+                                      "The archive logs an Oracle backup backs up:", "bkuparchlog") &&
+                     ListArgumentFile("yoperation backup", kDeleteSelectionKeys,
+                                      "The backed-up archive logs an Oracle backup deletes:", "delarchlog");
+
+}  // namespace
+
+std::string _YCLArchiveLogArgs::c_str() const { return DumpFields(*this); }
+
+std::string _YCLBackupArgs::c_str() const { return DumpFields(*this); }
 
 int ProcessInputFile(_YCLBackupArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    // A key that is absent or has no value leaves its field alone, so the
-    // answers of the single reads are not needed.
-    file.GetValue("server", args.hsName);
-    file.GetValue("subclientid", args.appId);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("subclient", args.subclientName);
-    file.GetValue("backuptype", args.backupType);
-    file.GetValues("options", args.options);
-    file.GetValue("priority", args.taskPriority);
-    file.GetValue("exportlocation", args.exportLocation);
-    file.GetValue("transitlocation", args.transitLocation);
-    file.GetValue("usevms", args.useVms);
-    file.GetValues("mediastatus", args.mediaStatus);
-    file.GetValue("inclevel", args.incrementLevel);
-    file.GetValue("cumulative", args.cumulative);
-    file.GetValue("yrexechostid", args.yrExecHostId);
-    file.GetValue("description", args.backupDescription);
-    file.GetValue("transportablesnap", args.transportableSnap);
-    file.GetValue("srctodest", args.sourceToDestination);
-    file.GetValue("entitynames", args.entityNames);
-    file.GetValue("ondemandinputfile", args.onDemandInputFile);
-    file.GetValue("vssimportmap", args.vssImportMap);
-    file.GetValue("vssimportexechostname", args.vssImportExecHostName);
-    file.GetValue("alert", args.alertName);
-    file.GetValue("alertid", args.alertId);
-    file.GetValue("retryno", args.retryNo);
-    file.GetValue("retrytime", args.retryHours);
-    file.GetValue("connectstring", args.connectString);
-    file.GetValues("instancescripts", args.instanceScripts);
-    file.GetValue("sp", args.storagePolicy);
-    file.GetValue("datatype", args.dataType);
-    file.GetValue("streamcount", args.streamCount);
-    file.GetValue("yrjob", args.yrJobId);
-    file.GetValue("rmanlogfile", args.rmanLogFile);
-    file.GetValues("mediaagent", args.mediaAgents);
-    file.GetValues("library", args.libraries);
-    file.GetValues("drivepool", args.drivePools);
-    file.GetValues("scratchpool", args.scratchPools);
-    readArchiveLog(file, "bkuparchlog", {"dellog", "likeexp"}, args.backupArchiveLog);
-    readArchiveLog(file, "delarchlog", {"delLog", "likeExp"}, args.deleteArchiveLog);
-    file.GetValue("rmandiskratio", args.rmanDiskRatio);
-    file.GetValue("maxcorruptions", args.maxCorruptions);
-    file.GetValues("jobdescription", args.jobDescription);
-    return 0;
+    std::string error;
+    return ReadArgumentFile(args, error);
 }

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 
+#include "services/RecordFields.h"
 #include "ycommand/Export.h"
 
 // One archive-log selection of an Oracle backup: the logs to back up, or the
@@ -24,6 +25,8 @@ struct _YCLArchiveLogArgs {
     std::string likeExpression;
     std::list<std::string> destinations;
 
+    // The rows' keys follow the prefix of the selection: "bkuparchlog" or "delarchlog".
+    static const RecordFields<_YCLArchiveLogArgs> fields;
     std::string c_str() const;
 };
 
@@ -75,6 +78,7 @@ struct _YCLBackupArgs {
     std::list<std::string> jobDescription;
     int convertIni = 0;  // -inic
 
+    static const RecordFields<_YCLBackupArgs> fields;
     std::string c_str() const;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The argument records of the disaster-recovery backup, the auxiliary copy,
 // data aging and snapshot commands: every value given with options or read
-// from an argument file (-af), with its defaults; the readers that fill them
-// from the file, and the dumps the debug log shows.
+// from an argument file (-af), with its defaults. Each record's rows (its
+// `fields`, beside its command) give its options, keys and dump.
 //
 // Each reader answers 0, or the parser's code when the file cannot be read
 // (0x30a); a key that is absent or has no value leaves its field as it was.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sdk/ProtectionRecords.h"
+#include "services/RecordFields.h"
 #include "ycommand/Export.h"
 
 struct _YERBackupArgs {
@@ -23,6 +24,7 @@ struct _YERBackupArgs {
     std::string inputFile;   // -af
     std::list<std::string> jobDescription;  // "jobdescription"
 
+    static const RecordFields<_YERBackupArgs> fields;
     YCMD_API std::string c_str() const;
 };
 YCMD_API int ProcessInputFile(_YERBackupArgs& args);
@@ -49,6 +51,7 @@ struct _YCLAuxcopyArgs {
     std::list<std::string> options;         // "options": aux copy option names
     std::list<std::string> jobDescription;  // "jobdescription"
 
+    static const RecordFields<_YCLAuxcopyArgs> fields;
     YCMD_API std::string c_str() const;
 };
 YCMD_API int ProcessInputFile(_YCLAuxcopyArgs& args);
@@ -68,6 +71,7 @@ struct _YAgeDataArgs {
     std::list<std::string> jobDescription;  // "jobdescription"
     std::string hsName;               // -hs, "server"
 
+    static const RecordFields<_YAgeDataArgs> fields;
     YCMD_API std::string c_str() const;
 };
 YCMD_API int ProcessInputFile(_YAgeDataArgs& args);

@@ -11,42 +11,46 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "kslib/Console.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/JobOutput.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-std::string _YAgeDataArgs::c_str() const {
-    std::string descriptionLines;
-    for (const std::string& line : jobDescription) descriptionLines += line + "\n";
-    return DumpLine("HS Name:[", hsName) + DumpLine("Retry Hours: [", retryHours) + DumpLine("Retry No: [", retryNo) +
-           DumpLine("Alert Name: [ ", alertName) + DumpLine("Alert Id: [ ", alertId) +
-           DumpLine("Job Id:[", DumpList(jobIds)) + DumpLine("Store Id:[", DumpList(storeIds)) +
-           DumpLine("Storage Policy: [", storagePolicy) + DumpLine("Storage Policy Copy: [", copyName) +
-           DumpLine("File Type:[", fileType) + DumpLine("Server:[", hubcellName) +
-           DumpLine("Input File: [", inputFile) + DumpLine("Job Description:[", descriptionLines, "]");
-}
+// The help entry of -hs on every help page of the command.
+constexpr OptionHelp kAgeHubserverHelp{"hubserver", "Hubcell alias Name", Shown::Optional};
+
+using AgeArgs = _YAgeDataArgs;
+const RecordFields<AgeArgs> _YAgeDataArgs::fields{{
+    {.option = "hs", .key = "server", .label = "HS Name:[", .field = &AgeArgs::hsName, .kind = FieldKind::Hubserve,
+     .help = kAgeHubserverHelp},
+    {.key = "retrytime", .label = "Retry Hours: [", .field = &AgeArgs::retryHours},
+    {.key = "retryno", .label = "Retry No: [", .field = &AgeArgs::retryNo},
+    {.key = "alert", .label = "Alert Name: [ ", .field = &AgeArgs::alertName},
+    {.key = "alertid", .label = "Alert Id: [ ", .field = &AgeArgs::alertId},
+    {.key = "jobid", .label = "Job Id:[", .field = &AgeArgs::jobIds, .about = "job ids; the -j value follows them"},
+    {.key = "storeid", .label = "Store Id:[", .field = &AgeArgs::storeIds,
+     .about = "deduplication store ids; the -sid value follows them"},
+    {.option = "sp", .key = "sp", .label = "Storage Policy: [", .field = &AgeArgs::storagePolicy,
+     .help = {"storagepolicy", "Storage policy Name"}},
+    {.option = "spc", .key = "spcopy", .label = "Storage Policy Copy: [", .field = &AgeArgs::copyName,
+     .help = {"copy", "Copy Name"}},
+    {.option = "ft", .key = "filetype", .label = "File Type:[", .field = &AgeArgs::fileType,
+     .help = {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}},
+    {.key = "hubcellName", .label = "Server:[", .field = &AgeArgs::hubcellName,
+     .about = "the Hubcell name the pruning requests carry"},
+    {.option = "af", .label = "Input File: [", .field = &AgeArgs::inputFile, .kind = FieldKind::ArgumentFile},
+    {.key = "jobdescription", .label = "Job Description:[", .field = &AgeArgs::jobDescription,
+     .dump = FieldDump::Lines, .ending = "]"},
+}};
+
+const bool kListed = ListArgumentFile("yoperation agedata", _YAgeDataArgs::fields);
+
+std::string _YAgeDataArgs::c_str() const { return DumpFields(*this); }
 
 int ProcessInputFile(_YAgeDataArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    file.GetValue("retryno", args.retryNo);
-    file.GetValue("retrytime", args.retryHours);
-    file.GetValue("alert", args.alertName);
-    file.GetValue("alertid", args.alertId);
-    file.GetValues("storeid", args.storeIds);
-    file.GetValues("jobid", args.jobIds);
-    file.GetValue("sp", args.storagePolicy);
-    file.GetValue("spcopy", args.copyName);
-    file.GetValue("filetype", args.fileType);
-    file.GetValue("server", args.hsName);
-    file.GetValue("hubcellName", args.hubcellName);
-    file.GetValues("jobdescription", args.jobDescription);
-    return 0;
+    std::string error;
+    return ReadArgumentFile(args, error);
 }
 
 namespace {
@@ -68,15 +72,12 @@ constexpr FileTypeWord kFileTypes[] = {{"Y_LOG", 4}, {"Y_DATA", 1}, {"Y_DATA_LOG
 
 enum class Road { Aging, ByJobId, ByJobIdOnAllCopies, ByStoreId };
 
-// The help records of the roads.
-constexpr OptionHelp kAgeHubserverHelp{"hubserver", "Hubcell alias Name", Shown::Optional};
-constexpr OptionHelp kArgsFileHelp{"argsfile", "Reads arguments from a file", Shown::Optional};
 
 YCMDHelp GeneralHelp() {
     return MakeHelp("agedata", {"Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",
                                 {Option::ShownOnly("delbyjobid", Optional({nullptr, "flag to delete jobs by job id."})),
                                  Option::ShownOnly("delbystoreid", Optional({nullptr, "flag to delete jobs by store id."})),
-                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgumentFileHelp),
                                  Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
                                  Option::ShownOnly("h", kHelpHelp)}});
 }
@@ -91,7 +92,7 @@ YCMDHelp ByJobIdHelp() {
                                  Option::ShownOnly("sp", {"storagepolicy", "Storage policy Name"}),
                                  Option::ShownOnly("spc", {"copy", "Copy Name"}),
                                  Option::ShownOnly("ft", {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}),
-                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgumentFileHelp),
                                  Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
                                  Option::ShownOnly("h", kHelpHelp)},
                                 10});
@@ -105,7 +106,7 @@ YCMDHelp ByJobIdOnAllCopiesHelp() {
                                  Option::ShownOnly("j", {"jobid", "Job Id"}),
                                  Option::ShownOnly("sp", Optional({"storagepolicy", "Storage policy Name"})),
                                  Option::ShownOnly("ft", {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}),
-                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgumentFileHelp),
                                  Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
                                  Option::ShownOnly("h", kHelpHelp)}});
 }
@@ -114,7 +115,7 @@ YCMDHelp ByStoreIdHelp() {
     return MakeHelp("agedata", {"Starts Data Aging operation, Prune Jobs by SIDB storeid.",
                                 {Option::ShownOnly("delbystoreid", {nullptr, "flag to delete jobs by store id"}),
                                  Option::ShownOnly("sid", {"storeid", "SIDB Store Id"}),
-                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgsFileHelp),
+                                 Option::ShownOnly("hs", kAgeHubserverHelp), Option::ShownOnly("af", kArgumentFileHelp),
                                  Option::ShownOnly("tf", kTokenFileHelp), Option::ShownOnly("tk", kTokenHelp),
                                  Option::ShownOnly("h", kHelpHelp)}});
 }
@@ -270,11 +271,11 @@ int Prune(AgeDataCall& call) {
     if (call.byStoreId) {
         result = YSDKPruneDataByStoreId(&call.byStoreIdRequest, &outcome);
     } else {
-        if (Stop stop = ResolvePolicyAndCopy(call)) return *stop;
+        if (Stop stop = ResolvePolicyAndCopy(call)) return stop.code();
         result = YSDKPruneDataByJobId(&call.byJobIdRequest, &outcome);
     }
-    if (result != 0) return *SdkFailed(call.out, result);
-    if (Stop stop = call.frame.Close()) return *stop;
+    if (result != 0) return SdkFailed(call.out, result).code();
+    if (Stop stop = call.frame.Close()) return stop.code();
     if (outcome.empty())
         call.out.SPrintf("Pruning of jobs successful.\n");
     else
@@ -285,13 +286,13 @@ int Prune(AgeDataCall& call) {
 int StartAging(AgeDataCall& call) {
     const _YAgeDataArgs& record = call.record;
     _YAgeDataParameters request;
-    if (Stop stop = ResolveAlert(call.out, record.alertId, record.alertName, request.alertId)) return *stop;
+    if (Stop stop = ResolveAlert(call.out, record.alertId, record.alertName, request.alertId)) return stop.code();
     request.retryHours = record.retryHours;
     request.retryCount = record.retryNo;
     request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
     _YAgeDataInfo info;
-    if (YSDKResult result = YSDKAgeData(&request, &info)) return *SdkFailed(call.out, result);
-    if (Stop stop = call.frame.Close()) return *stop;
+    if (YSDKResult result = YSDKAgeData(&request, &info)) return SdkFailed(call.out, result).code();
+    if (Stop stop = call.frame.Close()) return stop.code();
     return PrintJobId(call.out, info.jobId);
 }
 
@@ -322,20 +323,14 @@ CommandOptions AgeDataOptionTable(AgeDataCall& call) {
             YHelp(chosen, call.out.mode(), call.out.output());
         return StopWith(kSuccess);
     };
-    return {"Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",
-            {{"delbyjobid", flag(call.byJobId), Optional({nullptr, "flag to delete jobs by job id."})},
-             {"delbystoreid", flag(call.byStoreId), Optional({nullptr, "flag to delete jobs by store id."})},
-             Option::Hubserver(kAgeHubserverHelp),
-             ArgumentFileOption(frame, record, kArgsFileHelp),
-             Option::TokenFile(),
-             Option::Token(),
-             {"h", help, kHelpHelp},
-             {"delJobsOnAllCopies", flag(call.onAllCopies), kHidden},
-             {"j", held(call.jobIdOption), kHidden},
-             {"sid", held(call.storeIdOption), kHidden},
-             {"sp", record.storagePolicy, kHidden},
-             {"spc", record.copyName, kHidden},
-             {"ft", record.fileType, kHidden}}};
+    return RecordOptions(frame, record, "Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",
+                         {"delbyjobid", "delbystoreid", "hs", "af", "tf", "tk", "h"},
+                         {{"delbyjobid", flag(call.byJobId), Optional({nullptr, "flag to delete jobs by job id."})},
+                          {"delbystoreid", flag(call.byStoreId), Optional({nullptr, "flag to delete jobs by store id."})},
+                          {"h", help, kHelpHelp},
+                          {"delJobsOnAllCopies", flag(call.onAllCopies), kHidden},
+                          {"j", held(call.jobIdOption), kHidden},
+                          {"sid", held(call.storeIdOption), kHidden}});
 }
 
 }  // namespace
@@ -343,9 +338,8 @@ CommandOptions AgeDataOptionTable(AgeDataCall& call) {
 int yclAgeData(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("agedata", args, mode, out, argvMode, argv, argc);
     AgeDataCall call(frame);
-    if (Stop stop = frame.ReadOptions(AgeDataOptionTable(call))) return *stop;
-    call.record.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.record.c_str().c_str());
+    if (Stop stop = frame.ReadOptions(AgeDataOptionTable(call))) return stop.code();
+    AfterOptions(frame, call.record);
 
     frame.help = call.RoadHelp();
     // A host that does not fit is refused before the confirmation is asked.
@@ -353,10 +347,10 @@ int yclAgeData(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
         return kUsageError;
     // -delbystoreid is checked first, so that it refuses -delbyjobid beside it.
     if (call.byStoreId) {
-        if (Stop stop = CheckByStoreId(call)) return *stop;
+        if (Stop stop = CheckByStoreId(call)) return stop.code();
     } else if (call.byJobId) {
-        if (Stop stop = CheckByJobId(call)) return *stop;
+        if (Stop stop = CheckByJobId(call)) return stop.code();
     }
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     return call.byStoreId || call.byJobId ? Prune(call) : StartAging(call);
 }

@@ -6,58 +6,48 @@
 #include <cstring>
 
 #include "commands/protection/JobStarterArgs.h"
-#include "kslib/YConvert.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/JobOutput.h"
 #include "services/Messages.h"
 #include "services/OptionTables.h"
-#include "services/RecordDump.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-std::string _YCLAuxcopyArgs::c_str() const {
-    std::string descriptionLines;
-    for (const std::string& line : jobDescription) descriptionLines += line + "\n";
-    return "\n" + DumpLine("HS Name:[", hsName) + DumpLine("Storage Policy Name:[", storagePolicy) +
-           DumpLine("Copy Name: [", copyName) + DumpLine("Input File: [", inputFile) +
-           DumpLine("Priority: [", priority) + DumpLine("Export Location: [", exportLocation) +
-           DumpLine("Trans Location: [", transitLocation) + DumpLine("VMS use: [", useVms) +
-           DumpLine("Media Status: [", yConvertStr2ywstr(DumpList(mediaStatus))) +
-           DumpLine("Stream Count: [", streamCount) + DumpLine("Start New Media: [", startNewMedia) +
-           DumpLine("Alert name: [", alertName) + DumpLine("Alert id: [", alertId) +
-           DumpLine("Start Suspended: [", startSuspended) + DumpLine("Mark Media Full: [", markMediaFull) +
-           DumpLine("Retry hours: [", retryHours) + DumpLine("Retry No: [", retryNo) +
-           DumpLine("Select Recent Full: [", selectRecentFull) +
-           DumpLine("Options:[", yConvertStr2ywstr(DumpList(options))) +
-           DumpLine("Job Description:[", descriptionLines, "]");
-}
+using AuxArgs = _YCLAuxcopyArgs;
+const RecordFields<AuxArgs> _YCLAuxcopyArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &AuxArgs::hsName, .kind = FieldKind::Hubserve},
+    {.option = "sp", .key = "sp", .label = "Storage Policy Name:[", .field = &AuxArgs::storagePolicy,
+     .help = {"storagepolicy", "Storage policy name"}},
+    {.option = "spc", .key = "spcopy", .label = "Copy Name: [", .field = &AuxArgs::copyName,
+     .help = Optional({"copy", "Secondary copy name"})},
+    {.option = "af", .label = "Input File: [", .field = &AuxArgs::inputFile, .kind = FieldKind::ArgumentFile},
+    {.key = "priority", .label = "Priority: [", .field = &AuxArgs::priority},
+    {.key = "exportlocation", .label = "Export Location: [", .field = &AuxArgs::exportLocation},
+    {.key = "transitlocation", .label = "Trans Location: [", .field = &AuxArgs::transitLocation},
+    {.key = "usevms", .label = "VMS use: [", .field = &AuxArgs::useVms},
+    {.key = "mediastatus", .label = "Media Status: [", .field = &AuxArgs::mediaStatus},
+    {.key = "streamcount", .label = "Stream Count: [", .field = &AuxArgs::streamCount},
+    {.key = "startnewmedia", .label = "Start New Media: [", .field = &AuxArgs::startNewMedia},
+    {.key = "alert", .label = "Alert name: [", .field = &AuxArgs::alertName},
+    {.key = "alertid", .label = "Alert id: [", .field = &AuxArgs::alertId},
+    {.key = "startsuspended", .label = "Start Suspended: [", .field = &AuxArgs::startSuspended},
+    {.key = "markmediafull", .label = "Mark Media Full: [", .field = &AuxArgs::markMediaFull},
+    {.key = "retrytime", .label = "Retry hours: [", .field = &AuxArgs::retryHours},
+    {.key = "retryno", .label = "Retry No: [", .field = &AuxArgs::retryNo},
+    {.key = "selrecentfull", .label = "Select Recent Full: [", .field = &AuxArgs::selectRecentFull},
+    {.key = "options", .label = "Options:[", .field = &AuxArgs::options, .about = "auxiliary copy option names"},
+    {.key = "jobdescription", .label = "Job Description:[", .field = &AuxArgs::jobDescription,
+     .dump = FieldDump::Lines, .ending = "]"},
+}};
+
+const bool kListed = ListArgumentFile("yoperation auxcopy", _YCLAuxcopyArgs::fields);
+
+std::string _YCLAuxcopyArgs::c_str() const { return DumpFields(*this); }
 
 int ProcessInputFile(_YCLAuxcopyArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    file.GetValue("server", args.hsName);
-    file.GetValue("sp", args.storagePolicy);
-    file.GetValue("spcopy", args.copyName);
-    file.GetValue("priority", args.priority);
-    file.GetValue("exportlocation", args.exportLocation);
-    file.GetValue("transitlocation", args.transitLocation);
-    file.GetValue("usevms", args.useVms);
-    file.GetValues("mediastatus", args.mediaStatus);
-    file.GetValue("streamcount", args.streamCount);
-    file.GetValue("startnewmedia", args.startNewMedia);
-    file.GetValue("alert", args.alertName);
-    file.GetValue("alertid", args.alertId);
-    file.GetValue("startsuspended", args.startSuspended);
-    file.GetValue("markmediafull", args.markMediaFull);
-    file.GetValue("retryno", args.retryNo);
-    file.GetValue("retrytime", args.retryHours);
-    file.GetValue("selrecentfull", args.selectRecentFull);
-    file.GetValues("options", args.options);
-    file.GetValues("jobdescription", args.jobDescription);
-    return 0;
+    std::string error;
+    return ReadArgumentFile(args, error);
 }
 
 namespace {
@@ -119,36 +109,29 @@ Stop ResolveNames(OutputFormatter& out, const _YCLAuxcopyArgs& record, _YAuxCopy
 int yclAuxCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("auxcopy", args, mode, out, argvMode, argv, argc);
     _YCLAuxcopyArgs record;
-    if (Stop stop = frame.ReadOptions(
-            {"Performs an immediate auxiliary copy operation on the selected storage policy",
-             {Option::Hubserver(),
-              {"sp", record.storagePolicy, {"storagepolicy", "Storage policy name"}},
-              {"spc", record.copyName, Optional({"copy", "Secondary copy name"})},
-              ArgumentFileOption(frame, record),
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return *stop;
-    record.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
+    const CommandOptions options =
+        RecordOptions(frame, record, "Performs an immediate auxiliary copy operation on the selected storage policy",
+                      {"hs", "sp", "spc", "af", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    AfterOptions(frame, record);
 
     OutputFormatter& output = frame.out;
-    if (record.storagePolicy.empty()) return *NotSpecified(output, frame.help, "Storage Policy name");
-    if (Stop stop = frame.ApplySession()) return *stop;
+    if (record.storagePolicy.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
     _YAuxCopyParameters request;
     const std::string unknownStatus = GetMediaStatusValues(record.mediaStatus, request.mediaStatus);
-    if (!unknownStatus.empty()) return *InvalidValue(output, "Media Status", unknownStatus);
+    if (!unknownStatus.empty()) return InvalidValue(output, "Media Status", unknownStatus).code();
     if (record.priority < 0 || record.priority > kHighestPriority) {
         output.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
         return kUsageError;
     }
-    if (Stop stop = SetCopyOptions(output, record.options, request.options)) return *stop;
+    if (Stop stop = SetCopyOptions(output, record.options, request.options)) return stop.code();
     if (!CopyField(output, request.storagePolicyName, record.storagePolicy, "Storage Policy name") ||
         !CopyField(output, request.copyName, record.copyName, "Secondary copy name"))
         return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolveNames(output, record, request)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolveNames(output, record, request)) return stop.code();
     request.priority = record.priority;
     request.useVms = record.useVms;
     request.streams = record.streamCount;
@@ -160,7 +143,7 @@ int yclAuxCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
     request.selectMostRecentFull = record.selectRecentFull;
     request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
     int64_t jobId = 0;
-    if (YSDKResult result = YSDKAuxCopy(&request, &jobId)) return *SdkFailed(output, result);
-    if (Stop stop = frame.Close()) return *stop;
+    if (YSDKResult result = YSDKAuxCopy(&request, &jobId)) return SdkFailed(output, result).code();
+    if (Stop stop = frame.Close()) return stop.code();
     return PrintJobId(output, jobId);
 }

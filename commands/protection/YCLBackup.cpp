@@ -12,7 +12,6 @@
 #include "commands/protection/BackupOptions.h"
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
-#include "services/ArgumentFile.h"
 #include "services/CommandFrame.h"
 #include "services/JobOutput.h"
 #include "services/Lookups.h"
@@ -471,29 +470,29 @@ int RunBackup(BackupCall& call) {
     drill.backupSetName = args.backupSetName;
     call.nameRoad = args.appId.empty();
 
-    if (Stop stop = CheckFieldSizes(call)) return *stop;
-    if (Stop stop = call.nameRoad ? RequireNames(call) : ResolveApplicationId(call)) return *stop;
-    if (Stop stop = AskCapabilities(out, drill)) return *stop;
+    if (Stop stop = CheckFieldSizes(call)) return stop.code();
+    if (Stop stop = call.nameRoad ? RequireNames(call) : ResolveApplicationId(call)) return stop.code();
+    if (Stop stop = AskCapabilities(out, drill)) return stop.code();
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", args.appTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
-    if (Stop stop = CheckLevelAndOptions(call)) return *stop;
+    if (Stop stop = CheckLevelAndOptions(call)) return stop.code();
     const bool oracle = IsOracleType(drill.agentType);
     if (oracle && !args.instanceScripts.empty())
-        if (Stop stop = CheckInstanceScriptOptions(call)) return *stop;
+        if (Stop stop = CheckInstanceScriptOptions(call)) return stop.code();
     if (oracle)
-        if (Stop stop = FillArchiveLogs(call)) return *stop;
+        if (Stop stop = FillArchiveLogs(call)) return stop.code();
 
     if (call.nameRoad && !call.sdk.Open(call.connection)) return kFailure;
     if (!call.nameRoad)
-        if (Stop stop = ReadInstanceFlags(call)) return *stop;
-    if (Stop stop = FillRequest(call)) return *stop;
+        if (Stop stop = ReadInstanceFlags(call)) return stop.code();
+    if (Stop stop = FillRequest(call)) return stop.code();
     if (call.nameRoad)
-        if (Stop stop = ResolveNames(call)) return *stop;
-    if (Stop stop = ResolveResources(call)) return *stop;
+        if (Stop stop = ResolveNames(call)) return stop.code();
+    if (Stop stop = ResolveResources(call)) return stop.code();
     AddResolvedIds(call);
 
     YBackupInfo info;
-    if (YSDKResult result = YSDKBackup(&call.request, &info)) return *SdkFailed(out, result);
+    if (YSDKResult result = YSDKBackup(&call.request, &info)) return SdkFailed(out, result).code();
     if (args.convertIni && !args.inputFile.empty()) {
         const std::string requestFile = args.inputFile + kXmlSuffix;
         if (int failure = writeToFile(requestFile, info.xml, 0600)) {
@@ -511,39 +510,16 @@ int RunBackup(BackupCall& call) {
     return kSuccess;
 }
 
-// The options of the command, in the order its help shows them. -hs is read
-// into the session's host; an argument file read at -af may replace it, and a
-// later -hs replaces the file's value.
-CommandOptions BackupOptionTable(CommandFrame& frame, BackupCall& call) {
-    _YCLBackupArgs& backup = call.args;
-    const auto convertIni = [&backup] {
-        backup.convertIni = 1;
-        return kGoOn;
-    };
-    return {"Performs an immediate backup operation on the selected subclient",
-            {Option::Hubserver(),
-             {"c", backup.clientName, kClientHelp},
-             {"a", backup.appTypeName, kAgentTypeHelp},
-             {"i", backup.instanceName, kInstanceHelp},
-             {"b", backup.backupSetName, kBackupSetHelp},
-             {"s", backup.subclientName, {"subclient", "Name of the Subclient to be backed up"}},
-             {"t", backup.backupType, {"Y_FULL|Y_INC|Y_DIFF|Y_SYNTH", "Type of backup"}},
-             {"scid", backup.appId, Optional({"subclientId", "SubClient Id"})},
-             ArgumentFileOption(frame, call.args),
-             Option::TokenFile(),
-             Option::Token(),
-             Option::Help(),
-             {"yrjob", backup.yrJobId, kHidden},
-             {"inic", convertIni, kHidden}}};
-}
-
 }  // namespace
 
 int yclBackup(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                 int argc) {
     CommandFrame frame("backup", args, mode, out, argvMode, argv, argc);
     BackupCall call(frame);
-    if (Stop stop = frame.ReadOptions(BackupOptionTable(frame, call))) return *stop;
-    if (Stop stop = ApplySession(frame, call.args)) return *stop;
+    const CommandOptions options =
+        RecordOptions(frame, call.args, "Performs an immediate backup operation on the selected subclient",
+                      {"hs", "c", "a", "i", "b", "s", "t", "scid", "af", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     return RunBackup(call);
 }

@@ -10,9 +10,9 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
@@ -38,85 +38,70 @@ struct RepSetArgs {
     std::list<std::string> filterPaths;
     std::string inputFile;
 
-    // The record as the debug log shows it.
-    std::string c_str() const {
-        std::string paths;
-        for (const std::string& path : filterPaths) paths += path + " ";
-        return "\nHubserve: [" + hubserve + "]\nRepSet Policy: [" + policy + "]\nClient Name: [" + clientName +
-               "]\nDatapod Name: [" + agentTypeName + "]\nrepset Name: [" + setName + "]\ndestination Host: [" +
-               destinationHost + "]\nfilter Paths: [" + paths + "]\nAllow Recovery Point: [" + allowRecoveryPoint +
-               "]\n";
-    }
+    static const RecordFields<RepSetArgs> fields;
+    std::string c_str() const { return DumpFields(*this); }
 };
 
-// Reads the argument file into the record; keys absent or empty leave their
-// fields alone, and the filter paths of the file are appended.
-int ProcessInputFile(RepSetArgs& args, std::string& error) {
-    InputFileParser file;
-    const int code = file.Parse(args.inputFile.c_str());
-    file.GetLastError(error);
-    if (code) return code;
-    file.GetValue("server", args.hubserve);
-    file.GetValue("client", args.clientName);
-    file.GetValue("dataagent", args.agentTypeName);
-    file.GetValue("replicationpolicy", args.policy);
-    file.GetValue("repsetname", args.setName);
-    file.GetValue("description", args.description);
-    file.GetValue("destinationhost", args.destinationHost);
-    file.GetValue("allowrecoverypoint", args.allowRecoveryPoint);
-    file.GetValue("commonbasefolder", args.commonBaseFolder);
+// A text option whose empty value ends the command at once.
+Stop NonEmpty(CommandFrame& frame, std::string& value, const char* message) {
+    frame.parser->getArgument(value, false);
+    if (!value.empty()) return kGoOn;
+    frame.out.DisplayError(kErrInvalidArgument, "%s", message);
+    return StopWith(kFailure);
+}
+Stop TakePolicy(CommandFrame& frame, RepSetArgs& args) {
+    return NonEmpty(frame, args.policy, "Replication Policy [ -rp ] should be non empty");
+}
+Stop TakeDestinationHost(CommandFrame& frame, RepSetArgs& args) {
+    return NonEmpty(frame, args.destinationHost, "DestinationHost [ -dh ] should be non empty");
+}
+Stop TakeCommonBaseFolder(CommandFrame& frame, RepSetArgs& args) {
+    return NonEmpty(frame, args.commonBaseFolder, "CommonBaseFolder should be non empty");
+}
+Stop AddFilterPath(CommandFrame& frame, RepSetArgs& args) {
+    std::string path;
+    frame.parser->getArgument(path, false);
+    if (!path.empty()) args.filterPaths.push_back(path);
+    return kGoOn;
+}
+// The filter paths of the file are appended to those of the options.
+int AppendFilterPaths(InputFileParser& file, const char* key, RepSetArgs& args, std::string&) {
     std::list<std::string> paths;
-    if (file.GetValues("filterpaths", paths) == 0) args.filterPaths.splice(args.filterPaths.end(), paths);
+    if (file.GetValues(key, paths) == 0) args.filterPaths.splice(args.filterPaths.end(), paths);
     return 0;
 }
 
-// A text option whose empty value ends the command at once.
-std::function<Stop()> NonEmpty(CommandFrame& frame, std::string& value, const char* message) {
-    return [&frame, &value, message] {
-        frame.parser->getArgument(value, false);
-        if (!value.empty()) return kGoOn;
-        frame.out.DisplayError(kErrInvalidArgument, "%s", message);
-        return StopWith(kFailure);
-    };
-}
+using Args = RepSetArgs;
+const RecordFields<Args> RepSetArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserve: [", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
+    {.option = "rp", .key = "replicationpolicy", .label = "RepSet Policy: [", .field = &Args::policy,
+     .help = Optional({"replicationpolicy", "Replication Set Policy"}), .take = TakePolicy},
+    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::agentTypeName,
+     .help = kAgentTypeHelp},
+    {.option = "n", .key = "repsetname", .label = "repset Name: [", .field = &Args::setName,
+     .help = {"repsetname", "Replication Set Name"}},
+    {.option = "dh", .key = "destinationhost", .label = "destination Host: [", .field = &Args::destinationHost,
+     .help = Optional({"destinationhost", "Destination Host"}), .take = TakeDestinationHost},
+    {.option = "fp", .key = "filterpaths", .label = "filter Paths: [", .field = &Args::filterPaths,
+     .help = Optional({"filterpath", "Filter File Path/Pattern"}), .take = AddFilterPath, .read = AppendFilterPaths,
+     .about = "filter paths, added to those of -fp (one value a line)"},
+    {.option = "arp", .key = "allowrecoverypoint", .label = "Allow Recovery Point: [", .field = &Args::allowRecoveryPoint,
+     .help = Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
+    {.key = "description", .field = &Args::description, .about = "the replication set's description"},
+    {.option = "commonbasefolder", .key = "commonbasefolder", .field = &Args::commonBaseFolder,
+     .help = Optional({"commonbasefolder)", "CommonBaseFolderPath"}), .take = TakeCommonBaseFolder},
+    {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+}};
+
+const bool kListed = ListArgumentFile("ycreate repset", Args::fields);
 
 CommandOptions RepSetOptionTable(CommandFrame& frame, RepSetArgs& args) {
-    const auto readArgumentFile = [&frame, &args] {
-        frame.parser->getArgument(args.inputFile, false);
-        args.hubserve = frame.session.host;
-        std::string error;
-        if (int code = ProcessInputFile(args, error)) {
-            ReportArgumentFileError(frame.out, code, args.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = args.hubserve;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", args.inputFile.c_str(), args.c_str().c_str());
-        return kGoOn;
-    };
-    const auto addFilterPath = [&frame, &args] {
-        std::string path;
-        frame.parser->getArgument(path, false);
-        if (!path.empty()) args.filterPaths.push_back(path);
-        return kGoOn;
-    };
-    return {"Creates a Replication Set",
-            {Option::Hubserver(),
-             {"rp", NonEmpty(frame, args.policy, "Replication Policy [ -rp ] should be non empty"),
-              Optional({"replicationpolicy", "Replication Set Policy"})},
-             {"c", args.clientName, kClientHelp},
-             {"a", args.agentTypeName, kAgentTypeHelp},
-             {"n", args.setName, {"repsetname", "Replication Set Name"}},
-             {"dh", NonEmpty(frame, args.destinationHost, "DestinationHost [ -dh ] should be non empty"),
-              Optional({"destinationhost", "Destination Host"})},
-             {"fp", addFilterPath, Optional({"filterpath", "Filter File Path/Pattern"})},
-             {"arp", args.allowRecoveryPoint, Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
-             {"commonbasefolder", NonEmpty(frame, args.commonBaseFolder, "CommonBaseFolder should be non empty"),
-              Optional({"commonbasefolder)", "CommonBaseFolderPath"})},
-             Option::TokenFile(),
-             Option::Token(),
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
-             Option::Help()},
-            12};
+    CommandOptions options =
+        RecordOptions(frame, args, "Creates a Replication Set",
+                      {"hs", "rp", "c", "a", "n", "dh", "fp", "arp", "commonbasefolder", "tf", "tk", "af", "h"});
+    options.helpCount = 12;
+    return options;
 }
 
 // Everything one call works with.
@@ -243,15 +228,15 @@ Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
 int yclCreateRepSet(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("repset", args, mode, out, argvMode, argv, argc);
     RepSetCall call;
-    if (Stop stop = frame.ReadOptions(RepSetOptionTable(frame, call.args))) return *stop;
-    call.args.hubserve = frame.session.host;
+    if (Stop stop = frame.ReadOptions(RepSetOptionTable(frame, call.args))) return stop.code();
+    HubserveOf(call.args) = frame.session.host;
     g_evDebug.debugLvl(1, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = CheckOptions(frame, call)) return *stop;
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = CreateSet(frame, call)) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = CheckOptions(frame, call)) return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = CreateSet(frame, call)) return stop.code();
     frame.out.SPrintf("Created repset successfully.\n");
     g_evDebug.debugLvl(1, "Created repset[%s] successfully", call.args.setName.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -182,16 +182,16 @@ int yclCreateReplicationPair(std::string args, YAPI_OutputMode mode, std::string
               Option::TokenFile(),
               Option::Token(),
               Option::Help()}}))
-        return *stop;
+        return stop.code();
     a.hubserve = frame.session.host;
     g_evDebug.debugLvl(1, "Command Line Input:%s", a.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (Stop stop = CheckOptions(frame, call)) return *stop;
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = CreatePair(frame, call)) return *stop;
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = CheckOptions(frame, call)) return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = CreatePair(frame, call)) return stop.code();
     frame.out.SPrintf("Created  Replication Pair Successfully.\n");
     g_evDebug.debugLvl(1, "Created replication Pair Successfully With SourcePath:[%s] and Destination Path:[%s] ",
                        call.request.sourcePath.c_str(), call.request.destinationPath.c_str());
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

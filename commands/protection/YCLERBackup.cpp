@@ -5,33 +5,34 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/JobOutput.h"
 #include "services/Messages.h"
-#include "services/RecordDump.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-std::string _YERBackupArgs::c_str() const {
-    std::string descriptionLines;
-    for (const std::string& line : jobDescription) descriptionLines += line + "\n";
-    return "\n" + DumpLine("Hubserv Name: [", hsName) + DumpLine("Backup Type:[", backupType) +
-           DumpLine("Retry Hours:[", retryHours) + DumpLine("Retry No:[", retryNo) + DumpLine("Alert Id:[", alertId) +
-           DumpLine("Alert Name:[", alertName) + DumpLine("Input File: [", inputFile) +
-           DumpLine("Job Description:[", descriptionLines);
-}
+using DrArgs = _YERBackupArgs;
+const RecordFields<DrArgs> _YERBackupArgs::fields{{
+    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &DrArgs::hsName,
+     .kind = FieldKind::Hubserve},
+    {.option = "t", .key = "backuptype", .label = "Backup Type:[", .field = &DrArgs::backupType,
+     .help = {"Y_FULL|Y_DIFF", "DR Backup type"}},
+    {.key = "retrytime", .label = "Retry Hours:[", .field = &DrArgs::retryHours},
+    {.key = "retryno", .label = "Retry No:[", .field = &DrArgs::retryNo},
+    {.key = "alertid", .label = "Alert Id:[", .field = &DrArgs::alertId},
+    {.key = "alert", .label = "Alert Name:[", .field = &DrArgs::alertName},
+    // A file read without error ends the reading of options.
+    {.option = "af", .label = "Input File: [", .field = &DrArgs::inputFile, .kind = FieldKind::ArgumentFile,
+     .endsOptions = true},
+    {.key = "jobdescription", .label = "Job Description:[", .field = &DrArgs::jobDescription, .dump = FieldDump::Lines},
+}};
+
+const bool kListed = ListArgumentFile("yoperation drbackup", _YERBackupArgs::fields);
+
+std::string _YERBackupArgs::c_str() const { return DumpFields(*this); }
 
 int ProcessInputFile(_YERBackupArgs& args) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) return code;
-    file.GetValue("server", args.hsName);
-    file.GetValue("backuptype", args.backupType);
-    file.GetValue("retryno", args.retryNo);
-    file.GetValue("retrytime", args.retryHours);
-    file.GetValue("alert", args.alertName);
-    file.GetValue("alertid", args.alertId);
-    file.GetValues("jobdescription", args.jobDescription);
-    return 0;
+    std::string error;
+    return ReadArgumentFile(args, error);
 }
 
 namespace {
@@ -48,47 +49,24 @@ constexpr DrTypeWord kDrTypes[] = {{"Y_FULL", 1}, {"Y_DIFF", 0}};
 int yclERBackup(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("drbackup", args, mode, out, argvMode, argv, argc);
     _YERBackupArgs record;
-    // A file read without error ends the reading of options: the words after
-    // it are passed over unread, so they neither take effect nor draw an error.
-    const auto readArgumentFile = [&] {
-        frame.parser->getArgument(record.inputFile, false);
-        record.hsName = frame.session.host;
-        if (int code = ProcessInputFile(record)) {
-            ReportArgumentFileError(frame.out, code, record.inputFile);
-            return StopWith(kUsageError);
-        }
-        frame.session.host = record.hsName;
-        while (!NextOption(*frame.parser).empty()) {
-        }
-        return kGoOn;
-    };
-    if (Stop stop = frame.ReadOptions({"Starts DR Backup",
-                                       {Option::Hubserver(),
-                                        {"t", record.backupType, {"Y_FULL|Y_DIFF", "DR Backup type"}},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
-                                        Option::Help()}}))
-        return *stop;
-    record.hsName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str().c_str());
-
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (record.backupType.empty()) return *NotSpecified(frame.out, frame.help, "DR Backup type");
+    const CommandOptions options = RecordOptions(frame, record, "Starts DR Backup", {"hs", "t", "tf", "tk", "af", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
+    if (record.backupType.empty()) return NotSpecified(frame.out, frame.help, "DR Backup type").code();
     _YERBackupParameters request;
     const DrTypeWord* type = nullptr;
     for (const DrTypeWord& known : kDrTypes)
         if (record.backupType == known.word) type = &known;
-    if (!type) return *InvalidValue(frame.out, "Backup type", record.backupType);
+    if (!type) return InvalidValue(frame.out, "Backup type", record.backupType).code();
     request.backupType = type->backupType;
 
-    if (Stop stop = frame.Open()) return *stop;
-    if (Stop stop = ResolveAlert(frame.out, record.alertId, record.alertName, request.alertId)) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
+    if (Stop stop = ResolveAlert(frame.out, record.alertId, record.alertName, request.alertId)) return stop.code();
     request.retryHours = record.retryHours;
     request.retryCount = record.retryNo;
     request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
     _YERBackupInfo info;
-    if (YSDKResult result = YSDKERBackup(&request, &info)) return *SdkFailed(frame.out, result);
-    if (Stop stop = frame.Close()) return *stop;
+    if (YSDKResult result = YSDKERBackup(&request, &info)) return SdkFailed(frame.out, result).code();
+    if (Stop stop = frame.Close()) return stop.code();
     return PrintJobId(frame.out, info.jobId);
 }

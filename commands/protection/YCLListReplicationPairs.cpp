@@ -30,12 +30,12 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
     OutputFormatter& formatter = frame.out;
     // The missing client is reported before the token conflict.
-    if (clientName.empty()) return *NotSpecified(formatter, frame.help, "Client name");
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (setName.empty()) return *NotSpecified(formatter, frame.help, "Replication set name");
+    if (clientName.empty()) return NotSpecified(formatter, frame.help, "Client name").code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (setName.empty()) return NotSpecified(formatter, frame.help, "Replication set name").code();
     _YGetReplicationSetsParameters setRequest;
     _YGetReplicationPairsParameters pairRequest;
     if (!CopyField(formatter, setRequest.clientName, clientName, "Client name") ||
@@ -43,19 +43,19 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
         !CopyField(formatter, pairRequest.replicationSetName, setName, "Replication set name"))
         return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return *stop;
+        return stop.code();
     const int clientIndex = FindNamed(clients, clientName, Match::Last);
-    if (clientIndex < 0) return *InvalidName(formatter, "Client", clientName);
+    if (clientIndex < 0) return InvalidName(formatter, "Client", clientName).code();
     const int clientId = clients.items[clientIndex].id;
 
     _YGetApplicationTypesParameters agentRequest;
     agentRequest.clientId = clientId;
     SdkArray<_YAppTypeInfo> agents;
     if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return *stop;
+        return stop.code();
     int agentType = 0;
     for (const _YAppTypeInfo& agent : agents)
         if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
@@ -69,16 +69,16 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
     setRequest.appType = agentType;
     SdkArray<_YReplicationSetInfo> sets;
     if (Stop stop = Listed(formatter, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets))
-        return *stop;
+        return stop.code();
     const int setIndex = FindNamed(sets, setName, Match::Last);
-    if (setIndex < 0) return *InvalidName(formatter, "Replication set", setName);
+    if (setIndex < 0) return InvalidName(formatter, "Replication set", setName).code();
 
     pairRequest.clientId = clientId;
     pairRequest.replicationSetId = sets.items[setIndex].id;
     SdkArray<_YReplicationPairInfo> pairs;
     if (Stop stop = Listed(formatter, YSDKGetReplicationPairs(&pairRequest, &pairs.items, &pairs.count), pairs))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
     if (pairs.size() == 0) {
         formatter.SPrintf("No replications pairs to display.\n");
         return kSuccess;

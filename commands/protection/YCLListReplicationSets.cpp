@@ -28,25 +28,25 @@ int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* 
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (clientName.empty()) return *NotSpecified(frame.out, frame.help, "Client name");
+        return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (clientName.empty()) return NotSpecified(frame.out, frame.help, "Client name").code();
     _YGetReplicationSetsParameters setRequest;
     if (!CopyField(frame.out, setRequest.clientName, clientName, "Client name")) return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(frame.out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return *stop;
+        return stop.code();
     const int clientIndex = FindNamed(clients, clientName, Match::First);
-    if (clientIndex < 0) return *InvalidName(frame.out, "Client", clientName);
+    if (clientIndex < 0) return InvalidName(frame.out, "Client", clientName).code();
     const int clientId = clients.items[clientIndex].id;
 
     _YGetApplicationTypesParameters agentRequest;
     agentRequest.clientId = clientId;
     SdkArray<_YAppTypeInfo> agents;
     if (Stop stop = Listed(frame.out, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return *stop;
+        return stop.code();
     int agentType = 0;
     for (const _YAppTypeInfo& agent : agents) {
         if (agent.id == kFileReplication || agent.id == kWba) {
@@ -64,8 +64,8 @@ int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* 
     setRequest.appType = agentType;
     SdkArray<_YReplicationSetInfo> sets;
     if (Stop stop = Listed(frame.out, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets))
-        return *stop;
-    if (Stop stop = frame.Close()) return *stop;
+        return stop.code();
+    if (Stop stop = frame.Close()) return stop.code();
     if (sets.size() == 0) {
         frame.out.SPrintf("No replications sets to display.\n");
         return kSuccess;

@@ -89,16 +89,16 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
                                         Option::TokenFile(),
                                         Option::Token(),
                                         Option::Help()}}))
-        return *stop;
+        return stop.code();
     OutputFormatter& formatter = frame.out;
     g_evDebug.debugLvl(10,
                        "Command Line Input:\nClient Name:[%s]\nReplication Set Name:[%s]\nReplication Pair Id:[%d]\n"
                        "Operation:[%s]",
                        clientName.c_str(), setName.c_str(), pairId, operationWord.c_str());
-    if (Stop stop = frame.ApplySession()) return *stop;
-    if (clientName.empty()) return *NotSpecified(formatter, frame.help, "Client name");
-    if (setName.empty()) return *NotSpecified(formatter, frame.help, "Replication set name");
-    if (operationWord.empty()) return *NotSpecified(formatter, frame.help, "Operation");
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (clientName.empty()) return NotSpecified(formatter, frame.help, "Client name").code();
+    if (setName.empty()) return NotSpecified(formatter, frame.help, "Replication set name").code();
+    if (operationWord.empty()) return NotSpecified(formatter, frame.help, "Operation").code();
     int operation = -1;
     for (const OperationWord& known : kOperations)
         if (strcasecmp(known.word, operationWord.c_str()) == 0) operation = known.number;
@@ -113,7 +113,7 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
         frame.Usage();
         return kUsageError;
     }
-    if (!onSet && pairId == 0) return *NotSpecified(formatter, frame.help, "Replication pair id");
+    if (!onSet && pairId == 0) return NotSpecified(formatter, frame.help, "Replication pair id").code();
     _YGetReplicationSetsParameters setRequest;
     _YGetReplicationPairsParameters pairRequest;
     _YReplicationParameters single;
@@ -123,19 +123,19 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
         !CopyField(formatter, single.replicationSetName, setName, "Replication set name"))
         return kUsageError;
 
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return *stop;
+        return stop.code();
     const int clientIndex = FindNamed(clients, clientName, Match::Last);
-    if (clientIndex < 0) return *InvalidName(formatter, "Client", clientName);
+    if (clientIndex < 0) return InvalidName(formatter, "Client", clientName).code();
     const _YClientInfo& client = clients.items[clientIndex];
 
     _YGetApplicationTypesParameters agentRequest;
     agentRequest.clientId = client.id;
     SdkArray<_YAppTypeInfo> agents;
     if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return *stop;
+        return stop.code();
     int agentType = 0;
     for (const _YAppTypeInfo& agent : agents)
         if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
@@ -150,9 +150,9 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
     setRequest.appType = agentType;
     SdkArray<_YReplicationSetInfo> sets;
     if (Stop stop = Listed(formatter, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets))
-        return *stop;
+        return stop.code();
     const int setIndex = FindNamed(sets, setName, Match::Last);
-    if (setIndex < 0) return *InvalidName(formatter, "Replication set", setName);
+    if (setIndex < 0) return InvalidName(formatter, "Replication set", setName).code();
     const _YReplicationSetInfo& set = sets.items[setIndex];
 
     int pairState = 0;
@@ -161,7 +161,7 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
         pairRequest.replicationSetId = set.id;
         SdkArray<_YReplicationPairInfo> pairs;
         if (Stop stop = Listed(formatter, YSDKGetReplicationPairs(&pairRequest, &pairs.items, &pairs.count), pairs))
-            return *stop;
+            return stop.code();
         const _YReplicationPairInfo* found = nullptr;
         for (const _YReplicationPairInfo& pair : pairs) {
             if (pair.id == pairId) {
@@ -179,7 +179,7 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
     std::list<_YReplicationParameters> requests;
     if (onSet && !YCLIsUnix(client.platformType)) {
         if (GatherMoreRepsets(operation, client.id, sets.items, sets.size(), set.groupNumber, requests) != 0)
-            return *SdkFailed(formatter, 1);
+            return SdkFailed(formatter, 1).code();
     } else {
         single.replicationSetId = set.id;
         single.replicationPairId = pairId;
@@ -188,7 +188,7 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
         requests.push_back(single);
     }
     for (const _YReplicationParameters& request : requests) {
-        if (YSDKResult code = YSDKReplication(&request)) return *SdkFailed(formatter, code);
+        if (YSDKResult code = YSDKReplication(&request)) return SdkFailed(formatter, code).code();
         g_evDebug.debugLvl(1, "Replication operation for repset [%d] and reppair [%d] successful",
                            request.replicationSetId, request.replicationPairId);
     }

@@ -205,15 +205,15 @@ int yclSnap(std::string args, YAPI_OutputMode mode, std::string* out, bool argvM
     CommandFrame frame("snap", args, mode, out, argvMode, argv, argc);
     frame.help = SnapHelp();
     _YCLSnapParams params;
-    if (Stop stop = ReadSnapOptions(frame, params)) return *stop;
-    if (Stop stop = CheckRequest(frame, params)) return *stop;
-    if (Stop stop = frame.Open()) return *stop;
+    if (Stop stop = ReadSnapOptions(frame, params)) return stop.code();
+    if (Stop stop = CheckRequest(frame, params)) return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     if (!params.jobId.empty())
-        if (Stop stop = AddJobVolumes(frame, params)) return *stop;
-    if (Stop stop = CheckMount(frame, params)) return *stop;
-    if (YSDKResult result = YSDKSnap(&params)) return *SdkFailed(frame.out, result);
+        if (Stop stop = AddJobVolumes(frame, params)) return stop.code();
+    if (Stop stop = CheckMount(frame, params)) return stop.code();
+    if (YSDKResult result = YSDKSnap(&params)) return SdkFailed(frame.out, result).code();
     g_evDebug.debugLvl(10, "Snap operation was successful.\n");
-    if (Stop stop = frame.Close()) return *stop;
+    if (Stop stop = frame.Close()) return stop.code();
     frame.out.SPrintf("Snap operation successful.");
     return kSuccess;
 }

@@ -33,7 +33,6 @@ struct DBRestoreCall {
     OutputFormatter& out;
     int appType;
     _YCLDBRestoreArgs args;
-    bool argumentFileRead = false;  // option reading ends after the argument file
     DrillDown drill;  // the source: names, capabilities, ids and lists
     DBRestoreIds ids;
     int64_t familyMask = 0;  // the option mask of the agent type's family
@@ -41,47 +40,16 @@ struct DBRestoreCall {
     DBRestoreRequest request;
 };
 
-// Reads the argument file of -af; option reading ends after it.
-Stop ReadArgumentFile(DBRestoreCall& call) {
-    CommandFrame& frame = call.frame;
-    frame.parser->getArgument(call.args.inputFile, false);
-    call.args.hubservName = frame.session.host;
-    std::string errorText;
-    if (int code = ProcessInputFile(call.args, call.appType, errorText)) {
-        call.out.DisplayError(code, "%s", errorText.c_str());
-        return StopWith(kUsageError);
-    }
-    frame.session.host = call.args.hubservName;
-    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-    call.argumentFileRead = true;
-    return StopWith(kSuccess);
-}
-
 // The options of the command; the help is that of yoperation restore, whose
 // -spath, -j and -dpath this command does not take.
 CommandOptions DBRestoreOptionTable(DBRestoreCall& call) {
-    _YCLDBRestoreArgs& args = call.args;
-    const auto setInic = [&args] {
-        args.inic = 1;
-        return kGoOn;
-    };
-    return {kRestoreDescription,
-            {Option::Hubserver(),
-             {"sc", args.sourceClientName, kRestoreSourceClientHelp},
-             {"a", args.appTypeName, kRestoreAgentTypeHelp},
-             {"i", args.instanceName, kRestoreInstanceHelp},
-             {"b", args.backupSetName, kRestoreBackupSetHelp},
-             Option::ShownOnly("spath", kRestoreSourcePathHelp),
-             Option::ShownOnly("j", kRestoreJobHelp),
-             {"dc", args.destinationClientName, kRestoreDestinationClientHelp},
-             Option::ShownOnly("dpath", kRestoreDestinationPathHelp),
-             {"af", [&call] { return ReadArgumentFile(call); }, kRestoreArgumentFileHelp},
-             Option::TokenFile(),
-             Option::Token(),
-             Option::Help(),
-             {"s", args.subclientName, kHidden},
-             {"inic", setInic, kHidden}},
-            kRestoreHelpCount};
+    CommandOptions options =
+        RecordOptions(call.frame, call.args, kRestoreDescription,
+                      {"hs", "sc", "a", "i", "b", "spath", "j", "dc", "dpath", "af", "tf", "tk", "h"},
+                      {Option::ShownOnly("spath", kRestoreSourcePathHelp), Option::ShownOnly("j", kRestoreJobHelp),
+                       Option::ShownOnly("dpath", kRestoreDestinationPathHelp)});
+    options.helpCount = kRestoreHelpCount;
+    return options;
 }
 
 // The restore option names of the family: the Oracle family may also set
@@ -197,19 +165,19 @@ Stop ResolveNames(DBRestoreCall& call) {
 int RunDBRestore(DBRestoreCall& call) {
     OutputFormatter& out = call.out;
     const _YCLDBRestoreArgs& args = call.args;
-    if (Stop stop = CheckOptions(call)) return *stop;
-    if (Stop stop = CheckFieldSizes(call)) return *stop;
+    if (Stop stop = CheckOptions(call)) return stop.code();
+    if (Stop stop = CheckFieldSizes(call)) return stop.code();
     if (!call.frame.sdk.Open(call.frame.connection)) return kFailure;
-    if (Stop stop = ResolveNames(call)) return *stop;
+    if (Stop stop = ResolveNames(call)) return stop.code();
     if (Stop stop = CompleteRequest(out, args, call.appType, call.table, call.ids, call.drill.clients, call.request))
-        return *stop;
+        return stop.code();
 
     YRestoreInfo info;
     const YSDKResult result = YSDKDBRestore(&call.request, &info);
     call.request.WipeSecrets();
-    if (result != 0) return *SdkFailed(out, result);
+    if (result != 0) return SdkFailed(out, result).code();
     if (args.inic && !args.inputFile.empty())
-        if (Stop stop = WriteRequestXml(out, args.inputFile, info.xml)) return *stop;
+        if (Stop stop = WriteRequestXml(out, args.inputFile, info.xml)) return stop.code();
     if (!call.frame.sdk.Close()) return kFailure;
     return PrintRestoreOutcome(out, args.inic != 0, info.jobId);
 }
@@ -220,9 +188,9 @@ int DBRestore(std::string args, int appType, YAPI_OutputMode mode, std::string* 
               int argc) {
     CommandFrame frame("restore", args, mode, out, argvMode, argv, argc);
     DBRestoreCall call(frame, appType);
-    if (Stop stop = frame.ReadOptions(DBRestoreOptionTable(call)); stop && !call.argumentFileRead) return *stop;
-    call.args.hubservName = frame.session.host;
-    g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
+    call.args.appType = appType;
+    if (Stop stop = frame.ReadOptions(DBRestoreOptionTable(call))) return stop.code();
+    AfterOptions(frame, call.args);
     frame.parser.reset();
     const int code = RunDBRestore(call);
     // The failure roads after the session opened end without closing it.

@@ -1,142 +1,6 @@
 #include "commands/restore/DBRestoreArgs.h"
 
-#include "kslib/YConvert.h"
-#include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
-
-namespace {
-
-// Reads keys in order until a date-time key fails; after that no key is read.
-class KeyReader {
-public:
-    explicit KeyReader(InputFileParser& file) : file_(file) {}
-
-    void Text(const char* key, std::string& field) {
-        if (code_ == 0) file_.GetValue(key, field);
-    }
-    void Number(const char* key, int& field) {
-        if (code_ == 0) file_.GetValue(key, field);
-    }
-    void List(const char* key, std::list<std::string>& field) {
-        if (code_ == 0) file_.GetValues(key, field);
-    }
-    void Password(const char* key, std::string& field) {
-        if (code_ == 0) file_.GetPassword(key, field);
-    }
-    void Time(const char* key, std::string& field) {
-        if (code_ == 0) code_ = file_.GetTime(key, field);
-    }
-    int code() const { return code_; }
-
-private:
-    InputFileParser& file_;
-    int code_ = 0;
-};
-
-void ReadOracleKeys(KeyReader& read, _YCLOracleRestoreArgs& oracle) {
-    read.Text("controlfilepath", oracle.controlFilePath);
-    read.Time("filetime", oracle.fileTime);
-    read.Text("startlsnno", oracle.startLsnNo);
-    read.Text("endlsnno", oracle.endLsnNo);
-    read.Time("restorefrom", oracle.restoreFrom);
-    read.Time("restoretime", oracle.restoreTime);
-    read.Text("restoretag", oracle.restoreTag);
-    read.Time("recoverfrom", oracle.recoverFrom);
-    read.Time("recovertime", oracle.recoverTime);
-    read.Text("recoverscn", oracle.recoverScn);
-    read.Time("endlogtime", oracle.endLogTime);
-    read.Time("controlfiletime", oracle.controlFileTime);
-    read.Number("archivelog", oracle.archiveLog);
-    read.Number("logtarget", oracle.logTarget);
-    read.Number("streamcount", oracle.streamCount);
-    read.Number("copyprecedence", oracle.copyPrecedence);
-    read.List("sourcepaths", oracle.sourcePaths);
-    read.List("redirectpaths", oracle.redirectPaths);
-    read.Text("renameall", oracle.renameAll);
-    read.Number("resetlogs", oracle.resetLogs);
-    read.Text("duplicatetoname", oracle.duplicateToName);
-    read.Text("duplicatetopfile", oracle.duplicateToPFile);
-    read.Text("skiptablespace", oracle.duplicateToSkipTablespaces);
-    read.Text("duplicatelogfile", oracle.duplicateToLogFile);
-    read.List("options", oracle.options);
-    // Existing argument files hold the pass phrase in plain text.
-    read.Text("passphrase", oracle.passPhrase);
-    read.Text("spfilepath", oracle.spFilePath);
-    read.Text("cataloguser", oracle.catalogUser);
-    read.Password("catalogpassword", oracle.catalogPassword);
-    read.Text("catalogservice", oracle.catalogServiceName);
-    read.Text("oraclerestorescript", oracle.restoreScript);
-    read.Text("connectstring", oracle.connectString);
-    read.Text("rmanlogfile", oracle.rmanLogFile);
-    read.List("tablerestoreoptions", oracle.tableRestoreOptions);
-    read.Text("dbname", oracle.tableDatabaseName);
-    read.Text("dbclient", oracle.tableClientName);
-    read.Text("pffile", oracle.tablePFilePath);
-    read.Text("stagingpath", oracle.tableStagingPath);
-    read.Text("importclient", oracle.tableImportClientName);
-    read.Text("importoption", oracle.tableImportOption);
-    read.Text("importdbname", oracle.tableImportDatabaseName);
-    read.List("tablesourcepaths", oracle.tableSourcePaths);
-}
-
-void ReadInformixKeys(KeyReader& read, _YCLInformixRestoreArgs& informix) {
-    read.Text("spcopy", informix.copyName);
-    read.Time("restorefrom", informix.restoreFrom);
-    read.Time("restoretime", informix.restoreTime);
-    read.Number("streamcount", informix.streamCount);
-    read.List("sourcepaths", informix.sourcePaths);
-    read.Number("logicallogno", informix.logicalLogNo);
-    read.List("options", informix.options);
-}
-
-void ReadDB2Keys(KeyReader& read, _YCLDB2RestoreArgs& db2) {
-    read.Number("runpostcommandalways", db2.runPostCommandAlways);
-    read.Text("destinstance", db2.destinationInstanceName);
-    read.Number("restoremode", db2.restoreMode);
-    read.Number("restoretype", db2.restoreType);
-    read.Text("targetdb", db2.targetDatabase);
-    read.Text("targetpath", db2.targetPath);
-    read.Number("startlsnno", db2.startLsnNo);
-    read.Number("endlsnno", db2.stopLsnNo);
-    read.Text("reportfile", db2.reportFile);
-    read.Number("restorebuffers", db2.restoreBuffers);
-    read.Number("restorebuffersize", db2.restoreBufferSize);
-    read.Time("rollforwardtime", db2.rollForwardTime);
-    read.Text("rollfwdoverflowdir", db2.rollForwardOverflowDirection);
-    read.Text("alternatelog", db2.alternateLog);
-    read.Text("timestamp", db2.timeStamp);
-    read.Time("startlogtime", db2.startLogTime);
-    read.Time("endlogtime", db2.endLogTime);
-    read.Number("streamcount", db2.streamCount);
-    read.Number("copyprecedence", db2.copyPrecedence);
-    read.List("sourcepaths", db2.sourcePaths);
-    read.Text("renameall", db2.renameAll);
-    read.List("options", db2.options);
-}
-
-void ReadSqlKeys(KeyReader& read, _YCLDBRestoreArgs& args) {
-    _YCLSQLRestoreArgs& sql = args.sql;
-    read.List("changeddbs", sql.changedDatabases);
-    read.List("physicalfiles", sql.physicalFiles);
-    read.List("changedfiles", sql.changedFiles);
-    read.Number("multidb", sql.multipleDb);
-    read.Text("logmarkname", sql.logMarkName);
-    read.Time("time", sql.unixTime);
-    // The backup set of a SQL Server restore is also the one the command looks up.
-    read.Text("backupset", sql.backupSetName);
-    read.Text("backupset", args.backupSetName);
-    read.Text("undopath", sql.undoPath);
-    read.Text("spcopy", sql.copyName);
-    read.Number("copyprecedence", sql.copyPrecedence);
-    read.Number("systemdbflag", sql.systemDbFlag);
-    read.List("databasefiles", sql.databaseFiles);
-    read.List("options", sql.options);
-}
-
-std::string Converted(const std::string& text) { return yConvertStr2ywstr(text); }
-
-}  // namespace
+#include "commands/restore/RestoreSteps.h"
 
 DBFamily FamilyOf(int appType) {
     switch (appType) {
@@ -148,70 +12,205 @@ DBFamily FamilyOf(int appType) {
     }
 }
 
-std::string _YCLSQLRestoreArgs::c_str() const {
-    return DumpLine("Changed Databases:[", DumpList(changedDatabases)) +
-           DumpLine("Physical Fiels:[", DumpList(physicalFiles)) +
-           DumpLine("Changed Files:[", DumpList(changedFiles)) + DumpLine("Multiple Db:[", multipleDb) +
-           DumpLine("Log Mark Name:[", Converted(logMarkName)) + DumpLine("Unix Time:[", Converted(unixTime)) +
-           DumpLine("Backup Set Name:[", backupSetName) + DumpLine("UndoPath:[", Converted(undoPath)) +
-           DumpLine("Copy Name:[", copyName) + DumpLine("Storage Policy Copy Precedence:[", copyPrecedence) +
-           DumpLine("System Db Flag:[", systemDbFlag) + DumpLine("Options:[", Converted(DumpList(options)), "]");
-}
+using Sql = _YCLSQLRestoreArgs;
+using Informix = _YCLInformixRestoreArgs;
+using Db2 = _YCLDB2RestoreArgs;
+using Oracle = _YCLOracleRestoreArgs;
+using Args = _YCLDBRestoreArgs;
 
-std::string _YCLInformixRestoreArgs::c_str() const {
-    return DumpLine("\nCopy Name:[", copyName) + DumpLine("Restore From:[", Converted(restoreFrom)) +
-           DumpLine("Restore Time:[", Converted(restoreTime)) + DumpLine("Stream Count:[", streamCount) +
-           DumpLine("Logical Log No:[", logicalLogNo) + DumpLine("Source Paths:[", DumpList(sourcePaths)) +
-           DumpLine("Options:[", Converted(DumpList(options)), "]");
-}
+const RecordFields<Sql> _YCLSQLRestoreArgs::fields{{
+    {.key = "changeddbs", .label = "Changed Databases:[", .field = &Sql::changedDatabases},
+    {.key = "physicalfiles", .label = "Physical Fiels:[", .field = &Sql::physicalFiles},
+    {.key = "changedfiles", .label = "Changed Files:[", .field = &Sql::changedFiles},
+    {.key = "multidb", .label = "Multiple Db:[", .field = &Sql::multipleDb},
+    {.key = "logmarkname", .label = "Log Mark Name:[", .field = &Sql::logMarkName},
+    {.key = "time", .label = "Unix Time:[", .field = &Sql::unixTime, .kind = FieldKind::Time},
+    {.key = "backupset", .label = "Backup Set Name:[", .field = &Sql::backupSetName,
+     .about = "the backup set, also the one the command looks up"},
+    {.key = "undopath", .label = "UndoPath:[", .field = &Sql::undoPath},
+    {.key = "spcopy", .label = "Copy Name:[", .field = &Sql::copyName},
+    {.key = "copyprecedence", .label = "Storage Policy Copy Precedence:[", .field = &Sql::copyPrecedence},
+    {.key = "systemdbflag", .label = "System Db Flag:[", .field = &Sql::systemDbFlag},
+    {.key = "databasefiles", .field = &Sql::databaseFiles, .about = "database files"},
+    {.key = "options", .label = "Options:[", .field = &Sql::options, .ending = "]", .about = "restore option names"},
+}};
 
-std::string _YCLDB2RestoreArgs::c_str() const {
-    return DumpLine("\nRunPostCommand Always:[", runPostCommandAlways) +
-           DumpLine("Destination Instance name:[", destinationInstanceName) +
-           DumpLine("Restore Mode:[", restoreMode) + DumpLine("Restore Type:[", restoreType) +
-           DumpLine("Target Database:[", Converted(targetDatabase)) +
-           DumpLine("Target Path:[", Converted(targetPath)) + DumpLine("Start Lsn No.:[", startLsnNo) +
-           DumpLine("Stop Lsn No:[", stopLsnNo) + DumpLine("Report File: [", Converted(reportFile)) +
-           DumpLine("Restore Buffers:[", restoreBuffers) + DumpLine("Restore Buffer Size:[", restoreBufferSize) +
-           DumpLine("Roll Forward Time:[", Converted(rollForwardTime)) +
-           DumpLine("Roll Forward OverFlow direction:[", Converted(rollForwardOverflowDirection)) +
-           DumpLine("Alternate Log:[", Converted(alternateLog)) + DumpLine("Time Stamp:[", Converted(timeStamp)) +
-           DumpLine("Start Log Time:[", Converted(startLogTime)) +
-           DumpLine("End Log Time:[", Converted(endLogTime)) + DumpLine("No.of Streams:[", streamCount) +
-           DumpLine("Storage Policy Copy Precedence:[", copyPrecedence) +
-           DumpLine("Source Paths:[", DumpList(sourcePaths)) + DumpLine("Rename All:[", Converted(renameAll)) +
-           DumpLine("Options:[", Converted(DumpList(options)), "]");
-}
+const RecordFields<Informix> _YCLInformixRestoreArgs::fields{{
+    {.key = "spcopy", .label = "\nCopy Name:[", .field = &Informix::copyName},
+    {.key = "restorefrom", .label = "Restore From:[", .field = &Informix::restoreFrom, .kind = FieldKind::Time},
+    {.key = "restoretime", .label = "Restore Time:[", .field = &Informix::restoreTime, .kind = FieldKind::Time},
+    {.key = "streamcount", .label = "Stream Count:[", .field = &Informix::streamCount},
+    {.key = "logicallogno", .label = "Logical Log No:[", .field = &Informix::logicalLogNo},
+    {.key = "sourcepaths", .label = "Source Paths:[", .field = &Informix::sourcePaths},
+    {.key = "options", .label = "Options:[", .field = &Informix::options, .ending = "]",
+     .about = "restore option names"},
+}};
 
-std::string _YCLOracleRestoreArgs::c_str() const {
-    // The pass phrase and the connect string (often user/password@service)
-    // are shown masked; the catalog password and the RMAN log file not at all.
-    const std::string first =
-        DumpLine("\nControl File Path:[", controlFilePath) + DumpLine("File Time:[", fileTime) +
-        DumpLine("Start Lsn No:[", startLsnNo) + DumpLine("End Lsn No:[", endLsnNo) +
-        DumpLine("Restore From:[", restoreFrom) + DumpLine("Restore Time:[", restoreTime) +
-        DumpLine("Restore Tag:[", restoreTag) + DumpLine("Recover From:[", recoverFrom) +
-        DumpLine("Recover Time:[", recoverTime) + DumpLine("Recover SCN:[", recoverScn) +
-        DumpLine("End Log Time:[", endLogTime) + DumpLine("Control File Time:[", controlFileTime) +
-        DumpLine("Archive Log:[", archiveLog) + DumpLine("Log Target:[", logTarget) +
-        DumpLine("No of Streams:[", streamCount) + DumpLine("Storage Policy Copy Precedence:[", copyPrecedence) +
-        DumpLine("Rename All:[", renameAll) + DumpLine("Reset Logs:[", resetLogs) +
-        DumpLine("Duplicate To Name:[", duplicateToName) + DumpLine("Duplicate To PFile:[", duplicateToPFile) +
-        DumpLine("Duplicate To Skip Table Spaces:[", duplicateToSkipTablespaces) +
-        DumpLine("Duplicate To Log File: [", duplicateToLogFile) + DumpLine("Pass Phrase: [", kMaskedValue) +
-        DumpLine("SP File Path:[", spFilePath) + DumpLine("Catalog Connect User:[", catalogUser) +
-        DumpLine("Catalog Connect ServiceName:[", catalogServiceName) + DumpLine("Options:[", DumpList(options)) +
-        DumpLine("ConnectString:[", kMaskedValue) + DumpLine("Extended Options:[", extendedOptions) +
-        DumpLine("Table Restore Options:[", DumpList(tableRestoreOptions)) +
-        DumpLine("Data Base Name:[", tableDatabaseName) + DumpLine("Table DB Client Name:[", tableClientName) +
-        DumpLine("Table PFilePath :[", tablePFilePath) + DumpLine("Table Staging Path:[", tableStagingPath) +
-        DumpLine("Table Import Option:[", tableImportOption) +
-        DumpLine("Table Import DB Name:[", tableImportDatabaseName) +
-        DumpLine("Table Import Client Name:[", tableImportClientName);
-    return Converted(first) + DumpLine("Restore Table Source Paths:[", DumpList(tableSourcePaths)) +
-           DumpLine("Source Paths:[", DumpList(sourcePaths)) + DumpLine("Redirect Paths:[", DumpList(redirectPaths)) +
-           DumpLine("Restore Script:[", restoreScript, "]");
+const RecordFields<Db2> _YCLDB2RestoreArgs::fields{{
+    {.key = "runpostcommandalways", .label = "\nRunPostCommand Always:[", .field = &Db2::runPostCommandAlways},
+    {.key = "destinstance", .label = "Destination Instance name:[", .field = &Db2::destinationInstanceName},
+    {.key = "restoremode", .label = "Restore Mode:[", .field = &Db2::restoreMode},
+    {.key = "restoretype", .label = "Restore Type:[", .field = &Db2::restoreType},
+    {.key = "targetdb", .label = "Target Database:[", .field = &Db2::targetDatabase},
+    {.key = "targetpath", .label = "Target Path:[", .field = &Db2::targetPath},
+    {.key = "startlsnno", .label = "Start Lsn No.:[", .field = &Db2::startLsnNo},
+    {.key = "endlsnno", .label = "Stop Lsn No:[", .field = &Db2::stopLsnNo},
+    {.key = "reportfile", .label = "Report File: [", .field = &Db2::reportFile},
+    {.key = "restorebuffers", .label = "Restore Buffers:[", .field = &Db2::restoreBuffers},
+    {.key = "restorebuffersize", .label = "Restore Buffer Size:[", .field = &Db2::restoreBufferSize},
+    {.key = "rollforwardtime", .label = "Roll Forward Time:[", .field = &Db2::rollForwardTime, .kind = FieldKind::Time},
+    {.key = "rollfwdoverflowdir", .label = "Roll Forward OverFlow direction:[",
+     .field = &Db2::rollForwardOverflowDirection},
+    {.key = "alternatelog", .label = "Alternate Log:[", .field = &Db2::alternateLog},
+    {.key = "timestamp", .label = "Time Stamp:[", .field = &Db2::timeStamp},
+    {.key = "startlogtime", .label = "Start Log Time:[", .field = &Db2::startLogTime, .kind = FieldKind::Time},
+    {.key = "endlogtime", .label = "End Log Time:[", .field = &Db2::endLogTime, .kind = FieldKind::Time},
+    {.key = "streamcount", .label = "No.of Streams:[", .field = &Db2::streamCount},
+    {.key = "copyprecedence", .label = "Storage Policy Copy Precedence:[", .field = &Db2::copyPrecedence},
+    {.key = "sourcepaths", .label = "Source Paths:[", .field = &Db2::sourcePaths},
+    {.key = "renameall", .label = "Rename All:[", .field = &Db2::renameAll},
+    {.key = "options", .label = "Options:[", .field = &Db2::options, .ending = "]", .about = "restore option names"},
+}};
+
+// The pass phrase and the connect string (often user/password@service) are
+// shown masked; the catalog password and the RMAN log file not at all.
+const RecordFields<Oracle> _YCLOracleRestoreArgs::fields{{
+    {.key = "controlfilepath", .label = "\nControl File Path:[", .field = &Oracle::controlFilePath},
+    {.key = "filetime", .label = "File Time:[", .field = &Oracle::fileTime, .kind = FieldKind::Time},
+    {.key = "startlsnno", .label = "Start Lsn No:[", .field = &Oracle::startLsnNo},
+    {.key = "endlsnno", .label = "End Lsn No:[", .field = &Oracle::endLsnNo},
+    {.key = "restorefrom", .label = "Restore From:[", .field = &Oracle::restoreFrom, .kind = FieldKind::Time},
+    {.key = "restoretime", .label = "Restore Time:[", .field = &Oracle::restoreTime, .kind = FieldKind::Time},
+    {.key = "restoretag", .label = "Restore Tag:[", .field = &Oracle::restoreTag},
+    {.key = "recoverfrom", .label = "Recover From:[", .field = &Oracle::recoverFrom, .kind = FieldKind::Time},
+    {.key = "recovertime", .label = "Recover Time:[", .field = &Oracle::recoverTime, .kind = FieldKind::Time},
+    {.key = "recoverscn", .label = "Recover SCN:[", .field = &Oracle::recoverScn},
+    {.key = "endlogtime", .label = "End Log Time:[", .field = &Oracle::endLogTime, .kind = FieldKind::Time},
+    {.key = "controlfiletime", .label = "Control File Time:[", .field = &Oracle::controlFileTime,
+     .kind = FieldKind::Time},
+    {.key = "archivelog", .label = "Archive Log:[", .field = &Oracle::archiveLog},
+    {.key = "logtarget", .label = "Log Target:[", .field = &Oracle::logTarget},
+    {.key = "streamcount", .label = "No of Streams:[", .field = &Oracle::streamCount},
+    {.key = "copyprecedence", .label = "Storage Policy Copy Precedence:[", .field = &Oracle::copyPrecedence},
+    {.key = "renameall", .label = "Rename All:[", .field = &Oracle::renameAll},
+    {.key = "resetlogs", .label = "Reset Logs:[", .field = &Oracle::resetLogs},
+    {.key = "duplicatetoname", .label = "Duplicate To Name:[", .field = &Oracle::duplicateToName},
+    {.key = "duplicatetopfile", .label = "Duplicate To PFile:[", .field = &Oracle::duplicateToPFile},
+    {.key = "skiptablespace", .label = "Duplicate To Skip Table Spaces:[", .field = &Oracle::duplicateToSkipTablespaces},
+    {.key = "duplicatelogfile", .label = "Duplicate To Log File: [", .field = &Oracle::duplicateToLogFile},
+    // Existing argument files hold the pass phrase in plain text.
+    {.key = "passphrase", .label = "Pass Phrase: [", .field = &Oracle::passPhrase, .dump = FieldDump::Masked,
+     .about = "the pass phrase, in plain text"},
+    {.key = "spfilepath", .label = "SP File Path:[", .field = &Oracle::spFilePath},
+    {.key = "cataloguser", .label = "Catalog Connect User:[", .field = &Oracle::catalogUser},
+    {.key = "catalogpassword", .field = &Oracle::catalogPassword, .kind = FieldKind::Password,
+     .about = "the catalog user's password"},
+    {.key = "catalogservice", .label = "Catalog Connect ServiceName:[", .field = &Oracle::catalogServiceName},
+    {.key = "options", .label = "Options:[", .field = &Oracle::options, .about = "restore option names"},
+    {.key = "connectstring", .label = "ConnectString:[", .field = &Oracle::connectString, .dump = FieldDump::Masked,
+     .about = "the connect string"},
+    {.label = "Extended Options:[", .field = &Oracle::extendedOptions},
+    {.key = "rmanlogfile", .field = &Oracle::rmanLogFile, .about = "the RMAN log file"},
+    {.key = "tablerestoreoptions", .label = "Table Restore Options:[", .field = &Oracle::tableRestoreOptions},
+    {.key = "dbname", .label = "Data Base Name:[", .field = &Oracle::tableDatabaseName},
+    {.key = "dbclient", .label = "Table DB Client Name:[", .field = &Oracle::tableClientName},
+    {.key = "pffile", .label = "Table PFilePath :[", .field = &Oracle::tablePFilePath},
+    {.key = "stagingpath", .label = "Table Staging Path:[", .field = &Oracle::tableStagingPath},
+    {.key = "importoption", .label = "Table Import Option:[", .field = &Oracle::tableImportOption},
+    {.key = "importdbname", .label = "Table Import DB Name:[", .field = &Oracle::tableImportDatabaseName},
+    {.key = "importclient", .label = "Table Import Client Name:[", .field = &Oracle::tableImportClientName},
+    {.key = "tablesourcepaths", .label = "Restore Table Source Paths:[", .field = &Oracle::tableSourcePaths},
+    {.key = "sourcepaths", .label = "Source Paths:[", .field = &Oracle::sourcePaths},
+    {.key = "redirectpaths", .label = "Redirect Paths:[", .field = &Oracle::redirectPaths},
+    {.key = "oraclerestorescript", .label = "Restore Script:[", .field = &Oracle::restoreScript, .ending = "]",
+     .about = "[word@]path of an RMAN restore script"},
+}};
+
+namespace {
+
+// Each family's part is read only for an agent type of the family.
+int ReadSqlPart(InputFileParser& file, const char*, Args& args, std::string& error) {
+    if (FamilyOf(args.appType) != DBFamily::SqlServer) return 0;
+    if (int code = ReadFields(file, args.sql, error)) return code;
+    // The backup set of a SQL Server restore is also the one the command looks up.
+    file.GetValue("backupset", args.backupSetName);
+    return 0;
 }
+int ReadInformixPart(InputFileParser& file, const char*, Args& args, std::string& error) {
+    return FamilyOf(args.appType) == DBFamily::Informix ? ReadFields(file, args.informix, error) : 0;
+}
+int ReadDb2Part(InputFileParser& file, const char*, Args& args, std::string& error) {
+    return FamilyOf(args.appType) == DBFamily::DB2 ? ReadFields(file, args.db2, error) : 0;
+}
+int ReadOraclePart(InputFileParser& file, const char*, Args& args, std::string& error) {
+    return FamilyOf(args.appType) == DBFamily::Oracle ? ReadFields(file, args.oracle, error) : 0;
+}
+std::string SqlPart(const Args& args) { return args.sql.c_str(); }
+std::string InformixPart(const Args& args) { return args.informix.c_str(); }
+std::string Db2Part(const Args& args) { return args.db2.c_str(); }
+std::string OraclePart(const Args& args) { return args.oracle.c_str(); }
+
+}  // namespace
+
+const RecordFields<Args> _YCLDBRestoreArgs::fields{
+    {
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hubservName,
+         .kind = FieldKind::Hubserve},
+        {.key = "precmd", .label = "Pre Cmd:[", .field = &Args::preCommand},
+        {.key = "postcmd", .label = "Post Cmd:[", .field = &Args::postCommand},
+        {.key = "prepostuser", .label = "Prepost User Name:[", .field = &Args::prePostUser},
+        {.key = "prepostpassword", .field = &Args::prePostPassword, .kind = FieldKind::Password,
+         .about = "the pre and post commands' user's password"},
+        {.key = "mediaagent", .label = "Media Agent Name:[", .field = &Args::mediaAgentName},
+        {.key = "library", .label = "Library Name:[", .field = &Args::libraryName},
+        {.key = "drivepool", .label = "Drive Pool Name:[", .field = &Args::drivePoolName},
+        {.key = "startsuspended", .label = "Start Suspended:[", .field = &Args::startSuspended},
+        {.key = "priority", .label = "Priority:[", .field = &Args::priority},
+        {.option = "sc", .key = "sourceclient", .label = "Source Client Name:[", .field = &Args::sourceClientName,
+         .help = kRestoreSourceClientHelp},
+        {.option = "dc", .key = "destinationclient", .label = "Destination Client Name:[",
+         .field = &Args::destinationClientName, .help = kRestoreDestinationClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Datapod Name:[", .field = &Args::appTypeName,
+         .help = kRestoreAgentTypeHelp},
+        {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
+         .help = kRestoreInstanceHelp},
+        {.option = "b", .key = "backupset", .label = "BackupSet Name:[", .field = &Args::backupSetName,
+         .help = kRestoreBackupSetHelp},
+        {.option = "s", .key = "subclient", .label = "Subclient Name:[", .field = &Args::subclientName},
+        // Option reading ends after the argument file.
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+         .help = kRestoreArgumentFileHelp, .endsOptions = true},
+        {.key = "alert", .label = "Alert Name:[", .field = &Args::alertName},
+        {.key = "alertid", .label = "Alert Id:[", .field = &Args::alertId},
+        {.key = "retrytime", .label = "Retry Hours:[", .field = &Args::retryHours},
+        {.key = "retryno", .label = "Retry No:[", .field = &Args::retryNo},
+        {.label = "SQL Restore Args:", .field = {}, .ending = "", .read = ReadSqlPart, .show = SqlPart},
+        {.label = "Informix Restore Args:", .field = {}, .ending = "", .read = ReadInformixPart, .show = InformixPart},
+        {.label = "DB2 Restore Args", .field = {}, .ending = "", .read = ReadDb2Part, .show = Db2Part},
+        {.label = "Oracle Restore Args:", .field = {}, .ending = "", .read = ReadOraclePart, .show = OraclePart},
+        {.key = "jobdescription", .label = "User description:[", .field = &Args::userDescription,
+         .dump = FieldDump::Lines, .ending = "]"},
+        {.option = "inic", .field = &Args::inic, .kind = FieldKind::Flag},
+    },
+    nullptr,
+    true,
+};
+
+namespace {
+
+const bool kListed =
+    ListArgumentFile("yoperation restore (database agents)", Args::fields) &&
+    ListArgumentFile("yoperation restore (database agents)", Sql::fields, "SQL Server agents:") &&
+    ListArgumentFile("yoperation restore (database agents)", Informix::fields, "Informix agents:") &&
+    ListArgumentFile("yoperation restore (database agents)", Db2::fields, "DB2 agents:") &&
+    ListArgumentFile("yoperation restore (database agents)", Oracle::fields, "Oracle agents:");
+
+}  // namespace
+
+std::string _YCLSQLRestoreArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLInformixRestoreArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLDB2RestoreArgs::c_str() const { return DumpFields(*this); }
+std::string _YCLOracleRestoreArgs::c_str() const { return DumpFields(*this); }
 
 _YCLDBRestoreArgs::~_YCLDBRestoreArgs() {
     WipeSecret(prePostPassword);
@@ -220,61 +219,9 @@ _YCLDBRestoreArgs::~_YCLDBRestoreArgs() {
     WipeSecret(oracle.connectString);
 }
 
-std::string _YCLDBRestoreArgs::c_str() const {
-    std::string descriptionLines;
-    for (const std::string& line : userDescription) descriptionLines += line + "\n";
-    return DumpLine("\nHubserv Name: [", hubservName) + DumpLine("Pre Cmd:[", preCommand) +
-           DumpLine("Post Cmd:[", postCommand) + DumpLine("Prepost User Name:[", prePostUser) +
-           DumpLine("Media Agent Name:[", mediaAgentName) + DumpLine("Library Name:[", libraryName) +
-           DumpLine("Drive Pool Name:[", drivePoolName) + DumpLine("Start Suspended:[", startSuspended) +
-           DumpLine("Priority:[", priority) + DumpLine("Source Client Name:[", sourceClientName) +
-           DumpLine("Destination Client Name:[", destinationClientName) +
-           DumpLine("Datapod Name:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
-           DumpLine("BackupSet Name:[", backupSetName) + DumpLine("Subclient Name:[", subclientName) +
-           DumpLine("Input File: [", inputFile) + DumpLine("Alert Name:[", alertName) +
-           DumpLine("Alert Id:[", alertId) + DumpLine("Retry Hours:[", retryHours) +
-           DumpLine("Retry No:[", retryNo) + "SQL Restore Args:" + sql.c_str() + "Informix Restore Args:" +
-           informix.c_str() + "DB2 Restore Args" + db2.c_str() + "Oracle Restore Args:" + oracle.c_str() +
-           DumpLine("User description:[", descriptionLines, "]");
-}
+std::string _YCLDBRestoreArgs::c_str() const { return DumpFields(*this); }
 
 int ProcessInputFile(_YCLDBRestoreArgs& args, int appType, std::string& errorText) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) {
-        file.GetLastError(errorText);
-        return code;
-    }
-    // An absent key, or one without a value, leaves its field alone; only a
-    // date-time that is not valid ends the reading.
-    KeyReader read(file);
-    read.Text("server", args.hubservName);
-    read.Text("precmd", args.preCommand);
-    read.Text("postcmd", args.postCommand);
-    read.Text("prepostuser", args.prePostUser);
-    read.Password("prepostpassword", args.prePostPassword);
-    read.Text("mediaagent", args.mediaAgentName);
-    read.Text("library", args.libraryName);
-    read.Text("drivepool", args.drivePoolName);
-    read.Number("startsuspended", args.startSuspended);
-    read.Number("priority", args.priority);
-    read.Text("sourceclient", args.sourceClientName);
-    read.Text("destinationclient", args.destinationClientName);
-    read.Text("dataagent", args.appTypeName);
-    read.Text("instance", args.instanceName);
-    read.Text("backupset", args.backupSetName);
-    read.Text("subclient", args.subclientName);
-    read.Text("alert", args.alertName);
-    read.Number("alertid", args.alertId);
-    read.Number("retryno", args.retryNo);
-    read.Number("retrytime", args.retryHours);
-    switch (FamilyOf(appType)) {
-    case DBFamily::Oracle: ReadOracleKeys(read, args.oracle); break;
-    case DBFamily::Informix: ReadInformixKeys(read, args.informix); break;
-    case DBFamily::DB2: ReadDB2Keys(read, args.db2); break;
-    case DBFamily::SqlServer: ReadSqlKeys(read, args); break;
-    case DBFamily::None: break;
-    }
-    read.List("jobdescription", args.userDescription);
-    file.GetLastError(errorText);
-    return read.code();
+    args.appType = appType;
+    return ReadArgumentFile(args, errorText);
 }

@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 
+#include "services/RecordFields.h"
 #include "ycommand/Export.h"
 
 // The agent families of the database restore, by agent type id.
@@ -29,6 +30,7 @@ struct _YCLSQLRestoreArgs {
     std::list<std::string> options;
     std::list<std::string> databaseFiles;  // never rendered
 
+    static const RecordFields<_YCLSQLRestoreArgs> fields;
     std::string c_str() const;
 };
 
@@ -41,6 +43,7 @@ struct _YCLInformixRestoreArgs {
     std::list<std::string> sourcePaths;
     std::list<std::string> options;
 
+    static const RecordFields<_YCLInformixRestoreArgs> fields;
     std::string c_str() const;
 };
 
@@ -68,6 +71,7 @@ struct _YCLDB2RestoreArgs {
     std::string renameAll;
     std::list<std::string> options;
 
+    static const RecordFields<_YCLDB2RestoreArgs> fields;
     std::string c_str() const;
 };
 
@@ -116,6 +120,7 @@ struct _YCLOracleRestoreArgs {
     std::string tableImportDatabaseName;  // "importdbname"
     std::string tableImportClientName;    // "importclient"
 
+    static const RecordFields<_YCLOracleRestoreArgs> fields;
     std::string c_str() const;
 };
 
@@ -147,6 +152,7 @@ struct _YCLDBRestoreArgs {
     _YCLOracleRestoreArgs oracle;
     std::list<std::string> userDescription;  // "jobdescription"
     int inic = 0;  // -inic; never rendered
+    int appType = 0;  // the agent type whose family part the file fills; never rendered
 
     _YCLDBRestoreArgs() = default;
     _YCLDBRestoreArgs(const _YCLDBRestoreArgs&) = delete;
@@ -157,6 +163,7 @@ struct _YCLDBRestoreArgs {
     // The rendering for the debug log: the common values, then each family's
     // part under its heading; no password, and the pass phrase and the connect
     // string as "*****".
+    static const RecordFields<_YCLDBRestoreArgs> fields;
     std::string c_str() const;
 };
 

@@ -1,12 +1,11 @@
 #include "commands/restore/RestoreArgs.h"
 
+#include "commands/restore/RestoreSteps.h"
 #include "kslib/ErrorStrings.h"
-#include "kslib/YConvert.h"
-#include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
 
 namespace {
+
+using Args = _YCLRestoreArgs;
 
 constexpr int kSourcePathsFileError = 0x30b;
 constexpr int kFilterPathsFileError = 0x318;
@@ -23,6 +22,105 @@ int AppendPathsFile(const std::string& file, std::list<std::string>& paths, int 
     return 0;
 }
 
+// The paths files named in the file, read after its keys.
+int ReadPathsFiles(InputFileParser&, Args& args, std::string& errorText) {
+    if (!args.sourcePathsFile.empty())
+        if (int code = AppendPathsFile(args.sourcePathsFile, args.sourcePaths, kSourcePathsFileError, errorText))
+            return code;
+    if (!args.filterPathsFile.empty())
+        if (int code = AppendPathsFile(args.filterPathsFile, args.filterPaths, kFilterPathsFileError, errorText))
+            return code;
+    return 0;
+}
+
+// A path may hold commas, so each -spath is one path.
+Stop AddSourcePath(CommandFrame& frame, Args& args) {
+    std::string path;
+    frame.parser->getArgument(path, false);
+    args.sourcePaths.push_back(path);
+    return kGoOn;
+}
+
+}  // namespace
+
+const RecordFields<Args> _YCLRestoreArgs::fields{
+    {
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hubservName,
+         .kind = FieldKind::Hubserve},
+        {.option = "sc", .key = "sourceclient", .label = "Source Client Name:[", .field = &Args::sourceClientName,
+         .help = kRestoreSourceClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Datapod:[", .field = &Args::appTypeName,
+         .help = kRestoreAgentTypeHelp},
+        {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
+         .help = kRestoreInstanceHelp},
+        {.option = "b", .key = "backupset", .label = "BackupSet Name:[", .field = &Args::backupSetName,
+         .help = kRestoreBackupSetHelp},
+        {.option = "s", .key = "subclient", .label = "SubClient Name:[", .field = &Args::subclientName},
+        {.option = "dc", .key = "destinationclient", .label = "Destination Client Name:[",
+         .field = &Args::destinationClientName, .help = kRestoreDestinationClientHelp},
+        {.option = "dpath", .key = "destinationpath", .label = "Destination Path:[", .field = &Args::destinationPath,
+         .help = kRestoreDestinationPathHelp},
+        {.key = "destinstancename", .label = "Destination Instance Name:[", .field = &Args::destinationInstanceName},
+        {.option = "af", .label = "Input File :[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+         .help = kRestoreArgumentFileHelp},
+        {.key = "options", .label = "Options:[", .field = &Args::options, .about = "restore option names"},
+        {.option = "spath", .key = "sourcepaths", .label = "Source Paths:[", .field = &Args::sourcePaths,
+         .help = kRestoreSourcePathHelp, .take = AddSourcePath},
+        {.key = "filterpaths", .label = "Filter Paths:[", .field = &Args::filterPaths},
+        {.option = "j", .key = "jobid", .label = "Job Id:[", .field = &Args::jobId, .help = kRestoreJobHelp},
+        {.key = "level", .label = "Level Of SOP:[", .field = &Args::level},
+        {.key = "currentuserid", .label = "Current User Id:[", .field = &Args::currentUserId},
+        {.key = "copyprecedence", .label = "Storage Policy Copy Precedence:[", .field = &Args::copyPrecedence},
+        {.key = "streamcount", .label = "Stream Count:[", .field = &Args::streamCount},
+        {.key = "fromtime", .label = "From Time:[", .field = &Args::fromTime, .kind = FieldKind::Time},
+        {.key = "totime", .label = "To Time:[", .field = &Args::toTime, .kind = FieldKind::Time},
+        {.key = "browsefrom", .label = "Browse From:[", .field = &Args::browseFrom, .kind = FieldKind::Time},
+        {.key = "browseto", .label = "Browse To:[", .field = &Args::browseTo, .kind = FieldKind::Time},
+        {.key = "jobstatus", .label = "Job Status:[", .field = &Args::jobStatus},
+        {.key = "backuplevel", .label = "Backup Level:[", .field = &Args::backupLevel},
+        {.key = "useageddata", .label = "Use Aged Data:[", .field = &Args::useAgedData},
+        {.key = "devfileasreg", .label = "Device Files As Reg:[", .field = &Args::deviceFilesAsRegular},
+        {.key = "mediaagent", .label = "Media Agent Name:[", .field = &Args::mediaAgentName},
+        {.key = "library", .label = "Library NAme:[", .field = &Args::libraryName},
+        {.key = "drivepool", .label = "Drive Pool Name:[", .field = &Args::drivePoolName},
+        {.key = "suffix", .label = "Suffix:[", .field = &Args::suffix},
+        {.key = "destinationdataagent", .label = "destination Application Name:[", .field = &Args::destinationAppName},
+        {.label = "Extended Options:[", .field = &Args::extendedOptions},
+        {.key = "priority", .label = "Priority:[", .field = &Args::priority},
+        {.key = "alert", .label = "Alert Name:[", .field = &Args::alertName},
+        {.key = "alertid", .label = "Alert Id:[", .field = &Args::alertId},
+        {.label = "On Demand Input File: [", .field = &Args::onDemandInputFile},
+        {.key = "mapfile", .label = "Map File: [", .field = &Args::mapFile},
+        {.key = "nomapdata", .label = "No Mapping Data:[", .field = &Args::noMappingData},
+        {.key = "onetouch", .label = "One Touch:[", .field = &Args::oneTouch},
+        {.key = "fullpod", .label = "full POD:[", .field = &Args::fullPod},
+        {.key = "startsuspended", .label = "Start Suspended:[", .field = &Args::startSuspended},
+        {.key = "ntuser", .label = "NT User:[", .field = &Args::ntUser},
+        {.key = "ntpassword", .field = &Args::ntPassword, .kind = FieldKind::Password, .about = "the NT user's password"},
+        {.key = "precmd", .label = "Pre Cmd:[", .field = &Args::preCommand},
+        {.key = "postcmd", .label = "Post Cmd:[", .field = &Args::postCommand},
+        {.key = "prepostuser", .label = "Prepost User:[", .field = &Args::prePostUser},
+        {.key = "prepostpassword", .field = &Args::prePostPassword, .kind = FieldKind::Password,
+         .about = "the pre and post commands' user's password"},
+        {.key = "sourcepathsfile", .label = "SourcePaths File: [", .field = &Args::sourcePathsFile,
+         .about = "a file whose every line is one more source path"},
+        {.key = "filterpathsfile", .label = "Filter Paths File: [", .field = &Args::filterPathsFile,
+         .about = "a file whose every line is one more filter path"},
+        {.key = "retrytime", .label = "Retry Hours:[", .field = &Args::retryHours},
+        {.key = "retryno", .label = "Retry No:[", .field = &Args::retryNo},
+        {.key = "jobdescription", .label = "Job Description:[", .field = &Args::jobDescription,
+         .dump = FieldDump::Lines, .ending = "]"},
+        {.key = "databasefiles", .field = &Args::databaseFiles, .about = "database file names"},
+        {.option = "inic", .field = &Args::inic, .kind = FieldKind::Flag},
+    },
+    ReadPathsFiles,
+    true,
+};
+
+namespace {
+
+const bool kListed = ListArgumentFile("yoperation restore, yoperation find", Args::fields);
+
 }  // namespace
 
 _YCLRestoreArgs::~_YCLRestoreArgs() {
@@ -30,106 +128,6 @@ _YCLRestoreArgs::~_YCLRestoreArgs() {
     WipeSecret(prePostPassword);
 }
 
-std::string _YCLRestoreArgs::c_str() const {
-    std::string descriptionLines;
-    for (const std::string& line : jobDescription) descriptionLines += line + "\n";
-    return DumpLine("\nHubserv Name: [", hubservName) + DumpLine("Source Client Name:[", sourceClientName) +
-           DumpLine("Datapod:[", appTypeName) + DumpLine("Instance Name:[", instanceName) +
-           DumpLine("BackupSet Name:[", backupSetName) + DumpLine("SubClient Name:[", subclientName) +
-           DumpLine("Destination Client Name:[", destinationClientName) +
-           DumpLine("Destination Path:[", destinationPath) +
-           DumpLine("Destination Instance Name:[", destinationInstanceName) + DumpLine("Input File :[", inputFile) +
-           DumpLine("Options:[", yConvertStr2ywstr(DumpList(options))) +
-           DumpLine("Source Paths:[", DumpList(sourcePaths)) + DumpLine("Filter Paths:[", DumpList(filterPaths)) +
-           DumpLine("Job Id:[", jobId) + DumpLine("Level Of SOP:[", level) +
-           DumpLine("Current User Id:[", currentUserId) +
-           DumpLine("Storage Policy Copy Precedence:[", copyPrecedence) + DumpLine("Stream Count:[", streamCount) +
-           DumpLine("From Time:[", yConvertStr2ywstr(fromTime)) + DumpLine("To Time:[", yConvertStr2ywstr(toTime)) +
-           DumpLine("Browse From:[", yConvertStr2ywstr(browseFrom)) +
-           DumpLine("Browse To:[", yConvertStr2ywstr(browseTo)) + DumpLine("Job Status:[", jobStatus) +
-           DumpLine("Backup Level:[", backupLevel) + DumpLine("Use Aged Data:[", useAgedData) +
-           DumpLine("Device Files As Reg:[", deviceFilesAsRegular) + DumpLine("Media Agent Name:[", mediaAgentName) +
-           DumpLine("Library NAme:[", libraryName) + DumpLine("Drive Pool Name:[", drivePoolName) +
-           DumpLine("Suffix:[", yConvertStr2ywstr(suffix)) +
-           DumpLine("destination Application Name:[", destinationAppName) +
-           DumpLine("Extended Options:[", yConvertStr2ywstr(extendedOptions)) + DumpLine("Priority:[", priority) +
-           DumpLine("Alert Name:[", alertName) + DumpLine("Alert Id:[", alertId) +
-           DumpLine("On Demand Input File: [", onDemandInputFile) + DumpLine("Map File: [", mapFile) +
-           DumpLine("No Mapping Data:[", noMappingData) + DumpLine("One Touch:[", oneTouch) +
-           DumpLine("full POD:[", fullPod) + DumpLine("Start Suspended:[", startSuspended) +
-           DumpLine("NT User:[", ntUser) + DumpLine("Pre Cmd:[", preCommand) + DumpLine("Post Cmd:[", postCommand) +
-           DumpLine("Prepost User:[", prePostUser) + DumpLine("SourcePaths File: [", sourcePathsFile) +
-           DumpLine("Filter Paths File: [", filterPathsFile) + DumpLine("Retry Hours:[", retryHours) +
-           DumpLine("Retry No:[", retryNo) + DumpLine("Job Description:[", descriptionLines, "]");
-}
+std::string _YCLRestoreArgs::c_str() const { return DumpFields(*this); }
 
-int ProcessInputFile(_YCLRestoreArgs& args, std::string& errorText) {
-    InputFileParser file;
-    if (int code = file.Parse(args.inputFile.c_str())) {
-        file.GetLastError(errorText);
-        return code;
-    }
-    // An absent key, or one without a value, leaves its field alone; only the
-    // date-time checks and the paths files can end the reading.
-    file.GetValue("server", args.hubservName);
-    file.GetValue("sourceclient", args.sourceClientName);
-    file.GetValue("dataagent", args.appTypeName);
-    file.GetValue("instance", args.instanceName);
-    file.GetValue("backupset", args.backupSetName);
-    file.GetValue("subclient", args.subclientName);
-    file.GetValues("options", args.options);
-    file.GetValue("destinationclient", args.destinationClientName);
-    file.GetValue("destinationpath", args.destinationPath);
-    file.GetValues("sourcepaths", args.sourcePaths);
-    file.GetValues("filterpaths", args.filterPaths);
-    file.GetValue("jobid", args.jobId);
-    file.GetValue("level", args.level);
-    file.GetValue("currentuserid", args.currentUserId);
-    file.GetValue("copyprecedence", args.copyPrecedence);
-    file.GetValue("streamcount", args.streamCount);
-    for (auto [key, field] : {std::pair{"fromtime", &args.fromTime}, std::pair{"totime", &args.toTime},
-                              std::pair{"browsefrom", &args.browseFrom}, std::pair{"browseto", &args.browseTo}}) {
-        if (int code = file.GetTime(key, *field)) {
-            file.GetLastError(errorText);
-            return code;
-        }
-    }
-    file.GetValue("jobstatus", args.jobStatus);
-    file.GetValue("backuplevel", args.backupLevel);
-    file.GetValue("useageddata", args.useAgedData);
-    file.GetValue("devfileasreg", args.deviceFilesAsRegular);
-    file.GetValue("mediaagent", args.mediaAgentName);
-    file.GetValue("library", args.libraryName);
-    file.GetValue("drivepool", args.drivePoolName);
-    file.GetValue("suffix", args.suffix);
-    file.GetValue("destinationdataagent", args.destinationAppName);
-    file.GetValue("priority", args.priority);
-    file.GetValue("alert", args.alertName);
-    file.GetValue("alertid", args.alertId);
-    file.GetValue("mapfile", args.mapFile);
-    file.GetValue("nomapdata", args.noMappingData);
-    file.GetValue("onetouch", args.oneTouch);
-    file.GetValue("fullpod", args.fullPod);
-    file.GetValue("ntuser", args.ntUser);
-    file.GetPassword("ntpassword", args.ntPassword);
-    file.GetValue("precmd", args.preCommand);
-    file.GetValue("postcmd", args.postCommand);
-    file.GetValue("prepostuser", args.prePostUser);
-    file.GetPassword("prepostpassword", args.prePostPassword);
-    file.GetValue("destinstancename", args.destinationInstanceName);
-    file.GetValue("sourcepathsfile", args.sourcePathsFile);
-    file.GetValue("filterpathsfile", args.filterPathsFile);
-    file.GetValue("startsuspended", args.startSuspended);
-    file.GetValue("retryno", args.retryNo);
-    file.GetValue("retrytime", args.retryHours);
-    if (!args.sourcePathsFile.empty())
-        if (int code = AppendPathsFile(args.sourcePathsFile, args.sourcePaths, kSourcePathsFileError, errorText))
-            return code;
-    if (!args.filterPathsFile.empty())
-        if (int code = AppendPathsFile(args.filterPathsFile, args.filterPaths, kFilterPathsFileError, errorText))
-            return code;
-    file.GetValues("jobdescription", args.jobDescription);
-    file.GetValues("databasefiles", args.databaseFiles);
-    file.GetLastError(errorText);
-    return 0;
-}
+int ProcessInputFile(_YCLRestoreArgs& args, std::string& errorText) { return ReadArgumentFile(args, errorText); }

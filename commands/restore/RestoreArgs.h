@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 
+#include "services/RecordFields.h"
 #include "ycommand/Export.h"
 
 struct _YCLRestoreArgs {
@@ -70,6 +71,7 @@ struct _YCLRestoreArgs {
     // The passwords are wiped before their memory is released.
     ~_YCLRestoreArgs();
 
+    static const RecordFields<_YCLRestoreArgs> fields;
     // The rendering for the debug log; the passwords, the database files and
     // the inic flag are never shown.
     std::string c_str() const;

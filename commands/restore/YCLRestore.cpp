@@ -87,67 +87,24 @@ struct RestoreCall {
     RestoreRequest request;
 };
 
-// Reads the argument file of -af into the record; 1 when it cannot be read.
-Stop ReadArgumentFile(RestoreCall& call) {
-    std::string errorText;
-    if (int code = ProcessInputFile(call.args, errorText)) {
-        call.out.DisplayError(code, "%s", errorText.c_str());
-        return StopWith(kUsageError);
-    }
-    g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.inputFile.c_str(), call.args.c_str().c_str());
-    return kGoOn;
-}
-
 // The options of the command. The help shows restore's or find's entries, in
 // their order; the parser takes every word for both commands.
 CommandOptions RestoreOptionTable(RestoreCall& call) {
     CommandFrame& frame = call.frame;
     _YCLRestoreArgs& args = call.args;
-    // -hs is read into the session's host; an argument file read at -af may
-    // replace it, and a later -hs replaces the file's value.
-    const auto readArgumentFile = [&frame, &call] {
-        frame.parser->getArgument(call.args.inputFile, false);
-        call.args.hubservName = frame.session.host;
-        if (Stop stop = ReadArgumentFile(call)) return stop;
-        frame.session.host = call.args.hubservName;
-        return kGoOn;
-    };
-    // A path may hold commas, so each -spath is one path.
-    const auto addSourcePath = [&frame, &args] {
-        std::string path;
-        frame.parser->getArgument(path, false);
-        args.sourcePaths.push_back(path);
-        return kGoOn;
-    };
-    const auto setInic = [&args] {
-        args.inic = 1;
-        return kGoOn;
-    };
-    auto shown = [&call](OptionHelp help) { return call.restore ? help : kHidden; };
-    std::vector<Option> options{
-        Option::Hubserver(),
-        {"sc", args.sourceClientName, shown(kRestoreSourceClientHelp)},
-        {"a", args.appTypeName, shown(kRestoreAgentTypeHelp)},
-        {"i", args.instanceName, shown(kRestoreInstanceHelp)},
-        {"b", args.backupSetName, shown(kRestoreBackupSetHelp)},
-        {"spath", addSourcePath, shown(kRestoreSourcePathHelp)},
-        {"j", args.jobId, shown(kRestoreJobHelp)},
-        {"dc", args.destinationClientName, shown(kRestoreDestinationClientHelp)},
-        {"dpath", args.destinationPath, shown(kRestoreDestinationPathHelp)},
-    };
     if (call.restore) {
-        options.insert(options.end(), {{"af", readArgumentFile, kRestoreArgumentFileHelp},
-                                       Option::TokenFile(), Option::Token(), Option::Help(),
-                                       {"rf", call.resultFile, kHidden}});
-    } else {
-        options.insert(options.begin() + 1, {{"af", readArgumentFile, {"argsfile", "Reads arguments from an input file"}},
-                                             {"rf", call.resultFile, Optional({"resultsfile", "Saves results to a file"})},
-                                             Option::TokenFile(), Option::Token(), Option::Help()});
+        CommandOptions options =
+            RecordOptions(frame, args, kRestoreDescription,
+                          {"hs", "sc", "a", "i", "b", "spath", "j", "dc", "dpath", "af", "tf", "tk", "h"},
+                          {{"rf", call.resultFile, kHidden}});
+        options.helpCount = kRestoreHelpCount;
+        return options;
     }
-    options.insert(options.end(), {{"s", args.subclientName, kHidden}, {"inic", setInic, kHidden}});
-    if (call.restore)
-        return {kRestoreDescription, std::move(options), kRestoreHelpCount};
-    return {"Does a wildcard searching within backupset", std::move(options)};
+    return RecordOptions(
+        frame, args, "Does a wildcard searching within backupset", {"hs", "af", "rf", "tf", "tk", "h"},
+        {{"af", [&frame, &args] { return TakeArgumentFile(frame, args, _YCLRestoreArgs::fields); },
+          {"argsfile", "Reads arguments from an input file"}},
+         {"rf", call.resultFile, Optional({"resultsfile", "Saves results to a file"})}});
 }
 
 // Every text that goes into a fixed field is refused before the session opens
@@ -441,18 +398,18 @@ Stop Search(RestoreCall& call, YRestoreInfo& info) {
 // The command after its option loop.
 int RunRestore(RestoreCall& call) {
     OutputFormatter& out = call.out;
-    if (Stop stop = CheckOptions(call)) return *stop;
-    if (Stop stop = CheckFieldSizes(call)) return *stop;
+    if (Stop stop = CheckOptions(call)) return stop.code();
+    if (Stop stop = CheckFieldSizes(call)) return stop.code();
     if (!call.frame.sdk.Open(call.frame.connection)) return kFailure;
-    if (Stop stop = ResolveClientsAndAgents(call)) return *stop;
-    if (Stop stop = CheckRestoreOptions(call)) return *stop;
+    if (Stop stop = ResolveClientsAndAgents(call)) return stop.code();
+    if (Stop stop = CheckRestoreOptions(call)) return stop.code();
     FillRequest(call);
-    if (YSDKResult result = YSDKValidateRestore(&call.request)) return *SdkFailed(out, result);
-    if (Stop stop = ResolveRequest(call)) return *stop;
+    if (YSDKResult result = YSDKValidateRestore(&call.request)) return SdkFailed(out, result).code();
+    if (Stop stop = ResolveRequest(call)) return stop.code();
 
     YRestoreInfo info;
     if (Stop stop = (call.request.restoreMask & kBrowseBit) == 0 ? StartRestore(call, info) : Search(call, info))
-        return *stop;
+        return stop.code();
     if (!call.frame.sdk.Close()) return kFailure;
 
     if (!call.args.inic && info.jobId == kSearchDone) return kSuccess;
@@ -465,10 +422,10 @@ int Restore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::str
             int argc) {
     CommandFrame frame(restoreOrFind ? "restore" : "find", args, mode, out, argvMode, argv, argc);
     char vmName[kVmNameField] = {};
-    if (YSDKResult result = YSDKGetVMName(vmName, sizeof vmName)) return *SdkFailed(frame.out, result);
+    if (YSDKResult result = YSDKGetVMName(vmName, sizeof vmName)) return SdkFailed(frame.out, result).code();
     KSPI_Focus::setFocus(vmName);
     RestoreCall call(frame, restoreOrFind);
-    if (Stop stop = frame.ReadOptions(RestoreOptionTable(call))) return *stop;
+    if (Stop stop = frame.ReadOptions(RestoreOptionTable(call))) return stop.code();
     call.args.hubservName = frame.session.host;
     g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
     frame.parser.reset();
@@ -561,12 +518,12 @@ int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::
     // The dispatcher's own errors say "restore", for a find too.
     OutputFormatter formatter("restore", mode, out);
     DispatchCall call{formatter, RestoreHelp(restoreOrFind), {}};
-    if (Stop stop = argvMode ? ReadDispatchVector(call, argv, argc) : ReadDispatchText(call, args)) return *stop;
+    if (Stop stop = argvMode ? ReadDispatchVector(call, argv, argc) : ReadDispatchText(call, args)) return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input:Datapod:[%s]", call.agentName.c_str());
     int agentType = -1;
     if (!call.agentName.empty()) {
         agentType = GetAppType(call.agentName);
-        if (agentType == 0) return *UnsupportedAgentType(formatter, call.agentName);
+        if (agentType == 0) return UnsupportedAgentType(formatter, call.agentName).code();
         if (!IsOneOf(agentType, kDatabaseRoadTypes) && !IsOneOf(agentType, kFileSystemRoadTypes)) {
             formatter.DisplayError(kErrInvalidArgument, "%s Datapod is not supported by this command",
                                    call.agentName.c_str());

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers for the fields of requests and records: bounded copies into fixed
+// text fields, secrets wiped before their memory goes, job ids and texts of
+// property lists.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "services/OutputFormatter.h"
+
+// A text option whose presence matters: given once its word was met, whatever its value.
+struct GivenText {
+    std::string value;
+    bool given = false;
+};
+
+// Copies text into a fixed text field of a request. A text that does not fit
+// with its terminator is refused with 0x305 "<what> cannot be more than N
+// characters" and nothing is copied.
+bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string& text, const char* what);
+// The check of CopyField alone, for a text that is copied later (after the
+// session has opened, or only on some roads): refused the same way.
+bool FitsField(OutputFormatter& out, size_t size, const std::string& text, const char* what);
+template <size_t N>
+bool CopyField(OutputFormatter& out, char (&field)[N], const std::string& text, const char* what) {
+    return CopyField(out, field, N, text, what);
+}
+
+// The job id of a -j option, when given: a value that reads as no number or
+// as 0 is refused with 0x303 "Invalid job Id %S" and answers false.
+bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId);
+
+// A line of a property list showing a text, which must outlive the printing.
+Property TextProperty(const char* name, const char* text, int type = COL_TEXT4);
+
+// Overwrites a secret (a password, a token) before its memory is released
+// or reused; the writes are never optimised away. The text is left empty.
+void WipeSecret(void* data, size_t size);
+void WipeSecret(std::string& text);

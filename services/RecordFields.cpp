@@ -1,0 +1,101 @@
+#include "services/RecordFields.h"
+
+#include <algorithm>
+
+#include "kslib/YEvDebug.h"
+#include "services/OutputFormatter.h"
+
+Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal,
+                        bool readerText) {
+    if ((code == kErrInvalidArgument || readerText) && !refusal.empty())
+        out.DisplayError(ShownCode(code), "%s", refusal.c_str());
+    else
+        ReportArgumentFileError(out, code, file);
+    return StopWith(kUsageError);
+}
+
+void LogArgumentFileRead(const std::string& file, const std::string& record) {
+    g_evDebug.debugLvl(1, "Input from File[%s]:%s", file.c_str(), record.c_str());
+}
+
+void LogCommandLineInput(const std::string& record) {
+    g_evDebug.debugLvl(10, "Command Line Input:%s", record.c_str());
+}
+
+namespace {
+
+std::vector<ArgumentFileSection>& Sections() {
+    static std::vector<ArgumentFileSection> sections;
+    return sections;
+}
+
+// A dump label as a name: "\nRetry Hours: [" is "Retry Hours".
+std::string LabelName(const char* label) {
+    std::string name = label;
+    const size_t first = name.find_first_not_of("\n ");
+    const size_t last = name.find_last_not_of(":[ ");
+    return first == std::string::npos || last == std::string::npos || last < first ? ""
+                                                                                    : name.substr(first, last - first + 1);
+}
+
+// A text in a table cell: its bars escaped.
+std::string TableCell(const std::string& text) {
+    std::string cell;
+    for (char c : text) cell += c == '|' ? std::string("\\|") : std::string(1, c);
+    return cell;
+}
+
+}  // namespace
+
+std::string KeyHolds(const char* type, FieldKind kind, bool ownReader, const char* about, const char* help,
+                     const char* label) {
+    std::string meaning = about ? about : help ? help : label ? LabelName(label) : "";
+    if (ownReader) return meaning;
+    std::string form;
+    switch (kind) {
+    case FieldKind::Hubserve: return "the Hubserve host name";
+    case FieldKind::Password: form = "a password in the substitution form"; break;
+    case FieldKind::Time: form = "a date and time, mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss"; break;
+    default:
+        form = std::string(type) == "list"   ? "one value a line"
+               : std::string(type) == "flag" ? "y, yes or 1; n, no or 0"
+                                             : type;
+    }
+    return meaning.empty() ? form : meaning + " (" + form + ")";
+}
+
+bool ListArgumentFileKeys(ArgumentFileSection section) {
+    Sections().push_back(std::move(section));
+    return true;
+}
+
+std::string ArgumentFilesDocument() {
+    std::vector<ArgumentFileSection> sections = Sections();
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const ArgumentFileSection& a, const ArgumentFileSection& b) { return a.command < b.command; });
+    std::string text =
+        "# Argument files\n\n"
+        "<!-- Made from the commands' field rows by the test ArgumentFilesDoc; edit the rows, not this file. -->\n\n"
+        "A command that takes `-af <file>` reads its values from an argument file: a line `[key]` opens a key,\n"
+        "the lines after it are its values, and a line that starts with `#` is a comment. A text or number key\n"
+        "takes its first value line, a list key every line. Keys match with case. A key that is absent or has\n"
+        "no value leaves its value as the options before -af set it; an option after -af replaces the file's\n"
+        "value (the database restore and the DR backup read no option after -af).\n\n"
+        "Passwords are stored in the argument files' substitution form, whose alphabets ship in\n"
+        "`share/argfile-alphabets` (the setting `ArgumentFile`/`sAlphabetFile` names the file). The sign-in's\n"
+        "argument file holds its password as `ylogin -oli` writes it: the strong form, with `[passwordstrong]`\n"
+        "`yes`.\n";
+    std::string command;
+    for (const ArgumentFileSection& section : sections) {
+        if (section.command != command) {
+            command = section.command;
+            text += "\n## " + command + "\n";
+        }
+        if (!section.heading.empty()) text += "\n" + section.heading + "\n";
+        text += "\n| key | option | holds |\n|---|---|---|\n";
+        for (const ArgumentFileKey& key : section.keys)
+            text += "| `" + key.key + "` | " + (key.option.empty() ? "" : "`" + key.option + "`") + " | " +
+                    TableCell(key.holds) + " |\n";
+    }
+    return text;
+}

@@ -1,0 +1,26 @@
+#include "services/SdkResults.h"
+
+#include "kslib/Placeholders.h"
+#include "services/Codes.h"
+
+int ShownCode(YSDKResult code) { return static_cast<int>(static_cast<uint32_t>(code)); }
+
+void ReportSdkError(OutputFormatter& out, YSDKResult code) {
+    const char* text = YSDKGetErrorString(&code);
+    out.DisplayError(ShownCode(code), "%s", text ? text : "");
+}
+
+Stop SdkFailed(OutputFormatter& out, YSDKResult code) {
+    ReportSdkError(out, code);
+    return StopWith(kFailure);
+}
+
+Stop ListWithoutEntries(OutputFormatter& out) {
+    out.DisplayError(kErrRefused, "The Hubserve answered a list without its entries.");
+    return StopWith(kFailure);
+}
+
+void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
+    const char* text = YSDKGetErrorString(&code);
+    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", {file, "af"}).c_str());
+}
