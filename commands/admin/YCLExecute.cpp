@@ -62,32 +62,31 @@ Stop ReadExecuteOptions(ExecuteCall& call) {
             return kGoOn;
         };
     };
-    return call.frame.ReadOptions(
-        {"Generic ycommand to execute any operation.",
-         {Option::Hubserver(),
-          {"af", logged(o.requestFile, "Input File"), Optional({"argsfile", "Reads arguments from a file"})},
-          {"req", logged(o.tag, "Input File"), Optional({"Request", "XML Request(Tag of the xml.)"})},
-          {"insert", o.insert, Optional({nullptr, "Insert the fields into XML"})},
-          Option::TokenFile(),
-          Option::Token(),
-          {"file", o.outputFile, Optional({"outFile", "File Name where output is to be written"})},
-          Option::Help(),
-          // The help record has these two rows, and never prints them.
-          {"inFormat", o.requestFormat, {"request format", "bin | xml", Shown::Hidden}},
-          {"outFormat", o.responseFormat,
-           {"response format", "bin (binary) | exml (element based) | axml (attrbutebased)", Shown::Hidden}},
-          {"help", o.help, kHidden},
-          {"morehelp", o.moreHelp, kHidden},
-          {"op", logged(o.moniker, "Moniker"), kHidden}},
-         -1,
-         kUsageError,
-         [&call, &parser](const std::string& word) {
-             _optVal pair;
-             pair.name = yConvertywStr2Str(word);
-             parser.getArgument(pair.value, false);
-             call.request.options.push_back(std::move(pair));
-             return kGoOn;
-         }});
+    CommandOptions options{
+        "Generic ycommand to execute any operation.",
+        {Option::Hubserver(),
+         {"af", logged(o.requestFile, "Input File"), Optional({"argsfile", "Reads arguments from a file"})},
+         {"req", logged(o.tag, "Input File"), Optional({"Request", "XML Request(Tag of the xml.)"})},
+         {"insert", o.insert, Optional({nullptr, "Insert the fields into XML"})},
+         Option::TokenFile(),
+         Option::Token(),
+         {"file", o.outputFile, Optional({"outFile", "File Name where output is to be written"})},
+         Option::Help(),
+         // The help record has these two rows, and never prints them.
+         {"inFormat", o.requestFormat, {"request format", "bin | xml", Shown::Hidden}},
+         {"outFormat", o.responseFormat,
+          {"response format", "bin (binary) | exml (element based) | axml (attrbutebased)", Shown::Hidden}},
+         {"help", o.help, kHidden},
+         {"morehelp", o.moreHelp, kHidden},
+         {"op", logged(o.moniker, "Moniker"), kHidden}}};
+    options.otherWord = [&call, &parser](const std::string& word) {
+        _optVal pair;
+        pair.name = yConvertywStr2Str(word);
+        parser.getArgument(pair.value, false);
+        call.request.options.push_back(std::move(pair));
+        return kGoOn;
+    };
+    return call.frame.ReadOptions(options);
 }
 
 // The checks of the options, before the session.
@@ -134,7 +133,7 @@ int ShowRequestHelp(ExecuteCall& call) {
         g_evDebug.debugLvl(1, "XML Tag: [%s]", call.options.tag.c_str());
     }
     _YHelpInfo info;
-    if (YSDKResult failed = YSDKGetHelp(&params, &info)) return *SdkFailed(call.frame.out, failed);
+    if (YSDKResult failed = YSDKGetHelp(&params, &info)) return SdkFailed(call.frame.out, failed).code();
     YCMDXMLHelp help;
     help.description = kXmlHelpDescription;
     for (const _YHelpOptions& option : info.options) help.options.push_back({FieldText(option.name), option.description, ""});
@@ -180,9 +179,9 @@ int Execute(ExecuteCall& call) {
     request.requestTag = call.options.tag;
     request.insert = call.options.insert;
     request.outputFile = call.options.outputFile;
-    if (Stop stop = PrepareSpecialRequest(call.frame, request, call.browse)) return *stop;
+    if (Stop stop = PrepareSpecialRequest(call.frame, request, call.browse)) return stop.code();
     _YExecuteInfo info;
-    if (YSDKResult failed = YSDKQExecute(&request, &info)) return *SdkFailed(call.frame.out, failed);
+    if (YSDKResult failed = YSDKQExecute(&request, &info)) return SdkFailed(call.frame.out, failed).code();
     g_evDebug.debugLvl(10, "Exit val :[%d] ", LowSigned32(info.exitValue));
     PrintResponse(call, info.response);
     return ExitCode(info.exitValue);
@@ -206,13 +205,13 @@ int yclExecute(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
         call.request.flags = flags;
         if (requestText) call.request.requestText = requestText;
     }
-    if (Stop stop = ReadExecuteOptions(call)) return *stop;
-    if (Stop stop = CheckOptions(call)) return *stop;
-    if (Stop stop = FillRequest(call)) return *stop;
-    if (!frame.sdk.Open(frame.connection)) return kFailure;
+    if (Stop stop = ReadExecuteOptions(call)) return stop.code();
+    if (Stop stop = CheckOptions(call)) return stop.code();
+    if (Stop stop = FillRequest(call)) return stop.code();
+    if (Stop stop = frame.Open()) return stop.code();
     const int code = Execute(call);
     // A failing close adds its error line and leaves the code as it is.
-    (void)frame.sdk.Close();
+    (void)frame.Close();
     // A browse request carries the session's token from here on.
     if (call.browse) WipeSecret(call.request.requestText);
     return code;
