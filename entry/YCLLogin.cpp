@@ -21,8 +21,6 @@
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
-#include "services/RecordDump.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -120,7 +118,7 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
             return StopWith(kUsageError);
         }
         if (code == kErrEmptyPassword) call.passwordGiven = true;
-        g_evDebug.debugLvl(1, "Input from File[%s]:%s", call.args.argumentFile.c_str(), call.args.c_str().c_str());
+        LogArgumentFileRead(call.args.argumentFile, call.args.c_str());
         return kGoOn;
     };
     const auto samlInput = [&frame, &call](std::string& value) {
@@ -128,36 +126,33 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
         call.samlSignIn = true;
         return kGoOn;
     };
-    return {"Logs into the given Hubserver by accepting the username and password",
-            {{"hs", call.args.server, kHubserverHelp},
-             {"u", call.args.user, Optional({"username", "User name"})},
-             {"p", [password] { return password(false); },
-              Optional({"password", "Password (Password in old scripts)"})},
-             {"ps", [password] { return password(true); },
-              Optional({"passwordstrong",
-                        "Strong Password (use save as script from GUI to get an encrypted version)"})},
-             {"clp", call.clearPassword, Optional({"plainpasswordtext", "Plain text password "})},
-             {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
-             {"f", call.tokenFile, Optional({"logintokenfile", "Saves token to a file"})},
-             {"gt", call.giveToken, Optional({"giveYSDKToken", "Returns the token after login"})},
-             {"getSamlToken", call.getSamlToken, Optional({"giveSamlToken", "Get Multihubcell token"})},
-             {"samlLoginFile", [samlInput, &call] { return samlInput(call.samlLoginFile); },
-              Optional({"SamlTokenFile", "Login using samlToken Provided through file"})},
-             {"samlLoginToken", [samlInput, &call] { return samlInput(call.samlLoginToken); },
-              Optional({"SamlToken", "Login using samlToken on console"})},
-             {"hsn", call.args.hubcellClientName, Optional({"hsClientName", "Hubserver Client Name"})},
-             {"sso", call.singleSignOn, Optional({"sso", "sso login from the user login credentials"})},
-             {"localadmin", call.localAdmin,
-              Optional({"localadmin",
-                        "Login without any credentials. You must be logged in as administrator of this machine."})},
-             {"ValidForMins", call.request.validForMinutes,
-              Optional({"duration",
-                        "Validity period (IN MINUTES) for the login token recieved :: Applicable to Saml token"})},
-             Option::Help(),
-             {"oli", call.oliFile, kHidden},
-             {"KsAccountsReq", call.accountsRequest, kHidden},
-             {"featureType", call.featureType, kHidden},
-             {"ysdktoken", call.ysdkToken, kHidden}}};
+    return RecordOptions(
+        frame, call.args, "Logs into the given Hubserver by accepting the username and password",
+        {"hs", "u", "p", "ps", "clp", "af", "f", "gt", "getSamlToken", "samlLoginFile", "samlLoginToken", "hsn", "sso",
+         "localadmin", "ValidForMins", "h"},
+        {{"p", [password] { return password(false); }, Optional({"password", "Password (Password in old scripts)"})},
+         {"ps", [password] { return password(true); },
+          Optional({"passwordstrong", "Strong Password (use save as script from GUI to get an encrypted version)"})},
+         {"clp", call.clearPassword, Optional({"plainpasswordtext", "Plain text password "})},
+         {"af", readArgumentFile, Optional({"argsfile", "Reads arguments from a file"})},
+         {"f", call.tokenFile, Optional({"logintokenfile", "Saves token to a file"})},
+         {"gt", call.giveToken, Optional({"giveYSDKToken", "Returns the token after login"})},
+         {"getSamlToken", call.getSamlToken, Optional({"giveSamlToken", "Get Multihubcell token"})},
+         {"samlLoginFile", [samlInput, &call] { return samlInput(call.samlLoginFile); },
+          Optional({"SamlTokenFile", "Login using samlToken Provided through file"})},
+         {"samlLoginToken", [samlInput, &call] { return samlInput(call.samlLoginToken); },
+          Optional({"SamlToken", "Login using samlToken on console"})},
+         {"sso", call.singleSignOn, Optional({"sso", "sso login from the user login credentials"})},
+         {"localadmin", call.localAdmin,
+          Optional({"localadmin",
+                    "Login without any credentials. You must be logged in as administrator of this machine."})},
+         {"ValidForMins", call.request.validForMinutes,
+          Optional({"duration",
+                    "Validity period (IN MINUTES) for the login token recieved :: Applicable to Saml token"})},
+         {"oli", call.oliFile, kHidden},
+         {"KsAccountsReq", call.accountsRequest, kHidden},
+         {"featureType", call.featureType, kHidden},
+         {"ysdktoken", call.ysdkToken, kHidden}});
 }
 
 // Options that cannot go together stop with 2.
@@ -386,24 +381,52 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
 
 _YCLLoginArgs::~_YCLLoginArgs() { WipeSecret(password); }
 
-std::string _YCLLoginArgs::c_str() const {
-    // The password is left out altogether.
-    return DumpLine("\nHubserve:[", server) + DumpLine("\nHubserveClientName:[", hubcellClientName) +
-           DumpLine("User:[", user) + DumpLine("InputFile:[", argumentFile, "]") +
-           DumpLine("Strong Password:[", strongPassword ? 1 : 0, "]");
+namespace {
+
+// A key "password" without a value counts as an empty password given.
+int NoteEmptyPassword(InputFileParser& file, _YCLLoginArgs& args, std::string&) {
+    return args.password.empty() && file.IsOptionSupplied("password") ? kErrEmptyPassword : 0;
 }
 
-int ProcessInputFile(_YCLLoginArgs& args) {
-    InputFileParser reader;
-    if (int code = reader.Parse(args.argumentFile.c_str())) return code;
-    // A key that is missing or has no value leaves its field as it was.
-    reader.GetValue("server", args.server);
-    reader.GetValue("user", args.user);
-    reader.GetValue("password", args.password);
-    reader.GetValue("passwordstrong", args.strongPassword);
-    reader.GetValue("hubcellName", args.hubcellClientName);
-    if (args.password.empty() && reader.IsOptionSupplied("password")) return kErrEmptyPassword;
+// A "passwordstrong" value that is no flag word leaves the flag as it was.
+int ReadStrongFlag(InputFileParser& file, const char* key, _YCLLoginArgs& args, std::string&) {
+    file.GetValue(key, args.strongPassword);
     return 0;
+}
+
+}  // namespace
+
+// The password is left out of the dump altogether.
+using LoginArgs = _YCLLoginArgs;
+const RecordFields<LoginArgs> _YCLLoginArgs::fields{
+    .rows = {
+        {.option = "hs", .key = "server", .label = "\nHubserve:[", .field = &LoginArgs::server,
+         .help = kHubserverHelp, .about = "the Hubserve host name"},
+        {.option = "hsn", .key = "hubcellName", .label = "\nHubserveClientName:[", .field = &LoginArgs::hubcellClientName,
+         .help = Optional({"hsClientName", "Hubserver Client Name"})},
+        {.option = "u", .key = "user", .label = "User:[", .field = &LoginArgs::user,
+         .help = Optional({"username", "User name"})},
+        {.label = "InputFile:[", .field = &LoginArgs::argumentFile, .kind = FieldKind::ArgumentFile, .ending = "]"},
+        {.key = "password", .field = &LoginArgs::password,
+         .about = "the password as a script holds it, or its strong form with [passwordstrong] yes, as ylogin -oli "
+                  "writes it"},
+        {.key = "passwordstrong", .label = "Strong Password:[", .field = &LoginArgs::strongPassword, .ending = "]",
+         .read = ReadStrongFlag, .about = "the password is in its strong form (y, yes or 1; n, no or 0)"},
+    },
+    .after = NoteEmptyPassword,
+};
+
+namespace {
+
+const bool kListed = ListArgumentFile("ylogin", LoginArgs::fields);
+
+}  // namespace
+
+std::string _YCLLoginArgs::c_str() const { return DumpFields(*this); }
+
+int ProcessInputFile(_YCLLoginArgs& args) {
+    std::string error;
+    return ReadArgumentFile(args, error);
 }
 
 bool IsCurrentUserAdmin() { return getuid() == 0; }

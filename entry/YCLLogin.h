@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "services/RecordFields.h"
+
 // The values that the options and the argument file supply.
 struct _YCLLoginArgs {
     std::string server;             // -hs, key "server"
@@ -17,6 +19,7 @@ struct _YCLLoginArgs {
     _YCLLoginArgs(const _YCLLoginArgs&) = delete;
     _YCLLoginArgs& operator=(const _YCLLoginArgs&) = delete;
 
+    static const RecordFields<_YCLLoginArgs> fields;
     // The record for the debug log; the password is never rendered.
     std::string c_str() const;
 };

@@ -301,11 +301,13 @@ bool SdkSession::OpenUnreported(_YInitializeParameters& connection) {
 }
 
 bool SdkSession::Close() {
+    if (CloseUnreported()) return true;
+    ReportSdkError(out_, result_);
+    return false;
+}
+
+bool SdkSession::CloseUnreported() {
     open_ = false;
     result_ = YSDKDeInitialize();
-    if (result_ != 0) {
-        ReportSdkError(out_, result_);
-        return false;
-    }
-    return true;
+    return result_ == 0;
 }

@@ -165,6 +165,8 @@ public:
     bool OpenUnreported(_YInitializeParameters& connection);
     // YSDKDeInitialize; a failure is reported and answers false.
     bool Close();
+    // YSDKDeInitialize without a report (the code is in result()).
+    bool CloseUnreported();
     // The result of the last Open or Close.
     YSDKResult result() const { return result_; }
     // Leaves a session that is still open open when the object goes away, for

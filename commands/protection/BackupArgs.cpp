@@ -47,7 +47,7 @@ int ReadArchiveLogs(InputFileParser& file, Args& args, std::string& error) {
 
 // The connect string may carry a database password, so the dump masks it.
 const RecordFields<Args> _YCLBackupArgs::fields{
-    {
+    .rows = {
         {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &Args::hsName, .kind = FieldKind::Hubserve},
         {.option = "scid", .key = "subclientid", .label = "App ID:[", .field = &Args::appId,
          .help = Optional({"subclientId", "SubClient Id"})},
@@ -104,7 +104,7 @@ const RecordFields<Args> _YCLBackupArgs::fields{
          .dump = FieldDump::Lines},
         {.option = "inic", .label = "ConvertIni:[", .field = &Args::convertIni, .kind = FieldKind::Flag},
     },
-    ReadArchiveLogs,
+    .after = ReadArchiveLogs,
 };
 
 namespace {

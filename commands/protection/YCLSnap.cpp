@@ -13,11 +13,10 @@
 #include <functional>
 
 #include "commands/protection/JobStarterArgs.h"
-#include "kslib/YConvert.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -27,28 +26,51 @@ constexpr int kErrBadVolumeEntry = 0x401;
 
 }  // namespace
 
-int ProcessInputFile(_YCLSnapParams& params) {
-    InputFileParser file;
-    if (int code = file.Parse(params.argumentFile.c_str())) return code;
-    file.GetValue("server", params.serverHost);
-    file.GetValue("operation", params.operation);
-    file.GetValue("HubcellId", params.hubcellId);
+namespace {
+
+// The file's volume ids and mount paths are appended to those of the options;
+// a volume id that reads as 0 or an empty mount path stops the reading.
+int AppendVolumeIds(InputFileParser& file, const char* key, _YCLSnapParams& params, std::string&) {
     std::list<std::string> values;
-    file.GetValues("volumeid", values);
+    file.GetValues(key, values);
     for (const std::string& value : values) {
         const int volumeId = std::atoi(value.c_str());
         if (volumeId == 0) return kErrBadVolumeEntry;
         params.volumeIds.push_back(volumeId);
     }
-    file.GetValue("destinationclient", params.destinationClient);
-    values.clear();
-    file.GetValues("destinationmountpath", values);
+    return 0;
+}
+int AppendMountPaths(InputFileParser& file, const char* key, _YCLSnapParams& params, std::string&) {
+    std::list<std::string> values;
+    file.GetValues(key, values);
     for (const std::string& value : values) {
         if (value.empty()) return kErrBadVolumeEntry;
-        params.mountPaths.push_back(yConvertStr2ywstr(value));
+        params.mountPaths.push_back(value);
     }
-    file.GetValue("jobid", params.jobId);
     return 0;
+}
+
+// The request's keys; its options are matched by the command's own loop.
+using Params = _YCLSnapParams;
+const RecordFields<Params> kSnapFields{{
+    {.key = "server", .field = &Params::serverHost, .kind = FieldKind::Hubserve},
+    {.key = "operation", .field = &Params::operation, .about = "mount or unmount"},
+    {.key = "HubcellId", .field = &Params::hubcellId, .about = "the Hubcell id"},
+    {.key = "volumeid", .field = {}, .read = AppendVolumeIds, .about = "volume ids, after those of -v (one a line)"},
+    {.key = "destinationclient", .field = &Params::destinationClient, .about = "the destination client's name"},
+    {.key = "destinationmountpath", .field = {}, .read = AppendMountPaths,
+     .about = "mount paths, one per volume, after those of -dpath (one a line)"},
+    {.key = "jobid", .field = &Params::jobId, .about = "the job that made the snapshots"},
+    {.field = &Params::argumentFile, .kind = FieldKind::ArgumentFile},
+}};
+
+const bool kListed = ListArgumentFile("yoperation snap", kSnapFields);
+
+}  // namespace
+
+int ProcessInputFile(_YCLSnapParams& params) {
+    std::string error;
+    return ReadArgumentFile(params, error, kSnapFields);
 }
 
 namespace {

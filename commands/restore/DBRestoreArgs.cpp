@@ -153,7 +153,7 @@ std::string OraclePart(const Args& args) { return args.oracle.c_str(); }
 }  // namespace
 
 const RecordFields<Args> _YCLDBRestoreArgs::fields{
-    {
+    .rows = {
         {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hubservName,
          .kind = FieldKind::Hubserve},
         {.key = "precmd", .label = "Pre Cmd:[", .field = &Args::preCommand},
@@ -192,8 +192,7 @@ const RecordFields<Args> _YCLDBRestoreArgs::fields{
          .dump = FieldDump::Lines, .ending = "]"},
         {.option = "inic", .field = &Args::inic, .kind = FieldKind::Flag},
     },
-    nullptr,
-    true,
+    .readerTextForEveryFailure = true,
 };
 
 namespace {

@@ -22,8 +22,8 @@ int AppendPathsFile(const std::string& file, std::list<std::string>& paths, int 
     return 0;
 }
 
-// The paths files named in the file, read after its keys.
-int ReadPathsFiles(InputFileParser&, Args& args, std::string& errorText) {
+// The paths files named in the file, read after the keys before them.
+int ReadPathsFiles(InputFileParser&, const char*, Args& args, std::string& errorText) {
     if (!args.sourcePathsFile.empty())
         if (int code = AppendPathsFile(args.sourcePathsFile, args.sourcePaths, kSourcePathsFileError, errorText))
             return code;
@@ -44,7 +44,7 @@ Stop AddSourcePath(CommandFrame& frame, Args& args) {
 }  // namespace
 
 const RecordFields<Args> _YCLRestoreArgs::fields{
-    {
+    .rows = {
         {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hubservName,
          .kind = FieldKind::Hubserve},
         {.option = "sc", .key = "sourceclient", .label = "Source Client Name:[", .field = &Args::sourceClientName,
@@ -108,13 +108,13 @@ const RecordFields<Args> _YCLRestoreArgs::fields{
          .about = "a file whose every line is one more filter path"},
         {.key = "retrytime", .label = "Retry Hours:[", .field = &Args::retryHours},
         {.key = "retryno", .label = "Retry No:[", .field = &Args::retryNo},
+        {.field = {}, .read = ReadPathsFiles},
         {.key = "jobdescription", .label = "Job Description:[", .field = &Args::jobDescription,
          .dump = FieldDump::Lines, .ending = "]"},
         {.key = "databasefiles", .field = &Args::databaseFiles, .about = "database file names"},
         {.option = "inic", .field = &Args::inic, .kind = FieldKind::Flag},
     },
-    ReadPathsFiles,
-    true,
+    .readerTextForEveryFailure = true,
 };
 
 namespace {
