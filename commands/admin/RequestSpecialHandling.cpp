@@ -35,8 +35,8 @@ Stop RefuseUnreadable(CommandFrame& frame) {
 // The token record of the session the request goes with.
 Stop FetchTokenRecord(CommandFrame& frame, const char* host, SessionToken& session) {
     bool valid = false;
-    const YSDKResult found = getYSDKTokenInfoWrapper(&session.record, host, frame.connection.tokenFile,
-                                                     frame.connection.token, &valid);
+    const YSDKResult found =
+        getYSDKTokenInfoWrapper(&session.record, host, frame.connection.tokenFile, frame.connection.token, &valid);
     return found == 0 ? kGoOn : SdkFailed(frame.out, found);
 }
 
@@ -58,8 +58,9 @@ Stop PrepareBrowse(CommandFrame& frame, _YExecuteParams& request) {
         browse.setstring(kRequestToken.index, kRequestToken.field, session.token, kRequestClass, kRequestToken.id);
     browse.serialize(request.requestText, false);
     if (!RunsAsRoot() && IsLocalSignIn(FieldText(session.record.userName))) {
-        frame.out.DisplayError(kErrRefused, "yoperation execute with browse xml is not supported for localadmin non "
-                                            "root user. Use ylist backupfiles -h.");
+        frame.out.DisplayError(kErrRefused,
+                               "yoperation execute with browse xml is not supported for localadmin non "
+                               "root user. Use ylist backupfiles -h.");
         return StopWith(kUsageError);
     }
     return kGoOn;
@@ -102,9 +103,8 @@ TaskClient ClientOf(const std::vector<KsEntities::GenericEntity>* associations) 
     for (const GenericEntity& entity : *associations) {
         const uint32_t of = kGenericEntityClass;
         if (entity.isSet(kEntityAppName.index, of, kEntityAppName.id)) {
-            if (strcasecmp(entity.getstring(kEntityAppName.field, of, kEntityAppName.id).c_str(),
-                           kFileSystemAppName) == 0)
-                client.fileSystem = true;
+            const std::string app = entity.getstring(kEntityAppName.field, of, kEntityAppName.id);
+            if (strcasecmp(app.c_str(), kFileSystemAppName) == 0) client.fileSystem = true;
         } else if (entity.isSet(kEntityAppType.index, of, kEntityAppType.id) &&
                    isUnixFileSystemAppType(LowSigned32(entity.getint64(kEntityAppType.field, of, kEntityAppType.id)))) {
             client.fileSystem = true;
@@ -120,8 +120,8 @@ TaskClient ClientOf(const std::vector<KsEntities::GenericEntity>* associations) 
 bool IsFileSystemSubTask(TMMsg::SubTaskInfo& entry) {
     using namespace xmlmsg::task;
     if (!entry.isSet(kSubTask.index, kSubTaskInfoClass, kSubTask.id)) return false;
-    const HNMessageBase* subTask = entry.getObjectAccessor(true, false, kSubTask.index, kSubTask.field,
-                                                           kSubTaskInfoClass, kSubTask.id, kSubTaskType, kSubTaskSubtype);
+    const HNMessageBase* subTask = entry.getObjectAccessor(
+        true, false, kSubTask.index, kSubTask.field, kSubTaskInfoClass, kSubTask.id, kSubTaskType, kSubTaskSubtype);
     return subTask && subTask->isSet(kSubTaskKind.index, kSubTaskClass, kSubTaskKind.id) &&
            LowSigned32(subTask->getint64(kSubTaskKind.field, kSubTaskClass, kSubTaskKind.id)) == kFileSystemSubTask;
 }
@@ -146,8 +146,7 @@ Stop LookUpClient(CommandFrame& frame, const std::string& name, int32_t& id) {
 Stop SubTaskClientId(CommandFrame& frame, const TaskClient& client, int32_t& id) {
     uint64_t localId = 0;
     KSPlatformInfo::getNumber(kClientIdSection, kClientIdKey, &localId);
-    if (client.name.empty() && client.id == 0)
-        return RefuseWithUsage(frame, kErrRefused, "Client name/ID not set.");
+    if (client.name.empty() && client.id == 0) return RefuseWithUsage(frame, kErrRefused, "Client name/ID not set.");
     id = client.id;
     if (localId != 0) {
         id = LowSigned32(static_cast<int64_t>(localId));
@@ -166,13 +165,13 @@ Stop AddUserAccess(CommandFrame& frame, TMMsg::CreateTaskReq& task, _YExecutePar
     HNMessageBase* info = task.getObjectAccessor(true, false, kTaskInfo.index, kTaskInfo.field, kRequestClass,
                                                  kTaskInfo.id, kTaskInfoType, kTaskInfoSubtype);
     if (!info || !info->isSet(kSubTasks.index, kTaskInfoClass, kSubTasks.id)) return kGoOn;
-    std::vector<TMMsg::SubTaskInfo>* subTasks = info->getlistobject<TMMsg::SubTaskInfo>(
-        kSubTasks.index, kSubTasks.field, kTaskInfoClass, kSubTasks.id, false);
+    std::vector<TMMsg::SubTaskInfo>* subTasks =
+        info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field, kTaskInfoClass, kSubTasks.id, false);
     if (!subTasks) return kGoOn;
     const std::vector<KsEntities::GenericEntity>* associations =
         info->isSet(kAssociations.index, kTaskInfoClass, kAssociations.id)
-            ? info->getlistobject<KsEntities::GenericEntity>(kAssociations.index, kAssociations.field,
-                                                             kTaskInfoClass, kAssociations.id, false)
+            ? info->getlistobject<KsEntities::GenericEntity>(kAssociations.index, kAssociations.field, kTaskInfoClass,
+                                                             kAssociations.id, false)
             : nullptr;
     bool changed = false;
     for (TMMsg::SubTaskInfo& entry : *subTasks) {
@@ -183,13 +182,13 @@ Stop AddUserAccess(CommandFrame& frame, TMMsg::CreateTaskReq& task, _YExecutePar
         if (Stop stop = SubTaskClientId(frame, client, clientId)) return stop;
         std::string access;
         (void)KSSIDINFO::GetUserAccesInfo(access, clientId);
-        HNMessageBase* options = entry.getObjectAccessor(true, true, kSubTaskOptions.index, kSubTaskOptions.field,
-                                                         kSubTaskInfoClass, kSubTaskOptions.id, kOptionsType,
-                                                         kOptionsSubtype);
-        HNMessageBase* part = options ? options->getObjectAccessor(true, true, kUserAccess.index, kUserAccess.field,
-                                                                   kOptionsClass, kUserAccess.id, kUserAccessType,
-                                                                   kUserAccessSubtype)
-                                      : nullptr;
+        HNMessageBase* options =
+            entry.getObjectAccessor(true, true, kSubTaskOptions.index, kSubTaskOptions.field, kSubTaskInfoClass,
+                                    kSubTaskOptions.id, kOptionsType, kOptionsSubtype);
+        HNMessageBase* part =
+            options ? options->getObjectAccessor(true, true, kUserAccess.index, kUserAccess.field, kOptionsClass,
+                                                 kUserAccess.id, kUserAccessType, kUserAccessSubtype)
+                    : nullptr;
         // Options of another message would leave the access information out.
         if (!part) return RefuseUnreadable(frame);
         part->setstring(kUserAccessInfo.index, kUserAccessInfo.field, access, kUserAccessClass, kUserAccessInfo.id);

@@ -31,11 +31,11 @@ constexpr const char* kWritten = "Operation Successful.Results written to [%s]."
 constexpr mode_t kOutputMode = 0666;  // less the umask
 
 struct ExecuteOptions {
-    std::string requestFile;     // -af
-    std::string tag;             // -req
-    std::string moniker;         // -op
-    std::string outputFile;      // -file
-    std::string requestFormat;   // -inFormat
+    std::string requestFile;  // -af
+    std::string tag;  // -req
+    std::string moniker;  // -op
+    std::string outputFile;  // -file
+    std::string requestFormat;  // -inFormat
     std::string responseFormat;  // -outFormat
     bool help = false;
     bool moreHelp = false;
@@ -74,7 +74,8 @@ Stop ReadExecuteOptions(ExecuteCall& call) {
          Option::Help(),
          // The help record has these two rows, and never prints them.
          {"inFormat", o.requestFormat, {"request format", "bin | xml", Shown::Hidden}},
-         {"outFormat", o.responseFormat,
+         {"outFormat",
+          o.responseFormat,
           {"response format", "bin (binary) | exml (element based) | axml (attrbutebased)", Shown::Hidden}},
          {"help", o.help, kHidden},
          {"morehelp", o.moreHelp, kHidden},
@@ -136,7 +137,8 @@ int ShowRequestHelp(ExecuteCall& call) {
     if (YSDKResult failed = YSDKGetHelp(&params, &info)) return SdkFailed(call.frame.out, failed).code();
     YCMDXMLHelp help;
     help.description = kXmlHelpDescription;
-    for (const _YHelpOptions& option : info.options) help.options.push_back({FieldText(option.name), option.description, ""});
+    for (const _YHelpOptions& option : info.options)
+        help.options.push_back({FieldText(option.name), option.description, ""});
     YHelp(help);
     return kSuccess;
 }

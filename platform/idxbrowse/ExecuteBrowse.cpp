@@ -21,8 +21,7 @@ YSDKResult answerBrowse(ysdk::Store& store, const HNMessageBase& request, bool t
     std::vector<databrowse::BrowseResponse> responses;
     if (!tokenValid && idxbrowse::setting(store, "index_secure", "1") != "0") {
         databrowse::BrowseResponse refusal;
-        refusal.setint64(kResponseResult.index, kResponseResult.field, kNotSecured, kResponseClass,
-                         kResponseResult.id);
+        refusal.setint64(kResponseResult.index, kResponseResult.field, kNotSecured, kResponseClass, kResponseResult.id);
         responses.push_back(std::move(refusal));
     } else if (YSDKResult failed = idxbrowse::answer(store, request, {}, kFilesPerResponse, &responses)) {
         return failed;

@@ -24,7 +24,7 @@ constexpr int kTaskInfoType = 12;
 constexpr int kTaskInfoSubtype = 40;
 constexpr uint32_t kTaskInfoClass = 0xc6327f3;
 constexpr FieldAddress kAssociations{3, 3, 0x52b412};  // a list of KsEntities::GenericEntity
-constexpr FieldAddress kSubTasks{5, 5, 0x68b52e};      // a list of subtask entries
+constexpr FieldAddress kSubTasks{5, 5, 0x68b52e};  // a list of subtask entries
 
 // One subtask entry of the list.
 constexpr int kSubTaskInfoType = 12;

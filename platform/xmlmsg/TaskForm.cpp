@@ -84,41 +84,39 @@ const std::vector<Attribute>& associationAttributes() {
 bool readOptions(const pugi::xml_node& element, HNMessageBase* options) {
     return options && readChildren(element, *options,
                                    {{"userAccess", false, [options](const pugi::xml_node& node) {
-                                         return readLeaf(node,
-                                                         objectOf(*options, kUserAccess, kUserAccessType,
-                                                                  kUserAccessSubtype),
-                                                         {{"userAccessInfo", kUserAccessInfo},
-                                                          {"applyUserAccess", kApplyUserAccess, parseInt64}});
+                                         return readLeaf(
+                                             node, objectOf(*options, kUserAccess, kUserAccessType, kUserAccessSubtype),
+                                             {{"userAccessInfo", kUserAccessInfo},
+                                              {"applyUserAccess", kApplyUserAccess, parseInt64}});
                                      }}});
 }
 
 bool readSubTaskEntry(const pugi::xml_node& element, HNMessageBase* entry) {
-    return entry &&
-           readChildren(element, *entry,
-                        {{"subTask", false,
-                          [entry](const pugi::xml_node& node) {
-                              return readLeaf(node, objectOf(*entry, kSubTask, kSubTaskType, kSubTaskSubtype),
-                                              {{"subTaskType", kSubTaskKind, parseInt64}});
-                          }},
-                         {"options", false, [entry](const pugi::xml_node& node) {
-                              return readOptions(node, objectOf(*entry, kSubTaskOptions, kOptionsType, kOptionsSubtype));
-                          }}});
+    return entry && readChildren(element, *entry,
+                                 {{"subTask", false,
+                                   [entry](const pugi::xml_node& node) {
+                                       return readLeaf(node, objectOf(*entry, kSubTask, kSubTaskType, kSubTaskSubtype),
+                                                       {{"subTaskType", kSubTaskKind, parseInt64}});
+                                   }},
+                                  {"options", false, [entry](const pugi::xml_node& node) {
+                                       return readOptions(
+                                           node, objectOf(*entry, kSubTaskOptions, kOptionsType, kOptionsSubtype));
+                                   }}});
 }
 
 bool readTaskInfo(const pugi::xml_node& element, HNMessageBase* info) {
-    return info &&
-           readChildren(element, *info,
-                        {{"associations", true,
-                          [info](const pugi::xml_node& node) {
-                              return readLeaf(node,
-                                              appendTo(*info, kAssociations, KsEntities::kGenericEntityType,
-                                                       KsEntities::kGenericEntitySubtype),
-                                              associationAttributes());
-                          }},
-                         {"subTasks", true, [info](const pugi::xml_node& node) {
-                              return readSubTaskEntry(node,
-                                                      appendTo(*info, kSubTasks, kSubTaskInfoType, kSubTaskInfoSubtype));
-                          }}});
+    return info && readChildren(element, *info,
+                                {{"associations", true,
+                                  [info](const pugi::xml_node& node) {
+                                      return readLeaf(node,
+                                                      appendTo(*info, kAssociations, KsEntities::kGenericEntityType,
+                                                               KsEntities::kGenericEntitySubtype),
+                                                      associationAttributes());
+                                  }},
+                                 {"subTasks", true, [info](const pugi::xml_node& node) {
+                                      return readSubTaskEntry(
+                                          node, appendTo(*info, kSubTasks, kSubTaskInfoType, kSubTaskInfoSubtype));
+                                  }}});
 }
 
 }  // namespace

@@ -191,13 +191,15 @@ struct Answer {
     std::string response;
     int64_t exitValue = 0;
     bool written = false;  // the response went into the output file
-    YSDKResult failed = 0; // the call itself fails with this code
+    YSDKResult failed = 0;  // the call itself fails with this code
 };
 
 // A value of a response: an attribute, or an element with the value as its text ("exml").
 void put(pugi::xml_node node, const char* name, const std::string& value, bool elements) {
-    if (elements) node.append_child(name).text().set(value.c_str());
-    else node.append_attribute(name).set_value(value.c_str());
+    if (elements)
+        node.append_child(name).text().set(value.c_str());
+    else
+        node.append_attribute(name).set_value(value.c_str());
 }
 
 Answer refusal(YSDKResult code, bool elements) {
@@ -233,8 +235,7 @@ Answer jobList(Store& store, const pugi::xml_node& root) {
 }
 
 // The index server lists what the request asks into the output file.
-Answer browse(Store& store, const databrowse::BrowseRequest& request, bool tokenValid,
-              const std::string& outputFile) {
+Answer browse(Store& store, const databrowse::BrowseRequest& request, bool tokenValid, const std::string& outputFile) {
     if (!g_browseAnswer) return failure(kCode<"BadRequest">);
     std::string responses;
     if (YSDKResult failed = g_browseAnswer(store, request, tokenValid, &responses)) return failure(failed);
@@ -244,26 +245,25 @@ Answer browse(Store& store, const databrowse::BrowseRequest& request, bool token
 }
 
 // Starts one job for the task, on the client of its first association.
-Answer createTask(Store& store, const TMMsg::CreateTaskReq& request, bool elements) {
+Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
     using namespace xmlmsg::task;
     jobs::NewJob job;
     job.category = jobs::kAdminJobs;
     job.operation = "Task";
-    auto& task = const_cast<TMMsg::CreateTaskReq&>(request);
     HNMessageBase* info = task.getObjectAccessor(true, false, kTaskInfo.index, kTaskInfo.field, kRequestClass,
                                                  kTaskInfo.id, kTaskInfoType, kTaskInfoSubtype);
-    const auto* associations = info ? info->getlistobject<KsEntities::GenericEntity>(
-                                          kAssociations.index, kAssociations.field, kTaskInfoClass, kAssociations.id,
-                                          false)
-                                    : nullptr;
+    const auto* associations =
+        info ? info->getlistobject<KsEntities::GenericEntity>(kAssociations.index, kAssociations.field, kTaskInfoClass,
+                                                              kAssociations.id, false)
+             : nullptr;
     const auto* subTasks = info ? info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field,
-                                                                           kTaskInfoClass, kSubTasks.id, false)
+                                                                          kTaskInfoClass, kSubTasks.id, false)
                                 : nullptr;
     if (associations && !associations->empty()) {
         const KsEntities::GenericEntity& first = associations->front();
         const uint32_t entity = KsEntities::kGenericEntityClass;
-        job.target.clientId = static_cast<int>(
-            first.getint64(KsEntities::kEntityClientId.field, entity, KsEntities::kEntityClientId.id));
+        job.target.clientId =
+            static_cast<int>(first.getint64(KsEntities::kEntityClientId.field, entity, KsEntities::kEntityClientId.id));
         job.target.clientName =
             first.getstring(KsEntities::kEntityClientName.field, entity, KsEntities::kEntityClientName.id);
         job.target.appName = first.getstring(KsEntities::kEntityAppName.field, entity, KsEntities::kEntityAppName.id);

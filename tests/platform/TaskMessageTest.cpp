@@ -44,34 +44,34 @@ TEST(TaskMessageTest, TheElementFormMapsToTheTaskFields) {
     ASSERT_NE(associations, nullptr);
     ASSERT_EQ(associations->size(), 2u);
     const uint32_t entity = KsEntities::kGenericEntityClass;
-    EXPECT_EQ((*associations)[0].getstring(KsEntities::kEntityClientName.field, entity, KsEntities::kEntityClientName.id),
-              "linux01");
+    EXPECT_EQ(
+        (*associations)[0].getstring(KsEntities::kEntityClientName.field, entity, KsEntities::kEntityClientName.id),
+        "linux01");
     EXPECT_EQ((*associations)[0].getstring(KsEntities::kEntityAppName.field, entity, KsEntities::kEntityAppName.id),
               "File System");
-    EXPECT_EQ((*associations)[1].getint64(KsEntities::kEntityClientId.field, entity, KsEntities::kEntityClientId.id), 7);
+    EXPECT_EQ((*associations)[1].getint64(KsEntities::kEntityClientId.field, entity, KsEntities::kEntityClientId.id),
+              7);
     EXPECT_EQ((*associations)[1].getint64(KsEntities::kEntityAppType.field, entity, KsEntities::kEntityAppType.id), 29);
     EXPECT_TRUE((*associations)[1].isSet(KsEntities::kEntityAppType.index, entity, KsEntities::kEntityAppType.id));
 
-    auto* subTasks = info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field, kTaskInfoClass,
-                                                             kSubTasks.id, false);
+    auto* subTasks =
+        info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field, kTaskInfoClass, kSubTasks.id, false);
     ASSERT_NE(subTasks, nullptr);
     ASSERT_EQ(subTasks->size(), 2u);
     const int64_t types[] = {3, 4294967299LL};
     for (size_t i = 0; i < 2; ++i) {
-        HNMessageBase* subTask = (*subTasks)[i].getObjectAccessor(true, false, kSubTask.index, kSubTask.field,
-                                                                  kSubTaskInfoClass, kSubTask.id, kSubTaskType,
-                                                                  kSubTaskSubtype);
+        HNMessageBase* subTask = (*subTasks)[i].getObjectAccessor(
+            true, false, kSubTask.index, kSubTask.field, kSubTaskInfoClass, kSubTask.id, kSubTaskType, kSubTaskSubtype);
         ASSERT_NE(subTask, nullptr);
         EXPECT_TRUE(subTask->isSet(kSubTaskKind.index, kSubTaskClass, kSubTaskKind.id)) << "presence index 3";
         EXPECT_EQ(subTask->getint64(kSubTaskKind.field, kSubTaskClass, kSubTaskKind.id), types[i]) << "field 6";
     }
-    HNMessageBase* options = (*subTasks)[1].getObjectAccessor(true, false, kSubTaskOptions.index,
-                                                              kSubTaskOptions.field, kSubTaskInfoClass,
-                                                              kSubTaskOptions.id, kOptionsType, kOptionsSubtype);
+    HNMessageBase* options =
+        (*subTasks)[1].getObjectAccessor(true, false, kSubTaskOptions.index, kSubTaskOptions.field, kSubTaskInfoClass,
+                                         kSubTaskOptions.id, kOptionsType, kOptionsSubtype);
     ASSERT_NE(options, nullptr);
-    HNMessageBase* access = options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field,
-                                                       kOptionsClass, kUserAccess.id, kUserAccessType,
-                                                       kUserAccessSubtype);
+    HNMessageBase* access = options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field, kOptionsClass,
+                                                       kUserAccess.id, kUserAccessType, kUserAccessSubtype);
     ASSERT_NE(access, nullptr);
     EXPECT_EQ(access->getstring(kUserAccessInfo.field, kUserAccessClass, kUserAccessInfo.id), "/home/ann");
     EXPECT_EQ(access->getint64(kApplyUserAccess.field, kUserAccessClass, kApplyUserAccess.id), 1);
@@ -112,8 +112,7 @@ TEST(TaskMessageTest, TheElementFormRefusesWhatItDoesNotHave) {
         {"two subTask in an entry", task("<subTasks><subTask/><subTask/></subTasks>"), kXmlNotTheMessage},
         {"a subtask type that is no number", task("<subTasks><subTask subTaskType=\" 3\"/></subTasks>"),
          kXmlNotTheMessage},
-        {"an unknown option", task("<subTasks><options><userAccess/><other/></options></subTasks>"),
-         kXmlNotTheMessage},
+        {"an unknown option", task("<subTasks><options><userAccess/><other/></options></subTasks>"), kXmlNotTheMessage},
         {"an unknown access attribute", task("<subTasks><options><userAccess info=\"/\"/></options></subTasks>"),
          kXmlNotTheMessage},
         {"text inside taskInfo", task("x"), kXmlNotTheMessage},
@@ -141,7 +140,7 @@ TEST(TaskMessageTest, TheMessageOfATextIsReadFromEitherForm) {
         const char* what;
         std::string text;
         int code;
-        bool task;    // a task request
+        bool task;  // a task request
         bool browse;  // a browse request
     };
     const Case cases[] = {

@@ -124,11 +124,13 @@ TEST_F(ExecuteTest, UnknownOptionsBecomePairsInOrder) {
         std::vector<std::string> pairs;  // name, value, name, value ...
     };
     const Case cases[] = {
-        {"a value and a quoted value", " -req App_GetClientListRequest -a 1 -b \"two words\"",
+        {"a value and a quoted value",
+         " -req App_GetClientListRequest -a 1 -b \"two words\"",
          {"a", "1", "b", "two words"}},
         {"a word twice", " -req App_GetClientListRequest -a 1 -a 2", {"a", "1", "a", "2"}},
         {"a word without a value, and known words between",
-         " -a -req App_GetClientListRequest -B x -insert -c", {"a", "", "B", "x", "c", ""}},
+         " -a -req App_GetClientListRequest -B x -insert -c",
+         {"a", "", "B", "x", "c", ""}},
         {"the words of the table in another case are no pairs", " -REQ App_GetClientListRequest -Insert", {}},
     };
     for (const Case& c : cases) {
@@ -145,9 +147,9 @@ TEST_F(ExecuteTest, UnknownOptionsBecomePairsInOrder) {
 
     // In argv mode a quoted value is one word.
     clearJournal();
-    const ytest::CommandRun argv = ytest::runCommandArgv(
-        Execute, {"yoperation", "execute", "-req", "App_GetClientListRequest", "-b", "two words", "-file", outputFile,
-                  "-file", outputFile + "2", "-insert"});
+    const ytest::CommandRun argv =
+        ytest::runCommandArgv(Execute, {"yoperation", "execute", "-req", "App_GetClientListRequest", "-b", "two words",
+                                        "-file", outputFile, "-file", outputFile + "2", "-insert"});
     EXPECT_EQ(argv.code, 0) << argv.err;
     const ysdk::admin::JournalEntry entry = firstCall("YSDKQExecute");
     EXPECT_EQ(entry.field("option"), "b");
@@ -169,7 +171,9 @@ TEST_F(ExecuteTest, TheOptionsAreCheckedBeforeTheSession) {
         {"request format of another word", tag + " -inFormat txt", 1, {Error(format), Text(kUsageWithHint)}},
         {"request format of a longer word", tag + " -inFormat xmlx", 1, {Error(format), Text(kUsageWithHint)}},
         {"response format axml", tag + " -outFormat AXML", 0, {Response(kEveryClient)}},
-        {"response format exml", tag + " -outFormat exml -clientName linux01", 0,
+        {"response format exml",
+         tag + " -outFormat exml -clientName linux01",
+         0,
          {Response(kDeclaration + "<App_GetClientListResponse>\n  <clients>\n    <clientId>1</clientId>\n"
                                   "    <clientName>linux01</clientName>\n  </clients>\n"
                                   "</App_GetClientListResponse>\n")}},
@@ -179,16 +183,22 @@ TEST_F(ExecuteTest, TheOptionsAreCheckedBeforeTheSession) {
         {"formats are checked first", " -outFormat bin -inFormat x", 1, {Error(format), Text(kUsageWithHint)}},
         {"nothing to send", " -file x -insert -a 1", 1, {Error(nothing), Text(kUsageWithHint)}},
         {"-req without a value", " -req", 1, {Error(nothing), Text(kUsageWithHint)}},
-        {"-tf with -tk", tag + " -tf x -tk y", 2,
+        {"-tf with -tk",
+         tag + " -tf x -tk y",
+         2,
          {Error("execute: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the "
                 "token file\n")}},
-        {"a host of 256 characters", tag + " -hs " + std::string(256, 'h'), 1,
+        {"a host of 256 characters",
+         tag + " -hs " + std::string(256, 'h'),
+         1,
          {Error("execute: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}},
     };
     trace();
     expectRuns(cases, [&](const Case& c) {
-        if (c.code == 0) EXPECT_EQ(calls().front(), "YSDKInitialize") << c.what;
-        else EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
+        if (c.code == 0)
+            EXPECT_EQ(calls().front(), "YSDKInitialize") << c.what;
+        else
+            EXPECT_TRUE(calls().empty()) << c.what << ": no SDK call";
     });
 }
 
@@ -199,10 +209,8 @@ TEST_F(ExecuteTest, TheRequestComesFromAFileOrTheCaller) {
     EXPECT_EQ(sentText(), text) << "byte for byte";
 
     const std::string missing = root + "/missing.xml";
-    expectRun(" -af " + missing, 1,
-              {Error("execute: Error 0x304: Failed to read the input file[" + missing + "].\n")});
-    expectRun(" -af " + root, 1,
-              {Error("execute: Error 0x304: Failed to read the input file[" + root + "].\n")});
+    expectRun(" -af " + missing, 1, {Error("execute: Error 0x304: Failed to read the input file[" + missing + "].\n")});
+    expectRun(" -af " + root, 1, {Error("execute: Error 0x304: Failed to read the input file[" + root + "].\n")});
 
     // A binary request is named to the Hubserve, which reads it.
     clearJournal();
@@ -224,7 +232,8 @@ TEST_F(ExecuteTest, TheRequestComesFromAFileOrTheCaller) {
     EXPECT_EQ(ytest::readFile(outputFile), ClientList({2}));
     EXPECT_EQ(callerRun(-1).first, 0) << "odd";
     EXPECT_EQ(callerRun(2), std::make_pair(1, std::string("execute: Error 0x302: Insufficient Arguments.XML File / XML "
-                                                          "Tag is expected.\n") + kUsageWithHint))
+                                                          "Tag is expected.\n") +
+                                                  kUsageWithHint))
         << "even flags: no request of the caller's";
     // The entry point's wrapper hands no request text.
     std::string output;
@@ -247,7 +256,8 @@ TEST_F(ExecuteTest, HelpPagesGoWhereTheirRoadSays) {
 
     const std::string xmlHelp = "\nShows Options to replace(in input XML)/create(XML Blob).\nUsage:[-option value]\n\n";
     const std::string jobId = " -" + ytest::Cell("jobId", 8) + "Lists only the job of this id, in any state\n";
-    const std::string clientName = " -" + ytest::Cell("clientName", 13) + "Lists only the jobs of this client (any case)\n";
+    const std::string clientName =
+        " -" + ytest::Cell("clientName", 13) + "Lists only the jobs of this client (any case)\n";
     struct Case {
         const char* what;
         std::string args;
@@ -258,12 +268,12 @@ TEST_F(ExecuteTest, HelpPagesGoWhereTheirRoadSays) {
     };
     const Case cases[] = {
         {"-help", " -req JobManager_GetJobsRequest -help", 0, xmlHelp + jobId, "", "2"},
-        {"-morehelp", " -req JobManager_GetJobsRequest -morehelp",
-         0, xmlHelp + " -" + ytest::Cell("jobId", 13) + "Lists only the job of this id, in any state\n" + clientName,
-         "", "3"},
+        {"-morehelp", " -req JobManager_GetJobsRequest -morehelp", 0,
+         xmlHelp + " -" + ytest::Cell("jobId", 13) + "Lists only the job of this id, in any state\n" + clientName, "",
+         "3"},
         {"both: -help", " -morehelp -help -req JobManager_GetJobsRequest", 0, xmlHelp + jobId, "", "2"},
-        {"the request file names the request", request("<JobManager_GetJobsRequest/>") + " -help", 0,
-         xmlHelp + jobId, "", "2"},
+        {"the request file names the request", request("<JobManager_GetJobsRequest/>") + " -help", 0, xmlHelp + jobId,
+         "", "2"},
         {"an unknown request", " -req App_Nothing -HELP", 2, "",
          "execute: Error 0x400000c0: The Hubserve does not know the request.\n", "2"},
     };
@@ -304,8 +314,8 @@ TEST_F(ExecuteTest, TheExitValueIsTheCode) {
         clearFaults();
         if (c.exitValue) failCall("Hubserve::RunRequest", c.exitValue);
         const std::string response = c.exitValue ? ErrorResponse(c.exitValue)
-                                     : c.code ? ErrorResponse(ysdk::kCode<"UnknownRequest">)
-                                              : kEveryClient;
+                                     : c.code    ? ErrorResponse(ysdk::kCode<"UnknownRequest">)
+                                                 : kEveryClient;
         expectRun(c.args, c.code, {Response(response)}, c.what);
     }
     clearFaults();
@@ -333,9 +343,12 @@ TEST_F(ExecuteTest, TheResponseGoesIntoTheFileOrIsPrintedWhenItCannot) {
 
     // A file that cannot be written: the response is printed, the code is the exit value's.
     const std::string folder = root + "/no/such";
-    const std::string failed = "Operation Successful.But Failed to write the results to out file.\nPlease check the "
-                               "path of the file[" + folder + "/out.xml].Failed to write the output to the file.\n\n"
-                               "Output:";
+    const std::string failed =
+        "Operation Successful.But Failed to write the results to out file.\nPlease check the "
+        "path of the file[" +
+        folder +
+        "/out.xml].Failed to write the output to the file.\n\n"
+        "Output:";
     expectRun(" -req App_GetClientListRequest -clientName linux01 -file " + folder + "/out.xml", 0,
               {Text(failed), Response(ClientList({1}))});
     failCall("Hubserve::RunRequest", 5);
@@ -371,8 +384,9 @@ protected:
         ExecuteTest::SetUp();
         ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, ytest::fixturePath("indexbrowse.sql"));
         ASSERT_TRUE(status.ok()) << status.message;
-        browse = request("<databrowse_BrowseRequest opType=\"Browse\"><entity clientName=\"linux01\"/>"
-                         "<paths path=\"/data/sub\"/></databrowse_BrowseRequest>");
+        browse = request(
+            "<databrowse_BrowseRequest opType=\"Browse\"><entity clientName=\"linux01\"/>"
+            "<paths path=\"/data/sub\"/></databrowse_BrowseRequest>");
     }
     std::string browse;
 };
@@ -388,11 +402,10 @@ TEST_F(ExecuteBrowseTest, TheTokenGoesIntoTheRequestAndTheResultsIntoTheFile) {
     EXPECT_EQ(sent.getstring(xmlmsg::browse::kRequestToken.field, xmlmsg::browse::kRequestClass,
                              xmlmsg::browse::kRequestToken.id),
               "*****");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "getYSDKTokenInfoWrapper",
-                                                 "YSDKConstructTokenWrapper", "YSDKQExecute", "Hubserve::RunRequest",
-                                                 "YSDKDeInitialize", "YSDKInitialize", "getYSDKTokenInfoWrapper",
-                                                 "YSDKConstructTokenWrapper", "YSDKQExecute", "Hubserve::RunRequest",
-                                                 "YSDKDeInitialize"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "YSDKInitialize", "getYSDKTokenInfoWrapper", "YSDKConstructTokenWrapper", "YSDKQExecute",
+                           "Hubserve::RunRequest", "YSDKDeInitialize", "YSDKInitialize", "getYSDKTokenInfoWrapper",
+                           "YSDKConstructTokenWrapper", "YSDKQExecute", "Hubserve::RunRequest", "YSDKDeInitialize"}));
     // The log holds the file's path, never the request with the token.
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
     EXPECT_NE(log.find("Input File[" + requestFile + "]"), std::string::npos) << log;
@@ -410,12 +423,17 @@ TEST_F(ExecuteBrowseTest, RefusedBrowseRequests) {
     const std::string noFile = "execute: Error 0x302: Please provide output file name for databrowse request.\n";
     const std::vector<Case> cases = {
         {"no output file", browse, 1, {Error(noFile), Text(kUsageWithHint)}},
-        {"no output file, the generic form", request("<Message type=\"100\" subtype=\"92\"/>"), 1,
+        {"no output file, the generic form",
+         request("<Message type=\"100\" subtype=\"92\"/>"),
+         1,
          {Error(noFile), Text(kUsageWithHint)}},
         {"an element the form does not have",
-         request("<databrowse_BrowseRequest><nothing/></databrowse_BrowseRequest>") + " -file " + outputFile, 1,
+         request("<databrowse_BrowseRequest><nothing/></databrowse_BrowseRequest>") + " -file " + outputFile,
+         1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
-        {"a prefixed name", request("<b:databrowse_BrowseRequest xmlns:b=\"urn:b\"/>") + " -file " + outputFile, 1,
+        {"a prefixed name",
+         request("<b:databrowse_BrowseRequest xmlns:b=\"urn:b\"/>") + " -file " + outputFile,
+         1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
     };
     expectRuns(cases, [&](const Case& c) {
@@ -433,8 +451,9 @@ TEST_F(ExecuteBrowseTest, RefusedBrowseRequests) {
 }
 
 TEST_F(ExecuteBrowseTest, ALocalSignInBrowsesOnlyAsRoot) {
-    const std::string refused = "execute: Error 0x304: yoperation execute with browse xml is not supported for "
-                                "localadmin non root user. Use ylist backupfiles -h.\n";
+    const std::string refused =
+        "execute: Error 0x304: yoperation execute with browse xml is not supported for "
+        "localadmin non root user. Use ylist backupfiles -h.\n";
     struct Case {
         const char* user;
         const char* uid;
@@ -495,21 +514,20 @@ protected:
                               : nullptr;
         if (!subTasks) return access;
         for (TMMsg::SubTaskInfo& entry : *subTasks) {
-            HNMessageBase* options = entry.getObjectAccessor(true, false, kSubTaskOptions.index, kSubTaskOptions.field,
-                                                             kSubTaskInfoClass, kSubTaskOptions.id, kOptionsType,
-                                                             kOptionsSubtype);
-            HNMessageBase* part = options ? options->getObjectAccessor(true, false, kUserAccess.index,
-                                                                       kUserAccess.field, kOptionsClass,
-                                                                       kUserAccess.id, kUserAccessType,
-                                                                       kUserAccessSubtype)
-                                          : nullptr;
+            HNMessageBase* options =
+                entry.getObjectAccessor(true, false, kSubTaskOptions.index, kSubTaskOptions.field, kSubTaskInfoClass,
+                                        kSubTaskOptions.id, kOptionsType, kOptionsSubtype);
+            HNMessageBase* part =
+                options ? options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field, kOptionsClass,
+                                                     kUserAccess.id, kUserAccessType, kUserAccessSubtype)
+                        : nullptr;
             if (!part) {
                 access.push_back("-");
                 continue;
             }
-            access.push_back(part->getstring(kUserAccessInfo.field, kUserAccessClass, kUserAccessInfo.id) + " " +
-                             std::to_string(part->getint64(kApplyUserAccess.field, kUserAccessClass,
-                                                           kApplyUserAccess.id)));
+            access.push_back(
+                part->getstring(kUserAccessInfo.field, kUserAccessClass, kUserAccessInfo.id) + " " +
+                std::to_string(part->getint64(kApplyUserAccess.field, kUserAccessClass, kApplyUserAccess.id)));
         }
         return access;
     }
@@ -525,21 +543,32 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
         const char* entity;  // the client id the access information was asked for
     };
     const Case cases[] = {
-        {"two file-system subtasks and another", Task(fileSystem, SubTask(3) + SubTask(4) + SubTask(3)),
-         {"/home/ann 1", "-", "/home/ann 1"}, "1"},
-        {"a type whose low 32 bits are 3", Task(fileSystem, SubTask(3) + "<subTasks><subTask subTaskType=\"4294967299\"/>"
-                                                                         "</subTasks>"),
-         {"/home/ann 1", "/home/ann 1"}, "1"},
+        {"two file-system subtasks and another",
+         Task(fileSystem, SubTask(3) + SubTask(4) + SubTask(3)),
+         {"/home/ann 1", "-", "/home/ann 1"},
+         "1"},
+        {"a type whose low 32 bits are 3",
+         Task(fileSystem, SubTask(3) + "<subTasks><subTask subTaskType=\"4294967299\"/>"
+                                       "</subTasks>"),
+         {"/home/ann 1", "/home/ann 1"},
+         "1"},
         {"a Unix file-system agent type and a client id",
-         Task("<associations clientId=\"3\" appType=\"29\"/>", SubTask(3)), {"/home/ann 1"}, "3"},
+         Task("<associations clientId=\"3\" appType=\"29\"/>", SubTask(3)),
+         {"/home/ann 1"},
+         "3"},
         {"a name wins over a type; the last client wins",
          Task("<associations appName=\"File System\" appType=\"33\" clientName=\"x\"/><associations "
               "clientName=\"winsrv01\" appType=\"33\"/>",
               SubTask(3)),
-         {"/home/ann 1"}, "2"},
-        {"a Windows agent type is no file system", Task("<associations clientName=\"linux01\" appType=\"33\"/>", SubTask(3)),
-         {"-"}, nullptr},
-        {"another agent name", Task("<associations clientName=\"linux01\" appName=\"Oracle\"/>", SubTask(3)), {"-"},
+         {"/home/ann 1"},
+         "2"},
+        {"a Windows agent type is no file system",
+         Task("<associations clientName=\"linux01\" appType=\"33\"/>", SubTask(3)),
+         {"-"},
+         nullptr},
+        {"another agent name",
+         Task("<associations clientName=\"linux01\" appName=\"Oracle\"/>", SubTask(3)),
+         {"-"},
          nullptr},
         {"a subtask without a type", Task(fileSystem, "<subTasks><subTask/></subTasks>"), {"-"}, nullptr},
         {"the generic form", "", {"/home/ann 1", "-"}, "1"},
@@ -570,7 +599,8 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
     // The setting nCLIENTID names the client whatever the associations name.
     setSetting("FileSystemAgent", "nCLIENTID", "42");
     clearJournal();
-    ytest::runCommand(Execute, request(Task("<associations clientName=\"nosuch\" appName=\"File System\"/>", SubTask(3))));
+    ytest::runCommand(Execute,
+                      request(Task("<associations clientName=\"nosuch\" appName=\"File System\"/>", SubTask(3))));
     EXPECT_EQ(firstCall("KSSIDINFO::GetUserAccesInfo").field("entity"), "42");
     EXPECT_TRUE(journal("YSDKGetClients").empty());
     EXPECT_EQ(SentAccess(), (std::vector<std::string>{"/home/ann 1"}));
@@ -580,21 +610,31 @@ TEST_F(ExecuteTaskTest, RefusedTaskRequests) {
     ytest::UserIdOverride uid("1000");
     const std::string fileSystem = "appName=\"File System\"";
     const std::vector<Case> cases = {
-        {"no client name or id", request(Task("<associations " + fileSystem + "/>", SubTask(3))), 1,
+        {"no client name or id",
+         request(Task("<associations " + fileSystem + "/>", SubTask(3))),
+         1,
          {Error("execute: Error 0x304: Client name/ID not set.\n"), Text(kUsageWithHint)}},
         {"a client of no such name",
-         request(Task("<associations clientName=\"nosuch\" " + fileSystem + "/>", SubTask(3))), 1,
+         request(Task("<associations clientName=\"nosuch\" " + fileSystem + "/>", SubTask(3))),
+         1,
          {Error("execute: Error 0x304: Client ID not found.\n"), Text(kUsageWithHint)}},
-        {"an element the form does not have", request(Task("<nothing/>", "")), 1,
+        {"an element the form does not have",
+         request(Task("<nothing/>", "")),
+         1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
         {"the name with a prefix",
-         request("<t:TMMsg_CreateTaskReq xmlns:t=\"urn:t\"><t:taskInfo/></t:TMMsg_CreateTaskReq>"), 1,
+         request("<t:TMMsg_CreateTaskReq xmlns:t=\"urn:t\"><t:taskInfo/></t:TMMsg_CreateTaskReq>"),
+         1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
         {"a text that is no XML", request("<TMMsg_CreateTaskReq"), 1, {Error(kUnreadable), Text(kUsageWithHint)}},
-        {"a request the SDK builds from the task's tag", " -req TMMsg_CreateTaskReq", 1,
+        {"a request the SDK builds from the task's tag",
+         " -req TMMsg_CreateTaskReq",
+         1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
         {"a moniker naming the task", " -op x:TMMsg_CreateTaskReq", 1, {Error(kUnreadable), Text(kUsageWithHint)}},
-        {"a binary request file", " -af " + root + "/request.bin -inFormat bin", 1,
+        {"a binary request file",
+         " -af " + root + "/request.bin -inFormat bin",
+         1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
         {"options of another message",
          request("<Message type=\"12\" subtype=\"175\"><Object index=\"2\" field=\"2\" id=\"0x88c3d3\">"
@@ -606,7 +646,8 @@ TEST_F(ExecuteTaskTest, RefusedTaskRequests) {
                  "<Int index=\"3\" field=\"6\" id=\"0xe7d0bf\">3</Int></Message></Object>"
                  "<Object index=\"4\" field=\"4\" id=\"0x86869e\"><Message type=\"12\" subtype=\"999\"/></Object>"
                  "</Message></List></Message></Object></Message>"),
-         1, {Error(kUnreadable), Text(kUsageWithHint)}},
+         1,
+         {Error(kUnreadable), Text(kUsageWithHint)}},
     };
     expectRuns(cases, [&](const Case& c) {
         EXPECT_TRUE(journal("YSDKQExecute").empty()) << c.what << ": not sent";

@@ -87,7 +87,8 @@ TEST_F(ExecuteCallsTest, TheClientListAnswersFromTheStoreInEitherForm) {
 }
 
 TEST_F(ExecuteCallsTest, PairsSetAttributesAndInsertAddsTheMissingOnes) {
-    const std::string text = "<App_GetClientListRequest clientName=\"winsrv01\"><x clientName=\"y\"/></App_GetClientListRequest>";
+    const std::string text =
+        "<App_GetClientListRequest clientName=\"winsrv01\"><x clientName=\"y\"/></App_GetClientListRequest>";
     struct Case {
         const char* what;
         _YExecuteParams request;
@@ -102,8 +103,8 @@ TEST_F(ExecuteCallsTest, PairsSetAttributesAndInsertAddsTheMissingOnes) {
         {"a missing attribute is not added", Text("<App_GetClientListRequest/>", {{"clientName", "linux01"}}), false,
          nullptr},
         {"unless inserted", Text("<App_GetClientListRequest/>", {{"clientName", "linux01"}}), true, "1"},
-        {"a request built from its tag takes every pair", Tagged("App_GetClientListRequest", {{"clientName", "mixed12"}}),
-         false, "4"},
+        {"a request built from its tag takes every pair",
+         Tagged("App_GetClientListRequest", {{"clientName", "mixed12"}}), false, "4"},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,13 +137,13 @@ TEST_F(ExecuteCallsTest, TheJobListIsTheJobsReplyMessage) {
         OrvantaUtilities::YGetJobsRespMsg reply;
         EXPECT_EQ(reply.unserialize(info.response), 0) << info.response;
         std::vector<int64_t> ids;
-        auto* jobs = reply.getlistobject<OrvantaUtilities::YJob>(xmlmsg::jobs::kJobList.index,
-                                                                 xmlmsg::jobs::kJobList.field,
-                                                                 xmlmsg::jobs::kReplyClass, xmlmsg::jobs::kJobList.id,
-                                                                 false);
+        auto* jobs =
+            reply.getlistobject<OrvantaUtilities::YJob>(xmlmsg::jobs::kJobList.index, xmlmsg::jobs::kJobList.field,
+                                                        xmlmsg::jobs::kReplyClass, xmlmsg::jobs::kJobList.id, false);
         if (jobs)
             for (const auto& one : *jobs)
-                ids.push_back(one.getint64(xmlmsg::jobs::kJobId.field, xmlmsg::jobs::kJobClass, xmlmsg::jobs::kJobId.id));
+                ids.push_back(
+                    one.getint64(xmlmsg::jobs::kJobId.field, xmlmsg::jobs::kJobClass, xmlmsg::jobs::kJobId.id));
         EXPECT_EQ(reply.getint64(xmlmsg::jobs::kJobCount.field, xmlmsg::jobs::kReplyClass, xmlmsg::jobs::kJobCount.id),
                   static_cast<int64_t>(ids.size()));
         return ids;
@@ -258,7 +259,8 @@ TEST_F(ExecuteCallsTest, OtherRequestsAndFaultsGetAnErrorResponse) {
     _YExecuteParams elements = Tagged("App_Nothing");
     elements.responseFormat = "exml";
     const Case cases[] = {
-        {"an unknown tag", Tagged("App_Nothing"), kCode<"UnknownRequest">, ErrorResponse(kCode<"UnknownRequest">, unknown)},
+        {"an unknown tag", Tagged("App_Nothing"), kCode<"UnknownRequest">,
+         ErrorResponse(kCode<"UnknownRequest">, unknown)},
         {"an unknown moniker", moniker, kCode<"UnknownRequest">, ErrorResponse(kCode<"UnknownRequest">, unknown)},
         {"an unknown message", Text("<Message type=\"6\" subtype=\"151\"/>"), kCode<"UnknownRequest">,
          ErrorResponse(kCode<"UnknownRequest">, unknown)},
@@ -327,9 +329,9 @@ TEST_F(ExecuteCallsTest, BinaryRequestsAndResponsesAreFiles) {
 
 TEST_F(ExecuteCallsTest, TheJournalShowsNoSecret) {
     ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
-    _YExecuteParams request =
-        Text("<App_CreateUserRequest userPassword=\"p1\"><tokenText>t1</tokenText><name>ann</name></App_CreateUserRequest>",
-             {{"Password", "p2"}, {"sessionToken", "t2"}, {"name", "bob"}});
+    _YExecuteParams request = Text(
+        "<App_CreateUserRequest userPassword=\"p1\"><tokenText>t1</tokenText><name>ann</name></App_CreateUserRequest>",
+        {{"Password", "p2"}, {"sessionToken", "t2"}, {"name", "bob"}});
     request.insert = true;
     request.flags = 3;
     request.moniker = "m";
@@ -342,8 +344,8 @@ TEST_F(ExecuteCallsTest, TheJournalShowsNoSecret) {
                          "requestText=<App_CreateUserRequest userPassword=\"*****\"><tokenText>*****</tokenText>"
                          "<name>ann</name></App_CreateUserRequest>",
                          "option=Password", "value=*****", "option=sessionToken", "value=*****", "option=name",
-                         "value=bob", "insert=yes", "moniker=m", "flags=3", "requestFormat=", "responseFormat=",
-                         "outputFile=", "binaryRequestFile="}));
+                         "value=bob", "insert=yes", "moniker=m", "flags=3",
+                         "requestFormat=", "responseFormat=", "outputFile=", "binaryRequestFile="}));
 
     // A text without secrets is journalled byte for byte.
     const std::string plain = "<App_GetClientListRequest  clientName='linux01' >\r\n</App_GetClientListRequest>";
