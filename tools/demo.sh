@@ -3,8 +3,9 @@
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
-# the job counts, a retention and a job summary report, a restore of an Oracle
-# database, and a sign-out. Each command line is printed before its output.
+# the job counts, a retention and a job summary report, the tape libraries and
+# the media the job lies on, a restore of an Oracle database, and a sign-out.
+# Each command line is printed before its output.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -83,6 +84,11 @@ run ylist jobhistory -c web01 -dispJobTime
 run ylist jobsummary
 run yoperation jobretention -j "$job" -sp Nightly -spc Offsite -rtn true
 run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
+# The tape libraries, the media of the office library, and the tape the job lies on.
+run ylist library
+run ylist media -l "Office Tape Library"
+run ylist media -j "$job"
+run yinfo media -b off001
 # Generic requests: the client list, and a browse of the backed up files into a file.
 run yoperation execute -req App_GetClientListRequest -clientName web01
 printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \

@@ -141,9 +141,9 @@ YCMD_COMMAND(BUILT, STANDARD, yclModifySPCopy, "spcopy")
 
 // Media listing
 YCMD_COMMAND(PENDING, STANDARD, yclListMediaAgents, "mediaagent")
-YCMD_COMMAND(PENDING, STANDARD, yclListMedia, "media")
-YCMD_COMMAND(PENDING, STANDARD, yclListMediaLibraries, "library")
-YCMD_COMMAND(PENDING, STANDARD, yclInfoMedia, "media")
+YCMD_COMMAND(BUILT, STANDARD, yclListMedia, "media")
+YCMD_COMMAND(BUILT, STANDARD, yclListMediaLibraries, "library")
+YCMD_COMMAND(BUILT, STANDARD, yclInfoMedia, "media")
 YCMD_COMMAND(PENDING, STANDARD, yclListQuickMedia, "quickmedia")
 YCMD_COMMAND(PENDING, STANDARD, yclListScratchPools, "scratchpool")
 YCMD_COMMAND(PENDING, STANDARD, yclListDrivePools, "drivepool")

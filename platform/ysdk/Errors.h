@@ -12,8 +12,9 @@
 // the list refuse a value used twice, a name used twice and a value outside
 // every block.
 //
-// The SDK's own codes that the stand-in answers (0x306, 0x307 ...) have
-// their texts in Errors.cpp, under the names the library gives them.
+// The SDK's own codes that the stand-in answers (0x306, 0x307 ...) are named
+// in sdk/ResultCodes.h, which the library reads too; their texts are in
+// Errors.cpp.
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).
@@ -113,6 +114,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
     {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
     {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+    // media: listing
+    {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
+    {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
+    {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
     // administration, scripting, users: generic requests
     {0x400000c0, "UnknownRequest", "The Hubserve does not know the request."},
     {0x400000c1, "RequestNotReadable", "The request is not XML that the Hubserve can read, or not the message it names."},

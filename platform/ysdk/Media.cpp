@@ -121,47 +121,167 @@ YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** rec
                     count, fill);
 }
 
-// The media of one library (selector 2) are what the barcode checks ask for.
+namespace {
+
+// The media rows as the media records show them: the names of the medium's
+// copy and policy, and for an exported medium its export location's name as
+// its location.
+constexpr const char* kMediaRows =
+    "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, "
+    "COALESCE(e.name, m.location) AS location, l.name AS library, m.status, m.media_value, m.check_value, "
+    "m.description, m.retain_until, m.library_id, m.last_export_time, m.creation_time, "
+    "COALESCE(s.name, '') AS scratch_pool, m.media_type, m.total_data_gb, m.last_backup_time, m.last_restore_time "
+    "FROM media m JOIN libraries l ON l.id = m.library_id "
+    "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id "
+    "LEFT JOIN storage_policy_copies c ON c.id = m.copy_id LEFT JOIN storage_policies p ON p.id = c.policy_id "
+    "LEFT JOIN locations e ON e.id = m.export_location_id WHERE ";
+
+bool fillMedium(const Row& row, _YMediaInfo& medium) {
+    medium.id = row.integer("id");
+    copyText(medium.barcode, row.text("barcode"));
+    copyText(medium.storagePolicy, row.text("storage_policy"));
+    copyText(medium.copy, row.text("copy"));
+    copyText(medium.location, row.text("location"));
+    copyText(medium.library, row.text("library"));
+    copyText(medium.status, row.text("status"));
+    medium.mediaValue = row.integer("media_value");
+    medium.barcodeCheckValue = row.integer("check_value");
+    copyText(medium.description, row.text("description"));
+    copyText(medium.retainUntilDate, row.text("retain_until"));
+    medium.libraryId = row.integer("library_id");
+    copyText(medium.lastExportTime, row.text("last_export_time"));
+    copyText(medium.creationTime, row.text("creation_time"));
+    copyText(medium.scratchPool, row.text("scratch_pool"));
+    copyText(medium.mediaType, row.text("media_type"));
+    copyText(medium.totalDataGB, row.text("total_data_gb"));
+    copyText(medium.lastBackupTime, row.text("last_backup_time"));
+    copyText(medium.lastRestoreTime, row.text("last_restore_time"));
+    return true;
+}
+
+// The condition of a query and the values it binds, in order, built one
+// clause at a time. A clause takes its value through a plain "?", which
+// SQLite numbers after the parameters before it.
+class Selection {
+public:
+    // The rows whose pair of columns the request's pair names (pairCondition).
+    void pair(const char* idColumn, const char* nameColumn, const Pair& pair) {
+        where(pairCondition(idColumn, nameColumn, static_cast<int>(values_.size()) + 1, pair));
+        values_.push_back(static_cast<int64_t>(pair.id));
+        values_.push_back(pair.name);
+    }
+    void where(const std::string& clause) { where_ += (where_.empty() ? "" : " AND ") + clause; }
+    void where(const std::string& clause, Value value) {
+        where(clause);
+        values_.push_back(std::move(value));
+    }
+    // 0 when SELECT 1 FROM <from> WHERE <the condition> has a row, `none` when it has none.
+    YSDKResult exists(Store& store, const std::string& from, YSDKResult none) const {
+        Statement query(store.handle(), ("SELECT 1 FROM " + from + " WHERE " + where_).c_str());
+        bindTo(query);
+        return firstRow(query, none);
+    }
+    void bindTo(Statement& query) const {
+        for (size_t i = 0; i < values_.size(); ++i) query.bind(static_cast<int>(i) + 1, values_[i]);
+    }
+    const std::string& where() const { return where_; }
+
+private:
+    std::string where_;
+    std::vector<Value> values_;
+};
+
+bool names(const Pair& pair) { return pair.id != 0 || !pair.name.empty(); }
+
+// The media a request's selector asks for, after the object it names is
+// found: 1 those holding a job's data (of the policy and copy, when named),
+// 2 of a library, 3 of a scratch pool of a library, 5 of a storage policy
+// copy, 7 at an export location, 8 every exported medium, 9 those of a
+// barcode (any case, blanks around it ignored, as labels are read padded).
+// An object that is not named or not found is refused.
+YSDKResult selectMedia(Store& store, const _YGetMediaParameters& request, Selection* selection) {
+    const Pair policy{"storagePolicy", request.storagePolicyId, FieldText(request.storagePolicyName)};
+    const Pair copy{"copy", request.copyId, FieldText(request.copyName)};
+    const Pair library{"library", request.libraryId, FieldText(request.libraryName)};
+    const Pair scratchPool{"scratchPool", request.scratchPoolId, FieldText(request.scratchPoolName)};
+    switch (request.selector) {
+    case 1: {
+        Selection job;
+        job.where("id = ?", request.jobId);
+        if (YSDKResult missing = job.exists(store, "jobs", kCode<"NoSuchJob">)) return missing;
+        selection->where("m.id IN (SELECT media_id FROM media_jobs WHERE job_id = ?)", request.jobId);
+        selection->pair("p.id", "p.name", policy);
+        selection->pair("c.id", "c.name", copy);
+        return 0;
+    }
+    case 2:
+    case 3: {
+        if (!names(library)) return kCode<"NoSuchLibrary">;
+        Selection found;
+        found.pair("l.id", "l.name", library);
+        if (YSDKResult missing = found.exists(store, "libraries l", kCode<"NoSuchLibrary">)) return missing;
+        selection->pair("l.id", "l.name", library);
+        if (request.selector == 2) return 0;
+        if (!names(scratchPool)) return kCode<"NoSuchScratchPool">;
+        found.pair("s.id", "s.name", scratchPool);
+        if (YSDKResult missing = found.exists(store, "scratch_pools s JOIN libraries l ON l.id = s.library_id",
+                                              kCode<"NoSuchScratchPool">))
+            return missing;
+        selection->pair("s.id", "s.name", scratchPool);
+        return 0;
+    }
+    case 5: {
+        if (!names(copy)) return kCode<"NoSuchCopy">;
+        Selection found;
+        found.pair("p.id", "p.name", policy);
+        found.pair("c.id", "c.name", copy);
+        if (YSDKResult missing = found.exists(
+                store, "storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id", kCode<"NoSuchCopy">))
+            return missing;
+        selection->pair("p.id", "p.name", policy);
+        selection->pair("c.id", "c.name", copy);
+        return 0;
+    }
+    case 7: {
+        const int64_t location = request.exportLocationId;
+        Selection found;
+        found.where("id = ?", location);
+        if (YSDKResult missing = found.exists(store, "locations", kCode<"NoSuchLocation">)) return missing;
+        selection->where("m.exported <> 0 AND m.export_location_id = ?", location);
+        return 0;
+    }
+    case 8:
+        selection->where("m.exported <> 0");
+        return 0;
+    case 9:
+        selection->where("trim(m.barcode) = trim(?) COLLATE NOCASE", FieldText(request.barcode));
+        return 0;
+    default:
+        return kCode<"BadRequest">;
+    }
+}
+
+}  // namespace
+
 YSDKResult YSDKGetMedia(const _YGetMediaParameters* request, _YMediaInfo** records, int32_t* count) {
     if (!request) return kCode<"BadRequest">;
-    const std::string libraryName = FieldText(request->libraryName);
-    Fields fields{{"selector", std::to_string(request->selector)}};
-    addPair(fields, "library", request->libraryId, libraryName);
-    Call call("YSDKGetMedia", fields);
+    Fields fields{{"selector", std::to_string(request->selector)}, {"job.id", std::to_string(request->jobId)}};
+    addPair(fields, "storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName));
+    addPair(fields, "copy", request->copyId, FieldText(request->copyName));
+    addPair(fields, "library", request->libraryId, FieldText(request->libraryName));
+    addPair(fields, "scratchPool", request->scratchPoolId, FieldText(request->scratchPoolName));
+    fields.push_back({"location.id", std::to_string(request->exportLocationId)});
+    fields.push_back({"barcode", FieldText(request->barcode)});
+    Call call("YSDKGetMedia", std::move(fields));
     if (call.code()) return call.code();
-    if (!records || !count || request->selector != 2) return kCode<"BadRequest">;
-    auto fill = [](const Row& row, _YMediaInfo& medium) {
-        medium.id = row.integer("id");
-        copyText(medium.barcode, row.text("barcode"));
-        copyText(medium.storagePolicy, row.text("storage_policy"));
-        copyText(medium.copy, row.text("copy"));
-        copyText(medium.location, row.text("location"));
-        copyText(medium.library, row.text("library"));
-        copyText(medium.status, row.text("status"));
-        medium.mediaValue = row.integer("media_value");
-        medium.barcodeCheckValue = row.integer("check_value");
-        copyText(medium.description, row.text("description"));
-        copyText(medium.retainUntilDate, row.text("retain_until"));
-        medium.libraryId = row.integer("library_id");
-        copyText(medium.lastExportTime, row.text("last_export_time"));
-        copyText(medium.creationTime, row.text("creation_time"));
-        copyText(medium.scratchPool, row.text("scratch_pool"));
-        copyText(medium.mediaType, row.text("media_type"));
-        copyText(medium.totalDataGB, row.text("total_data_gb"));
-        copyText(medium.lastBackupTime, row.text("last_backup_time"));
-        copyText(medium.lastRestoreTime, row.text("last_restore_time"));
-        return true;
-    };
-    return answerQuery(call,
-                       "SELECT m.id, m.barcode, m.storage_policy, m.copy, m.location, l.name AS library, m.status, "
-                       "m.media_value, m.check_value, m.description, m.retain_until, m.library_id, "
-                       "m.last_export_time, m.creation_time, COALESCE(s.name, '') AS scratch_pool, m.media_type, "
-                       "m.total_data_gb, m.last_backup_time, m.last_restore_time "
-                       "FROM media m JOIN libraries l ON l.id = m.library_id "
-                       "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id WHERE " +
-                           pairCondition("l.id", "l.name", 1, Pair{"library", request->libraryId, libraryName}) +
-                           " ORDER BY m.id",
-                       {request->libraryId, libraryName}, records, count, fill);
+    if (!records || !count) return kCode<"BadRequest">;
+    // The object named and its media, as one read sees them.
+    ReadTransaction reading(call.store());
+    Selection selection;
+    if (YSDKResult refused = selectMedia(call.store(), *request, &selection)) return refused;
+    Statement query(call.store().handle(), (kMediaRows + selection.where() + " ORDER BY m.id").c_str());
+    selection.bindTo(query);
+    return answerRows(call, query, records, count, fillMedium);
 }
 
 YSDKResult YSDKGetLocations(_YLocationInfo** records, int32_t* count) {

@@ -421,6 +421,39 @@ CREATE TRIGGER copy_rows_go_with_their_copy AFTER DELETE ON storage_policy_copie
     DELETE FROM copy_data_paths WHERE copy_id = old.id;
 END;
 )SQL"},
+    // 13: the media world. A medium belongs to the storage policy copy whose
+    // data it holds (none while it is spare): the storage policy and copy
+    // texts of step 1 are read no longer, and a store made before this step
+    // has them turned into the copy's id. An exported medium has left its
+    // library for its export location (when it has one), which the listings
+    // then show as its location; a location that holds media cannot be
+    // deleted. media_jobs: which jobs' data lies on which medium, on the
+    // medium's copy. A job pruned from a copy leaves the copy's media; the
+    // media of a deleted copy hold nothing and are spare again.
+    {"media world",
+     R"SQL(
+ALTER TABLE media ADD COLUMN copy_id INTEGER;
+ALTER TABLE media ADD COLUMN exported INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE media ADD COLUMN export_location_id INTEGER REFERENCES locations(id);
+UPDATE media SET copy_id = (
+    SELECT c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id
+    WHERE p.name = media.storage_policy AND c.name = media.copy ORDER BY c.id LIMIT 1)
+    WHERE storage_policy <> '';
+CREATE INDEX media_by_copy ON media(copy_id);
+CREATE INDEX media_by_export_location ON media(export_location_id);
+CREATE TABLE media_jobs(
+    media_id INTEGER NOT NULL REFERENCES media(id) ON DELETE CASCADE,
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    PRIMARY KEY(media_id, job_id));
+CREATE INDEX media_jobs_by_job ON media_jobs(job_id);
+CREATE TRIGGER pruned_jobs_leave_the_copy_media AFTER DELETE ON job_copies BEGIN
+    DELETE FROM media_jobs WHERE job_id = old.job_id AND media_id IN (SELECT id FROM media WHERE copy_id = old.copy_id);
+END;
+CREATE TRIGGER media_of_a_deleted_copy_are_spare AFTER DELETE ON storage_policy_copies BEGIN
+    DELETE FROM media_jobs WHERE media_id IN (SELECT id FROM media WHERE copy_id = old.id);
+    UPDATE media SET copy_id = NULL, status = 'Spare' WHERE copy_id = old.id;
+END;
+)SQL"},
 };
 
 }  // namespace

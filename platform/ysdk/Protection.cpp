@@ -15,28 +15,81 @@
 
 namespace ysdk::copies {
 
+namespace {
+
+// The statuses of a medium that takes more data.
+constexpr const char* kWritable = "'Active', 'Appendable'";
+
+// Puts a job that a copy now holds on the medium the copy writes to: the first
+// of its media in its library that takes more data, else a spare medium of a
+// scratch pool of the copy's data path (or, for a primary copy, of its
+// policy's), which joins the copy. A copy without either (a magnetic library,
+// no spare left) holds the job on no medium.
+bool placeOnMedium(Store& store, int64_t jobId, int64_t copyId) {
+    Statement writing(store.handle(),
+                      std::string("SELECT id FROM media WHERE copy_id = ?1 AND exported = 0 AND status IN (") +
+                          kWritable + ") ORDER BY id LIMIT 1",
+                      {copyId});
+    std::vector<int> media;
+    if (!readIds(writing, &media)) return false;
+    if (media.empty()) {
+        Statement spare(store.handle(),
+                        "SELECT m.id FROM media m WHERE m.copy_id IS NULL AND m.exported = 0 AND m.status = 'Spare' "
+                        "AND EXISTS (SELECT 1 FROM copy_data_paths d WHERE d.copy_id = ?1 "
+                        "AND d.library_id = m.library_id AND d.scratch_pool_id = m.scratch_pool_id "
+                        "UNION ALL SELECT 1 FROM storage_policy_settings s JOIN storage_policy_copies c "
+                        "ON c.policy_id = s.policy_id AND c.is_primary <> 0 WHERE c.id = ?1 "
+                        "AND s.library_id = m.library_id AND s.scratch_pool_id = m.scratch_pool_id) "
+                        "ORDER BY m.id LIMIT 1",
+                        {copyId});
+        if (!readIds(spare, &media)) return false;
+        if (media.empty()) return true;
+        Statement join(store.handle(), "UPDATE media SET copy_id = ?1, status = 'Active' WHERE id = ?2",
+                       {copyId, static_cast<int64_t>(media.front())});
+        if (!join.run()) return false;
+    }
+    Statement place(store.handle(), "INSERT OR IGNORE INTO media_jobs(media_id, job_id) VALUES (?1, ?2)",
+                    {static_cast<int64_t>(media.front()), jobId});
+    return place.run();
+}
+
+// Records each (job, copy) pair of the query on the copy, and on its medium
+// when the pair is new.
+bool recordOnCopies(Store& store, Statement& pairs) {
+    std::vector<std::pair<int64_t, int64_t>> found;
+    if (!forEachRow(pairs, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer64(1)); }))
+        return false;
+    for (const auto& [jobId, copyId] : found) {
+        Statement insert(store.handle(), "INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES (?1, ?2)",
+                         {jobId, copyId});
+        if (!insert.run()) return false;
+        if (sqlite3_changes(store.handle()) == 1 && !placeOnMedium(store, jobId, copyId)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
     if (strcasecmp(job.operation.c_str(), "Backup") == 0) {
         // The primary copy of the policy of exactly that name, else of the first of that name in any case.
-        Statement insert(store.handle(),
-                         "INSERT OR IGNORE INTO job_copies(job_id, copy_id) "
-                         "SELECT ?1, c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
-                         "WHERE p.name = ?2 COLLATE NOCASE AND c.is_primary <> 0 "
-                         "ORDER BY p.name = ?2 DESC, p.id, c.id LIMIT 1",
-                         {job.id, job.storagePolicyName});
-        return insert.run();
+        Statement primary(store.handle(),
+                          "SELECT ?1, c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
+                          "WHERE p.name = ?2 COLLATE NOCASE AND c.is_primary <> 0 "
+                          "ORDER BY p.name = ?2 DESC, p.id, c.id LIMIT 1",
+                          {job.id, job.storagePolicyName});
+        return recordOnCopies(store, primary);
     }
     if (strcasecmp(job.operation.c_str(), "Aux Copy") == 0) {
-        Statement insert(store.handle(),
-                         "INSERT OR IGNORE INTO job_copies(job_id, copy_id) "
-                         "SELECT DISTINCT held.job_id, target.id FROM aux_copy_jobs a "
-                         "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
-                         "JOIN job_copies held ON held.copy_id = source.id "
-                         "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
-                         "WHERE a.job_id = ?1 AND (CASE WHEN a.copy_id <> 0 THEN target.id = a.copy_id "
-                         "ELSE target.is_primary = 0 END)",
-                         {job.id});
-        return insert.run();
+        Statement targets(store.handle(),
+                          "SELECT DISTINCT held.job_id, target.id FROM aux_copy_jobs a "
+                          "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
+                          "JOIN job_copies held ON held.copy_id = source.id "
+                          "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
+                          "WHERE a.job_id = ?1 AND (CASE WHEN a.copy_id <> 0 THEN target.id = a.copy_id "
+                          "ELSE target.is_primary = 0 END) ORDER BY held.job_id, target.id",
+                          {job.id});
+        return recordOnCopies(store, targets);
     }
     return true;
 }

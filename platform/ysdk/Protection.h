@@ -1,9 +1,12 @@
 #pragma once
 // What the stand-in Hubserve keeps of protected data: which jobs' data lies
-// on which storage policy copy. A completed backup puts its job on its
-// policy's primary copy; a completed aux copy job puts every job of its
-// policy on the copies it targets (its one copy, or every secondary copy of
-// the policy); pruning removes a job from copies.
+// on which storage policy copy, and on which of the copy's media. A completed
+// backup puts its job on its policy's primary copy; a completed aux copy job
+// puts every job of its policy on the copies it targets (its one copy, or
+// every secondary copy of the policy); pruning removes a job from copies.
+// A job new on a copy goes on the copy's first medium that takes more data
+// (status Active or Appendable, not exported), else on a spare medium of a
+// scratch pool of the copy's data path, which then joins the copy.
 
 #include <cstdint>
 #include <string>

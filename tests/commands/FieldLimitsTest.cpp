@@ -46,6 +46,8 @@ const std::vector<SessionCommand>& sessionCommands() {
         {"job", yclListJobs, ""},
         {"jobcontrol", yclJobControl, " -o suspend -all"},
         {"backup", yclBackup, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -t Y_FULL"},
+        {"library", yclListMediaLibraries, ""},
+        {"media", yclInfoMedia, " -b BC0001"},
         {"ylogout", yclLogout, ""},
         {"execute", Execute, " -req App_GetClientListRequest"},
     };
@@ -133,6 +135,8 @@ TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
          "YSDKGetStoragePolicyCopies"},
         {"sp", yclModifySPCopy, " -sp SP_Daily -spc Secondary -o add_datapath -m ma02 -l \"Disk Library\"", "d", "",
          "Drive Pool name", "YSDKAddDataPath_XML", "YSDKAddDataPath_XML", "drivePool.name"},
+        {"library", yclListMediaLibraries, "", "m", "", "Mediaagent name", "YSDKGetMediaAgents"},
+        {"media", yclInfoMedia, "", "b", "", "Barcode", "YSDKGetMedia", "YSDKGetMedia", "barcode"},
     };
     const std::string longest(1023, 'n');
     for (const NameField& f : fields) {

@@ -137,7 +137,7 @@ TEST(CommandListTest, TheToolsTablesCarryEachCommandsState) {
         bool built;
     };
     for (const Case& c : {Case{"ylist", "client", true}, Case{"ylist", "schedule", true}, Case{"ylist", "job", true},
-                          Case{"ylist", "media", false}, Case{"yinfo", "media", false},
+                          Case{"ylist", "media", true}, Case{"yinfo", "media", true},
                           Case{"yoperation", "backup", true}, Case{"yoperation", "jobcontrol", true},
                           Case{"yoperation", "merge", true}, Case{"yoperation", "find", true},
                           Case{"ylibrary", "discover", false}, Case{"ydrive", "verify", false}}) {

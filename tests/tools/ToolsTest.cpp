@@ -94,7 +94,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
               "Subcommands (yinfo <subcommand> -h describes one):\n"
               "  backupset\n"
               "  instance\n"
-              "  media  (not built yet)\n"
+              "  media\n"
               "  subclient\n");
 
     struct Case {
@@ -103,7 +103,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         bool built;
     };
     const Case cases[] = {
-        {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", false},
+        {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", true},
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", false},
         {"ymedia", "verify", false},     {"ylibrary", "enable", false},   {"ycreate", "sp", true},

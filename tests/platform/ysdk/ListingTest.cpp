@@ -289,7 +289,7 @@ TEST_F(ListingTest, MediaPoolsAndDrivesOfALibrary) {
     EXPECT_STREQ(media[1].scratchPool, "Default Scratch");
     EXPECT_STREQ(media[0].library, "Tape Library 1");
     delete[] media;
-    mediaRequest.selector = 1;
+    mediaRequest.selector = 4;
     EXPECT_EQ(YSDKGetMedia(&mediaRequest, &media, &count), ysdk::kCode<"BadRequest">);
 }
 

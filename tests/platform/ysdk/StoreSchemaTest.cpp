@@ -117,6 +117,35 @@ TEST_F(StoreSchemaTest, AStoreOfEveryEarlierStepUpgradesToTheSameSchema) {
     }
 }
 
+TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
+    size_t mediaWorld = 0;
+    while (mediaWorld < ysdk::migrations().size() && ysdk::migrations()[mediaWorld].name != "media world")
+        ++mediaWorld;
+    ASSERT_LT(mediaWorld, ysdk::migrations().size());
+    ASSERT_TRUE(makeStoreAtStep("media", mediaWorld, mediaWorld));
+    {
+        std::string path;
+        ASSERT_EQ(ysdk::storePath("media", &path), 0);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        // Two policies whose names differ only in case: the texts name one of them exactly.
+        const char* rows =
+            "INSERT INTO storage_policies(id, name) VALUES (1, 'SP_Daily'), (2, 'sp_daily');"
+            "INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (1, 1, 'Primary'), (2, 2, 'Primary');"
+            "INSERT INTO media(id, library_id, barcode, storage_policy, copy) VALUES"
+            " (1, 1, 'A', 'sp_daily', 'Primary'), (2, 1, 'B', '', ''), (3, 1, 'C', 'SP_Daily', 'Gone');";
+        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("media", &store), 0);
+    ysdk::Statement media(store->handle(), "SELECT barcode, COALESCE(copy_id, 0), exported FROM media ORDER BY id");
+    std::string copies;
+    while (media.step() == ysdk::Statement::Step::Row)
+        copies += media.text(0) + std::to_string(media.integer(1)) + std::to_string(media.integer(2)) + " ";
+    EXPECT_EQ(copies, "A20 B00 C00 ");
+}
+
 TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
     const size_t latest = ysdk::migrations().size();
     ASSERT_TRUE(makeStoreAtStep("latest", latest, latest));

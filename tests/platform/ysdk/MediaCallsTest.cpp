@@ -1,0 +1,256 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using Barcodes = std::vector<std::string>;
+
+// A media request: its selector and the fields the case fills.
+struct MediaRequest {
+    int selector = 0;
+    int64_t jobId = 0;
+    int storagePolicyId = 0;
+    const char* storagePolicyName = "";
+    int copyId = 0;
+    const char* copyName = "";
+    int libraryId = 0;
+    const char* libraryName = "";
+    int scratchPoolId = 0;
+    const char* scratchPoolName = "";
+    int locationId = 0;
+    const char* barcode = "";
+
+    _YGetMediaParameters record() const {
+        _YGetMediaParameters request;
+        request.selector = selector;
+        request.jobId = jobId;
+        request.storagePolicyId = storagePolicyId;
+        std::strcpy(request.storagePolicyName, storagePolicyName);
+        request.copyId = copyId;
+        std::strcpy(request.copyName, copyName);
+        request.libraryId = libraryId;
+        std::strcpy(request.libraryName, libraryName);
+        request.scratchPoolId = scratchPoolId;
+        std::strcpy(request.scratchPoolName, scratchPoolName);
+        request.exportLocationId = locationId;
+        std::strcpy(request.barcode, barcode);
+        return request;
+    }
+};
+
+class MediaCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        changeHubcell(ytest::readFile(ytest::fixturePath("media.sql")));
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+
+    // The media a request answers, as barcode and location; the call's code in `code`.
+    Barcodes media(const MediaRequest& request, YSDKResult* code = nullptr) {
+        const _YGetMediaParameters record = request.record();
+        _YMediaInfo* media = nullptr;
+        int32_t count = -1;
+        const YSDKResult result = YSDKGetMedia(&record, &media, &count);
+        if (code) *code = result;
+        Barcodes barcodes;
+        for (int32_t i = 0; result == 0 && i < count; ++i)
+            barcodes.push_back(std::string(media[i].barcode) + "@" + media[i].location);
+        delete[] media;
+        return barcodes;
+    }
+
+    // Starts a job of an operation on a storage policy and completes it.
+    int64_t completedJob(const std::string& operation, const std::string& policy) {
+        ysdk::jobs::NewJob job;
+        job.operation = operation;
+        job.storagePolicyName = policy;
+        const int64_t id = startJob(job);
+        EXPECT_TRUE(ysdk::admin::setJobState(kHost, id, "Completed").ok());
+        return id;
+    }
+};
+
+TEST_F(MediaCallsTest, EachSelectorAnswersItsMediaInIdOrder) {
+    struct Case {
+        const char* what;
+        MediaRequest request;
+        Barcodes media;
+    } cases[] = {
+        {"a library by id", {.selector = 2, .libraryId = 1},
+         {"BC0001@Slot 1", "BC0002@Slot 2", "MD0001@Slot 3", "MD0002@Offsite Vault"}},
+        {"a library by name, any case", {.selector = 2, .libraryName = "robot library"},
+         {"VT0001@Courier Van", "VT0002@offsite vault", "vt0001@Slot 3", "VT0009@Slot 9"}},
+        {"a library without media", {.selector = 2, .libraryId = 42}, {}},
+        {"a scratch pool of a library", {.selector = 3, .libraryId = 41, .scratchPoolId = 40}, {"VT0009@Slot 9"}},
+        {"a scratch pool by name", {.selector = 3, .libraryId = 1, .scratchPoolName = "DEFAULT SCRATCH"},
+         {"BC0002@Slot 2"}},
+        {"a copy holding two", {.selector = 5, .storagePolicyId = 40, .copyId = 40},
+         {"MD0001@Slot 3", "MD0002@Offsite Vault"}},
+        {"a copy holding none", {.selector = 5, .storagePolicyId = 40, .copyId = 41}, {}},
+        {"a copy holding three, by names", {.selector = 5, .storagePolicyName = "sp_media", .copyName = "VAULT"},
+         {"VT0001@Courier Van", "VT0002@offsite vault", "vt0001@Slot 3"}},
+        {"the copy of the Hubcell's own medium", {.selector = 5, .storagePolicyId = 1, .copyId = 1},
+         {"BC0001@Slot 1"}},
+        {"the media of a job", {.selector = 1, .jobId = 12},
+         {"MD0001@Slot 3", "MD0002@Offsite Vault", "VT0001@Courier Van"}},
+        {"the media of a job on one copy", {.selector = 1, .jobId = 12, .copyId = 42}, {"VT0001@Courier Van"}},
+        {"the media of a job on a policy's copy by names",
+         {.selector = 1, .jobId = 12, .storagePolicyName = "SP_Media", .copyName = "primary"},
+         {"MD0001@Slot 3", "MD0002@Offsite Vault"}},
+        {"a job on no medium", {.selector = 1, .jobId = 13}, {}},
+        {"an export location", {.selector = 7, .locationId = 1}, {"MD0002@Offsite Vault"}},
+        {"a transit location", {.selector = 7, .locationId = 2}, {"VT0001@Courier Van"}},
+        {"every exported medium", {.selector = 8, .locationId = 2},
+         {"MD0002@Offsite Vault", "VT0001@Courier Van", "VT0002@offsite vault"}},
+        {"a barcode in any case", {.selector = 9, .barcode = "vt0001"}, {"VT0001@Courier Van", "vt0001@Slot 3"}},
+        {"a barcode with blanks around it", {.selector = 9, .barcode = " md0001 "}, {"MD0001@Slot 3"}},
+        {"a barcode that nearly matches", {.selector = 9, .barcode = "MD000"}, {}},
+        {"no barcode", {.selector = 9}, {}},
+    };
+    for (const Case& c : cases) {
+        YSDKResult code = -1;
+        EXPECT_EQ(media(c.request, &code), c.media) << c.what;
+        EXPECT_EQ(code, 0) << c.what;
+    }
+}
+
+TEST_F(MediaCallsTest, AnObjectNotNamedOrNotFoundIsRefused) {
+    struct Case {
+        const char* what;
+        MediaRequest request;
+        YSDKResult code;
+    } cases[] = {
+        {"no library", {.selector = 2}, ysdk::kCode<"NoSuchLibrary">},
+        {"a library id the Hubcell lacks", {.selector = 2, .libraryId = 99}, ysdk::kCode<"NoSuchLibrary">},
+        {"a library name the Hubcell lacks", {.selector = 2, .libraryName = "Robot"}, ysdk::kCode<"NoSuchLibrary">},
+        {"a scratch pool of another library", {.selector = 3, .libraryId = 1, .scratchPoolId = 40},
+         ysdk::kCode<"NoSuchScratchPool">},
+        {"no scratch pool", {.selector = 3, .libraryId = 1}, ysdk::kCode<"NoSuchScratchPool">},
+        {"no library for the scratch pool", {.selector = 3, .scratchPoolId = 1}, ysdk::kCode<"NoSuchLibrary">},
+        {"a copy of another policy", {.selector = 5, .storagePolicyId = 1, .copyId = 40}, ysdk::kCode<"NoSuchCopy">},
+        {"a copy id the Hubcell lacks", {.selector = 5, .copyId = 99}, ysdk::kCode<"NoSuchCopy">},
+        {"no copy", {.selector = 5, .storagePolicyId = 40}, ysdk::kCode<"NoSuchCopy">},
+        {"a location the Hubcell lacks", {.selector = 7, .locationId = 9}, ysdk::kCode<"NoSuchLocation">},
+        {"a job the Hubcell lacks", {.selector = 1, .jobId = 999}, ysdk::kCode<"NoSuchJob">},
+        {"no job", {.selector = 1}, ysdk::kCode<"NoSuchJob">},
+        {"selector 0", {.selector = 0}, ysdk::kCode<"BadRequest">},
+        {"selector 4", {.selector = 4, .libraryId = 1}, ysdk::kCode<"BadRequest">},
+        {"selector 6", {.selector = 6, .storagePolicyId = 40}, ysdk::kCode<"BadRequest">},
+    };
+    for (const Case& c : cases) {
+        YSDKResult code = 0;
+        EXPECT_EQ(media(c.request, &code), Barcodes{}) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+    }
+}
+
+TEST_F(MediaCallsTest, AMediumRecordCarriesItsCopyLibraryPoolAndTexts) {
+    const _YGetMediaParameters request = MediaRequest{.selector = 2, .libraryId = 41}.record();
+    _YMediaInfo* media = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+    ASSERT_EQ(count, 4);
+    const _YMediaInfo& exported = media[0];
+    EXPECT_EQ(exported.id, 42);
+    EXPECT_STREQ(exported.storagePolicy, "SP_Media");
+    EXPECT_STREQ(exported.copy, "Vault");
+    EXPECT_STREQ(exported.location, "Courier Van") << "an exported medium lies at its export location";
+    EXPECT_STREQ(exported.library, "Robot Library");
+    EXPECT_STREQ(exported.status, "Full");
+    EXPECT_EQ(exported.mediaValue, 1);
+    EXPECT_EQ(exported.barcodeCheckValue, 411);
+    EXPECT_STREQ(exported.description, "Vault copy");
+    EXPECT_STREQ(exported.retainUntilDate, "12/31/2026 00:00:00");
+    EXPECT_EQ(exported.libraryId, 41);
+    EXPECT_STREQ(exported.lastExportTime, "03/30/2026 07:00:00");
+    EXPECT_STREQ(exported.creationTime, "02/01/2026 08:00:00");
+    EXPECT_STREQ(exported.scratchPool, "");
+    EXPECT_STREQ(exported.mediaType, "LTO-6");
+    EXPECT_STREQ(exported.totalDataGB, "2400.00");
+    EXPECT_STREQ(exported.lastBackupTime, "03/29/2026 04:00:00");
+    EXPECT_STREQ(exported.lastRestoreTime, "");
+    const _YMediaInfo& spare = media[3];
+    EXPECT_STREQ(spare.barcode, "VT0009");
+    EXPECT_STREQ(spare.storagePolicy, "") << "a spare medium belongs to no copy";
+    EXPECT_STREQ(spare.copy, "");
+    EXPECT_STREQ(spare.scratchPool, "Robot Scratch");
+    delete[] media;
+}
+
+TEST_F(MediaCallsTest, ACompletedBackupLiesOnTheFirstMediumItsCopyWritesTo) {
+    // MD0001 (Active) takes more data; MD0002 is full and exported.
+    const int64_t job = completedJob("Backup", "sp_media");
+    EXPECT_EQ(media({.selector = 1, .jobId = job}), Barcodes{"MD0001@Slot 3"});
+    const int64_t daily = completedJob("Backup", "SP_Daily");
+    EXPECT_EQ(media({.selector = 1, .jobId = daily}), Barcodes{"BC0001@Slot 1"});
+    // A running job lies on no medium yet.
+    ysdk::jobs::NewJob running;
+    running.storagePolicyName = "SP_Media";
+    EXPECT_EQ(media({.selector = 1, .jobId = startJob(running)}), Barcodes{});
+}
+
+TEST_F(MediaCallsTest, ACopyWithoutAWritableMediumTakesASpareOfItsDataPath) {
+    changeHubcell("UPDATE media SET status = 'Full' WHERE barcode = 'MD0001';");
+    // Without a data path the job lies on the copy but on no medium.
+    const int64_t first = completedJob("Backup", "SP_Media");
+    EXPECT_EQ(media({.selector = 1, .jobId = first}), Barcodes{});
+    // The policy's data path has the scratch pool of VT0009 (another pool's spare BC0002 stays).
+    changeHubcell(
+        "INSERT INTO storage_policy_settings VALUES (40, 2, 41, 0, 40, 1, 0, '', 0, 0, 0, 0, 0, '');");
+    const int64_t second = completedJob("Backup", "SP_Media");
+    EXPECT_EQ(media({.selector = 1, .jobId = second}), Barcodes{"VT0009@Slot 9"});
+    EXPECT_EQ(media({.selector = 5, .storagePolicyId = 40, .copyId = 40}),
+              (Barcodes{"MD0001@Slot 3", "MD0002@Offsite Vault", "VT0009@Slot 9"}))
+        << "the spare joined the copy";
+    EXPECT_EQ(media({.selector = 3, .libraryId = 41, .scratchPoolId = 40}), Barcodes{"VT0009@Slot 9"})
+        << "it stays in its scratch pool";
+    const int64_t third = completedJob("Backup", "SP_Media");
+    EXPECT_EQ(media({.selector = 1, .jobId = third}), Barcodes{"VT0009@Slot 9"}) << "and takes the next job";
+}
+
+TEST_F(MediaCallsTest, AnAuxCopyPutsTheJobsOnTheTargetCopysMedia) {
+    changeHubcell("INSERT INTO copy_data_paths VALUES (41, 2, 41, 0, 40);");
+    _YAuxCopyParameters request;
+    request.storagePolicyId = 40;
+    request.copyId = 41;
+    int64_t auxJob = 0;
+    ASSERT_EQ(YSDKAuxCopy(&request, &auxJob), 0);
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, auxJob, "Completed").ok());
+    EXPECT_EQ(media({.selector = 1, .jobId = 12}),
+              (Barcodes{"MD0001@Slot 3", "MD0002@Offsite Vault", "VT0001@Courier Van", "VT0009@Slot 9"}));
+    EXPECT_EQ(media({.selector = 5, .storagePolicyId = 40, .copyId = 41}), Barcodes{"VT0009@Slot 9"});
+}
+
+TEST_F(MediaCallsTest, APrunedJobLeavesTheCopysMediaAndADeletedCopysMediaAreSpare) {
+    _YPruneDataByJobIdParameters prune;
+    prune.storagePolicyId = 40;
+    prune.copyId = 42;
+    prune.jobIds = {12};
+    std::string outcome;
+    ASSERT_EQ(YSDKPruneDataByJobId(&prune, &outcome), 0) << outcome;
+    EXPECT_EQ(media({.selector = 1, .jobId = 12}), (Barcodes{"MD0001@Slot 3", "MD0002@Offsite Vault"}));
+
+    _YDeleteStoragePolicyCopyParameters copy;
+    copy.storagePolicyId = 40;
+    copy.copyId = 40;
+    ASSERT_EQ(YSDKDeleteStoragePolicyCopy_XML(&copy), ysdk::kCode<"PrimaryCopyRefused">);
+    copy.copyId = 42;
+    ASSERT_EQ(YSDKDeleteStoragePolicyCopy_XML(&copy), 0);
+    const _YGetMediaParameters request = MediaRequest{.selector = 9, .barcode = "VT0002"}.record();
+    _YMediaInfo* media = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(media[0].copy, "");
+    EXPECT_STREQ(media[0].status, "Spare");
+    delete[] media;
+}
+
+}  // namespace
