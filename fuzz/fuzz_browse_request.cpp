@@ -1,38 +1,15 @@
-// Decodes arbitrary text as a browse request (generic or element form). A
-// text the decoder refuses leaves the request untouched; a text it accepts
-// serialises to a form that decodes again and serialises to the very same form.
+// Decodes arbitrary text as a browse request (generic or element form); see
+// RoundTrip.h for what it checks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "RoundTrip.h"
 #include "xmlmsg/BrowseMessages.h"
 
-namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-std::string serialised(const HNMessageBase& message) {
-    std::string text;
-    message.serialize(text, false);
-    return text;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    static const std::string kUntouched = serialised(databrowse::BrowseRequest());
-
     databrowse::BrowseRequest request;
-    if (request.unserialize(text) != 0) {
-        require(serialised(request) == kUntouched);
-        return 0;
-    }
-    const std::string first = serialised(request);
-    databrowse::BrowseRequest again;
-    require(again.unserialize(first) == 0);
-    require(serialised(again) == first);
+    std::string form;
+    fuzzing::roundTrips(data, size, request, &form);
     return 0;
 }

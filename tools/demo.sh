@@ -99,6 +99,11 @@ run ylist library
 run ylist media -l "Office Tape Library"
 run ylist media -j "$job"
 run yinfo media -b off001
+# Generic requests: the client list, and a browse of the backed up files into a file.
+run yoperation execute -req App_GetClientListRequest -clientName web01
+printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \
+    > "$demo/browse.xml"
+run yoperation execute -af "$demo/browse.xml" -file "$demo/browse.out"
 # A restore of the shop's Oracle database starts a database restore job.
 run yoperation restore -sc db01 -a Y_ORACLE -i SHOP
 run ylist job

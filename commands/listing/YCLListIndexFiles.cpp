@@ -15,6 +15,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/IndexRequest.h"
+#include "services/LocalSignIn.h"
 #include "xmlmsg/BrowseMessages.h"
 #include "ycommand/Commands.h"
 #include "ycommand/IndexBrowse.h"
@@ -42,11 +43,6 @@ constexpr const char* kBrowseExample =
     "backupsetName=\"defaultBackupSet\" clientName=\"client1\"/><mode mode=\"2\"/><paging pageSize=\"4294967295\" "
     "skipNode=\"0\"/><paths path=\"C:\\\"/><timeRange fromTime=\"0\" toTime=\"1331280338\"/>"
     "</databrowse_BrowseRequest>";
-
-// The user names of a local sign-in, as the token record may carry them.
-bool IsLocalUser(const std::string& user) {
-    return user == "localadmin" || user == "-localadmin" || user == "-localuser" || user == "localuser";
-}
 
 // Only sets the quit flag, which is async-signal-safe; the handler stays
 // installed after the command.
@@ -136,7 +132,7 @@ Stop RefuseUserAccess(OutputFormatter& out, const std::string& reason) {
 // A local user lists only what the user's access information lets them see:
 // without it (an index that does not take it, or an empty text) nothing is browsed.
 Stop ApplyUserAccess(IndexFilesCall& call, IdxBrowseClient& client) {
-    if (!IsLocalUser(call.session.user)) return kGoOn;
+    if (!IsLocalSignIn(call.session.user)) return kGoOn;
     if (!client.isIndexingV2BrowseRequest())
         return RefuseUserAccess(call.frame.out, "the index does not take user access information");
     const KsEntities::GenericEntity entity = client.getEntity();

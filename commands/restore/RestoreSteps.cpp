@@ -6,16 +6,12 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/JobOutput.h"
+#include "services/LocalSignIn.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 
 namespace {
 
-constexpr const char* kLocalAdminUser = "-localadmin";
-constexpr const char* kLocalUser = "-localuser";
-
-// The text without its leading "-", if it has one.
-std::string WithoutLeadingDash(const std::string& text) { return text.starts_with('-') ? text.substr(1) : text; }
 
 // The id of the library of the name by the rule; a miss or a disabled library is reported.
 Stop FindLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& libraryName,
@@ -47,8 +43,7 @@ Stop RefuseLocalAdministrator(OutputFormatter& out, const _YInitializeParameters
         getYSDKTokenInfoWrapper(&token, connection.hubserveHost, connection.tokenFile, connection.token, &valid);
     WipeSecret(token.credential, sizeof token.credential);
     if (result != 0) return SdkFailed(out, result);
-    const std::string user = WithoutLeadingDash(FieldText(token.userName));
-    if (!user.empty() && (user == WithoutLeadingDash(kLocalAdminUser) || user == WithoutLeadingDash(kLocalUser))) {
+    if (IsLocalSignIn(FieldText(token.userName))) {
         out.DisplayError(kErrRefused,
                          "yoperation restore is not supported for localadmin non root user. Use yoperation execute.");
         return StopWith(kFailure);

@@ -26,16 +26,6 @@ namespace {
 
 using namespace browse;
 
-constexpr const char* kRequestElement = "databrowse_BrowseRequest";
-
-enum class Value { Text, Number, Kind };
-
-struct Attribute {
-    const char* name;
-    FieldAddress address;
-    Value value;
-};
-
 // Where the attributes of a child element go: the request itself, its entity,
 // its options, or a new path of its list.
 enum class Target { Request, Entity, Options, Path };
@@ -48,61 +38,26 @@ struct Element {
 
 const std::vector<Element>& Elements() {
     static const std::vector<Element> elements = {
-        {"entity",
-         Target::Entity,
-         {{"_type_", KsEntities::kEntityType, Value::Number},
-          {"clientName", KsEntities::kEntityClientName, Value::Text},
-          {"appName", KsEntities::kEntityAppName, Value::Text},
-          {"instanceName", KsEntities::kEntityInstanceName, Value::Text},
-          {"backupsetName", KsEntities::kEntityBackupSetName, Value::Text},
-          {"subclientName", KsEntities::kEntitySubclientName, Value::Text}}},
+        {"entity", Target::Entity, entityAttributes()},
         {"paging",
          Target::Request,
-         {{"pageSize", kRequestPageSize, Value::Number}, {"skipNode", kRequestSkipNode, Value::Number}}},
-        {"mode", Target::Request, {{"mode", kRequestMode, Value::Number}}},
-        {"paths", Target::Path, {{"path", kPathText, Value::Text}}},
+         {{"pageSize", kRequestPageSize, parseInt64}, {"skipNode", kRequestSkipNode, parseInt64}}},
+        {"mode", Target::Request, {{"mode", kRequestMode, parseInt64}}},
+        {"paths", Target::Path, {{"path", kPathText}}},
         {"timeRange",
          Target::Request,
-         {{"fromTime", kRequestFromTime, Value::Number}, {"toTime", kRequestToTime, Value::Number}}},
+         {{"fromTime", kRequestFromTime, parseInt64}, {"toTime", kRequestToTime, parseInt64}}},
         {"options",
          Target::Options,
-         {{"recurse", kRecurse, Value::Number}, {"pathsArePatterns", kPathsArePatterns, Value::Number}}},
+         {{"recurse", kRecurse, parseInt64}, {"pathsArePatterns", kPathsArePatterns, parseInt64}}},
     };
     return elements;
 }
-
-const Attribute kOpType{"opType", kRequestKind, Value::Kind};
 
 bool readKind(const char* text, int64_t* kind) {
     if (std::strcmp(text, "Browse") == 0) *kind = kBrowseKind;
     else if (std::strcmp(text, "Find") == 0) *kind = kFindKind;
     else return false;
-    return true;
-}
-
-bool setAttribute(HNMessageBase& message, const Attribute& attribute, const char* text) {
-    const FieldAddress& at = attribute.address;
-    if (attribute.value == Value::Text) return message.setstring(at.index, at.field, text, message.getTagID(), at.id);
-    int64_t number = 0;
-    if (!(attribute.value == Value::Kind ? readKind(text, &number) : parseInt64(text, &number))) return false;
-    return message.setint64(at.index, at.field, number, message.getTagID(), at.id);
-}
-
-// Sets every attribute of the element on the message; false for one it does not know.
-bool readAttributes(const pugi::xml_node& element, const std::vector<Attribute>& known, HNMessageBase& message) {
-    for (pugi::xml_attribute attribute : element.attributes()) {
-        const Attribute* found = nullptr;
-        for (const Attribute& candidate : known)
-            if (std::strcmp(candidate.name, attribute.name()) == 0) found = &candidate;
-        if (!found || !setAttribute(message, *found, attribute.value())) return false;
-    }
-    return true;
-}
-
-// Nothing inside an element but blanks (children of the root's children are refused).
-bool empty(const pugi::xml_node& element) {
-    for (pugi::xml_node child : element.children())
-        if (!(child.type() == pugi::node_pcdata && isBlank(child.value()))) return false;
     return true;
 }
 
@@ -129,16 +84,12 @@ HNMessageBase* targetOf(HNMessageBase& request, Target target) {
 
 }  // namespace
 
-bool hasElementForm(const pugi::xml_node& root, const HNMessageBase& message) {
-    return message.getTagID() == kRequestClass && std::strcmp(root.name(), kRequestElement) == 0;
-}
-
-bool readElementForm(const pugi::xml_node& root, HNMessageBase& request) {
-    if (!readAttributes(root, {kOpType}, request)) return false;
+bool readBrowseForm(const pugi::xml_node& root, HNMessageBase& request) {
+    if (!readAttributes(root, {{"opType", kRequestKind, readKind}}, request)) return false;
     std::set<std::string> seen;
     for (pugi::xml_node child : root.children()) {
         if (child.type() == pugi::node_pcdata && isBlank(child.value())) continue;
-        if (child.type() != pugi::node_element || !empty(child)) return false;
+        if (child.type() != pugi::node_element || !hasNoContent(child)) return false;
         const Element* element = nullptr;
         for (const Element& candidate : Elements())
             if (std::strcmp(candidate.name, child.name()) == 0) element = &candidate;

@@ -6,6 +6,7 @@
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/JobFields.h"
 #include "xmlmsg/QuickRunResp.h"
+#include "xmlmsg/TaskFields.h"
 
 namespace xmlmsg {
 
@@ -33,6 +34,12 @@ constexpr MessageClass kClasses[] = {
     {browse::kProgressType, browse::kProgressSubtype, browse::kProgressClass},
     {browse::kAdvancedOptionsType, browse::kAdvancedOptionsSubtype, browse::kAdvancedOptionsClass},
     {quickrun::kReplyType, quickrun::kReplySubtype, quickrun::kReplyClass},
+    {task::kRequestType, task::kRequestSubtype, task::kRequestClass},
+    {task::kTaskInfoType, task::kTaskInfoSubtype, task::kTaskInfoClass},
+    {task::kSubTaskInfoType, task::kSubTaskInfoSubtype, task::kSubTaskInfoClass},
+    {task::kSubTaskType, task::kSubTaskSubtype, task::kSubTaskClass},
+    {task::kOptionsType, task::kOptionsSubtype, task::kOptionsClass},
+    {task::kUserAccessType, task::kUserAccessSubtype, task::kUserAccessClass},
 };
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -154,28 +154,38 @@ bool readMessage(const pugi::xml_node& element, HNMessageBase& message, int dept
 
 }  // namespace
 
-int XMLDecoder::unSerialize(HNMessageBase& message, const std::string& text, KsXMLContextInfo*) {
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
-        return kXmlNotWellFormed;
-    pugi::xml_node root;
+namespace xmlmsg {
+
+int readRoot(const std::string& text, pugi::xml_document& document, pugi::xml_node* root) {
+    if (!document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return kXmlNotWellFormed;
+    *root = pugi::xml_node();
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_doctype) return kXmlDoctypeRefused;
         if (node.type() == pugi::node_pcdata && !isBlank(node.value())) return kXmlNotTheMessage;
         if (node.type() == pugi::node_element) {
-            if (root) return kXmlNotTheMessage;
-            root = node;
+            if (*root) return kXmlNotTheMessage;
+            *root = node;
         }
     }
-    if (root && xmlmsg::hasElementForm(root, message)) {
+    return *root ? 0 : kXmlNotTheMessage;
+}
+
+}  // namespace xmlmsg
+
+int XMLDecoder::unSerialize(HNMessageBase& message, const std::string& text, KsXMLContextInfo*) {
+    pugi::xml_document document;
+    pugi::xml_node root;
+    if (int unread = xmlmsg::readRoot(text, document, &root)) return unread;
+    const xmlmsg::ElementForm* form = xmlmsg::elementFormOf(message.getTagID());
+    if (form && std::strcmp(root.name(), form->name) == 0) {
         HNMessageBase decoded(message.getType(), message.getSubtype());
-        if (!xmlmsg::readElementForm(root, decoded)) return kXmlNotTheMessage;
+        if (!form->read(root, decoded)) return kXmlNotTheMessage;
         static_cast<HNMessageBase&>(message) = std::move(decoded);
         return 0;
     }
     int type = 0;
     int subtype = 0;
-    if (!root || std::strcmp(root.name(), "Message") != 0 || !parseNumber(root, "type", &type) ||
+    if (std::strcmp(root.name(), "Message") != 0 || !parseNumber(root, "type", &type) ||
         !parseNumber(root, "subtype", &subtype) || type != message.getType() || subtype != message.getSubtype())
         return kXmlNotTheMessage;
     HNMessageBase decoded(type, subtype);

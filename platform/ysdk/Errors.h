@@ -139,7 +139,12 @@ inline constexpr StandInCode kStandInCodes[] = {
      "Media still lie there, or a Tapetrail policy still names it: move the media and change the policies first."},
     {0x400000be, "BarcodeExists", "A medium of that barcode already exists."},
     {0x400000bf, "UnknownOperation", "The request names an operation the Hubserve does not know."},
-    // administration, scripting, users
+    // administration, scripting, users: generic requests
+    {0x400000c0, "UnknownRequest", "The Hubserve does not know the request."},
+    {0x400000c1, "RequestNotReadable", "The request is not XML that the Hubserve can read, or not the message it names."},
+    {0x400000c2, "RequestFileUnreadable", "The binary request file cannot be read."},
+    {0x400000c3, "ResponseFileNotWritten", "The response cannot be written to the output file."},
+    // administration: scripts
     {0x400000c4, "NoSuchScript", "The Hubserve holds no script of that name in that database."},
     {0x400000c5, "ScriptModeRefused",
      "The script does not answer that request: it has no help, no parameter list or no SQL script file."},

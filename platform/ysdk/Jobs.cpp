@@ -443,6 +443,23 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     return 0;
 }
 
+YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName, std::string* xml) {
+    ReadTransaction reading(store);
+    const std::initializer_list<Value> values = {int64_t{0}, jobId, int64_t{0}, clientName, "", "", "", ""};
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
+    Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
+    std::vector<JobRecord> jobs;
+    if (!readJobs(query, reasonQuery, &jobs)) return kCode<"StoreFailure">;
+    std::vector<OrvantaUtilities::YJob> messages;
+    StateCounts counts;
+    for (const JobRecord& job : jobs) {
+        countState(job.state, &counts);
+        messages.push_back(jobMessage(job));
+    }
+    *xml = xmlReply(std::move(messages), counts);
+    return 0;
+}
+
 YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
     const std::string selection = " FROM jobs WHERE id = ?1";
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection, {id});

@@ -99,6 +99,10 @@ bool isFinishedState(const std::string& state);
 // category, kCode<"StoreFailure"> on a store failure. Runs inside the caller's write
 // transaction when one is open, else in one of its own.
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id);
+// The jobs reply message (XML) of the jobs a job listing selects: the job of
+// an id in any state, else the active jobs; only those of a client (any case)
+// when a name is given.
+YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName, std::string* xml);
 // kCode<"NoSuchJob"> when no job has the id.
 YSDKResult readJob(Store& store, int64_t id, JobRecord* job);
 // Moves a job to a known state (kCode<"BadRequest"> otherwise). A finished job stays

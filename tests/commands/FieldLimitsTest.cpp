@@ -13,6 +13,11 @@ namespace {
 
 class FieldLimitsTest : public ytest::CommandTest {};
 
+// yoperation execute as the other commands are called.
+int Execute(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return yclExecute(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
+}
+
 struct SessionCommand {
     const char* word;
     ytest::CommandFunction command;
@@ -45,6 +50,7 @@ const std::vector<SessionCommand>& sessionCommands() {
         {"media", yclInfoMedia, " -b BC0001"},
         {"ylogout", yclLogout, ""},
         {"execscript", yclExecuteScript, " -sn GetVersionInfo"},
+        {"execute", Execute, " -req App_GetClientListRequest"},
     };
     return commands;
 }

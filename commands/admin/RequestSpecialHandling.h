@@ -1,0 +1,22 @@
+#pragma once
+// What yoperation execute does to two kinds of request before it sends them.
+// A browse request of the index must name an output file, receives the
+// session's token, and is refused for a local sign-in (-localadmin,
+// -localuser) of a process that does not run as root. A task-creation request
+// of such a sign-in receives, in each file-system subtask, the local user's
+// access information. Which message a request is, the message layer decides
+// (xmlmsg/MessageType.h), in either of its forms; for such a sign-in a request
+// whose message cannot be read, or that the SDK builds or reads unseen (from
+// a task's tag or moniker, or a binary request file), is refused, so that the
+// access information cannot be left out by writing the request another way.
+
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+
+// Reports the error, prints the usage line with its hint and stops with 1.
+Stop RefuseWithUsage(CommandFrame& frame, int errorCode, const char* message);
+
+// Prepares the request (the session is open; the request text, tag, insert
+// flag and output file name are in the record): changes its text, or refuses
+// it and stops with the command's code. Sets browse for a browse request.
+Stop PrepareSpecialRequest(CommandFrame& frame, _YExecuteParams& request, bool& browse);

@@ -1,0 +1,15 @@
+// Decodes arbitrary text as a task request (generic or element form); see
+// RoundTrip.h for what it checks.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "RoundTrip.h"
+#include "xmlmsg/TaskMessages.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TMMsg::CreateTaskReq request;
+    std::string form;
+    fuzzing::roundTrips(data, size, request, &form);
+    return 0;
+}

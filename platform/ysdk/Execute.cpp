@@ -1,0 +1,372 @@
+// Administration, security and scripting: generic requests (YSDKQExecute) and
+// their help (YSDKGetHelp), as docs/generic-requests.md describes them.
+//
+// A request is XML: the request text, or the binary request file (whose form
+// here is the same text), or, when neither is given, an empty element named
+// by the request tag or the moniker. Name and value pairs set every attribute
+// of their name; with the insert flag, or for a request built from its tag, a
+// pair that names no attribute is added to the root element. The request is
+// known by the name of its root element (a namespace prefix aside), or in the
+// message layer's generic form by its type numbers. The Hubserve answers the
+// requests it knows from its store; any other, and a request that is not XML,
+// gets an error response whose exit value is the error's code. A fault of
+// "Hubserve::RunRequest" makes the Hubserve answer a request with that error.
+
+#include <strings.h>
+
+#include <cstring>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kslib/Files.h"
+#include "sdk/YSDK.h"
+#include "xmlmsg/BrowseMessages.h"
+#include "xmlmsg/GenericEntity.h"
+#include "xmlmsg/TaskMessages.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Execute.h"
+#include "ysdk/Jobs.h"
+#include "ysdk/Session.h"
+
+namespace ysdk {
+
+namespace {
+
+constexpr const char* kClientList = "App_GetClientListRequest";
+constexpr const char* kJobList = "JobManager_GetJobsRequest";
+constexpr const char* kBrowse = "databrowse_BrowseRequest";
+constexpr const char* kTask = "TMMsg_CreateTaskReq";
+constexpr const char* kMasked = "*****";
+constexpr mode_t kOutputMode = 0666;  // less the umask
+
+execute::BrowseAnswer g_browseAnswer = nullptr;
+
+bool sameNoCase(const std::string& text, const char* word) { return strcasecmp(text.c_str(), word) == 0; }
+
+// An option of a request's help: the name and value pair it takes.
+struct HelpOption {
+    const char* name;
+    const char* description;
+    bool moreHelpOnly;
+};
+
+struct KnownRequest {
+    const char* name;
+    std::vector<HelpOption> options;
+};
+
+const std::vector<KnownRequest>& knownRequests() {
+    static const std::vector<KnownRequest> requests = {
+        {kClientList, {{"clientName", "Lists only the client of this name (any case)", false}}},
+        {kJobList,
+         {{"jobId", "Lists only the job of this id, in any state", false},
+          {"clientName", "Lists only the jobs of this client (any case)", true}}},
+        {kBrowse,
+         {{"clientName", "Client whose backed up files are listed", false},
+          {"path", "Folder to list, or pattern of the files to find", false},
+          {"appName", "Datapod of the files", true},
+          {"backupsetName", "Backupset of the files", true},
+          {"subclientName", "Subclient of the files", true},
+          {"fromTime", "Only files backed up at or after this time (seconds since 1970)", true},
+          {"toTime", "Only files backed up at or before this time (seconds since 1970)", true}}},
+        {kTask,
+         {{"clientName", "Client the task works on", false},
+          {"appName", "Datapod the task works on", false},
+          {"clientId", "Id of the client the task works on", true},
+          {"appType", "Type id of the Datapod the task works on", true},
+          {"subTaskType", "Type of a subtask", true}}},
+    };
+    return requests;
+}
+
+const KnownRequest* knownRequest(const std::string& name) {
+    for (const KnownRequest& request : knownRequests())
+        if (name == request.name) return &request;
+    return nullptr;
+}
+
+// Reads XML without expanding anything; a document type declaration is refused.
+bool parse(const std::string& text, pugi::xml_document& document) {
+    if (!document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype)) return false;
+    for (pugi::xml_node node : document.children())
+        if (node.type() == pugi::node_doctype) return false;
+    return static_cast<bool>(document.document_element());
+}
+
+std::string saved(const pugi::xml_document& document, unsigned format) {
+    std::ostringstream text;
+    document.save(text, "  ", format);
+    return text.str();
+}
+
+// The message a root element names: its type numbers in the generic form,
+// else its name without a namespace prefix.
+std::string messageName(const pugi::xml_node& root) {
+    if (std::strcmp(root.name(), "Message") == 0) {
+        const uint32_t id =
+            xmlmsg::classIdentifier(root.attribute("type").as_int(-1), root.attribute("subtype").as_int(-1));
+        if (id == xmlmsg::browse::kRequestClass) return kBrowse;
+        if (id == xmlmsg::task::kRequestClass) return kTask;
+        return root.name();
+    }
+    const char* colon = std::strrchr(root.name(), ':');
+    return colon ? colon + 1 : root.name();
+}
+
+// Calls each(element) for the root and every element below it, without recursion.
+template <typename Each>
+void forEachElement(pugi::xml_node root, Each each) {
+    struct Walker : pugi::xml_tree_walker {
+        Each& each;
+        explicit Walker(Each& e) : each(e) {}
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element) each(node);
+            return true;
+        }
+    } walker(each);
+    each(root);
+    root.traverse(walker);
+}
+
+bool secretName(const char* name) { return strcasestr(name, "password") || strcasestr(name, "token"); }
+
+// The request text as the journal shows it: the token of a browse request,
+// and every attribute or element named after a password or token, masked.
+std::string journalText(const std::string& text) {
+    databrowse::BrowseRequest browse;
+    const xmlmsg::FieldAddress& token = xmlmsg::browse::kRequestToken;
+    if (browse.unserialize(text) == 0) {
+        if (browse.getstring(token.field, xmlmsg::browse::kRequestClass, token.id).empty()) return text;
+        browse.setstring(token.index, token.field, kMasked, xmlmsg::browse::kRequestClass, token.id);
+        std::string masked;
+        browse.serialize(masked, false);
+        return masked;
+    }
+    pugi::xml_document document;
+    if (!parse(text, document)) return text;
+    bool masked = false;
+    forEachElement(document.document_element(), [&](pugi::xml_node& element) {
+        for (pugi::xml_attribute attribute : element.attributes())
+            if (secretName(attribute.name())) masked |= attribute.set_value(kMasked);
+        if (secretName(element.name()) && element.first_child()) masked |= element.text().set(kMasked);
+    });
+    return masked ? saved(document, pugi::format_raw | pugi::format_no_declaration) : text;
+}
+
+Fields journalFields(const _YExecuteParams& request) {
+    Fields fields = {{"requestTag", request.requestTag}, {"requestText", journalText(request.requestText)}};
+    for (const _optVal& pair : request.options) {
+        fields.push_back({"option", pair.name});
+        fields.push_back({"value", secretName(pair.name.c_str()) ? kMasked : pair.value});
+    }
+    fields.insert(fields.end(), {{"insert", yesNo(request.insert)},
+                                 {"moniker", request.moniker},
+                                 {"flags", std::to_string(request.flags)},
+                                 {"requestFormat", request.requestFormat},
+                                 {"responseFormat", request.responseFormat},
+                                 {"outputFile", request.outputFile},
+                                 {"binaryRequestFile", request.binaryRequestFile}});
+    return fields;
+}
+
+// Sets every attribute a pair names; with insert, a pair that names none is
+// added to the root element.
+void substitute(pugi::xml_node root, const std::list<_optVal>& pairs, bool insert) {
+    for (const _optVal& pair : pairs) {
+        bool found = false;
+        forEachElement(root, [&](pugi::xml_node& element) {
+            if (pugi::xml_attribute attribute = element.attribute(pair.name.c_str())) {
+                attribute.set_value(pair.value.c_str());
+                found = true;
+            }
+        });
+        if (!found && insert) root.append_attribute(pair.name.c_str()).set_value(pair.value.c_str());
+    }
+}
+
+// What the Hubserve answers a request.
+struct Answer {
+    std::string response;
+    int64_t exitValue = 0;
+    bool written = false;  // the response went into the output file
+    YSDKResult failed = 0;  // the call itself fails with this code
+};
+
+// A value of a response: an attribute, or an element with the value as its text ("exml").
+void put(pugi::xml_node node, const char* name, const std::string& value, bool elements) {
+    if (elements)
+        node.append_child(name).text().set(value.c_str());
+    else
+        node.append_attribute(name).set_value(value.c_str());
+}
+
+Answer refusal(YSDKResult code, bool elements) {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("App_GenericResp");
+    put(root, "errorCode", std::to_string(code), elements);
+    put(root, "errorMessage", errorText(code), elements);
+    return {saved(document, pugi::format_default), code, false, 0};
+}
+
+Answer failure(YSDKResult code) { return {"", 0, false, code}; }
+
+Answer clientList(Store& store, const pugi::xml_node& root, bool elements) {
+    Statement query(store.handle(),
+                    "SELECT id, name FROM clients WHERE ?1 = '' OR name = ?1 COLLATE NOCASE ORDER BY id",
+                    {std::string(root.attribute("clientName").value())});
+    pugi::xml_document document;
+    pugi::xml_node list = document.append_child("App_GetClientListResponse");
+    const bool read = forEachRow(query, [&](const Row& row) {
+        pugi::xml_node client = list.append_child("clients");
+        put(client, "clientId", std::to_string(row.integer64(0)), elements);
+        put(client, "clientName", std::string(row.text(1)), elements);
+    });
+    if (!read) return failure(kCode<"StoreFailure">);
+    return {saved(document, pugi::format_default), 0, false, 0};
+}
+
+Answer jobList(Store& store, const pugi::xml_node& root) {
+    Answer answer;
+    answer.failed = jobs::jobsReply(store, root.attribute("jobId").as_llong(0), root.attribute("clientName").value(),
+                                    &answer.response);
+    return answer;
+}
+
+// The index server lists what the request asks into the output file.
+Answer browse(Store& store, const databrowse::BrowseRequest& request, bool tokenValid, const std::string& outputFile) {
+    if (!g_browseAnswer) return failure(kCode<"BadRequest">);
+    std::string responses;
+    if (YSDKResult failed = g_browseAnswer(store, request, tokenValid, &responses)) return failure(failed);
+    if (outputFile.empty() || setData(outputFile, responses, kOutputMode) != 0)
+        return failure(kCode<"ResponseFileNotWritten">);
+    return {"", 0, true, 0};
+}
+
+// Starts one job for the task, on the client of its first association.
+Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
+    using namespace xmlmsg::task;
+    jobs::NewJob job;
+    job.category = jobs::kAdminJobs;
+    job.operation = "Task";
+    HNMessageBase* info = task.getObjectAccessor(true, false, kTaskInfo.index, kTaskInfo.field, kRequestClass,
+                                                 kTaskInfo.id, kTaskInfoType, kTaskInfoSubtype);
+    const auto* associations =
+        info ? info->getlistobject<KsEntities::GenericEntity>(kAssociations.index, kAssociations.field, kTaskInfoClass,
+                                                              kAssociations.id, false)
+             : nullptr;
+    const auto* subTasks = info ? info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field,
+                                                                          kTaskInfoClass, kSubTasks.id, false)
+                                : nullptr;
+    if (associations && !associations->empty()) {
+        const KsEntities::GenericEntity& first = associations->front();
+        const uint32_t entity = KsEntities::kGenericEntityClass;
+        job.target.clientId =
+            static_cast<int>(first.getint64(KsEntities::kEntityClientId.field, entity, KsEntities::kEntityClientId.id));
+        job.target.clientName =
+            first.getstring(KsEntities::kEntityClientName.field, entity, KsEntities::kEntityClientName.id);
+        job.target.appName = first.getstring(KsEntities::kEntityAppName.field, entity, KsEntities::kEntityAppName.id);
+    }
+    job.description = "Task of " + std::to_string(subTasks ? subTasks->size() : 0) + " subtasks";
+    int64_t id = 0;
+    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failure(failed);
+    pugi::xml_document document;
+    pugi::xml_node response = document.append_child("TMMsg_CreateTaskResp");
+    put(response, "taskId", std::to_string(id), elements);
+    put(response, "jobId", std::to_string(id), elements);
+    return {saved(document, pugi::format_default), 0, false, 0};
+}
+
+Answer run(Store& store, const _YExecuteParams& request, std::string text) {
+    const bool elements = sameNoCase(request.responseFormat, "exml");
+    const bool built = text.empty();
+    if (built) text = "<" + (request.requestTag.empty() ? request.moniker : request.requestTag) + "/>";
+    pugi::xml_document document;
+    if (!parse(text, document)) return refusal(kCode<"RequestNotReadable">, elements);
+    pugi::xml_node root = document.document_element();
+    if (!request.options.empty()) {
+        substitute(root, request.options, built || request.insert);
+        text = saved(document, pugi::format_raw | pugi::format_no_declaration);
+    }
+    const std::string name = messageName(root);
+    Fields fields = {{"request", name}};
+    databrowse::BrowseRequest browseRequest;
+    TMMsg::CreateTaskReq taskRequest;
+    bool decoded = true;
+    bool tokenValid = false;
+    if (name == kBrowse) {
+        decoded = browseRequest.unserialize(text) == 0;
+        const xmlmsg::FieldAddress& at = xmlmsg::browse::kRequestToken;
+        const std::string token = browseRequest.getstring(at.field, xmlmsg::browse::kRequestClass, at.id);
+        SessionRecord session;
+        tokenValid = !token.empty() && findSession(store, token, &session) == 0;
+        fields.push_back({"token", token.empty() ? "none" : tokenValid ? "valid" : "not valid"});
+    } else if (name == kTask) {
+        decoded = taskRequest.unserialize(text) == 0;
+    }
+    if (YSDKResult refused = enterCall(store, "Hubserve::RunRequest", fields).code) return refusal(refused, elements);
+    if (!decoded) return refusal(kCode<"RequestNotReadable">, elements);
+    if (name == kClientList) return clientList(store, root, elements);
+    if (name == kJobList) return jobList(store, root);
+    if (name == kBrowse) return browse(store, browseRequest, tokenValid, request.outputFile);
+    if (name == kTask) return createTask(store, taskRequest, elements);
+    return refusal(kCode<"UnknownRequest">, elements);
+}
+
+}  // namespace
+
+namespace execute {
+void setBrowseAnswer(BrowseAnswer answer) { g_browseAnswer = answer; }
+}  // namespace execute
+
+}  // namespace ysdk
+
+using namespace ysdk;
+
+YSDKResult YSDKQExecute(const _YExecuteParams* request, _YExecuteInfo* info) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKQExecute", journalFields(*request));
+    if (call.code()) return call.code();
+    if (!info) return kCode<"BadRequest">;
+    std::string text = request->requestText;
+    if (sameNoCase(request->requestFormat, "bin") && getData(request->binaryRequestFile, text) != 0)
+        return kCode<"RequestFileUnreadable">;
+    Answer answer = run(call.store(), *request, std::move(text));
+    if (answer.failed) return answer.failed;
+    // A binary response ("bin", as written) goes into the output file; the text answered is empty.
+    if (request->responseFormat == "bin" && !answer.written) {
+        if (request->outputFile.empty() || setData(request->outputFile, answer.response, kOutputMode) != 0)
+            return kCode<"ResponseFileNotWritten">;
+        answer.response.clear();
+    }
+    info->response = std::move(answer.response);
+    info->exitValue = answer.exitValue;
+    return 0;
+}
+
+YSDKResult YSDKGetHelp(const _YHelpParams* request, _YHelpInfo* info) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKGetHelp", {{"kind", std::to_string(request->kind)},
+                              {"requestTag", request->requestTag},
+                              {"requestText", journalText(request->requestText)}});
+    if (call.code()) return call.code();
+    if (!info || (request->kind != 2 && request->kind != 3)) return kCode<"BadRequest">;
+    std::string name = request->requestTag;
+    if (!request->requestText.empty()) {
+        pugi::xml_document document;
+        if (!parse(request->requestText, document)) return kCode<"RequestNotReadable">;
+        name = messageName(document.document_element());
+    }
+    const KnownRequest* known = knownRequest(name);
+    if (!known) return kCode<"UnknownRequest">;
+    info->title = known->name;
+    info->options.clear();
+    for (const HelpOption& option : known->options) {
+        if (option.moreHelpOnly && request->kind != 3) continue;
+        _YHelpOptions& added = info->options.emplace_back();
+        copyText(added.name, option.name);
+        added.description = option.description;
+    }
+    return 0;
+}
