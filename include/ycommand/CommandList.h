@@ -152,7 +152,7 @@ YCMD_COMMAND(PENDING, STANDARD, yclListMDrivePools, "masterdrivepool")
 YCMD_COMMAND(PENDING, STANDARD, yclListMediaContents, "mediacontents")
 
 // Library, drive and media control
-YCMD_COMMAND(PENDING, WORD, yclLibraryControl, "library")
+YCMD_COMMAND(BUILT, WORD, yclLibraryControl, "library")
 YCMD_COMMAND(PENDING, WORD, yclLibraryEnableDisable, "library")
 YCMD_COMMAND(PENDING, STANDARD, yclDeleteContents, "deletecontents")
 YCMD_COMMAND(PENDING, STANDARD, yclPreventExport, "preventexport")
