@@ -3,6 +3,7 @@
 // code 2, so that a caller can never mistake it for a success. A command
 // that gets built is marked BUILT there and loses its answer here.
 
+#include "services/Codes.h"
 #include "services/OutputFormatter.h"
 #include "ycommand/Commands.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 int notAvailable(const std::string& word, YAPI_OutputMode mode, std::string* out) {
     OutputFormatter formatter(word.c_str(), mode, out);
-    formatter.DisplayError(0x304, "This command is not available in this build.");
-    return 2;
+    formatter.DisplayError(kErrRefused, "This command is not available in this build.");
+    return kFailure;
 }
 
 }  // namespace

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kNotDocked = 0x202;
-constexpr YSDKResult kShownWithoutHeader = 0x14a;
 constexpr const char* kHsnHint = ". Try again by providing missing commandline option -hsn";
 constexpr const char* kLocalAdminName = "-localadmin";
 constexpr const char* kLocalUserName = "-localuser";
@@ -256,9 +254,9 @@ Stop CheckDocked(OutputFormatter& out, const LoginCall& call) {
         return SdkFailed(out, code);
     }
     if (!docked) {
-        YSDKResult notDocked = kNotDocked;
+        YSDKResult notDocked = kSdkHubserveUnreachable;
         const char* text = YSDKGetErrorString(&notDocked);
-        out.DisplayError(kNotDocked, "%s%s", text ? text : "", kHsnHint);
+        out.DisplayError(kSdkHubserveUnreachable, "%s%s", text ? text : "", kHsnHint);
         return StopWith(kFailure);
     }
     return kGoOn;
@@ -341,7 +339,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
     if (result != 0) {
         const char* text = YSDKGetErrorString(&result);
         std::string message = text ? text : "";
-        if (result == kNotDocked && call.serverGiven && !call.clientNameKnown) message += kHsnHint;
+        if (result == kSdkHubserveUnreachable && call.serverGiven && !call.clientNameKnown) message += kHsnHint;
         out.DisplayError(ShownCode(result), "%s", message.c_str());
         return kFailure;
     }
@@ -354,7 +352,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
     call.request.getToken = call.giveToken;
 
     result = YSDKLoginApi(&call.request, &call.response);
-    if (result == kShownWithoutHeader) {
+    if (result == kSdkSignInNotice) {
         const char* text = YSDKGetErrorString(&result);
         OutputFormatter::Printf("%s", text ? text : "");
         return kFailure;

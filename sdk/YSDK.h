@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sdk/Records.h"
+#include "sdk/ResultCodes.h"
 #include "sdk/YSDKResult.h"
 
 // An entity message of the XML message layer.

@@ -1,6 +1,8 @@
 #pragma once
 // The codes a command ends with and the error codes it shows, in one place.
 
+#include "sdk/ResultCodes.h"
+
 // What a command returns.
 enum ResultCode : int {
     kSuccess = 0,     // the work was done; help printed with -h counts too
@@ -11,7 +13,7 @@ enum ResultCode : int {
 
 // The error codes the library raises itself (an SDK failure shows the SDK's code).
 enum ErrorCode : int {
-    kNoMatch = 12,                    // the Hubserve answered nothing to show
+    kNoMatch = kSdkNoRecords,         // the Hubserve answered nothing to show
     kErrActiveIncrementalPolicy = 0x10c,  // a storage policy that serves another as incremental policy
     kErrTimeOutOfRange = 789,         // a date-time field out of range
     kErrNotATime = 790,               // not a real date and time
@@ -23,10 +25,10 @@ enum ErrorCode : int {
     kErrRefused = 0x304,              // refused operation or unreadable input
     kErrTooLong = 0x305,              // a value that does not fit its field
     kErrArgumentFile = 0x30a,         // an argument file that cannot be opened
-    kErrInvalidContent = 0x311,       // invalid subclient content
+    kErrInvalidContent = kSdkContentIsWholeRoot,  // invalid subclient content
     kErrLibraryDisabled = 0x31c,
     kErrEmptyPassword = 0x31d,        // an empty password in an argument file
-    kErrNotDiscovered = 0x321,        // content not among the discovered contents
+    kErrNotDiscovered = kSdkContentNotDiscovered,  // content not among the discovered contents
     kErrWriteFailed = 0x70c,
     kErrEmptySaml = 0x7b,
 };

@@ -165,7 +165,7 @@ int ValidateSubclientContent(std::list<std::string> content, int appType) {
         if (isExchangeDatabase(appType)) {
             if (countBackslashParts(entry) != 2) return kExchangeContentMalformed;
         } else if (entry == "/" || entry == "\\") {
-            return kContentIsWholeRoot;
+            return kSdkContentIsWholeRoot;
         }
     }
     return 0;
@@ -191,15 +191,15 @@ int ContentDuplicateCheck(std::list<std::string> content, const _YDiscoverConten
         if (found) continue;
         // The SDK's text is data: its placeholder gets the entry, and the
         // result is printed as a value, never read as a format.
-        const YSDKResult code = kContentNotDiscovered;
+        const YSDKResult code = kSdkContentNotDiscovered;
         const char* sdkText = YSDKGetErrorString(&code);
-        formatter.DisplayError(kContentNotDiscovered, "%s",
+        formatter.DisplayError(kSdkContentNotDiscovered, "%s",
                                FillPlaceholders(sdkText ? sdkText : "", {entry}).c_str());
         if (!names.empty()) {
             formatter.SPrintf("Discovered Contents:");
             for (const auto& discoveredName : names) formatter.SPrintf("%S\n", discoveredName.c_str());
         }
-        return kContentNotDiscovered;
+        return kSdkContentNotDiscovered;
     }
     return 0;
 }

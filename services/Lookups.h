@@ -16,8 +16,6 @@
 constexpr int kTimeFieldOutOfRange = 789;    // 0x315
 constexpr int kTimeDoesNotExist = 790;       // 0x316
 constexpr int kExchangeContentMalformed = 800;
-constexpr int kContentIsWholeRoot = 0x311;
-constexpr int kContentNotDiscovered = 0x321;
 
 // The operation code of a job-operation word (any case); 0 for null or an unknown word.
 int32_t GetJobOperationId(const char* word);

@@ -70,6 +70,14 @@ Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertNam
     return FindLastNamed(out, alerts, alertName, "Alert", resolvedId);
 }
 
+Stop RefuseDeconfigured(OutputFormatter& out, const _YClientInfo& client) {
+    return client.inactive == 1 ? SdkFailed(out, kSdkClientDeconfigured) : kGoOn;
+}
+
+Stop RefuseDeconfigured(OutputFormatter& out, const _YAppTypeInfo& agent) {
+    return agent.inactive == 1 ? SdkFailed(out, kSdkAgentDeconfigured) : kGoOn;
+}
+
 bool IsOracleType(int agentType) { return agentType == 2 || agentType == 22 || agentType == 23 || agentType == 80; }
 
 Stop RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill) {
@@ -109,8 +117,9 @@ Stop PrepareRequests(OutputFormatter& out, DrillDown& drill) {
 Stop ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName) {
     if (Stop stop = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex, drill.names))
         return stop;
-    drill.clientId = drill.clients.items[drill.clientIndex].id;
-    return kGoOn;
+    const _YClientInfo& client = drill.clients.items[drill.clientIndex];
+    drill.clientId = client.id;
+    return drill.refuseDeconfigured ? RefuseDeconfigured(out, client) : kGoOn;
 }
 
 Stop ResolveAgentType(OutputFormatter& out, DrillDown& drill) {
@@ -119,6 +128,8 @@ Stop ResolveAgentType(OutputFormatter& out, DrillDown& drill) {
 }
 
 Stop FetchInstances(OutputFormatter& out, DrillDown& drill) {
+    if (drill.refuseDeconfigured)
+        if (Stop stop = RefuseDeconfigured(out, drill.agentInfo)) return stop;
     _YGetInstancesParameters& request = drill.instanceRequest;
     request.clientId = drill.clientId;
     request.appType = drill.agentType;

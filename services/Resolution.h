@@ -98,6 +98,12 @@ Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertNam
 // command-line and log storage policies on their instances.
 bool IsOracleType(int agentType);
 
+// The rule of the commands that change what a client's agent type holds: a
+// deconfigured client is refused with 0x307 and a deconfigured agent type
+// with 0x308, each with the SDK's text (stops with 2).
+Stop RefuseDeconfigured(OutputFormatter& out, const _YClientInfo& client);
+Stop RefuseDeconfigured(OutputFormatter& out, const _YAppTypeInfo& agent);
+
 // The state of one resolution, all of it owned by the command's call.
 struct DrillDown {
     // Names as typed; empty when the option was absent.
@@ -107,6 +113,11 @@ struct DrillDown {
     std::string backupSetName;
 
     Names names = Names::NoCase;  // how client, instance and backup set names are compared
+    // Whether the client and its agent type must not be deconfigured
+    // (RefuseDeconfigured): ResolveClient refuses a deconfigured client, and
+    // FetchInstances a deconfigured agent type before it asks for the
+    // instances, so that a command may check the resolved type first.
+    bool refuseDeconfigured = false;
     int agentType = -1;          // from the catalogue, then as validateAppType leaves it
     bool hasInstances = false;   // capability answers, asked before the session opens
     bool hasBackupSets = false;
@@ -130,6 +141,29 @@ struct DrillDown {
     int instanceIndex = -1;
     int backupSetIndex = -1;
 };
+
+// Which levels' names of an argument record a resolution looks up. A command
+// that creates an instance or a backup set names the new one in the field of
+// that level, so it looks up only the levels above.
+enum class TypedNames { AgentType, Instance, BackupSet };
+
+// Takes the names a resolution looks up from an argument record: the client
+// (sourceClientName, the client that holds the data, where the record has
+// one; else clientName), the agent type (appTypeName), and as far as
+// `through` says the instance (instanceName) and the backup set
+// (backupSetName), where the record has them.
+template <typename Record>
+void TakeNames(DrillDown& drill, const Record& record, TypedNames through = TypedNames::BackupSet) {
+    if constexpr (requires { record.sourceClientName; })
+        drill.clientName = record.sourceClientName;
+    else
+        drill.clientName = record.clientName;
+    drill.agentTypeName = record.appTypeName;
+    if constexpr (requires { record.instanceName; })
+        if (through != TypedNames::AgentType) drill.instanceName = record.instanceName;
+    if constexpr (requires { record.backupSetName; })
+        if (through == TypedNames::BackupSet) drill.backupSetName = record.backupSetName;
+}
 
 // Before the session. Client and agent type name required (0x302 and the usage
 // line, 1); the agent type from the catalogue (0x303 "Unsupported Datapod Type", 1).

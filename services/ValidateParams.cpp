@@ -36,12 +36,12 @@ bool LastMatch(const SdkArray<Record>& records, const std::string& name, int& id
     return found;
 }
 
-// LastMatch, with a miss reported (0x303 with missMessage, which shows the name).
+// LastMatch, with a miss reported (kErrInvalidArgument with missMessage, which shows the name).
 template <typename Record>
 bool LastMatchOrMiss(const SdkArray<Record>& records, const std::string& name, int& id, OutputFormatter& out,
                      const char* missMessage) {
     if (LastMatch(records, name, id)) return true;
-    out.DisplayError(0x303, missMessage, name.c_str());
+    out.DisplayError(kErrInvalidArgument, missMessage, name.c_str());
     return false;
 }
 
@@ -56,7 +56,7 @@ bool ChooseNamedOrDefault(const SdkArray<Record>& records, const std::string& na
         return true;
     }
     if (LastMatch(records, name, id) || name.empty()) return true;
-    out.DisplayError(0x303, missMessage, name.c_str());
+    out.DisplayError(kErrInvalidArgument, missMessage, name.c_str());
     return false;
 }
 
@@ -140,7 +140,7 @@ YSDKResult GetLibraryMedia(int libraryId, SdkArray<_YMediaInfo>& media) {
 bool RefuseDisabledLibrary(OutputFormatter& out, const _YMediaInfo& medium, const _YMediaLibraryInfo& library) {
     const std::string barcode = FieldText(medium.barcode);
     const std::string libraryName = FieldText(library.name);
-    out.DisplayError(0x31c, "The barcode %S belongs to a disabled Library %S", barcode.c_str(), libraryName.c_str());
+    out.DisplayError(kErrLibraryDisabled, "The barcode %S belongs to a disabled Library %S", barcode.c_str(), libraryName.c_str());
     return false;
 }
 
@@ -219,7 +219,7 @@ bool validateDriveName(std::string name, int& driveId, int& libraryId, int& driv
         case Search::NotFound: break;
         }
     }
-    out.DisplayError(0x303, "Invalid Drive name %S", name.c_str());
+    out.DisplayError(kErrInvalidArgument, "Invalid Drive name %S", name.c_str());
     return false;
 }
 
@@ -230,7 +230,7 @@ bool validateDriveNameForGivenLibrary(std::string name, int& driveId, int librar
     case Search::Failed: return false;
     case Search::NotFound: break;
     }
-    out.DisplayError(0x303, "Invalid drive name %S in the given library.", name.c_str());
+    out.DisplayError(kErrInvalidArgument, "Invalid drive name %S in the given library.", name.c_str());
     return false;
 }
 
@@ -257,7 +257,7 @@ bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vect
         if (!mediaIds.empty() && mediaIds.size() < barcodes.size()) break;
     }
     if (mediaIds.size() == barcodes.size()) return true;
-    out.DisplayError(0x303, "Invalid media barcode specified");
+    out.DisplayError(kErrInvalidArgument, "Invalid media barcode specified");
     return false;
 }
 
@@ -279,7 +279,7 @@ bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string ba
             return true;
         }
     }
-    out.DisplayError(0x303, "Invalid barcode name %S", barcode.c_str());
+    out.DisplayError(kErrInvalidArgument, "Invalid barcode name %S", barcode.c_str());
     return false;
 }
 
@@ -334,7 +334,7 @@ bool validateAppType(const _YGetApplicationTypesParameters& request, int& appTyp
             return true;
         }
     }
-    out.DisplayError(0x303, "Datapod %s is not installed on the client", GetAppName(appType));
+    out.DisplayError(kErrInvalidArgument, "Datapod %s is not installed on the client", GetAppName(appType));
     return false;
 }
 
@@ -354,7 +354,7 @@ bool validateAppTypeForReports(const _YGetApplicationTypesParameters& request, u
     const int appType = GetAppType(reportMask);
     for (const _YAppTypeInfo& record : installed)
         if (record.id == appType) return true;
-    out.DisplayError(0x303, "Datapod %s is either not installed on the client or not supported for Reporting",
+    out.DisplayError(kErrInvalidArgument, "Datapod %s is either not installed on the client or not supported for Reporting",
                      GetAppName(appType));
     return false;
 }

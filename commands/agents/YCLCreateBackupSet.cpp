@@ -17,12 +17,6 @@ namespace {
 constexpr size_t kLongestBackupSetName = 100;
 // The kind of storage policy a backup set needs.
 constexpr int kPlainPolicyType = 1;
-// Codes shown with the SDK's text: a policy of another kind, an on-demand
-// backup set where the agent has none, a deconfigured client or agent.
-constexpr YSDKResult kWrongPolicyKind = 0x30f;
-constexpr YSDKResult kOnDemandNotAllowed = 0x309;
-constexpr YSDKResult kClientDeconfigured = 0x307;
-constexpr YSDKResult kAgentDeconfigured = 0x308;
 
 struct _YCLCreateBackupsetArgs {
     std::string hsName;          // -hs, "server"
@@ -95,7 +89,7 @@ Stop CheckBackupSetType(CreateCall& call, int agentType) {
     if (type.empty() || type == "NORMAL") return kGoOn;
     if (type == "ONDEMAND") {
         if (agentType == kNetwareFileSystemType) {
-            ReportSdkError(call.out, kOnDemandNotAllowed);
+            ReportSdkError(call.out, kSdkOnDemandBackupSet);
             return StopWith(kUsageError);
         }
         call.request.onDemand = call.modify.onDemand = 1;
@@ -155,9 +149,8 @@ Stop CheckOptions(CreateCall& call) {
         CopyField(out, modify.instanceName, args.instanceName, "Instance name") &&
         CopyField(out, modify.backupSetName, args.backupSetName, "BackupSet name");
     if (!fits) return StopWith(kUsageError);
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
+    TakeNames(drill, args, TypedNames::Instance);
+    drill.refuseDeconfigured = true;
     return PrepareRequests(out, drill);
 }
 
@@ -167,11 +160,9 @@ Stop Resolve(CreateCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, kClientDeconfigured);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     // A group of types has become the installed member: its type is checked again.
     if (Stop stop = CheckBackupSetType(call, drill.agentType)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, kAgentDeconfigured);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
@@ -184,7 +175,7 @@ Stop Resolve(CreateCall& call) {
     if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
     const int index = FindNamed(policies, call.args.storagePolicy, Match::Last);
     if (index < 0) return InvalidName(out, "Storage Policy", call.args.storagePolicy);
-    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kWrongPolicyKind);
+    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kSdkWrongPolicyKind);
     call.request.storagePolicyId = policies.items[index].id;
     return kGoOn;
 }

@@ -20,8 +20,6 @@ constexpr const char* kOnDemandInstance = "On Demand Instance";
 constexpr int kOnDemandPolicyId = 1;
 // The kind of storage policy an Oracle instance needs.
 constexpr int kPlainPolicyType = 1;
-// The code shown for a policy of another kind, with the SDK's text.
-constexpr YSDKResult kWrongPolicyKind = 0x30f;
 // Compression codes of a CLIENT or MA text.
 constexpr int kCompressionAtClient = 0;
 constexpr int kCompressionAtMediaAgent = 1;
@@ -238,7 +236,7 @@ Stop FindPolicy(CreateCall& call, const SdkArray<_YStoragePolicyInfo>& policies,
     const int index = FindNamed(policies, name, Match::First);
     if (index < 0) return InvalidName(call.out, kind, name);
     if (IsOracleType(call.drill.agentType) && policies.items[index].type != kPlainPolicyType)
-        return SdkFailed(call.out, kWrongPolicyKind);
+        return SdkFailed(call.out, kSdkWrongPolicyKind);
     id = policies.items[index].id;
     return kGoOn;
 }
@@ -303,8 +301,7 @@ int yclCreateInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     if (Stop stop = CheckOptions(call)) return stop.code();
     if (Stop stop = FillRequest(call)) return stop.code();
-    call.drill.clientName = call.args.clientName;
-    call.drill.agentTypeName = call.args.appTypeName;
+    TakeNames(call.drill, call.args, TypedNames::AgentType);
     if (Stop stop = PrepareRequests(call.out, call.drill)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();

@@ -109,9 +109,7 @@ Stop ResolveLevels(CreateCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (IsSqlServerType(drill.agentType))
@@ -186,7 +184,7 @@ Stop CheckAgainstHubcell(CreateCall& call) {
         found = true;
     }
     if (!found) return InvalidName(out, "Storage Policy", args.storagePolicyName);
-    if (policyType != kPlainStoragePolicy && drill.agentType != kSrmType) return SdkFailed(out, 0x30f);
+    if (policyType != kPlainStoragePolicy && drill.agentType != kSrmType) return SdkFailed(out, kSdkWrongPolicyKind);
     return kGoOn;
 }
 
@@ -286,10 +284,8 @@ int RunCreate(CreateCall& call) {
     OutputFormatter& out = call.out;
     _YCLCreateSubclientArgs& args = call.args;
     DrillDown& drill = call.drill;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
+    drill.refuseDeconfigured = true;
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
     if (!CreateAcceptsType(drill.agentType)) {

@@ -64,14 +64,12 @@ Stop CheckOptions(CommandFrame& frame, DrillDown& drill, const std::string& back
 // set, refused when deconfigured or the default one.
 Stop Resolve(OutputFormatter& out, DrillDown& drill) {
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
     if (Stop stop = ChooseBackupSet(out, drill, true)) return stop;
-    if (drill.backupSets.items[drill.backupSetIndex].isDefault != 0) return SdkFailed(out, 0x306);
+    if (drill.backupSets.items[drill.backupSetIndex].isDefault != 0) return SdkFailed(out, kSdkDefaultBackupSet);
     return kGoOn;
 }
 
@@ -91,9 +89,8 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
 
     OutputFormatter& output = frame.out;
     DrillDown drill;
-    drill.clientName = record.clientName;
-    drill.agentTypeName = record.appTypeName;
-    drill.backupSetName = record.backupSetName;
+    TakeNames(drill, record);
+    drill.refuseDeconfigured = true;
     if (Stop stop = CheckOptions(frame, drill, record.backupSetName)) return stop.code();
     _YDeleteBackupSetParameters request;
     // The names fit: PrepareRequests has copied each into a field of the same size.

@@ -30,9 +30,7 @@ Stop ResolveSubclient(DeleteCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
@@ -41,7 +39,7 @@ Stop ResolveSubclient(DeleteCall& call) {
     const int index = FindNamed(drill.subclients, call.args.subclientName, Match::Last);
     if (index < 0) return InvalidName(out, "Subclient", call.args.subclientName);
     const _YSubclientInfo& subclient = drill.subclients.items[index];
-    if (subclient.isDefault != 0) return SdkFailed(out, 0x30c);
+    if (subclient.isDefault != 0) return SdkFailed(out, kSdkDefaultSubclient);
     call.request.subclientId = subclient.id;
     return kGoOn;
 }
@@ -51,10 +49,8 @@ int RunDelete(DeleteCall& call) {
     const YCLDeleteSubclientArgs& args = call.args;
     DrillDown& drill = call.drill;
     _YDeleteSubclientParameters& request = call.request;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
+    drill.refuseDeconfigured = true;
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
     if (Stop stop = AskCapabilities(out, drill)) return stop.code();

@@ -13,8 +13,6 @@ namespace {
 
 // The kind of storage policy an Oracle instance needs.
 constexpr int kPlainPolicyType = 1;
-// The code shown for a policy of another kind, with the SDK's text.
-constexpr YSDKResult kWrongPolicyKind = 0x30f;
 
 struct YCLModifyInstanceArgs {
     std::string hsName;         // -hs, "server"
@@ -54,7 +52,7 @@ Stop FindPolicy(OutputFormatter& out, const SdkArray<_YStoragePolicyInfo>& polic
     if (name.empty()) return kGoOn;
     const int index = FindNamed(policies, name, Match::Last);
     if (index < 0) return InvalidName(out, kind, name);
-    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kWrongPolicyKind);
+    if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kSdkWrongPolicyKind);
     id = policies.items[index].id;
     return kGoOn;
 }
@@ -84,9 +82,7 @@ Stop CheckOptions(CommandFrame& frame, const YCLModifyInstanceArgs& args, DrillD
         CopyField(out, request.commandLineStoragePolicyName, args.commandLineSP, "Commandline Storage policy name") &&
         CopyField(out, request.logStoragePolicyName, args.logSP, "Log storage policy name");
     if (!fits) return StopWith(kUsageError);
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
+    TakeNames(drill, args);
     drill.hasInstances = true;
     return PrepareRequests(out, drill);
 }

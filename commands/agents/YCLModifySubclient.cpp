@@ -131,7 +131,7 @@ Stop ResolveStoragePolicy(ModifyCall& call) {
     if (Stop stop = Listed(call.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
     const int index = FindNamed(policies, name, Match::Last);
     if (index < 0) return InvalidName(call.out, "Storage Policy", name);
-    if (policies.items[index].type != kPlainStoragePolicy) return SdkFailed(call.out, 0x30f);
+    if (policies.items[index].type != kPlainStoragePolicy) return SdkFailed(call.out, kSdkWrongPolicyKind);
     request.storagePolicyId = policies.items[index].id;
     request.secondStoragePolicyId = request.storagePolicyId;
     return kGoOn;
@@ -141,10 +141,7 @@ int RunModify(ModifyCall& call) {
     OutputFormatter& out = call.out;
     _YCLModifySubclientArgs& args = call.args;
     DrillDown& drill = call.drill;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
     if (Stop stop = AskCapabilities(out, drill)) return stop.code();

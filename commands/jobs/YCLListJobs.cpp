@@ -218,7 +218,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     SdkSession& sdk = frame.sdk;
     if (!sdk.OpenUnreported(frame.connection)) {
         const YSDKResult failure = sdk.result();
-        return (o.wait && failure == 0x202) ? WaitFailed(formatter, failure) : SdkFailed(formatter, failure).code();
+        return (o.wait && failure == kSdkHubserveUnreachable) ? WaitFailed(formatter, failure) : SdkFailed(formatter, failure).code();
     }
     int clientId = 0;
     if (o.client.given && !validateClientName(o.client.value, clientId, formatter)) return kFailure;
@@ -261,7 +261,7 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     std::string reply;
     YSDKResult answer = YSDKGetJobs(&request, &result.info, xmlOutput ? &reply : nullptr);
     if (answer != 0 && answer != kNoMatch) {
-        const bool waitFailed = o.wait && answer >= 0x204 && answer <= 0x207;
+        const bool waitFailed = o.wait && answer >= kSdkWaitTimedOut && answer <= kSdkWaitSessionEnded;
         return waitFailed ? WaitFailed(formatter, answer) : SdkFailed(formatter, answer).code();
     }
 

@@ -24,8 +24,6 @@ namespace {
 using namespace xmlmsg::browse;
 
 constexpr int kFilesPerResponse = 2000;
-// The SDK answer that check 2 goes on after: the session cannot be opened without a token.
-constexpr YSDKResult kNoSessionForCheck = 0x10b;
 constexpr int kInvalidArgument = 22;
 constexpr const char* kNotSecuredText = "Index server only accepts secured browse request.";
 
@@ -171,7 +169,7 @@ int yclListRunIndexTestcases(std::string args, YAPI_OutputMode mode, std::string
     const int checkNumber = std::atoi(check.value.c_str());
     KSPlatformInfo::findHubServerHostName(frame.connection.hubserveHost, sizeof frame.connection.hubserveHost);
     if (!frame.sdk.OpenUnreported(frame.connection)) {
-        if (frame.sdk.result() != kNoSessionForCheck || checkNumber != 2) return SdkFailed(frame.out, frame.sdk.result()).code();
+        if (frame.sdk.result() != kSdkNoToken || checkNumber != 2) return SdkFailed(frame.out, frame.sdk.result()).code();
     }
     const bool sdkOpen = frame.sdk.result() == 0;
     int code = kSuccess;

@@ -395,11 +395,9 @@ Stop ResolveNames(BackupCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
-    if (drill.clients.items[drill.clientIndex].inactive == 1) return SdkFailed(out, 0x307);
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     call.request.appType = drill.agentType;
     if (YSDKResult result = YSDKValidateBackup(&call.request)) return SdkFailed(out, result);
-    if (drill.agentInfo.inactive == 1) return SdkFailed(out, 0x308);
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseBackupInstance(call)) return stop;
     if (Stop stop = CheckOnDemandAndAddScripts(call)) return stop;
@@ -464,10 +462,8 @@ int RunBackup(BackupCall& call) {
     OutputFormatter& out = call.out;
     _YCLBackupArgs& args = call.args;
     DrillDown& drill = call.drill;
-    drill.clientName = args.clientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
+    drill.refuseDeconfigured = true;
     call.nameRoad = args.appId.empty();
 
     if (Stop stop = CheckFieldSizes(call)) return stop.code();

@@ -21,8 +21,6 @@ namespace {
 
 constexpr size_t kSetNameLimit = 32;
 constexpr int kWbaAgentType = 107;  // Y_WBA: one set per client
-constexpr YSDKResult kClientRefused = 0x307;
-constexpr YSDKResult kAgentRefused = 0x308;
 
 // The options of one call, filled by the option loop and the argument file.
 struct RepSetArgs {
@@ -166,7 +164,7 @@ Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
     const int clientIndex = FindNamed(clients, args.clientName, Match::Last);
     if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
     const _YClientInfo& client = clients.items[clientIndex];
-    if (client.inactive == 1) return SdkFailed(out, kClientRefused);
+    if (Stop stop = RefuseDeconfigured(out, client)) return stop;
     const bool destinationRoad = !args.destinationHost.empty();
     int destinationId = 0;
     if (destinationRoad) {
@@ -180,7 +178,7 @@ Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
     call.agentRequest.clientId = client.id;
     _YAppTypeInfo agent;
     if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (agent.inactive == 1) return SdkFailed(out, kAgentRefused);
+    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
 
     call.setRequest.clientId = client.id;
     call.setRequest.appType = call.agentType;

@@ -20,8 +20,6 @@ namespace {
 
 constexpr size_t kSetNameLimit = 32;
 constexpr size_t kPathField = 1024;  // the longest path the Hubserve keeps, with its terminator
-constexpr YSDKResult kClientRefused = 0x307;
-constexpr YSDKResult kAgentRefused = 0x308;
 
 struct PairArgs {
     std::string hubserve;
@@ -120,11 +118,11 @@ Stop CreatePair(CommandFrame& frame, PairCall& call) {
     const int clientIndex = FindNamed(clients, args.clientName, Match::First);
     if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
     const _YClientInfo& client = clients.items[clientIndex];
-    if (client.inactive == 1) return SdkFailed(out, kClientRefused);
+    if (Stop stop = RefuseDeconfigured(out, client)) return stop;
     call.agentRequest.clientId = client.id;
     _YAppTypeInfo agent;
     if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (agent.inactive == 1) return SdkFailed(out, kAgentRefused);
+    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
 
     call.setRequest.clientId = client.id;
     call.setRequest.appType = call.agentType;

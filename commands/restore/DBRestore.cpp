@@ -116,10 +116,7 @@ Stop CheckFieldSizes(DBRestoreCall& call) {
     OutputFormatter& out = call.out;
     const _YCLDBRestoreArgs& args = call.args;
     DrillDown& drill = call.drill;
-    drill.clientName = args.sourceClientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
     drill.agentType = call.appType;
     if (Stop stop = PrepareRequests(out, drill)) return stop;
     if (Stop stop = FillRequestValues(out, args, call.appType, call.familyMask, call.table, call.request)) return stop;

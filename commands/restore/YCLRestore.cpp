@@ -152,10 +152,7 @@ Stop CheckOptions(RestoreCall& call) {
     if (Stop stop = call.frame.ApplySession()) return stop;
     if (args.appTypeName.empty()) return NotSpecified(out, help, "Datapod");
     DrillDown& drill = call.drill;
-    drill.clientName = args.sourceClientName;
-    drill.agentTypeName = args.appTypeName;
-    drill.instanceName = args.instanceName;
-    drill.backupSetName = args.backupSetName;
+    TakeNames(drill, args);
     if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
     return AskCapabilities(out, drill);
 }

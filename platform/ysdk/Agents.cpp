@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kCreate = 1;
 constexpr int kModify = 3;
-// The code with which the Hubserve refuses to delete a default backup set.
-constexpr YSDKResult kDefaultBackupSet = 0x306;
 // The instance a file-system or NAS agent keeps its backup sets under.
 constexpr const char* kDefaultInstance = "DefaultInstanceName";
 
@@ -359,7 +357,7 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
         return failed;
     if (YSDKResult failed = findBackupSet(store, clientId, request->backupSetId, &instanceId, &isDefault))
         return failed;
-    if (isDefault) return kDefaultBackupSet;
+    if (isDefault) return kSdkDefaultBackupSet;
     const char* const removals[] = {
         "DELETE FROM subclient_content WHERE subclient_id IN (SELECT id FROM subclients WHERE backup_set_id = ?1)",
         "DELETE FROM subclients WHERE backup_set_id = ?1",

@@ -19,8 +19,6 @@ namespace {
 constexpr int kInstanceEntity = 3;
 // The flag of an on-demand instance in _YEntityInfo::flags.
 constexpr int kOnDemandInstance = 0x4;
-// The code that refuses a backup of a deconfigured client.
-constexpr YSDKResult kClientDeconfigured = 0x307;
 
 std::string instanceScripts(const std::vector<_YInstanceScript>& scripts) {
     std::vector<std::string> entries;
@@ -254,7 +252,7 @@ YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
     ClientRow client;
     if (YSDKResult failed = findClient(call.store(), request->clientId, FieldText(request->clientName), &client))
         return failed;
-    if (client.inactive) return kClientDeconfigured;
+    if (client.inactive) return kSdkClientDeconfigured;
     if (client.backupDisabled) return kCode<"BackupDisabled">;
     return 0;
 }
@@ -278,7 +276,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     ClientRow client;
     if (YSDKResult failed = findClient(store, request->clientId, FieldText(request->clientName), &client))
         return failed;
-    if (client.inactive) return kClientDeconfigured;
+    if (client.inactive) return kSdkClientDeconfigured;
     if (client.backupDisabled) {
         // The request is accepted but no job starts, as the Hubserve answers
         // a backup that YSDKValidateBackup would have refused.

@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kDeconfigure = 4;
 constexpr int kDelete = 2;
-// The codes with which the Hubserve refuses a deconfigured client or agent.
-constexpr YSDKResult kClientDeconfigured = 0x307;
-constexpr YSDKResult kAgentDeconfigured = 0x308;
 
 std::string requestText(const _YConfigureClientParameters& request) {
     return "client=" + std::to_string(request.clientId) + " operation=" + std::to_string(request.operation) +
@@ -244,9 +241,9 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (destinationId == sourceId) return kCode<"MoveToSameClient">;
     bool inactive = false;
     if (YSDKResult failed = clientState(store, destinationId, &inactive)) return failed;
-    if (inactive) return kClientDeconfigured;
+    if (inactive) return kSdkClientDeconfigured;
     if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
-    if (inactive) return kAgentDeconfigured;
+    if (inactive) return kSdkAgentDeconfigured;
     Statement taken(store.handle(),
                     "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name = ?3 COLLATE NOCASE",
                     {destinationId, request->appType, instanceName});

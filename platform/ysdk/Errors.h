@@ -12,8 +12,9 @@
 // the list refuse a value used twice, a name used twice and a value outside
 // every block.
 //
-// The SDK's own codes that the stand-in answers (0x306, 0x307 ...) have
-// their texts in Errors.cpp, under the names the library gives them.
+// The SDK's own codes that the stand-in answers (0x306, 0x307 ...) are named
+// in sdk/ResultCodes.h, which the library reads too; their texts are in
+// Errors.cpp.
 //
 // YSDKGetLastErrorString answers the text of the last code a call of this
 // process answered other than 0 (the text of 0 before any).

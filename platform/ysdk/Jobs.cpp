@@ -37,11 +37,6 @@ constexpr int kSetProgress = 0x96;
 
 constexpr int kHighestPriority = 999;
 
-// Codes of the wait for a job's completion.
-constexpr YSDKResult kWaitTimedOut = 0x204;
-constexpr YSDKResult kWaitNoSuchJob = 0x205;
-constexpr YSDKResult kWaitJobNotCompleted = 0x206;
-constexpr YSDKResult kWaitSessionEnded = 0x207;
 constexpr std::chrono::milliseconds kWaitPoll{50};
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
@@ -317,11 +312,11 @@ YSDKResult waitForJob(Store& store, int64_t sessionId, int64_t jobId, int64_t ti
     for (;;) {
         JobRecord job;
         YSDKResult found = readJob(store, jobId, &job);
-        if (found == kCode<"NoSuchJob">) return kWaitNoSuchJob;
+        if (found == kCode<"NoSuchJob">) return kSdkWaitNoSuchJob;
         if (found != 0) return found;
-        if (isFinishedState(job.state)) return same(job.state, "Completed") ? 0 : kWaitJobNotCompleted;
-        if (!sessionLive(store, sessionId)) return kWaitSessionEnded;
-        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) return kWaitTimedOut;
+        if (isFinishedState(job.state)) return same(job.state, "Completed") ? 0 : kSdkWaitJobNotCompleted;
+        if (!sessionLive(store, sessionId)) return kSdkWaitSessionEnded;
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) return kSdkWaitTimedOut;
         std::this_thread::sleep_for(kWaitPoll);
     }
 }
@@ -525,7 +520,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     result->jobs = nullptr;
     result->count = 0;
     result->running = result->pending = result->suspended = result->waiting = result->queued = 0;
-    if (rows == 0) return 12;  // no job matched
+    if (rows == 0) return kSdkNoRecords;
     std::unique_ptr<_YJobInfo[]> array;
     if (request->xmlReply == 0 && !call.nullArray()) array.reset(new (kAnswerArray) _YJobInfo[rows]);
     std::vector<OrvantaUtilities::YJob> messages;

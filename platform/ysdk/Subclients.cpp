@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kCreate = 1;
 constexpr int kModify = 3;
-// The code that refuses the default subclient.
-constexpr YSDKResult kDefaultSubclient = 0x30c;
 
 bool isExchangeType(int appType) {
     static constexpr int kExchange[] = {8, 9, 14, 15, 35, 44, 45, 53, 54, 55, 56, 57, 67, 68, 82};
@@ -284,7 +282,7 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     const int64_t id = request->subclientId;
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
-    if (found.integer(0) != 0) return kDefaultSubclient;
+    if (found.integer(0) != 0) return kSdkDefaultSubclient;
     if (!run(store, "DELETE FROM subclient_content WHERE subclient_id = ?1", {id}) ||
         !run(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id}) ||
         !run(store, "DELETE FROM subclients WHERE id = ?1", {id}))
