@@ -1,5 +1,7 @@
 #include "services/ValidateParams.h"
 
+#include <strings.h>
+
 #include <string_view>
 
 #include "sdk/YSDK.h"
@@ -58,27 +60,43 @@ bool ChooseNamedOrDefault(const SdkArray<Record>& records, const std::string& na
     return false;
 }
 
-bool FindLibrary(std::string name, int& libraryId, int& libraryType, OutputFormatter& out, bool refuseDisabled) {
+// The outcome of a search that may need several SDK calls.
+enum class Search { Found, NotFound, Failed };
+
+// The first library of that name; Failed when the listing fails or, with
+// refuseDisabled, when that library is disabled (each reported).
+Search FindLibrary(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
+                   bool refuseDisabled) {
     _YGetMediaLibrariesParameters everyLibrary;
     SdkArray<_YMediaLibraryInfo> libraries;
-    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
-        return ListingFailed(out, code);
+    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count)) {
+        ReportSdkError(out, code);
+        return Search::Failed;
+    }
     for (const _YMediaLibraryInfo& library : libraries) {
         if (!SameName(library.name, name)) continue;
         if (refuseDisabled && library.enabled == 0) {
             out.DisplayError(kErrLibraryDisabled, "The library %S is disabled", name.c_str());
-            return false;
+            return Search::Failed;
         }
         libraryId = library.id;
         libraryType = library.libraryType;
-        return true;
+        return Search::Found;
+    }
+    return Search::NotFound;
+}
+
+// FindLibrary with a miss reported as 0x303 "Invalid Library name %S".
+bool FindLibraryOrMiss(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
+                       bool refuseDisabled) {
+    switch (FindLibrary(name, libraryId, libraryType, out, refuseDisabled)) {
+    case Search::Found: return true;
+    case Search::Failed: return false;
+    case Search::NotFound: break;
     }
     out.DisplayError(kErrInvalidArgument, "Invalid Library name %S", name.c_str());
     return false;
 }
-
-// The outcome of a search that may need several SDK calls.
-enum class Search { Found, NotFound, Failed };
 
 // The first drive of that name in the master drive pools of one library.
 Search FindDriveInLibrary(const std::string& name, int libraryId, int& driveId, int& driveValue,
@@ -137,12 +155,30 @@ bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter
 
 bool validateLibraryName(const _YGetMediaLibrariesParameters&, std::string name, int& libraryId, int& libraryType,
                          OutputFormatter& out) {
-    return FindLibrary(std::move(name), libraryId, libraryType, out, true);
+    return FindLibraryOrMiss(name, libraryId, libraryType, out, true);
 }
 
 bool validateLibraryNameWithoutCheck(const _YGetMediaLibrariesParameters&, std::string name, int& libraryId,
                                      int& libraryType, OutputFormatter& out) {
-    return FindLibrary(std::move(name), libraryId, libraryType, out, false);
+    return FindLibraryOrMiss(name, libraryId, libraryType, out, false);
+}
+
+bool validateLibraryOrShelfName(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out) {
+    switch (FindLibrary(name, libraryId, libraryType, out, true)) {
+    case Search::Found: return true;
+    case Search::Failed: return false;
+    case Search::NotFound: break;
+    }
+    SdkArray<_YMediaShelfInfo> shelves;
+    if (YSDKResult code = YSDKGetMediaShelves(&shelves.items, &shelves.count)) return ListingFailed(out, code);
+    for (const _YMediaShelfInfo& shelf : shelves) {
+        if (strncasecmp(shelf.name, name.c_str(), sizeof shelf.name) != 0) continue;
+        libraryId = shelf.id;
+        libraryType = kMediaShelfLibraryType;
+        return true;
+    }
+    out.DisplayError(kErrInvalidArgument, "The library/Shelf [%S] does not exist", name.c_str());
+    return false;
 }
 
 bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request, std::string name, int& poolId,
@@ -159,6 +195,16 @@ bool validateScratchPoolName(int libraryId, std::string name, int& poolId, Outpu
     SdkArray<_YScratchPoolInfo> pools;
     if (YSDKResult code = YSDKGetScratchPools(&request, &pools.items, &pools.count)) return ListingFailed(out, code);
     return LastMatchOrMiss(pools, name, poolId, out, "Invalid ScratchPool name %S");
+}
+
+bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, OutputFormatter& out) {
+    _YGetScratchPoolsParameters request;
+    request.libraryId = libraryId;
+    SdkArray<_YScratchPoolInfo> pools;
+    if (YSDKResult code = YSDKGetScratchPools(&request, &pools.items, &pools.count)) return ListingFailed(out, code);
+    poolId = 0;
+    LastMatch(pools, name, poolId);
+    return true;
 }
 
 bool validateDriveName(std::string name, int& driveId, int& libraryId, int& driveValue, OutputFormatter& out) {

@@ -27,11 +27,22 @@ bool validateLibraryName(const _YGetMediaLibrariesParameters& request, std::stri
 bool validateLibraryNameWithoutCheck(const _YGetMediaLibrariesParameters& request, std::string name,
                                      int& libraryId, int& libraryType, OutputFormatter& out);
 
+// The library type code of a media shelf.
+constexpr int kMediaShelfLibraryType = 8;
+// The first library of that name (a disabled one refused with 0x31c); when
+// none has it, the first media shelf whose name is equal without regard to
+// case, with the library type code of a shelf. Neither: 0x303 "The
+// library/Shelf [<name>] does not exist".
+bool validateLibraryOrShelfName(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out);
+
 // The pools that the caller's request selects; the last match wins.
 bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request, std::string name, int& poolId,
                                  OutputFormatter& out);
 // The scratch pools of one library; the last match wins.
 bool validateScratchPoolName(int libraryId, std::string name, int& poolId, OutputFormatter& out);
+// The id of the last scratch pool of that name in the library, 0 when it has
+// none (no error); false only when the listing fails (reported).
+bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, OutputFormatter& out);
 
 // Every drive of every master drive pool of every library; the first match
 // wins and names the library that holds the drive.

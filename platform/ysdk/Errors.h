@@ -121,6 +121,15 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
     {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
+    // media: library and drive control
+    {0x40000098, "UnknownControlOperation", "The Hubserve knows no library or drive operation of that code."},
+    {0x40000099, "LibraryNotEnabled", "The library is disabled: enable it first (ylibrary enable)."},
+    {0x4000009a, "ScratchPoolExists", "The library already has a scratch pool of that name."},
+    {0x4000009b, "ScratchPoolInUse", "The scratch pool still holds media: move them to another pool first."},
+    {0x4000009c, "NoSuchDrive", "The library holds no drive of that id."},
+    {0x4000009d, "DriveNotEnabled", "The drive is disabled: enable it first (ydrive enable)."},
+    {0x4000009e, "DriveEmpty", "The drive holds no medium."},
+    {0x4000009f, "DriveCleaning", "The drive is being cleaned: reset it to end the cleaning (ydrive reset)."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

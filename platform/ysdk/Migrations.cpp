@@ -618,6 +618,35 @@ CREATE TRIGGER client_services_go_with_their_client AFTER DELETE ON clients BEGI
     DELETE FROM client_registrations WHERE client_id = old.id;
 END;
 )SQL"},
+    // 17: library and drive control. A library remembers its last full scan
+    // or reset. A drive is enabled or not, may be cleaning, and may hold a
+    // medium. A scratch pool keeps its type flags, water marks and default
+    // media type; scratch pool ids are never given again
+    // (scratch_pool_highest_id). Media waiting in a library's import/export
+    // ports (port_media) enter its slots as new media on import; discovery
+    // puts the new media of a library into a scratch pool.
+    {"library and drive control",
+     R"SQL(
+ALTER TABLE libraries ADD COLUMN state TEXT NOT NULL DEFAULT '';
+ALTER TABLE drives ADD COLUMN enabled INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE drives ADD COLUMN state TEXT NOT NULL DEFAULT '';
+ALTER TABLE drives ADD COLUMN media_id INTEGER REFERENCES media(id) ON DELETE SET NULL;
+ALTER TABLE scratch_pools ADD COLUMN type_flags INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE scratch_pools ADD COLUMN low_watermark INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE scratch_pools ADD COLUMN high_watermark INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE scratch_pools ADD COLUMN default_media_type TEXT NOT NULL DEFAULT '';
+CREATE TABLE scratch_pool_highest_id(id INTEGER NOT NULL);
+INSERT INTO scratch_pool_highest_id(id) SELECT COALESCE(MAX(id), 0) FROM scratch_pools;
+CREATE TRIGGER scratch_pools_keep_their_highest_id AFTER INSERT ON scratch_pools BEGIN
+    UPDATE scratch_pool_highest_id SET id = max(id, new.id);
+END;
+CREATE TABLE port_media(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    library_id INTEGER NOT NULL REFERENCES libraries(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    media_type TEXT NOT NULL DEFAULT '');
+CREATE INDEX port_media_by_library ON port_media(library_id);
+)SQL"},
 };
 
 }  // namespace

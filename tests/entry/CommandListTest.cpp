@@ -140,7 +140,7 @@ TEST(CommandListTest, TheToolsTablesCarryEachCommandsState) {
                           Case{"ylist", "media", true}, Case{"yinfo", "media", true},
                           Case{"yoperation", "backup", true}, Case{"yoperation", "jobcontrol", true},
                           Case{"yoperation", "merge", true}, Case{"yoperation", "find", true},
-                          Case{"ylibrary", "discover", false}, Case{"ydrive", "verify", false}}) {
+                          Case{"ylibrary", "discover", true}, Case{"ydrive", "verify", true}}) {
         const YSubcommand* subcommand = FindSubcommand(c.tool, c.word);
         ASSERT_NE(subcommand, nullptr) << c.tool << " " << c.word;
         EXPECT_EQ(subcommand->built, c.built) << c.tool << " " << c.word;

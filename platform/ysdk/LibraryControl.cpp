@@ -1,0 +1,268 @@
+// Library and drive control: the media shelves a library name may stand for,
+// and the requests that scan, reset, import into, discover in, enable and
+// disable a library, manage its scratch pools, and act on one of its drives.
+//
+// A library request names the library by id and its operation by code:
+//
+//   60000 / 60001   enables / disables the library (a disabled library takes no other request)
+//   0x47            full scan: the library is marked scanned
+//   0x0c            reset: the library is marked reset and its drives stop cleaning
+//   0x28            import: the media waiting in its import/export ports enter its slots as new media
+//   0x04            discovery: its new media become spare media of the scratch pool named by id,
+//                   of the media type named (when one is)
+//   0x10            creates the scratch pool the description names (a name in any case taken already is refused)
+//   0x0f / 0x02     modifies / deletes the scratch pool named by id; a pool that holds media is not deleted
+//
+// A drive request names the library, the drive (which must lie in that
+// library) and the operation:
+//
+//   60000 / 60001   enables / disables the drive, whatever the state of its library
+//   0x0c            reset: ends a cleaning
+//   0x26            clean: the drive is cleaning until it is reset
+//   0x2a            unload: the drive gives up its medium
+//   0x74            stamp: the medium in the drive takes the media identifier as its barcode
+//   0x4a            verify: the medium in the drive is read (the request changes nothing)
+//
+// The other drive operations need an enabled drive of an enabled library, one
+// that is not cleaning, and (unload, stamp, verify) a medium in the drive.
+// Any other code, 0 among them, is refused.
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+
+using namespace ysdk;
+
+namespace {
+
+constexpr int kEnable = 60000;
+constexpr int kDisable = 60001;
+constexpr int kFullScan = 0x47;
+constexpr int kReset = 0x0c;
+constexpr int kImport = 0x28;
+constexpr int kDiscover = 0x04;
+constexpr int kCreatePool = 0x10;
+constexpr int kModifyPool = 0x0f;
+constexpr int kDeletePool = 0x02;
+constexpr int kClean = 0x26;
+constexpr int kUnload = 0x2a;
+constexpr int kStamp = 0x74;
+constexpr int kVerify = 0x4a;
+
+std::string number(int value) { return std::to_string(value); }
+
+// Runs one statement with its values; false on a store failure.
+bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement statement(store.handle(), sql, values);
+    return statement.run();
+}
+
+YSDKResult done(bool ran) { return ran ? 0 : kCode<"StoreFailure">; }
+
+// `refusal` when the query has a row, 0 when it has none.
+YSDKResult refuseAtARow(Statement& query, YSDKResult refusal) {
+    switch (query.step()) {
+    case Statement::Step::Row: return refusal;
+    case Statement::Step::Done: return 0;
+    default: return kCode<"StoreFailure">;
+    }
+}
+
+// Whether the library is enabled; kCode<"NoSuchLibrary"> when there is no such library.
+YSDKResult libraryEnabled(Store& store, int libraryId, bool* enabled) {
+    Statement query(store.handle(), "SELECT enabled FROM libraries WHERE id = ?1", {libraryId});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchLibrary">)) return missing;
+    *enabled = query.integer(0) != 0;
+    return 0;
+}
+
+// The scratch pool of that id in the library: kCode<"NoSuchScratchPool"> when there is none.
+YSDKResult findPool(Store& store, int poolId, int libraryId) {
+    Statement query(store.handle(), "SELECT 1 FROM scratch_pools WHERE id = ?1 AND library_id = ?2",
+                    {poolId, libraryId});
+    return firstRow(query, kCode<"NoSuchScratchPool">);
+}
+
+YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
+    const _YSpareGroupInfo& pool = request.scratchPool;
+    const std::string name = FieldText(pool.name);
+    if (name.empty() || pool.typeFlags == 0) return kCode<"BadRequest">;
+    Statement taken(store.handle(), "SELECT 1 FROM scratch_pools WHERE library_id = ?1 AND name = ?2 COLLATE NOCASE",
+                    {request.libraryId, name});
+    if (YSDKResult refused = refuseAtARow(taken, kCode<"ScratchPoolExists">)) return refused;
+    return done(run(store,
+                    "INSERT INTO scratch_pools(id, library_id, name, type_flags, low_watermark, high_watermark, "
+                    "default_media_type) SELECT id + 1, ?1, ?2, ?3, ?4, ?5, ?6 FROM scratch_pool_highest_id",
+                    {request.libraryId, name, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
+                     FieldText(pool.defaultMediaType)}));
+}
+
+YSDKResult modifyPool(Store& store, const _YLibraryControlParams& request) {
+    const _YSpareGroupInfo& pool = request.scratchPool;
+    if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
+    return done(run(store,
+                    "UPDATE scratch_pools SET type_flags = ?2, low_watermark = ?3, high_watermark = ?4, "
+                    "default_media_type = ?5 WHERE id = ?1",
+                    {request.scratchPoolId, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
+                     FieldText(pool.defaultMediaType)}));
+}
+
+YSDKResult deletePool(Store& store, const _YLibraryControlParams& request) {
+    if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
+    Statement media(store.handle(), "SELECT 1 FROM media WHERE scratch_pool_id = ?1", {request.scratchPoolId});
+    if (YSDKResult refused = refuseAtARow(media, kCode<"ScratchPoolInUse">)) return refused;
+    return done(run(store, "DELETE FROM scratch_pools WHERE id = ?1", {request.scratchPoolId}));
+}
+
+YSDKResult discover(Store& store, const _YLibraryControlParams& request) {
+    if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
+    return done(run(store,
+                    "UPDATE media SET scratch_pool_id = ?1, status = 'Spare', "
+                    "media_type = CASE WHEN ?3 <> '' THEN ?3 ELSE media_type END "
+                    "WHERE library_id = ?2 AND status = 'New'",
+                    {request.scratchPoolId, request.libraryId, FieldText(request.mediaType)}));
+}
+
+YSDKResult import(Store& store, int libraryId) {
+    return done(run(store,
+                    "INSERT INTO media(library_id, barcode, location, status, media_type) "
+                    "SELECT library_id, barcode, 'Slot', 'New', media_type FROM port_media "
+                    "WHERE library_id = ?1 ORDER BY id",
+                    {libraryId}) &&
+                run(store, "DELETE FROM port_media WHERE library_id = ?1", {libraryId}));
+}
+
+YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request) {
+    const int id = request.libraryId;
+    switch (request.operation) {
+    case kEnable:
+    case kDisable:
+    case kFullScan:
+    case kReset:
+    case kImport:
+    case kDiscover:
+    case kCreatePool:
+    case kModifyPool:
+    case kDeletePool: break;
+    default: return kCode<"UnknownControlOperation">;
+    }
+    bool enabled = false;
+    if (YSDKResult missing = libraryEnabled(store, id, &enabled)) return missing;
+    if (request.operation == kEnable || request.operation == kDisable)
+        return done(run(store, "UPDATE libraries SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));
+    if (!enabled) return kCode<"LibraryNotEnabled">;
+    switch (request.operation) {
+    case kFullScan: return done(run(store, "UPDATE libraries SET state = 'Scanned' WHERE id = ?1", {id}));
+    case kReset:
+        return done(run(store, "UPDATE libraries SET state = 'Reset' WHERE id = ?1", {id}) &&
+                    run(store,
+                        "UPDATE drives SET state = '' WHERE master_pool_id IN "
+                        "(SELECT id FROM master_drive_pools WHERE library_id = ?1)",
+                        {id}));
+    case kImport: return import(store, id);
+    case kDiscover: return discover(store, request);
+    case kCreatePool: return createPool(store, request);
+    case kModifyPool: return modifyPool(store, request);
+    default: return deletePool(store, request);
+    }
+}
+
+struct DriveState {
+    bool enabled = false;
+    bool cleaning = false;
+    int64_t mediumId = 0;  // 0: the drive is empty
+};
+
+// The drive of that id in the library: kCode<"NoSuchDrive"> when the library has none.
+YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive) {
+    Statement query(store.handle(),
+                    "SELECT d.enabled, d.state, COALESCE(d.media_id, 0) AS medium FROM drives d "
+                    "JOIN master_drive_pools p ON p.id = d.master_pool_id WHERE d.id = ?1 AND p.library_id = ?2",
+                    {driveId, libraryId});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchDrive">)) return missing;
+    const Row row(query);
+    drive->enabled = row.integer("enabled") != 0;
+    drive->cleaning = row.text("state") == "Cleaning";
+    drive->mediumId = row.integer64("medium");
+    return 0;
+}
+
+YSDKResult controlDrive(Store& store, const _YDriveControlParams& request) {
+    const int id = request.driveId;
+    switch (request.operation) {
+    case kEnable:
+    case kDisable:
+    case kReset:
+    case kClean:
+    case kUnload:
+    case kStamp:
+    case kVerify: break;
+    default: return kCode<"UnknownControlOperation">;
+    }
+    bool libraryOn = false;
+    if (YSDKResult missing = libraryEnabled(store, request.libraryId, &libraryOn)) return missing;
+    DriveState drive;
+    if (YSDKResult missing = findDrive(store, id, request.libraryId, &drive)) return missing;
+    if (request.operation == kEnable || request.operation == kDisable)
+        return done(run(store, "UPDATE drives SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));
+    if (!libraryOn) return kCode<"LibraryNotEnabled">;
+    if (!drive.enabled) return kCode<"DriveNotEnabled">;
+    if (request.operation == kReset) return done(run(store, "UPDATE drives SET state = '' WHERE id = ?1", {id}));
+    if (drive.cleaning) return kCode<"DriveCleaning">;
+    if (request.operation == kClean)
+        return done(run(store, "UPDATE drives SET state = 'Cleaning' WHERE id = ?1", {id}));
+    if (drive.mediumId == 0) return kCode<"DriveEmpty">;
+    switch (request.operation) {
+    case kUnload: return done(run(store, "UPDATE drives SET media_id = NULL WHERE id = ?1", {id}));
+    case kStamp:
+        if (request.mediaIdentifier.empty()) return kCode<"BadRequest">;
+        return done(
+            run(store, "UPDATE media SET barcode = ?2 WHERE id = ?1", {drive.mediumId, request.mediaIdentifier}));
+    default: return 0;  // verify reads the medium and changes nothing
+    }
+}
+
+}  // namespace
+
+YSDKResult YSDKLibraryControl(const _YLibraryControlParams* request) {
+    if (!request) return kCode<"BadRequest">;
+    const _YSpareGroupInfo& pool = request->scratchPool;
+    Call call("YSDKLibraryControl", {{"reserved1", number(request->reserved1)},
+                                     {"reserved2", number(request->reserved2)},
+                                     {"library.id", number(request->libraryId)},
+                                     {"libraryType", number(request->libraryType)},
+                                     {"operation", number(request->operation)},
+                                     {"existingScratchPool", number(request->existingScratchPool)},
+                                     {"scratchPool.id", number(request->scratchPoolId)},
+                                     {"mediaType", FieldText(request->mediaType)},
+                                     {"pool.id", number(pool.scratchPoolId)},
+                                     {"pool.library", number(pool.libraryId)},
+                                     {"pool.typeFlags", number(pool.typeFlags)},
+                                     {"pool.lowWatermark", number(pool.lowWatermark)},
+                                     {"pool.highWatermark", number(pool.highWatermark)},
+                                     {"pool.reserved", number(pool.reserved)},
+                                     {"pool.defaultMediaType", FieldText(pool.defaultMediaType)},
+                                     {"pool.name", FieldText(pool.name)},
+                                     {"portRanges", request->portRanges},
+                                     {"slotRanges", request->slotRanges}});
+    if (call.code()) return call.code();
+    WriteTransaction transaction(call.store());
+    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult refused = controlLibrary(call.store(), *request)) return refused;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+YSDKResult YSDKDriveControl(const _YDriveControlParams* request) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKDriveControl", {{"reserved1", number(request->reserved1)},
+                                   {"reserved2", number(request->reserved2)},
+                                   {"library.id", number(request->libraryId)},
+                                   {"libraryType", number(request->libraryType)},
+                                   {"drive.id", number(request->driveId)},
+                                   {"operation", number(request->operation)},
+                                   {"mediaIdentifier", request->mediaIdentifier}});
+    if (call.code()) return call.code();
+    WriteTransaction transaction(call.store());
+    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult refused = controlDrive(call.store(), *request)) return refused;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+}

@@ -1,0 +1,110 @@
+// The library and drive control calls of the stand-in, with the requests
+// that the commands never send.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using ysdk::kCode;
+
+class LibraryControlCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        changeHubcell(ytest::readFile(ytest::fixturePath("library_control.sql")));
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+    static _YLibraryControlParams poolRequest(int operation, int poolId, const char* name, int typeFlags) {
+        _YLibraryControlParams request;
+        request.libraryId = 50;
+        request.libraryType = 1;
+        request.operation = operation;
+        request.scratchPoolId = poolId;
+        request.scratchPool.scratchPoolId = poolId;
+        request.scratchPool.libraryId = 50;
+        request.scratchPool.typeFlags = typeFlags;
+        std::strcpy(request.scratchPool.name, name);
+        return request;
+    }
+
+    // The ids and names of the scratch pools of Robot Tape.
+    std::vector<std::string> pools() {
+        _YGetScratchPoolsParameters request;
+        request.libraryId = 50;
+        _YScratchPoolInfo* records = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetScratchPools(&request, &records, &count), 0);
+        std::vector<std::string> listed;
+        for (int32_t i = 0; i < count; ++i) listed.push_back(std::to_string(records[i].id) + " " + records[i].name);
+        delete[] records;
+        return listed;
+    }
+};
+
+TEST_F(LibraryControlCallsTest, MediaShelvesAreTheLibrariesOfTypeEight) {
+    _YMediaShelfInfo* shelves = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetMediaShelves(&shelves, &count), 0);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < count; ++i) listed.push_back(std::to_string(shelves[i].id) + " " + shelves[i].name);
+    delete[] shelves;
+    EXPECT_EQ(listed, (std::vector<std::string>{"54 Shelf One", "55 shelf two", "56 SHELF TWO"}));
+}
+
+TEST_F(LibraryControlCallsTest, RequestsTheStateOrTheNamesDoNotAllowAreRefused) {
+    EXPECT_EQ(YSDKLibraryControl(nullptr), kCode<"BadRequest">);
+    EXPECT_EQ(YSDKDriveControl(nullptr), kCode<"BadRequest">);
+
+    _YLibraryControlParams library;
+    library.libraryId = 99;
+    library.operation = 0x47;
+    EXPECT_EQ(YSDKLibraryControl(&library), kCode<"NoSuchLibrary">);
+    library.libraryId = 50;
+    library.operation = 0;
+    EXPECT_EQ(YSDKLibraryControl(&library), kCode<"UnknownControlOperation">);
+
+    _YDriveControlParams drive;
+    drive.libraryId = 50;
+    drive.driveId = 1;  // a drive of Tape Library 1
+    drive.operation = 0x4a;
+    EXPECT_EQ(YSDKDriveControl(&drive), kCode<"NoSuchDrive">);
+    drive.driveId = 50;
+    drive.operation = 0;
+    EXPECT_EQ(YSDKDriveControl(&drive), kCode<"UnknownControlOperation">);
+    drive.operation = 0x74;  // a stamp without a media identifier
+    EXPECT_EQ(YSDKDriveControl(&drive), kCode<"BadRequest">);
+    drive.libraryId = 99;
+    drive.operation = 60000;
+    EXPECT_EQ(YSDKDriveControl(&drive), kCode<"NoSuchLibrary">);
+
+    // A new pool needs a name and a type; a pool is modified and deleted only in its own library.
+    _YLibraryControlParams nameless = poolRequest(0x10, 0, "", 1);
+    EXPECT_EQ(YSDKLibraryControl(&nameless), kCode<"BadRequest">);
+    _YLibraryControlParams untyped = poolRequest(0x10, 0, "Untyped", 0);
+    EXPECT_EQ(YSDKLibraryControl(&untyped), kCode<"BadRequest">);
+    _YLibraryControlParams foreign = poolRequest(0x0f, 1, "Default Scratch", 1);  // a pool of Tape Library 1
+    EXPECT_EQ(YSDKLibraryControl(&foreign), kCode<"NoSuchScratchPool">);
+    foreign.operation = 0x02;
+    EXPECT_EQ(YSDKLibraryControl(&foreign), kCode<"NoSuchScratchPool">);
+}
+
+TEST_F(LibraryControlCallsTest, AScratchPoolIdIsNeverGivenAgain) {
+    _YLibraryControlParams created = poolRequest(0x10, 0, "First", 0x20);
+    ASSERT_EQ(YSDKLibraryControl(&created), 0);
+    ASSERT_EQ(pools().back(), "54 First");
+    _YLibraryControlParams deleted = poolRequest(0x02, 54, "First", 0);
+    ASSERT_EQ(YSDKLibraryControl(&deleted), 0);
+    _YLibraryControlParams again = poolRequest(0x10, 0, "Second", 0x20);
+    ASSERT_EQ(YSDKLibraryControl(&again), 0);
+    EXPECT_EQ(pools(),
+              (std::vector<std::string>{"50 Spare Pool", "51 Twin Pool", "52 Twin Pool", "53 Busy Pool", "55 Second"}));
+}
+
+}  // namespace
