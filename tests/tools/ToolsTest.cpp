@@ -105,9 +105,10 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
     const Case cases[] = {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", true},
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
-        {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", false},
-        {"ymedia", "verify", false},     {"ylibrary", "enable", false},   {"ycreate", "sp", true},
-        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},
+        {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
+        {"ymedia", "verify", false},     {"ylibrary", "enable", true},    {"ycreate", "sp", true},
+        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
+        {"yoperation", "setpassphrase", false},
     };
     for (const Case& c : cases) {
         ProcessRun list = runTool(c.tool, {"--help"});
@@ -132,10 +133,10 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
         const char* word;  // the word the error line begins with
     };
     const Case cases[] = {
-        {"yoperation", {"traction", "-j", "12"}, "traction"},
-        {"ylibrary", {"discover", "-l", "lib1"}, "discover"},
-        {"ylibrary", {"enable"}, "enable"},
-        {"ydrive", {"verify"}, "verify"},
+        {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
+        {"ylist", {"drive", "-l", "lib1"}, "drive"},
+        {"ycreate", {"user"}, "user"},
+        {"ymedia", {"verify", "-b", "A00001"}, "verify"},
         {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},
     };
     for (const Case& c : cases) {
