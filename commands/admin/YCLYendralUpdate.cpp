@@ -55,6 +55,7 @@ Stop FindTarget(CommandFrame& frame, const std::string& name, int& id) {
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop;
     int index = FindNamed(clients, name, Match::Last, Names::ExactFirst);
+    if (index == kAmbiguousName) return NameNotFound(out, index, "Client", name);
     if (index >= 0) {
         id = clients.items[index].id;
         return kGoOn;
@@ -62,6 +63,7 @@ Stop FindTarget(CommandFrame& frame, const std::string& name, int& id) {
     SdkArray<_YMediaAgentInfo> mediaAgents;
     if (Stop stop = Listed(out, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents)) return stop;
     index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
+    if (index == kAmbiguousName) return NameNotFound(out, index, "Client", name);
     if (index >= 0) {
         id = mediaAgents.items[index].id;
         return kGoOn;

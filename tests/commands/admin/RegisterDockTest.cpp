@@ -163,7 +163,9 @@ TEST_F(RegisterDockTest, RegisterRefusals) {
     });
 }
 
-// The client of exactly the typed name is confirmed, else the last in another case.
+// The client of exactly the typed name is confirmed, else the one client of
+// the name in another case; several case twins without the exact spelling are
+// refused as ambiguous.
 TEST_F(RegisterDockTest, DockConfirmsTheClientOfTheName) {
     struct Case {
         const char* what;
@@ -173,7 +175,6 @@ TEST_F(RegisterDockTest, DockConfirmsTheClientOfTheName) {
     } cases[] = {
         {"the exact spelling wins over later ones in another case", " -c web01", "20", "0"},
         {"roaming yes", " -c WEB01 -roaming yes", "21", "1"},
-        {"no exact spelling: the last in another case", " -c wEB01 -roaming Yes", "22", "0"},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -196,6 +197,9 @@ TEST_F(RegisterDockTest, DockRefusalsAndHelp) {
         {"no client name", " -roaming yes", 1, {Text("Error: Failed to read client name\n")}},
         {"-tf with -tk", " -c web01 -tf t.token -tk abc", 2, {Error("dock: " + kConflict)}},
         {"an unknown client", " -c web0", 2, {Error("dock: Error 0x303: Invalid Client name web0\n")}},
+        {"case twins without the exact spelling", " -c wEB01 -roaming Yes", 2,
+         {Error("dock: Error 0x303: Client name wEB01 is ambiguous: none has exactly this name and several differ "
+                "from it only in case\n")}},
         {"a longer name", " -c web011", 2, {Error("dock: Error 0x303: Invalid Client name web011\n")}},
         {"an unsupported option", " -c web01 -dock yes", 1,
          {Error("dock: Error 0x301: Unsupported option -dock\n"), Text(kDockUsage + ytest::kUsageHint)}},

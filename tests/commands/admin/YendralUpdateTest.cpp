@@ -40,7 +40,8 @@ protected:
 
 // The target of each name: a client, else a media agent, else the Hubserve
 // for its configured client name; a record of exactly the name first, else
-// the last in another case.
+// the last in another case; several case twins without the exact spelling
+// are refused as ambiguous.
 TEST_F(YendralUpdateTest, TheTargetIsFoundInTheClientsTheMediaAgentsOrIsTheHubserve) {
     struct Case {
         const char* what;
@@ -54,10 +55,8 @@ TEST_F(YendralUpdateTest, TheTargetIsFoundInTheClientsTheMediaAgentsOrIsTheHubse
         {"a client in another case", " -c LINUX01", "1", "linux01", false, false},
         {"the exact spelling wins", " -c web01", "20", "web01", false, false},
         {"the exact spelling wins over the later ones", " -c WEB01", "21", "WEB01", false, false},
-        {"without an exact spelling the last in another case", " -c wEB01", "22", "Web01", false, false},
         {"a name both a client and a media agent goes to the client", " -c ma02", "40", "ma02", false, false},
         {"a media agent", " -c ma01", "1", "ma01", true, false},
-        {"a media agent without an exact spelling: the last", " -c Ma01", "3", "MA01", true, false},
         {"the configured Hubserve client name", " -c hubserve01", "2", "hs1.example.com", true, true},
     };
     for (const Case& c : cases) {
@@ -104,7 +103,7 @@ TEST_F(YendralUpdateTest, UpgradeAndRebootFillTheRequest) {
 
 // A name in neither list stands for the Hubserve only when it is exactly the
 // configured Hubserve client name and the token information is valid.
-TEST_F(YendralUpdateTest, ANameInNeitherListUpdatesNothingElse) {
+TEST_F(YendralUpdateTest, ANameInNeitherListOrOfSeveralCaseTwinsUpdatesNothing) {
     const ytest::RunCase cases[] = {
         {"a mistyped name", " -c linux0", 2, {Error("automaticupdate: Error 0x303: Invalid Client name linux0\n")}},
         {"a longer name", " -c hubserve011", 2,
@@ -113,6 +112,12 @@ TEST_F(YendralUpdateTest, ANameInNeitherListUpdatesNothingElse) {
          {Error("automaticupdate: Error 0x303: Invalid Client name hubserve0\n")}},
         {"the configured name in another case", " -c HUBSERVE01", 2,
          {Error("automaticupdate: Error 0x303: Invalid Client name HUBSERVE01\n")}},
+        {"case twins without the exact spelling", " -c wEB01", 2,
+         {Error("automaticupdate: Error 0x303: Client name wEB01 is ambiguous: none has exactly this name and "
+                "several differ from it only in case\n")}},
+        {"media agent case twins without the exact spelling", " -c Ma01", 2,
+         {Error("automaticupdate: Error 0x303: Client name Ma01 is ambiguous: none has exactly this name and "
+                "several differ from it only in case\n")}},
     };
     expectRuns(yclYendralUpdate, cases,
                [&](const ytest::RunCase& c) { EXPECT_TRUE(journal("YSDKYendralUpdate").empty()) << c.what; });
