@@ -95,6 +95,8 @@ std::vector<ysdk::admin::JournalEntry> HubserveTest::journal(const std::string& 
     return wanted;
 }
 
+void HubserveTest::traceCalls() { expectOk(ysdk::admin::setTracing(kHost, true), "switching tracing on"); }
+
 void HubserveTest::clearJournal() { expectOk(ysdk::admin::clearJournal(kHost), "clearing the journal"); }
 
 void HubserveTest::awaitCall(const std::string& call) {

@@ -42,6 +42,9 @@ protected:
     void answerNullArray(const std::string& call, int64_t times = 0);
     void clearFaults();
 
+    // Switches tracing on, so that every later call is journalled; a test that
+    // reads the journal calls this first.
+    void traceCalls();
     // The journal entries of one call (of every call when the name is empty), oldest first.
     std::vector<ysdk::admin::JournalEntry> journal(const std::string& call = "");
     void clearJournal();
