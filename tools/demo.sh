@@ -120,6 +120,13 @@ run ylist schedulepolicy -c files01
 run yoperation execscript -dbn hubserv -sn GetClientStatus -c files01
 # How ready the file server is, in summary and in detail.
 run yoperation checkready -c files01 -sm -dt
+# The file server replicates its projects share too: a new pair in its set, which starts;
+# then the whole set pauses.
+run ycreate replicationpair -c files01 -a Y_FILE_REPLICATION -repset Shares -spath 'D:\projects' \
+    -dpath 'R:\replica\D\projects'
+run yoperation replication -c files01 -rsn Shares -rpi 2 -o start
+run yoperation replication -c files01 -rsn Shares -o suspend
+run ylist replicationpair -c files01 -rsn Shares
 run ylogout
 # Signed in again, so that the session goes on by hand.
 run_with_password ylogin -u "$user"

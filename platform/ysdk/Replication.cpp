@@ -108,9 +108,8 @@ struct NewSet {
     std::string filterPaths;
 };
 
+// Runs inside the caller's write transaction.
 YSDKResult insertSet(Store& store, const NewSet& set) {
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
     if (YSDKResult refused = refuseDuplicate(store, set.clientId, set.appType, set.name)) return refused;
     Statement insert(store.handle(),
                      "INSERT INTO replication_sets(client_id, app_type, name, group_number, common_base_folder, "
@@ -119,7 +118,7 @@ YSDKResult insertSet(Store& store, const NewSet& set) {
                      {set.clientId, set.appType, set.name, set.groupNumber, set.commonBaseFolder, set.policyName,
                       set.description, set.allowRecoveryPoint, set.destinationClientId, set.destinationHost,
                       set.filterPaths});
-    return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
+    return insert.run() ? 0 : kCode<"StoreFailure">;
 }
 
 // A set made with a destination host starts a group of its own.
@@ -144,6 +143,17 @@ YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request)
     set.groupNumber = static_cast<int>(policy.integer(1));
     set.commonBaseFolder = policy.text(2);
     return insertSet(store, set);
+}
+
+// Runs a write of the replication calls in a transaction of its own, begun
+// before the write's first read: a store opened read-only reopens for
+// writing only while no statement is open.
+template <typename Request>
+YSDKResult inTransaction(Store& store, YSDKResult (*write)(Store&, const Request&), const Request& request) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult failed = write(store, request)) return failed;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult createRepSetNew(Store& store, const _YCLCreateRepsetNewParameters& request) {
@@ -175,14 +185,11 @@ YSDKResult createPair(Store& store, const _YCLCreateReplicationPairParameters& r
                   "(CASE WHEN ?2 <> 0 THEN id = ?2 ELSE app_type = ?3 AND name = ?4 END) ORDER BY id LIMIT 1",
                   {clientId, request.replicationSetId, request.appType, request.replicationSetName});
     if (YSDKResult missing = firstRow(set, kCode<"NoSuchReplication">)) return missing;
-    const int64_t setId = set.integer(0);
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
     Statement insert(store.handle(),
                      "INSERT INTO replication_pairs(set_id, state, source_path, destination_path, created) "
                      "VALUES (?1, 0, ?2, ?3, ?4)",
-                     {setId, request.sourcePath, request.destinationPath, request.creationTime});
-    return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
+                     {set.integer(0), request.sourcePath, request.destinationPath, request.creationTime});
+    return insert.run() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult moveState(Store& store, int64_t pairId, int state) {
@@ -202,8 +209,6 @@ YSDKResult replicate(Store& store, const _YReplicationParameters& request) {
     if (!forEachRow(pairs, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer(1)); }))
         return kCode<"StoreFailure">;
     if (found.empty()) return request.replicationPairId == 0 ? kCode<"ReplicationStateRefused"> : kCode<"NoSuchReplication">;
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
     bool moved = false;
     for (const auto& [pairId, state] : found) {
         const std::optional<int> next = nextState(request.operation, state);
@@ -211,8 +216,7 @@ YSDKResult replicate(Store& store, const _YReplicationParameters& request) {
         if (YSDKResult failed = moveState(store, pairId, *next)) return failed;
         moved = true;
     }
-    if (!moved) return kCode<"ReplicationStateRefused">;
-    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+    return moved ? 0 : kCode<"ReplicationStateRefused">;
 }
 
 }  // namespace
@@ -267,7 +271,7 @@ YSDKResult YSDKCreateRepSet(const _YCLCreateRepsetParameters* request) {
                                    {"appType", std::to_string(request->appType)},
                                    {"name", request->replicationSetName}});
     if (call.code()) return call.code();
-    return rememberError(createRepSet(call.store(), *request));
+    return rememberError(inTransaction(call.store(), createRepSet, *request));
 }
 
 YSDKResult YSDKCreateRepSetNew(const _YCLCreateRepsetNewParameters* request) {
@@ -285,7 +289,7 @@ YSDKResult YSDKCreateRepSetNew(const _YCLCreateRepsetNewParameters* request) {
     fields.push_back({"filterPaths", joined(request->filterPaths)});
     Call call("YSDKCreateRepSetNew", std::move(fields));
     if (call.code()) return call.code();
-    return rememberError(createRepSetNew(call.store(), *request));
+    return rememberError(inTransaction(call.store(), createRepSetNew, *request));
 }
 
 // A new pair starts in state 0 (NewPair).
@@ -301,7 +305,7 @@ YSDKResult YSDKCreateReplicationPair(const _YCLCreateReplicationPairParameters* 
     fields.push_back({"creationTimeGiven", yesNo(request->creationTime > 0)});
     Call call("YSDKCreateReplicationPair", std::move(fields));
     if (call.code()) return call.code();
-    return rememberError(createPair(call.store(), *request));
+    return rememberError(inTransaction(call.store(), createPair, *request));
 }
 
 YSDKResult YSDKReplication(const _YReplicationParameters* request) {
@@ -312,5 +316,5 @@ YSDKResult YSDKReplication(const _YReplicationParameters* request) {
     fields.push_back({"pairState", std::to_string(request->pairState)});
     Call call("YSDKReplication", std::move(fields));
     if (call.code()) return call.code();
-    return rememberError(replicate(call.store(), *request));
+    return rememberError(inTransaction(call.store(), replicate, *request));
 }

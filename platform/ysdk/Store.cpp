@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 
@@ -246,7 +247,14 @@ ReadTransaction::~ReadTransaction() {
 }
 
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
-    begun_ = store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
+    // A write begun while a statement of the connection is open would work
+    // only on a store some earlier write reopened for writing: on a store
+    // opened read-only, the store's default, it cannot. It is refused in
+    // every build, and the test build stops at it, so that no call depends
+    // on the order of its writes.
+    const bool statementOpen = sqlite3_next_stmt(store_.handle(), nullptr) != nullptr;
+    assert(!statementOpen && "a write transaction begun while a statement of the same connection is open");
+    begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
 }
 
 WriteTransaction::~WriteTransaction() {

@@ -137,7 +137,9 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction (reopening a read-only store for writing
-// first); ROLLBACK on destruction unless commit() succeeded.
+// first); ROLLBACK on destruction unless commit() succeeded. A write begun
+// while a statement of the store is still open (prepared and not yet
+// destroyed) is refused: begun() is false, and a debug build stops there.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Store& store);

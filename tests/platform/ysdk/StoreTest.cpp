@@ -102,6 +102,34 @@ TEST_F(StoreTest, ValuesAreBoundNotSpliced) {
     EXPECT_EQ(user.name, hostile);
 }
 
+// A store opened read-only reopens for writing only with no statement open, so
+// a write begun with one open would fail on that store alone. It is refused on
+// every store, the test build stopping at it, so that a call that reads first
+// is caught whatever mode the store is in.
+TEST_F(StoreTest, AWriteBegunWhileAStatementIsOpenIsRefused) {
+    ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
+    for (const bool writable : {false, true}) {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open("hs1", &store), 0);
+        if (writable) {
+            ASSERT_TRUE(store->makeWritable());
+        }
+        {
+            ysdk::Statement reading(store->handle(), "SELECT id FROM clients");
+            EXPECT_DEBUG_DEATH(
+                {
+                    ysdk::WriteTransaction write(*store);
+                    EXPECT_FALSE(write.begun());
+                },
+                "a write transaction begun while a statement of the same connection is open")
+                << (writable ? "a writable store" : "a read-only store");
+        }
+        ysdk::WriteTransaction write(*store);
+        EXPECT_TRUE(write.begun()) << "with the statement gone";
+        EXPECT_TRUE(write.commit());
+    }
+}
+
 TEST_F(StoreTest, TokenFilesStayPrivateOnEveryRewrite) {
     std::string path = instance + "/Tokens/default.token";
     ASSERT_EQ(ysdk::writeTokenFile(path, "first"), 0);
