@@ -163,6 +163,14 @@ Status setTracing(const std::string& host, bool on) {
     return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
+Status useTestPasswordCost(const std::string& host) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    Statement setting(store->handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES('password_cost', 'test')");
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+}
+
 Status readTracing(const std::string& host, bool* on) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;

@@ -32,6 +32,10 @@ Status createStore(const std::string& host);
 Status loadHubcell(const std::string& host, const std::string& sqlFile);
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin);
+// Makes the passwords of later users hashed at libsodium's least cost rather
+// than the full one. Only the test fixture calls it, for stores that live for
+// one test; a store made by the tools keeps the full cost.
+Status useTestPasswordCost(const std::string& host);
 // Opens a session for the user and hands back its token text.
 Status openSession(const std::string& host, const std::string& user, int64_t validSeconds, std::string* token);
 // Opens a session for the user and writes it as the default token of the

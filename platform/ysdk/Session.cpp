@@ -26,6 +26,21 @@ bool sodiumReady() {
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
+struct HashCost {
+    unsigned long long operations;
+    size_t memory;
+};
+
+// The cost of a new password hash: libsodium's interactive cost, unless the
+// store's setting "password_cost" is "test" (which only the test fixture
+// sets, for stores that live for one test): then its least.
+HashCost passwordCost(Store& store) {
+    Statement setting(store.handle(), "SELECT value FROM settings WHERE key = 'password_cost'");
+    if (setting.step() == Statement::Step::Row && setting.text(0) == "test")
+        return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
 // The hash a session row keeps of its secret.
 struct SecretHash {
     unsigned char bytes[crypto_generichash_BYTES];
@@ -184,8 +199,8 @@ ProcessSession& installSession(std::unique_ptr<Store> store) {
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
     if (!sodiumReady()) return kCode<"StoreFailure">;
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const HashCost cost = passwordCost(store);
+    if (crypto_pwhash_str(hash, password.data(), password.size(), cost.operations, cost.memory) != 0)
         return kCode<"StoreFailure">;
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kCode<"StoreFailure">;

@@ -86,6 +86,7 @@ struct NameField {
 };
 
 TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
+    traceCalls();
     const std::string fs = " -c linux01 -a Y_LINUX_FS";
     const std::string oracle = " -c linux01 -a Y_ORACLE";
     const std::string backup = " -t Y_FULL";
@@ -169,6 +170,7 @@ TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
 
 // The values of the backup's argument file that go into fixed request fields.
 TEST_F(FieldLimitsTest, BackupArgumentFileValuesOf1023CharactersGoOnAndOf1024AreRefused) {
+    traceCalls();
     const std::string home = " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -t Y_FULL -af ";
     struct Value {
         const char* key;

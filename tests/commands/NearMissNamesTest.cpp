@@ -24,7 +24,7 @@ protected:
             " (10, 3, 'old', 'SP_Daily');"
             "INSERT INTO storage_policies(id, name) VALUES (6, 'SP_Weekly_Old');"
             "INSERT INTO client_groups(id, name) VALUES (5, 'Linux Servers Old');");
-        clearJournal();
+        traceCalls();
     }
 };
 

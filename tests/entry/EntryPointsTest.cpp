@@ -239,6 +239,7 @@ TEST_F(EntryPointTest, InitializeLogLeavesTheFocusOnTheLastInstance) {
 class SessionForwardTest : public HubserveTest {};
 
 TEST_F(SessionForwardTest, DeInitializeEndsTheProcessSession) {
+    traceCalls();
     deInitialize();  // nothing open: harmless
     EXPECT_TRUE(journal("YSDKDeInitialize").empty());
 

@@ -109,6 +109,7 @@ protected:
 };
 
 TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
+    traceCalls();
     addUser("nopw", "");
     const std::string script = scriptForm(password), strong = strongForm(password);
     // The stored forms open with the installation's key: they are secrets too.
@@ -159,6 +160,7 @@ TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
 // Every source of the password fills a 128-byte field: 127 characters sign
 // in, 128 are refused before any session.
 TEST_F(LoginTest, PasswordsOf127CharactersSignInAndOf128AreRefused) {
+    traceCalls();
     std::string longest;
     for (int i = 0; i < 127; ++i) longest += static_cast<char>(i % 3 == 0 ? 'A' + i % 26 : 'a' + i % 26);
     const std::string tooLong = longest + "z";
@@ -207,6 +209,7 @@ TEST_F(LoginTest, PasswordsOf127CharactersSignInAndOf128AreRefused) {
 
 // User names fill a 256-byte field, hosts and Hubserver client names too.
 TEST_F(LoginTest, NamesOf255CharactersGoOnAndOf256AreRefused) {
+    traceCalls();
     const std::string user(255, 'u');
     addUser(user, "user-pw");
     secrets.push_back("user-pw");
@@ -264,6 +267,7 @@ TEST_F(LoginTest, NamesOf255CharactersGoOnAndOf256AreRefused) {
 }
 
 TEST_F(LoginTest, UnreadAnswersEndTheSignIn) {
+    traceCalls();
     struct Case {
         const char* args;
         const char* input;
@@ -283,6 +287,7 @@ TEST_F(LoginTest, UnreadAnswersEndTheSignIn) {
 }
 
 TEST_F(LoginTest, SingleSignOnAndDomainUsers) {
+    traceCalls();
     addUser("root", "root-pw");
     addUser("CORP\\alice", "alice-pw");
     secrets.push_back("root-pw");
@@ -309,6 +314,7 @@ TEST_F(LoginTest, SingleSignOnAndDomainUsers) {
 }
 
 TEST_F(LoginTest, ConflictsAreRefusedInOrderBeforeAnySession) {
+    traceCalls();
     const char* bothTokens =
         "ylogin: Error 0x303: Options -gt and -tf cannot be used together. Token can either be put on console or "
         "in a file\n";
@@ -375,6 +381,7 @@ TEST_F(LoginTest, TheSignInFileHoldsTheStrongFormPrivatelyAndSignsInAgain) {
 }
 
 TEST_F(LoginTest, SamlTokensAreSavedPrivatelyAndSignIn) {
+    traceCalls();
     const std::string path = instance + "/SamlToken.token";
     ytest::writeFile(path, std::string(200, 'x'));  // longer than the token: nothing of it may stay
     chmod(path.c_str(), 0644);
@@ -476,6 +483,7 @@ TEST_F(LoginTest, EveryPathClosesTheSession) {
 }
 
 TEST_F(LoginTest, TheHostAndClientNameComeFromOptionsOrThePlatform) {
+    traceCalls();
     ASSERT_TRUE(ysdk::admin::createStore("hs2.example.com").ok());
     addUser(kUser, password, "hs2.example.com");
     setSetting("Hubserve", "clientName", "hs1-client");
@@ -508,6 +516,7 @@ TEST_F(LoginTest, TheHostAndClientNameComeFromOptionsOrThePlatform) {
 }
 
 TEST_F(LoginTest, LaterOptionsAndFileValuesReplaceEarlierOnes) {
+    traceCalls();
     addUser("filer", "filer-pw");
     secrets.push_back("filer-pw");
     const std::string args = file("filer.args", "[user]\nfiler\n[password]\n" + scriptForm("filer-pw") + "\n");
@@ -525,6 +534,7 @@ TEST_F(LoginTest, LaterOptionsAndFileValuesReplaceEarlierOnes) {
 }
 
 TEST_F(LoginTest, LocalAdministratorIsCheckedByTheStandIn) {
+    traceCalls();
     const char* sent = IsCurrentUserAdmin() ? "-localadmin" : "-localuser";
     CommandRun local = login("-localadmin");
     EXPECT_EQ(local.code, 0) << local.err;

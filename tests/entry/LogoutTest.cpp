@@ -55,6 +55,7 @@ protected:
 };
 
 TEST_F(LogoutTest, EndsTheSessionOfTheDefaultTokenATokenFileOrAToken) {
+    traceCalls();
     enum class Source { Default, File, Text };
     struct Case {
         const char* what;
@@ -94,6 +95,7 @@ TEST_F(LogoutTest, EndsTheSessionOfTheDefaultTokenATokenFileOrAToken) {
 }
 
 TEST_F(LogoutTest, AllEndsEverySessionOfTheUser) {
+    traceCalls();
     addUser("other", "other-pw");
     std::string first = newSession(), second = newSession(), others = newSession("other");
     std::string byDefault = defaultToken();
@@ -146,6 +148,7 @@ TEST_F(LogoutTest, TheTokenIsMaskedInTheLogWhateverItsCaseOrQuoting) {
 }
 
 TEST_F(LogoutTest, HelpUsageAndConflictsOpenNoSession) {
+    traceCalls();
     const std::string hint = "(Use -h option to get more information about this command and its supported options)\n";
     const std::string conflict =
         "ylogout: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token file\n";

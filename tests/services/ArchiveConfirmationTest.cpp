@@ -48,6 +48,7 @@ protected:
 // The step as the storage policy commands use it (both bits asked about) and
 // as the client and backup set commands do (archiver jobs only).
 TEST_F(ArchiveConfirmationTest, AsksForEachBitAskedAboutThatTheHubserveAnswers) {
+    traceCalls();
     struct Case {
         const char* what;
         uint32_t asked;

@@ -20,7 +20,6 @@ protected:
         HubserveTest::SetUp();
         _YInitializeParameters connection;
         ASSERT_EQ(YSDKInitialize(&connection), 0);
-        clearJournal();
     }
 };
 
@@ -238,6 +237,7 @@ TEST_F(ValidateParamsTest, TwoRecordsOfOneNameGiveTheLaterOrTheEarlier) {
 }
 
 TEST_F(ValidateParamsTest, ChecksSendWhatTheyAreGivenOrBuildTheirOwnRequests) {
+    traceCalls();
     OutputFormatter sink("check", YAPI_API, nullptr);
     int id = kUntouched, other = kUntouched;
 

@@ -29,11 +29,6 @@ std::string Properties(const std::vector<std::pair<std::string, std::string>>& p
     return lines;
 }
 
-void CommandTest::SetUp() {
-    HubserveTest::SetUp();
-    clearJournal();
-}
-
 std::vector<std::string> CommandTest::calls() {
     std::vector<std::string> names;
     for (const auto& entry : journal()) names.push_back(entry.call);

@@ -97,8 +97,6 @@ struct RunCase {
 
 class CommandTest : public HubserveTest {
 protected:
-    void SetUp() override;
-
     // The names of the calls made since the journal was last cleared, in order.
     std::vector<std::string> calls();
 
@@ -112,20 +110,22 @@ protected:
     void expectRun(CommandFunction command, const std::string& args, int code, const std::vector<Printed>& printed,
                    const std::string& what = "");
 
-    // Runs every case with expectRun, the journal cleared before each; then
-    // `check`, given the case, sees the journal of that case's two runs.
+    // Runs every case with expectRun; then `check`, given the case, sees
+    // what the case's two runs left: the journal of them alone while tracing
+    // is on (it is cleared before each case).
     template <typename Cases, typename Check>
     void expectRuns(CommandFunction command, const Cases& cases, Check check) {
+        const bool traced = tracing();
         for (const auto& c : cases) {
             const RunCase& run = c;
-            clearJournal();
+            if (traced) clearJournal();
             expectRun(command, run.args, run.code, run.printed, run.what);
             check(c);
         }
     }
     template <typename Cases>
     void expectRuns(CommandFunction command, const Cases& cases) {
-        expectRuns(command, cases, [](const RunCase&) {});
+        for (const RunCase& run : cases) expectRun(command, run.args, run.code, run.printed, run.what);
     }
 
     // Every request of `call` since the journal was cleared sent `values` in

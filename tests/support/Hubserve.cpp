@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -50,10 +51,9 @@ void HubserveTest::SetUp() {
     password = madePassword();
     ysdk::admin::Status status = ysdk::admin::createStore(kHost);
     ASSERT_TRUE(status.ok()) << status.message;
-    status = ysdk::admin::loadHubcell(kHost, fixturePath("hubcell.sql"));
+    status = ysdk::admin::useTestPasswordCost(kHost);
     ASSERT_TRUE(status.ok()) << status.message;
-    // The tests read the journal of the calls the code made.
-    status = ysdk::admin::setTracing(kHost, true);
+    status = ysdk::admin::loadHubcell(kHost, fixturePath("hubcell.sql"));
     ASSERT_TRUE(status.ok()) << status.message;
     status = ysdk::admin::addUser(kHost, kUser, password, true);
     ASSERT_TRUE(status.ok()) << status.message;
@@ -87,7 +87,19 @@ void HubserveTest::answerNullArray(const std::string& call, int64_t times) {
 
 void HubserveTest::clearFaults() { expectOk(ysdk::admin::clearFaults(kHost), "clearing the faults"); }
 
+bool HubserveTest::tracing() {
+    bool on = false;
+    expectOk(ysdk::admin::readTracing(kHost, &on), "reading the tracing setting");
+    return on;
+}
+
+void HubserveTest::requireTracing(const char* what) {
+    if (!tracing())
+        ADD_FAILURE() << what << " while tracing is off: the journal is empty, so call traceCalls() first";
+}
+
 std::vector<ysdk::admin::JournalEntry> HubserveTest::journal(const std::string& call) {
+    requireTracing("reading the journal");
     std::vector<ysdk::admin::JournalEntry> entries, wanted;
     expectOk(ysdk::admin::readJournal(kHost, &entries), "reading the journal");
     for (auto& entry : entries)
@@ -97,7 +109,10 @@ std::vector<ysdk::admin::JournalEntry> HubserveTest::journal(const std::string& 
 
 void HubserveTest::traceCalls() { expectOk(ysdk::admin::setTracing(kHost, true), "switching tracing on"); }
 
-void HubserveTest::clearJournal() { expectOk(ysdk::admin::clearJournal(kHost), "clearing the journal"); }
+void HubserveTest::clearJournal() {
+    requireTracing("clearing the journal");
+    expectOk(ysdk::admin::clearJournal(kHost), "clearing the journal");
+}
 
 void HubserveTest::awaitCall(const std::string& call) {
     for (int tries = 0; tries < 2000 && journal(call).empty(); ++tries)
@@ -126,7 +141,9 @@ bool HubserveTest::liveToken(const std::string& token) {
 }
 
 void HubserveTest::addUser(const std::string& name, const std::string& secret, const std::string& host) {
-    ysdk::admin::Status status = ysdk::admin::addUser(host, name, secret, false);
+    ysdk::admin::Status status = ysdk::admin::useTestPasswordCost(host);
+    ASSERT_TRUE(status.ok()) << status.message;
+    status = ysdk::admin::addUser(host, name, secret, false);
     ASSERT_TRUE(status.ok()) << status.message;
 }
 
@@ -135,6 +152,24 @@ void HubserveTest::changeHubcell(const std::string& sql) {
     writeFile(path, sql);
     ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, path);
     ASSERT_TRUE(status.ok()) << status.message;
+}
+
+void HubserveTest::changeHubcellUnchecked(const std::string& sql) {
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+    ASSERT_TRUE(store->makeWritable());
+    // Foreign keys can be switched only outside a transaction.
+    ASSERT_TRUE(store->executeScript("PRAGMA foreign_keys=OFF"));
+    std::string error;
+    ASSERT_TRUE(store->executeScript("BEGIN IMMEDIATE;" + sql + ";COMMIT;", &error)) << error;
+}
+
+int64_t HubserveTest::hubcellNumber(const std::string& sql) {
+    std::unique_ptr<ysdk::Store> store;
+    EXPECT_EQ(ysdk::Store::open(kHost, &store), 0);
+    if (!store) return -1;
+    ysdk::Statement query(store->handle(), sql.c_str());
+    return query.step() == ysdk::Statement::Step::Row ? query.integer(0) : -1;
 }
 
 int64_t HubserveTest::startJob(const ysdk::jobs::NewJob& job) {

@@ -2,10 +2,13 @@
 // Tests against the stand-in Hubserve: a private installation (InstallTest)
 // with the store of kHost holding the test Hubcell (tests/fixtures/hubcell.sql),
 // the user kUser (an administrator, with a password made for the test) signed
-// in as the instance's default token, the host configured on the platform, and
-// tracing on, so that every call is journalled.
-// Helpers inject faults, read the journal of the calls the code made, change
-// the Hubcell, start and read jobs, and look at users and their tokens.
+// in as the instance's default token, and the host configured on the platform.
+// The store is in the mode users get: tracing off, so that no call is
+// journalled and a call that only reads writes nothing. Its passwords are
+// hashed at the least cost (a store setting only this fixture sets).
+// Helpers inject faults, read the journal of the calls the code made (after
+// traceCalls(); reading or clearing it while tracing is off fails the test),
+// change the Hubcell, start and read jobs, and look at users and their tokens.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +17,7 @@
 #include "sdk/YSDKResult.h"
 #include "support/Harness.h"
 #include "ysdk/Admin.h"
+#include "ysdk/Store.h"
 
 namespace ytest {
 
@@ -48,6 +52,8 @@ protected:
     // The journal entries of one call (of every call when the name is empty), oldest first.
     std::vector<ysdk::admin::JournalEntry> journal(const std::string& call = "");
     void clearJournal();
+    // Whether tracing is on for the test Hubcell.
+    bool tracing();
     // Waits until the journal holds a call, ten seconds at most: a thread that
     // acts on a waiting call sees it begin this way (the call is journalled first).
     void awaitCall(const std::string& call);
@@ -59,12 +65,20 @@ protected:
     // Whether a session token opens a session.
     bool liveToken(const std::string& token);
 
-    // Adds a user who is no administrator to the store of a host.
+    // Adds a user who is no administrator to the store of a host (hashed at the least cost).
     void addUser(const std::string& name, const std::string& secret, const std::string& host = kHost);
 
     // Runs SQL against the test Hubcell, for a case that needs data the shared
     // fixture does not hold (an empty table, an unusual row).
     void changeHubcell(const std::string& sql);
+    // The same with the schema's references unchecked, for a row a Hubserve
+    // may hold that the stand-in never makes (a member of a group whose client
+    // is gone).
+    void changeHubcellUnchecked(const std::string& sql);
+    // The first column of the first row a query of the test Hubcell answers,
+    // for what no call shows (the rows that still name a deleted entity); -1
+    // when it answers no row.
+    int64_t hubcellNumber(const std::string& sql);
 
     // Starts a job in the test Hubcell; answers its id.
     int64_t startJob(const ysdk::jobs::NewJob& job);
@@ -72,6 +86,10 @@ protected:
     ysdk::jobs::JobRecord readJob(int64_t id);
 
     std::string password;  // kUser's password, made for this test
+
+private:
+    // Fails the test when tracing is off: the journal it reads would be empty.
+    void requireTracing(const char* what);
 };
 
 }  // namespace ytest

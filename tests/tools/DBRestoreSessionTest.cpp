@@ -41,6 +41,7 @@ TEST_F(DBRestoreSessionTest, AnOracleRestoreIsListedAsAJob) {
 // A find only ever searches: on the Oracle road it is refused before the
 // session opens, and no job appears.
 TEST_F(DBRestoreSessionTest, AnOracleFindStartsNoJob) {
+    traceCalls();
     const ProcessRun before = runTool("ylist", {"job"});
     ASSERT_EQ(before.status, 0) << before.err;
     clearJournal();

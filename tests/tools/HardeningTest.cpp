@@ -75,6 +75,7 @@ TEST_P(HardeningTest, AFifoGivenToReadIsRefusedAsAnUnreadableFile) {
 // A FIFO named as a find's result file held the search for ever. Now it is
 // refused at once with an error that names it, and nothing is searched.
 TEST_P(HardeningTest, AFifoAsTheResultFileOfAFindEndsItAtOnce) {
+    traceCalls();
     const std::string args = root + "/find.txt";
     ytest::writeFile(args, "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n"
                            "[sourcepaths]\n/etc\n");

@@ -20,6 +20,7 @@ std::vector<std::string> With(std::vector<std::string> head, const std::vector<s
 }
 
 TEST_F(SubclientSessionTest, ASubclientIsCreatedListedBackedUpChangedAndDeletedByLaterProcesses) {
+    traceCalls();  // the content is read from the journal of the modification
     ProcessRun created = runTool(
         "ycreate", With(With({"subclient"}, kLevels), {"-n", "web", "-sp", "SP_Weekly", "-f", "/var/www", "-f", "/srv"}));
     ASSERT_EQ(created.status, 0) << created.err;

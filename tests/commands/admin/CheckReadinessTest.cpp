@@ -18,6 +18,7 @@ using CheckReadinessTest = ytest::ClientServicesTest;
 
 // The printed texts and the code by the client's report and the -sm and -dt switches.
 TEST_F(CheckReadinessTest, TheTextsFollowTheSwitchesAndTheCodeTheVerdict) {
+    traceCalls();
     struct Case : ytest::RunCase {
         std::string clientId;  // the id the readiness request carried
     };
@@ -57,6 +58,7 @@ TEST_F(CheckReadinessTest, TheTextsFollowTheSwitchesAndTheCodeTheVerdict) {
 }
 
 TEST_F(CheckReadinessTest, RefusalsAndHelp) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage("Gives report of the readiness of  the client", kUsage,
                                                         {{"c", "Client computer name"},
                                                          {"sm", "Displays summary of check readiness"},

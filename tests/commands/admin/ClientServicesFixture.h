@@ -17,8 +17,7 @@ protected:
         CommandTest::SetUp();
         const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, fixturePath("clientservices.sql"));
         ASSERT_TRUE(loaded.ok()) << loaded.message;
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
-        clearJournal();
+        traceCalls();
     }
 };
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         // These tests read what the command sent.
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+        traceCalls();
     }
     std::string logText() { return ytest::readFile(YEvDebug().path()); }
 };

@@ -66,12 +66,11 @@ class ExecuteTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
         outputFile = root + "/response.xml";
     }
-    // The tests that read the journal switch tracing on.
+    // The tests that read the journal switch tracing on, each case from an empty journal.
     void trace() {
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+        traceCalls();
         clearJournal();
     }
     // Writes a request into a file of its own (its path in requestFile); answers -af with it.

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         // The cases read the journal.
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+        traceCalls();
         ysdk::jobs::NewJob job;
         job.target.clientName = "linux01";
         jobId = startJob(job);

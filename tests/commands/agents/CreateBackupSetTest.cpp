@@ -26,6 +26,7 @@ protected:
                       "INSERT INTO agents(id, client_id, type_id, name) VALUES (60, 7, 12, 'Netware File System'); "
                       "INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0); "
                       "UPDATE agents SET inactive = 1 WHERE id = 12; UPDATE clients SET inactive = 1 WHERE id = 6;");
+        traceCalls();
     }
 
     ytest::CommandRun create(const std::string& args, int code, const std::string& out, const std::string& err,

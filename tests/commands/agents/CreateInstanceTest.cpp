@@ -42,6 +42,7 @@ protected:
         changeHubcell("INSERT INTO agents(id, client_id, type_id, name) VALUES (50, 1, 37, 'DB2'), "
                       "(51, 3, 81, 'SQL Server'); "
                       "INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0);");
+        traceCalls();
     }
 
     // Runs the command once in console mode; expects its code and output.

@@ -22,6 +22,10 @@ const std::string kDeleted = "Deleted backupset successfully.\n";
 
 class DeleteBackupSetTest : public ytest::CommandTest {
 protected:
+    void SetUp() override {
+        ytest::CommandTest::SetUp();
+        traceCalls();
+    }
     // A backup set Scratch (id 50) of linux01's file-system agent, marked
     // with archived-data bits.
     void addScratchSet(int bits) {

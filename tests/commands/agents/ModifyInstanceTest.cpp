@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         changeHubcell("INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0);");
+        traceCalls();
     }
 };
 

@@ -36,7 +36,6 @@ protected:
         CommandTest::SetUp();
         ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, ytest::fixturePath("subclients.sql"));
         ASSERT_TRUE(loaded.ok()) << loaded.message;
-        clearJournal();
     }
 
     std::string argsFile(const std::string& name, const std::string& text) {
@@ -114,6 +113,7 @@ TEST_F(SubclientCommandsTest, HelpPagesReadAsTheirTables) {
 }
 
 TEST_F(SubclientCommandsTest, CreateModifyAndDeleteAFileSystemSubclient) {
+    traceCalls();
     ytest::CommandRun made = ytest::runCommand(yclCreateSubclient, kLinux + " -n web -f /var/www -f /srv/web");
     EXPECT_EQ(made.code, 0) << made.err;
     EXPECT_EQ(made.out, kCreated);
@@ -158,6 +158,7 @@ TEST_F(SubclientCommandsTest, CreateModifyAndDeleteAFileSystemSubclient) {
 }
 
 TEST_F(SubclientCommandsTest, CreateCallsTheLevelsInOrderAndSendsTheDefaults) {
+    traceCalls();
     const std::string args = " -c linux01 -a Y_FILESYSTEM -b defaultBackupSet -sp SP_Daily -n fresh -f /data";
     ysdk::admin::JournalEntry sent = setRequest(yclCreateSubclient, args);
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes",
@@ -174,6 +175,7 @@ TEST_F(SubclientCommandsTest, CreateCallsTheLevelsInOrderAndSendsTheDefaults) {
 }
 
 TEST_F(SubclientCommandsTest, TheArgumentFileSetsTheSettingsButNotTheStreamCounts) {
+    traceCalls();
     const std::string file = argsFile("create.txt",
                                       "[compressionat]\nma\n[networkagents]\n4\n[prebackup]\n/bin/pre\n"
                                       "[postbackup]\n/bin/post\n[prescan]\n/bin/prescan\n[postscan]\n/bin/postscan\n"
@@ -190,6 +192,7 @@ TEST_F(SubclientCommandsTest, TheArgumentFileSetsTheSettingsButNotTheStreamCount
 }
 
 TEST_F(SubclientCommandsTest, ArgumentFileContentReplacesEarlierEntriesAndLaterOnesAppend) {
+    traceCalls();
     const std::string file = argsFile("content.txt", "[content]\n/a\n/b\n");
     ysdk::admin::JournalEntry sent =
         setRequest(yclCreateSubclient, kLinux + " -n listed -f /before -af " + file + " -f /after");
@@ -201,6 +204,7 @@ TEST_F(SubclientCommandsTest, ArgumentFileContentReplacesEarlierEntriesAndLaterO
 }
 
 TEST_F(SubclientCommandsTest, TheContentCheckByAgentType) {
+    traceCalls();
     const std::string exchange = " -c exch01 -a Y_MSEXCH_DB -sp SP_Daily -n new";
     const std::string sql = " -c sqlhost -a Y_MSSQL -i MSSQLSERVER -sp SP_Daily -n new";
     const ytest::RunCase cases[] = {
@@ -226,6 +230,7 @@ TEST_F(SubclientCommandsTest, TheContentCheckByAgentType) {
 }
 
 TEST_F(SubclientCommandsTest, TheWildcardMarkerIsAppendedOnceAndNeverForSqlServer) {
+    traceCalls();
     ysdk::admin::JournalEntry sent = setRequest(yclCreateSubclient, kLinux + " -n wild -wc y -f /data/*.log");
     EXPECT_EQ(sent.field("content"), "/data/*.log\\/\\/");
     const std::string file = argsFile("wild.txt", "[wildcard]\nyes\n");
@@ -240,6 +245,7 @@ TEST_F(SubclientCommandsTest, TheWildcardMarkerIsAppendedOnceAndNeverForSqlServe
 }
 
 TEST_F(SubclientCommandsTest, BadWildcardValuesAreRefused) {
+    traceCalls();
     const std::string file = argsFile("maybe.txt", "[wildcard]\nmaybe\n");
     const ytest::RunCase cases[] = {
         {"the key with maybe", kLinux + " -n w -f /a -af " + file, 1,
@@ -255,6 +261,7 @@ TEST_F(SubclientCommandsTest, BadWildcardValuesAreRefused) {
 }
 
 TEST_F(SubclientCommandsTest, ExchangeDatabaseEntriesArePrefixesOfDiscoveredNames) {
+    traceCalls();
     ysdk::admin::JournalEntry sent =
         setRequest(yclCreateSubclient, " -c exch01 -a Y_MSEXCH_DB -sp SP_Daily -n groups -f sg1\\D");
     EXPECT_EQ(sent.field("content"), "SG1\\DB1|SG1\\DB10") << "one entry may add several names";
@@ -275,6 +282,7 @@ TEST_F(SubclientCommandsTest, ExchangeDatabaseEntriesArePrefixesOfDiscoveredName
 }
 
 TEST_F(SubclientCommandsTest, CreateRefusals) {
+    traceCalls();
     const std::string longName(100, 'n');
     const std::string readers0 = argsFile("r0.txt", "[datareaders]\n0\n");
     const std::string readers11 = argsFile("r11.txt", "[datareaders]\n11\n");
@@ -342,6 +350,7 @@ TEST_F(SubclientCommandsTest, CreateRefusals) {
 }
 
 TEST_F(SubclientCommandsTest, TheLaterOfTwoPoliciesAndTheSrmAgent) {
+    traceCalls();
     ysdk::admin::JournalEntry sent =
         setRequest(yclCreateSubclient, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_DAILY -n twice -f /a");
     EXPECT_EQ(sent.field("storagePolicy.id"), "3") << "SP_Daily and sp_daily: the later one";
@@ -351,6 +360,7 @@ TEST_F(SubclientCommandsTest, TheLaterOfTwoPoliciesAndTheSrmAgent) {
 }
 
 TEST_F(SubclientCommandsTest, ImageLevelContentIsConfiguredFirst) {
+    traceCalls();
     ysdk::admin::JournalEntry sent =
         setRequest(yclCreateSubclient, " -c img01 -a Y_IMAGELEVEL_UNIX -sp SP_Daily -n volumes -f /dev/sda1");
     EXPECT_EQ(sent.field("content"), "/dev/sda1");
@@ -366,6 +376,7 @@ TEST_F(SubclientCommandsTest, ImageLevelContentIsConfiguredFirst) {
 }
 
 TEST_F(SubclientCommandsTest, VirtualServerSubclientsAndTheirFailureRoads) {
+    traceCalls();
     const std::string vs = " -c vc01 -a Y_VIRTUAL_SERVER -i vcenter -b defaultBackupSet -sp SP_Daily -f vm1 -f vm2 -n ";
     ytest::CommandRun created = ytest::runCommand(yclCreateSubclient, vs + "vms");
     EXPECT_EQ(created.code, 0) << created.err;
@@ -414,6 +425,7 @@ TEST_F(SubclientCommandsTest, VirtualServerSubclientsAndTheirFailureRoads) {
 }
 
 TEST_F(SubclientCommandsTest, ModifyMergesOrOverwritesByFamily) {
+    traceCalls();
     const std::string fs = " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home";
     const std::string sql = " -c sqlhost -a Y_MSSQL -i MSSQLSERVER -s DBS";
     const std::string db = " -c exch01 -a Y_MSEXCH_DB -s mail";
@@ -457,6 +469,7 @@ TEST_F(SubclientCommandsTest, ModifyMergesOrOverwritesByFamily) {
 }
 
 TEST_F(SubclientCommandsTest, ModifySendsTheSubclientsOwnSettingsBack) {
+    traceCalls();
     changeHubcell("UPDATE subclients SET inherited = 5, compression = 1, network_agents = 3, single_instancing = 0, "
                   "srm_mark = 4, preserved = 9, data_readers = 6 WHERE id = 2");
     ysdk::admin::JournalEntry sent =
@@ -473,6 +486,7 @@ TEST_F(SubclientCommandsTest, ModifySendsTheSubclientsOwnSettingsBack) {
 }
 
 TEST_F(SubclientCommandsTest, ModifyRefusals) {
+    traceCalls();
     const std::string home = " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home";
     const ytest::RunCase cases[] = {
         {"no subclient", " -c linux01 -a Y_LINUX_FS -f /a", 1,
@@ -512,6 +526,7 @@ TEST_F(SubclientCommandsTest, ModifyRefusals) {
 }
 
 TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheLastMatch) {
+    traceCalls();
     const ytest::RunCase cases[] = {
         {"the default subclient", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s DEFAULT", 2,
          {Error("subclient: Error 0x30c: The operation is not allowed on the default subclient.\n")}},

@@ -105,6 +105,7 @@ protected:
 };
 
 TEST_F(GenerateReportTest, ChecksTheFiltersAndSendsTheReportRequest) {
+    traceCalls();
     const std::string helpPage = ytest::HelpPage(
         "Generate Job Summary Report", kUsage,
         {{"hs", "Hubserver host name"},
@@ -213,6 +214,7 @@ TEST_F(GenerateReportTest, ChecksTheFiltersAndSendsTheReportRequest) {
 }
 
 TEST_F(GenerateReportTest, EveryFilterWordAddsItsBits) {
+    traceCalls();
     struct Case {
         const char* key;  // an argument-file key, or an option
         const char* word;
@@ -254,6 +256,7 @@ TEST_F(GenerateReportTest, EveryFilterWordAddsItsBits) {
 }
 
 TEST_F(GenerateReportTest, TheArgumentFileSitsAmongTheOptions) {
+    traceCalls();
     ytest::writeFile(argsFile, "[client]\nwinsrv01\n[jobtype]\nrestore\n[contenttype]\nscf\nbogus\n"
                                "[description]\nMorning check\nof the night\n");
     expectRun(yclGenerateReport, " -rt jobsummary -c linux01 -af " + argsFile, 2,
@@ -302,6 +305,7 @@ TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {
 }
 
 TEST_F(GenerateReportTest, AFailingReportIsNotGenerated) {
+    traceCalls();
     expectFailuresPrintNothing(yclGenerateReport, "report", " -rt jobsummary",
                                {"YSDKInitialize", "YSDKGetClients", "YSDKGetClientGroups", "YSDKGetJobSummaryReport",
                                 "YSDKDeInitialize"});

@@ -162,6 +162,7 @@ TEST_F(JobControlTest, OperationsTargetsAndChecks) {
 }
 
 TEST_F(JobControlTest, TheRequestCarriesWhatTheCommandWasGiven) {
+    traceCalls();
     const Jobs jobs = startJobs();
     struct Case {
         const char* what;
@@ -194,6 +195,7 @@ TEST_F(JobControlTest, TheRequestCarriesWhatTheCommandWasGiven) {
 }
 
 TEST_F(JobControlTest, TheJobIsLookedUpByCategoryAndTheSessionClosed) {
+    traceCalls();
     ysdk::jobs::NewJob restore;
     restore.category = ysdk::jobs::kRestoreJobs;
     const int64_t id = startJob(restore);
@@ -209,6 +211,7 @@ TEST_F(JobControlTest, TheJobIsLookedUpByCategoryAndTheSessionClosed) {
 // Client, media agent, instance, backup set and subclient names are checked
 // whole and with case; a near miss touches no job.
 TEST_F(JobControlTest, NamesAreCheckedWholeAndWithCase) {
+    traceCalls();
     changeHubcell("INSERT INTO clients(id, name, os) VALUES (7, 'linux01b', 'Linux');");
     const std::string fs = " -o kill -c linux01 -a Y_LINUX_FS";
     struct Case {
@@ -249,6 +252,7 @@ TEST_F(JobControlTest, NamesAreCheckedWholeAndWithCase) {
 }
 
 TEST_F(JobControlTest, FailuresOfTheSdk) {
+    traceCalls();
     const std::string unreachable = ControlError("0x202", "The Hubserve cannot be reached");
     struct Case {
         std::string failingCall;

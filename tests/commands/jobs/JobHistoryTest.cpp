@@ -59,6 +59,7 @@ protected:
 };
 
 TEST_F(JobHistoryTest, ListsFinishedJobsWithTheColumnsOfTheirTypeAndFilter) {
+    traceCalls();
     const std::vector<std::string> linuxColumns = {"JOBID", "STATUS", "STORAGE POLICY", "BACKUPSET", "SUBCLIENT",
                                                    "INSTANCE"};
     // File systems have backup sets: without -b none is chosen, so the column stays.
@@ -187,11 +188,13 @@ TEST_F(JobHistoryTest, TimesAreLocalAcrossADaylightSavingChange) {
 }
 
 TEST_F(JobHistoryTest, TheListingClosesItsSessionBeforeItPrints) {
+    traceCalls();
     expectFailuresPrintNothing(yclListJobHistory, "jobhistory", " -jt admin",
                                {"YSDKInitialize", "YSDKGetJobHistory", "YSDKDeInitialize"});
 }
 
 TEST_F(JobHistoryTest, TheLastBackupJobOfAClient) {
+    traceCalls();
     const std::vector<std::string> columns = {"JOBID",     "STATUS",   "STORAGE POLICY", "APPTYPE",
                                               "BACKUPSET", "SUBCLIENT", "INSTANCE",      "START TIME"};
     const std::string helpPage = ytest::SessionHelpPage("Lists last backupjob", kLastJobUsage,
@@ -276,6 +279,7 @@ TEST_F(JobHistoryTest, TheLatestStartWinsWhereverItStandsAndATieGivesTheFirstLis
 }
 
 TEST_F(JobHistoryTest, TheLastJobClosesItsSessionBeforeItPrints) {
+    traceCalls();
     expectFailuresPrintNothing(yclListLastBackupJob, "lastjob", " -c linux01",
                                {"YSDKInitialize", "YSDKGetClients", "YSDKGetJobHistory", "YSDKDeInitialize"});
 }

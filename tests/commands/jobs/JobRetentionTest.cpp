@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         changeHubcell(ytest::readFile(ytest::fixturePath("jobhistory.sql")));
+        traceCalls();
     }
 
     // The copies a job is kept on: "policy/copy until", until "infinite" or seconds.

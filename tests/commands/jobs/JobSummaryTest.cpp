@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(JobSummaryTest, CountsTheActiveJobsOfThreeCategoriesOrOfOneClient) {
+    traceCalls();
     const std::string helpPage =
         ytest::SessionHelpPage("Lists down all jobs, with any status, in the hubcell", kUsage,
                                {{"c", "Client computer name"},

@@ -98,7 +98,6 @@ protected:
         for (const ysdk::jobs::NewJob& job : {home, restore, aging, logs, done}) startJob(job);
         setProgress(1, "40");
         setProgress(4, "75");
-        clearJournal();
     }
 
     // Sets a job's progress through job control, as the Hubserve would.
@@ -130,6 +129,7 @@ protected:
 };
 
 TEST_F(ListJobsTest, ColumnsFiltersAndChecks) {
+    traceCalls();
     const std::string longName(1024, 'n');
     const std::string invalidColumn = JobError("0x303", "Invalid column code 'D'");
     const ytest::RunCase cases[] = {
@@ -203,6 +203,7 @@ TEST_F(ListJobsTest, ColumnsFiltersAndChecks) {
 // The client filter is checked against the client list by its whole name,
 // with case; linux01b makes linux01 the start of another client's name.
 TEST_F(ListJobsTest, ClientNamesAreCheckedWholeAndWithCase) {
+    traceCalls();
     changeHubcell("INSERT INTO clients(id, name, os) VALUES (7, 'linux01b', 'Linux');");
     const ytest::RunCase cases[] = {
         {"a letter more", " -c linux01x", 2, {Error(JobError("0x303", "Invalid Client name linux01x"))}},
@@ -220,6 +221,7 @@ TEST_F(ListJobsTest, ClientNamesAreCheckedWholeAndWithCase) {
 }
 
 TEST_F(ListJobsTest, InputErrorsComeBeforeAnySdkCall) {
+    traceCalls();
     for (const std::string& args :
          std::vector<std::string>{" -co D", " -j abc", " -format XML", " -c " + std::string(1024, 'n')}) {
         clearJournal();
@@ -229,6 +231,7 @@ TEST_F(ListJobsTest, InputErrorsComeBeforeAnySdkCall) {
 }
 
 TEST_F(ListJobsTest, AnArgumentFileThatCannotBeReadIsRefusedBeforeTheSession) {
+    traceCalls();
     const ytest::CommandRun run = ytest::runCommand(yclListJobs, " -af /no/such/file -j 4", YAPI_API);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.output.rfind("job: Error 0x30a: ", 0), 0u) << run.output;
@@ -236,6 +239,7 @@ TEST_F(ListJobsTest, AnArgumentFileThatCannotBeReadIsRefusedBeforeTheSession) {
 }
 
 TEST_F(ListJobsTest, TheRequestCarriesTheFilters) {
+    traceCalls();
     const std::string argsFile = root + "/jobs.xml";
     ytest::writeFile(argsFile, "<jobs><job id=\"4\"/></jobs>");
     ytest::runCommand(yclListJobs, " -c linux01 -a Y_ORACLE -i ORCL -b default -s archivelogs -j 4 "
@@ -266,10 +270,12 @@ TEST_F(ListJobsTest, TheRequestCarriesTheFilters) {
 }
 
 TEST_F(ListJobsTest, FailuresOfTheSdkPrintOnlyTheirError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListJobs, "job", "", {"YSDKInitialize", "YSDKGetJobs", "YSDKDeInitialize"});
 }
 
 TEST_F(ListJobsTest, XmlOutputIsTheReplyFilteredByStatus) {
+    traceCalls();
     const std::string reply = fullReply();
     // The reply's head, its four jobs and its tail.
     const std::string jobStart = "    <Message type=\"6\" subtype=\"150\">\n";
@@ -299,6 +305,7 @@ TEST_F(ListJobsTest, XmlOutputIsTheReplyFilteredByStatus) {
 }
 
 TEST_F(ListJobsTest, OutputFiles) {
+    traceCalls();
     const std::string reply = fullReply();
     const std::string file = root + "/out.txt";
     const std::string badFile = root + "/no/such/folder/out.txt";
@@ -363,6 +370,7 @@ TEST_F(ListJobsTest, AFileWithoutAnOutputStringHoldsTheTable) {
 }
 
 TEST_F(ListJobsTest, TheWaitEndsWhenTheJobCompletes) {
+    traceCalls();
     std::thread finisher([&] {
         // The job completes once the command is waiting for it.
         awaitCall("YSDKGetJobs");

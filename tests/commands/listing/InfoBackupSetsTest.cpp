@@ -18,6 +18,7 @@ const std::vector<std::string> kCalls{"YSDKInitialize",   "YSDKGetClients",    "
                                       "YSDKGetInstances", "YSDKGetBackupSets", "YSDKDeInitialize"};
 
 TEST_F(InfoBackupSetsTest, ShowsThePropertiesOfTheFirstBackupSetOfThatName) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage(
         "Displays information about a backupset", kUsage,
         {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"},
@@ -78,6 +79,7 @@ TEST_F(InfoBackupSetsTest, TheLogShowsTheInputAndASuccessOnlyAfterPrinting) {
 }
 
 TEST_F(InfoBackupSetsTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclInfoBackupSets, "backupset", " -c linux01 -a Y_LINUX_FS -b Archive", kCalls);
 }
 

@@ -10,7 +10,13 @@ using ytest::Error;
 using ytest::Properties;
 using ytest::Text;
 
-class InfoInstancesTest : public ytest::CommandTest {};
+class InfoInstancesTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        ytest::CommandTest::SetUp();
+        traceCalls();
+    }
+};
 
 const std::string kUsage =
     "Usage: instance [-hs hubserver] -c client -a Datapod -i instance [-tf tokenfile] [-tk token] [-h]\n";

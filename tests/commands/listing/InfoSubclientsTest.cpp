@@ -10,7 +10,13 @@ using ytest::Error;
 using ytest::Properties;
 using ytest::Text;
 
-class InfoSubclientsTest : public ytest::CommandTest {};
+class InfoSubclientsTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        ytest::CommandTest::SetUp();
+        traceCalls();
+    }
+};
 
 // The help lists -isp, which the command refuses, and not -tk, which it accepts.
 const std::string kUsage = "Usage: subclient [-hs hubserver] -c client -a Datapod -i instance -b backupset "

@@ -10,7 +10,13 @@ using ytest::Error;
 using ytest::Line;
 using ytest::Text;
 
-class ListBackupSetsTest : public ytest::CommandTest {};
+class ListBackupSetsTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        ytest::CommandTest::SetUp();
+        traceCalls();
+    }
+};
 
 const std::string kUsage =
     "Usage: backupset [-hs hubserver] -c client -a Datapod -i instance [-tf tokenfile] [-tk token] [-h]\n";

@@ -41,6 +41,7 @@ const std::string kLinuxServers =
     Line({{"mixed13", 11}});
 
 TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
+    traceCalls();
     const std::string longHost(256, 'h');
     const std::string longestHost(255, 'h');
     struct Case : ytest::RunCase {
@@ -98,6 +99,7 @@ TEST_F(ListClientsTest, ArgvModeReadsFromTheThirdWord) {
 }
 
 TEST_F(ListClientsTest, ListsEveryClientSortedAndClosesTheSessionAfterPrinting) {
+    traceCalls();
     expectRun(yclListClients, "", 0, {Text(kAllClients)});
     clearJournal();
     ytest::CommandRun run = ytest::runCommand(yclListClients, " -cg");
@@ -132,6 +134,7 @@ TEST_F(ListClientsTest, NamesSortWithEveryLetterFoldedAndOtherCharactersInPlace)
 }
 
 TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
+    traceCalls();
     struct Case {
         std::string group;
         int code;
@@ -152,6 +155,7 @@ TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
 }
 
 TEST_F(ListClientsTest, AnswersWhatTheHubserveHandsBack) {
+    traceCalls();
     const std::string kNoClients = "client: Error 0xc: There are no clients returned by Server.\n";
     const std::string kUnreachable = "client: Error 0x202: The Hubserve cannot be reached\n";
     const std::string kNotSignedIn =

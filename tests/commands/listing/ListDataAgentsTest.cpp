@@ -27,6 +27,7 @@ std::string AgentTable(size_t nameWidth, size_t descriptionWidth, const std::vec
 }
 
 TEST_F(ListDataAgentsTest, ListsTheAgentsOfOneClient) {
+    traceCalls();
     const std::string helpPage =
         ytest::SessionHelpPage("Lists down all the Datapods installed on the given client computer", kUsage,
                                {{"all", "Lists all Datapods available in hubserve"}, {"c", "Client computer name"}});
@@ -88,6 +89,7 @@ TEST_F(ListDataAgentsTest, AClientWithoutAgentsPrintsNothing) {
 }
 
 TEST_F(ListDataAgentsTest, AllListsTheCatalogueWithoutTheHubserve) {
+    traceCalls();
     const std::vector<std::string> cases{" -all", " -all -tf /tmp/token -tk abc", " -c mixed13 -all",
                                          " -hs nowhere -all", " -ALL -hs " + std::string(300, 'h')};
     for (const std::string& args : cases) {
@@ -111,6 +113,7 @@ TEST_F(ListDataAgentsTest, AllListsTheCatalogueWithoutTheHubserve) {
 }
 
 TEST_F(ListDataAgentsTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListDataAgents, "dataagent", " -c mixed13", kCalls);
 }
 

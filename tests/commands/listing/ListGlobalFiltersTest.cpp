@@ -16,6 +16,7 @@ const std::string kUsage =
     "Usage: globalfilter [-hs hubserver] -t filter type [-tf tokenfile] [-tk token] [-h]\n";
 
 TEST_F(ListGlobalFiltersTest, ListsThePatternsOfOneFamily) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage("Lists configured globalfilters", kUsage,
                                                         {{"t", "Filter type (Windows|Unix|Netware)"}});
     const std::vector<ytest::Printed> missing{Error("globalfilter: Error 0x302: Subclient type not specified\n"),
@@ -53,6 +54,7 @@ TEST_F(ListGlobalFiltersTest, NoFiltersPrintNothing) {
 }
 
 TEST_F(ListGlobalFiltersTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListGlobalFilters, "globalfilter", " -t Windows",
                                {"YSDKInitialize", "YSDKGetGlobalFilters", "YSDKDeInitialize"});
 }

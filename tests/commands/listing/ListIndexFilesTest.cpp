@@ -143,6 +143,7 @@ TEST_F(ListIndexFilesTest, WritesTheResponsesInTheFormTheFormatAsks) {
 }
 
 TEST_F(ListIndexFilesTest, SendsTheTokenAndTheFindSettingsOfKindThree) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string request;
@@ -174,6 +175,7 @@ TEST_F(ListIndexFilesTest, SendsTheTokenAndTheFindSettingsOfKindThree) {
 }
 
 TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
+    traceCalls();
     const std::string unreadable = "backupfiles: Error 0x304: Failed to read the input file[" + request + "].\n";
     struct Case {
         const char* what;
@@ -244,6 +246,7 @@ TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
 // The destination is a regular file or a new one: anything else is refused
 // at once and left as it was, a FIFO held the command for ever.
 TEST_F(ListIndexFilesTest, OnlyARegularFileIsADestination) {
+    traceCalls();
     const std::string fifo = root + "/files.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string refused = "backupfiles: Error 0x10c: Unable to open destination file [";
@@ -289,6 +292,7 @@ TEST_F(ListIndexFilesTest, AFailedWriteNamesTheDestinationFile) {
 }
 
 TEST_F(ListIndexFilesTest, UsageHelpSamplesAndTheHostAlone) {
+    traceCalls();
     // The record counts fifteen entries, of which the last eight are empty.
     expectRun(yclListIndexFiles, " -h", 0,
               {Text(ytest::HelpPage(" Find Protected/Failed/Deleted Files ", kUsage,
@@ -340,6 +344,7 @@ TEST_F(ListIndexFilesTest, UsageHelpSamplesAndTheHostAlone) {
 }
 
 TEST_F(ListIndexFilesTest, LocalUsersListOnlyWhatTheirAccessInformationShows) {
+    traceCalls();
     addUser("localuser", "Secret-123");
     ASSERT_TRUE(ysdk::admin::signIn(kHost, "localuser").ok());
     const std::string refused = "backupfiles: Error 0x10c: GetUserAccesInfo failed. [";
@@ -403,6 +408,7 @@ TEST_F(ListIndexFilesTest, DestinationFilesTakeTheUmask) {
 }
 
 TEST_F(ListIndexFilesTest, SigintOnlySetsTheQuitFlagWhichStopsTheBrowse) {
+    traceCalls();
     struct sigaction previous {};
     ASSERT_EQ(::sigaction(SIGINT, nullptr, &previous), 0);
     InterruptCallback.resetQuitFlag();

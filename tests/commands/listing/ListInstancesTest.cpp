@@ -17,6 +17,7 @@ const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetClients", "YSDKG
                                       "YSDKGetInstances", "YSDKDeInitialize"};
 
 TEST_F(ListInstancesTest, ListsTheInstancesOfAnAgentTypeOnAClient) {
+    traceCalls();
     const std::string helpPage =
         ytest::SessionHelpPage("Lists down all the instances under the given client and Datapod", kUsage,
                                {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}});
@@ -76,6 +77,7 @@ TEST_F(ListInstancesTest, NoInstancesPrintNothing) {
 }
 
 TEST_F(ListInstancesTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListInstances, "instance", " -c linux01 -a Y_ORACLE", kCalls);
 }
 

@@ -66,6 +66,7 @@ protected:
 };
 
 TEST_F(ListRunIndexTestcasesTest, EachCheckPassesAndFails) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string check;
@@ -123,6 +124,7 @@ TEST_F(ListRunIndexTestcasesTest, EachCheckPassesAndFails) {
 }
 
 TEST_F(ListRunIndexTestcasesTest, CheckTwoGoesOnWithoutASession) {
+    traceCalls();
     failCall("YSDKInitialize", 0x10b);
     ytest::CommandRun run = ytest::runCommand(yclListRunIndexTestcases, args("2"));
     EXPECT_EQ(run.code, 0) << run.err;

@@ -17,6 +17,7 @@ const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetStoragePolicies"
                                       "YSDKDeInitialize"};
 
 TEST_F(ListSPCopiesTest, ListsTheCopiesOfThePolicyNamedWithoutRegardToCase) {
+    traceCalls();
     const std::string helpPage =
         ytest::SessionHelpPage("Lists all the copies, primary and secondary, under the given storage policy", kUsage,
                                {{"sp", "Storage policy name"}});
@@ -60,6 +61,7 @@ TEST_F(ListSPCopiesTest, NoCopiesPrintNothing) {
 }
 
 TEST_F(ListSPCopiesTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListSPCopies, "spcopy", " -sp SP_Daily", kCalls);
 }
 

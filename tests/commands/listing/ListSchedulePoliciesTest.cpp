@@ -58,6 +58,7 @@ std::vector<std::string> SentLevels(const ysdk::admin::JournalEntry& request) {
 }
 
 TEST_F(ListSchedulePoliciesTest, ListsThePoliciesOfTheLevelsNamed) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage(
         "Lists Schedule policies", kUsage,
         {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"},
@@ -139,6 +140,7 @@ TEST_F(ListSchedulePoliciesTest, NoPoliciesPrintNothing) {
 }
 
 TEST_F(ListSchedulePoliciesTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListSchedulePolicies, "schedulepolicy",
                                " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home", kEveryLevel);
     expectFailuresPrintNothing(yclListSchedulePolicies, "schedulepolicy", " -cg Linux Servers", kGroup);

@@ -65,6 +65,7 @@ std::string Grid(const std::vector<Slot>& slots) {
 const std::vector<Slot> kCounted{{"Sun 00", 4, 0, 1}, {"Mon 09", 3, 1, 0}, {"Sat 23", 0, 1, 2}};
 
 TEST_F(ListSchedulesTest, LaysTheSlotsOutAsAGrid) {
+    traceCalls();
     const std::string helpPage =
         ytest::SessionHelpPage("Lists weekly and daily schedules", kUsage,
                                {{"day", "Week day (0-Sunday ... 6-Saturday)"}, {"hour", "Hour (0-23)"}});
@@ -105,6 +106,7 @@ TEST_F(ListSchedulesTest, LaysTheSlotsOutAsAGrid) {
 
 // Both ends of each range: day 0 to 6, hour 0 to 23.
 TEST_F(ListSchedulesTest, TheEndsOfTheRangesAreTakenAndOneBeyondIsRefused) {
+    traceCalls();
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // day and hour of the request; no request when empty
     } cases[] = {
@@ -133,6 +135,7 @@ TEST_F(ListSchedulesTest, AWeekWithoutSlotsIsAllZeros) {
 }
 
 TEST_F(ListSchedulesTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListSchedules, "schedule", "",
                                {"YSDKInitialize", "YSDKGetSchedules", "YSDKDeInitialize"});
 }

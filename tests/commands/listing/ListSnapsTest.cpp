@@ -17,6 +17,7 @@ const std::string kUsage = "Usage: snap [-hs hubserver] -j jobid [-cid hubcellid
 const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetSnaps", "YSDKDeInitialize"};
 
 TEST_F(ListSnapsTest, ListsTheSnapshotsOfOneJob) {
+    traceCalls();
     const std::string helpPage =
         ytest::SessionHelpPage("Lists Snapshots per job id", kUsage, {{"j", "Job Id"}, {"cid", "Hubcell Id"}});
     const std::vector<ytest::Printed> missing{Error("snap: Error 0x302: Job Id is expected.\n"),
@@ -65,6 +66,7 @@ TEST_F(ListSnapsTest, NoSnapshotsPrintNothing) {
 // A failing listing call answers 2 and the session is still closed; a failing
 // close answers the SDK's code itself.
 TEST_F(ListSnapsTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListSnaps, "snap", " -j 1001", kCalls, 0x202);
 }
 

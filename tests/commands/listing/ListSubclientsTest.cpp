@@ -19,6 +19,7 @@ const std::vector<std::string> kCalls{"YSDKInitialize",    "YSDKGetClients",    
                                       "YSDKDeInitialize"};
 
 TEST_F(ListSubclientsTest, ListsTheSubclientsOfTheChosenBackupSet) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage(
         "Lists down all the subclients under the given instance or backup set", kUsage,
         {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"},
@@ -63,6 +64,7 @@ TEST_F(ListSubclientsTest, NoSubclientsPrintNothing) {
 }
 
 TEST_F(ListSubclientsTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListSubclients, "subclient", " -c linux01 -a Y_ORACLE -i ORCL", kCalls);
 }
 

@@ -63,6 +63,7 @@ protected:
 };
 
 TEST_P(PlainListingTest, ListsWhatTheHubserveAnswersInItsOrder) {
+    traceCalls();
     const PlainListing& listing = GetParam();
     const std::string word = listing.word;
     const std::string usage = "Usage: " + word + " [-hs hubserver] [-tf tokenfile] [-tk token] [-h]\n";
@@ -90,6 +91,7 @@ TEST_P(PlainListingTest, NothingListedPrintsNothing) {
 }
 
 TEST_P(PlainListingTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(GetParam().command, GetParam().word, "", sequence());
 }
 

@@ -30,6 +30,7 @@ const std::string kEmptyDrive = " -dr \"Empty Drive\" -l \"Robot Tape\"";
 class DriveControlTest : public ytest::LibraryWorldTest {};
 
 TEST_F(DriveControlTest, EachWordHasItsSinkHelpPageAndOperationCode) {
+    traceCalls();
     struct Case {
         const char* word;
         std::string description;
@@ -70,6 +71,7 @@ TEST_F(DriveControlTest, EachWordHasItsSinkHelpPageAndOperationCode) {
 }
 
 TEST_F(DriveControlTest, NamesAreCheckedBeforeTheSessionAndResolvedInTheLibrary) {
+    traceCalls();
     // verify answers the Hubserve's refusal as its outcome, so every case can run twice.
     const std::string usage = DriveUsage("verify") + ytest::kUsageHint;
     struct Case : ytest::RunCase {
@@ -126,6 +128,7 @@ TEST_F(DriveControlTest, NamesAreCheckedBeforeTheSessionAndResolvedInTheLibrary)
 }
 
 TEST_F(DriveControlTest, StampingNeedsAMediaIdentifierAfterTheNames) {
+    traceCalls();
     const std::string usage = kStampUsage + ytest::kUsageHint;
     const ytest::RunCase cases[] = {
         {"nothing given", "", 1, {Error("stampmedia: Error 0x302: Drive name not specified\n"), Text(usage)}},

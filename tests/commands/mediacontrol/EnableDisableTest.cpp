@@ -84,6 +84,7 @@ TEST_F(EnableDisableTest, EachCommandHasItsHelpPageAndOptions) {
 }
 
 TEST_F(EnableDisableTest, NamesAreRequiredAndMatchedExactly) {
+    traceCalls();
     const std::string libraryUsage = LibraryUsage("disable") + ytest::kUsageHint;
     const std::string driveUsage = DriveUsage("disable") + ytest::kUsageHint;
     struct Case : ytest::RunCase {
@@ -131,6 +132,7 @@ TEST_F(EnableDisableTest, NamesAreRequiredAndMatchedExactly) {
 }
 
 TEST_F(EnableDisableTest, ADisabledLibraryIsRefusedByDriveControlButItsDrivesCanBeSwitched) {
+    traceCalls();
     expectRun(Library("disable"), " -l \"Robot Tape\"", 0, {Text(kSuccess)});
     expectSent("YSDKLibraryControl", {"library.id", "libraryType", "operation", "reserved2"}, {"50", "1", "60001", "0"},
                "disable");
@@ -156,6 +158,7 @@ TEST_F(EnableDisableTest, ADisabledLibraryIsRefusedByDriveControlButItsDrivesCan
 }
 
 TEST_F(EnableDisableTest, ADisabledDriveTakesNoOtherRequest) {
+    traceCalls();
     expectOnce(Drive("disable"), kArmDrive, 0, kSuccess);
     const std::string disabled = "The drive is disabled: enable it first (ydrive enable).";
     expectOnce(Drive("verify"), kArmDrive, 0, disabled + "\n");

@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(LibraryControlTest, EachWordHasItsSinkHelpPageAndOperationCode) {
+    traceCalls();
     struct Case {
         const char* what;
         ytest::CommandFunction command;
@@ -120,6 +121,7 @@ TEST_F(LibraryControlTest, EachWordHasItsSinkHelpPageAndOperationCode) {
 
 // The library by its exact name, first match; else a media shelf in any case.
 TEST_F(LibraryControlTest, TheLibraryIsFoundByItsExactNameOrElseAMediaShelfInAnyCase) {
+    traceCalls();
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // library id and type code; none when no request is sent
         bool shelvesListed;
@@ -163,6 +165,7 @@ TEST_F(LibraryControlTest, TheLibraryIsFoundByItsExactNameOrElseAMediaShelfInAny
 }
 
 TEST_F(LibraryControlTest, PortsAndSlotsAreSentUnchangedWithAnyWord) {
+    traceCalls();
     for (const char* word : {"fullscan", "reset", "import"}) {
         clearJournal();
         const ytest::CommandRun run =
@@ -175,6 +178,7 @@ TEST_F(LibraryControlTest, PortsAndSlotsAreSentUnchangedWithAnyWord) {
 }
 
 TEST_F(LibraryControlTest, DiscoveryNeedsAScratchPoolOfTheLibraryAndAMediaType) {
+    traceCalls();
     const std::string usage = kDiscoverUsage + ytest::kUsageHint;
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // scratch pool id and media type; none when no request is sent
@@ -218,6 +222,7 @@ TEST_F(LibraryControlTest, DiscoveryNeedsAScratchPoolOfTheLibraryAndAMediaType) 
 }
 
 TEST_F(LibraryControlTest, NamesTooLongForTheirFieldsAreRefusedBeforeTheSession) {
+    traceCalls();
     const std::string longest(1023, 'n');
     const std::string tooLong(1024, 'n');
     const std::string library = " -l \"Robot Tape\"";
@@ -249,6 +254,7 @@ TEST_F(LibraryControlTest, NamesTooLongForTheirFieldsAreRefusedBeforeTheSession)
 }
 
 TEST_F(LibraryControlTest, ScratchPoolRequestsByOperationPoolWaterMarksAndType) {
+    traceCalls();
     const std::string usage = kScratchPoolUsage + ytest::kUsageHint;
     const std::string spare = " -l \"Robot Tape\" -srp \"Spare Pool\"";
     const std::string busy = " -l \"Robot Tape\" -srp \"Busy Pool\"";
@@ -369,6 +375,7 @@ TEST_F(LibraryControlTest, ScratchPoolRequestsByOperationPoolWaterMarksAndType) 
 }
 
 TEST_F(LibraryControlTest, AScratchPoolIsCreatedUsedAndDeleted) {
+    traceCalls();
     const ytest::CommandFunction scratchPool = Library("scratchpool");
     const std::string pool = " -l \"Robot Tape\" -srp \"New Pool\"";
     ytest::CommandRun created = ytest::runCommand(scratchPool, pool + " -o 1 -dmt LTO-7 -type 1", YAPI_API);

@@ -37,6 +37,7 @@ std::string MediumProperties(const std::vector<std::string>& values) {
 }
 
 TEST_F(InfoMediaTest, ShowsTheFirstMediumOfTheBarcodeInAnyCase) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage("Displays information about a media", kUsage,
                                                         {{"b", "Barcode"}, {"desc", "Displays Description Only"}});
     ASSERT_EQ(kDescription.size(), 88u);
@@ -91,6 +92,7 @@ TEST_F(InfoMediaTest, ShowsTheFirstMediumOfTheBarcodeInAnyCase) {
 // A barcode read from a label is padded: the Hubserve matches it without the
 // blanks around it, while the command looks for the barcode as typed.
 TEST_F(InfoMediaTest, MediaAnsweredWithoutTheBarcodeTypedAreNotFound) {
+    traceCalls();
     ytest::CommandRun run = ytest::runCommandArgv(yclInfoMedia, {"yinfo", "media", "-b", "MD0001 "}, YAPI_CONSOLE);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, kNotFound);
@@ -100,6 +102,7 @@ TEST_F(InfoMediaTest, MediaAnsweredWithoutTheBarcodeTypedAreNotFound) {
 }
 
 TEST_F(InfoMediaTest, NoMediumClosesTheSession) {
+    traceCalls();
     answerNullArray("YSDKGetMedia");
     expectRun(yclInfoMedia, " -b MD0001", 2, {Text(kNotFound)});
     clearJournal();
@@ -108,6 +111,7 @@ TEST_F(InfoMediaTest, NoMediumClosesTheSession) {
 }
 
 TEST_F(InfoMediaTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclInfoMedia, "media", " -b MD0001", kCalls);
 }
 

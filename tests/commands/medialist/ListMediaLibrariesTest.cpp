@@ -24,6 +24,7 @@ const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetMediaAgents", "Y
                                       "YSDKDeInitialize"};
 
 TEST_F(ListMediaLibrariesTest, ListsTheLibrariesOfTheHubcellOrOfOneMediaAgent) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage(
         "Lists all the Media Libraries under the specified Media Agent", kUsage, {{"m", "Mediaagent name"}});
     struct Case : ytest::RunCase {
@@ -114,6 +115,7 @@ TEST_F(ListMediaLibrariesTest, NoLibraryPrintsNothing) {
 }
 
 TEST_F(ListMediaLibrariesTest, AFailingCallPrintsOnlyItsError) {
+    traceCalls();
     expectFailuresPrintNothing(yclListMediaLibraries, "library", " -m ma02", kCalls);
 }
 

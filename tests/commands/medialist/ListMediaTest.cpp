@@ -118,6 +118,7 @@ protected:
 };
 
 TEST_F(ListMediaTest, TheOptionsGivenChooseTheQuery) {
+    traceCalls();
     const Case cases[] = {
         {"a job", " -j 12", 0, {Text(JobTable({"MD0001", "MD0002", "VT0001"}))},
          {{"selector", "1"}, {"job.id", "12"}, {"storagePolicy.id", "0"}, {"copy.id", "0"}}},
@@ -195,6 +196,7 @@ TEST_F(ListMediaTest, TheOptionsGivenChooseTheQuery) {
 }
 
 TEST_F(ListMediaTest, NamesThatMatchNothingAndADisabledLibraryAreRefused) {
+    traceCalls();
     const Case cases[] = {
         // Vault Library (disabled) comes before VAULT LIBRARY (enabled).
         {"the first library of the name is disabled", " -l \"VAULT LIBRARY\"", 2,
@@ -223,6 +225,7 @@ TEST_F(ListMediaTest, NamesThatMatchNothingAndADisabledLibraryAreRefused) {
 }
 
 TEST_F(ListMediaTest, OptionsAndHelp) {
+    traceCalls();
     const std::string longest(1023, 'n');
     const Case cases[] = {
         {"help", " -H", 0, {Text(kHelpPage)}, {}},
@@ -254,6 +257,7 @@ TEST_F(ListMediaTest, OptionsAndHelp) {
 }
 
 TEST_F(ListMediaTest, AFailingCallPrintsOnlyItsErrorAndTheSessionIsClosed) {
+    traceCalls();
     struct Query {
         const char* args;
         std::vector<std::string> calls;
@@ -281,6 +285,7 @@ TEST_F(ListMediaTest, AFailingCallPrintsOnlyItsErrorAndTheSessionIsClosed) {
 
 // The media requests of a storage policy's copies: one failing ends the query before anything is printed.
 TEST_F(ListMediaTest, AFailingRequestForALaterCopyPrintsNoRowOfTheEarlierOnes) {
+    traceCalls();
     failCall("YSDKGetMedia", 0x202, 0, 2);
     expectRun(yclListMedia, " -sp SP_Media", 2, {Error("media: Error 0x202: The Hubserve cannot be reached\n")});
     clearFaults();

@@ -71,6 +71,7 @@ protected:
 };
 
 TEST_F(CreateSPTest, DataPathResolution) {
+    traceCalls();
     const std::string lib = " -m ma01 -l \"lib a\"";
     int n = 0;
     auto name = [&n] { return " -sp New" + std::to_string(++n); };
@@ -142,6 +143,7 @@ TEST_F(CreateSPTest, DataPathResolution) {
 }
 
 TEST_F(CreateSPTest, TheListingOfDrivePoolsFailingOnTheSecondMasterPool) {
+    traceCalls();
     failCall("YSDKGetDrivePools", 0x202, 1, 2);
     ytest::CommandRun run = ytest::runCommand(yclCreateSP, " -sp X -m ma01 -l \"Lib A\" -d \"DP Only Two\" -srp y");
     EXPECT_EQ(run.code, 2);
@@ -150,6 +152,7 @@ TEST_F(CreateSPTest, TheListingOfDrivePoolsFailingOnTheSecondMasterPool) {
 }
 
 TEST_F(CreateSPTest, PolicyNamesIncrementalPolicyAndStreams) {
+    traceCalls();
     const std::string path = " -m ma01 -l \"Disk B\"";
     const std::string longest(100, 'p');
     const std::string tooLong(101, 'q');

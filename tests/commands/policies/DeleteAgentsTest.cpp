@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("client_retirement.sql")).ok());
-        clearJournal();
     }
 
     std::vector<std::string> sent() {
@@ -69,6 +68,7 @@ protected:
 // The deconfigure and delete steps by the state of dept01 and of its Linux
 // file system agent, with and without -deconfigure.
 TEST_F(DeleteAgentsTest, DataAgentStepsFollowTheStatesOfClientAndAgent) {
+    traceCalls();
     struct Case {
         const char* what;
         int clientInactive;
@@ -104,6 +104,7 @@ TEST_F(DeleteAgentsTest, DataAgentStepsFollowTheStatesOfClientAndAgent) {
 }
 
 TEST_F(DeleteAgentsTest, DataAgentClientChoiceAndRefusals) {
+    traceCalls();
     const std::string usage = kAgentUsage + ytest::kUsageHint;
     const std::string helpPage = ytest::HelpPage("Deconfigures and Deletes an Datapod in a given client", kAgentUsage,
                                                  {{"hs", "Hubserver host name"},
@@ -152,6 +153,7 @@ TEST_F(DeleteAgentsTest, DataAgentClientChoiceAndRefusals) {
 }
 
 TEST_F(DeleteAgentsTest, TheQuestionComesFirstAndANoChangesNothing) {
+    traceCalls();
     struct Case {
         const char* command;
         ytest::CommandFunction function;
@@ -191,6 +193,7 @@ TEST_F(DeleteAgentsTest, TheQuestionComesFirstAndANoChangesNothing) {
 }
 
 TEST_F(DeleteAgentsTest, MediaAgentDeletionIsForcedOnlyWithTheFlag) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string args;

@@ -39,7 +39,6 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("client_retirement.sql")).ok());
-        clearJournal();
     }
 
     // Every configure step the journal holds, each as the list of its requests.
@@ -73,6 +72,7 @@ protected:
 
 // Deconfiguring only changes nothing the second time, so each case runs in both modes.
 TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsChanged) {
+    traceCalls();
     struct Case : ytest::RunCase {
         std::vector<std::vector<std::string>> steps;  // of one run
     };
@@ -153,6 +153,7 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
 
 // Each case retires other clients, so the Hubcell needs no reset between them.
 TEST_F(DeleteClientTest, DeconfiguresThenDeletesAsTheOperatorAnswers) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string args;

@@ -67,6 +67,7 @@ protected:
 // The Hubcell holds Windows (21) *.tmp, C:\pagefile.sys, *\Temp\* and Unix
 // (20) *.o, /tmp/*, /proc.
 TEST_F(ModifyGlobalFiltersTest, SendsTheCompleteListOfTheFamily) {
+    traceCalls();
     struct Case {
         const char* what;
         const char* operation;
@@ -122,6 +123,7 @@ TEST_F(ModifyGlobalFiltersTest, SendsTheCompleteListOfTheFamily) {
 }
 
 TEST_F(ModifyGlobalFiltersTest, RefusesBeforeTheSession) {
+    traceCalls();
     const std::string usage = kUsage + ytest::kUsageHint;
     const std::string file = filterFile("*.iso\n");
     const std::string tooLong = root + "/long.txt";
@@ -167,7 +169,6 @@ TEST_F(ModifyGlobalFiltersTest, RefusesBeforeTheSession) {
 // A long list keeps the first of each pattern, in order, with the stored ones
 // after the file's; each later copy is logged once.
 TEST_F(ModifyGlobalFiltersTest, ALongListKeepsTheFirstOfEachPatternInOrder) {
-    ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
     // 10,000 patterns, then the same again.
     std::string text;
     std::vector<std::string> expected;
@@ -186,6 +187,7 @@ TEST_F(ModifyGlobalFiltersTest, ALongListKeepsTheFirstOfEachPatternInOrder) {
 // A listing that answers a null array holds no stored patterns to keep: an
 // append over it fails and changes nothing, while an empty list appends.
 TEST_F(ModifyGlobalFiltersTest, AnAppendOverANullListingChangesNothing) {
+    traceCalls();
     const std::string file = filterFile("/new\n");
     answerNullArray("YSDKGetGlobalFilters");
     expectRun(yclModifyGlobalFilters, " -t unix -o append -ff " + file, 2,
@@ -200,6 +202,7 @@ TEST_F(ModifyGlobalFiltersTest, AnAppendOverANullListingChangesNothing) {
 }
 
 TEST_F(ModifyGlobalFiltersTest, HubserveFailuresChangeNothing) {
+    traceCalls();
     const std::string file = filterFile("/new\n");
     for (const char* call : {"YSDKGetGlobalFilters", "YSDKSetGlobalFilters"}) {
         failCall(call, 0x202);

@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         changeHubcell(ytest::readFile(ytest::fixturePath("clientadmin.sql")));
+        traceCalls();
     }
     // The names of the policies `ylist schedulepolicy <args>` lists.
     std::set<std::string> listed(const std::string& args) {

@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("client_retirement.sql")).ok());
-        clearJournal();
     }
     // Every Oracle instance back on the client the Hubcell gives it.
     void putInstancesBack() {
@@ -36,6 +35,7 @@ protected:
 };
 
 TEST_F(MoveEntityTest, TheInstanceMovesFromTheOneSourceThatHoldsIt) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string args;
@@ -108,6 +108,7 @@ TEST_F(MoveEntityTest, TheInstanceMovesFromTheOneSourceThatHoldsIt) {
 }
 
 TEST_F(MoveEntityTest, OptionsAreCheckedBeforeTheSession) {
+    traceCalls();
     const std::string usage = kUsage + ytest::kUsageHint;
     const std::string helpPage = ytest::HelpPage(
         "Moves an entity from one client to another (currently moving of only oracle instance is supported)", kUsage,
@@ -157,6 +158,7 @@ TEST_F(MoveEntityTest, OptionsAreCheckedBeforeTheSession) {
 }
 
 TEST_F(MoveEntityTest, TheArgumentFileAloneDoesTheMove) {
+    traceCalls();
     const std::string file = root + "/move.args";
     ytest::writeFile(file, std::string("[server]\n") + kHost +
                                "\n[sourceclient]\nmixed13\nlinux01\n[dataagent]\nY_ORACLE\n[instance]\norcltest\n"

@@ -18,7 +18,7 @@ protected:
         CommandTest::SetUp();
         const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, fixturePath("policycopies.sql"));
         ASSERT_TRUE(loaded.ok()) << loaded.message;
-        clearJournal();
+        traceCalls();
     }
 
     // Runs a case once in console mode (a second run would meet the copy the

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, fixturePath("policydeletes.sql")).ok());
-        clearJournal();
+        traceCalls();
     }
 
     // The names a bare name listing printed, in its order.

@@ -35,6 +35,7 @@ protected:
 };
 
 TEST_F(AuxCopyTest, HelpAndRefusalsBeforeTheSession) {
+    traceCalls();
     const std::string helpPage = ytest::HelpPage(
         "Performs an immediate auxiliary copy operation on the selected storage policy", kUsage,
         {{"hs", "Hubserver host name"}, {"sp", "Storage policy name"}, {"spc", "Secondary copy name"},
@@ -62,6 +63,7 @@ TEST_F(AuxCopyTest, HelpAndRefusalsBeforeTheSession) {
 }
 
 TEST_F(AuxCopyTest, TheArgumentFileChecksComeBeforeTheSession) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string file;
@@ -87,6 +89,7 @@ TEST_F(AuxCopyTest, TheArgumentFileChecksComeBeforeTheSession) {
 }
 
 TEST_F(AuxCopyTest, WhatTheRequestCarries) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string before;
@@ -131,6 +134,7 @@ TEST_F(AuxCopyTest, WhatTheRequestCarries) {
 }
 
 TEST_F(AuxCopyTest, LookupsAreMadeOnlyForWhatIsNamed) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string file;
@@ -156,6 +160,7 @@ TEST_F(AuxCopyTest, LookupsAreMadeOnlyForWhatIsNamed) {
 }
 
 TEST_F(AuxCopyTest, NamesNotFound) {
+    traceCalls();
     struct Case {
         std::string options;
         std::string file;

@@ -30,6 +30,7 @@ const std::string kCreated = "Created repset successfully.\n";
 const std::string kPairCreated = "Created  Replication Pair Successfully.\n";
 
 TEST_F(CreateReplicationTest, ThePolicyRoad) {
+    traceCalls();
     ytest::CommandRun run =
         ytest::runCommand(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -n Projects -rp rp_FILES -arp n");
     EXPECT_EQ(run.code, 0) << run.err;
@@ -41,6 +42,7 @@ TEST_F(CreateReplicationTest, ThePolicyRoad) {
 }
 
 TEST_F(CreateReplicationTest, TheDestinationRoadWithFilterPathsAcrossTheArgumentFile) {
+    traceCalls();
     const std::string file = root + "/repset.args";
     ytest::writeFile(file, "[filterpaths]\nb\nc\n[description]\nnightly copy\n[repsetname]\nFromFile\n");
     // REPHOST matches RepHost and rephost: the last one; DEST01 matches dest01
@@ -68,6 +70,7 @@ TEST_F(CreateReplicationTest, TheDestinationRoadWithFilterPathsAcrossTheArgument
 }
 
 TEST_F(CreateReplicationTest, SetNamesOfThirtyTwoAndThirtyThreeCharacters) {
+    traceCalls();
     const std::string name32(32, 'n');
     ytest::CommandRun run =
         ytest::runCommand(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -dh dest01 -n " + name32);
@@ -80,6 +83,7 @@ TEST_F(CreateReplicationTest, SetNamesOfThirtyTwoAndThirtyThreeCharacters) {
 }
 
 TEST_F(CreateReplicationTest, TheDuplicateTestHasRegardToCase) {
+    traceCalls();
     expectRun(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -dh dest01 -n Mail", 2,
               {Error("repset: Error 0x303: Duplicate Repset name [Mail].\n")});
     EXPECT_TRUE(journal("YSDKCreateRepSetNew").empty());
@@ -89,6 +93,7 @@ TEST_F(CreateReplicationTest, TheDuplicateTestHasRegardToCase) {
 }
 
 TEST_F(CreateReplicationTest, AnyInstalledAgentTypePassesTheCommandsChecks) {
+    traceCalls();
     ytest::CommandRun run = ytest::runCommand(yclCreateRepSet, " -c norep -a Y_WINDOWS_FS -dh dest01 -n FsSet");
     EXPECT_EQ(run.code, 0) << run.err;
     expectSent("YSDKCreateRepSetNew", {"client.id", "appType.id", "appType.name"}, {"26", "33", "Y_WINDOWS_FS"},
@@ -96,6 +101,7 @@ TEST_F(CreateReplicationTest, AnyInstalledAgentTypePassesTheCommandsChecks) {
 }
 
 TEST_F(CreateReplicationTest, AFailingCloseComesAfterTheSuccessLine) {
+    traceCalls();
     failCall("YSDKDeInitialize", 0x202);
     ytest::CommandRun set = ytest::runCommand(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -dh dest01 -n S1");
     EXPECT_EQ(set.code, 2);
@@ -123,6 +129,7 @@ TEST_F(CreateReplicationTest, AFailingCreationCallIsReported) {
 }
 
 TEST_F(CreateReplicationTest, SetCreationRefusals) {
+    traceCalls();
     const std::string usageText = kSetUsage + ytest::kUsageHint;
     const std::string agent = " -a Y_FILE_REPLICATION";
     ytest::RunCase cases[] = {
@@ -190,6 +197,7 @@ TEST_F(CreateReplicationTest, SetCreationRefusals) {
 }
 
 TEST_F(CreateReplicationTest, PairDestinations) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string args;
@@ -225,6 +233,7 @@ TEST_F(CreateReplicationTest, PairDestinations) {
 }
 
 TEST_F(CreateReplicationTest, PairCreationRefusals) {
+    traceCalls();
     const std::string usageText = kPairUsage + ytest::kUsageHint;
     const std::string base = " -c winrep -a Y_FILE_REPLICATION";
     ytest::RunCase cases[] = {

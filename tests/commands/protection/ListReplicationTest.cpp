@@ -23,6 +23,7 @@ const std::vector<std::string> kPairCalls{"YSDKInitialize", "YSDKGetClients", "Y
                                           "YSDKGetReplicationSets", "YSDKGetReplicationPairs", "YSDKDeInitialize"};
 
 TEST_F(ListReplicationTest, SetsOfTheFirstClientAndFirstReplicationAgent) {
+    traceCalls();
     const std::string help = ytest::SessionHelpPage(
         "Lists down all replication sets configured on the given client computer", kSetsUsage,
         {{"c", "Client computer name"}});
@@ -61,6 +62,7 @@ TEST_F(ListReplicationTest, SetsOfTheFirstClientAndFirstReplicationAgent) {
 }
 
 TEST_F(ListReplicationTest, PairsOfTheLastClientAgentAndSet) {
+    traceCalls();
     const std::string help = ytest::SessionHelpPage(
         "Lists down all replication pairs under a given replication set", kPairsUsage,
         {{"c", "Client computer name"}, {"rsn", "Replication set name"}});
@@ -129,6 +131,7 @@ TEST_F(ListReplicationTest, EveryStateHasItsName) {
 }
 
 TEST_F(ListReplicationTest, AFailingCallListsNothing) {
+    traceCalls();
     expectFailuresPrintNothing(yclListReplicationSets, "replicationset", " -c winrep", kSetCalls);
     expectFailuresPrintNothing(yclListReplicationPairs, "replicationpair", " -c winrep -rsn Docs", kPairCalls);
 }

@@ -15,7 +15,6 @@ protected:
         CommandTest::SetUp();
         const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, fixturePath("replication.sql"));
         ASSERT_TRUE(loaded.ok());
-        clearJournal();
     }
 };
 

@@ -43,6 +43,7 @@ const std::string kUsage =
 const std::string kDone = "Replication operation successful";
 
 TEST_F(ReplicationOperationTest, RequestsByOperationPairAndPlatform) {
+    traceCalls();
     const std::string help = ytest::SessionHelpPage(
         "Performs replication operations on a replication pair", kUsage,
         {{"c", "Client computer name"},
@@ -138,6 +139,7 @@ TEST_F(ReplicationOperationTest, EachOperationMovesThePairItsWay) {
 }
 
 TEST_F(ReplicationOperationTest, AFailingPairsFetchSendsNothing) {
+    traceCalls();
     failCall("YSDKGetReplicationPairs", 0x202);
     // Code 1 with the SDK's text for it.
     expectRun(yclReplication, " -c winrep -rsn Docs -o suspend", 2,
@@ -146,6 +148,7 @@ TEST_F(ReplicationOperationTest, AFailingPairsFetchSendsNothing) {
 }
 
 TEST_F(ReplicationOperationTest, TheThirdOfFourRequestsFails) {
+    traceCalls();
     // Two more sets of group 7 with a pair that suspends.
     changeHubcell("INSERT INTO replication_sets(id, client_id, app_type, name, group_number) VALUES "
                   "(40, 30, 84, 'More', 7), (41, 30, 84, 'Most', 7);"

@@ -41,6 +41,7 @@ protected:
 };
 
 TEST_F(SnapTest, HelpAndWordsMatchedWithCase) {
+    traceCalls();
     const std::string helpPage = ytest::HelpPage(
         "Mount/Unmount Snapshots.", kUsage,
         {{"hs", "Hubserver host name"},
@@ -66,6 +67,7 @@ TEST_F(SnapTest, HelpAndWordsMatchedWithCase) {
 }
 
 TEST_F(SnapTest, ChecksBeforeTheSessionInTheirOrder) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string args;
@@ -109,6 +111,7 @@ TEST_F(SnapTest, ChecksBeforeTheSessionInTheirOrder) {
 }
 
 TEST_F(SnapTest, ChecksInTheSession) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string args;
@@ -146,6 +149,7 @@ TEST_F(SnapTest, ChecksInTheSession) {
 }
 
 TEST_F(SnapTest, MountAndUnmountChangeTheMountState) {
+    traceCalls();
     EXPECT_EQ(mountOf(501), "unmounted");
     ytest::CommandRun mounted = ytest::runCommand(yclSnap, " -o MOUNT -v 501 -dc linux02 -dpath /mnt/s501");
     EXPECT_EQ(mounted.code, 0) << mounted.err;
@@ -185,6 +189,7 @@ TEST_F(SnapTest, MountAndUnmountChangeTheMountState) {
 }
 
 TEST_F(SnapTest, TheFileAndTheOptionsAddUpInCommandLineOrder) {
+    traceCalls();
     const std::string file =
         argsFile("[volumeid]\n501\n[destinationmountpath]\n/mnt/f501\n[HubcellId]\n2\n[destinationclient]\nlinux09\n"
                  "[server]\n" + std::string(kHost) + "\n");
@@ -210,6 +215,7 @@ TEST_F(SnapTest, SdkFailuresLeaveNoSuccessText) {
 }
 
 TEST_F(SnapTest, ThePseudoMountRefusesEveryCall) {
+    traceCalls();
     for (const char* args : {"", " -h", " -o mount -v 1"}) {
         ytest::CommandRun run = ytest::runCommand(yclPseudoMount, args, YAPI_API);
         EXPECT_EQ(run.code, 0x301) << args;

@@ -50,7 +50,7 @@ protected:
             ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, ytest::fixturePath(fixture));
             ASSERT_TRUE(status.ok()) << status.message;
         }
-        clearJournal();
+        traceCalls();
     }
 
     // Writes a file below the installation root; answers its path.

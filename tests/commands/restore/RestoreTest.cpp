@@ -67,7 +67,6 @@ protected:
         hadZone_ = zone != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        clearJournal();
     }
     void TearDown() override {
         if (hadZone_)
@@ -124,6 +123,7 @@ private:
 };
 
 TEST_F(RestoreTest, HelpPages) {
+    traceCalls();
     const std::string restoreHelp = ytest::HelpPage(
         "Does a subclient level or file level restoration within or across client computers", kRestoreUsage,
         {{"hs", "Hubserver host name"},
@@ -157,6 +157,7 @@ TEST_F(RestoreTest, HelpPages) {
 }
 
 TEST_F(RestoreTest, ARestoreOfBackedUpPathsStartsARestoreJob) {
+    traceCalls();
     const ysdk::jobs::JobRecord job = startedJob(kLinux + " -spath /home/alice");
     EXPECT_EQ(job.category, ysdk::jobs::kRestoreJobs);
     EXPECT_EQ(job.operation, "Restore");
@@ -169,6 +170,7 @@ TEST_F(RestoreTest, ARestoreOfBackedUpPathsStartsARestoreJob) {
 }
 
 TEST_F(RestoreTest, TheRequestCarriesEveryValueInItsField) {
+    traceCalls();
     const std::string args =
         af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n"
            "[destinationclient]\nOLDHOST\n[destinationpath]\n/restore/here\n[sourcepaths]\n/home/alice\n/etc\n"
@@ -244,6 +246,7 @@ TEST_F(RestoreTest, TheRequestCarriesEveryValueInItsField) {
 }
 
 TEST_F(RestoreTest, DefaultsReachTheRequest) {
+    traceCalls();
     startedJob(kLinux + " -spath /etc");
     for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
              {"priority", "66"}, {"streams", "1"}, {"retryHours", "-1"}, {"retryCount", "-1"},
@@ -253,6 +256,7 @@ TEST_F(RestoreTest, DefaultsReachTheRequest) {
 }
 
 TEST_F(RestoreTest, PasswordsFromTheArgumentFileAreSentButNeverShown) {
+    traceCalls();
     const std::string args = af("[ntuser]\nrunner\n[ntpassword]\n" + ytest::scramblePassword("nt-Secret") +
                                 "\n[prepostpassword]\n" + ytest::scramblePassword("pp-Secret") + "\n");
     setSetting("Log", "level", "10");
@@ -274,6 +278,7 @@ TEST_F(RestoreTest, PasswordsFromTheArgumentFileAreSentButNeverShown) {
 // A password of the argument file that the reader cannot take stops the
 // command before the session: the restore never starts without it.
 TEST_F(RestoreTest, APasswordTheReaderCannotTakeStopsTheRestore) {
+    traceCalls();
     const std::string tooLong(128, 'a');
     const ytest::RunCase cases[] = {
         {"an NT password too long", kLinux + " -spath /etc" + af("[ntpassword]\n" + tooLong + "\n", "nt.txt"), 1,
@@ -295,6 +300,7 @@ TEST_F(RestoreTest, APasswordTheReaderCannotTakeStopsTheRestore) {
 }
 
 TEST_F(RestoreTest, ChecksInTheirOrder) {
+    traceCalls();
     const std::string tooLong(1024, 'x');
     struct Case : ytest::RunCase {
         bool sessionOpened;
@@ -387,6 +393,7 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
 }
 
 TEST_F(RestoreTest, SdkFailuresAreReportedWithTheirCodeAndText) {
+    traceCalls();
     const std::string error = "restore: Error 0x202: The Hubserve cannot be reached\n";
     for (const std::string& call : kRestoreRoad) {
         clearFaults();
@@ -416,6 +423,7 @@ TEST_F(RestoreTest, AJobIdOfMinusOneIsAFailure) {
 }
 
 TEST_F(RestoreTest, AJobRestoresThroughTheIndexFreeOption) {
+    traceCalls();
     startedJob(kLinux + " -j 9001");
     EXPECT_EQ(sent("YSDKRestore", "sourcePaths"), "2:9001");
     EXPECT_EQ(sent("YSDKRestore", "restoreMask"), "0x2000000000");
@@ -424,6 +432,7 @@ TEST_F(RestoreTest, AJobRestoresThroughTheIndexFreeOption) {
 }
 
 TEST_F(RestoreTest, OneTouchAndFullRestoreMasks) {
+    traceCalls();
     const std::string options = "[options]\nYR_UNCONDITIONAL\nYR_DISMOUNT_STORE\n";
     startedJob(kLinux + af(options + "[onetouch]\n1\n"));
     EXPECT_EQ(sent("YSDKRestore", "restoreMask"), "0x4000000000200000");
@@ -443,6 +452,7 @@ TEST_F(RestoreTest, OneTouchAndFullRestoreMasks) {
 }
 
 TEST_F(RestoreTest, MatchRules) {
+    traceCalls();
     changeHubcell("INSERT INTO subclient_content(subclient_id, position, path) VALUES "
                   "(103, 0, '/var/log/a'), (107, 0, '/var/log/B'), (107, 1, '/var/log/C');");
     struct Case {
@@ -498,6 +508,7 @@ TEST_F(RestoreTest, MatchRules) {
 }
 
 TEST_F(RestoreTest, LocalAdministratorSessionsRestoreOnlyAsRoot) {
+    traceCalls();
     struct Case {
         const char* user;
         const char* uid;
@@ -527,6 +538,7 @@ TEST_F(RestoreTest, LocalAdministratorSessionsRestoreOnlyAsRoot) {
 }
 
 TEST_F(RestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
+    traceCalls();
     const std::string keys = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[sourcepaths]\n/nothere\n";
     EXPECT_EQ(succeeds(restore, af(keys) + " -inic"), "0    \n");
     const std::string requestFile = root + "/args.txtxml";
@@ -568,6 +580,7 @@ TEST_F(RestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
 }
 
 TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
+    traceCalls();
     const std::string linux = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n";
     struct Case {
         const char* what;
@@ -595,6 +608,7 @@ TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
 }
 
 TEST_F(RestoreTest, SearchOutputRules) {
+    traceCalls();
     const std::string keys = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n"
                              "[sourcepaths]\n/etc\n";
     expectRun(find, af(keys), 0, {}, "a search without a result file prints nothing");
@@ -637,7 +651,7 @@ TEST_F(RestoreTest, SearchOutputRules) {
         EXPECT_EQ(run.output, "find: Error 0x70c: Failed to write result file '" + results + "': " +
                                   std::strerror(EFBIG) + "\n");
     }
-    ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+    traceCalls();
 
     EXPECT_EQ(succeeds(restore, kLinux + " -spath /etc" + af("[options]\nYR_BROWSE\n", "b.txt") + " -rf " + results),
               "Results will be saved to the file '" + results + "'.\n")
@@ -657,6 +671,7 @@ TEST_F(RestoreTest, SearchOutputRules) {
 }
 
 TEST_F(RestoreTest, CompletedBackupsAddVersionsOfTheirContentToTheIndex) {
+    traceCalls();
     ysdk::jobs::NewJob backup;
     backup.target.clientId = 1;
     backup.target.clientName = "linux01";

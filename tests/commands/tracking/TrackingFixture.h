@@ -20,8 +20,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, fixturePath("tracking.sql")).ok());
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
-        clearJournal();
+        traceCalls();
     }
 
     // Runs a case once in console mode (a change made twice would meet what

@@ -57,6 +57,12 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     ysdk::UserRecord user;
     EXPECT_EQ(ysdk::checkPassword(*store, "ops", "s3cret pass", &user), 0);
     EXPECT_TRUE(user.admin);
+    {
+        // A store made by the tools hashes passwords at the full cost (64 MiB, two passes).
+        ysdk::Statement stored(store->handle(), "SELECT password_hash FROM users WHERE name = 'ops'");
+        ASSERT_EQ(stored.step(), ysdk::Statement::Step::Row);
+        EXPECT_EQ(stored.text(0).rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << stored.text(0);
+    }
     store.reset();
 
     // The session the tool wrote is the instance's default token; the fault answers once.

@@ -229,6 +229,7 @@ TEST_F(ClientServicesCallsTest, LogsAreWrittenIntoAFolderGivenInFull) {
 }
 
 TEST_F(ClientServicesCallsTest, TheRequestorIsAUserOfTheConfiguredHubserve) {
+    traceCalls();
     addUser("operator", "op-secret");
     struct Case {
         const char* what;

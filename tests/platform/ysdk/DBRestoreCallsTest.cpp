@@ -70,6 +70,7 @@ TEST_F(DBRestoreCallsTest, ARestoreOfAnInstalledAgentStartsAJob) {
 }
 
 TEST_F(DBRestoreCallsTest, TheXmlFlagHandsTheRequestBackAndStartsNothing) {
+    traceCalls();
     _YDBRestoreParameters request;
     name(request, 1, "linux01", 22);
     request.inic = 1;

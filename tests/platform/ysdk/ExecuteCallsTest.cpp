@@ -31,7 +31,6 @@ class ExecuteCallsTest : public ytest::HubserveTest {
 protected:
     void SetUp() override {
         HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::setTracing(kHost, false).ok());
         _YInitializeParameters request;
         ASSERT_EQ(YSDKInitialize(&request), 0);
     }
@@ -205,7 +204,7 @@ TEST_F(ExecuteCallsTest, ABrowseRequestListsIntoTheOutputFileWithAValidToken) {
         return response.getint64(xmlmsg::browse::kResponseResult.field, xmlmsg::browse::kResponseClass,
                                  xmlmsg::browse::kResponseResult.id);
     };
-    ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+    traceCalls();
     ASSERT_EQ(send(request(defaultToken())), 0);
     EXPECT_EQ(info.exitValue, 0);
     EXPECT_EQ(info.response, "") << "the results are in the file";
@@ -328,7 +327,7 @@ TEST_F(ExecuteCallsTest, BinaryRequestsAndResponsesAreFiles) {
 }
 
 TEST_F(ExecuteCallsTest, TheJournalShowsNoSecret) {
-    ASSERT_TRUE(ysdk::admin::setTracing(kHost, true).ok());
+    traceCalls();
     _YExecuteParams request = Text(
         "<App_CreateUserRequest userPassword=\"p1\"><tokenText>t1</tokenText><name>ann</name></App_CreateUserRequest>",
         {{"Password", "p2"}, {"sessionToken", "t2"}, {"name", "bob"}});

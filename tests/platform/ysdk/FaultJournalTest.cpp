@@ -109,6 +109,7 @@ TEST_F(FaultJournalTest, AFaultSetInAnotherProcessIsAnsweredHere) {
 }
 
 TEST_F(FaultJournalTest, TheJournalRecordsWhatWasSentButNeverTheToken) {
+    traceCalls();
     std::string token = defaultToken();
     clearJournal();
     _YInitializeParameters request;
@@ -155,6 +156,7 @@ TEST_F(FaultJournalTest, TheJournalRecordsWhatWasSentButNeverTheToken) {
 }
 
 TEST_F(FaultJournalTest, ARefusedCallIsJournalledWithItsAnswer) {
+    traceCalls();
     ASSERT_EQ(openSession(), 0);
     clearJournal();
     failCall("YSDKGetMediaAgents", 0x303, 1);

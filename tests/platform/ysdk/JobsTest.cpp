@@ -364,6 +364,7 @@ TEST_F(JobsTest, TheListingSelectsActiveJobsByFilterAndAnyJobById) {
 }
 
 TEST_F(JobsTest, TheListingFillsTheJobRecordsAndJournalsTheRequest) {
+    traceCalls();
     NewJob job = jobOf("linux01", "Running");
     job.operation = "Backup";
     job.phase = "Backup";
@@ -440,6 +441,7 @@ TEST_F(JobsTest, AnEmptyXmlReplyIsLeftEmpty) {
 }
 
 TEST_F(JobsTest, TheWaitEndsWhenTheJobFinishesOrWithAWaitCode) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string finalState;  // empty: nobody moves the job on
@@ -484,6 +486,7 @@ TEST_F(JobsTest, TheWaitEndsWhenTheJobFinishesOrWithAWaitCode) {
 }
 
 TEST_F(JobsTest, TheWaitEndsWithTheSession) {
+    traceCalls();
     const int64_t id = startJob(jobOf("linux01", "Running"));
     clearJournal();
     std::thread revoker([&] {

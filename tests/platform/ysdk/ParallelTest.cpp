@@ -13,7 +13,13 @@
 
 namespace {
 
-class ParallelTest : public ytest::HubserveTest {};
+class ParallelTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        ytest::HubserveTest::SetUp();
+        traceCalls();
+    }
+};
 
 constexpr int kProcesses = 8;
 constexpr int kCallsEach = 25;

@@ -139,7 +139,8 @@ TEST_F(SessionTest, PasswordsAreCheckedAgainstTheirHash) {
     stored.bind(1, std::string(kUser));
     ASSERT_EQ(stored.step(), ysdk::Statement::Step::Row);
     EXPECT_EQ(stored.text(0).find(password), std::string::npos);
-    EXPECT_EQ(stored.text(0).rfind("$argon2id$", 0), 0u);
+    // The test fixture's store asks for the least cost (8 KiB, one pass).
+    EXPECT_EQ(stored.text(0).rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << stored.text(0);
 }
 
 TEST_F(SessionTest, TheStoreKeepsOnlyAHashOfTheToken) {
@@ -153,6 +154,7 @@ TEST_F(SessionTest, TheStoreKeepsOnlyAHashOfTheToken) {
 }
 
 TEST_F(SessionTest, SessionsWorkWithConnectionPools) {
+    traceCalls();
     ASSERT_EQ(YSDKInitializeConnectionPools(), 0);
     for (int round = 0; round < 2; ++round) {
         _YInitializeParameters request;

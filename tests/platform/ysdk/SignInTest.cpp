@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(SignInTest, EachKindOfSignInIsAcceptedOnlyWhenTheStandInCanCheckIt) {
+    traceCalls();
     addUser("CORP\\alice", "alice-pw");
     addUser("root", "root-pw");
     ASSERT_EQ(ysdk::setSingleSignOn(*store(), "root", true), 0);
@@ -152,6 +153,7 @@ TEST_F(SignInTest, TheEnvironmentNeverStandsInForTheRealUserId) {
 }
 
 TEST_F(SignInTest, SamlTokensAreIssuedForASignInAndAcceptedOnlyAsSamlTokens) {
+    traceCalls();
     _YLoginParameters request = passwordRequest(kUser, password);
     request.getSamlToken = true;
     _YLoginResp issued;
@@ -254,6 +256,7 @@ TEST_F(SignInTest, TheTokenIsHandedBackWrittenToTheNamedFileOrToTheDefaultFile) 
 }
 
 TEST_F(SignInTest, SignOutEndsTheOpenSessionOrEverySessionOfItsUser) {
+    traceCalls();
     addUser("other", "other-pw");
     std::string first, second, others;
     ASSERT_TRUE(ysdk::admin::openSession(kHost, kUser, 600, &first).ok());

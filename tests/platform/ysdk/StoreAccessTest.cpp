@@ -19,16 +19,6 @@ namespace {
 class StoreAccessTest : public ytest::HubserveTest {
 protected:
     std::string storeFile() { return root + "/hubserve/" + kHost + ".db"; }
-
-    int64_t countOf(const std::string& sql) {
-        std::unique_ptr<ysdk::Store> store;
-        EXPECT_EQ(ysdk::Store::open(kHost, &store), 0);
-        if (!store) return -1;
-        ysdk::Statement query(store->handle(), sql.c_str());
-        return query.step() == ysdk::Statement::Step::Row ? query.integer(0) : -1;
-    }
-
-    void setTracing(bool on) { ASSERT_TRUE(ysdk::admin::setTracing(kHost, on).ok()); }
 };
 
 // The state of a file that a write would change: whether it exists, its size
@@ -66,8 +56,7 @@ YSDKResult listSomething(int32_t* clients) {
 }
 
 TEST_F(StoreAccessTest, CallsWithTracingOffAndNoFaultWriteNothing) {
-    setTracing(false);
-    clearJournal();
+    // The store as users have it: tracing off.
     const FileState database = stateOf(storeFile());
     const FileState wal = stateOf(storeFile() + "-wal");
     ASSERT_TRUE(database.exists);
@@ -83,11 +72,11 @@ TEST_F(StoreAccessTest, CallsWithTracingOffAndNoFaultWriteNothing) {
         EXPECT_TRUE(walAfter == wal) << "the WAL was written";
     else
         EXPECT_EQ(walAfter.size, 0) << "the WAL was written";
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM journal"), 0);
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM call_counts"), 0);
+    EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM call_counts"), 0);
 
     // Tracing on: the same calls are journalled, in order.
-    setTracing(true);
+    traceCalls();
     ASSERT_EQ(listSomething(&clients), 0);
     std::vector<std::string> calls;
     for (const auto& entry : journal()) calls.push_back(entry.call);
@@ -95,7 +84,6 @@ TEST_F(StoreAccessTest, CallsWithTracingOffAndNoFaultWriteNothing) {
 }
 
 TEST_F(StoreAccessTest, AFaultCountsTheCallsOfItsNameFromWhenItIsSet) {
-    setTracing(false);
     _YInitializeParameters request;
     ASSERT_EQ(YSDKInitialize(&request), 0);
     auto listPolicies = [] {
@@ -106,15 +94,15 @@ TEST_F(StoreAccessTest, AFaultCountsTheCallsOfItsNameFromWhenItIsSet) {
         return code;
     };
     for (int i = 0; i < 3; ++i) ASSERT_EQ(listPolicies(), 0);
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM call_counts"), 0) << "no fault, no count";
+    EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM call_counts"), 0) << "no fault, no count";
 
     // From the second call after it is set, once; calls of other names are not counted.
     failCall("YSDKGetStoragePolicies", 0x777, 1, 2);
     EXPECT_EQ(listPolicies(), 0);
     EXPECT_EQ(listPolicies(), 0x777);
     EXPECT_EQ(listPolicies(), 0);
-    EXPECT_EQ(countOf("SELECT count FROM call_counts WHERE call = 'YSDKGetStoragePolicies'"), 3);
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM call_counts WHERE call <> 'YSDKGetStoragePolicies'"), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count FROM call_counts WHERE call = 'YSDKGetStoragePolicies'"), 3);
+    EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM call_counts WHERE call <> 'YSDKGetStoragePolicies'"), 0);
     EXPECT_EQ(YSDKDeInitialize(), 0);
 }
 
@@ -153,9 +141,8 @@ int workOnReadOnlyStore(const std::string& home, int32_t expectedClients) {
 }
 
 TEST_F(StoreAccessTest, AListingWorksOnAStoreItMayNotChange) {
-    setTracing(false);
-    const int64_t clients = countOf("SELECT COUNT(*) FROM clients");
-    const int64_t jobs = countOf("SELECT COUNT(*) FROM jobs");
+    const int64_t clients = hubcellNumber("SELECT COUNT(*) FROM clients");
+    const int64_t jobs = hubcellNumber("SELECT COUNT(*) FROM jobs");
     ASSERT_GT(clients, 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -166,7 +153,7 @@ TEST_F(StoreAccessTest, AListingWorksOnAStoreItMayNotChange) {
     chmod((root + "/hubserve").c_str(), 0700);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kListed);
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM jobs"), jobs);
+    EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM jobs"), jobs);
 }
 
 TEST_F(StoreAccessTest, NameLookupsUseAnIndex) {
