@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kslib/Files.h"
+#include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
@@ -203,17 +204,12 @@ Status setJobState(const std::string& host, int64_t jobId, const std::string& st
 }
 
 Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits) {
-    if (kind != "sp" && kind != "spcopy" && kind != "backupset" && kind != "client")
-        return failed(kCode<"BadRequest">, "(kind " + kind + ")");
+    if (!archived::isKind(kind)) return failed(kCode<"BadRequest">, "(kind " + kind + ")");
     if (bits < 0 || bits > 3) return failed(kCode<"BadRequest">, "(bits " + std::to_string(bits) + ")");
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
-    WriteTransaction transaction(*store);
-    Statement remove(store->handle(), "DELETE FROM archived_data WHERE kind = ?1 AND entity_id = ?2", {kind, id});
-    Statement insert(store->handle(), "INSERT INTO archived_data(kind, entity_id, bits) VALUES (?1, ?2, ?3)",
-                     {kind, id, bits});
-    const bool done = transaction.begun() && remove.run() && (bits == 0 || insert.run()) && transaction.commit();
-    return done ? Status{} : failed(kCode<"StoreFailure">);
+    const YSDKResult code = archived::mark(*store, kind, id, bits);
+    return code == 0 ? Status{} : failed(code, "(" + kind + " " + std::to_string(id) + ")");
 }
 
 Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies) {

@@ -10,6 +10,7 @@
 #include "sdk/YSDK.h"
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
+#include "ysdk/ArchivedData.h"
 #include "ysdk/Refusals.h"
 
 using namespace ysdk;
@@ -24,7 +25,7 @@ constexpr const char* kDefaultInstance = "DefaultInstanceName";
 // The entity types of an entity message and the kind of archived-data mark of each.
 struct EntityKind {
     int64_t type;
-    const char* kind;  // the kind of the archived_data table
+    const char* kind;  // the kind of archived data (ysdk/ArchivedData.h)
     int idField;       // the field number of the entity's id
     uint32_t idFieldId;
 };
@@ -359,16 +360,9 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (YSDKResult failed = findBackupSet(store, clientId, request->backupSetId, &instanceId, &isDefault))
         return failed;
     if (isDefault) return kSdkDefaultBackupSet;
-    const char* const removals[] = {
-        "DELETE FROM subclient_content WHERE subclient_id IN (SELECT id FROM subclients WHERE backup_set_id = ?1)",
-        "DELETE FROM subclients WHERE backup_set_id = ?1",
-        "DELETE FROM archived_data WHERE kind = 'backupset' AND entity_id = ?1",
-        "DELETE FROM backup_sets WHERE id = ?1",
-    };
-    for (const char* sql : removals) {
-        Statement remove(store.handle(), sql, {request->backupSetId});
-        if (!remove.run()) return kCode<"StoreFailure">;
-    }
+    // Its subclients, jobs, protected files and archived-data mark go with it (the schema's cascades).
+    Statement remove(store.handle(), "DELETE FROM backup_sets WHERE id = ?1", {request->backupSetId});
+    if (!remove.run()) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -390,11 +384,9 @@ YSDKResult YSDKArchiveDataExistanceCheck(std::vector<KsEntities::GenericEntity> 
             if (known.type == type) kind = &known;
         if (!kind) return kCode<"BadRequest">;
         const int64_t id = entity.getint64(kind->idField, KsEntities::kGenericEntityClass, kind->idFieldId);
-        Statement query(call.store().handle(), "SELECT bits FROM archived_data WHERE kind = ?1 AND entity_id = ?2",
-                        {std::string(kind->kind), id});
-        const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
-        if (found == kCode<"StoreFailure">) return found;
-        if (found == 0) bits |= static_cast<uint32_t>(query.integer(0));
+        uint32_t held = 0;
+        if (YSDKResult failed = archived::bitsOf(call.store(), kind->kind, id, &held)) return failed;
+        bits |= held;
     }
     *result = bits;
     return 0;

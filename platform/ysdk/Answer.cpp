@@ -83,6 +83,14 @@ Fields pairFields(std::initializer_list<Pair> pairs) {
     return fields;
 }
 
+std::string policyNamed(const std::string& nameExpression) {
+    // Two lookups rather than one ordered by exactness: a subquery's ORDER BY
+    // cannot name a column of the query around it.
+    return "COALESCE((SELECT min(named_policy.id) FROM storage_policies named_policy WHERE named_policy.name = " +
+           nameExpression + "), (SELECT min(named_policy.id) FROM storage_policies named_policy WHERE "
+           "named_policy.name = " + nameExpression + " COLLATE NOCASE))";
+}
+
 std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair) {
     std::string id = "?", name = "?";
     id += std::to_string(first);

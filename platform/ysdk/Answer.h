@@ -103,6 +103,12 @@ Fields pairFields(std::initializer_list<Pair> pairs);
 // selects, so that the column's index serves the lookup.
 std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair);
 
+// The id of the storage policy that a policy name (an SQL expression: a
+// column, a parameter) stands for: the policy of exactly that name, else the
+// first of that name in any case. Subclients, backup sets, instances and jobs
+// name their policy this way.
+std::string policyNamed(const std::string& nameExpression);
+
 // Answers the rows of a query as an array of Element, each filled by
 // fill(row, element), or by fill(row, element, store) where an element needs
 // further queries; fill answers false on a store failure.

@@ -12,7 +12,8 @@
 // request's list, in its order; an empty list removes them all. A pattern too
 // long for the listing's field is refused, so that what is stored is what a
 // listing shows. The client group call takes the group's complete member
-// list: a member id without a client record is kept as given.
+// list: a client listed twice is a member once, and a member id without a
+// client record (a client deleted since the caller read the group) is left out.
 
 #include <string>
 
@@ -163,7 +164,9 @@ YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchClientGroup">)) return missing;
     if (!run(store, "DELETE FROM client_group_members WHERE group_id = ?1", {group})) return kCode<"StoreFailure">;
     for (const _YClientInfo& member : request->members)
-        if (!run(store, "INSERT OR IGNORE INTO client_group_members(group_id, client_id) VALUES(?1, ?2)",
+        if (!run(store,
+                 "INSERT OR IGNORE INTO client_group_members(group_id, client_id) SELECT ?1, id FROM clients "
+                 "WHERE id = ?2",
                  {group, static_cast<int64_t>(member.id)}))
             return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;

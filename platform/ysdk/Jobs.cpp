@@ -88,8 +88,7 @@ constexpr const char* kJobColumns =
     "files_transferred, files_since_update, total_bytes, auto_resume_interval, description, start_time, "
     "end_time";
 
-// An active job in SQL: its state is none of kFinishedStates.
-constexpr const char* kIsActiveJob = "lower(state) NOT IN ('completed', 'failed', 'killed')";
+const std::string kIsActiveJob = isActiveJob("state");
 
 // The query over the reasons of the jobs a selection (SQL after SELECT
 // <columns>) names, for ReasonCursor.
@@ -275,7 +274,7 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
     }
     if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kCode<"BadRequest">;
     const std::string selection =
-        std::string(" FROM jobs WHERE ") + kIsActiveJob + " AND (?1 = 1 OR (" +
+        " FROM jobs WHERE " + kIsActiveJob + " AND (?1 = 1 OR (" +
         pairCondition("client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
         " AND (?4 = 0 OR app_type = ?4) "
         "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
@@ -407,6 +406,9 @@ std::string xmlReply(std::vector<OrvantaUtilities::YJob>&& jobs, const StateCoun
 }  // namespace
 
 bool isActiveState(const std::string& state) { return oneOf(state, kActiveStates, std::size(kActiveStates)); }
+std::string isActiveJob(const std::string& stateColumn) {
+    return "lower(" + stateColumn + ") NOT IN ('completed', 'failed', 'killed')";
+}
 bool isFinishedState(const std::string& state) {
     return oneOf(state, kFinishedStates, std::size(kFinishedStates));
 }
@@ -421,19 +423,29 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     const bool finished = isFinishedState(job.state);
     JobWrite write(store);
     if (!write.begun()) return kCode<"StoreFailure">;
+    {
+        Statement known(store.handle(),
+                        "SELECT (?1 = 0 OR EXISTS (SELECT 1 FROM clients WHERE id = ?1)) "
+                        "AND (?2 = 0 OR EXISTS (SELECT 1 FROM instances WHERE id = ?2)) "
+                        "AND (?3 = 0 OR EXISTS (SELECT 1 FROM backup_sets WHERE id = ?3)) "
+                        "AND (?4 = 0 OR EXISTS (SELECT 1 FROM subclients WHERE id = ?4))",
+                        {job.target.clientId, job.target.instanceId, job.target.backupSetId, job.target.subclientId});
+        if (YSDKResult failed = firstRow(known, kCode<"StoreFailure">)) return failed;
+        if (known.integer(0) == 0) return kCode<"NoSuchEntity">;
+    }
     Statement insert(store.handle(),
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
                      "media_agent_name, storage_policy_name, backup_level, options, priority, percent_complete, "
-                     "description, start_time, end_time) "
-                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-                     "?20, ?21, ?22, ?23)",
+                     "description, start_time, end_time, destination_client_name) "
+                     "VALUES(?1, ?2, ?3, ?4, NULLIF(?5, 0), ?6, ?7, ?8, NULLIF(?9, 0), ?10, NULLIF(?11, 0), ?12, "
+                     "NULLIF(?13, 0), ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24)",
                      {job.category, job.operation, job.state, job.phase, job.target.clientId, job.target.clientName,
                       job.target.appType, job.target.appName, job.target.instanceId, job.target.instanceName,
                       job.target.backupSetId, job.target.backupSetName, job.target.subclientId,
                       job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
                       job.options, job.priority, same(job.state, "Completed") ? 100 : 0, job.description, start,
-                      finished ? start : 0});
+                      finished ? start : 0, job.destinationClientName});
     if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)

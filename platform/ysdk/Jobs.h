@@ -26,7 +26,8 @@ constexpr int kAdminJobs = 1;
 constexpr int kBackupJobs = 2;
 constexpr int kRestoreJobs = 4;
 
-// The entity a job works on; a name without an id (0) is kept as given.
+// The entity a job works on; a name without an id (0) is kept as given. An
+// id names an entity of the store: the job goes with it when it is deleted.
 struct JobTarget {
     int clientId = 0;
     std::string clientName;
@@ -48,7 +49,7 @@ struct FailureReason {
 // What a stand-in call starts.
 struct NewJob {
     int category = kBackupJobs;
-    std::string operation = "Backup";  // e.g. "Backup", "Restore", "Data Aging"
+    std::string operation = "Backup";  // e.g. "Backup", "Restore", "Data Aging", "Archive"
     std::string state = "Running";     // any known state; a finished one ends the job at once
     std::string phase;                 // e.g. "Scan"
     JobTarget target;
@@ -58,6 +59,7 @@ struct NewJob {
     std::string options;      // the request's options as text
     int priority = 0;
     std::string description;
+    std::string destinationClientName;  // the client a restore writes to
     int64_t startTime = 0;  // seconds since the epoch; 0: now
     std::vector<FailureReason> reasons;
 };
@@ -94,9 +96,12 @@ struct JobRecord {
 bool isKnownState(const std::string& state);
 bool isActiveState(const std::string& state);
 bool isFinishedState(const std::string& state);
+// An active job in SQL: the state column holds none of the finished states.
+std::string isActiveJob(const std::string& stateColumn);
 
 // Starts a job; hands back its id. kCode<"BadRequest"> for an unknown state or
-// category, kCode<"StoreFailure"> on a store failure. Runs inside the caller's write
+// category, kCode<"NoSuchEntity"> for a target id the store does not hold,
+// kCode<"StoreFailure"> on a store failure. Runs inside the caller's write
 // transaction when one is open, else in one of its own.
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id);
 // The jobs reply message (XML) of the jobs a job listing selects: the job of

@@ -90,8 +90,8 @@ YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
                     {request.libraryId, name});
     if (YSDKResult refused = refuseAtARow(taken, kCode<"ScratchPoolExists">)) return refused;
     return done(run(store,
-                    "INSERT INTO scratch_pools(id, library_id, name, type_flags, low_watermark, high_watermark, "
-                    "default_media_type) SELECT id + 1, ?1, ?2, ?3, ?4, ?5, ?6 FROM scratch_pool_highest_id",
+                    "INSERT INTO scratch_pools(library_id, name, type_flags, low_watermark, high_watermark, "
+                    "default_media_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                     {request.libraryId, name, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
                      FieldText(pool.defaultMediaType)}));
 }

@@ -647,6 +647,797 @@ CREATE TABLE port_media(
     media_type TEXT NOT NULL DEFAULT '');
 CREATE INDEX port_media_by_library ON port_media(library_id);
 )SQL"},
+    // 18: ids are never given again, and what belongs to an entity goes with
+    // it. Every table with an id of its own takes AUTOINCREMENT ids, and a row
+    // that belongs to another entity references it ON DELETE CASCADE (SET NULL
+    // where the row outlives it: a library without its media agent, a medium
+    // without its scratch pool). The tables are made again one by one,
+    // parents before children, with foreign keys off as SQLite's table-rebuild
+    // procedure asks (the store checks them before the steps commit): each
+    // table's rows wait in a temporary table while it is dropped and made
+    // again under its own name, since renaming sixty tables would have SQLite
+    // read the whole schema sixty times for every store made. Rows whose
+    // entity is gone already stay behind, and the job, index and aux copy
+    // columns that held 0 for "none" hold NULL. Each table keeps the
+    // highest id it ever gave (from sqlite_sequence, highest_ids and
+    // scratch_pool_highest_id, which AUTOINCREMENT replaces). An archived-data
+    // mark names its entity in the column of its kind. The triggers that
+    // deleted a copy's or a client's rows give way to the references; the
+    // others come back as they were.
+    {"entity ids and cascades",
+     R"SQL(
+CREATE TEMP TABLE kept_sequence(name TEXT NOT NULL, seq INTEGER NOT NULL);
+INSERT INTO kept_sequence(name, seq) SELECT name, seq FROM sqlite_sequence;
+INSERT INTO kept_sequence(name, seq) SELECT name, id FROM highest_ids;
+INSERT INTO kept_sequence(name, seq) SELECT 'scratch_pools', id FROM scratch_pool_highest_id;
+DROP TRIGGER a_deleted_policy_takes_its_rule;
+DROP TRIGGER client_services_go_with_their_client;
+DROP TRIGGER copy_rows_go_with_their_copy;
+DROP TRIGGER libraries_keep_their_highest_id;
+DROP TRIGGER locations_keep_their_highest_id;
+DROP TRIGGER media_of_a_deleted_copy_are_spare;
+DROP TRIGGER pruned_jobs_leave_the_copy_media;
+DROP TRIGGER scratch_pools_keep_their_highest_id;
+DROP TABLE highest_ids;
+DROP TABLE scratch_pool_highest_id;
+
+CREATE TEMP TABLE saved_users AS SELECT * FROM users;
+DROP TABLE users;
+CREATE TABLE users(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    admin INTEGER NOT NULL DEFAULT 0);
+INSERT INTO users SELECT id, name, password_hash, admin FROM saved_users;
+DROP TABLE saved_users;
+
+CREATE TEMP TABLE saved_sessions AS SELECT * FROM sessions;
+DROP TABLE sessions;
+CREATE TABLE sessions(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash BLOB NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    revoked INTEGER NOT NULL DEFAULT 0);
+INSERT INTO sessions SELECT id, user_id, token_hash, created_at, expires_at, revoked FROM saved_sessions
+    WHERE user_id IN (SELECT id FROM users);
+DROP TABLE saved_sessions;
+CREATE INDEX sessions_by_user ON sessions(user_id);
+
+CREATE TEMP TABLE saved_faults AS SELECT * FROM faults;
+DROP TABLE faults;
+CREATE TABLE faults(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    call TEXT NOT NULL,
+    code INTEGER NOT NULL DEFAULT 0,
+    null_array INTEGER NOT NULL DEFAULT 0,
+    from_call INTEGER NOT NULL DEFAULT 1,
+    remaining INTEGER);
+INSERT INTO faults SELECT id, call, code, null_array, from_call, remaining FROM saved_faults;
+DROP TABLE saved_faults;
+CREATE INDEX faults_by_call ON faults(call);
+
+CREATE TEMP TABLE saved_clients AS SELECT * FROM clients;
+DROP TABLE clients;
+CREATE TABLE clients(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    platform INTEGER NOT NULL DEFAULT 0,
+    os TEXT NOT NULL DEFAULT '',
+    inactive INTEGER NOT NULL DEFAULT 0,
+    release INTEGER NOT NULL DEFAULT 13,
+    backup_disabled INTEGER NOT NULL DEFAULT 0);
+INSERT INTO clients SELECT id, name, platform, os, inactive, release, backup_disabled FROM saved_clients;
+DROP TABLE saved_clients;
+CREATE INDEX clients_by_name ON clients(name COLLATE NOCASE);
+
+CREATE TEMP TABLE saved_client_groups AS SELECT * FROM client_groups;
+DROP TABLE client_groups;
+CREATE TABLE client_groups(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);
+INSERT INTO client_groups SELECT id, name FROM saved_client_groups;
+DROP TABLE saved_client_groups;
+CREATE INDEX client_groups_by_name ON client_groups(name COLLATE NOCASE);
+
+CREATE TEMP TABLE saved_client_group_members AS SELECT * FROM client_group_members;
+DROP TABLE client_group_members;
+CREATE TABLE client_group_members(
+    group_id INTEGER NOT NULL REFERENCES client_groups(id) ON DELETE CASCADE,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    PRIMARY KEY(group_id, client_id));
+INSERT INTO client_group_members SELECT group_id, client_id FROM saved_client_group_members
+    WHERE group_id IN (SELECT id FROM client_groups) AND client_id IN (SELECT id FROM clients);
+DROP TABLE saved_client_group_members;
+CREATE INDEX client_group_members_by_client ON client_group_members(client_id);
+
+CREATE TEMP TABLE saved_agents AS SELECT * FROM agents;
+DROP TABLE agents;
+CREATE TABLE agents(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    type_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    inactive INTEGER NOT NULL DEFAULT 0);
+INSERT INTO agents SELECT id, client_id, type_id, name, inactive FROM saved_agents
+    WHERE client_id IN (SELECT id FROM clients);
+DROP TABLE saved_agents;
+CREATE INDEX agents_by_client ON agents(client_id);
+
+CREATE TEMP TABLE saved_instances AS SELECT * FROM instances;
+DROP TABLE instances;
+CREATE TABLE instances(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    type_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    commandline_sp TEXT NOT NULL DEFAULT '',
+    log_sp TEXT NOT NULL DEFAULT '',
+    on_demand INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '',
+    default_sp TEXT NOT NULL DEFAULT '');
+INSERT INTO instances SELECT id, client_id, type_id, name, commandline_sp, log_sp, on_demand, description,
+    default_sp FROM saved_instances WHERE client_id IN (SELECT id FROM clients);
+DROP TABLE saved_instances;
+CREATE INDEX instances_by_client ON instances(client_id);
+
+CREATE TEMP TABLE saved_backup_sets AS SELECT * FROM backup_sets;
+DROP TABLE backup_sets;
+CREATE TABLE backup_sets(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    instance_id INTEGER NOT NULL REFERENCES instances(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    is_default INTEGER NOT NULL DEFAULT 0,
+    inherited INTEGER NOT NULL DEFAULT 0,
+    on_demand INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '',
+    storage_policy TEXT NOT NULL DEFAULT '');
+INSERT INTO backup_sets SELECT id, instance_id, name, is_default, inherited, on_demand, description,
+    storage_policy FROM saved_backup_sets WHERE instance_id IN (SELECT id FROM instances);
+DROP TABLE saved_backup_sets;
+CREATE INDEX backup_sets_by_instance ON backup_sets(instance_id);
+
+CREATE TEMP TABLE saved_subclients AS SELECT * FROM subclients;
+DROP TABLE subclients;
+CREATE TABLE subclients(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    backup_set_id INTEGER NOT NULL REFERENCES backup_sets(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    is_default INTEGER NOT NULL DEFAULT 0,
+    storage_policy TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    inherited INTEGER NOT NULL DEFAULT 0,
+    compression INTEGER NOT NULL DEFAULT 2,
+    network_agents INTEGER NOT NULL DEFAULT 2,
+    pre_backup TEXT NOT NULL DEFAULT '',
+    post_backup TEXT NOT NULL DEFAULT '',
+    pre_scan TEXT NOT NULL DEFAULT '',
+    post_scan TEXT NOT NULL DEFAULT '',
+    data_streams INTEGER NOT NULL DEFAULT 1,
+    log_streams INTEGER NOT NULL DEFAULT 1,
+    single_instancing INTEGER NOT NULL DEFAULT 1,
+    preserved INTEGER NOT NULL DEFAULT 1,
+    srm_mark INTEGER NOT NULL DEFAULT 0,
+    data_readers INTEGER NOT NULL DEFAULT 1,
+    subclient_policy INTEGER NOT NULL DEFAULT 0,
+    vs_content TEXT NOT NULL DEFAULT '');
+INSERT INTO subclients SELECT id, backup_set_id, name, is_default, storage_policy, description, inherited,
+    compression, network_agents, pre_backup, post_backup, pre_scan, post_scan, data_streams, log_streams,
+    single_instancing, preserved, srm_mark, data_readers, subclient_policy, vs_content FROM saved_subclients
+    WHERE backup_set_id IN (SELECT id FROM backup_sets);
+DROP TABLE saved_subclients;
+CREATE INDEX subclients_by_backup_set ON subclients(backup_set_id);
+
+CREATE TEMP TABLE saved_subclient_content AS SELECT * FROM subclient_content;
+DROP TABLE subclient_content;
+CREATE TABLE subclient_content(
+    subclient_id INTEGER NOT NULL REFERENCES subclients(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    PRIMARY KEY(subclient_id, position));
+INSERT INTO subclient_content SELECT subclient_id, position, path FROM saved_subclient_content
+    WHERE subclient_id IN (SELECT id FROM subclients);
+DROP TABLE saved_subclient_content;
+
+CREATE TEMP TABLE saved_storage_policies AS SELECT * FROM storage_policies;
+DROP TABLE storage_policies;
+CREATE TABLE storage_policies(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL DEFAULT 1,
+    incremental INTEGER NOT NULL DEFAULT 0,
+    flags INTEGER NOT NULL DEFAULT 0);
+INSERT INTO storage_policies SELECT id, name, type, incremental, flags FROM saved_storage_policies;
+DROP TABLE saved_storage_policies;
+CREATE INDEX storage_policies_by_name ON storage_policies(name COLLATE NOCASE);
+
+CREATE TEMP TABLE saved_storage_policy_copies AS SELECT * FROM storage_policy_copies;
+DROP TABLE storage_policy_copies;
+CREATE TABLE storage_policy_copies(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    policy_id INTEGER NOT NULL REFERENCES storage_policies(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    is_primary INTEGER NOT NULL DEFAULT 0,
+    is_snap INTEGER NOT NULL DEFAULT 0);
+INSERT INTO storage_policy_copies SELECT id, policy_id, name, is_primary, is_snap FROM saved_storage_policy_copies
+    WHERE policy_id IN (SELECT id FROM storage_policies);
+DROP TABLE saved_storage_policy_copies;
+CREATE INDEX storage_policy_copies_by_policy ON storage_policy_copies(policy_id);
+
+CREATE TEMP TABLE saved_alerts AS SELECT * FROM alerts;
+DROP TABLE alerts;
+CREATE TABLE alerts(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    category TEXT NOT NULL DEFAULT '',
+    type TEXT NOT NULL DEFAULT '',
+    creator TEXT NOT NULL DEFAULT '');
+INSERT INTO alerts SELECT id, name, category, type, creator FROM saved_alerts;
+DROP TABLE saved_alerts;
+
+CREATE TEMP TABLE saved_schedule_policies AS SELECT * FROM schedule_policies;
+DROP TABLE schedule_policies;
+CREATE TABLE schedule_policies(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    flags INTEGER NOT NULL DEFAULT 0,
+    type_id INTEGER NOT NULL DEFAULT 0,
+    disabled INTEGER NOT NULL DEFAULT 0,
+    text TEXT NOT NULL DEFAULT '');
+INSERT INTO schedule_policies SELECT id, name, flags, type_id, disabled, text FROM saved_schedule_policies;
+DROP TABLE saved_schedule_policies;
+
+-- What a schedule policy applies to; a NULL level stands for every entity of that level.
+CREATE TEMP TABLE saved_schedule_policy_targets AS SELECT * FROM schedule_policy_targets;
+DROP TABLE schedule_policy_targets;
+CREATE TABLE schedule_policy_targets(
+    policy_id INTEGER NOT NULL REFERENCES schedule_policies(id) ON DELETE CASCADE,
+    client_id INTEGER REFERENCES clients(id) ON DELETE CASCADE,
+    type_id INTEGER,
+    instance_id INTEGER REFERENCES instances(id) ON DELETE CASCADE,
+    backup_set_id INTEGER REFERENCES backup_sets(id) ON DELETE CASCADE,
+    subclient_id INTEGER REFERENCES subclients(id) ON DELETE CASCADE,
+    group_id INTEGER REFERENCES client_groups(id) ON DELETE CASCADE);
+INSERT INTO schedule_policy_targets SELECT policy_id, client_id, type_id, instance_id, backup_set_id,
+    subclient_id, group_id FROM saved_schedule_policy_targets t
+    WHERE policy_id IN (SELECT id FROM schedule_policies)
+    AND (client_id IS NULL OR client_id IN (SELECT id FROM clients))
+    AND (instance_id IS NULL OR instance_id IN (SELECT id FROM instances))
+    AND (backup_set_id IS NULL OR backup_set_id IN (SELECT id FROM backup_sets))
+    AND (subclient_id IS NULL OR subclient_id IN (SELECT id FROM subclients))
+    AND (group_id IS NULL OR group_id IN (SELECT id FROM client_groups));
+DROP TABLE saved_schedule_policy_targets;
+CREATE INDEX schedule_policy_targets_by_policy ON schedule_policy_targets(policy_id);
+CREATE INDEX schedule_policy_targets_by_client ON schedule_policy_targets(client_id);
+
+CREATE TEMP TABLE saved_schedule_slots AS SELECT * FROM schedule_slots;
+DROP TABLE schedule_slots;
+CREATE TABLE schedule_slots(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    label TEXT NOT NULL,
+    day INTEGER NOT NULL,
+    hour INTEGER NOT NULL,
+    admin_jobs INTEGER NOT NULL DEFAULT 0,
+    backup_jobs INTEGER NOT NULL DEFAULT 0,
+    restore_jobs INTEGER NOT NULL DEFAULT 0);
+INSERT INTO schedule_slots SELECT id, label, day, hour, admin_jobs, backup_jobs, restore_jobs
+    FROM saved_schedule_slots;
+DROP TABLE saved_schedule_slots;
+
+CREATE TEMP TABLE saved_global_filters AS SELECT * FROM global_filters;
+DROP TABLE global_filters;
+CREATE TABLE global_filters(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind INTEGER NOT NULL,
+    pattern TEXT NOT NULL);
+INSERT INTO global_filters SELECT id, kind, pattern FROM saved_global_filters;
+DROP TABLE saved_global_filters;
+
+CREATE TEMP TABLE saved_snapshots AS SELECT * FROM snapshots;
+DROP TABLE snapshots;
+CREATE TABLE snapshots(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    job_id TEXT NOT NULL,
+    copy TEXT NOT NULL DEFAULT '',
+    hubcell_id INTEGER NOT NULL DEFAULT 2,
+    volume_id INTEGER NOT NULL,
+    source TEXT NOT NULL DEFAULT '',
+    creation_time TEXT NOT NULL DEFAULT '',
+    mounted TEXT NOT NULL DEFAULT '',
+    mount_host TEXT NOT NULL DEFAULT '',
+    mount_path TEXT NOT NULL DEFAULT '');
+INSERT INTO snapshots SELECT id, job_id, copy, hubcell_id, volume_id, source, creation_time, mounted,
+    mount_host, mount_path FROM saved_snapshots;
+DROP TABLE saved_snapshots;
+
+CREATE TEMP TABLE saved_media_agents AS SELECT * FROM media_agents;
+DROP TABLE media_agents;
+CREATE TABLE media_agents(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL);
+INSERT INTO media_agents SELECT id, name FROM saved_media_agents;
+DROP TABLE saved_media_agents;
+
+CREATE TEMP TABLE saved_libraries AS SELECT * FROM libraries;
+DROP TABLE libraries;
+CREATE TABLE libraries(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    media_agent_id INTEGER REFERENCES media_agents(id) ON DELETE SET NULL,
+    type INTEGER NOT NULL DEFAULT 0,
+    verify_restriction INTEGER NOT NULL DEFAULT 0,
+    enabled INTEGER NOT NULL DEFAULT 1,
+    state TEXT NOT NULL DEFAULT '');
+INSERT INTO libraries SELECT id, name,
+    CASE WHEN media_agent_id IN (SELECT id FROM media_agents) THEN media_agent_id END,
+    type, verify_restriction, enabled, state FROM saved_libraries;
+DROP TABLE saved_libraries;
+CREATE INDEX libraries_by_media_agent ON libraries(media_agent_id);
+
+CREATE TEMP TABLE saved_master_drive_pools AS SELECT * FROM master_drive_pools;
+DROP TABLE master_drive_pools;
+CREATE TABLE master_drive_pools(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    library_id INTEGER NOT NULL REFERENCES libraries(id) ON DELETE CASCADE,
+    name TEXT NOT NULL);
+INSERT INTO master_drive_pools SELECT id, library_id, name FROM saved_master_drive_pools
+    WHERE library_id IN (SELECT id FROM libraries);
+DROP TABLE saved_master_drive_pools;
+CREATE INDEX master_drive_pools_by_library ON master_drive_pools(library_id);
+
+CREATE TEMP TABLE saved_drive_pools AS SELECT * FROM drive_pools;
+DROP TABLE drive_pools;
+CREATE TABLE drive_pools(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    master_pool_id INTEGER NOT NULL REFERENCES master_drive_pools(id) ON DELETE CASCADE,
+    name TEXT NOT NULL);
+INSERT INTO drive_pools SELECT id, master_pool_id, name FROM saved_drive_pools
+    WHERE master_pool_id IN (SELECT id FROM master_drive_pools);
+DROP TABLE saved_drive_pools;
+
+CREATE TEMP TABLE saved_scratch_pools AS SELECT * FROM scratch_pools;
+DROP TABLE scratch_pools;
+CREATE TABLE scratch_pools(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    library_id INTEGER NOT NULL REFERENCES libraries(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    type_flags INTEGER NOT NULL DEFAULT 1,
+    low_watermark INTEGER NOT NULL DEFAULT 0,
+    high_watermark INTEGER NOT NULL DEFAULT 0,
+    default_media_type TEXT NOT NULL DEFAULT '');
+INSERT INTO scratch_pools SELECT id, library_id, name, type_flags, low_watermark, high_watermark,
+    default_media_type FROM saved_scratch_pools WHERE library_id IN (SELECT id FROM libraries);
+DROP TABLE saved_scratch_pools;
+CREATE INDEX scratch_pools_by_library ON scratch_pools(library_id);
+
+CREATE TEMP TABLE saved_locations AS SELECT * FROM locations;
+DROP TABLE locations;
+CREATE TABLE locations(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL DEFAULT 6,
+    description TEXT NOT NULL DEFAULT '');
+INSERT INTO locations SELECT id, name, type, description FROM saved_locations;
+DROP TABLE saved_locations;
+
+CREATE TEMP TABLE saved_media AS SELECT * FROM media;
+DROP TABLE media;
+CREATE TABLE media(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    library_id INTEGER NOT NULL REFERENCES libraries(id) ON DELETE CASCADE,
+    scratch_pool_id INTEGER REFERENCES scratch_pools(id) ON DELETE SET NULL,
+    barcode TEXT NOT NULL,
+    storage_policy TEXT NOT NULL DEFAULT '',
+    copy TEXT NOT NULL DEFAULT '',
+    location TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL DEFAULT '',
+    media_value INTEGER NOT NULL DEFAULT 0,
+    check_value INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '',
+    retain_until TEXT NOT NULL DEFAULT '',
+    last_export_time TEXT NOT NULL DEFAULT '',
+    creation_time TEXT NOT NULL DEFAULT '',
+    media_type TEXT NOT NULL DEFAULT '',
+    total_data_gb TEXT NOT NULL DEFAULT '',
+    last_backup_time TEXT NOT NULL DEFAULT '',
+    last_restore_time TEXT NOT NULL DEFAULT '',
+    copy_id INTEGER,
+    exported INTEGER NOT NULL DEFAULT 0,
+    export_location_id INTEGER REFERENCES locations(id),
+    container_id INTEGER REFERENCES containers(id));
+INSERT INTO media SELECT id, library_id,
+    CASE WHEN scratch_pool_id IN (SELECT id FROM scratch_pools) THEN scratch_pool_id END,
+    barcode, storage_policy, copy, location, status, media_value, check_value, description, retain_until,
+    last_export_time, creation_time, media_type, total_data_gb, last_backup_time, last_restore_time,
+    CASE WHEN copy_id IN (SELECT id FROM storage_policy_copies) THEN copy_id END, exported,
+    CASE WHEN export_location_id IN (SELECT id FROM locations) THEN export_location_id END,
+    CASE WHEN container_id IN (SELECT id FROM containers) THEN container_id END
+    FROM saved_media WHERE library_id IN (SELECT id FROM libraries);
+DROP TABLE saved_media;
+CREATE INDEX media_by_library ON media(library_id);
+CREATE INDEX media_by_copy ON media(copy_id);
+CREATE INDEX media_by_export_location ON media(export_location_id);
+CREATE INDEX media_by_container ON media(container_id);
+
+CREATE TEMP TABLE saved_drives AS SELECT * FROM drives;
+DROP TABLE drives;
+CREATE TABLE drives(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    master_pool_id INTEGER NOT NULL REFERENCES master_drive_pools(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    value INTEGER NOT NULL DEFAULT 0,
+    enabled INTEGER NOT NULL DEFAULT 1,
+    state TEXT NOT NULL DEFAULT '',
+    media_id INTEGER REFERENCES media(id) ON DELETE SET NULL);
+INSERT INTO drives SELECT id, master_pool_id, name, value, enabled, state,
+    CASE WHEN media_id IN (SELECT id FROM media) THEN media_id END
+    FROM saved_drives WHERE master_pool_id IN (SELECT id FROM master_drive_pools);
+DROP TABLE saved_drives;
+CREATE INDEX drives_by_master_pool ON drives(master_pool_id);
+
+CREATE TEMP TABLE saved_jobs AS SELECT * FROM jobs;
+DROP TABLE jobs;
+CREATE TABLE jobs(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    category INTEGER NOT NULL,
+    operation TEXT NOT NULL,
+    state TEXT NOT NULL,
+    phase TEXT NOT NULL DEFAULT '',
+    client_id INTEGER REFERENCES clients(id) ON DELETE CASCADE,
+    client_name TEXT NOT NULL DEFAULT '',
+    app_type INTEGER NOT NULL DEFAULT 0,
+    app_name TEXT NOT NULL DEFAULT '',
+    instance_id INTEGER REFERENCES instances(id) ON DELETE CASCADE,
+    instance_name TEXT NOT NULL DEFAULT '',
+    backup_set_id INTEGER REFERENCES backup_sets(id) ON DELETE CASCADE,
+    backup_set_name TEXT NOT NULL DEFAULT '',
+    subclient_id INTEGER REFERENCES subclients(id) ON DELETE CASCADE,
+    subclient_name TEXT NOT NULL DEFAULT '',
+    media_agent_name TEXT NOT NULL DEFAULT '',
+    storage_policy_name TEXT NOT NULL DEFAULT '',
+    backup_level TEXT NOT NULL DEFAULT '',
+    options TEXT NOT NULL DEFAULT '',
+    priority INTEGER NOT NULL DEFAULT 0,
+    percent_complete INTEGER NOT NULL DEFAULT 0,
+    pinned INTEGER NOT NULL DEFAULT 0,
+    total_files TEXT NOT NULL DEFAULT '',
+    files_transferred TEXT NOT NULL DEFAULT '',
+    files_since_update TEXT NOT NULL DEFAULT '',
+    total_bytes TEXT NOT NULL DEFAULT '',
+    auto_resume_interval INTEGER NOT NULL DEFAULT 0,
+    description TEXT NOT NULL DEFAULT '',
+    start_time INTEGER NOT NULL,
+    end_time INTEGER NOT NULL DEFAULT 0,
+    size_bytes INTEGER NOT NULL DEFAULT 0,
+    destination_client_name TEXT NOT NULL DEFAULT '');
+INSERT INTO jobs SELECT id, category, operation, state, phase, NULLIF(client_id, 0), client_name, app_type,
+    app_name, NULLIF(instance_id, 0), instance_name, NULLIF(backup_set_id, 0), backup_set_name,
+    NULLIF(subclient_id, 0), subclient_name, media_agent_name, storage_policy_name, backup_level, options, priority,
+    percent_complete, pinned, total_files, files_transferred, files_since_update, total_bytes, auto_resume_interval,
+    description, start_time, end_time, size_bytes, destination_client_name FROM saved_jobs
+    WHERE (client_id = 0 OR client_id IN (SELECT id FROM clients))
+    AND (instance_id = 0 OR instance_id IN (SELECT id FROM instances))
+    AND (backup_set_id = 0 OR backup_set_id IN (SELECT id FROM backup_sets))
+    AND (subclient_id = 0 OR subclient_id IN (SELECT id FROM subclients));
+DROP TABLE saved_jobs;
+CREATE INDEX jobs_by_client ON jobs(client_id);
+CREATE INDEX jobs_by_backup_set ON jobs(backup_set_id);
+DELETE FROM job_reasons WHERE job_id NOT IN (SELECT id FROM jobs);
+DELETE FROM media_jobs WHERE job_id NOT IN (SELECT id FROM jobs) OR media_id NOT IN (SELECT id FROM media);
+
+-- An archived-data mark of a storage policy, a copy, a backup set or a client: bits 1 archiver jobs, 2 reference
+-- copy jobs.
+CREATE TEMP TABLE saved_archived_data AS SELECT * FROM archived_data;
+DROP TABLE archived_data;
+CREATE TABLE archived_data(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    policy_id INTEGER UNIQUE REFERENCES storage_policies(id) ON DELETE CASCADE,
+    copy_id INTEGER UNIQUE REFERENCES storage_policy_copies(id) ON DELETE CASCADE,
+    backup_set_id INTEGER UNIQUE REFERENCES backup_sets(id) ON DELETE CASCADE,
+    client_id INTEGER UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    bits INTEGER NOT NULL,
+    CHECK((policy_id IS NOT NULL) + (copy_id IS NOT NULL) + (backup_set_id IS NOT NULL) + (client_id IS NOT NULL) = 1));
+INSERT INTO archived_data(policy_id, copy_id, backup_set_id, client_id, bits)
+    SELECT CASE kind WHEN 'sp' THEN entity_id END, CASE kind WHEN 'spcopy' THEN entity_id END,
+    CASE kind WHEN 'backupset' THEN entity_id END, CASE kind WHEN 'client' THEN entity_id END, bits
+    FROM saved_archived_data
+    WHERE (kind = 'sp' AND entity_id IN (SELECT id FROM storage_policies))
+    OR (kind = 'spcopy' AND entity_id IN (SELECT id FROM storage_policy_copies))
+    OR (kind = 'backupset' AND entity_id IN (SELECT id FROM backup_sets))
+    OR (kind = 'client' AND entity_id IN (SELECT id FROM clients));
+DROP TABLE saved_archived_data;
+
+CREATE TEMP TABLE saved_job_copies AS SELECT * FROM job_copies;
+DROP TABLE job_copies;
+CREATE TABLE job_copies(
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    copy_id INTEGER NOT NULL REFERENCES storage_policy_copies(id) ON DELETE CASCADE,
+    PRIMARY KEY(job_id, copy_id));
+INSERT INTO job_copies SELECT job_id, copy_id FROM saved_job_copies
+    WHERE job_id IN (SELECT id FROM jobs) AND copy_id IN (SELECT id FROM storage_policy_copies);
+DROP TABLE saved_job_copies;
+CREATE INDEX job_copies_by_copy ON job_copies(copy_id);
+
+-- An aux copy job's target: one copy of the policy, or (NULL) every secondary copy.
+CREATE TEMP TABLE saved_aux_copy_jobs AS SELECT * FROM aux_copy_jobs;
+DROP TABLE aux_copy_jobs;
+CREATE TABLE aux_copy_jobs(
+    job_id INTEGER PRIMARY KEY REFERENCES jobs(id) ON DELETE CASCADE,
+    policy_id INTEGER NOT NULL REFERENCES storage_policies(id) ON DELETE CASCADE,
+    copy_id INTEGER REFERENCES storage_policy_copies(id) ON DELETE CASCADE);
+INSERT INTO aux_copy_jobs SELECT job_id, policy_id, NULLIF(copy_id, 0) FROM saved_aux_copy_jobs
+    WHERE job_id IN (SELECT id FROM jobs) AND policy_id IN (SELECT id FROM storage_policies)
+    AND (copy_id = 0 OR copy_id IN (SELECT id FROM storage_policy_copies));
+DROP TABLE saved_aux_copy_jobs;
+
+CREATE TEMP TABLE saved_dedup_stores AS SELECT * FROM dedup_stores;
+DROP TABLE dedup_stores;
+CREATE TABLE dedup_stores(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    copy_id INTEGER NOT NULL REFERENCES storage_policy_copies(id) ON DELETE CASCADE);
+INSERT INTO dedup_stores SELECT id, copy_id FROM saved_dedup_stores
+    WHERE copy_id IN (SELECT id FROM storage_policy_copies);
+DROP TABLE saved_dedup_stores;
+
+CREATE TEMP TABLE saved_protected_files AS SELECT * FROM protected_files;
+DROP TABLE protected_files;
+CREATE TABLE protected_files(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    backup_set_id INTEGER REFERENCES backup_sets(id) ON DELETE CASCADE,
+    subclient_id INTEGER REFERENCES subclients(id) ON DELETE CASCADE,
+    job_id INTEGER REFERENCES jobs(id) ON DELETE CASCADE,
+    path TEXT NOT NULL,
+    backup_time INTEGER NOT NULL,
+    size INTEGER NOT NULL DEFAULT 0,
+    version INTEGER NOT NULL DEFAULT 1);
+INSERT INTO protected_files SELECT id, client_id, NULLIF(backup_set_id, 0), NULLIF(subclient_id, 0),
+    NULLIF(job_id, 0), path, backup_time, size, version FROM saved_protected_files
+    WHERE client_id IN (SELECT id FROM clients)
+    AND (backup_set_id = 0 OR backup_set_id IN (SELECT id FROM backup_sets))
+    AND (subclient_id = 0 OR subclient_id IN (SELECT id FROM subclients))
+    AND (job_id = 0 OR job_id IN (SELECT id FROM jobs));
+DROP TABLE saved_protected_files;
+CREATE INDEX protected_files_by_client ON protected_files(client_id, path);
+CREATE INDEX protected_files_by_backup_set ON protected_files(backup_set_id);
+
+CREATE TEMP TABLE saved_restore_refusals AS SELECT * FROM restore_refusals;
+DROP TABLE restore_refusals;
+CREATE TABLE restore_refusals(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_name TEXT NOT NULL,
+    code INTEGER NOT NULL);
+INSERT INTO restore_refusals SELECT id, client_name, code FROM saved_restore_refusals;
+DROP TABLE saved_restore_refusals;
+
+CREATE TEMP TABLE saved_system_databases AS SELECT * FROM system_databases;
+DROP TABLE system_databases;
+CREATE TABLE system_databases(
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    app_type INTEGER NOT NULL,
+    restore_mask INTEGER NOT NULL,
+    PRIMARY KEY(client_id, app_type));
+INSERT INTO system_databases SELECT client_id, app_type, restore_mask FROM saved_system_databases
+    WHERE client_id IN (SELECT id FROM clients);
+DROP TABLE saved_system_databases;
+
+CREATE TEMP TABLE saved_job_retention AS SELECT * FROM job_retention;
+DROP TABLE job_retention;
+CREATE TABLE job_retention(
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    copy_id INTEGER NOT NULL REFERENCES storage_policy_copies(id) ON DELETE CASCADE,
+    retain_until INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(job_id, copy_id));
+INSERT INTO job_retention SELECT job_id, copy_id, retain_until FROM saved_job_retention
+    WHERE job_id IN (SELECT id FROM jobs) AND copy_id IN (SELECT id FROM storage_policy_copies);
+DROP TABLE saved_job_retention;
+CREATE INDEX job_retention_by_copy ON job_retention(copy_id);
+
+CREATE TEMP TABLE saved_sql_databases AS SELECT * FROM sql_databases;
+DROP TABLE sql_databases;
+CREATE TABLE sql_databases(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    instance_id INTEGER NOT NULL REFERENCES instances(id) ON DELETE CASCADE,
+    name TEXT NOT NULL);
+INSERT INTO sql_databases SELECT id, instance_id, name FROM saved_sql_databases
+    WHERE instance_id IN (SELECT id FROM instances);
+DROP TABLE saved_sql_databases;
+
+CREATE TEMP TABLE saved_subclient_databases AS SELECT * FROM subclient_databases;
+DROP TABLE subclient_databases;
+CREATE TABLE subclient_databases(
+    subclient_id INTEGER NOT NULL REFERENCES subclients(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    database_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    PRIMARY KEY(subclient_id, position));
+INSERT INTO subclient_databases SELECT subclient_id, position, database_id, name FROM saved_subclient_databases
+    WHERE subclient_id IN (SELECT id FROM subclients);
+DROP TABLE saved_subclient_databases;
+
+CREATE TEMP TABLE saved_discovered_content AS SELECT * FROM discovered_content;
+DROP TABLE discovered_content;
+CREATE TABLE discovered_content(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    backup_set_id INTEGER NOT NULL REFERENCES backup_sets(id) ON DELETE CASCADE,
+    name TEXT NOT NULL);
+INSERT INTO discovered_content SELECT id, backup_set_id, name FROM saved_discovered_content
+    WHERE backup_set_id IN (SELECT id FROM backup_sets);
+DROP TABLE saved_discovered_content;
+
+CREATE TEMP TABLE saved_replication_policies AS SELECT * FROM replication_policies;
+DROP TABLE replication_policies;
+CREATE TABLE replication_policies(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    group_number INTEGER NOT NULL DEFAULT 0,
+    common_base_folder TEXT NOT NULL DEFAULT '');
+INSERT INTO replication_policies SELECT id, name, group_number, common_base_folder FROM saved_replication_policies;
+DROP TABLE saved_replication_policies;
+
+CREATE TEMP TABLE saved_replication_sets AS SELECT * FROM replication_sets;
+DROP TABLE replication_sets;
+CREATE TABLE replication_sets(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    app_type INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    group_number INTEGER NOT NULL DEFAULT 0,
+    common_base_folder TEXT NOT NULL DEFAULT '',
+    policy_name TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    allow_recovery_point INTEGER NOT NULL DEFAULT 0,
+    destination_client_id INTEGER NOT NULL DEFAULT 0,
+    destination_host TEXT NOT NULL DEFAULT '',
+    filter_paths TEXT NOT NULL DEFAULT '');
+INSERT INTO replication_sets SELECT id, client_id, app_type, name, group_number, common_base_folder,
+    policy_name, description, allow_recovery_point, destination_client_id, destination_host, filter_paths
+    FROM saved_replication_sets WHERE client_id IN (SELECT id FROM clients);
+DROP TABLE saved_replication_sets;
+DELETE FROM replication_pairs WHERE set_id NOT IN (SELECT id FROM replication_sets);
+
+CREATE TEMP TABLE saved_storage_policy_settings AS SELECT * FROM storage_policy_settings;
+DROP TABLE storage_policy_settings;
+CREATE TABLE storage_policy_settings(
+    policy_id INTEGER PRIMARY KEY REFERENCES storage_policies(id) ON DELETE CASCADE,
+    media_agent_id INTEGER NOT NULL,
+    library_id INTEGER NOT NULL,
+    drive_pool_id INTEGER NOT NULL,
+    scratch_pool_id INTEGER NOT NULL,
+    streams INTEGER NOT NULL,
+    incremental_policy_id INTEGER NOT NULL,
+    dedup_path TEXT NOT NULL,
+    silo_backup INTEGER NOT NULL,
+    silo_media_agent_id INTEGER NOT NULL,
+    silo_library_id INTEGER NOT NULL,
+    silo_drive_pool_id INTEGER NOT NULL,
+    silo_scratch_pool_id INTEGER NOT NULL,
+    dfm_server TEXT NOT NULL);
+INSERT INTO storage_policy_settings SELECT policy_id, media_agent_id, library_id, drive_pool_id,
+    scratch_pool_id, streams, incremental_policy_id, dedup_path, silo_backup, silo_media_agent_id, silo_library_id,
+    silo_drive_pool_id, silo_scratch_pool_id, dfm_server FROM saved_storage_policy_settings
+    WHERE policy_id IN (SELECT id FROM storage_policies);
+DROP TABLE saved_storage_policy_settings;
+
+CREATE TEMP TABLE saved_storage_policy_copy_settings AS SELECT * FROM storage_policy_copy_settings;
+DROP TABLE storage_policy_copy_settings;
+CREATE TABLE storage_policy_copy_settings(
+    copy_id INTEGER PRIMARY KEY REFERENCES storage_policy_copies(id) ON DELETE CASCADE,
+    mirror INTEGER NOT NULL,
+    source_copy_id INTEGER NOT NULL,
+    dedup_path TEXT NOT NULL,
+    encrypt INTEGER NOT NULL,
+    cipher INTEGER NOT NULL,
+    key_length INTEGER NOT NULL,
+    media_access INTEGER NOT NULL,
+    reencrypt INTEGER NOT NULL,
+    silo_backup INTEGER NOT NULL,
+    silo_media_agent_id INTEGER NOT NULL,
+    silo_library_id INTEGER NOT NULL,
+    silo_drive_pool_id INTEGER NOT NULL,
+    silo_scratch_pool_id INTEGER NOT NULL,
+    provisioning_policy TEXT NOT NULL,
+    resource_pool TEXT NOT NULL);
+INSERT INTO storage_policy_copy_settings SELECT copy_id, mirror, source_copy_id, dedup_path, encrypt, cipher,
+    key_length, media_access, reencrypt, silo_backup, silo_media_agent_id, silo_library_id, silo_drive_pool_id,
+    silo_scratch_pool_id, provisioning_policy, resource_pool FROM saved_storage_policy_copy_settings
+    WHERE copy_id IN (SELECT id FROM storage_policy_copies);
+DROP TABLE saved_storage_policy_copy_settings;
+
+CREATE TEMP TABLE saved_copy_data_paths AS SELECT * FROM copy_data_paths;
+DROP TABLE copy_data_paths;
+CREATE TABLE copy_data_paths(
+    copy_id INTEGER NOT NULL REFERENCES storage_policy_copies(id) ON DELETE CASCADE,
+    media_agent_id INTEGER NOT NULL,
+    library_id INTEGER NOT NULL,
+    drive_pool_id INTEGER NOT NULL,
+    scratch_pool_id INTEGER NOT NULL,
+    PRIMARY KEY(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id));
+INSERT INTO copy_data_paths SELECT copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id
+    FROM saved_copy_data_paths WHERE copy_id IN (SELECT id FROM storage_policy_copies);
+DROP TABLE saved_copy_data_paths;
+
+CREATE TEMP TABLE saved_scripts AS SELECT * FROM scripts;
+DROP TABLE scripts;
+CREATE TABLE scripts(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    database_name TEXT NOT NULL COLLATE NOCASE,
+    name TEXT NOT NULL COLLATE NOCASE,
+    modes INTEGER NOT NULL,
+    help TEXT NOT NULL,
+    output TEXT NOT NULL,
+    action TEXT NOT NULL DEFAULT '',
+    UNIQUE(database_name, name));
+INSERT INTO scripts SELECT id, database_name, name, modes, help, output, action FROM saved_scripts;
+DROP TABLE saved_scripts;
+
+CREATE TEMP TABLE saved_client_readiness AS SELECT * FROM client_readiness;
+DROP TABLE client_readiness;
+CREATE TABLE client_readiness(
+    client_id INTEGER PRIMARY KEY REFERENCES clients(id) ON DELETE CASCADE,
+    ready INTEGER NOT NULL,
+    partly_ready INTEGER NOT NULL,
+    summary TEXT NOT NULL DEFAULT '',
+    detail TEXT NOT NULL DEFAULT '');
+INSERT INTO client_readiness SELECT client_id, ready, partly_ready, summary, detail FROM saved_client_readiness
+    WHERE client_id IN (SELECT id FROM clients);
+DROP TABLE saved_client_readiness;
+
+CREATE TEMP TABLE saved_client_registrations AS SELECT * FROM client_registrations;
+DROP TABLE client_registrations;
+CREATE TABLE client_registrations(
+    client_id INTEGER PRIMARY KEY REFERENCES clients(id) ON DELETE CASCADE,
+    host_name TEXT NOT NULL,
+    port INTEGER NOT NULL,
+    installation_file TEXT NOT NULL DEFAULT '',
+    docked INTEGER NOT NULL DEFAULT 0,
+    roaming INTEGER NOT NULL DEFAULT 0);
+INSERT INTO client_registrations SELECT client_id, host_name, port, installation_file, docked, roaming
+    FROM saved_client_registrations WHERE client_id IN (SELECT id FROM clients);
+DROP TABLE saved_client_registrations;
+
+CREATE TEMP TABLE saved_update_jobs AS SELECT * FROM update_jobs;
+DROP TABLE update_jobs;
+CREATE TABLE update_jobs(
+    job_id INTEGER PRIMARY KEY REFERENCES jobs(id) ON DELETE CASCADE,
+    target_kind TEXT NOT NULL,
+    target_id INTEGER NOT NULL,
+    target_name TEXT NOT NULL,
+    options TEXT NOT NULL,
+    upgrade INTEGER NOT NULL,
+    reboot INTEGER NOT NULL);
+INSERT INTO update_jobs SELECT job_id, target_kind, target_id, target_name, options, upgrade, reboot
+    FROM saved_update_jobs WHERE job_id IN (SELECT id FROM jobs);
+DROP TABLE saved_update_jobs;
+
+CREATE TEMP TABLE saved_log_collections AS SELECT * FROM log_collections;
+DROP TABLE log_collections;
+CREATE TABLE log_collections(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    destination TEXT NOT NULL,
+    file TEXT NOT NULL);
+INSERT INTO log_collections SELECT id, job_id, destination, file FROM saved_log_collections
+    WHERE job_id IN (SELECT id FROM jobs);
+DROP TABLE saved_log_collections;
+
+DELETE FROM tapetrail_action_media WHERE media_id NOT IN (SELECT id FROM media);
+UPDATE tapetrail_action_media SET from_location_id = NULL WHERE from_location_id NOT IN (SELECT id FROM locations);
+UPDATE tapetrail_policies SET transit_location_id = NULL WHERE transit_location_id NOT IN (SELECT id FROM locations);
+DELETE FROM port_media WHERE library_id NOT IN (SELECT id FROM libraries);
+
+CREATE TRIGGER a_deleted_policy_takes_its_rule AFTER DELETE ON tapetrail_policies BEGIN
+    DELETE FROM tapetrail_rules WHERE id = old.rule_id;
+END;
+CREATE TRIGGER pruned_jobs_leave_the_copy_media AFTER DELETE ON job_copies BEGIN
+    DELETE FROM media_jobs WHERE job_id = old.job_id AND media_id IN (SELECT id FROM media WHERE copy_id = old.copy_id);
+END;
+CREATE TRIGGER media_of_a_deleted_copy_are_spare AFTER DELETE ON storage_policy_copies BEGIN
+    DELETE FROM media_jobs WHERE media_id IN (SELECT id FROM media WHERE copy_id = old.id);
+    UPDATE media SET copy_id = NULL, status = 'Spare' WHERE copy_id = old.id;
+END;
+
+DELETE FROM sqlite_sequence WHERE name IN (SELECT name FROM kept_sequence);
+INSERT INTO sqlite_sequence(name, seq) SELECT name, max(seq) FROM kept_sequence GROUP BY name;
+DROP TABLE kept_sequence;
+)SQL"},
 };
 
 }  // namespace

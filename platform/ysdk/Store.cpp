@@ -219,12 +219,25 @@ bool Store::makeWritable() {
 bool Store::migrate() {
     const int latest = static_cast<int>(migrations().size());
     if (userVersion(db_) == latest) return true;
+    // A step may rebuild tables, which SQLite's procedure does with foreign
+    // keys off (the pragma does nothing inside a transaction); they are
+    // checked before the steps commit.
+    if (!makeWritable() || !executeScript("PRAGMA foreign_keys=OFF")) return false;
+    const bool migrated = runSteps(latest);
+    return executeScript("PRAGMA foreign_keys=ON") && migrated;
+}
+
+bool Store::runSteps(int latest) {
     WriteTransaction transaction(*this);
     if (!transaction.begun()) return false;
     int version = userVersion(db_);
     if (version < 0 || version > latest) return false;
     for (; version < latest; ++version)
         if (!executeScript(migrations()[static_cast<size_t>(version)].sql)) return false;
+    {
+        Statement violations(db_, "PRAGMA foreign_key_check");
+        if (violations.step() != Statement::Step::Done) return false;
+    }
     // The version is one of our own constants, never input.
     std::string setVersion = "PRAGMA user_version = " + std::to_string(latest);
     return executeScript(setVersion) && transaction.commit();

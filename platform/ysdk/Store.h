@@ -115,6 +115,7 @@ private:
                                std::unique_ptr<Store>* store);
     bool connect(bool writable);
     bool migrate();
+    bool runSteps(int latest);
 
     sqlite3* db_ = nullptr;
     std::string host_;

@@ -283,10 +283,8 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
     if (found.integer(0) != 0) return kSdkDefaultSubclient;
-    if (!run(store, "DELETE FROM subclient_content WHERE subclient_id = ?1", {id}) ||
-        !run(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id}) ||
-        !run(store, "DELETE FROM subclients WHERE id = ?1", {id}))
-        return kCode<"StoreFailure">;
+    // Its content, databases, jobs and protected files go with it (the schema's cascades).
+    if (!run(store, "DELETE FROM subclients WHERE id = ?1", {id})) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 

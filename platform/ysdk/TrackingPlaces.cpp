@@ -55,10 +55,7 @@ YSDKResult createLocation(Store& store, const _YSetLocationParameters& request) 
     if (YSDKResult taken = noRow(store, "SELECT 1 FROM locations WHERE name = ?1 COLLATE NOCASE", {name},
                                  kCode<"LocationExists">))
         return taken;
-    // One id above the highest any location ever had, so that none is given twice.
-    return runStatement(store,
-                        "INSERT INTO locations(id, name, type, description) VALUES("
-                        "(SELECT id + 1 FROM highest_ids WHERE name = 'locations'), ?1, ?2, ?3)",
+    return runStatement(store, "INSERT INTO locations(name, type, description) VALUES(?1, ?2, ?3)",
                         {name, static_cast<int64_t>(type), FieldText(request.description)})
                ? 0
                : kCode<"StoreFailure">;
@@ -133,8 +130,7 @@ YSDKResult createShelf(Store& store, const std::string& name) {
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult taken = shelfNameFree(store, name, 0)) return taken;
     Statement insert(store.handle(),
-                     "INSERT INTO libraries(id, name, type) VALUES((SELECT id + 1 FROM highest_ids WHERE name = "
-                     "'libraries'), ?1, ?2) RETURNING id",
+                     "INSERT INTO libraries(name, type) VALUES(?1, ?2) RETURNING id",
                      {name, static_cast<int64_t>(kShelfLibraryType)});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
@@ -346,10 +342,8 @@ YSDKResult YSDKDeleteMediaShelf(const _YDeleteMediaShelfParameters* request) {
         if (YSDKResult used =
                 noRow(store, "SELECT 1 FROM media WHERE library_id = ?1", {id}, kCode<"TrackingPlaceInUse">))
             return used;
-        return runStatement(store, "DELETE FROM scratch_pools WHERE library_id = ?1", {id}) &&
-                       runStatement(store, "DELETE FROM libraries WHERE id = ?1", {id})
-                   ? 0
-                   : kCode<"StoreFailure">;
+        // Its scratch pools go with it (the schema's cascades).
+        return runStatement(store, "DELETE FROM libraries WHERE id = ?1", {id}) ? 0 : kCode<"StoreFailure">;
     });
 }
 

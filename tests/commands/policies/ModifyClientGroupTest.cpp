@@ -18,9 +18,14 @@ const std::string kUsage =
 
 class ModifyClientGroupTest : public ytest::CommandTest {
 protected:
-    // The Hubcell's groups and members, with a member id 99 that has no client record in Linux Servers.
+    void SetUp() override {
+        CommandTest::SetUp();
+        traceCalls();
+    }
+    // The Hubcell's groups and members, with a member id 99 in Linux Servers
+    // whose client record is gone, as a Hubserve may list it.
     void resetGroups() {
-        changeHubcell(
+        changeHubcellUnchecked(
             "DELETE FROM client_group_members; INSERT INTO client_group_members(group_id, client_id) VALUES "
             "(1, 1), (1, 3), (1, 4), (1, 99), (2, 2), (4, 6);");
     }
@@ -59,6 +64,8 @@ TEST_F(ModifyClientGroupTest, SendsTheWholeNewMemberList) {
          "1:linux01|4:mixed12|99:", "Linux Servers", NameList({"linux01", "mixed12"})},
         {"add to an empty group", " -o add -c winsrv01 -cg Empty Group", "3", "Empty Group", "2:winsrv01",
          "Empty Group", NameList({"winsrv01"})},
+        {"a client named twice, in two spellings: the last one", " -o add -c winsrv01 -cg Empty Group -c WINSRV01",
+         "3", "Empty Group", "2:WINSRV01", "Empty Group", NameList({"winsrv01"})},
         {"delete of the only member", " -o delete -c winsrv01 -cg WINDOWS SERVERS", "2", "WINDOWS SERVERS", "",
          "Windows Servers", ""},
         {"the client of exactly the typed name", " -o add -c oldhost -cg Empty Group", "3", "Empty Group",

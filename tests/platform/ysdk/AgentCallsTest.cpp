@@ -60,6 +60,7 @@ protected:
 };
 
 TEST_F(AgentCallsTest, InstancesAreCreatedOnceAndRefusedWhereTheHubcellDoesNotAllowThem) {
+    traceCalls();
     struct Case {
         const char* what;
         int clientId;
@@ -170,6 +171,40 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
     ASSERT_EQ(YSDKGetSubclients(&subclients, &records, &count), 0);
     EXPECT_EQ(count, 0);
     delete[] records;
+
+    // The id of a deleted set, the last made, is not given to the next one.
+    _YSetBackupSetParameters next;
+    next.operation = 1;
+    next.clientId = 1;
+    next.appType = 29;
+    put(next.backupSetName, "Later");
+    _YSetBackupSetInfo later;
+    ASSERT_EQ(YSDKSetBackupSets(&next, &later), 0);
+    remove.backupSetId = later.backupSetId;
+    ASSERT_EQ(YSDKDeleteBackupSet(&remove), 0);
+    put(next.backupSetName, "Later");
+    _YSetBackupSetInfo again;
+    ASSERT_EQ(YSDKSetBackupSets(&next, &again), 0);
+    EXPECT_EQ(again.backupSetId, later.backupSetId + 1);
+}
+
+// The entity message of the archived-data check: a type and the id field of that type.
+KsEntities::GenericEntity entity(int64_t type, int field, uint32_t fieldId, int index, int64_t id) {
+    const uint32_t cls = KsEntities::kGenericEntityClass;
+    KsEntities::GenericEntity message;
+    message.setint64(0, 0, type, cls, 0xb7bb66);
+    message.setint64(index, field, id, cls, fieldId);
+    return message;
+}
+KsEntities::GenericEntity policyEntity(int64_t id) { return entity(17, 105, 0xa32588, 39, id); }
+KsEntities::GenericEntity copyEntity(int64_t id) { return entity(18, 100, 0x40af70, 37, id); }
+KsEntities::GenericEntity clientEntity(int64_t id) { return entity(3, 47, 0x253646, 17, id); }
+KsEntities::GenericEntity backupSetEntity(int64_t id) { return entity(6, 20, 0xd1089b, 8, id); }
+
+uint32_t archivedBits(const KsEntities::GenericEntity& entity) {
+    uint32_t bits = 0xff;
+    EXPECT_EQ(YSDKArchiveDataExistanceCheck({entity}, &bits), 0);
+    return bits;
 }
 
 TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersTheMarksOfEveryEntity) {
@@ -178,17 +213,11 @@ TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersTheMarksOfEveryEntity) {
     ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "client", 1, 2).ok());
     EXPECT_FALSE(ysdk::admin::markArchivedData(kHost, "instance", 1, 1).ok());
     EXPECT_FALSE(ysdk::admin::markArchivedData(kHost, "sp", 1, 4).ok());
-    const uint32_t cls = KsEntities::kGenericEntityClass;
-    auto entity = [&](int64_t type, int field, uint32_t fieldId, int index, int64_t id) {
-        KsEntities::GenericEntity message;
-        message.setint64(0, 0, type, cls, 0xb7bb66);
-        message.setint64(index, field, id, cls, fieldId);
-        return message;
-    };
-    const KsEntities::GenericEntity policy = entity(17, 105, 0xa32588, 39, 1);
-    const KsEntities::GenericEntity copy = entity(18, 100, 0x40af70, 37, 2);
-    const KsEntities::GenericEntity client = entity(3, 47, 0x253646, 17, 1);
-    const KsEntities::GenericEntity set = entity(6, 20, 0xd1089b, 8, 3);
+    EXPECT_EQ(ysdk::admin::markArchivedData(kHost, "client", 99, 1).code, ysdk::kCode<"NoSuchEntity">);
+    const KsEntities::GenericEntity policy = policyEntity(1);
+    const KsEntities::GenericEntity copy = copyEntity(2);
+    const KsEntities::GenericEntity client = clientEntity(1);
+    const KsEntities::GenericEntity set = backupSetEntity(3);
     struct Case {
         const char* what;
         std::vector<KsEntities::GenericEntity> entities;
@@ -213,6 +242,42 @@ TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersTheMarksOfEveryEntity) {
     failCall("YSDKArchiveDataExistanceCheck", 0x202, 1);
     uint32_t bits = 0;
     EXPECT_EQ(YSDKArchiveDataExistanceCheck({policy}, &bits), 0x202);
+}
+
+// A completed archive job's data is archived data of the client and backup
+// set it ran on and of the policy and copy it lies on; nothing else is.
+TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersCompletedArchiveJobs) {
+    ysdk::jobs::NewJob archive;
+    archive.operation = "Archive";
+    archive.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 2, "Archive", 8, "projects"};
+    archive.storagePolicyName = "SP_Weekly";
+    const int64_t job = startJob(archive);
+    ysdk::jobs::NewJob backup = archive;
+    backup.operation = "Backup";
+    backup.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 3, "archive", 0, ""};
+    backup.storagePolicyName = "SP_Daily";
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, startJob(backup), "Completed").ok());
+    const struct {
+        const char* what;
+        KsEntities::GenericEntity entity;
+        uint32_t bits;  // once the archive job has completed
+    } cases[] = {
+        {"its client", clientEntity(1), 1},
+        {"its backup set", backupSetEntity(2), 1},
+        {"its policy", policyEntity(2), 1},
+        {"its policy's primary copy", copyEntity(3), 1},
+        {"a backup set with a completed backup", backupSetEntity(3), 0},
+        {"the policy of that backup", policyEntity(1), 0},
+        {"another client", clientEntity(2), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(archivedBits(c.entity), 0u) << c.what << ", while the job runs";
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Completed").ok());
+    for (const auto& c : cases) EXPECT_EQ(archivedBits(c.entity), c.bits) << c.what;
+    // A mark adds its bits; removing the mark leaves the job's.
+    ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "backupset", 2, 2).ok());
+    EXPECT_EQ(archivedBits(backupSetEntity(2)), 3u);
+    ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "backupset", 2, 0).ok());
+    EXPECT_EQ(archivedBits(backupSetEntity(2)), 1u);
 }
 
 TEST_F(AgentCallsTest, TheAdminToolMarksArchivedData) {

@@ -1,7 +1,9 @@
 // The stand-in's client administration calls refuse what the Hubserve refuses,
 // whatever a command checked before, and change nothing when they refuse.
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/YSDK.h"
@@ -95,9 +97,14 @@ TEST_F(ClientAdminCallsTest, GroupControlNeedsAKnownGroupAndSetsItsMembers) {
     request.operation = 2;
     EXPECT_EQ(YSDKClientGroupControl(&request), ysdk::kCode<"BadRequest">);
     request.operation = 3;
-    request.members.resize(2);
-    request.members[0].id = 2;
-    request.members[1].id = 99;  // no client record: kept as given
+    // winsrv01 twice, in two spellings; 99 has no client record (deleted since it was listed).
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
+             {2, "winsrv01"}, {99, ""}, {1, "linux01"}, {2, "WINSRV01"}}) {
+        _YClientInfo member;
+        member.id = id;
+        std::strcpy(member.name, name);
+        request.members.push_back(member);
+    }
     EXPECT_EQ(YSDKClientGroupControl(&request), 0);
 
     _YClientGroupInfo* groups = nullptr;
@@ -108,7 +115,7 @@ TEST_F(ClientAdminCallsTest, GroupControlNeedsAKnownGroupAndSetsItsMembers) {
         if (groups[i].id == 3)
             for (const _YClientGroupAssoc& member : groups[i].members) members.push_back(member.clientId);
     delete[] groups;
-    EXPECT_EQ(members, (std::vector<int64_t>{2, 99}));
+    EXPECT_EQ(members, (std::vector<int64_t>{1, 2})) << "each client once, and no member without a client";
 }
 
 }  // namespace

@@ -87,6 +87,33 @@ TEST_F(ClientRetirementCallsTest, AClientIsDeletedOnlyOnceDeconfigured) {
     EXPECT_EQ(YSDKConfigureClient(&remove), ysdk::kCode<"NoSuchEntity">);
 }
 
+// A deleted client leaves nothing that names it: no group membership, schedule
+// policy association, archived-data mark, job or protected file.
+TEST_F(ClientRetirementCallsTest, ADeletedClientLeavesNothingThatNamesIt) {
+    changeHubcell(
+        "INSERT INTO schedule_policy_targets(policy_id, client_id) VALUES (1, 401);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, subclient_id, "
+        "start_time, end_time) VALUES (950, 2, 'Backup', 'Completed', 401, 'dept01', 401, 401, 1700000000, 1700000600);"
+        "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time) "
+        "VALUES (401, 401, 401, 950, '/srv', 1700000600);");
+    std::vector<_YConfigureClientParameters> retire = {Request(401, 4, 0, 1), Request(401, 2, 0, 0)};
+    ASSERT_EQ(YSDKConfigureClients(&retire), 0);
+    const struct {
+        const char* table;
+        const char* column;
+    } naming[] = {
+        {"client_group_members", "client_id"}, {"schedule_policy_targets", "client_id"},
+        {"archived_data", "client_id"},        {"agents", "client_id"},
+        {"instances", "client_id"},            {"backup_sets", "id"},
+        {"subclients", "id"},                  {"subclient_content", "subclient_id"},
+        {"jobs", "client_id"},                 {"protected_files", "client_id"},
+    };
+    for (const auto& row : naming)
+        EXPECT_EQ(hubcellNumber(std::string("SELECT count(*) FROM ") + row.table + " WHERE " + row.column + " = 401"),
+                  0)
+            << row.table;
+}
+
 TEST_F(ClientRetirementCallsTest, ASequenceChangesAllOrNothing) {
     // The second request deletes a client that is not deconfigured: the first is undone.
     std::vector<_YConfigureClientParameters> mixed = {Request(401, 4, 0, 1), Request(402, 2, 0, 0)};

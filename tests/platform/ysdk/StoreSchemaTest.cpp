@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <string>
 
 #include "kslib/Platform.h"
@@ -87,6 +88,13 @@ bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
     return made;
 }
 
+// The index of a step by its name; the number of steps when there is none.
+size_t stepNamed(std::string_view name) {
+    size_t step = 0;
+    while (step < ysdk::migrations().size() && ysdk::migrations()[step].name != name) ++step;
+    return step;
+}
+
 class StoreSchemaTest : public InstallTest {};
 
 TEST_F(StoreSchemaTest, AFreshStoreHasTheSnapshotSchema) {
@@ -118,9 +126,7 @@ TEST_F(StoreSchemaTest, AStoreOfEveryEarlierStepUpgradesToTheSameSchema) {
 }
 
 TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
-    size_t mediaWorld = 0;
-    while (mediaWorld < ysdk::migrations().size() && ysdk::migrations()[mediaWorld].name != "media world")
-        ++mediaWorld;
+    const size_t mediaWorld = stepNamed("media world");
     ASSERT_LT(mediaWorld, ysdk::migrations().size());
     ASSERT_TRUE(makeStoreAtStep("media", mediaWorld, mediaWorld));
     {
@@ -132,6 +138,7 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
         const char* rows =
             "INSERT INTO storage_policies(id, name) VALUES (1, 'SP_Daily'), (2, 'sp_daily');"
             "INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (1, 1, 'Primary'), (2, 2, 'Primary');"
+            "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
             "INSERT INTO media(id, library_id, barcode, storage_policy, copy) VALUES"
             " (1, 1, 'A', 'sp_daily', 'Primary'), (2, 1, 'B', '', ''), (3, 1, 'C', 'SP_Daily', 'Gone');";
         EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -144,6 +151,59 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
     while (media.step() == ysdk::Statement::Step::Row)
         copies += media.text(0) + std::to_string(media.integer(1)) + std::to_string(media.integer(2)) + " ";
     EXPECT_EQ(copies, "A20 B00 C00 ");
+}
+
+// Runs SQL on a store file as an earlier build would, without the store's checks.
+void runOnStoreFile(const std::string& host, const char* sql) {
+    std::string path;
+    ASSERT_EQ(ysdk::storePath(host, &path), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+int64_t firstNumber(ysdk::Store& store, const char* sql) {
+    ysdk::Statement query(store.handle(), sql);
+    return query.step() == ysdk::Statement::Step::Row ? query.integer(0) : -1;
+}
+
+// Rows of entities deleted before the store had its cascades are left behind,
+// an id of "none" becomes NULL, and no id a store ever gave is given again.
+TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans) {
+    const size_t cascades = stepNamed("entity ids and cascades");
+    ASSERT_LT(cascades, ysdk::migrations().size());
+    ASSERT_TRUE(makeStoreAtStep("old", cascades, cascades));
+    runOnStoreFile("old",
+                   "INSERT INTO clients(id, name) VALUES (8, 'web');"
+                   "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 8, 29, 'i'), (2, 99, 29, 'orphan');"
+                   "INSERT INTO client_groups(id, name) VALUES (1, 'g');"
+                   "INSERT INTO client_group_members(group_id, client_id) VALUES (1, 8), (1, 99);"
+                   "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES"
+                   " (40, 1, 'Data Aging', 'Completed', 0, 1), (41, 2, 'Backup', 'Completed', 99, 1),"
+                   " (50, 2, 'Backup', 'Completed', 8, 1);"
+                   "DELETE FROM jobs WHERE id = 50;"
+                   "UPDATE highest_ids SET id = 30 WHERE name = 'locations';");
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("old", &store), 0);
+    EXPECT_EQ(firstNumber(*store, "SELECT group_concat(id) FROM instances"), 1);
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM client_group_members"), 1);
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM jobs WHERE id = 40 AND client_id IS NULL"), 1);
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM jobs WHERE id = 41"), 0);
+    EXPECT_EQ(firstNumber(*store, "PRAGMA foreign_keys"), 1);
+
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_EQ(firstNumber(*store, "INSERT INTO jobs(category, operation, state, start_time) "
+                                  "VALUES (1, 'Data Aging', 'Running', 1) RETURNING id"),
+              51);
+    EXPECT_EQ(firstNumber(*store, "INSERT INTO locations(name) VALUES ('vault') RETURNING id"), 31);
+    // Deleting a client takes what belonged to it, and its id is not given again.
+    EXPECT_TRUE(store->executeScript("DELETE FROM clients WHERE id = 8"));
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM instances"), 0);
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM client_group_members"), 0);
+    EXPECT_EQ(firstNumber(*store, "INSERT INTO clients(name) VALUES ('web') RETURNING id"), 9);
+    EXPECT_TRUE(write.commit());
 }
 
 TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
