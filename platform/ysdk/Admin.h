@@ -46,7 +46,7 @@ Status revokeSessions(const std::string& host, const std::string& user);
 struct Fault {
     std::string call;         // the call's name, e.g. "YSDKGetClients"
     YSDKResult code = 0;      // the code it answers
-    bool nullArray = false;   // answer success with a null array instead
+    bool nullArray = false;   // answer success with a null array (or no job) instead
     int64_t fromCall = 1;     // the first call it applies to, counted from when it is set
     int64_t times = 0;        // how many calls it applies to; 0 for every call from then on
 };

@@ -5,9 +5,10 @@
 // write transaction of the store. With tracing off and no fault set a call
 // only reads.
 //
-// Faults: a row of the faults table makes call F answer code C, or answer a
-// null array, from the K-th call of F on (K = 1 unless given), for the next N
-// calls or without end. Journal: one entry per call with its name, the
+// Faults: a row of the faults table makes call F answer code C, or answer
+// "null" (a listing call success with a null array; a DR backup or data aging
+// call success with no job, id -1), from the K-th call of F on (K = 1 unless
+// given), for the next N calls or without end. Journal: one entry per call with its name, the
 // process id, the code it answered at its start and its fields in order.
 // Tracing is the store setting "trace" ("on" or "off"; off unless set).
 // Neither a password nor a token ever reaches the journal.
@@ -29,7 +30,7 @@ using Fields = std::vector<Field>;
 
 struct CallStart {
     YSDKResult code = 0;     // non-zero: the call answers this code at once
-    bool nullArray = false;  // the call answers success with a null array
+    bool nullArray = false;  // the call answers success with a null array (or no job)
 };
 
 // Journals, counts and checks faults. With a session id, the session must

@@ -21,6 +21,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 
 using namespace ysdk;
@@ -62,25 +63,23 @@ YSDKResult deconfigureClient(Store& store, int clientId) {
                : kCode<"StoreFailure">;
 }
 
+// Deletes a deconfigured client without an active job; all it holds goes with
+// it (the schema's cascades).
 YSDKResult deleteClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
     if (!inactive) return kCode<"ClientNotDeconfigured">;
-    const bool removed = runAll(
-        store,
-        {"DELETE FROM subclient_content WHERE subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON "
-         "b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id WHERE i.client_id = ?1)",
-         "DELETE FROM subclients WHERE backup_set_id IN (SELECT b.id FROM backup_sets b JOIN instances i ON i.id = "
-         "b.instance_id WHERE i.client_id = ?1)",
-         "DELETE FROM archived_data WHERE kind = 'backupset' AND entity_id IN (SELECT b.id FROM backup_sets b JOIN "
-         "instances i ON i.id = b.instance_id WHERE i.client_id = ?1)",
-         "DELETE FROM backup_sets WHERE instance_id IN (SELECT id FROM instances WHERE client_id = ?1)",
-         "DELETE FROM instances WHERE client_id = ?1", "DELETE FROM agents WHERE client_id = ?1",
-         "DELETE FROM client_group_members WHERE client_id = ?1",
-         "DELETE FROM schedule_policy_targets WHERE client_id = ?1",
-         "DELETE FROM archived_data WHERE kind = 'client' AND entity_id = ?1", "DELETE FROM clients WHERE id = ?1"},
-        clientId);
-    return removed ? 0 : kCode<"StoreFailure">;
+    {
+        Statement active(store.handle(),
+                         "SELECT id FROM jobs WHERE client_id = ?1 AND " + jobs::isActiveJob("state") +
+                             " ORDER BY id LIMIT 1",
+                         {clientId});
+        Statement name(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
+        if (YSDKResult failed = firstRow(name, kCode<"NoSuchEntity">)) return failed;
+        if (YSDKResult refused = refuseActiveJob("client " + name.text(0), active)) return refused;
+    }
+    Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
+    return remove.run() ? 0 : kCode<"StoreFailure">;
 }
 
 // Whether the agent of a type on a client is deconfigured; kCode<"NoSuchEntity"> for
@@ -108,12 +107,8 @@ YSDKResult deleteAgent(Store& store, int clientId, int appType) {
     bool inactive = false;
     if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
     if (!inactive) return kCode<"AgentNotDeconfigured">;
+    // The agent's instances take their backup sets and subclients with them.
     const char* const removals[] = {
-        "DELETE FROM subclient_content WHERE subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON "
-        "b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id WHERE i.client_id = ?1 AND i.type_id = ?2)",
-        "DELETE FROM subclients WHERE backup_set_id IN (SELECT b.id FROM backup_sets b JOIN instances i ON i.id = "
-        "b.instance_id WHERE i.client_id = ?1 AND i.type_id = ?2)",
-        "DELETE FROM backup_sets WHERE instance_id IN (SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2)",
         "DELETE FROM instances WHERE client_id = ?1 AND type_id = ?2",
         "DELETE FROM agents WHERE client_id = ?1 AND type_id = ?2",
     };
@@ -131,12 +126,9 @@ YSDKResult deleteMediaAgent(Store& store, int mediaAgentId, bool force) {
                     {mediaAgentId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchMediaAgent">)) return missing;
     if (query.integer(0) > 0 && !force) return kCode<"MediaAgentInUse">;
-    return runAll(store,
-                  {"UPDATE libraries SET media_agent_id = NULL WHERE media_agent_id = ?1",
-                   "DELETE FROM media_agents WHERE id = ?1"},
-                  mediaAgentId)
-               ? 0
-               : kCode<"StoreFailure">;
+    // Its libraries stay, without a media agent (the schema sets it to NULL).
+    Statement remove(store.handle(), "DELETE FROM media_agents WHERE id = ?1", {mediaAgentId});
+    return remove.run() ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult configure(Store& store, const _YConfigureClientParameters& request) {

@@ -117,6 +117,11 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
     {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
     {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+    // refusals of the default path: in use, a running job
+    {0x40000080, "EntityInUse", "The entity is still used by others: change them first."},
+    {0x40000081, "EntityHasActiveJob", "The entity has an active job: let it finish or kill it first."},
+    {0x40000082, "JobAlreadyRunning", "A job of that kind is already running: the Hubserve runs one at a time."},
+    {0x40000083, "NoDataToPrune", "A job to prune has no data on the copies selected."},
     // media: listing
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},

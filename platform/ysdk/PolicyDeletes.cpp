@@ -3,43 +3,81 @@
 // A request names the policy (and the copy) by id, or by name when the id is
 // 0; a name picks the record of exactly that name when there is one, else the
 // last of that name in any case. Refused: a policy that is the active
-// incremental storage policy of another, the primary copy, and the primary
-// snap copy while the policy has another snap copy. What lay on a deleted
-// copy goes with it: the jobs' data on it, their retention, its
-// deduplication stores and its archived-data mark.
+// incremental storage policy of another, a policy that subclients, backup
+// sets or instances still name, a policy or copy with an active job, the
+// primary copy, and the primary snap copy while the policy has another snap
+// copy. The refusals of a user and of a job name them. What lay on a deleted
+// copy goes with it (the schema's cascades): the jobs' data on it, their
+// retention, its settings, data paths, deduplication stores and
+// archived-data mark.
 
 #include <cstdint>
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Jobs.h"
+#include "ysdk/Refusals.h"
 
 using namespace ysdk;
 
 namespace {
 
-bool runAll(Store& store, std::initializer_list<const char*> statements, int64_t id) {
-    for (const char* sql : statements) {
-        Statement statement(store.handle(), sql, {id});
-        if (!statement.run()) return false;
-    }
-    return true;
-}
+struct PolicyRow {
+    int64_t id = 0;
+    std::string name;
+    bool incremental = false;
+};
 
-// The id of the policy a request names; kCode<"NoSuchStoragePolicy"> when none has it.
-YSDKResult findPolicy(Store& store, const Pair& policy, int64_t* id, bool* incremental) {
+// The policy a request names; kCode<"NoSuchStoragePolicy"> when none has it.
+YSDKResult findPolicy(Store& store, const Pair& policy, PolicyRow* found) {
     if (policy.id == 0 && policy.name.empty()) return kCode<"BadRequest">;
     Statement query(store.handle(),
-                    "SELECT id, incremental FROM storage_policies WHERE " + pairCondition("id", "name", 1, policy) +
-                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
+                    "SELECT id, name, incremental FROM storage_policies WHERE " +
+                        pairCondition("id", "name", 1, policy) + " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
                     {policy.id, policy.name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchStoragePolicy">)) return missing;
-    *id = query.integer(0);
-    *incremental = query.integer(1) != 0;
+    *found = PolicyRow{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
+}
+
+// A policy that subclients, backup sets or instances name is refused, naming
+// the first of them by their path (client/instance/backup set/subclient).
+YSDKResult refusePolicyInUse(Store& store, const PolicyRow& policy) {
+    const std::string named = " = ?1";
+    Statement subclients(store.handle(),
+                         "SELECT 'subclient ' || c.name || '/' || i.name || '/' || b.name || '/' || s.name FROM subclients s "
+                         "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
+                         "JOIN clients c ON c.id = i.client_id WHERE " + policyNamed("s.storage_policy") + named +
+                             " ORDER BY s.id",
+                         {policy.id});
+    Statement backupSets(store.handle(),
+                         "SELECT 'backup set ' || c.name || '/' || i.name || '/' || b.name FROM backup_sets b "
+                         "JOIN instances i ON i.id = b.instance_id JOIN clients c ON c.id = i.client_id WHERE " +
+                             policyNamed("b.storage_policy") + named + " ORDER BY b.id",
+                         {policy.id});
+    Statement instances(store.handle(),
+                        "SELECT 'instance ' || c.name || '/' || i.name FROM instances i "
+                        "JOIN clients c ON c.id = i.client_id WHERE " + policyNamed("i.default_sp") + named +
+                            " OR " + policyNamed("i.commandline_sp") + named + " OR " + policyNamed("i.log_sp") +
+                            named + " ORDER BY i.id",
+                        {policy.id});
+    return refuseInUse("storage policy " + policy.name, {&subclients, &backupSets, &instances});
+}
+
+// A policy with an active job (one that names it, or an aux copy job of it) is refused, naming the job.
+YSDKResult refusePolicyWithJob(Store& store, const PolicyRow& policy) {
+    Statement active(store.handle(),
+                     "SELECT j.id FROM jobs j WHERE " + jobs::isActiveJob("j.state") + " AND (" +
+                         policyNamed("j.storage_policy_name") +
+                         " = ?1 OR EXISTS (SELECT 1 FROM aux_copy_jobs a WHERE a.job_id = j.id AND a.policy_id = ?1)) "
+                         "ORDER BY j.id LIMIT 1",
+                     {policy.id});
+    return refuseActiveJob("storage policy " + policy.name, active);
 }
 
 struct CopyRow {
     int64_t id = 0;
+    std::string name;
     bool primary = false;
     bool snap = false;
 };
@@ -48,14 +86,24 @@ struct CopyRow {
 YSDKResult findCopy(Store& store, int64_t policyId, const Pair& copy, CopyRow* found) {
     if (copy.id == 0 && copy.name.empty()) return kCode<"BadRequest">;
     Statement query(store.handle(),
-                    "SELECT id, is_primary, is_snap FROM storage_policy_copies WHERE policy_id = ?3 AND " +
+                    "SELECT id, name, is_primary, is_snap FROM storage_policy_copies WHERE policy_id = ?3 AND " +
                         pairCondition("id", "name", 1, copy) + " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
                     {copy.id, copy.name, policyId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchCopy">)) return missing;
-    found->id = query.integer(0);
-    found->primary = query.integer(1) != 0;
-    found->snap = query.integer(2) != 0;
+    *found = CopyRow{query.integer(0), query.text(1), query.integer(2) != 0, query.integer(3) != 0};
     return 0;
+}
+
+// A copy with an active aux copy job that writes to it (one of that copy,
+// or one of every secondary copy of its policy) is refused, naming the job.
+YSDKResult refuseCopyWithJob(Store& store, const PolicyRow& policy, const CopyRow& copy) {
+    Statement active(store.handle(),
+                     "SELECT j.id FROM jobs j JOIN aux_copy_jobs a ON a.job_id = j.id WHERE " +
+                         jobs::isActiveJob("j.state") +
+                         " AND (a.copy_id = ?1 OR (a.copy_id IS NULL AND a.policy_id = ?2 AND ?3 = 0)) "
+                         "ORDER BY j.id LIMIT 1",
+                     {copy.id, policy.id, copy.primary ? 1 : 0});
+    return refuseActiveJob("copy " + copy.name + " of storage policy " + policy.name, active);
 }
 
 YSDKResult refuseCopy(Store& store, int64_t policyId, const CopyRow& copy) {
@@ -83,27 +131,20 @@ YSDKResult YSDKDeleteStoragePolicy_XML(const _YDeleteStoragePolicyParameters* re
     Store& store = call.store();
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kCode<"StoreFailure">;
-    int64_t id = 0;
-    bool incremental = false;
-    if (YSDKResult failed = findPolicy(store, policy, &id, &incremental)) return failed;
-    if (incremental) return kCode<"IncrementalPolicyInUse">;
+    PolicyRow found;
+    if (YSDKResult failed = findPolicy(store, policy, &found)) return failed;
+    if (found.incremental) return kCode<"IncrementalPolicyInUse">;
+    if (YSDKResult refused = refusePolicyInUse(store, found)) return refused;
+    if (YSDKResult refused = refusePolicyWithJob(store, found)) return refused;
     // The policy's own incremental policy stops being one unless another policy still uses it.
-    const bool deleted = runAll(
-        store,
-        {"UPDATE storage_policies SET incremental = 0 WHERE id = (SELECT incremental_policy_id FROM "
-         "storage_policy_settings WHERE policy_id = ?1) AND NOT EXISTS (SELECT 1 FROM storage_policy_settings s "
-         "WHERE s.incremental_policy_id = storage_policies.id AND s.policy_id <> ?1)",
-         "DELETE FROM job_copies WHERE copy_id IN (SELECT id FROM storage_policy_copies WHERE policy_id = ?1)",
-         "DELETE FROM job_retention WHERE copy_id IN (SELECT id FROM storage_policy_copies WHERE policy_id = ?1)",
-         "DELETE FROM dedup_stores WHERE copy_id IN (SELECT id FROM storage_policy_copies WHERE policy_id = ?1)",
-         "DELETE FROM archived_data WHERE kind = 'spcopy' AND entity_id IN "
-         "(SELECT id FROM storage_policy_copies WHERE policy_id = ?1)",
-         "DELETE FROM archived_data WHERE kind = 'sp' AND entity_id = ?1",
-         "DELETE FROM storage_policy_copies WHERE policy_id = ?1",
-         "DELETE FROM storage_policy_settings WHERE policy_id = ?1",
-         "DELETE FROM storage_policies WHERE id = ?1"},
-        id);
-    if (!deleted) return kCode<"StoreFailure">;
+    Statement release(store.handle(),
+                      "UPDATE storage_policies SET incremental = 0 WHERE id = (SELECT incremental_policy_id FROM "
+                      "storage_policy_settings WHERE policy_id = ?1) AND NOT EXISTS (SELECT 1 FROM "
+                      "storage_policy_settings s WHERE s.incremental_policy_id = storage_policies.id AND "
+                      "s.policy_id <> ?1)",
+                      {found.id});
+    Statement remove(store.handle(), "DELETE FROM storage_policies WHERE id = ?1", {found.id});
+    if (!release.run() || !remove.run()) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -116,19 +157,13 @@ YSDKResult YSDKDeleteStoragePolicyCopy_XML(const _YDeleteStoragePolicyCopyParame
     Store& store = call.store();
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kCode<"StoreFailure">;
-    int64_t policyId = 0;
-    bool incremental = false;
-    if (YSDKResult failed = findPolicy(store, policy, &policyId, &incremental)) return failed;
+    PolicyRow foundPolicy;
+    if (YSDKResult failed = findPolicy(store, policy, &foundPolicy)) return failed;
     CopyRow found;
-    if (YSDKResult failed = findCopy(store, policyId, copy, &found)) return failed;
-    if (YSDKResult refused = refuseCopy(store, policyId, found)) return refused;
-    const bool deleted = runAll(store,
-                                {"DELETE FROM job_copies WHERE copy_id = ?1",
-                                 "DELETE FROM job_retention WHERE copy_id = ?1",
-                                 "DELETE FROM dedup_stores WHERE copy_id = ?1",
-                                 "DELETE FROM archived_data WHERE kind = 'spcopy' AND entity_id = ?1",
-                                 "DELETE FROM storage_policy_copies WHERE id = ?1"},
-                                found.id);
-    if (!deleted) return kCode<"StoreFailure">;
+    if (YSDKResult failed = findCopy(store, foundPolicy.id, copy, &found)) return failed;
+    if (YSDKResult refused = refuseCopy(store, foundPolicy.id, found)) return refused;
+    if (YSDKResult refused = refuseCopyWithJob(store, foundPolicy, found)) return refused;
+    Statement remove(store.handle(), "DELETE FROM storage_policy_copies WHERE id = ?1", {found.id});
+    if (!remove.run()) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -2,7 +2,9 @@
 // recovery backup, the aux copy and data aging jobs, pruning by job id or by
 // deduplication store id, and the mount and unmount of snapshot volumes.
 // One DR backup and one data aging job run at a time: a request made while
-// one is active is accepted and answers job id -1, no job started.
+// one is active is refused, naming the running job. (A "null" fault makes
+// either call accept the request and answer job id -1, no job started, as a
+// Hubserve may.)
 
 #include "ysdk/Protection.h"
 
@@ -12,6 +14,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Refusals.h"
 
 namespace ysdk::copies {
 
@@ -71,12 +74,10 @@ bool recordOnCopies(Store& store, Statement& pairs) {
 }  // namespace
 
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
-    if (strcasecmp(job.operation.c_str(), "Backup") == 0) {
-        // The primary copy of the policy of exactly that name, else of the first of that name in any case.
+    if (strcasecmp(job.operation.c_str(), "Backup") == 0 || strcasecmp(job.operation.c_str(), "Archive") == 0) {
         Statement primary(store.handle(),
-                          "SELECT ?1, c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
-                          "WHERE p.name = ?2 COLLATE NOCASE AND c.is_primary <> 0 "
-                          "ORDER BY p.name = ?2 DESC, p.id, c.id LIMIT 1",
+                          "SELECT ?1, c.id FROM storage_policy_copies c WHERE c.policy_id = " + policyNamed("?2") +
+                              " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
                           {job.id, job.storagePolicyName});
         return recordOnCopies(store, primary);
     }
@@ -86,7 +87,7 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
                           "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
                           "JOIN job_copies held ON held.copy_id = source.id "
                           "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
-                          "WHERE a.job_id = ?1 AND (CASE WHEN a.copy_id <> 0 THEN target.id = a.copy_id "
+                          "WHERE a.job_id = ?1 AND (CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id "
                           "ELSE target.is_primary = 0 END) ORDER BY held.job_id, target.id",
                           {job.id});
         return recordOnCopies(store, targets);
@@ -161,31 +162,34 @@ YSDKResult startJob(Store& store, const char* operation, const std::string& poli
     return jobs::createJob(store, job, id);
 }
 
-// Whether a job of the operation is active: the Hubserve runs one DR backup
-// and one data aging job at a time.
-YSDKResult activeJobOf(Store& store, const char* operation, bool* active) {
-    Statement query(store.handle(),
-                    "SELECT state FROM jobs WHERE operation = ?1 AND end_time = 0 ORDER BY id", {std::string(operation)});
-    std::vector<std::string> states;
-    if (!readTexts(query, &states)) return kCode<"StoreFailure">;
-    *active = false;
-    for (const std::string& state : states) *active = *active || jobs::isActiveState(state);
-    return 0;
-}
+// A kind of job the Hubserve runs one at a time: its operation, and its name in a refusal.
+struct SingleJob {
+    const char* operation;
+    const char* kind;
+};
+constexpr SingleJob kDrBackup{"DR Backup", "DR backup"};
+constexpr SingleJob kDataAging{"Data Aging", "data aging"};
 
-// Starts a running admin job of the operation unless one is active already;
-// then the request is accepted and no job starts (id -1).
-YSDKResult startSingleJob(Store& store, const char* operation, const std::string& level,
+// Starts a running admin job of the operation unless one is active already,
+// which is refused naming it. A "null" fault accepts the request and starts
+// no job (id -1).
+YSDKResult startSingleJob(Call& call, const SingleJob& single, const std::string& level,
                           const std::vector<std::string>& description, int64_t* id) {
-    WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
-    bool active = false;
-    if (YSDKResult failed = activeJobOf(store, operation, &active)) return failed;
-    if (active) {
+    if (call.nullArray()) {
         *id = -1;
         return 0;
     }
-    if (YSDKResult failed = startJob(store, operation, "", 0, level, description, id)) return failed;
+    Store& store = call.store();
+    WriteTransaction write(store);
+    if (!write.begun()) return kCode<"StoreFailure">;
+    {
+        Statement running(store.handle(),
+                          "SELECT id FROM jobs WHERE operation = ?1 AND " + jobs::isActiveJob("state") +
+                              " ORDER BY id LIMIT 1",
+                          {std::string(single.operation)});
+        if (YSDKResult refused = refuseSecondJob(single.kind, running)) return refused;
+    }
+    if (YSDKResult failed = startJob(store, single.operation, "", 0, level, description, id)) return failed;
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -230,7 +234,7 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
     if (call.code()) return call.code();
     if (!info || (request->backupType != 0 && request->backupType != 1)) return kCode<"BadRequest">;
     int64_t id = 0;
-    if (YSDKResult failed = startSingleJob(call.store(), "DR Backup", request->backupType == 1 ? "Full" : "Differential",
+    if (YSDKResult failed = startSingleJob(call, kDrBackup, request->backupType == 1 ? "Full" : "Differential",
                                            request->jobDescription, &id))
         return failed;
     info->jobId = id;
@@ -274,7 +278,8 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     int64_t id = 0;
     if (YSDKResult failed = startJob(store, "Aux Copy", policy, request->priority, "", request->jobDescription, &id))
         return failed;
-    Statement target(store.handle(), "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, ?3)",
+    Statement target(store.handle(),
+                     "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, NULLIF(?3, 0))",
                      {id, request->storagePolicyId, request->copyId});
     if (!target.run() || !write.commit()) return kCode<"StoreFailure">;
     *jobId = id;
@@ -290,14 +295,14 @@ YSDKResult YSDKAgeData(const _YAgeDataParameters* request, _YAgeDataInfo* info) 
     if (call.code()) return call.code();
     if (!info) return kCode<"BadRequest">;
     int64_t id = 0;
-    if (YSDKResult failed = startSingleJob(call.store(), "Data Aging", "", request->jobDescription, &id)) return failed;
+    if (YSDKResult failed = startSingleJob(call, kDataAging, "", request->jobDescription, &id)) return failed;
     info->jobId = id;
     return 0;
 }
 
 // Policy -1 with copy -1 selects every copy, a policy with copy -1 every copy
-// of the policy, a copy that one copy. The outcome names each job that had no
-// data there; it is empty when every job had.
+// of the policy, a copy that one copy. A job with no data there is refused,
+// naming the first such job, and nothing is pruned; the outcome is empty.
 YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std::string* outcome) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKPruneDataByJobId", {{"storagePolicy.id", std::to_string(request->storagePolicyId)},
@@ -320,19 +325,20 @@ YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std
         if (YSDKResult failed = copyName(store, request->storagePolicyId, request->copyId, &name)) return failed;
         where = "copy " + name;
     }
-    std::string text;
     for (int64_t jobId : request->jobIds) {
         int removed = 0;
         if (!removeJobData(store, jobId, request->storagePolicyId, request->copyId, &removed)) return kCode<"StoreFailure">;
-        if (removed == 0) text += "Job " + std::to_string(jobId) + " has no data on " + where + ".\n";
+        if (removed == 0)
+            return refuseWithText(kCode<"NoDataToPrune">,
+                                  "Job " + std::to_string(jobId) + " has no data on " + where + ".");
     }
     if (!write.commit()) return kCode<"StoreFailure">;
-    *outcome = text;
+    outcome->clear();
     return 0;
 }
 
-// Removes every job's data from the copy of each store; the outcome names
-// each store that does not exist.
+// Removes every job's data from the copy of each store. A store that does
+// not exist is refused, naming it, and nothing is pruned; the outcome is empty.
 YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* request, std::string* outcome) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKPruneDataByStoreId",
@@ -342,20 +348,17 @@ YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* requ
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return kCode<"StoreFailure">;
-    std::string text;
     for (int64_t storeId : request->storeIds) {
         Statement query(store.handle(), "SELECT copy_id FROM dedup_stores WHERE id = ?1", {storeId});
         const YSDKResult found = firstRow(query, kCode<"NoSuchStoragePolicy">);
-        if (found == kCode<"NoSuchStoragePolicy">) {
-            text += "Deduplication store " + std::to_string(storeId) + " does not exist.\n";
-            continue;
-        }
+        if (found == kCode<"NoSuchStoragePolicy">)
+            return refuseWithText(found, "Deduplication store " + std::to_string(storeId) + " does not exist.");
         if (found != 0) return found;
         Statement remove(store.handle(), "DELETE FROM job_copies WHERE copy_id = ?1", {query.integer(0)});
         if (!remove.run()) return kCode<"StoreFailure">;
     }
     if (!write.commit()) return kCode<"StoreFailure">;
-    *outcome = text;
+    outcome->clear();
     return 0;
 }
 

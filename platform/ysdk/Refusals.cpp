@@ -1,10 +1,39 @@
 #include "ysdk/Refusals.h"
 
 #include <string>
+#include <vector>
 
 #include "ysdk/Errors.h"
 
 namespace ysdk {
+
+namespace {
+
+// How many users a refusal names before it counts the rest.
+constexpr size_t kUsersNamed = 3;
+
+// The first column of a query's first row, or none: false on a store failure.
+bool firstText(Statement& query, std::string* text) {
+    switch (query.step()) {
+    case Statement::Step::Row: *text = query.text(0); return true;
+    case Statement::Step::Done: text->clear(); return true;
+    case Statement::Step::Error: break;
+    }
+    return false;
+}
+
+// "a", "a and b", "a, b and c", "a, b, c and 2 more".
+std::string namedFew(const std::vector<std::string>& names, size_t total) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const bool last = i + 1 == names.size() && total == names.size();
+        text += (i == 0 ? "" : last ? " and " : ", ") + names[i];
+    }
+    if (total > names.size()) text += " and " + std::to_string(total - names.size()) + " more";
+    return text;
+}
+
+}  // namespace
 
 YSDKResult agentNotInstalled(Store& store, int clientId) {
     Statement query(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
@@ -15,6 +44,35 @@ YSDKResult agentNotInstalled(Store& store, int clientId) {
 YSDKResult requireAgentRow(Store& store, Statement& query, int clientId) {
     const YSDKResult found = firstRow(query, kCode<"AgentNotInstalled">);
     return found == kCode<"AgentNotInstalled"> ? agentNotInstalled(store, clientId) : found;
+}
+
+YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statement*> users) {
+    std::vector<std::string> named;
+    size_t total = 0;
+    for (Statement* query : users) {
+        Statement::Step step;
+        while ((step = query->step()) == Statement::Step::Row) {
+            if (named.size() < kUsersNamed) named.push_back(query->text(0));
+            ++total;
+        }
+        if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    }
+    if (total == 0) return 0;
+    return refuseWithText(kCode<"EntityInUse">, "The " + entity + " is still used by " + namedFew(named, total) + ".");
+}
+
+YSDKResult refuseActiveJob(const std::string& entity, Statement& activeJobs) {
+    std::string job;
+    if (!firstText(activeJobs, &job)) return kCode<"StoreFailure">;
+    if (job.empty()) return 0;
+    return refuseWithText(kCode<"EntityHasActiveJob">, "The " + entity + " has an active job (" + job + ").");
+}
+
+YSDKResult refuseSecondJob(const std::string& kind, Statement& runningJobs) {
+    std::string job;
+    if (!firstText(runningJobs, &job)) return kCode<"StoreFailure">;
+    if (job.empty()) return 0;
+    return refuseWithText(kCode<"JobAlreadyRunning">, "A " + kind + " job (" + job + ") is already running.");
 }
 
 }  // namespace ysdk

@@ -1,6 +1,9 @@
 #pragma once
 // Refusals whose texts name what was wrong, so that the operator who reads
-// them through a command knows which client or path it was about.
+// them through a command knows which client, path, user or job it was about.
+
+#include <initializer_list>
+#include <string>
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Store.h"
@@ -13,5 +16,17 @@ YSDKResult agentNotInstalled(Store& store, int clientId);
 
 // A row of the query, or AgentNotInstalled naming the client when it has none.
 YSDKResult requireAgentRow(Store& store, Statement& query, int clientId);
+
+// What holds an entity: each query answers texts in its first column (the
+// users of an entity, "subclient etc of client linux01"), or job ids.
+// 0 when the queries answer no row, kCode<"StoreFailure"> on a store failure.
+//
+// EntityInUse: "The <entity> is still used by <first>, <second> and <third> and
+// <n> more." (the first three users of every query, in order).
+YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statement*> users);
+// EntityHasActiveJob: "The <entity> has an active job (<id>)." (the first id).
+YSDKResult refuseActiveJob(const std::string& entity, Statement& activeJobs);
+// JobAlreadyRunning: "A <kind> job (<id>) is already running." (the first id).
+YSDKResult refuseSecondJob(const std::string& kind, Statement& runningJobs);
 
 }  // namespace ysdk

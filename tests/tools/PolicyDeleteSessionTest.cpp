@@ -1,7 +1,8 @@
 // Storage policies and copies deleted by one tool process are gone for the
 // next: a backup lies on a policy's copies, a copy is deleted after the
-// operator types yes, and the policy itself after a no and then a yes; a
-// retried deletion never takes a copy named like the one it deleted.
+// operator types yes, and the policy itself, once no subclient backs up to
+// it, after a no and then a yes; a retried deletion never takes a copy named
+// like the one it deleted.
 
 #include <algorithm>
 #include <sstream>
@@ -79,6 +80,15 @@ TEST_F(PolicyDeleteSessionTest, ACopyAndThenItsPolicyAreDeletedAsTheOperatorAnsw
     EXPECT_EQ(listed({"spcopy", "-sp", "SP_Snap"}),
               (std::vector<std::string>{"Primary", "Primary Snap", "Vault Snap"}));
     EXPECT_EQ(copiesOfJob(backup), "SP_Snap\tPrimary\n");
+
+    // The subclient snapdata still backs up to SP_Snap: the deletion is refused, naming it.
+    ProcessRun used = runTool("ydelete", {"sp", "-sp", "SP_Snap", "-skc"});
+    EXPECT_EQ(used.status, 2);
+    EXPECT_EQ(used.err, "sp: Error 0x40000080: The storage policy SP_Snap is still used by subclient "
+                        "linux01/DefaultInstanceName/defaultBackupSet/snapdata.\n");
+    ProcessRun moved = runTool("ymodify", {"subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
+                                           "-s", "snapdata", "-sp", "SP_Daily"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
 
     // SP_Snap (20) holds data that reference copy jobs rely on.
     markArchived("sp", "20", "2");

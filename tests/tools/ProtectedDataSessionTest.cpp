@@ -1,7 +1,9 @@
 // The data of a backup moves between storage policy copies across tool
 // processes: a completed backup lies on its policy's primary copy, a completed
 // aux copy adds it to a secondary copy, and pruning by job id removes it from
-// that copy again; each job started is listed by a later process.
+// that copy again, then refuses; each job started is listed by a later
+// process, and a second DR backup or data aging job is refused while the
+// first runs.
 
 #include <string>
 #include <vector>
@@ -72,15 +74,28 @@ TEST_F(ProtectedDataSessionTest, ABackupIsCopiedToASecondCopyAndPrunedFromIt) {
 
     ProcessRun again = runTool("yoperation", {"agedata", "-delbyjobid", "-j", backup, "-sp", "SP_Weekly", "-spc",
                                               "Vault", "-ft", "Y_DATA_LOG"});
-    EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "Job " + backup + " has no data on copy Vault.\n");
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err, "agedata: Error 0x40000083: Job " + backup + " has no data on copy Vault.\n");
+    EXPECT_EQ(again.out, "");
 }
 
-TEST_F(ProtectedDataSessionTest, EveryNewJobIsListed) {
+TEST_F(ProtectedDataSessionTest, EveryNewJobIsListedAndASecondOfItsKindIsRefusedNamingTheFirst) {
     const std::string drBackup = started({"drbackup", "-t", "Y_DIFF"});
     const std::string aging = started({"agedata"});
     EXPECT_NE(listedLine(drBackup).find(" DR Backup "), std::string::npos) << listedLine(drBackup);
     EXPECT_NE(listedLine(aging).find(" Data Aging "), std::string::npos) << listedLine(aging);
+
+    ProcessRun secondDr = runTool("yoperation", {"drbackup", "-t", "Y_FULL"});
+    EXPECT_EQ(secondDr.status, 2);
+    EXPECT_EQ(secondDr.err, "drbackup: Error 0x40000082: A DR backup job (" + drBackup + ") is already running.\n");
+    ProcessRun secondAging = runTool("yoperation", {"agedata"});
+    EXPECT_EQ(secondAging.status, 2);
+    EXPECT_EQ(secondAging.err, "agedata: Error 0x40000082: A data aging job (" + aging + ") is already running.\n");
+    EXPECT_EQ(secondDr.out + secondAging.out, "");
+
+    // Once the first has ended, the next one starts.
+    complete(drBackup);
+    EXPECT_NE(started({"drbackup", "-t", "Y_FULL"}), drBackup);
 }
 
 TEST_F(ProtectedDataSessionTest, AMountIsSeenByTheAdminToolAndRefusedTwice) {

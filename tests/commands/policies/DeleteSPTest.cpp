@@ -103,6 +103,9 @@ TEST_F(DeleteSPTest, DeletesThePolicyTheNamePicks) {
         {"the exact name that is not the incremental one", " -sp sp_cycle", "25", "sp_cycle"},
         {"a name in capitals of a policy in mixed case", " -sp SP_EMPTY", "5", "SP_EMPTY"},
     };
+    // Nothing backs up to SP_Daily any more, so that it may go.
+    changeHubcell("UPDATE subclients SET storage_policy = 'SP_Weekly' WHERE storage_policy = 'SP_Daily';"
+                  "UPDATE instances SET commandline_sp = '' WHERE commandline_sp = 'SP_Daily';");
     for (const Case& c : cases) {
         clearJournal();
         ytest::CommandRun run = ytest::runCommand(yclDeleteSP, c.args);

@@ -65,6 +65,7 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         changeHubcell(ytest::readFile(ytest::fixturePath("protection.sql")));
+        traceCalls();
     }
 
     std::string argsFile(const std::string& text) {
@@ -189,6 +190,7 @@ TEST_F(AgeDataTest, TheAgingRoadStartsAJob) {
         {"the last alert of a name in any case", "", "[alert]\nbackup failed\n", {{"alert.id", "4"}}},
     };
     changeHubcell("INSERT INTO alerts(id, name) VALUES(4, 'BACKUP FAILED');");
+    int64_t running = 0;
     for (const Case& c : cases) {
         // The Hubserve runs one data aging job at a time.
         changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0;");
@@ -196,15 +198,22 @@ TEST_F(AgeDataTest, TheAgingRoadStartsAJob) {
         const std::string args = c.file.empty() ? c.args : c.args + " -af " + argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclAgeData, args);
         ASSERT_EQ(run.code, 0) << c.what << ": " << run.err;
-        const int64_t id = std::stoll(run.out);
-        EXPECT_EQ(run.out, ytest::Cell(std::to_string(id), std::to_string(id).size() + 4) + "\n") << c.what;
-        EXPECT_EQ(readJob(id).operation, "Data Aging") << c.what;
+        running = std::stoll(run.out);
+        EXPECT_EQ(run.out, ytest::Cell(std::to_string(running), std::to_string(running).size() + 4) + "\n") << c.what;
+        EXPECT_EQ(readJob(running).operation, "Data Aging") << c.what;
         for (const auto& [field, value] : c.fields) EXPECT_EQ(sent("YSDKAgeData", field), value) << c.what << field;
     }
     ytest::CommandRun second = ytest::runCommand(yclAgeData, "");
     EXPECT_EQ(second.code, 2) << "no second job while one runs";
     EXPECT_EQ(second.out, "");
-    EXPECT_EQ(second.err, "agedata: Error 0x0: The operation completed successfully.\n");
+    EXPECT_EQ(second.err,
+              "agedata: Error 0x40000082: A data aging job (" + std::to_string(running) + ") is already running.\n");
+    // A Hubserve that accepts the request but starts no job answers id -1.
+    answerNullArray("YSDKAgeData", 1);
+    ytest::CommandRun noJob = ytest::runCommand(yclAgeData, "");
+    EXPECT_EQ(noJob.code, 2);
+    EXPECT_EQ(noJob.out, "");
+    EXPECT_EQ(noJob.err, "agedata: Error 0x0: The operation completed successfully.\n");
     ytest::CommandRun unknown = ytest::runCommand(yclAgeData, " -af " + argsFile("[alert]\nbackup faile\n"));
     EXPECT_EQ(unknown.code, 2);
     EXPECT_EQ(unknown.err, "agedata: Error 0x303: Invalid Alert name backup faile\n");
@@ -216,22 +225,27 @@ TEST_F(AgeDataTest, PruningByJobIdOnOneCopy) {
         std::string args;
         std::string file;
         std::vector<std::pair<std::string, std::string>> fields;
+        std::string refused;  // the refusal of a job with no data there
     } cases[] = {
         {"a log prune", kOneCopy + " -ft Y_LOG", "",
-         {{"storagePolicy.id", "1"}, {"copy.id", "2"}, {"fileType", "4"}, {"jobIds", "9001"}, {"hubcellName", ""}}},
-        {"data", kOneCopy + " -ft Y_DATA", "", {{"fileType", "1"}}},
-        {"data and log", kOneCopy + " -ft Y_DATA_LOG", "", {{"fileType", "0"}}},
+         {{"storagePolicy.id", "1"}, {"copy.id", "2"}, {"fileType", "4"}, {"jobIds", "9001"}, {"hubcellName", ""}}, ""},
+        {"data", kOneCopy + " -ft Y_DATA", "", {{"fileType", "1"}}, ""},
+        {"data and log", kOneCopy + " -ft Y_DATA_LOG", "", {{"fileType", "0"}}, ""},
         {"the first policy and copy of a name in any case", " -delbyjobid -j 9003 -sp SP_DAILY -spc PRIMARY -ft Y_LOG",
-         "", {{"storagePolicy.id", "1"}, {"copy.id", "1"}}},
+         "", {{"storagePolicy.id", "1"}, {"copy.id", "1"}},
+         "agedata: Error 0x40000083: Job 9003 has no data on copy Primary.\n"},
         {"the file's job ids first, the last -j after them", " -delbyjobid -j 1 -j 2x -sp SP_Daily -spc Offsite -ft Y_LOG",
-         "[jobid]\n7\n8\n[hubcellName]\nhubcell01\n",
-         {{"jobIds", "7,8,2"}, {"hubcellName", "hubcell01"}}},
+         "[jobid]\n9001\n8\n[hubcellName]\nhubcell01\n",
+         {{"jobIds", "9001,8,2"}, {"hubcellName", "hubcell01"}},
+         "agedata: Error 0x40000083: Job 8 has no data on copy Offsite.\n"},
     };
     for (const Case& c : cases) {
+        changeHubcell("INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES(9001, 2);");
         clearJournal();
         const std::string args = c.file.empty() ? c.args : c.args + " -af " + argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclAgeData, args);
-        EXPECT_EQ(run.code, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.code, c.refused.empty() ? 0 : 2) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, c.refused) << c.what;
         for (const auto& [field, value] : c.fields)
             EXPECT_EQ(sent("YSDKPruneDataByJobId", field), value) << c.what << ": " << field;
         EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetStoragePolicies",
@@ -241,7 +255,7 @@ TEST_F(AgeDataTest, PruningByJobIdOnOneCopy) {
     }
 }
 
-TEST_F(AgeDataTest, TheOutcomeTextIsPrintedAsData) {
+TEST_F(AgeDataTest, ARefusalNamesTheJobOrTheStoreAsData) {
     EXPECT_EQ(copiesOf(9001), (std::vector<std::string>{"SP_Daily/Primary", "SP_Daily/Offsite"}));
     for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
         changeHubcell("INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES(9001, 2);");
@@ -252,12 +266,14 @@ TEST_F(AgeDataTest, TheOutcomeTextIsPrintedAsData) {
     EXPECT_EQ(copiesOf(9001), std::vector<std::string>{"SP_Daily/Primary"});
     changeHubcell("UPDATE storage_policy_copies SET name = 'Off%s%n' WHERE id = 2;");
     const ytest::RunCase again[] = {
-        {"the job is gone from the copy", " -delbyjobid -j 9001 -sp SP_Daily -spc off%S%N -ft Y_LOG", 0,
-         {Text("Job 9001 has no data on copy Off%s%n.\n")}},
-        {"a store that does not exist", " -delbystoreid -sid 3", 0,
-         {Text("Deduplication store 3 does not exist.\n")}},
+        {"the job is gone from the copy", " -delbyjobid -j 9001 -sp SP_Daily -spc off%S%N -ft Y_LOG", 2,
+         {Error("agedata: Error 0x40000083: Job 9001 has no data on copy Off%s%n.\n")}},
+        {"a store that does not exist, after one that does", " -delbystoreid -sid 3 -af " + argsFile("[storeid]\n2\n"), 2,
+         {Error("agedata: Error 0x40000016: Deduplication store 3 does not exist.\n")}},
     };
     expectRuns(yclAgeData, again);
+    // A refused request prunes nothing, not even from the store that exists (2, of sp_daily's Secondary).
+    EXPECT_EQ(copiesOf(9003), (std::vector<std::string>{"sp_daily/Primary", "sp_daily/Secondary"}));
 }
 
 TEST_F(AgeDataTest, NamesNotFoundAndSdkFailures) {
@@ -344,8 +360,10 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
     clearJournal();
     ytest::CommandRun onePolicy =
         runWithInput(" -delbyjobid -delJobsOnAllCopies -j 9003 -sp SP_DAILY -ft Y_LOG", "y\nDelete jobs on all copies\n");
-    EXPECT_EQ(onePolicy.code, 0) << onePolicy.err;
-    EXPECT_EQ(onePolicy.out, "Job 9003 has no data on any copy of SP_Daily.\n") << "the first policy of the name";
+    EXPECT_EQ(onePolicy.code, 2);
+    EXPECT_EQ(onePolicy.err, kPrompts + "agedata: Error 0x40000083: Job 9003 has no data on any copy of SP_Daily.\n")
+        << "the first policy of the name";
+    EXPECT_EQ(onePolicy.out, "");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetStoragePolicies", "YSDKPruneDataByJobId",
                                                  "YSDKDeInitialize"}));
     EXPECT_EQ(sent("YSDKPruneDataByJobId", "storagePolicy.id"), "1");

@@ -14,6 +14,11 @@ const std::string kUsageWithHint = kUsage + ytest::kUsageHint;
 
 class ERBackupTest : public ytest::CommandTest {
 protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        traceCalls();
+    }
+
     std::string argsFile(const std::string& text) {
         const std::string path = root + "/drbackup.args";
         ytest::writeFile(path, text);
@@ -151,14 +156,24 @@ TEST_F(ERBackupTest, TheArgumentFileGivesRetriesAlertAndDescription) {
     }
 }
 
-TEST_F(ERBackupTest, NoJobStartedIsAFailure) {
-    started(" -t Y_FULL");
-    const ytest::RunCase cases[] = {
+TEST_F(ERBackupTest, ASecondDrBackupIsRefusedAndNoJobStartedIsAFailure) {
+    const std::string first = std::to_string(started(" -t Y_FULL").id);
+    const ytest::RunCase second[] = {
         {"a second DR backup while the first runs", " -t Y_DIFF", 2,
-         {Error("drbackup: Error 0x0: The operation completed successfully.\n")}},
+         {Error("drbackup: Error 0x40000082: A DR backup job (" + first + ") is already running.\n")}},
     };
-    expectRuns(yclERBackup, cases);
-    EXPECT_EQ(journal("YSDKDeInitialize").size(), 2u) << "each run closed its session before reading the answer";
+    expectRuns(yclERBackup, second);
+
+    // A Hubserve that accepts the request but starts no job answers id -1 with code 0.
+    finishJobs();
+    answerNullArray("YSDKERBackup", 2);
+    const ytest::RunCase noJob[] = {
+        {"no job started", " -t Y_DIFF", 2, {Error("drbackup: Error 0x0: The operation completed successfully.\n")}},
+    };
+    expectRuns(yclERBackup, noJob, [&](const ytest::RunCase& c) {
+        EXPECT_EQ(journal("YSDKDeInitialize").size(), 2u)
+            << c.what << ": each run closed its session before reading the answer";
+    });
 }
 
 TEST_F(ERBackupTest, SdkFailures) {

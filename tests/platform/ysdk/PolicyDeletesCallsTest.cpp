@@ -1,6 +1,7 @@
 // The stand-in's deletions of storage policies and copies refuse what the
-// Hubserve refuses, whatever a command checked before, and take along what
-// lay on what they delete.
+// Hubserve refuses, whatever a command checked before (a policy in use, a
+// policy or copy with an active job), naming what holds them, and take along
+// what lay on what they delete.
 
 #include <cstring>
 #include <string>
@@ -11,9 +12,16 @@
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
+#include "ysdk/JobHistory.h"
 #include "ysdk/Protection.h"
 
 namespace {
+
+// A completed backup of linux01's subclient home.
+const std::string kCompletedJob900 =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, subclient_id, "
+    "storage_policy_name, start_time, end_time) VALUES (900, 2, 'Backup', 'Completed', 1, 'linux01', 1, 2, "
+    "'SP_Snap', 1700000000, 1700000600);";
 
 YSDKResult DeletePolicy(int id, const std::string& name) {
     _YDeleteStoragePolicyParameters request;
@@ -99,6 +107,9 @@ TEST_F(PolicyDeletesCallsTest, RefusalsChangeNothing) {
     } policyCases[] = {
         {"an active incremental policy", 22, "", ysdk::kCode<"IncrementalPolicyInUse">},
         {"the same by its name in another case", 0, "sp_incr", ysdk::kCode<"IncrementalPolicyInUse">},
+        // The exact spelling wins over the case twin listed after it, which could be deleted.
+        {"SP_Cycle by its exact name, before sp_cycle", 0, "SP_Cycle", ysdk::kCode<"IncrementalPolicyInUse">},
+        {"a policy a subclient backs up to", 20, "", ysdk::kCode<"EntityInUse">},
         {"an unknown id", 99, "SP_Snap", ysdk::kCode<"NoSuchStoragePolicy">},
         {"a name with a letter more", 0, "SP_Snaps", ysdk::kCode<"NoSuchStoragePolicy">},
         {"neither id nor name", 0, "", ysdk::kCode<"BadRequest">},
@@ -126,16 +137,28 @@ TEST_F(PolicyDeletesCallsTest, RefusalsChangeNothing) {
     EXPECT_EQ(copies(20), (std::vector<std::string>{"20:Primary", "21:Primary Snap", "22:Vault Snap", "23:Vault"}));
 }
 
-TEST_F(PolicyDeletesCallsTest, ADeletedCopyTakesItsDataAndItsMarkAlong) {
-    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (900, 20), (900, 23);");
+TEST_F(PolicyDeletesCallsTest, ADeletedCopyLeavesNothingThatNamesIt) {
+    changeHubcell(kCompletedJob900 +
+                  "INSERT INTO job_copies(job_id, copy_id) VALUES (900, 20), (900, 23);"
+                  "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES (900, 20, 0), (900, 23, 0);"
+                  "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+                  "VALUES (23, 1, 1, 1, 1);"
+                  "INSERT INTO dedup_stores(id, copy_id) VALUES (7, 23);");
     ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "spcopy", 23, 3).ok());
     ASSERT_EQ(archivedBits(18, 23), 3u);
 
     EXPECT_EQ(DeleteCopy(0, "sp_snap", 0, "VAULT"), 0);
     EXPECT_EQ(copies(20), (std::vector<std::string>{"20:Primary", "21:Primary Snap", "22:Vault Snap"}));
     EXPECT_EQ(jobCopies(900), (std::vector<std::string>{"SP_Snap/Primary"}));
-    // A copy made later under the same id starts without the mark.
+    std::vector<ysdk::history::Retention> retention;
+    ASSERT_TRUE(ysdk::admin::readRetention(kHost, 900, &retention).ok());
+    ASSERT_EQ(retention.size(), 1u);
+    EXPECT_EQ(retention[0].copy, "Primary");
     EXPECT_EQ(archivedBits(18, 23), 0u);
+    // No row names the deleted copy, so a copy made again could see none.
+    for (const char* table : {"job_copies", "job_retention", "copy_data_paths", "dedup_stores",
+                              "storage_policy_copy_settings", "archived_data", "aux_copy_jobs"})
+        EXPECT_EQ(hubcellNumber(std::string("SELECT count(*) FROM ") + table + " WHERE copy_id = 23"), 0) << table;
 
     // A name picks the copy of exactly that name when there is one.
     EXPECT_EQ(DeleteCopy(0, "SP_Copies", 0, "offsite"), 0);
@@ -143,18 +166,56 @@ TEST_F(PolicyDeletesCallsTest, ADeletedCopyTakesItsDataAndItsMarkAlong) {
 }
 
 TEST_F(PolicyDeletesCallsTest, ADeletedPolicyTakesItsCopiesAndFreesItsIncrementalPolicy) {
-    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (901, 28);");
+    changeHubcell(kCompletedJob900 + "INSERT INTO job_copies(job_id, copy_id) VALUES (900, 28);");
     ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "sp", 23, 1).ok());
 
     EXPECT_EQ(DeletePolicy(23, "sp_full"), 0);
     EXPECT_TRUE(copies(23).empty());
-    EXPECT_TRUE(jobCopies(901).empty());
+    EXPECT_TRUE(jobCopies(900).empty());
     EXPECT_EQ(archivedBits(17, 23), 0u);
     // SP_Incr served SP_Full alone; SP_Cycle keeps its flag.
     EXPECT_EQ(policies(), (std::vector<std::string>{"1:SP_Daily", "2:SP_Weekly", "3:sp_daily", "4:SP_Logs",
                                                     "5:SP_Empty", "20:SP_Snap", "21:SP_LoneSnap", "22:SP_Incr",
                                                     "24:SP_Cycle+incremental", "25:sp_cycle", "26:SP_Copies"}));
     EXPECT_EQ(DeletePolicy(22, ""), 0);
+}
+
+TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed) {
+    EXPECT_EQ(DeletePolicy(20, ""), ysdk::kCode<"EntityInUse">);
+    YSDKResult code = ysdk::kCode<"EntityInUse">;
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy SP_Snap is still used by subclient "
+                                            "linux01/DefaultInstanceName/defaultBackupSet/snapdata.");
+    // A backup set and an instance name their policy too; only the first three users are named.
+    changeHubcell("UPDATE backup_sets SET storage_policy = 'SP_Snap' WHERE id IN (2, 3);"
+                  "UPDATE instances SET log_sp = 'sp_snap' WHERE id = 2;");
+    EXPECT_EQ(DeletePolicy(0, "SP_Snap"), ysdk::kCode<"EntityInUse">);
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy SP_Snap is still used by subclient "
+                                            "linux01/DefaultInstanceName/defaultBackupSet/snapdata, backup set "
+                                            "linux01/DefaultInstanceName/Archive, backup set "
+                                            "linux01/DefaultInstanceName/archive and 1 more.");
+
+    // An aux copy of one copy holds that copy and its policy; another copy goes.
+    changeHubcell("INSERT INTO jobs(id, category, operation, state, storage_policy_name, start_time) VALUES "
+                  "(910, 1, 'Aux Copy', 'Running', 'SP_LoneSnap', 1700000000),"
+                  "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000);"
+                  "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (910, 21, 26), (911, 26, 32);"
+                  "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
+                  "(35, 21, 'Shelf', 0, 0);");
+    code = ysdk::kCode<"EntityHasActiveJob">;
+    EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap has an active job (910).");
+    EXPECT_EQ(DeletePolicy(21, ""), code);
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap has an active job (910).");
+    EXPECT_EQ(DeleteCopy(21, "", 35, ""), 0) << "the aux copy job is of another copy";
+    EXPECT_EQ(DeleteCopy(26, "", 32, ""), 0) << "a finished job holds nothing";
+
+    // An aux copy of every secondary copy holds each of them, but not the primary snap copy.
+    changeHubcell("UPDATE aux_copy_jobs SET copy_id = NULL WHERE job_id = 910;");
+    EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
+    EXPECT_EQ(DeleteCopy(21, "", 25, ""), 0);
+    ASSERT_EQ(ysdk::admin::setJobState(kHost, 910, "Killed").code, 0);
+    EXPECT_EQ(DeleteCopy(21, "", 26, ""), 0);
+    EXPECT_EQ(DeletePolicy(21, ""), 0);
 }
 
 }  // namespace

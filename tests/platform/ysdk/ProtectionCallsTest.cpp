@@ -62,14 +62,15 @@ TEST_F(ProtectionCallsTest, PruningByJobIdSelectsCopies) {
         int policy;
         int copy;
         YSDKResult code;
-        std::string outcome;
+        std::string refusal;    // the text of a refusal that names the job
         std::vector<int> left;  // the copies of job 9001 afterwards
     } cases[] = {
         {"a copy of another policy", 2, 2, ysdk::kCode<"NoSuchStoragePolicy">, "", {1, 2}},
         {"every policy with one copy", -1, 2, ysdk::kCode<"BadRequest">, "", {1, 2}},
         {"one copy", 1, 2, 0, "", {1}},
-        {"the same copy again", 1, 2, 0, "Job 9001 has no data on copy Offsite.\n", {1}},
-        {"every copy of another policy", 3, -1, 0, "Job 9001 has no data on any copy of sp_daily.\n", {1}},
+        {"the same copy again", 1, 2, ysdk::kCode<"NoDataToPrune">, "Job 9001 has no data on copy Offsite.", {1}},
+        {"every copy of another policy", 3, -1, ysdk::kCode<"NoDataToPrune">,
+         "Job 9001 has no data on any copy of sp_daily.", {1}},
         {"every copy", -1, -1, 0, "", {}},
     };
     for (const Case& c : cases) {
@@ -78,10 +79,22 @@ TEST_F(ProtectionCallsTest, PruningByJobIdSelectsCopies) {
         request.copyId = c.copy;
         request.jobIds = {9001};
         std::string outcome = "unchanged";
-        EXPECT_EQ(YSDKPruneDataByJobId(&request, &outcome), c.code) << c.what;
-        EXPECT_EQ(outcome, c.code == 0 ? c.outcome : "unchanged") << c.what;
+        YSDKResult code = YSDKPruneDataByJobId(&request, &outcome);
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(outcome, c.code == 0 ? "" : "unchanged") << c.what;
+        if (!c.refusal.empty()) {
+            EXPECT_STREQ(YSDKGetErrorString(&code), c.refusal.c_str()) << c.what;
+        }
         EXPECT_EQ(copyIdsOf(9001), c.left) << c.what;
     }
+    // A job without data refuses the whole request: the jobs before it keep theirs.
+    _YPruneDataByJobIdParameters both;
+    both.storagePolicyId = 3;
+    both.copyId = -1;
+    both.jobIds = {9003, 9001};
+    std::string outcome;
+    EXPECT_EQ(YSDKPruneDataByJobId(&both, &outcome), ysdk::kCode<"NoDataToPrune">);
+    EXPECT_EQ(copyIdsOf(9003), (std::vector<int>{4, 5}));
 }
 
 TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {

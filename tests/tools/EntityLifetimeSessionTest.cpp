@@ -1,0 +1,197 @@
+// What a deleted entity held goes with it, across tool processes: a backup
+// set, a subclient, a storage policy or a client is made, backed up and
+// deleted, and one made again under its name sees nothing of it. An entity
+// still in use, or with an active job, is refused, and the refusal names what
+// holds it.
+
+#include <string>
+#include <vector>
+
+#include "support/CommandTest.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+struct Step {
+    std::string tool;
+    std::vector<std::string> args;
+    std::string input;
+};
+
+const std::vector<std::string> kLinux = {"-c", "linux01", "-a", "Y_LINUX_FS"};
+
+std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+class EntityLifetimeSessionTest : public ytest::HubserveTest {
+protected:
+    void run(const Step& step, const std::string& what) {
+        ProcessRun done = runTool(step.tool, step.args, step.input);
+        EXPECT_EQ(done.status, 0) << what << ": " << step.tool << " " << step.args.front() << ": " << done.err;
+    }
+
+    // Starts a job with a tool; answers its id.
+    std::string started(const std::vector<std::string>& args) {
+        ProcessRun run = runTool("yoperation", args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        return run.out.substr(0, run.out.find(' '));
+    }
+
+    void complete(const std::string& jobId) {
+        ProcessRun run = runTool("ysdkadmin", {"jobstate", kHost, jobId, "Completed"});
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+
+    std::string copiesOfJob(const std::string& jobId) { return runTool("ysdkadmin", {"copies", kHost, jobId}).out; }
+
+    // Whether `ylist job -j` still finds the job.
+    bool jobListed(const std::string& jobId) {
+        const std::string out = runTool("ylist", {"job", "-j", jobId}).out;
+        return out.find("\n" + jobId + " ") != std::string::npos;
+    }
+
+    // What `yoperation find` of a path in a backup set of a client writes to its result file.
+    std::string found(const std::string& client, const std::string& backupSet, const std::string& path) {
+        const std::string argsFile = root + "/find.txt";
+        const std::string results = root + "/found.txt";
+        ytest::writeFile(argsFile, "[sourceclient]\n" + client + "\n[dataagent]\nY_LINUX_FS\n[backupset]\n" +
+                                       backupSet + "\n[options]\nYR_BROWSE\n[sourcepaths]\n" + path + "\n");
+        std::remove(results.c_str());
+        ProcessRun run = runTool("yoperation", {"find", "-af", argsFile, "-rf", results});
+        EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+        return ytest::readFile(results);
+    }
+};
+
+// The Datapod a registered client gets when it is installed there: an
+// instance, a default backup set and a default subclient of /srv/web.
+const std::string kInstallDatapod =
+    "INSERT INTO agents(client_id, type_id, name) SELECT id, 29, 'Linux File System' FROM clients "
+    "WHERE name = 'web09';"
+    "INSERT INTO instances(client_id, type_id, name) SELECT id, 29, 'DefaultInstanceName' FROM clients "
+    "WHERE name = 'web09';"
+    "INSERT INTO backup_sets(instance_id, name, is_default) SELECT i.id, 'defaultBackupSet', 1 FROM instances i "
+    "JOIN clients c ON c.id = i.client_id WHERE c.name = 'web09';"
+    "INSERT INTO subclients(backup_set_id, name, is_default, storage_policy) SELECT b.id, 'default', 1, 'SP_Daily' "
+    "FROM backup_sets b JOIN instances i ON i.id = b.instance_id JOIN clients c ON c.id = i.client_id "
+    "WHERE c.name = 'web09';"
+    "INSERT INTO subclient_content(subclient_id, position, path) SELECT s.id, 0, '/srv/web' FROM subclients s "
+    "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
+    "JOIN clients c ON c.id = i.client_id WHERE c.name = 'web09';";
+
+TEST_F(EntityLifetimeSessionTest, AnEntityMadeAgainUnderItsNameSeesNothingOfTheDeletedOne) {
+    const std::string toTemp = root + "/temp.args";
+    ytest::writeFile(toTemp, "[sp]\nSP_Temp\n");
+    struct Case {
+        const char* what;
+        std::vector<Step> make;
+        bool installDatapod;           // the made client gets its Datapod
+        std::vector<std::string> backup;
+        Step remove;
+        bool jobGoes;                  // the backup job belonged to the entity
+        std::string client, backupSet, path;  // what the backup protected
+    } cases[] = {
+        {"a backup set",
+         {{"ycreate", With({"backupset"}, With(kLinux, {"-n", "Nightly"})), ""},
+          {"ycreate", With({"subclient"}, With(kLinux, {"-b", "Nightly", "-n", "data", "-sp", "SP_Daily", "-f",
+                                                        "/srv/nightly"})),
+           ""}},
+         false, With({"backup"}, With(kLinux, {"-b", "Nightly", "-s", "data", "-t", "Y_FULL"})),
+         {"ydelete", With({"backupset"}, With(kLinux, {"-b", "Nightly"})), ""}, true, "linux01", "Nightly",
+         "/srv/nightly"},
+        {"a subclient",
+         {{"ycreate", With({"subclient"}, With(kLinux, {"-b", "defaultBackupSet", "-n", "extra", "-sp", "SP_Daily",
+                                                        "-f", "/srv/extra"})),
+           ""}},
+         false, With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "extra", "-t", "Y_FULL"})),
+         {"ydelete", With({"subclient"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "extra"})), ""}, true,
+         "linux01", "defaultBackupSet", "/srv/extra"},
+        {"a storage policy",
+         {{"ycreate", {"sp", "-sp", "SP_Temp", "-m", "ma02", "-l", "Disk Library"}, ""}}, false,
+         With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL", "-af", toTemp})),
+         {"ydelete", {"sp", "-sp", "SP_Temp", "-skc"}, ""}, false, "", "", ""},
+        {"a client",
+         {{"yoperation", {"register", "-hn", "web09.example.com", "-ocn", "web09"}, ""}}, true,
+         {"backup", "-c", "web09", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s", "default", "-t", "Y_FULL"},
+         {"ydelete", {"client", "-c", "web09"}, "y\n"}, true, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        for (const Step& step : c.make) run(step, c.what);
+        if (c.installDatapod) changeHubcell(kInstallDatapod);
+        const std::string job = started(c.backup);
+        complete(job);
+        ASSERT_NE(copiesOfJob(job), "") << c.what << ": the backup lies on a copy";
+        if (!c.path.empty()) {
+            ASSERT_NE(found(c.client, c.backupSet, c.path), "") << c.what;
+        }
+
+        run(c.remove, c.what);
+        for (const Step& step : c.make) run(step, c.what + std::string(" made again"));
+        if (c.installDatapod) changeHubcell(kInstallDatapod);
+
+        EXPECT_EQ(copiesOfJob(job), "") << c.what << ": the deleted entity's data lies on no copy";
+        EXPECT_EQ(jobListed(job), !c.jobGoes) << c.what;
+        if (!c.path.empty()) {
+            EXPECT_EQ(found(c.client, c.backupSet, c.path), "") << c.what << ": nothing is protected";
+        }
+    }
+}
+
+TEST_F(EntityLifetimeSessionTest, APolicyInUseIsRefusedNamingItsFirstUsers) {
+    ProcessRun refused = runTool("ydelete", {"sp", "-sp", "SP_Weekly", "-skc"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "sp: Error 0x40000080: The storage policy SP_Weekly is still used by subclient "
+              "linux01/DefaultInstanceName/defaultBackupSet/etc, subclient linux01/DefaultInstanceName/Archive/projects, "
+              "subclient mixed13/DefaultInstanceName/defaultBackupSet/logs and 2 more.\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(runTool("ylist", {"sp"}).out.find("SP_Weekly "), std::string::npos) << "the policy stays";
+
+    // Used by no one, a policy goes; a case twin of a used one is not used by its users.
+    ProcessRun empty = runTool("ydelete", {"sp", "-sp", "sp_daily", "-skc"});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+}
+
+TEST_F(EntityLifetimeSessionTest, AnActiveJobHoldsItsPolicyItsCopyAndItsClient) {
+    ASSERT_EQ(runTool("ycreate", {"sp", "-sp", "SP_Temp", "-m", "ma02", "-l", "Disk Library"}).status, 0);
+    for (const char* copy : {"Vault", "Shelf"})
+        ASSERT_EQ(runTool("ycreate", {"spcopy", "-sp", "SP_Temp", "-n", copy, "-m", "ma02", "-l", "Disk Library"})
+                      .status,
+                  0)
+            << copy;
+    const std::string toTemp = root + "/temp.args";
+    ytest::writeFile(toTemp, "[sp]\nSP_Temp\n");
+    const std::string backup =
+        started(With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL", "-af", toTemp})));
+    ProcessRun policy = runTool("ydelete", {"sp", "-sp", "SP_Temp", "-skc"});
+    EXPECT_EQ(policy.status, 2);
+    EXPECT_EQ(policy.err, "sp: Error 0x40000081: The storage policy SP_Temp has an active job (" + backup + ").\n");
+    ProcessRun client = runTool("ydelete", {"client", "-c", "linux01"}, "y\n");
+    EXPECT_EQ(client.status, 2);
+    EXPECT_NE(client.err.find("Error 0x40000081: The client linux01 has an active job (" + backup + ").\n"),
+              std::string::npos)
+        << client.err;
+    // The command deconfigures the client before it deletes it: the client stays, deconfigured.
+    EXPECT_NE(runTool("ylist", {"client"}).out.find(ytest::Line({{"linux01", 12}, {"Linux 5.10 x86_64", 23}, {"No", 10}})),
+              std::string::npos)
+        << "the refused deletion left the client";
+    complete(backup);
+
+    // An aux copy to one copy holds that copy alone.
+    const std::string auxCopy = started({"auxcopy", "-sp", "SP_Temp", "-spc", "Vault"});
+    ProcessRun vault = runTool("ydelete", {"spcopy", "-sp", "SP_Temp", "-spc", "Vault"});
+    EXPECT_EQ(vault.status, 2);
+    EXPECT_EQ(vault.err, "spcopy: Error 0x40000081: The copy Vault of storage policy SP_Temp has an active job (" +
+                             auxCopy + ").\n");
+    ProcessRun shelf = runTool("ydelete", {"spcopy", "-sp", "SP_Temp", "-spc", "Shelf"});
+    EXPECT_EQ(shelf.status, 0) << shelf.err;
+    complete(auxCopy);
+    ProcessRun afterwards = runTool("ydelete", {"sp", "-sp", "SP_Temp", "-skc"});
+    EXPECT_EQ(afterwards.status, 0) << afterwards.err;
+}
+
+}  // namespace
