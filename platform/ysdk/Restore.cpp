@@ -10,7 +10,11 @@
 //   "2:<job id>"   every entry that job recorded
 //   with * or ?    the whole path, '*' any run of characters ('/' included),
 //                  '?' any one character
-//   any other      the path itself and every path below it
+//   any other      the path itself and every path below it, a trailing '/'
+//                  ignored
+// An entry is a content path of a backed up subclient, so it also protects
+// what lies below it: a plain source path below an entry (on a '/' boundary)
+// selects that path, with the entry's size, version, time and job.
 //
 // A search writes one line per selected entry, ordered by path and version:
 //   <path> TAB <size> TAB <version> TAB <backup time, UTC, YYYY-MM-DDTHH:MM:SSZ> TAB <job id>
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sstream>
+#include <tuple>
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
@@ -126,14 +131,36 @@ bool secondsOf(const std::string& text, int64_t* seconds) {
 
 bool hasWildcard(const std::string& pattern) { return pattern.find_first_of("*?") != std::string::npos; }
 
+// A pattern that names one path: neither everything, a job nor a wildcard.
+bool isPlainPath(const std::string& pattern) {
+    return pattern != kEverything && !pattern.starts_with(kJobPathPrefix) && !hasWildcard(pattern);
+}
+
+// A path without its trailing '/' ("/" stays itself).
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Whether a path lies below a folder, on a '/' boundary; both without a trailing '/'.
+bool liesBelow(const std::string& path, const std::string& folder) {
+    if (folder == "/") return path.size() > 1 && path.front() == '/';
+    return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
 // Whether a path pattern of a request selects an index entry.
 bool matches(const std::string& pattern, const std::string& path, int64_t jobId) {
     if (pattern == kEverything) return true;
     if (pattern.starts_with(kJobPathPrefix)) return pattern.substr(2) == std::to_string(jobId);
     if (hasWildcard(pattern)) return fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
-    if (path == pattern) return true;
-    const std::string folder = pattern.ends_with('/') ? pattern : pattern + "/";
-    return path.starts_with(folder);
+    const std::string named = withoutTrailingSlash(pattern);
+    const std::string entry = withoutTrailingSlash(path);
+    return entry == named || liesBelow(entry, named);
+}
+
+// Whether an index entry protects the path a plain pattern names (it lies below the entry).
+bool protects(const std::string& entryPath, const std::string& pattern) {
+    return isPlainPath(pattern) && liesBelow(withoutTrailingSlash(pattern), withoutTrailingSlash(entryPath));
 }
 
 struct IndexEntry {
@@ -144,27 +171,59 @@ struct IndexEntry {
     int64_t jobId = 0;
 };
 
-// The index entries a request selects, by path and version.
-YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, std::vector<IndexEntry>* selected) {
+bool operator<(const IndexEntry& a, const IndexEntry& b) {
+    return std::tie(a.path, a.version, a.jobId, a.backupTime, a.size) <
+           std::tie(b.path, b.version, b.jobId, b.backupTime, b.size);
+}
+bool operator==(const IndexEntry& a, const IndexEntry& b) { return !(a < b) && !(b < a); }
+
+// What a request selects from the index: the entries, by path and version,
+// and the first source path that nothing selected (none when each one did).
+struct Selection {
+    std::vector<IndexEntry> entries;
+    std::optional<std::string> firstNotHeld;
+};
+
+YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, Selection* selection) {
     int64_t from = INT64_MIN, to = INT64_MAX;
     if (request.timeRangeKind == 2) {
         if (!request.fromTime.dateTime.empty() && !secondsOf(request.fromTime.dateTime, &from)) return kCode<"BadRequest">;
         if (!request.toTime.dateTime.empty() && !secondsOf(request.toTime.dateTime, &to)) return kCode<"BadRequest">;
     }
     Statement query(store.handle(),
-                    "SELECT path, size, version, backup_time, job_id FROM protected_files "
+                    "SELECT path, size, version, backup_time, COALESCE(job_id, 0) FROM protected_files "
                     "WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) AND backup_time BETWEEN ?3 AND ?4 "
                     "ORDER BY path, version, id",
                     {request.sourceClientId, request.backupSetId, from, to});
-    const bool read = forEachRow(query, [&request, selected](const Row& row) {
-        IndexEntry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3),
-                         row.integer64(4)};
-        auto selects = [&entry](const std::string& pattern) { return matches(pattern, entry.path, entry.jobId); };
-        if (std::none_of(request.sourcePaths.begin(), request.sourcePaths.end(), selects)) return;
-        if (std::any_of(request.filterPaths.begin(), request.filterPaths.end(), selects)) return;
-        selected->push_back(std::move(entry));
+    const std::vector<std::string>& sources = request.sourcePaths;
+    std::vector<bool> held(sources.size(), false);
+    std::vector<IndexEntry>& selected = selection->entries;
+    const auto filtered = [&request](const IndexEntry& entry) {
+        return std::any_of(request.filterPaths.begin(), request.filterPaths.end(),
+                           [&entry](const std::string& filter) { return matches(filter, entry.path, entry.jobId); });
+    };
+    const bool read = forEachRow(query, [&](const Row& row) {
+        const IndexEntry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3),
+                               row.integer64(4)};
+        bool whole = false;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (matches(sources[i], entry.path, entry.jobId)) {
+                held[i] = whole = true;
+            } else if (protects(entry.path, sources[i])) {
+                held[i] = true;
+                IndexEntry below = entry;
+                below.path = withoutTrailingSlash(sources[i]);
+                if (!filtered(below)) selected.push_back(std::move(below));
+            }
+        }
+        if (whole && !filtered(entry)) selected.push_back(entry);
     });
-    return read ? 0 : kCode<"StoreFailure">;
+    if (!read) return kCode<"StoreFailure">;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    const auto notHeld = std::find(held.begin(), held.end(), false);
+    if (notHeld != held.end()) selection->firstNotHeld = sources[static_cast<size_t>(notHeld - held.begin())];
+    return 0;
 }
 
 std::string utcText(int64_t seconds) {
@@ -185,7 +244,7 @@ YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backup
     Statement insert(store.handle(),
                      "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time, "
                      "size, version) "
-                     "SELECT ?1, ?2, ?3, ?4, c.path, ?5, 0, "
+                     "SELECT ?1, NULLIF(?2, 0), ?3, ?4, c.path, ?5, 0, "
                      "1 + (SELECT count(*) FROM protected_files p WHERE p.client_id = ?1 AND p.path = c.path) "
                      "FROM subclient_content c WHERE c.subclient_id = ?3 ORDER BY c.position",
                      {job.target.clientId, job.target.backupSetId, job.target.subclientId, job.id, backupTime});
@@ -256,19 +315,19 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
         info->jobId = -1;
         return 0;
     }
-    std::vector<IndexEntry> entries;
-    if (YSDKResult failed = selectEntries(store, *request, &entries)) return failed;
-    if (entries.empty())
-        return request->sourcePaths.empty()
+    Selection selection;
+    if (YSDKResult failed = selectEntries(store, *request, &selection)) return failed;
+    if (selection.entries.empty())
+        return !selection.firstNotHeld
                    ? kCode<"NoProtectedFiles">
                    : refuseWithText(kCode<"NoProtectedFiles">,
                                     "None of the paths to restore was found among the protected files, the first "
-                                    "being " + request->sourcePaths.front() + ".");
+                                    "being " + *selection.firstNotHeld + ".");
     jobs::NewJob job = restore::restoreJob(*request);
     job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                   " destinationClient=" + FieldText(request->destinationClientName) +
                   " destinationPath=" + FieldText(request->destinationPath) +
-                  " files=" + std::to_string(entries.size());
+                  " files=" + std::to_string(selection.entries.size());
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
     info->jobId = id;
@@ -284,11 +343,11 @@ YSDKResult YSDKSearch(const _YRestoreParameters* request, YRestoreInfo* info, st
     Call call("YSDKSearch", fields);
     if (call.code()) return call.code();
     if (!info) return kCode<"BadRequest">;
-    std::vector<IndexEntry> entries;
-    if (YSDKResult failed = selectEntries(call.store(), *request, &entries)) return failed;
+    Selection selection;
+    if (YSDKResult failed = selectEntries(call.store(), *request, &selection)) return failed;
     info->jobId = 0;
     if (!output) return 0;
-    for (const IndexEntry& entry : entries) {
+    for (const IndexEntry& entry : selection.entries) {
         const std::string line = entry.path + "\t" + std::to_string(entry.size) + "\t" +
                                  std::to_string(entry.version) + "\t" + utcText(entry.backupTime) + "\t" +
                                  std::to_string(entry.jobId) + "\n";

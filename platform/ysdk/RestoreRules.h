@@ -20,7 +20,8 @@ YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std:
                        std::optional<YSDKResult>* code);
 
 // A Restore job of the request's source client, agent, instance and backup
-// set, running or suspended as the request asks, at its priority.
+// set, running or suspended as the request asks, at its priority; it writes
+// to the destination client, the source client when none is named.
 template <typename Request>
 jobs::NewJob restoreJob(const Request& request) {
     jobs::NewJob job;
@@ -36,6 +37,8 @@ jobs::NewJob restoreJob(const Request& request) {
     job.target.backupSetId = request.backupSetId;
     job.target.backupSetName = FieldText(request.backupSetName);
     job.priority = request.priority;
+    const std::string destination = FieldText(request.destinationClientName);
+    job.destinationClientName = destination.empty() ? job.target.clientName : destination;
     return job;
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "support/Hubserve.h"
+#include "support/CommandTest.h"
 
 namespace {
 
@@ -22,6 +22,14 @@ protected:
         EXPECT_EQ(run.out, id + "    \n");
         return id;
     }
+
+    // The argument file of a find of a path in linux01's defaultBackupSet; answers its path.
+    std::string findArgs(const std::string& path) {
+        const std::string file = root + "/find.txt";
+        ytest::writeFile(file, "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n"
+                               "[options]\nYR_BROWSE\n[sourcepaths]\n" + path + "\n");
+        return file;
+    }
 };
 
 TEST_F(RestoreSessionTest, ABackedUpSubclientIsFoundAndRestored) {
@@ -30,9 +38,7 @@ TEST_F(RestoreSessionTest, ABackedUpSubclientIsFoundAndRestored) {
     ASSERT_EQ(backup.status, 0) << backup.err;
     const std::string backupJob = printedJobId(backup);
 
-    const std::string argsFile = root + "/find.txt";
-    ytest::writeFile(argsFile, "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n"
-                               "[options]\nYR_BROWSE\n[sourcepaths]\n/home\n");
+    const std::string argsFile = findArgs("/home");
     const std::string results = root + "/results.txt";
     ProcessRun early = runTool("yoperation", {"find", "-af", argsFile, "-rf", results});
     ASSERT_EQ(early.status, 0) << early.err;
@@ -63,6 +69,51 @@ TEST_F(RestoreSessionTest, ABackedUpSubclientIsFoundAndRestored) {
     ProcessRun unprotected = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-spath", "/etc"});
     EXPECT_EQ(unprotected.status, 2) << "/etc was never backed up";
     EXPECT_NE(unprotected.err.find("restore: Error 0x4000001a: "), std::string::npos) << unprotected.err;
+}
+
+// A completed backup protects what lies under its content paths: a file in
+// a protected folder is found and restored, the folder with a trailing slash
+// too, and a path beside it is refused by name. The restore's history names
+// the client it wrote to.
+TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
+    ProcessRun created = runTool("ycreate", {"subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
+                                             "-n", "web", "-sp", "SP_Daily", "-f", "/var/www"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                               "defaultBackupSet", "-s", "web", "-t", "Y_FULL"});
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    const std::string backupJob = printedJobId(backup);
+    ASSERT_EQ(runTool("ysdkadmin", {"jobstate", kHost, backupJob, "Completed"}).status, 0);
+
+    const std::string argsFile = findArgs("/var/www/index.html");
+    const std::string results = root + "/results.txt";
+    ProcessRun found = runTool("yoperation", {"find", "-af", argsFile, "-rf", results});
+    ASSERT_EQ(found.status, 0) << found.err;
+    const std::string lines = ytest::readFile(results);
+    EXPECT_TRUE(lines.starts_with("/var/www/index.html\t0\t1\t")) << lines;
+    EXPECT_TRUE(lines.ends_with("\t" + backupJob + "\n")) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+
+    std::string restoreJob;
+    for (const char* path : {"/var/www/index.html", "/var/www/"}) {
+        ProcessRun restored = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                     "defaultBackupSet", "-spath", path});
+        EXPECT_EQ(restored.status, 0) << path << ": " << restored.err;
+        restoreJob = printedJobId(restored);
+    }
+    ProcessRun beside = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                               "defaultBackupSet", "-spath", "/var/wwwroot/index.html"});
+    EXPECT_EQ(beside.status, 2);
+    EXPECT_EQ(beside.err, "restore: Error 0x4000001a: None of the paths to restore was found among the protected "
+                          "files, the first being /var/wwwroot/index.html.\n");
+
+    ASSERT_EQ(runTool("ysdkadmin", {"jobstate", kHost, restoreJob, "Completed"}).status, 0);
+    ProcessRun history = runTool("ylist", {"jobhistory", "-c", "linux01", "-a", "Y_LINUX_FS", "-jt", "restore"});
+    EXPECT_EQ(history.status, 0) << history.err;
+    EXPECT_EQ(history.out,
+              ytest::Table({"JOBID", "STATUS", "BACKUPSET", "INSTANCE", "DESTINATION CLIENT"},
+                           {{restoreJob, "Completed", "defaultBackupSet", "", "linux01"}}))
+        << "the destination is the source client, as -dc was not given";
 }
 
 }  // namespace
