@@ -19,6 +19,7 @@
 
 #include "commands/restore/RestoreArgs.h"
 #include "commands/restore/RestoreOptions.h"
+#include "commands/restore/RestoreRequest.h"
 #include "commands/restore/RestoreSteps.h"
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
@@ -62,18 +63,6 @@ bool IsOneOf(int type, const int (&types)[N]) {
         if (listed == type) return true;
     return false;
 }
-
-// The restore request; its password buffers are wiped whatever road the command ends on.
-struct RestoreRequest : _YRestoreParameters {
-    RestoreRequest() = default;
-    RestoreRequest(const RestoreRequest&) = delete;
-    RestoreRequest& operator=(const RestoreRequest&) = delete;
-    ~RestoreRequest() { WipePasswords(); }
-    void WipePasswords() {
-        WipeSecret(userPassword, sizeof userPassword);
-        WipeSecret(prePostPassword, sizeof prePostPassword);
-    }
-};
 
 // Everything one call of the command works with.
 struct RestoreCall {

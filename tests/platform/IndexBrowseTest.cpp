@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "idxbrowse/HostNames.h"
 #include "idxbrowse/IdxBrowseClient.h"
 #include "idxbrowse/IdxSrvClient.h"
+#include "idxbrowse/IndexAnswer.h"
 #include "support/Hubserve.h"
 
 namespace {
@@ -100,6 +103,46 @@ TEST_F(IndexBrowseTest, DeliversProgressThenPagesUntilTheSinkOrTheQuitFlagStops)
                                             KsEntities::kEntityClientId.id),
               1)
         << "linux01 in another case";
+}
+
+// The files a browse of every version of linux01's index answers in its first
+// response, as "<path>#<version>": with pages of two from a skip count, or all.
+std::vector<std::string> firstPage(ysdk::Store& store, const std::string& paging) {
+    databrowse::BrowseRequest request;
+    EXPECT_EQ(request.unserialize("<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"linux01\"/>"
+                                  "<mode mode=\"4\"/>" + paging + "</databrowse_BrowseRequest>"),
+              0);
+    std::vector<databrowse::BrowseResponse> responses;
+    EXPECT_EQ(idxbrowse::answer(store, request, {}, 1000, &responses), 0);
+    std::vector<std::string> files;
+    if (responses.empty()) return files;
+    HNMessageBase* result = responses.front().getObjectAccessor(true, false, kResponseBrowseResult.index,
+                                                                kResponseBrowseResult.field, kResponseClass,
+                                                                kResponseBrowseResult.id, kResultType, kResultSubtype);
+    const auto* listed = result ? result->getlistobject<databrowse::BrowseData>(kResultFiles.index, kResultFiles.field,
+                                                                               kResultClass, kResultFiles.id, false)
+                                : nullptr;
+    if (listed)
+        for (const databrowse::BrowseData& file : *listed)
+            files.push_back(file.getstring(kDataPath.field, kDataClass, kDataPath.id) + "#" +
+                            std::to_string(file.getint64(kDataVersion.field, kDataClass, kDataVersion.id)));
+    return files;
+}
+
+TEST_F(IndexBrowseTest, PagesAskedFromASkipCountNeitherRepeatNorLeaveAGap) {
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+    const std::vector<std::string> all = firstPage(*store, "");
+    ASSERT_EQ(all, (std::vector<std::string>{"/data/a.txt#1", "/data/a.txt#2", "/data/say \"hi\"\\ok.txt#1",
+                                             "/data/sub/b.bin#1", "/other/c.txt#1"}));
+    std::vector<std::string> paged;
+    for (size_t skip = 0; skip <= all.size(); skip += 2) {
+        const std::vector<std::string> page =
+            firstPage(*store, "<paging pageSize=\"2\" skipNode=\"" + std::to_string(skip) + "\"/>");
+        EXPECT_EQ(page.size(), std::min<size_t>(2, all.size() - skip)) << "from " << skip;
+        paged.insert(paged.end(), page.begin(), page.end());
+    }
+    EXPECT_EQ(paged, all);
 }
 
 TEST_F(IndexBrowseTest, TheIndexServerRefusesRequestsWithoutATokenWhenSecure) {

@@ -68,6 +68,7 @@ protected:
 };
 
 TEST_F(BackupTest, HelpAndUsageErrors) {
+    traceCalls();
     const std::string helpPage = ytest::SessionHelpPage(
         "Performs an immediate backup operation on the selected subclient", kUsage,
         {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"},
@@ -121,6 +122,7 @@ TEST_F(BackupTest, AMissingClientOrAgentTypeShowsTheUsageOnTheConsole) {
 }
 
 TEST_F(BackupTest, TheNameRoadResolvesEachLevelAndStartsARunningJob) {
+    traceCalls();
     ysdk::jobs::JobRecord job = startedJob(kHome + " -t Y_FULL");
     EXPECT_EQ(job.state, "Running");
     EXPECT_EQ(job.operation, "Backup");
@@ -156,6 +158,7 @@ TEST_F(BackupTest, TheNameRoadResolvesEachLevelAndStartsARunningJob) {
 }
 
 TEST_F(BackupTest, ArgvModeReadsTheSameOptions) {
+    traceCalls();
     ytest::CommandRun run =
         ytest::runCommandArgv(yclBackup, {"yoperation", "backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                           "defaultBackupSet", "-S", "home", "-t", "Y_SYNTH"});
@@ -165,6 +168,7 @@ TEST_F(BackupTest, ArgvModeReadsTheSameOptions) {
 }
 
 TEST_F(BackupTest, BackupTypeWordsAndOptionNamesSetTheLevelBits) {
+    traceCalls();
     struct Case {
         std::string type;
         std::string options;  // lines under the key "options"
@@ -193,6 +197,7 @@ TEST_F(BackupTest, BackupTypeWordsAndOptionNamesSetTheLevelBits) {
 }
 
 TEST_F(BackupTest, ValuesOfTheArgumentFileAreCheckedBeforeTheSession) {
+    traceCalls();
     struct Case {
         std::string file;
         std::string error;
@@ -215,6 +220,7 @@ TEST_F(BackupTest, ValuesOfTheArgumentFileAreCheckedBeforeTheSession) {
 }
 
 TEST_F(BackupTest, ReplicationAgentsNeedNoBackupType) {
+    traceCalls();
     // The backup type is not read: an unknown word passes, and the command goes
     // on to the client, where the agent type is not installed.
     for (const std::string& type : {std::string(), std::string(" -t Y_NONSENSE")}) {
@@ -228,6 +234,7 @@ TEST_F(BackupTest, ReplicationAgentsNeedNoBackupType) {
 }
 
 TEST_F(BackupTest, TheSubclientIdRoadLetsTheSdkResolveTheIds) {
+    traceCalls();
     clearJournal();
     ysdk::jobs::JobRecord job = startedJob(" -scid 2 -t Y_INC");
     EXPECT_EQ(job.target.subclientName, "home");
@@ -258,6 +265,7 @@ TEST_F(BackupTest, TheSubclientIdRoadLetsTheSdkResolveTheIds) {
 }
 
 TEST_F(BackupTest, RefusedClientsAgentTypesAndBackups) {
+    traceCalls();
     struct Case {
         const char* what;
         std::string change;
@@ -291,6 +299,7 @@ TEST_F(BackupTest, RefusedClientsAgentTypesAndBackups) {
 }
 
 TEST_F(BackupTest, EachFailingSdkCallEndsTheCommand) {
+    traceCalls();
     expectFailuresPrintNothing(yclBackup, "backup", kHome + " -t Y_FULL", kNameRoad);
 }
 
@@ -323,6 +332,7 @@ TEST_F(BackupTest, NamesThatAreNotFound) {
 }
 
 TEST_F(BackupTest, LookupsIgnoreCaseAndTakeTheLastMatch) {
+    traceCalls();
     const std::string file =
         argsFile("lookups.args",
                  "[sp]\nSP_DAILY\n[exportlocation]\nOFFSITE VAULT\n[transitlocation]\ncourier van\n"
@@ -347,6 +357,7 @@ TEST_F(BackupTest, LookupsIgnoreCaseAndTakeTheLastMatch) {
 // another record's name begins with it (linux01b, archiveOld, homes,
 // SP_Weekly_Old, orcltest next to ORCL).
 TEST_F(BackupTest, NamesThatNearlyMatchAreRefusedAndWholeNamesTakeTheirOwnRecord) {
+    traceCalls();
     changeHubcell(
         "INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (7, 'linux01b', 1, 'Linux', 0, 13);"
         "INSERT INTO backup_sets(id, instance_id, name) VALUES (8, 1, 'archiveOld');"
@@ -405,6 +416,7 @@ TEST_F(BackupTest, NamesThatNearlyMatchAreRefusedAndWholeNamesTakeTheirOwnRecord
 }
 
 TEST_F(BackupTest, AGivenAlertIdIsSentWithoutLookingAtTheName) {
+    traceCalls();
     const std::string file = argsFile("alert.args", "[alertid]\n3\n[alert]\nNo Such Alert\n");
     const auto fields = backupFields(kHome + " -t Y_FULL -af " + file, {"alert.id"});
     EXPECT_EQ(fields.at("alert.id"), "3");
@@ -412,6 +424,7 @@ TEST_F(BackupTest, AGivenAlertIdIsSentWithoutLookingAtTheName) {
 }
 
 TEST_F(BackupTest, OptionsAfterTheArgumentFileWinAndOptionsBeforeItLose) {
+    traceCalls();
     const std::string file = argsFile("order.args",
                                       "[client]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n"
                                       "[backuptype]\nY_INC\n[server]\n" + std::string(kHost) + "\n");
@@ -438,6 +451,7 @@ TEST_F(BackupTest, OptionsAfterTheArgumentFileWinAndOptionsBeforeItLose) {
 }
 
 TEST_F(BackupTest, InicWritesTheRequestXmlNextToTheArgumentFile) {
+    traceCalls();
     const std::string file = argsFile("inic.args", "[client]\nlinux01\n[dataagent]\nY_LINUX_FS\n"
                                                    "[backupset]\ndefaultBackupSet\n[subclient]\nhome\n"
                                                    "[backuptype]\nY_FULL\n");
@@ -466,6 +480,7 @@ TEST_F(BackupTest, InicWritesTheRequestXmlNextToTheArgumentFile) {
 }
 
 TEST_F(BackupTest, OverLongValuesAreRefusedBeforeAnySdkCall) {
+    traceCalls();
     const std::string longName(1024, 'n');
     // A path of 1021 characters: "<root>/" and folders of 200, then a file name to fill up.
     std::string longPath = root;
@@ -545,6 +560,7 @@ protected:
 };
 
 TEST_F(OracleBackupTest, ArchiveLogRulesApplyWithoutInstanceScripts) {
+    traceCalls();
     const auto fields = backupFields(" -i ORCL -af " + oracleFile("[rmanlogfile]\n/tmp/rman.log\n"
                                                                   "[ondemandinputfile]\n/tmp/od.txt\n"
                                                                   "[bkuparchlogdestination]\n/arch1\n/arch2\n"
@@ -576,6 +592,7 @@ TEST_F(OracleBackupTest, ArchiveLogRulesApplyWithoutInstanceScripts) {
 }
 
 TEST_F(OracleBackupTest, InstanceScriptsNeedAnOnDemandInstance) {
+    traceCalls();
     addOnDemandInstance();
     const std::string file = oracleFile("[sp]\nSP_Logs\n[datatype]\nlog\n[instancescripts]\nORCL,@" + script +
                                         "\norcltest," + script + "\n");
@@ -599,6 +616,18 @@ TEST_F(OracleBackupTest, InstanceScriptsNeedAnOnDemandInstance) {
     EXPECT_EQ(scid.at("instanceScripts"), "ORCL:@" + script + ",orcltest:" + script);
     EXPECT_EQ(journal("YSDKGetInstances").size(), 2u);
     EXPECT_EQ(firstCall("YSDKGetInstances").field("client.name"), "linux01");
+}
+
+// The scan of the subclients for instance scripts stops at the default
+// subclient: a named subclient listed after it is not taken.
+TEST_F(OracleBackupTest, InstanceScriptsTakeTheDefaultSubclientBeforeANamedOneListedAfterIt) {
+    changeHubcell(
+        "INSERT INTO instances(id, client_id, type_id, name, on_demand) VALUES (20, 1, 22, 'ORCL_OD', 1);"
+        "INSERT INTO backup_sets(id, instance_id, name, is_default) VALUES (20, 20, 'default', 1);"
+        "INSERT INTO subclients(id, backup_set_id, name, is_default) VALUES (20, 20, 'default', 1),"
+        " (21, 20, 'other', 0);");
+    const std::string file = oracleFile("[sp]\nSP_Logs\n[datatype]\nlog\n[instancescripts]\nORCL," + script + "\n");
+    EXPECT_EQ(startedJob(" -s other -af " + file).target.subclientId, 20);
 }
 
 TEST_F(OracleBackupTest, InstanceScriptErrors) {
@@ -647,6 +676,7 @@ TEST_F(OracleBackupTest, InstanceScriptErrors) {
 // Script entries name their instance exactly; -i, in instance-scripts mode,
 // still compares whole names.
 TEST_F(OracleBackupTest, InstanceScriptEntriesAndInstancesNeedTheWholeName) {
+    traceCalls();
     const std::string common = "[sp]\nSP_Logs\n[datatype]\nDATA\n[instancescripts]\n";
     // Without an on-demand instance the named instance is looked up, and a near miss is refused.
     expectRun(yclBackup, " -i ORCLx -af " + oracleFile(common + "ORCL," + script + "\n"), 2,
@@ -668,6 +698,7 @@ TEST_F(OracleBackupTest, InstanceScriptEntriesAndInstancesNeedTheWholeName) {
 }
 
 TEST_F(OracleBackupTest, InstanceScriptsAreIgnoredForOtherAgentTypes) {
+    traceCalls();
     const auto fields = backupFields(kHome + " -t Y_FULL -af " +
                                          argsFile("fs.args", "[instancescripts]\nnot an entry\n[datatype]\nnone\n"
                                                              "[sp]\nSP_Weekly\n[streamcount]\n4\n"),
