@@ -121,6 +121,12 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
     {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
+    // media: operations on media
+    {0x40000093, "NoSuchMedium", "The library holds no medium of that id."},
+    {0x40000094, "MediumExported", "The medium has been exported: it is no longer in its library."},
+    {0x40000095, "ExportPrevented", "Export of the medium is prevented: allow it first (ymedia allowexport)."},
+    {0x40000096, "NoLastLocation", "The medium has no last export location: name the export location."},
+    {0x40000097, "UnknownMediaOperation", "The Hubserve knows no media operation of that code."},
     // media: library and drive control
     {0x40000098, "UnknownControlOperation", "The Hubserve knows no library or drive operation of that code."},
     {0x40000099, "LibraryNotEnabled", "The library is disabled: enable it first (ylibrary enable)."},
@@ -130,6 +136,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x4000009d, "DriveNotEnabled", "The drive is disabled: enable it first (ydrive enable)."},
     {0x4000009e, "DriveEmpty", "The drive holds no medium."},
     {0x4000009f, "DriveCleaning", "The drive is being cleaned: reset it to end the cleaning (ydrive reset)."},
+    // media: operations on media (continued)
+    {0x400000a0, "DriveOccupied", "The drive holds another medium: unload it first (ydrive unload)."},
+    {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
+    {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

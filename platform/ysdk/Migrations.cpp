@@ -647,6 +647,29 @@ CREATE TABLE port_media(
     media_type TEXT NOT NULL DEFAULT '');
 CREATE INDEX port_media_by_library ON port_media(library_id);
 )SQL"},
+    // 18: media operations. A medium has a unique id, and the label written on
+    // it (its OML) carries the unique id of the medium it was written for
+    // (label_unique_id; empty: its own). Export of a medium may be prevented,
+    // until a date-time as the command typed it (empty: without end). The
+    // Hubserve's script SetMediaBarcode gives a medium, known by its old
+    // barcode and its unique id, the barcode that its label was found under.
+    {"media operations",
+     R"SQL(
+ALTER TABLE media ADD COLUMN unique_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE media ADD COLUMN label_unique_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE media ADD COLUMN export_prevented INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE media ADD COLUMN export_prevented_until TEXT NOT NULL DEFAULT '';
+INSERT INTO scripts(database_name, name, modes, help, output, action) VALUES
+    ('hubserv', 'SetMediaBarcode', 7,
+     'Gives a medium the barcode its label was found under. Inputs: the new barcode, the old barcode, then the '
+     || 'unique id of the medium.',
+     'Unique Id|Old Barcode|New Barcode|Result
+{3}|{2}|{1}|{result}', 'set_media_barcode');
+INSERT INTO script_parameters(script_id, position, name, password)
+    SELECT id, 1, 'barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
+    UNION ALL SELECT id, 2, 'old barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
+    UNION ALL SELECT id, 3, 'unique id', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode';
+)SQL"},
 };
 
 }  // namespace
