@@ -99,7 +99,7 @@ Stop ResolveDrive(CommandFrame& frame, const DriveArgs& args, bool acceptDisable
 Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const SuccessLine& success, const char* more) {
     if (result != 0) return SdkFailed(frame.out, result);
     frame.out.SPrintf("%s\n", success.text);
-    g_evDebug.debugLvl(success.logLevel, success.logLineEnd ? "%s\n" : "%s", success.text);
+    g_evDebug.debugLvl(success.logLevel, "%s", success.text);
     if (more) frame.out.SPrintf("%s", more);
     return frame.Close();
 }

@@ -61,7 +61,6 @@ Stop ResolveDrive(CommandFrame& frame, const DriveArgs& args, bool acceptDisable
 struct SuccessLine {
     const char* text;  // printed with a line end after it
     int logLevel = 1;
-    bool logLineEnd = false;  // the log line ends with a line end too
 };
 inline constexpr SuccessLine kRequestSuccessful{"Request successful."};
 

@@ -53,7 +53,8 @@ const RecordFields<Args> _YCLDiscoverMediaArgs::fields{{
      .label = "Bar Code List:[",
      .field = &Args::barcodes,
      .help = {"barcode(s)", "Barcode list( seperated by comma(,) )"},
-     .ending = "]"},
+     .ending = "]",
+     .about = "the barcodes to discover; they replace those given before the file"},
 }};
 
 const bool kListed = ListArgumentFile("ymedia discover", Args::fields);

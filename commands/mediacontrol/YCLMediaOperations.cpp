@@ -161,5 +161,5 @@ int yclMediaOperations(std::string args, YAPI_OutputMode mode, std::string* out,
     if (Stop stop = Resolve(frame.out, record, request)) return stop.code();
     request.exportLocation = record.exportLocation;
     request.verify = record.verify;
-    return SendMediaRequest(frame, request, {"Request successful.", 1, true}).code();
+    return SendMediaRequest(frame, request, kRequestSuccessful).code();
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "commands/mediacontrol/VerificationResult.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
@@ -41,17 +42,6 @@ bool validateMediaBarcode(int& libraryId, int& mediaValue, std::string& location
     return true;
 }
 
-// The unique id the verification result names for another medium's label:
-// what follows the first kOtherMediumLabel up to the first "]." after it;
-// empty when either is missing.
-std::string OtherMediumUniqueId(const std::string& result) {
-    const size_t prefix = result.find(kOtherMediumLabel);
-    if (prefix == std::string::npos) return "";
-    const size_t start = prefix + std::char_traits<char>::length(kOtherMediumLabel);
-    const size_t end = result.find("].", start);
-    return end == std::string::npos ? "" : result.substr(start, end - start);
-}
-
 // Has the script SetMediaBarcode give the medium of the old barcode and the
 // unique id the new barcode, and prints the script's output.
 Stop SetMediaBarcode(OutputFormatter& out, const std::string& barcode, const std::string& oldBarcode,
@@ -68,6 +58,14 @@ Stop SetMediaBarcode(OutputFormatter& out, const std::string& barcode, const std
 }
 
 }  // namespace
+
+std::string OtherMediumUniqueId(const std::string& result) {
+    const size_t prefix = result.find(kOtherMediumLabel);
+    if (prefix == std::string::npos) return "";
+    const size_t start = prefix + std::char_traits<char>::length(kOtherMediumLabel);
+    const size_t end = result.find("].", start);
+    return end == std::string::npos ? "" : result.substr(start, end - start);
+}
 
 int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("verify", args, mode, out, argvMode, argv, argc);

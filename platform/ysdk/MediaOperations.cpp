@@ -78,7 +78,7 @@ std::string numbers(const Number* values, size_t count) {
 std::string nowText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    char text[32] = {};
+    char text[64] = {};
     if (localtime_r(&now, &local))
         std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                       local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);

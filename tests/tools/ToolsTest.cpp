@@ -106,7 +106,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", true},
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
-        {"ymedia", "verify", false},     {"ylibrary", "enable", true},    {"ycreate", "sp", true},
+        {"ymedia", "verify", true},      {"ylibrary", "enable", true},    {"ycreate", "sp", true},
         {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
         {"yoperation", "setpassphrase", false},
     };
@@ -136,8 +136,8 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
         {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
         {"ylist", {"drive", "-l", "lib1"}, "drive"},
         {"ycreate", {"user"}, "user"},
-        {"ymedia", {"verify", "-b", "A00001"}, "verify"},
-        {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},
+        {"ymodify", {"password", "-c", "linux01"}, "password"},
+        {"yoperation", {"adduser", "-u", "u1"}, "adduser"},
     };
     for (const Case& c : cases) {
         ProcessRun run = runTool(c.tool, c.args);
