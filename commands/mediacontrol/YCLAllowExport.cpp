@@ -19,7 +19,9 @@ int yclAllowExport(std::string args, YAPI_OutputMode mode, std::string* out, boo
     if (Stop stop = frame.ReadOptions({"Allows Media export operation",
                                        {Option::Hubserver(),
                                         {"b", barcodes, {"barcode", "Media barcode"}},
-                                        Option::TokenFile(), Option::Token(), Option::Help()}}))
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
         return stop.code();
     if (barcodes.empty()) return NotSpecified(frame.out, frame.help, "Media barcode").code();
     if (Stop stop = frame.ApplySession()) return stop.code();

@@ -34,8 +34,7 @@ Stop Confirmed(bool confirmedByCaller) {
     OutputFormatter::Printf("To continue type \"erase and reuse media\" below\n");
     char answer[kAnswerSize] = {};
     YKsConsole console(true);
-    if (console.Read(answer, kAnswerSize, nullptr, false) >= 0 && std::strcmp(answer, kConfirmation) == 0)
-        return kGoOn;
+    if (console.Read(answer, kAnswerSize, nullptr, false) >= 0 && std::strcmp(answer, kConfirmation) == 0) return kGoOn;
     OutputFormatter::Printf("%s", kRefusal);
     g_evDebug.debugLvl(1, "%s", kRefusal);
     return StopWith(kUsageError);
@@ -43,8 +42,7 @@ Stop Confirmed(bool confirmedByCaller) {
 
 }  // namespace
 
-int yclDeleteContents(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-                      int argc) {
+int yclDeleteContents(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("deletecontents", args, mode, out, argvMode, argv, argc);
     std::string barcode, scratchPool;
     bool confirmedByCaller = false;

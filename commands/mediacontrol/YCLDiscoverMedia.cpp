@@ -34,10 +34,16 @@ struct _YCLDiscoverMediaArgs {
 
 using Args = _YCLDiscoverMediaArgs;
 const RecordFields<Args> _YCLDiscoverMediaArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
+    {.option = "hs",
+     .key = "server",
+     .label = "\nHubserv Name: [",
+     .field = &Args::hsName,
      .kind = FieldKind::Hubserve},
     {.key = "operation", .label = "Operation:[", .field = &Args::operation, .about = "shown in the debug log only"},
-    {.option = "l", .key = "library", .label = "Library:[", .field = &Args::library,
+    {.option = "l",
+     .key = "library",
+     .label = "Library:[",
+     .field = &Args::library,
      .help = {"library", "library name"}},
     {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
     {.option = "srp",
@@ -45,7 +51,10 @@ const RecordFields<Args> _YCLDiscoverMediaArgs::fields{{
      .label = "ScratchPool:[",
      .field = &Args::scratchPool,
      .help = {"scratchpool", "scratch pool name"}},
-    {.option = "mt", .key = "mediatype", .label = "Media Type:[", .field = &Args::mediaType,
+    {.option = "mt",
+     .key = "mediatype",
+     .label = "Media Type:[",
+     .field = &Args::mediaType,
      .help = {"mediatype", "media type name"}},
     {.label = "Bar Codes:[", .field = &Args::barcodesText},
     {.option = "b",
@@ -81,8 +90,7 @@ Stop Resolve(OutputFormatter& out, const Args& args, _YDiscoverMediaParameters& 
 
 }  // namespace
 
-int yclDiscoverMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-                     int argc) {
+int yclDiscoverMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("discover", args, mode, out, argvMode, argv, argc);
     Args record;
     if (Stop stop = frame.ReadOptions(RecordOptions(frame, record, "Performs discover media operation",

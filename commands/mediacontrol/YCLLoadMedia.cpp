@@ -50,7 +50,9 @@ int yclLoadMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool 
                                         {"s", load.side, {"media side", "Media side"}},
                                         {"dr", load.drive, {"drive", "Drive name"}},
                                         {"m", load.mediaAgent, {"mediaagent", "Mediaagent name"}},
-                                        Option::TokenFile(), Option::Token(), Option::Help()}}))
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
         return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input:Barcode[%s],Media Side:[%s],Drive Name:[%s],MediaAgent Name:[%s]",
                        load.barcode.c_str(), load.side.c_str(), load.drive.c_str(), load.mediaAgent.c_str());

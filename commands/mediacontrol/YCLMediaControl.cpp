@@ -6,8 +6,8 @@
 
 #include <strings.h>
 
-#include <iterator>
-#include <vector>
+#include <list>
+#include <string>
 
 #include "commands/mediacontrol/ControlRequest.h"
 #include "commands/mediacontrol/MediaRequest.h"
@@ -34,7 +34,10 @@ struct _YCLMediaControlArgs {
 
 using Args = _YCLMediaControlArgs;
 const RecordFields<Args> _YCLMediaControlArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
+    {.option = "hs",
+     .key = "server",
+     .label = "\nHubserv Name: [",
+     .field = &Args::hsName,
      .kind = FieldKind::Hubserve},
     {.option = "b",
      .key = "barcodes",

@@ -36,7 +36,10 @@ struct _YCLMediaOperationArgs {
 
 using Args = _YCLMediaOperationArgs;
 const RecordFields<Args> _YCLMediaOperationArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
+    {.option = "hs",
+     .key = "server",
+     .label = "\nHubserv Name: [",
+     .field = &Args::hsName,
      .kind = FieldKind::Hubserve},
     {.option = "o",
      .key = "operation",
@@ -50,7 +53,10 @@ const RecordFields<Args> _YCLMediaOperationArgs::fields{{
      .help = {"barcode(s)", "Barcode list( separated by comma(,) )"},
      .about = "the barcodes separated by commas, first line"},
     {.label = "BarCode List:[", .field = &Args::barcodeList},
-    {.option = "l", .key = "library", .label = "Library:[", .field = &Args::library,
+    {.option = "l",
+     .key = "library",
+     .label = "Library:[",
+     .field = &Args::library,
      .help = {"library", "Library Name"}},
     {.option = "el",
      .key = "exportlocation",
@@ -68,7 +74,10 @@ const RecordFields<Args> _YCLMediaOperationArgs::fields{{
      .kind = FieldKind::Flag,
      .help = Optional({nullptr, "Verify OML before export"})},
     {.label = "OpCode:[", .field = &Args::operationCode},
-    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+    {.option = "af",
+     .label = "Input File: [",
+     .field = &Args::inputFile,
+     .kind = FieldKind::ArgumentFile,
      .ending = "]"},
 }};
 
@@ -146,8 +155,7 @@ Stop Resolve(OutputFormatter& out, const Args& args, _YMediaExportParams& reques
 
 }  // namespace
 
-int yclMediaOperations(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-                       int argc) {
+int yclMediaOperations(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("media", args, mode, out, argvMode, argv, argc);
     Args record;
     if (Stop stop = frame.ReadOptions(RecordOptions(frame, record, "Performs Media related operations",

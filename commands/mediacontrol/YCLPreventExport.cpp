@@ -18,12 +18,14 @@ int yclPreventExport(std::string args, YAPI_OutputMode mode, std::string* out, b
     frame.help.name = "preventexport";
     std::list<std::string> barcodes;
     GivenText expiry;
-    if (Stop stop = frame.ReadOptions(
-            {"Prevents Media export operation",
-             {Option::Hubserver(),
-              {"b", barcodes, {"barcode", "Media Barcode list( seperated by comma(,) )"}},
-              {"et", expiry, Optional({"expirytime", "Expiry date and time (default: Infinite)"})},
-              Option::TokenFile(), Option::Token(), Option::Help()}}))
+    if (Stop stop =
+            frame.ReadOptions({"Prevents Media export operation",
+                               {Option::Hubserver(),
+                                {"b", barcodes, {"barcode", "Media Barcode list( seperated by comma(,) )"}},
+                                {"et", expiry, Optional({"expirytime", "Expiry date and time (default: Infinite)"})},
+                                Option::TokenFile(),
+                                Option::Token(),
+                                Option::Help()}}))
         return stop.code();
     if (Stop stop = frame.ApplySession()) return stop.code();
     if (barcodes.empty()) return NotSpecified(frame.out, frame.help, "Media barcode").code();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "commands/mediacontrol/MediaRequest.h"
 #include "commands/mediacontrol/VerificationResult.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
@@ -74,7 +75,9 @@ int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, boo
                                        {Option::Hubserver(),
                                         {"b", barcode, {"barcode", "Barcode "}},
                                         {"ob", oldBarcode, {"old barcode", "Old Barcode "}},
-                                        Option::TokenFile(), Option::Token(), Option::Help(kHidden)}}))
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help(kHidden)}}))
         return stop.code();
     g_evDebug.debugLvl(10, "Command Line Input: Barcode[%s]", barcode.c_str());
     if (Stop stop = frame.ApplySession()) return stop.code();
@@ -82,7 +85,7 @@ int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, boo
     _YGetMediaParameters lookup;
     if (!FitsField(frame.out, sizeof lookup.barcode, barcode, "Barcode")) return kUsageError;
 
-    if (!frame.sdk.Open(frame.connection)) return kUsageError;
+    if (Stop stop = OpenMediaSession(frame, kUsageError)) return stop.code();
     _YVerifyMediaParams request;
     if (!validateMediaBarcode(request.libraryId, request.mediaValue, request.location, barcode, request.mediaId,
                               frame.out))
@@ -97,7 +100,8 @@ int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, boo
     if (!oldBarcode.empty()) {
         const std::string uniqueId = OtherMediumUniqueId(result);
         if (uniqueId.empty()) {
-            frame.out.DisplayError(kErrNoUniqueId, "Media does not have uniqueID from another media according to OML: %S",
+            frame.out.DisplayError(kErrNoUniqueId,
+                                   "Media does not have uniqueID from another media according to OML: %S",
                                    barcode.c_str());
             return kFailure;
         }

@@ -147,9 +147,8 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
     for (const Medium& medium : media) {
         if (medium.exported) return refuseExported(medium);
         if (exportPreventedNow(medium))
-            return refuseWithText(kCode<"ExportPrevented">,
-                                  "Export of the medium " + medium.barcode +
-                                      " is prevented: allow it first (ymedia allowexport).");
+            return refuseWithText(kCode<"ExportPrevented">, "Export of the medium " + medium.barcode +
+                                                                " is prevented: allow it first (ymedia allowexport).");
         const int64_t location = namedLocation ? namedLocation : medium.lastLocationId;
         if (location == 0)
             return refuseWithText(kCode<"NoLastLocation">, "The medium " + medium.barcode +
@@ -165,7 +164,8 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
 
 YSDKResult markMedia(Store& store, const std::vector<Medium>& media, const char* status) {
     for (const Medium& medium : media)
-        if (!run(store, "UPDATE media SET status = ?2 WHERE id = ?1", {medium.id, status})) return kCode<"StoreFailure">;
+        if (!run(store, "UPDATE media SET status = ?2 WHERE id = ?1", {medium.id, status}))
+            return kCode<"StoreFailure">;
     return 0;
 }
 

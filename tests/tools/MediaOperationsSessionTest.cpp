@@ -46,16 +46,16 @@ TEST_F(MediaOperationsSessionTest, WhatOneProcessDidToTheMediaTheNextOneSees) {
     EXPECT_NE(atLocation.find("\nEX0002 "), std::string::npos) << atLocation;
 
     // Discovered media are listed in their scratch pool.
-    EXPECT_EQ(succeeds("ymedia", {"discover", "-l", "Vault Robot", "-srp", "Robot Spare", "-mt", "LTO-7", "-b",
-                                  "DS0001,DS0002"}),
+    EXPECT_EQ(succeeds("ymedia",
+                       {"discover", "-l", "Vault Robot", "-srp", "Robot Spare", "-mt", "LTO-7", "-b", "DS0001,DS0002"}),
               "Discover media operation successful.\n");
     const std::string pool = succeeds("ylist", {"media", "-l", "Vault Robot", "-srp", "Robot Spare"});
     EXPECT_NE(pool.find("\nDS0001 "), std::string::npos) << pool;
     EXPECT_NE(pool.find("\nDS0002 "), std::string::npos) << pool;
 
     // Erased after the typed confirmation, BC0001 lies spare in the pool.
-    const std::string erased = succeeds("ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch"},
-                                        "erase and reuse media\n");
+    const std::string erased =
+        succeeds("ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch"}, "erase and reuse media\n");
     EXPECT_NE(erased.find("Deleted contents of the media successfully.\n"), std::string::npos) << erased;
     const std::string scratch = succeeds("ylist", {"media", "-l", "Tape Library 1", "-srp", "Default Scratch"});
     EXPECT_NE(scratch.find("\nBC0001 "), std::string::npos) << scratch;

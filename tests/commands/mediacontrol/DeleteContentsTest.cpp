@@ -9,11 +9,13 @@
 
 namespace {
 
-const std::string kUsage = "Usage: deletecontents [-hs hubserver] -b barcode -srp scratchpool [-tf tokenfile] "
-                           "[-tk token] [-eraseAndReuseMedia eraseAndReuseMedia]\n";
-const std::string kWarning = "deleting contents results in the following:\n"
-                             "-You will not be able to recover previously stored data\n"
-                             "-Media will be moved to the specified Scratch or Saved pool\n";
+const std::string kUsage =
+    "Usage: deletecontents [-hs hubserver] -b barcode -srp scratchpool [-tf tokenfile] "
+    "[-tk token] [-eraseAndReuseMedia eraseAndReuseMedia]\n";
+const std::string kWarning =
+    "deleting contents results in the following:\n"
+    "-You will not be able to recover previously stored data\n"
+    "-Media will be moved to the specified Scratch or Saved pool\n";
 const std::string kPrompt = "To continue type \"erase and reuse media\" below\n";
 const std::string kRefusal = "Exiting delete contents:confirm string incorrect";
 const std::string kErased = "Deleted contents of the media successfully.\n";
@@ -76,7 +78,7 @@ TEST_F(DeleteContentsTest, TheWarningComesBeforeEveryCheckAndTheCallerMayConfirm
         std::string args;
         std::string input;
         int code;
-        std::string out;     // standard output, in API mode
+        std::string out;  // standard output, in API mode
         std::string output;  // the output string
     } cases[] = {
         {"no barcode, refused", " -srp x", "no\n", 1, kWarning + kPrompt + kRefusal, ""},
@@ -96,8 +98,7 @@ TEST_F(DeleteContentsTest, TheWarningComesBeforeEveryCheckAndTheCallerMayConfirm
         {"an exported medium", " -b EX0001 -srp \"Default Scratch\" -eraseAndReuseMedia", "", 2, kWarning,
          "deletecontents: Error 0x40000094: The medium EX0001 has been exported: it is no longer in its library.\n"},
         // The end of input is never read: the caller has confirmed.
-        {"confirmed by the caller", " -b BC0002 -srp \"Cleaning Media\" -eraseAndReuseMedia", "", 0, kWarning,
-         kErased},
+        {"confirmed by the caller", " -b BC0002 -srp \"Cleaning Media\" -eraseAndReuseMedia", "", 0, kWarning, kErased},
     };
     changeHubcell("UPDATE media SET exported = 1 WHERE barcode = 'EX0001'");
     for (const Case& c : cases) {

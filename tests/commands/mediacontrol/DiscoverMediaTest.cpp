@@ -11,8 +11,9 @@ namespace {
 using ytest::Error;
 using ytest::Text;
 
-const std::string kUsage = "Usage: discover [-hs hubserver] -l library -srp scratchpool -mt mediatype -b barcode(s) "
-                           "[-tf tokenfile] [-tk token] [-af argsfile] [-h]\n";
+const std::string kUsage =
+    "Usage: discover [-hs hubserver] -l library -srp scratchpool -mt mediatype -b barcode(s) "
+    "[-tf tokenfile] [-tk token] [-af argsfile] [-h]\n";
 const std::string kSuccess = "Discover media operation successful.\n";
 const std::string kRobot = " -l \"Vault Robot\" -srp \"Robot Spare\" -mt LTO-7";
 
@@ -25,8 +26,8 @@ protected:
         const std::vector<ysdk::admin::JournalEntry> requests = journal("YSDKDiscoverMedia");
         if (requests.size() != 1) return {std::to_string(requests.size()) + " requests"};
         const ysdk::admin::JournalEntry& r = requests.front();
-        return {r.field("operation"), r.field("library.id"), r.field("libraryType"), r.field("scratchPool.id"),
-                r.field("mediaType"), r.field("barcodes")};
+        return {r.field("operation"),      r.field("library.id"), r.field("libraryType"),
+                r.field("scratchPool.id"), r.field("mediaType"),  r.field("barcodes")};
     }
 };
 
@@ -36,7 +37,9 @@ TEST_F(DiscoverMediaTest, TheNamesAreNeededInOrderBeforeTheSession) {
         return std::vector<ytest::Printed>{Error(std::string("discover: Error 0x302: ") + what + "\n"), Text(usage)};
     };
     const ytest::RunCase cases[] = {
-        {"help", " -h", 0,
+        {"help",
+         " -h",
+         0,
          {Text(ytest::HelpPage("Performs discover media operation", kUsage,
                                {{"hs", "Hubserver host name"},
                                 {"l", "library name"},
@@ -47,13 +50,17 @@ TEST_F(DiscoverMediaTest, TheNamesAreNeededInOrderBeforeTheSession) {
                                 {"tk", "Token string"},
                                 {"af", "Reads arguments from a file"},
                                 {"h", "Displays help"}}))}},
-        {"unsupported option", " -l x -o discover", 1,
+        {"unsupported option",
+         " -l x -o discover",
+         1,
          {Error("discover: Error 0x301: Unsupported option -o\n"), Text(usage)}},
         {"nothing given", " -b DS0001", 1, missing("Library name not specified")},
         {"no scratch pool", " -l x -mt y", 1, missing("Scratch Pool name not specified")},
         {"no media type", " -l x -srp y -b DS0001", 1, missing("Media Type name not specified")},
         {"no barcode", " -l x -srp y -mt z -b ,", 1, missing("Media barcode not specified")},
-        {"-tf with -tk", " -tk abc -tf /tmp/token", 2,
+        {"-tf with -tk",
+         " -tk abc -tf /tmp/token",
+         2,
          {Error("discover: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the "
                 "token file\n")}},
     };
@@ -81,22 +88,28 @@ TEST_F(DiscoverMediaTest, TheBarcodesAreSentAsTypedAndTheNewMediaAreSpareInThePo
 
 TEST_F(DiscoverMediaTest, TheLibraryAndItsScratchPoolAreResolved) {
     const ytest::RunCase cases[] = {
-        {"a disabled library", " -l \"Old Library\" -srp \"Old Scratch\" -mt LTO-4 -b DS0001", 2,
+        {"a disabled library",
+         " -l \"Old Library\" -srp \"Old Scratch\" -mt LTO-4 -b DS0001",
+         2,
          {Error("discover: Error 0x31c: The library Old Library is disabled\n")}},
-        {"a library in another case", " -l \"vault robot\" -srp \"Robot Spare\" -mt LTO-7 -b DS0001", 2,
+        {"a library in another case",
+         " -l \"vault robot\" -srp \"Robot Spare\" -mt LTO-7 -b DS0001",
+         2,
          {Error("discover: Error 0x303: Invalid Library name vault robot\n")}},
-        {"a pool of another library", " -l \"Vault Robot\" -srp \"Default Scratch\" -mt LTO-7 -b DS0001", 2,
+        {"a pool of another library",
+         " -l \"Vault Robot\" -srp \"Default Scratch\" -mt LTO-7 -b DS0001",
+         2,
          {Error("discover: Error 0x303: Invalid ScratchPool name Default Scratch\n")}},
     };
-    expectRuns(discover, cases, [&](const ytest::RunCase& c) {
-        EXPECT_TRUE(journal("YSDKDiscoverMedia").empty()) << c.what;
-    });
+    expectRuns(discover, cases,
+               [&](const ytest::RunCase& c) { EXPECT_TRUE(journal("YSDKDiscoverMedia").empty()) << c.what; });
 }
 
 TEST_F(DiscoverMediaTest, TheArgumentFileIsReadWhereItStands) {
     const std::string file = root + "/discover.args";
-    ytest::writeFile(file, "[operation]\nanything\n[library]\nVault Robot\n[scratchpool]\nRobot Spare\n"
-                           "[mediatype]\nLTO-6\n[barcodes]\nDF0001\nDF0002\nDF0003\n");
+    ytest::writeFile(file,
+                     "[operation]\nanything\n[library]\nVault Robot\n[scratchpool]\nRobot Spare\n"
+                     "[mediatype]\nLTO-6\n[barcodes]\nDF0001\nDF0002\nDF0003\n");
     // The file's barcodes replace those before -af; options after it replace or add to its values.
     expectOnce(discover, " -b DS0001 -af " + file + " -mt LTO-7 -b DF0004", 0, kSuccess);
     EXPECT_EQ(sent(), (std::vector<std::string>{"35", "61", "1", "60", "LTO-7", "DF0001|DF0002|DF0003|DF0004"}));

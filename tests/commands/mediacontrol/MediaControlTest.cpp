@@ -25,8 +25,9 @@ constexpr char kMixedMarkBad[] = "MarkBad";
 constexpr char kEject[] = "eject";
 constexpr char kExports[] = "exports";
 
-const std::string kExportUsage = "Usage: export [-hs hubserver] -b barcode -el exportlocation [-iep ieports] "
-                                 "[-af argsfile] [-tf tokenfile] [-tk token]\n";
+const std::string kExportUsage =
+    "Usage: export [-hs hubserver] -b barcode -el exportlocation [-iep ieports] "
+    "[-af argsfile] [-tf tokenfile] [-tk token]\n";
 std::string MarkUsage(const std::string& word) {
     return "Usage: " + word + " [-hs hubserver] -b barcode [-af argsfile] [-tf tokenfile] [-tk token] [-h]\n";
 }
@@ -117,9 +118,13 @@ TEST_F(MediaControlTest, ExportNeedsALocationFirstAndTakesTheLastLocationWordInA
     const std::string usage = kExportUsage + ytest::kUsageHint;
     const ytest::RunCase refusals[] = {
         {"nothing given", "", 1, {Error("media: Error 0x302: Export location name not specified\n"), Text(usage)}},
-        {"no location", " -b BC0002", 1,
+        {"no location",
+         " -b BC0002",
+         1,
          {Error("media: Error 0x302: Export location name not specified\n"), Text(usage)}},
-        {"no barcode", " -el \"Courier Van\"", 1,
+        {"no barcode",
+         " -el \"Courier Van\"",
+         1,
          {Error("media: Error 0x302: Media barcode(s) not specified\n"), Text(usage)}},
     };
     expectRuns(Media("export"), refusals);
@@ -141,9 +146,9 @@ TEST_F(MediaControlTest, ExportNeedsALocationFirstAndTakesTheLastLocationWordInA
     // Words that nearly match are location names.
     for (const char* location : {"LAST_LOCATION_FOR_MEDIA2", "LAST_LOCATION_FOR_MEDI", "LAST LOCATION FOR MEDIA"}) {
         clearJournal();
-        expectOnce(Media("export"), std::string(" -b EX0002 -el \"") + location + "\"", 2,
-                   std::string("media: Error 0x40000092: The Hubcell holds no export location named ") + location +
-                       ".\n");
+        expectOnce(
+            Media("export"), std::string(" -b EX0002 -el \"") + location + "\"", 2,
+            std::string("media: Error 0x40000092: The Hubcell holds no export location named ") + location + ".\n");
         EXPECT_EQ(sent(), (std::vector<std::string>{"65", location, "0"}));
     }
     // A medium exported is in its library no more.
@@ -160,16 +165,24 @@ TEST_F(MediaControlTest, BarcodesAreSplitAtCommasAndMustLieInOneEnabledLibrary) 
          {"2,65", "Courier Van", "0"}},
         {{"two -b accumulate", " -b EX0002 -el \"Offsite Vault\" -b BC0002", 0, {Text(kSuccess)}},
          {"65,2", "Offsite Vault", "0"}},
-        {{"barcodes in two libraries", " -b BC0002,VR0001 -el \"Courier Van\"", 2,
+        {{"barcodes in two libraries",
+          " -b BC0002,VR0001 -el \"Courier Van\"",
+          2,
           {Error("media: Error 0x303: Invalid media barcode specified\n")}},
          {}},
-        {{"a barcode in another case", " -b bc0002 -el \"Courier Van\"", 2,
+        {{"a barcode in another case",
+          " -b bc0002 -el \"Courier Van\"",
+          2,
           {Error("media: Error 0x303: Invalid media barcode specified\n")}},
          {}},
-        {{"a barcode with a suffix", " -b BC00021 -el \"Courier Van\"", 2,
+        {{"a barcode with a suffix",
+          " -b BC00021 -el \"Courier Van\"",
+          2,
           {Error("media: Error 0x303: Invalid media barcode specified\n")}},
          {}},
-        {{"a barcode of a disabled library", " -b BC9001 -el \"Courier Van\"", 2,
+        {{"a barcode of a disabled library",
+          " -b BC9001 -el \"Courier Van\"",
+          2,
           {Error("media: Error 0x31c: The barcode BC9001 belongs to a disabled Library Old Library\n")}},
          {}},
     };
@@ -211,8 +224,10 @@ TEST_F(MediaControlTest, TheArgumentFileIsReadWhereItStandsAmongTheOptions) {
         std::string ports;
     } cases[] = {
         {"the file replaces the barcodes before it", " -b VR0001 -af " + file, {"2,65", "Courier Van", "0"}, "1-2"},
-        {"options after it override its values", " -af " + file + " -el \"Offsite Vault\" -iep 9",
-         {"2,65", "Offsite Vault", "0"}, "9"},
+        {"options after it override its values",
+         " -af " + file + " -el \"Offsite Vault\" -iep 9",
+         {"2,65", "Offsite Vault", "0"},
+         "9"},
         {"a -b after it adds to its barcodes", " -af " + file + " -b BC0001", {"2,65,1", "Courier Van", "0"}, "1-2"},
     };
     for (const Case& c : cases) {
@@ -236,11 +251,14 @@ TEST_F(MediaControlTest, TheArgumentFileIsReadWhereItStandsAmongTheOptions) {
     expectOnce(Media("markfull"), " -af " + file + " -v", 0, kSuccess);
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
     // The dump's last line end ends the log line.
-    const std::string fromFile = "\\nHubserv Name: []\\nBarcode List: [BC0002 EX0002 ]\\nLocation [Courier Van]\\n"
-                                 "IEPorts [1-2]\\nverifyOMLOnExport: [0]\\nInput File: [" + file + "]\n";
+    const std::string fromFile =
+        "\\nHubserv Name: []\\nBarcode List: [BC0002 EX0002 ]\\nLocation [Courier Van]\\n"
+        "IEPorts [1-2]\\nverifyOMLOnExport: [0]\\nInput File: [" +
+        file + "]\n";
     EXPECT_NE(log.find("Input from File[" + file + "]:" + fromFile), std::string::npos) << log;
-    const std::string input = "Command Line Input:\\nHubserv Name: []\\nBarcode List: [BC0002 EX0002 ]\\n"
-                              "Location [Courier Van]\\nIEPorts [1-2]\\nverifyOMLOnExport: [1]\\n";
+    const std::string input =
+        "Command Line Input:\\nHubserv Name: []\\nBarcode List: [BC0002 EX0002 ]\\n"
+        "Location [Courier Van]\\nIEPorts [1-2]\\nverifyOMLOnExport: [1]\\n";
     EXPECT_NE(log.find(input), std::string::npos) << log;
 }
 
@@ -262,34 +280,62 @@ TEST_F(MediaControlTest, FailuresOfTheSdkEndWithTheirErrors) {
 // Every media command fills the one media operation request: the values it
 // gives, and -1 in the fields none of them gives.
 TEST_F(MediaControlTest, EachMediaCommandFillsTheMediaRequestAsItsOwn) {
-    const std::vector<std::string> fields = {
-        "mediaAgent.id", "library.id", "libraryType", "media.ids", "verify", "exportLocation", "portRanges",
-        "operation", "mediaSide", "driveValue", "drive.id", "mediaAgent.name", "destinationScratchPool.id",
-        "exportFlags", "expiryTime"};
+    const std::vector<std::string> fields = {"mediaAgent.id",
+                                             "library.id",
+                                             "libraryType",
+                                             "media.ids",
+                                             "verify",
+                                             "exportLocation",
+                                             "portRanges",
+                                             "operation",
+                                             "mediaSide",
+                                             "driveValue",
+                                             "drive.id",
+                                             "mediaAgent.name",
+                                             "destinationScratchPool.id",
+                                             "exportFlags",
+                                             "expiryTime"};
     const struct {
         const char* what;
         ytest::CommandFunction command;
         std::string args;
         std::vector<std::string> values;  // of the fields above
     } cases[] = {
-        {"export", Media("export"), " -b EX0002,EX0001 -el \"Courier Van\" -iep 1001-1002,1003",
+        {"export",
+         Media("export"),
+         " -b EX0002,EX0001 -el \"Courier Van\" -iep 1001-1002,1003",
          {"0", "1", "-1", "65,64", "0", "Courier Van", "1001-1002,1003", "5", "", "0", "0", "", "0", "0x00000000", ""}},
-        {"markbad", Media("markbad"), " -b BC0002 -el \"Offsite Vault\" -iep 7 -v",
+        {"markbad",
+         Media("markbad"),
+         " -b BC0002 -el \"Offsite Vault\" -iep 7 -v",
          {"0", "1", "-1", "2", "1", "Offsite Vault", "7", "66", "", "0", "0", "", "0", "0x00000000", ""}},
-        {"markfull", Media("markfull"), " -b VR0001",
+        {"markfull",
+         Media("markfull"),
+         " -b VR0001",
          {"0", "61", "-1", "62", "0", "", "", "43", "", "0", "0", "", "0", "0x00000000", ""}},
-        {"markappend", Media("markappend"), " -b VR0001",
+        {"markappend",
+         Media("markappend"),
+         " -b VR0001",
          {"0", "61", "-1", "62", "0", "", "", "91", "", "0", "0", "", "0", "0x00000000", ""}},
-        {"yoperation media", FindSubcommand("yoperation", "media")->command,
+        {"yoperation media",
+         FindSubcommand("yoperation", "media")->command,
          " -o export -b OLD001 -l \"Tape Library 1\" -el \"Courier Van\" -m ma02 -v",
          {"2", "1", "1", "66", "1", "Courier Van", "", "5", "", "0", "0", "", "0", "0x00000000", ""}},
-        {"load", Media("load"), " -b VR0001 -s A -dr \"Robot Drive\" -m ma01",
+        {"load",
+         Media("load"),
+         " -b VR0001 -s A -dr \"Robot Drive\" -m ma01",
          {"1", "61", "-1", "62", "0", "", "", "114", "A", "601", "61", "ma01", "0", "0x00000000", ""}},
-        {"deletecontents", Media("deletecontents"), " -b BC0002 -srp \"Cleaning Media\" -eraseAndReuseMedia",
+        {"deletecontents",
+         Media("deletecontents"),
+         " -b BC0002 -srp \"Cleaning Media\" -eraseAndReuseMedia",
          {"0", "1", "-1", "2", "0", "", "", "18", "", "0", "0", "", "2", "0x00000000", ""}},
-        {"preventexport", Media("preventexport"), " -b BC0002,OLD001 -et \"12/31/2030 10:00:00\"",
+        {"preventexport",
+         Media("preventexport"),
+         " -b BC0002,OLD001 -et \"12/31/2030 10:00:00\"",
          {"0", "1", "0", "2,66", "0", "", "", "140", "", "0", "0", "", "0", "0x01000000", "12/31/2030 10:00:00"}},
-        {"allowexport", Media("allowexport"), " -b BC0002",
+        {"allowexport",
+         Media("allowexport"),
+         " -b BC0002",
          {"0", "1", "0", "2", "0", "", "", "140", "", "0", "0", "", "0", "0xfeffffff", ""}},
     };
     for (const auto& c : cases) {

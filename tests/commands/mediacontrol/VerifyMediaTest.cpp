@@ -16,8 +16,9 @@ using ytest::Text;
 
 const std::string kUsage = "Usage: verify [-hs hubserver] -b barcode -ob old barcode [-tf tokenfile] [-tk token]\n";
 const std::string kOwnLabel = "Media verification of BC0002 complete. The OML found on the media is its own.\n";
-const std::string kOtherLabel = "Media verification of NEW001 complete. OML found on the media is that of another "
-                                "media with Unique Id [UID-7F3A].\n";
+const std::string kOtherLabel =
+    "Media verification of NEW001 complete. OML found on the media is that of another "
+    "media with Unique Id [UID-7F3A].\n";
 
 std::string SdkText(YSDKResult code) {
     const char* text = YSDKGetErrorString(&code);
@@ -32,17 +33,23 @@ protected:
 TEST_F(VerifyMediaTest, TheBarcodeIsNeededAndFitsItsField) {
     const std::string usage = kUsage + ytest::kUsageHint;
     const ytest::RunCase cases[] = {
-        {"help", " -h", 0,
+        {"help",
+         " -h",
+         0,
          {Text(ytest::HelpPage("Performs Media verify operation", kUsage,
                                {{"hs", "Hubserver host name"},
                                 {"b", "Barcode "},
                                 {"ob", "Old Barcode "},
                                 {"tf", "Reads token from a file"},
                                 {"tk", "Token string"}}))}},
-        {"unsupported option", " -b BC0002 -af x", 1,
+        {"unsupported option",
+         " -b BC0002 -af x",
+         1,
          {Error("verify: Error 0x301: Unsupported option -af\n"), Text(usage)}},
         {"no barcode", " -ob OLD001", 1, {Error("verify: Error 0x302: Media barcode not specified\n"), Text(usage)}},
-        {"-tf with -tk", " -b BC0002 -tk abc -tf /tmp/token", 2,
+        {"-tf with -tk",
+         " -b BC0002 -tk abc -tf /tmp/token",
+         2,
          {Error("verify: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the "
                 "token file\n")}},
     };
@@ -51,9 +58,9 @@ TEST_F(VerifyMediaTest, TheBarcodeIsNeededAndFitsItsField) {
 
 TEST_F(VerifyMediaTest, TheResultIsPrintedWholeAndASessionOrLookupFailureEndsWithOne) {
     expectRun(verify, " -b BC0002", 0, {Text(kOwnLabel)});
-    EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetMedia", "YSDKVerifyMedia",
-                                                 "YSDKDeInitialize", "YSDKInitialize", "YSDKGetMedia",
-                                                 "YSDKVerifyMedia", "YSDKDeInitialize"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"YSDKInitialize", "YSDKGetMedia", "YSDKVerifyMedia", "YSDKDeInitialize",
+                                        "YSDKInitialize", "YSDKGetMedia", "YSDKVerifyMedia", "YSDKDeInitialize"}));
     expectSent("YSDKGetMedia", {"selector", "barcode"}, {"9", "BC0002"}, "lookup");
     expectSent("YSDKVerifyMedia",
                {"reserved1", "reserved2", "library.id", "media.id", "mediaValue", "location", "reserved4", "operation"},
