@@ -3,6 +3,7 @@
 // and the arrays of listing calls owned so that every road releases them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "sdk/FieldText.h"
@@ -16,6 +17,9 @@ int ShownCode(YSDKResult code);
 void ReportSdkError(OutputFormatter& out, YSDKResult code);
 // Reports an SDK failure and stops with 2, the code of a failed SDK call.
 Stop SdkFailed(OutputFormatter& out, YSDKResult code);
+// Reports an SDK failure whose text the values fill (a client name, a file
+// name), printed as data.
+void ReportSdkError(OutputFormatter& out, YSDKResult code, std::initializer_list<std::string> values);
 // Reports an argument file (-af) that cannot be read: the SDK's text of the
 // code, which names the file and the option, filled in and printed as data.
 void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file);

@@ -5,10 +5,10 @@
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, the tape libraries and
 # the media the job lies on, a restore of an Oracle database, policy and group
-# changes, a server script, the file server's readiness, a sign-out and a
-# sign-in again. Each command line is printed, shell-quoted so that it can be
-# pasted, before its output. The session stays signed in; the password is kept
-# in a file only its owner may read.
+# changes, a server script, the file server's readiness, the encryption of
+# two clients, a sign-out and a sign-in again. Each command line is printed,
+# shell-quoted so that it can be pasted, before its output. The session stays
+# signed in; the password is kept in a file only its owner may read.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -120,6 +120,9 @@ run ylist schedulepolicy -c files01
 run yoperation execscript -dbn hubserv -sn GetClientStatus -c files01
 # How ready the file server is, in summary and in detail.
 run yoperation checkready -c files01 -sm -dt
+# The web and database servers encrypt their data with AES-256; the Hubserve keeps it so.
+run yoperation setencryptionprops -c web01,db01 -encryptdata y -cipher aes -keylength 256
+run ysdkadmin encryption "$host" 1
 run ylogout
 # Signed in again, so that the session goes on by hand.
 run_with_password ylogin -u "$user"
