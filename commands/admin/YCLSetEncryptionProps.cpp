@@ -41,9 +41,10 @@ struct _YCLsetEncryptionPropsArgs {
 
 using Args = _YCLsetEncryptionPropsArgs;
 
-// -cipher, -keylength, -synthfull and -mediaaccess without a value end the command at once.
+// -cipher, -keylength, -synthfull and -mediaaccess without a value (or with
+// an empty one) end the command at once.
 Stop TakeValue(CommandFrame& frame, std::string& value, const char* word) {
-    if (frame.parser->getArgument(value, false)) return kGoOn;
+    if (frame.parser->getArgument(value, false) && !value.empty()) return kGoOn;
     frame.out.DisplayError(kErrMissingValue, "%s option not specified.", word);
     frame.Usage();
     return StopWith(kUsageError);
@@ -68,7 +69,7 @@ const RecordFields<Args> _YCLsetEncryptionPropsArgs::fields{{
      .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.mediaAccess, "mediaaccess"); }},
     {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
     {.option = "c", .key = "client", .field = &Args::clients, .help = kClientHelp,
-     .about = "the client names, one a line; they replace the names of the -c options before -af"},
+     .about = "the client names, never split at commas; they replace the names of the -c options before -af"},
 }};
 
 const bool kListed = ListArgumentFile("yoperation setencryptionprops", Args::fields);

@@ -80,6 +80,8 @@ TEST_F(SetEncryptionPropsTest, SettingsAreCheckedInOrderBeforeTheSessionOpens) {
         {"-cipher without a value", c + " -encryptdata y -cipher -keylength 128", 1,
          {Missing("cipher option not specified."), usage}},
         {"-keylength without a value", c + " -keylength", 1, {Missing("keylength option not specified."), usage}},
+        {"-keylength with an empty value", c + " -keylength \"\" -encryptdata y", 1,
+         {Missing("keylength option not specified."), usage}},
         {"-synthfull without a value, before no encrypt data", c + " -synthfull", 1,
          {Missing("synthfull option not specified."), usage}},
         {"-mediaaccess without a value", c + " -MEDIAACCESS -encryptdata y", 1,

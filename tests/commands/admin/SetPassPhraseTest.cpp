@@ -177,8 +177,8 @@ TEST_F(SetPassPhraseTest, CreatesAndChangesThePassPhraseSentAndKeptSealed) {
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(calls().back(), "YSDKDeInitialize");
 
-    // A wrong old phrase changes nothing; the right one changes it.
-    ytest::CommandRun wrong = run(" -c linux01 -o modify", phrase + "x\nnew phrase\nnew phrase\n");
+    // A wrong old phrase (one letter short) changes nothing; the right one changes it.
+    ytest::CommandRun wrong = run(" -c linux01 -o modify", phrase.substr(1) + "\nnew phrase\nnew phrase\n");
     EXPECT_EQ(wrong.code, 2);
     EXPECT_EQ(wrong.err, kModifyPrompts +
                              "setpassphrase: Error 0x400000db: The old pass-phrase given is not the pass-phrase of "
