@@ -121,7 +121,7 @@ run yoperation execscript -dbn hubserv -sn GetClientStatus -c files01
 # How ready the file server is, in summary and in detail.
 run yoperation checkready -c files01 -sm -dt
 # The web and database servers encrypt their data with AES-256; the Hubserve keeps it so.
-run yoperation setencryptionprops -c web01,db01 -encryptdata y -cipher aes -keylength 256
+run yoperation setencryptionprops -c web01 -c db01 -encryptdata y -cipher aes -keylength 256
 run ysdkadmin encryption "$host" 1
 run ylogout
 # Signed in again, so that the session goes on by hand.
