@@ -83,6 +83,10 @@ TEST_F(SetPassPhraseTest, TheCreateDialogueRefusesWhatCannotBeAPassPhrase) {
         EXPECT_TRUE(calls().empty()) << c.what;
     }
     EXPECT_EQ(keptPassPhrase(1), "none");
+    const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
+    for (const char* line :
+         {"Error: Failed to read passphrase.\n", "Error: Pass-phrases is empty\n", "Error: Pass-phrases do not match.\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 TEST_F(SetPassPhraseTest, TheModifyDialogueRefusesWhatCannotChangeAPassPhrase) {
@@ -108,6 +112,11 @@ TEST_F(SetPassPhraseTest, TheModifyDialogueRefusesWhatCannotChangeAPassPhrase) {
         expectDialogue(yclSetPassPhrase, " -c linux01 -o modify", c.input, c.prompts, 1, {Text(c.printed)}, c.what);
         EXPECT_TRUE(calls().empty()) << c.what;
     }
+    const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
+    for (const char* line : {"Error: Failed to read pass-phrase.\n", "Error: Pass-phrases is empty\n",
+                             "Error: Pass-phrases do not match.\n", "Error: New pass-phrase is same as the old pass-phras.\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find("Error: Failed to read passphrase."), std::string::npos) << "the create road's text";
 }
 
 TEST_F(SetPassPhraseTest, OptionsAreCheckedBeforeTheDialogueAndTheTokenOptionsAfterIt) {
