@@ -9,6 +9,8 @@
 inline constexpr YSDKResult kSdkNoRecords = 12;             // nothing to list (no job matched)
 inline constexpr YSDKResult kSdkNoToken = 0x10b;            // a session cannot be opened without a token
 inline constexpr YSDKResult kSdkSignInNotice = 0x14a;       // a sign-in answer whose text stands alone
+// A request that cannot be prepared: memory, or a resource it needs (a password key), is not available.
+inline constexpr YSDKResult kSdkNoResources = 0x201;
 inline constexpr YSDKResult kSdkHubserveUnreachable = 0x202;
 // A job wait that ended before the job finished.
 inline constexpr YSDKResult kSdkWaitTimedOut = 0x204;

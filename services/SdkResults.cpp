@@ -22,9 +22,13 @@ Stop ListWithoutEntries(OutputFormatter& out) {
     return StopWith(kFailure);
 }
 
-void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
+void ReportSdkError(OutputFormatter& out, YSDKResult code, std::initializer_list<std::string> values) {
     const char* text = YSDKGetErrorString(&code);
-    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", {file, "af"}).c_str());
+    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", values).c_str());
+}
+
+void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
+    ReportSdkError(out, code, {file, "af"});
 }
 
 Stop ScriptRunFailed(YSDKResult code) {

@@ -3,6 +3,7 @@
 // and the arrays of listing calls owned so that every road releases them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "sdk/FieldText.h"
@@ -23,6 +24,9 @@ Stop ScriptRunFailed(YSDKResult code);
 // Prints a server script's output with the format (one text of any length);
 // an empty output is the error 0x201 "Failed to populate output." and stops with 2.
 Stop PrintScriptOutput(OutputFormatter& out, const char* format, const std::string& output);
+// Reports an SDK failure whose text the values fill (a client name, a file
+// name), printed as data.
+void ReportSdkError(OutputFormatter& out, YSDKResult code, std::initializer_list<std::string> values);
 // Reports an argument file (-af) that cannot be read: the SDK's text of the
 // code, which names the file and the option, filled in and printed as data.
 void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file);

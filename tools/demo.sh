@@ -4,11 +4,12 @@
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, the tape libraries and
-# the media the job lies on, a tape sent to the vault, a restore of an Oracle database, policy and group
-# changes, a server script, the file server's readiness, a sign-out and a
-# sign-in again. Each command line is printed, shell-quoted so that it can be
-# pasted, before its output. The session stays signed in; the password is kept
-# in a file only its owner may read.
+# the media the job lies on, a tape sent to the vault, a restore of an Oracle
+# database, policy and group changes, a server script, the file server's
+# readiness, the encryption of two clients, a sign-out and a sign-in again.
+# Each command line is printed, shell-quoted so that it can be pasted, before
+# its output. The session stays signed in; the password is kept in a file only
+# its owner may read.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -123,6 +124,9 @@ run ylist schedulepolicy -c files01
 run yoperation execscript -dbn hubserv -sn GetClientStatus -c files01
 # How ready the file server is, in summary and in detail.
 run yoperation checkready -c files01 -sm -dt
+# The web and database servers encrypt their data with AES-256; the Hubserve keeps it so.
+run yoperation setencryptionprops -c web01 -c db01 -encryptdata y -cipher aes -keylength 256
+run ysdkadmin encryption "$host" 1
 run ylogout
 # Signed in again, so that the session goes on by hand.
 run_with_password ylogin -u "$user"

@@ -50,6 +50,8 @@ const char* const kUsage =
     "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
     "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
     "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
+    "  encryption <host> <clientid>   print a client's encryption properties, one per line (\"not set\"\n"
+    "                                 for a setting never given), and whether it has a pass-phrase\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -208,6 +210,25 @@ int printSubclient(const std::string& host, int64_t id) {
     return 0;
 }
 
+int printClientEncryption(const std::string& host, int64_t id) {
+    ysdk::encryption::ClientEncryption encryption;
+    ysdk::admin::Status status = ysdk::admin::readClientEncryption(host, id, &encryption);
+    if (!status.ok()) return finish(status);
+    auto setting = [](const char* name, int value) {
+        std::printf("%s\t%s\n", name,
+                    value == ysdk::encryption::kNotSet ? "not set" : std::to_string(value).c_str());
+    };
+    setting("encryptData", encryption.encryptData);
+    setting("cipher", encryption.cipher);
+    setting("keyLength", encryption.keyLength);
+    setting("restoreAccess", encryption.restoreAccess);
+    setting("directMediaAccess", encryption.directMediaAccess);
+    setting("syntheticFull", encryption.syntheticFull);
+    // The sealed form stays in the store: whether there is one is what an operator needs.
+    std::printf("passPhrase\t%s\n", encryption.sealedPassPhrase.empty() ? "none" : "set");
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -275,6 +296,11 @@ int run(const std::string& command, const Options& options) {
         int64_t id = 0;
         if (!parseNumber(w[1], &id) || id < 1) return usageError("the subclient id needs a whole number of 1 or more");
         return printSubclient(w[0], id);
+    }
+    if (command == "encryption" && needs(2, 2)) {
+        int64_t id = 0;
+        if (!parseNumber(w[1], &id) || id < 1) return usageError("the client id needs a whole number of 1 or more");
+        return printClientEncryption(w[0], id);
     }
     return usageError("unknown command or wrong number of arguments: " + command);
 }

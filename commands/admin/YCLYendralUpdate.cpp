@@ -31,8 +31,7 @@ constexpr size_t kOptionsEnd = 19;
 // The host of the connection request when -hs is absent: the platform's.
 Stop ConfiguredHost(CommandFrame& frame) {
     if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
-    KSPlatformInfo::findHubServerHostName(frame.connection.hubserveHost, sizeof frame.connection.hubserveHost);
-    g_evDebug.debugLvl(1, "HubServer Host Name:[%s]", frame.connection.hubserveHost);
+    frame.UseConfiguredHostUnlessGiven();
     return kGoOn;
 }
 

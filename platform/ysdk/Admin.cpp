@@ -236,4 +236,11 @@ Status readSubclient(const std::string& host, int64_t subclientId, subclients::S
     return code == 0 ? Status{} : failed(code, "(subclient " + std::to_string(subclientId) + ")");
 }
 
+Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = encryption::readClientEncryption(*store, clientId, encryption);
+    return code == 0 ? Status{} : failed(code, "(client " + std::to_string(clientId) + ")");
+}
+
 }  // namespace ysdk::admin

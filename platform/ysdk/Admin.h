@@ -13,6 +13,7 @@
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Calls.h"
+#include "ysdk/Encryption.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Protection.h"
@@ -86,5 +87,9 @@ Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount
 
 // A subclient with its content and settings, which no listing shows whole.
 Status readSubclient(const std::string& host, int64_t subclientId, subclients::SubclientRecord* record);
+
+// A client's encryption properties and sealed pass-phrase (ysdk/Encryption.h),
+// which no listing shows.
+Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption);
 
 }  // namespace ysdk::admin

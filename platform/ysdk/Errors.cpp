@@ -17,6 +17,7 @@ namespace {
 constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {0, "The operation completed successfully."},
     {kSdkNoRecords, "The Hubserve returned no records."},
+    {kSdkNoResources, "The request cannot be prepared: memory or a resource it needs is not available."},
     {kSdkHubserveUnreachable, "The Hubserve cannot be reached"},
     {kSdkWaitTimedOut, "The wait for the job timed out before the job finished."},
     {kSdkWaitNoSuchJob, "The job to wait for is not known to the job controller."},

@@ -180,6 +180,14 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000d4, "AlreadyDocked", "The registration of the client is confirmed already."},
     {0x400000d5, "NoLogDestination", "The destination path of the logs is not an existing folder given in full."},
     {0x400000d6, "LogsNotWritten", "The logs of the job cannot be written at the destination path."},
+    // client encryption: pass-phrases and encryption properties
+    {0x400000d8, "PassPhraseNotSealed", "The pass-phrase is empty or not in the sealed form the Hubserve can open."},
+    {0x400000d9, "PassPhraseExists", "The client has a pass-phrase already: change it with the modify operation."},
+    {0x400000da, "NoPassPhrase", "The client has no pass-phrase yet: create one first."},
+    {0x400000db, "PassPhraseMismatch", "The old pass-phrase given is not the client's pass-phrase."},
+    {0x400000dc, "StoredPassPhraseUnreadable",
+     "The client's pass-phrase was sealed under another key: it cannot be compared or changed here."},
+    {0x400000dd, "BadEncryptionProperty", "An encryption property holds a value the Hubserve does not know."},
 };
 
 namespace codes {

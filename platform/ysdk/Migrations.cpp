@@ -670,6 +670,25 @@ INSERT INTO script_parameters(script_id, position, name, password)
     UNION ALL SELECT id, 2, 'old barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
     UNION ALL SELECT id, 3, 'unique id', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode';
 )SQL"},
+    // 19: client encryption. A client's pass-phrase is kept in the sealed
+    // form it arrived in, never in clear; its encryption properties are kept
+    // as set, NULL standing for a setting never given. Both go with the client.
+    {"client encryption",
+     R"SQL(
+CREATE TABLE client_pass_phrases(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    sealed TEXT NOT NULL);
+CREATE TABLE client_encryption(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    encrypt_data INTEGER,
+    cipher INTEGER,
+    key_length INTEGER,
+    restore_access INTEGER,
+    direct_media_access INTEGER,
+    synthetic_full INTEGER);
+)SQL"},
 };
 
 }  // namespace

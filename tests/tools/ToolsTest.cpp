@@ -108,7 +108,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
         {"ymedia", "verify", true},      {"ylibrary", "enable", true},    {"ycreate", "sp", true},
         {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
-        {"yoperation", "setpassphrase", false},
+        {"yoperation", "setpassphrase", true},   {"yoperation", "media", true},
     };
     for (const Case& c : cases) {
         ProcessRun list = runTool(c.tool, {"--help"});
@@ -133,7 +133,6 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
         const char* word;  // the word the error line begins with
     };
     const Case cases[] = {
-        {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
         {"ylist", {"drive", "-l", "lib1"}, "drive"},
         {"ycreate", {"user"}, "user"},
         {"ymodify", {"password", "-c", "linux01"}, "password"},
