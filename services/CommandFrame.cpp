@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "kslib/Placeholders.h"
+#include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
 
 std::unique_ptr<CommandLineW> MakeParser(const std::string& args, bool argvMode, char** argv, int argc,
                                          int firstWord) {
@@ -261,6 +263,13 @@ Stop CommandFrame::Open() {
 }
 
 Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
+
+Stop UseConfiguredHubserve(CommandFrame& frame) {
+    if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
+    KSPlatformInfo::findHubServerHostName(frame.connection.hubserveHost, sizeof frame.connection.hubserveHost);
+    g_evDebug.debugLvl(1, "HubServer Host Name:[%s]", frame.connection.hubserveHost);
+    return kGoOn;
+}
 
 void CommandFrame::Usage() {
     if (detailHelp)
