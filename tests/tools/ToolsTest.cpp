@@ -107,7 +107,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
         {"ymedia", "verify", false},     {"ylibrary", "enable", true},    {"ycreate", "sp", true},
-        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
+        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", true},
         {"yoperation", "setpassphrase", false},
     };
     for (const Case& c : cases) {
@@ -135,7 +135,6 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
     const Case cases[] = {
         {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
         {"ylist", {"drive", "-l", "lib1"}, "drive"},
-        {"ycreate", {"user"}, "user"},
         {"ymedia", {"verify", "-b", "A00001"}, "verify"},
         {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},
     };
