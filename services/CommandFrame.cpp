@@ -272,6 +272,12 @@ Stop CommandFrame::Open() {
 
 Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
 
+Stop UseConfiguredHubserve(CommandFrame& frame) {
+    if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
+    frame.UseConfiguredHostUnlessGiven();
+    return kGoOn;
+}
+
 void CommandFrame::Usage() {
     if (detailHelp)
         YDetailUsage(*detailHelp, true, out.mode(), out.output());

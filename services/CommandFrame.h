@@ -229,6 +229,11 @@ private:
     bool sessionApplied_ = false;
 };
 
+// For a command that takes the platform's Hubserve when -hs is absent: sets
+// the installation focus (a failure is reported and stops with 2), then
+// UseConfiguredHostUnlessGiven.
+Stop UseConfiguredHubserve(CommandFrame& frame);
+
 // The words of an option table as the parser takes them and as the help shows
 // them, for the check that the two agree.
 struct OptionWords {

@@ -30,6 +30,10 @@ const char* const kUsage =
     "                                 open a session for the user and write it as the default token\n"
     "                                 of the installation instance (Instance001 unless given)\n"
     "  revoke <host> <user>           end every session of the user\n"
+    "  addgroup <host> <group>        add a user group\n"
+    "  user <host> <user>             print what no listing shows of a user: full name, e-mail,\n"
+    "                                 description lines, whether the login is enabled, the password\n"
+    "                                 aging days and the user's groups, one per line\n"
     "  fault <host> <call> <code|null> [-from <k>] [-times <n>]\n"
     "                                 make a call answer an error code, or a null array, from its\n"
     "                                 k-th call on (counted from now), for n calls or without end\n"
@@ -229,6 +233,22 @@ int printClientEncryption(const std::string& host, int64_t id) {
     return 0;
 }
 
+int printUser(const std::string& host, const std::string& user) {
+    ysdk::users::UserDetails details;
+    ysdk::admin::Status status = ysdk::admin::readUser(host, user, &details);
+    if (!status.ok()) return finish(status);
+    auto line = [](const char* name, const std::string& value) {
+        std::printf("%s\t%s\n", name, escaped(value).c_str());
+    };
+    line("fullName", details.fullName);
+    line("email", details.email);
+    for (const std::string& text : details.description) line("description", text);
+    line("loginEnabled", details.loginEnabled ? "yes" : "no");
+    line("passwordAgingDays", std::to_string(details.passwordAgingDays));
+    for (const std::string& group : details.groups) line("group", group);
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -252,6 +272,8 @@ int run(const std::string& command, const Options& options) {
         return finish(status);
     }
     if (command == "revoke" && needs(2, 2)) return finish(ysdk::admin::revokeSessions(w[0], w[1]));
+    if (command == "addgroup" && needs(2, 2)) return finish(ysdk::admin::addUserGroup(w[0], w[1]));
+    if (command == "user" && needs(2, 2)) return printUser(w[0], w[1]);
     if (command == "fault" && needs(3, 3)) {
         ysdk::admin::Fault fault;
         fault.call = w[1];

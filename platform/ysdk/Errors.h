@@ -170,6 +170,14 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000c6, "ScriptInputsRefused",
      "The inputs do not match the script's parameters: their number, or plain and password inputs in their places."},
     {0x400000c7, "ScriptFormatRefused", "The Hubserve cannot write a script's output in that format."},
+    // administration: users, user groups and agent passwords
+    {0x400000c8, "NotAdministrator",
+     "Only an administrator of the Hubserve can create users, change their groups or passwords, or change the "
+     "passwords of a Datapod."},
+    {0x400000c9, "NoSuchUserGroup", "The Hubcell holds no user group of that id."},
+    {0x400000ca, "UserGroupExists", "A user group of that name already exists."},
+    {0x400000cb, "SealingKeyUnusable",
+     "The Hubserve cannot seal or open the passwords it keeps: its key cannot be read or made."},
     // client services: registration, docking, automatic update, log collection
     {0x400000d0, "NoRegistrationTarget", "Neither a client host name nor an installation file is given."},
     {0x400000d1, "BadClientHostName",

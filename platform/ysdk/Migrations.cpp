@@ -689,6 +689,47 @@ CREATE TABLE client_encryption(
     direct_media_access INTEGER,
     synthetic_full INTEGER);
 )SQL"},
+    // 20: users and agent passwords. A user keeps its full name, e-mail
+    // address, description lines (one text, a line end between lines),
+    // whether it may sign in and its password aging period. User groups hold
+    // users in the order they joined each user's list (position). The
+    // passwords a Datapod uses on an entity (a client's agent type, instance,
+    // backup set or subclient; `entity` names it, ids joined by '/') are kept
+    // sealed under the store's key, never in clear; they go with the entity.
+    {"users and agent passwords",
+     R"SQL(
+ALTER TABLE users ADD COLUMN full_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN email TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN description TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN login_enabled INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE users ADD COLUMN password_aging_days INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE user_groups(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE);
+CREATE TABLE user_group_members(
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    group_id INTEGER NOT NULL REFERENCES user_groups(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    PRIMARY KEY(user_id, group_id));
+CREATE INDEX user_group_members_by_group ON user_group_members(group_id);
+CREATE TABLE agent_passwords(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    entity TEXT NOT NULL UNIQUE,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    app_type INTEGER NOT NULL,
+    instance_id INTEGER REFERENCES instances(id) ON DELETE CASCADE,
+    backup_set_id INTEGER REFERENCES backup_sets(id) ON DELETE CASCADE,
+    subclient_id INTEGER REFERENCES subclients(id) ON DELETE CASCADE,
+    account_user TEXT NOT NULL DEFAULT '',
+    account_password BLOB,
+    catalog_user TEXT NOT NULL DEFAULT '',
+    catalog_password BLOB,
+    catalog_service TEXT NOT NULL DEFAULT '',
+    connect_user TEXT NOT NULL DEFAULT '',
+    connect_password BLOB,
+    connect_service TEXT NOT NULL DEFAULT '');
+CREATE INDEX agent_passwords_by_client ON agent_passwords(client_id);
+)SQL"},
 };
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
         {"ymedia", "verify", true},      {"ylibrary", "enable", true},    {"ycreate", "sp", true},
-        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
+        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", true},
         {"yoperation", "setpassphrase", true},   {"yoperation", "media", true},
     };
     for (const Case& c : cases) {
@@ -134,9 +134,6 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
     };
     const Case cases[] = {
         {"ylist", {"drive", "-l", "lib1"}, "drive"},
-        {"ycreate", {"user"}, "user"},
-        {"ymodify", {"password", "-c", "linux01"}, "password"},
-        {"yoperation", {"adduser", "-u", "u1"}, "adduser"},
     };
     for (const Case& c : cases) {
         ProcessRun run = runTool(c.tool, c.args);
