@@ -647,7 +647,90 @@ CREATE TABLE port_media(
     media_type TEXT NOT NULL DEFAULT '');
 CREATE INDEX port_media_by_library ON port_media(library_id);
 )SQL"},
-    // 18: ids are never given again, and what belongs to an entity goes with
+    // 18: media operations. A medium has a unique id, and the label written on
+    // it (its OML) carries the unique id of the medium it was written for
+    // (label_unique_id; empty: its own). Export of a medium may be prevented,
+    // until a date-time as the command typed it (empty: without end). The
+    // Hubserve's script SetMediaBarcode gives a medium, known by its old
+    // barcode and its unique id, the barcode that its label was found under.
+    {"media operations",
+     R"SQL(
+ALTER TABLE media ADD COLUMN unique_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE media ADD COLUMN label_unique_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE media ADD COLUMN export_prevented INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE media ADD COLUMN export_prevented_until TEXT NOT NULL DEFAULT '';
+INSERT INTO scripts(database_name, name, modes, help, output, action) VALUES
+    ('hubserv', 'SetMediaBarcode', 7,
+     'Gives a medium the barcode its label was found under. Inputs: the new barcode, the old barcode, then the '
+     || 'unique id of the medium.',
+     'Unique Id|Old Barcode|New Barcode|Result
+{3}|{2}|{1}|{result}', 'set_media_barcode');
+INSERT INTO script_parameters(script_id, position, name, password)
+    SELECT id, 1, 'barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
+    UNION ALL SELECT id, 2, 'old barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
+    UNION ALL SELECT id, 3, 'unique id', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode';
+)SQL"},
+    // 19: client encryption. A client's pass-phrase is kept in the sealed
+    // form it arrived in, never in clear; its encryption properties are kept
+    // as set, NULL standing for a setting never given. Both go with the client.
+    {"client encryption",
+     R"SQL(
+CREATE TABLE client_pass_phrases(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    sealed TEXT NOT NULL);
+CREATE TABLE client_encryption(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    encrypt_data INTEGER,
+    cipher INTEGER,
+    key_length INTEGER,
+    restore_access INTEGER,
+    direct_media_access INTEGER,
+    synthetic_full INTEGER);
+)SQL"},
+    // 20: users and agent passwords. A user keeps its full name, e-mail
+    // address, description lines (one text, a line end between lines),
+    // whether it may sign in and its password aging period. User groups hold
+    // users in the order they joined each user's list (position). The
+    // passwords a Datapod uses on an entity (a client's agent type, instance,
+    // backup set or subclient; `entity` names it, ids joined by '/') are kept
+    // sealed under the store's key, never in clear; they go with the entity.
+    {"users and agent passwords",
+     R"SQL(
+ALTER TABLE users ADD COLUMN full_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN email TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN description TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN login_enabled INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE users ADD COLUMN password_aging_days INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE user_groups(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE);
+CREATE TABLE user_group_members(
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    group_id INTEGER NOT NULL REFERENCES user_groups(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    PRIMARY KEY(user_id, group_id));
+CREATE INDEX user_group_members_by_group ON user_group_members(group_id);
+CREATE TABLE agent_passwords(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    entity TEXT NOT NULL UNIQUE,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    app_type INTEGER NOT NULL,
+    instance_id INTEGER REFERENCES instances(id) ON DELETE CASCADE,
+    backup_set_id INTEGER REFERENCES backup_sets(id) ON DELETE CASCADE,
+    subclient_id INTEGER REFERENCES subclients(id) ON DELETE CASCADE,
+    account_user TEXT NOT NULL DEFAULT '',
+    account_password BLOB,
+    catalog_user TEXT NOT NULL DEFAULT '',
+    catalog_password BLOB,
+    catalog_service TEXT NOT NULL DEFAULT '',
+    connect_user TEXT NOT NULL DEFAULT '',
+    connect_password BLOB,
+    connect_service TEXT NOT NULL DEFAULT '');
+CREATE INDEX agent_passwords_by_client ON agent_passwords(client_id);
+)SQL"},
+    // 21: ids are never given again, and what belongs to an entity goes with
     // it. Every table with an id of its own takes AUTOINCREMENT ids, and a row
     // that belongs to another entity references it ON DELETE CASCADE (SET NULL
     // where the row outlives it: a library without its media agent, a medium
@@ -663,7 +746,9 @@ CREATE INDEX port_media_by_library ON port_media(library_id);
     // scratch_pool_highest_id, which AUTOINCREMENT replaces). An archived-data
     // mark names its entity in the column of its kind. The triggers that
     // deleted a copy's or a client's rows give way to the references; the
-    // others come back as they were.
+    // others come back as they were. The tables made with their references
+    // already (port media, client encryption, users and agent passwords) stay
+    // as they are, without rows whose entity is gone.
     {"entity ids and cascades",
      R"SQL(
 CREATE TEMP TABLE kept_sequence(name TEXT NOT NULL, seq INTEGER NOT NULL);
@@ -687,8 +772,14 @@ CREATE TABLE users(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     name TEXT NOT NULL UNIQUE,
     password_hash TEXT NOT NULL,
-    admin INTEGER NOT NULL DEFAULT 0);
-INSERT INTO users SELECT id, name, password_hash, admin FROM saved_users;
+    admin INTEGER NOT NULL DEFAULT 0,
+    full_name TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    login_enabled INTEGER NOT NULL DEFAULT 1,
+    password_aging_days INTEGER NOT NULL DEFAULT 0);
+INSERT INTO users SELECT id, name, password_hash, admin, full_name, email, description, login_enabled,
+    password_aging_days FROM saved_users;
 DROP TABLE saved_users;
 
 CREATE TEMP TABLE saved_sessions AS SELECT * FROM sessions;
@@ -1041,14 +1132,19 @@ CREATE TABLE media(
     copy_id INTEGER,
     exported INTEGER NOT NULL DEFAULT 0,
     export_location_id INTEGER REFERENCES locations(id),
-    container_id INTEGER REFERENCES containers(id));
+    container_id INTEGER REFERENCES containers(id),
+    unique_id TEXT NOT NULL DEFAULT '',
+    label_unique_id TEXT NOT NULL DEFAULT '',
+    export_prevented INTEGER NOT NULL DEFAULT 0,
+    export_prevented_until TEXT NOT NULL DEFAULT '');
 INSERT INTO media SELECT id, library_id,
     CASE WHEN scratch_pool_id IN (SELECT id FROM scratch_pools) THEN scratch_pool_id END,
     barcode, storage_policy, copy, location, status, media_value, check_value, description, retain_until,
     last_export_time, creation_time, media_type, total_data_gb, last_backup_time, last_restore_time,
     CASE WHEN copy_id IN (SELECT id FROM storage_policy_copies) THEN copy_id END, exported,
     CASE WHEN export_location_id IN (SELECT id FROM locations) THEN export_location_id END,
-    CASE WHEN container_id IN (SELECT id FROM containers) THEN container_id END
+    CASE WHEN container_id IN (SELECT id FROM containers) THEN container_id END,
+    unique_id, label_unique_id, export_prevented, export_prevented_until
     FROM saved_media WHERE library_id IN (SELECT id FROM libraries);
 DROP TABLE saved_media;
 CREATE INDEX media_by_library ON media(library_id);
@@ -1422,6 +1518,14 @@ DELETE FROM tapetrail_action_media WHERE media_id NOT IN (SELECT id FROM media);
 UPDATE tapetrail_action_media SET from_location_id = NULL WHERE from_location_id NOT IN (SELECT id FROM locations);
 UPDATE tapetrail_policies SET transit_location_id = NULL WHERE transit_location_id NOT IN (SELECT id FROM locations);
 DELETE FROM port_media WHERE library_id NOT IN (SELECT id FROM libraries);
+DELETE FROM client_pass_phrases WHERE client_id NOT IN (SELECT id FROM clients);
+DELETE FROM client_encryption WHERE client_id NOT IN (SELECT id FROM clients);
+DELETE FROM user_group_members WHERE user_id NOT IN (SELECT id FROM users)
+    OR group_id NOT IN (SELECT id FROM user_groups);
+DELETE FROM agent_passwords WHERE client_id NOT IN (SELECT id FROM clients)
+    OR (instance_id IS NOT NULL AND instance_id NOT IN (SELECT id FROM instances))
+    OR (backup_set_id IS NOT NULL AND backup_set_id NOT IN (SELECT id FROM backup_sets))
+    OR (subclient_id IS NOT NULL AND subclient_id NOT IN (SELECT id FROM subclients));
 
 CREATE TRIGGER a_deleted_policy_takes_its_rule AFTER DELETE ON tapetrail_policies BEGIN
     DELETE FROM tapetrail_rules WHERE id = old.rule_id;
