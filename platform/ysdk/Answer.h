@@ -103,6 +103,18 @@ Fields pairFields(std::initializer_list<Pair> pairs);
 // selects, so that the column's index serves the lookup.
 std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair);
 
+// Runs body() in one write transaction, committed when it answers 0. A call
+// that reads before it writes begins its write this way, before the first
+// read: a store opened read-only reopens for writing only while none of its
+// statements is open.
+template <typename Body>
+YSDKResult inWriteTransaction(Store& store, Body body) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult result = body()) return result;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+}
+
 // The id of the storage policy that a policy name (an SQL expression: a
 // column, a parameter) stands for: the policy of exactly that name, else the
 // first of that name in any case. Subclients, backup sets, instances and jobs

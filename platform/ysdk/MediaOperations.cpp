@@ -315,15 +315,6 @@ std::string verification(const Medium& medium) {
     return found + "OML found on the media is that of another media with Unique Id [" + medium.labelUniqueId + "].";
 }
 
-// Runs body(store) in one write transaction, committed when it answers 0.
-template <typename Body>
-YSDKResult inWriteTransaction(Store& store, Body body) {
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
-    if (YSDKResult result = body()) return result;
-    return transaction.commit() ? 0 : kCode<"StoreFailure">;
-}
-
 }  // namespace
 
 YSDKResult YSDKMediaExport(const _YMediaExportParams* request) {

@@ -145,17 +145,6 @@ YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request)
     return insertSet(store, set);
 }
 
-// Runs a write of the replication calls in a transaction of its own, begun
-// before the write's first read: a store opened read-only reopens for
-// writing only while no statement is open.
-template <typename Request>
-YSDKResult inTransaction(Store& store, YSDKResult (*write)(Store&, const Request&), const Request& request) {
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
-    if (YSDKResult failed = write(store, request)) return failed;
-    return transaction.commit() ? 0 : kCode<"StoreFailure">;
-}
-
 YSDKResult createRepSetNew(Store& store, const _YCLCreateRepsetNewParameters& request) {
     NewSet set;
     if (YSDKResult failed = findClient(store, request.clientId, FieldText(request.clientName), &set.clientId))
@@ -271,7 +260,7 @@ YSDKResult YSDKCreateRepSet(const _YCLCreateRepsetParameters* request) {
                                    {"appType", std::to_string(request->appType)},
                                    {"name", request->replicationSetName}});
     if (call.code()) return call.code();
-    return rememberError(inTransaction(call.store(), createRepSet, *request));
+    return rememberError(inWriteTransaction(call.store(), [&] { return createRepSet(call.store(), *request); }));
 }
 
 YSDKResult YSDKCreateRepSetNew(const _YCLCreateRepsetNewParameters* request) {
@@ -289,7 +278,7 @@ YSDKResult YSDKCreateRepSetNew(const _YCLCreateRepsetNewParameters* request) {
     fields.push_back({"filterPaths", joined(request->filterPaths)});
     Call call("YSDKCreateRepSetNew", std::move(fields));
     if (call.code()) return call.code();
-    return rememberError(inTransaction(call.store(), createRepSetNew, *request));
+    return rememberError(inWriteTransaction(call.store(), [&] { return createRepSetNew(call.store(), *request); }));
 }
 
 // A new pair starts in state 0 (NewPair).
@@ -305,7 +294,7 @@ YSDKResult YSDKCreateReplicationPair(const _YCLCreateReplicationPairParameters* 
     fields.push_back({"creationTimeGiven", yesNo(request->creationTime > 0)});
     Call call("YSDKCreateReplicationPair", std::move(fields));
     if (call.code()) return call.code();
-    return rememberError(inTransaction(call.store(), createPair, *request));
+    return rememberError(inWriteTransaction(call.store(), [&] { return createPair(call.store(), *request); }));
 }
 
 YSDKResult YSDKReplication(const _YReplicationParameters* request) {
@@ -316,5 +305,5 @@ YSDKResult YSDKReplication(const _YReplicationParameters* request) {
     fields.push_back({"pairState", std::to_string(request->pairState)});
     Call call("YSDKReplication", std::move(fields));
     if (call.code()) return call.code();
-    return rememberError(inTransaction(call.store(), replicate, *request));
+    return rememberError(inWriteTransaction(call.store(), [&] { return replicate(call.store(), *request); }));
 }
