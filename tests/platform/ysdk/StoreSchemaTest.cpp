@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "kslib/Platform.h"
 #include "support/Harness.h"
@@ -153,8 +153,12 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
     EXPECT_EQ(copies, "A20 B00 C00 ");
 }
 
-// Runs SQL on a store file as an earlier build would, without the store's checks.
-void runOnStoreFile(const std::string& host, const char* sql) {
+// Makes the store of a host as the build before the cascades left it, with
+// rows that SQL puts there as that build would, without the store's checks.
+void makeStoreBeforeTheCascades(const std::string& host, const char* sql) {
+    const size_t cascades = stepNamed("entity ids and cascades");
+    ASSERT_LT(cascades, ysdk::migrations().size());
+    ASSERT_TRUE(makeStoreAtStep(host, cascades, cascades));
     std::string path;
     ASSERT_EQ(ysdk::storePath(host, &path), 0);
     sqlite3* db = nullptr;
@@ -171,19 +175,17 @@ int64_t firstNumber(ysdk::Store& store, const char* sql) {
 // Rows of entities deleted before the store had its cascades are left behind,
 // an id of "none" becomes NULL, and no id a store ever gave is given again.
 TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans) {
-    const size_t cascades = stepNamed("entity ids and cascades");
-    ASSERT_LT(cascades, ysdk::migrations().size());
-    ASSERT_TRUE(makeStoreAtStep("old", cascades, cascades));
-    runOnStoreFile("old",
-                   "INSERT INTO clients(id, name) VALUES (8, 'web');"
-                   "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 8, 29, 'i'), (2, 99, 29, 'orphan');"
-                   "INSERT INTO client_groups(id, name) VALUES (1, 'g');"
-                   "INSERT INTO client_group_members(group_id, client_id) VALUES (1, 8), (1, 99);"
-                   "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES"
-                   " (40, 1, 'Data Aging', 'Completed', 0, 1), (41, 2, 'Backup', 'Completed', 99, 1),"
-                   " (50, 2, 'Backup', 'Completed', 8, 1);"
-                   "DELETE FROM jobs WHERE id = 50;"
-                   "UPDATE highest_ids SET id = 30 WHERE name = 'locations';");
+    ASSERT_NO_FATAL_FAILURE(makeStoreBeforeTheCascades(
+        "old",
+        "INSERT INTO clients(id, name) VALUES (8, 'web');"
+        "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 8, 29, 'i'), (2, 99, 29, 'orphan');"
+        "INSERT INTO client_groups(id, name) VALUES (1, 'g');"
+        "INSERT INTO client_group_members(group_id, client_id) VALUES (1, 8), (1, 99);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES"
+        " (40, 1, 'Data Aging', 'Completed', 0, 1), (41, 2, 'Backup', 'Completed', 99, 1),"
+        " (50, 2, 'Backup', 'Completed', 8, 1);"
+        "DELETE FROM jobs WHERE id = 50;"
+        "UPDATE highest_ids SET id = 30 WHERE name = 'locations';"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("old", &store), 0);
     EXPECT_EQ(firstNumber(*store, "SELECT group_concat(id) FROM instances"), 1);
@@ -194,8 +196,9 @@ TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans
 
     ysdk::WriteTransaction write(*store);
     ASSERT_TRUE(write.begun());
-    EXPECT_EQ(firstNumber(*store, "INSERT INTO jobs(category, operation, state, start_time) "
-                                  "VALUES (1, 'Data Aging', 'Running', 1) RETURNING id"),
+    EXPECT_EQ(firstNumber(*store,
+                          "INSERT INTO jobs(category, operation, state, start_time) "
+                          "VALUES (1, 'Data Aging', 'Running', 1) RETURNING id"),
               51);
     EXPECT_EQ(firstNumber(*store, "INSERT INTO locations(name) VALUES ('vault') RETURNING id"), 31);
     // Deleting a client takes what belonged to it, and its id is not given again.
@@ -204,6 +207,42 @@ TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans
     EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM client_group_members"), 0);
     EXPECT_EQ(firstNumber(*store, "INSERT INTO clients(name) VALUES ('web') RETURNING id"), 9);
     EXPECT_TRUE(write.commit());
+}
+
+std::string firstText(ysdk::Store& store, const char* sql) {
+    ysdk::Statement query(store.handle(), sql);
+    return query.step() == ysdk::Statement::Step::Row ? query.text(0) : "";
+}
+
+// The rebuilt tables carry every column of the steps before, each value in its
+// own column; the rows of the tables made with their references lose their
+// orphans too.
+TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBeforeTheCascades(
+        "old",
+        "INSERT INTO users(id, name, password_hash, admin, full_name, email, description, login_enabled, "
+        "password_aging_days) VALUES (3, 'oscar', 'h', 1, 'Oscar O', 'o@x', 'line', 0, 30);"
+        "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
+        "INSERT INTO media(id, library_id, barcode, unique_id, label_unique_id, export_prevented, "
+        "export_prevented_until) VALUES (4, 1, 'A1', 'u1', 'u2', 1, '12/31/2030');"
+        "INSERT INTO clients(id, name) VALUES (8, 'web');"
+        "INSERT INTO agent_passwords(entity, client_id, app_type, account_user) VALUES"
+        " ('8/29', 8, 29, 'kept'), ('99/29', 99, 29, 'orphan');"
+        "INSERT INTO client_encryption(client_id, cipher) VALUES (8, 2), (99, 3);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("old", &store), 0);
+    EXPECT_EQ(firstText(*store,
+                        "SELECT id || '|' || name || '|' || password_hash || '|' || admin || '|' || full_name || "
+                        "'|' || email || '|' || description || '|' || login_enabled || '|' || "
+                        "password_aging_days FROM users"),
+              "3|oscar|h|1|Oscar O|o@x|line|0|30");
+    EXPECT_EQ(firstText(*store,
+                        "SELECT id || '|' || library_id || '|' || barcode || '|' || unique_id || '|' || "
+                        "label_unique_id || '|' || export_prevented || '|' || export_prevented_until "
+                        "FROM media"),
+              "4|1|A1|u1|u2|1|12/31/2030");
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(account_user) FROM agent_passwords"), "kept");
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(cipher) FROM client_encryption"), "2");
 }
 
 TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
