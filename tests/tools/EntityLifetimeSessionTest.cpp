@@ -4,10 +4,13 @@
 // still in use, or with an active job, is refused, and the refusal names what
 // holds it.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Protection.h"
 
 namespace {
 
@@ -41,12 +44,16 @@ protected:
         return run.out.substr(0, run.out.find(' '));
     }
 
+    // The admin API ends a job and reads where its data lies, as the Hubserve's own processes would.
     void complete(const std::string& jobId) {
-        ProcessRun run = runTool("ysdkadmin", {"jobstate", kHost, jobId, "Completed"});
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(ysdk::admin::setJobState(kHost, std::stoll(jobId), "Completed").ok()) << jobId;
     }
 
-    std::string copiesOfJob(const std::string& jobId) { return runTool("ysdkadmin", {"copies", kHost, jobId}).out; }
+    size_t copiesOfJob(const std::string& jobId) {
+        std::vector<ysdk::copies::JobCopy> copies;
+        EXPECT_TRUE(ysdk::admin::jobCopies(kHost, std::stoll(jobId), &copies).ok()) << jobId;
+        return copies.size();
+    }
 
     // Whether `ylist job -j` still finds the job.
     bool jobListed(const std::string& jobId) {
@@ -83,63 +90,79 @@ const std::string kInstallDatapod =
     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
     "JOIN clients c ON c.id = i.client_id WHERE c.name = 'web09';";
 
-TEST_F(EntityLifetimeSessionTest, AnEntityMadeAgainUnderItsNameSeesNothingOfTheDeletedOne) {
-    const std::string toTemp = root + "/temp.args";
-    ytest::writeFile(toTemp, "[sp]\nSP_Temp\n");
-    struct Case {
-        const char* what;
-        std::vector<Step> make;
-        bool installDatapod;           // the made client gets its Datapod
-        std::vector<std::string> backup;
-        Step remove;
-        bool jobGoes;                  // the backup job belonged to the entity
-        std::string client, backupSet, path;  // what the backup protected
-    } cases[] = {
-        {"a backup set",
-         {{"ycreate", With({"backupset"}, With(kLinux, {"-n", "Nightly"})), ""},
-          {"ycreate", With({"subclient"}, With(kLinux, {"-b", "Nightly", "-n", "data", "-sp", "SP_Daily", "-f",
-                                                        "/srv/nightly"})),
-           ""}},
-         false, With({"backup"}, With(kLinux, {"-b", "Nightly", "-s", "data", "-t", "Y_FULL"})),
-         {"ydelete", With({"backupset"}, With(kLinux, {"-b", "Nightly"})), ""}, true, "linux01", "Nightly",
-         "/srv/nightly"},
-        {"a subclient",
-         {{"ycreate", With({"subclient"}, With(kLinux, {"-b", "defaultBackupSet", "-n", "extra", "-sp", "SP_Daily",
-                                                        "-f", "/srv/extra"})),
-           ""}},
-         false, With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "extra", "-t", "Y_FULL"})),
-         {"ydelete", With({"subclient"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "extra"})), ""}, true,
-         "linux01", "defaultBackupSet", "/srv/extra"},
-        {"a storage policy",
-         {{"ycreate", {"sp", "-sp", "SP_Temp", "-m", "ma02", "-l", "Disk Library"}, ""}}, false,
-         With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL", "-af", toTemp})),
-         {"ydelete", {"sp", "-sp", "SP_Temp", "-skc"}, ""}, false, "", "", ""},
-        {"a client",
-         {{"yoperation", {"register", "-hn", "web09.example.com", "-ocn", "web09"}, ""}}, true,
-         {"backup", "-c", "web09", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s", "default", "-t", "Y_FULL"},
-         {"ydelete", {"client", "-c", "web09"}, "y\n"}, true, "", "", ""},
-    };
-    for (const Case& c : cases) {
-        for (const Step& step : c.make) run(step, c.what);
-        if (c.installDatapod) changeHubcell(kInstallDatapod);
-        const std::string job = started(c.backup);
-        complete(job);
-        ASSERT_NE(copiesOfJob(job), "") << c.what << ": the backup lies on a copy";
-        if (!c.path.empty()) {
-            ASSERT_NE(found(c.client, c.backupSet, c.path), "") << c.what;
-        }
+// An entity made, backed up, deleted and made again under its name.
+struct Lifetime {
+    const char* name;
+    std::vector<Step> make;
+    bool installDatapod;  // the made client gets its Datapod
+    std::vector<std::string> backup;
+    const char* backupArgs;  // the argument file of the backup, "" for none
+    Step remove;
+    bool jobGoes;                         // the backup job belonged to the entity
+    std::string client, backupSet, path;  // what the backup protected, found by name
+};
 
-        run(c.remove, c.what);
-        for (const Step& step : c.make) run(step, c.what + std::string(" made again"));
-        if (c.installDatapod) changeHubcell(kInstallDatapod);
+void PrintTo(const Lifetime& lifetime, std::ostream* out) { *out << lifetime.name; }
 
-        EXPECT_EQ(copiesOfJob(job), "") << c.what << ": the deleted entity's data lies on no copy";
-        EXPECT_EQ(jobListed(job), !c.jobGoes) << c.what;
-        if (!c.path.empty()) {
-            EXPECT_EQ(found(c.client, c.backupSet, c.path), "") << c.what << ": nothing is protected";
-        }
+const Lifetime kLifetimes[] = {
+    {"BackupSet",
+     {{"ycreate", With({"backupset"}, With(kLinux, {"-n", "Nightly"})), ""},
+      {"ycreate",
+       With({"subclient"}, With(kLinux, {"-b", "Nightly", "-n", "data", "-sp", "SP_Daily", "-f", "/srv/nightly"})),
+       ""}},
+     false, With({"backup"}, With(kLinux, {"-b", "Nightly", "-s", "data", "-t", "Y_FULL"})), "",
+     {"ydelete", With({"backupset"}, With(kLinux, {"-b", "Nightly"})), ""}, true, "linux01", "Nightly",
+     "/srv/nightly"},
+    {"Subclient",
+     {{"ycreate",
+       With({"subclient"},
+            With(kLinux, {"-b", "defaultBackupSet", "-n", "extra", "-sp", "SP_Daily", "-f", "/srv/extra"})),
+       ""}},
+     false, With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "extra", "-t", "Y_FULL"})), "",
+     {"ydelete", With({"subclient"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "extra"})), ""}, true,
+     "linux01", "defaultBackupSet", "/srv/extra"},
+    {"StoragePolicy",
+     {{"ycreate", {"sp", "-sp", "SP_Temp", "-m", "ma02", "-l", "Disk Library"}, ""}}, false,
+     With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL"})), "[sp]\nSP_Temp\n",
+     {"ydelete", {"sp", "-sp", "SP_Temp", "-skc"}, ""}, false, "", "", ""},
+    {"Client",
+     {{"yoperation", {"register", "-hn", "web09.example.com", "-ocn", "web09"}, ""}}, true,
+     {"backup", "-c", "web09", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s", "default", "-t", "Y_FULL"}, "",
+     {"ydelete", {"client", "-c", "web09"}, "y\n"}, true, "web09", "defaultBackupSet", "/srv/web"},
+};
+
+class EntityLifetimeTableTest : public EntityLifetimeSessionTest, public ::testing::WithParamInterface<Lifetime> {};
+
+TEST_P(EntityLifetimeTableTest, AnEntityMadeAgainUnderItsNameSeesNothingOfTheDeletedOne) {
+    const Lifetime& c = GetParam();
+    std::vector<std::string> backup = c.backup;
+    if (*c.backupArgs) {
+        const std::string file = root + "/backup.args";
+        ytest::writeFile(file, c.backupArgs);
+        backup.insert(backup.end(), {"-af", file});
+    }
+    for (const Step& step : c.make) run(step, "made");
+    if (c.installDatapod) changeHubcell(kInstallDatapod);
+    const std::string job = started(backup);
+    complete(job);
+    ASSERT_NE(copiesOfJob(job), 0u) << "the backup lies on a copy";
+    if (!c.path.empty()) {
+        ASSERT_NE(found(c.client, c.backupSet, c.path), "");
+    }
+
+    run(c.remove, "deleted");
+    for (const Step& step : c.make) run(step, "made again");
+    if (c.installDatapod) changeHubcell(kInstallDatapod);
+
+    EXPECT_EQ(copiesOfJob(job), 0u) << "the deleted entity's data lies on no copy";
+    EXPECT_EQ(jobListed(job), !c.jobGoes);
+    if (!c.path.empty()) {
+        EXPECT_EQ(found(c.client, c.backupSet, c.path), "") << "nothing of the deleted entity is protected";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Entities, EntityLifetimeTableTest, ::testing::ValuesIn(kLifetimes),
+                         [](const ::testing::TestParamInfo<Lifetime>& info) { return std::string(info.param.name); });
 
 TEST_F(EntityLifetimeSessionTest, APolicyInUseIsRefusedNamingItsFirstUsers) {
     ProcessRun refused = runTool("ydelete", {"sp", "-sp", "SP_Weekly", "-skc"});

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/CommandTest.h"
 
@@ -73,8 +75,8 @@ TEST_F(RestoreSessionTest, ABackedUpSubclientIsFoundAndRestored) {
 
 // A completed backup protects what lies under its content paths: a file in
 // a protected folder is found and restored, the folder with a trailing slash
-// too, and a path beside it is refused by name. The restore's history names
-// the client it wrote to.
+// too, and a path beside it is refused by name. The restores' history names
+// the client each wrote to.
 TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
     ProcessRun created = runTool("ycreate", {"subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
                                              "-n", "web", "-sp", "SP_Daily", "-f", "/var/www"});
@@ -94,12 +96,17 @@ TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
     EXPECT_TRUE(lines.ends_with("\t" + backupJob + "\n")) << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 
-    std::string restoreJob;
-    for (const char* path : {"/var/www/index.html", "/var/www/"}) {
-        ProcessRun restored = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
-                                                     "defaultBackupSet", "-spath", path});
+    // The file to another client, the folder back to its own.
+    std::vector<std::string> restoreJobs;
+    for (const auto& [path, destination] : std::vector<std::pair<std::string, std::string>>{
+             {"/var/www/index.html", "mixed13"}, {"/var/www/", ""}}) {
+        std::vector<std::string> args = {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
+                                         "-spath", path};
+        if (!destination.empty()) args.insert(args.end(), {"-dc", destination});
+        ProcessRun restored = runTool("yoperation", args);
         EXPECT_EQ(restored.status, 0) << path << ": " << restored.err;
-        restoreJob = printedJobId(restored);
+        restoreJobs.push_back(printedJobId(restored));
+        ASSERT_EQ(runTool("ysdkadmin", {"jobstate", kHost, restoreJobs.back(), "Completed"}).status, 0);
     }
     ProcessRun beside = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                "defaultBackupSet", "-spath", "/var/wwwroot/index.html"});
@@ -107,13 +114,13 @@ TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
     EXPECT_EQ(beside.err, "restore: Error 0x4000001a: None of the paths to restore was found among the protected "
                           "files, the first being /var/wwwroot/index.html.\n");
 
-    ASSERT_EQ(runTool("ysdkadmin", {"jobstate", kHost, restoreJob, "Completed"}).status, 0);
     ProcessRun history = runTool("ylist", {"jobhistory", "-c", "linux01", "-a", "Y_LINUX_FS", "-jt", "restore"});
     EXPECT_EQ(history.status, 0) << history.err;
     EXPECT_EQ(history.out,
               ytest::Table({"JOBID", "STATUS", "BACKUPSET", "INSTANCE", "DESTINATION CLIENT"},
-                           {{restoreJob, "Completed", "defaultBackupSet", "", "linux01"}}))
-        << "the destination is the source client, as -dc was not given";
+                           {{restoreJobs[0], "Completed", "defaultBackupSet", "", "mixed13"},
+                            {restoreJobs[1], "Completed", "defaultBackupSet", "", "linux01"}}))
+        << "the destination client named, else the source client";
 }
 
 }  // namespace

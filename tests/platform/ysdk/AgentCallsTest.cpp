@@ -173,18 +173,16 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
     delete[] records;
 
     // The id of a deleted set, the last made, is not given to the next one.
-    _YSetBackupSetParameters next;
-    next.operation = 1;
-    next.clientId = 1;
-    next.appType = 29;
-    put(next.backupSetName, "Later");
+    set.clientId = 1;
+    set.appType = 29;
+    set.storagePolicyId = 0;
+    put(set.backupSetName, "Later");
     _YSetBackupSetInfo later;
-    ASSERT_EQ(YSDKSetBackupSets(&next, &later), 0);
+    ASSERT_EQ(YSDKSetBackupSets(&set, &later), 0);
     remove.backupSetId = later.backupSetId;
     ASSERT_EQ(YSDKDeleteBackupSet(&remove), 0);
-    put(next.backupSetName, "Later");
     _YSetBackupSetInfo again;
-    ASSERT_EQ(YSDKSetBackupSets(&next, &again), 0);
+    ASSERT_EQ(YSDKSetBackupSets(&set, &again), 0);
     EXPECT_EQ(again.backupSetId, later.backupSetId + 1);
 }
 
