@@ -12,14 +12,15 @@ namespace {
 // How many users a refusal names before it counts the rest.
 constexpr size_t kUsersNamed = 3;
 
-// The first column of a query's first row, or none: false on a store failure.
-bool firstText(Statement& query, std::string* text) {
+// A refusal of the code whose text names the first column of the query's
+// first row between two texts; 0 when the query answers no row.
+YSDKResult refuseNamingFirst(YSDKResult code, Statement& query, const std::string& before, const std::string& after) {
     switch (query.step()) {
-    case Statement::Step::Row: *text = query.text(0); return true;
-    case Statement::Step::Done: text->clear(); return true;
+    case Statement::Step::Row: return refuseWithText(code, before + query.text(0) + after);
+    case Statement::Step::Done: return 0;
     case Statement::Step::Error: break;
     }
-    return false;
+    return kCode<"StoreFailure">;
 }
 
 // "a", "a and b", "a, b and c", "a, b, c and 2 more".
@@ -62,17 +63,11 @@ YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statemen
 }
 
 YSDKResult refuseActiveJob(const std::string& entity, Statement& activeJobs) {
-    std::string job;
-    if (!firstText(activeJobs, &job)) return kCode<"StoreFailure">;
-    if (job.empty()) return 0;
-    return refuseWithText(kCode<"EntityHasActiveJob">, "The " + entity + " has an active job (" + job + ").");
+    return refuseNamingFirst(kCode<"EntityHasActiveJob">, activeJobs, "The " + entity + " has an active job (", ").");
 }
 
 YSDKResult refuseSecondJob(const std::string& kind, Statement& runningJobs) {
-    std::string job;
-    if (!firstText(runningJobs, &job)) return kCode<"StoreFailure">;
-    if (job.empty()) return 0;
-    return refuseWithText(kCode<"JobAlreadyRunning">, "A " + kind + " job (" + job + ") is already running.");
+    return refuseNamingFirst(kCode<"JobAlreadyRunning">, runningJobs, "A " + kind + " job (", ") is already running.");
 }
 
 }  // namespace ysdk
