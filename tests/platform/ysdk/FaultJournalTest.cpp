@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -106,6 +107,31 @@ TEST_F(FaultJournalTest, AFaultSetInAnotherProcessIsAnsweredHere) {
     EXPECT_EQ(YSDKGetMediaAgents(&agents, &count), 0);
     EXPECT_EQ(count, 3);
     delete[] agents;
+}
+
+// The test store does not trace, as a user's does not: a test that reads the
+// journal without switching tracing on would read an empty one, so the
+// fixture fails it rather than let "nothing was sent" pass unseen.
+TEST_F(FaultJournalTest, ReadingTheJournalWithTracingOffFailsTheTest) {
+    ASSERT_EQ(openSession(), 0);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        EXPECT_TRUE(journal().empty());
+        clearJournal();
+    }
+    ASSERT_EQ(failures.size(), 2);
+    for (int i = 0; i < failures.size(); ++i) {
+        EXPECT_TRUE(failures.GetTestPartResult(i).nonfatally_failed());
+        EXPECT_NE(std::string(failures.GetTestPartResult(i).message()).find("while tracing is off"),
+                  std::string::npos)
+            << failures.GetTestPartResult(i).message();
+    }
+
+    traceCalls();
+    ASSERT_EQ(listAgents(), 0);
+    EXPECT_EQ(journal("YSDKGetMediaAgents").size(), 1u) << "with tracing on the journal is read as it is";
 }
 
 TEST_F(FaultJournalTest, TheJournalRecordsWhatWasSentButNeverTheToken) {
