@@ -22,13 +22,15 @@
 
 enum class Match { First, Last };
 
-// How a look-up compares names: without regard to case; or, for a deletion or
-// a privileged change, a record of exactly the typed name (case included)
-// first, so that the record the user spelled out is the one changed, and only
-// without one without regard to case. Without one, several records of the name
-// in other cases leave unsaid which was meant (a retried deletion whose record
-// is gone would take a twin): such a look-up finds kAmbiguousName.
-enum class Names { NoCase, ExactFirst };
+// How a look-up compares names: without regard to case; or a record of
+// exactly the typed name (case included) first, so that the record the user
+// spelled out is the one changed, and only without one without regard to
+// case. Without one, a modification (ExactPreferred) keeps the command's own
+// rule among the records of the name in other cases; for a deletion or a
+// privileged change (ExactFirst) several of them leave unsaid which was meant
+// (a retried deletion whose record is gone would take a twin): such a look-up
+// finds kAmbiguousName.
+enum class Names { NoCase, ExactFirst, ExactPreferred };
 constexpr int kAmbiguousName = -2;
 
 // Whole-text comparison of a record's fixed name field without regard to case.
@@ -52,7 +54,7 @@ bool SameName(const char (&field)[N], const std::string& name, bool exactly) {
 // ExactFirst, when some record has exactly the typed name.
 template <typename Record>
 bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, Names names) {
-    if (names != Names::ExactFirst) return false;
+    if (names == Names::NoCase) return false;
     for (const Record& record : records)
         if (SameNameExactly(record.name, name)) return true;
     return false;
