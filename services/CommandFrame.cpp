@@ -213,6 +213,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
             Usage();
             return StopWith(options.unsupportedOptionCode);
         }
+        given_.insert(found->word);
         switch (found->session) {
         case Option::Session::Hubserver:
             parser->getArgument(session.host, false);

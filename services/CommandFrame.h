@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -211,6 +212,8 @@ public:
     // The usage line with its hint (one line per group of a grouped help), as
     // the command's output mode says.
     void Usage();
+    // Whether ReadOptions took a word of the option (its word as the table writes it).
+    bool Given(const char* word) const { return given_.count(word) > 0; }
 
     OutputFormatter out;
     std::unique_ptr<CommandLineW> parser;
@@ -222,6 +225,7 @@ public:
 
 private:
     bool sessionApplied_ = false;
+    std::set<std::string> given_;
 };
 
 // The words of an option table as the parser takes them and as the help shows

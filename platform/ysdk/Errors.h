@@ -117,6 +117,14 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000072, "NotGenericPolicy", "Only a generic schedule policy can be associated with an entity this way."},
     {0x40000073, "AlreadyAssociated", "The entity is already associated with the schedule policy."},
     {0x40000074, "NotAssociated", "The entity is not associated with the schedule policy."},
+    // refusals of the default path: in use, a running job
+    {0x40000088, "TapetrailPolicyIncomplete",
+     "A changed Tapetrail policy needs a destination and at least one source."},
+    {0x40000089, "TapetrailActionOpen",
+     "The Tapetrail policy has an open action: reach or abort the action first (yoperation traction)."},
+    {0x4000008a, "UpdateJobRunning", "An update job of the client is running already: wait for it to end."},
+    {0x4000008b, "NotAdministrator", "Only a user with the administrator right may run programs on this machine."},
+    {0x4000008c, "ScriptNeedsClient", "The script reports on a client: name the client of the request."},
     // media: listing
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
