@@ -216,16 +216,21 @@ Stop RunScript(ScriptCall& call) {
 }
 
 // Writes the output into the file, or prints it; a file that cannot be
-// written is named and the output printed instead.
+// written is named and the output printed instead, and the command fails, so
+// that no script takes the file for written.
 int ShowOutput(OutputFormatter& out, const Args& args, const ywstring& output) {
+    bool unwritten = false;
     if (!args.outputFile.empty()) {
         if (setData(args.outputFile, yConvertywStr2Str(output)) == 0) return kSuccess;
         out.SPrintf("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
                     args.outputFile.c_str());
+        unwritten = true;
     }
-    if (out.SPrintfYwstring(args.outputFormat == "xml" ? "%S" : "\n%S\n", &output)) return kSuccess;
-    out.DisplayError(kEmptyOutput, "Failed to populate output.");
-    return kFailure;
+    if (!out.SPrintfYwstring(args.outputFormat == "xml" ? "%S" : "\n%S\n", &output)) {
+        out.DisplayError(kEmptyOutput, "Failed to populate output.");
+        return kFailure;
+    }
+    return unwritten ? kFailure : kSuccess;
 }
 
 }  // namespace
