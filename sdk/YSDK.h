@@ -47,7 +47,8 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
 YSDKResult YSDKCurlFrameHeader(std::string* header, const _YInitializeParameters* session, int flag);
 YSDKResult isDockedOnHs(const char* host, bool* docked);
 // Whether the user signs in with the password at the Hubserve this machine is
-// configured with (no session is opened): 0, or a refusal.
+// configured with (no session is opened) and holds the administrator right
+// there: 0, or a refusal.
 YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password);
 
 // Listing calls

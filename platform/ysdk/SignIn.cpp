@@ -382,7 +382,8 @@ YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password) 
     if (YSDKResult refused = openConfigured("YSDKVerifyUser", {{"user", user}}, &store)) return refused;
     if (user.empty() || password.empty()) return kCode<"SignInRefused">;
     UserRecord found;
-    return checkPassword(*store, user, password, &found);
+    if (YSDKResult refused = checkPassword(*store, user, password, &found)) return refused;
+    return found.admin ? 0 : kCode<"NotAdministrator">;
 }
 
 YSDKResult YSDKGetVMName(char* name, std::size_t size) {
