@@ -46,8 +46,9 @@ Stop FetchTokenRecord(CommandFrame& frame, const char* host, SessionToken& sessi
 int Composed(const _YExecuteParams& request, std::string& composed) {
     std::vector<xmlmsg::RequestPair> pairs;
     for (const _optVal& pair : request.options) pairs.push_back({pair.name, pair.value});
-    return xmlmsg::composeRequest(request.requestText, request.requestTag.empty() ? request.moniker : request.requestTag,
-                                  pairs, request.insert, &composed);
+    return xmlmsg::composeRequest(request.requestText,
+                                  request.requestTag.empty() ? request.moniker : request.requestTag, pairs,
+                                  request.insert, &composed);
 }
 
 // Sends the changed message as the request's text: its pairs are in it already.

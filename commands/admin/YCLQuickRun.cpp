@@ -235,8 +235,11 @@ std::string CarriableOutput(const std::string& output) {
     carried.reserve(output.size());
     for (size_t i = 0; i < output.size();) {
         const auto lead = static_cast<unsigned char>(output[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                               : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
         uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
         bool valid = length != 0 && i + length <= output.size();
         for (size_t k = 1; valid && k < length; ++k) {

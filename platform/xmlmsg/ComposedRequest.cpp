@@ -34,8 +34,8 @@ bool setAttributes(pugi::xml_node root, const RequestPair& pair) {
 
 }  // namespace
 
-int composeRequest(const std::string& text, const std::string& tag, const std::vector<RequestPair>& pairs,
-                   bool insert, std::string* composed) {
+int composeRequest(const std::string& text, const std::string& tag, const std::vector<RequestPair>& pairs, bool insert,
+                   std::string* composed) {
     const bool built = text.empty();
     const std::string source = built ? "<" + tag + "/>" : text;
     pugi::xml_document document;

@@ -20,7 +20,7 @@ struct RequestPair {
 // The composed request: 0, or the reader's code (xmlmsg/HNMessageBase.h) for
 // a text, or a tag, that is no XML of one root element. Without pairs the
 // text is answered as it stands.
-int composeRequest(const std::string& text, const std::string& tag, const std::vector<RequestPair>& pairs,
-                   bool insert, std::string* composed);
+int composeRequest(const std::string& text, const std::string& tag, const std::vector<RequestPair>& pairs, bool insert,
+                   std::string* composed);
 
 }  // namespace xmlmsg

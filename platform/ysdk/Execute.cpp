@@ -258,11 +258,11 @@ std::string userAccessOf(Store& store, std::vector<TMMsg::SubTaskInfo>& subTasks
                 ? entry.getObjectAccessor(true, false, kSubTaskOptions.index, kSubTaskOptions.field, kSubTaskInfoClass,
                                           kSubTaskOptions.id, kOptionsType, kOptionsSubtype)
                 : nullptr;
-        HNMessageBase* part = options && options->isSet(kUserAccess.index, kOptionsClass, kUserAccess.id)
-                                  ? options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field,
-                                                               kOptionsClass, kUserAccess.id, kUserAccessType,
-                                                               kUserAccessSubtype)
-                                  : nullptr;
+        HNMessageBase* part =
+            options && options->isSet(kUserAccess.index, kOptionsClass, kUserAccess.id)
+                ? options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field, kOptionsClass,
+                                             kUserAccess.id, kUserAccessType, kUserAccessSubtype)
+                : nullptr;
         if (!part || part->getint64(kApplyUserAccess.field, kUserAccessClass, kApplyUserAccess.id) != 1) {
             marks.push_back("-");
             continue;

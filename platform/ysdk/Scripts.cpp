@@ -308,8 +308,7 @@ YSDKResult YSDKExecuteScript(const _YExecuteScriptParams* request, _YExecuteScri
         const std::string* password = nullptr;
         if (!matchInputs(request->inputs, parameters, &values, &password)) return kCode<"ScriptInputsRefused">;
         // A script that reports on a client runs only for a client.
-        if (client.empty() && script.output.find("{client}") != std::string::npos)
-            return kCode<"ScriptNeedsClient">;
+        if (client.empty() && script.output.find("{client}") != std::string::npos) return kCode<"ScriptNeedsClient">;
         const std::string user = currentSession()->session.user.name;
         std::string result;
         if (!actionResult(store, script.action, user, password, &result)) return kCode<"StoreFailure">;

@@ -1,7 +1,9 @@
 // Client services across processes: a client registered by one tool process
-// is partly ready in the next until a third confirms it; and the quick-run
-// executable runs a script for a requestor listening on the loopback
-// interface.
+// is partly ready in the next until a third confirms it, unless it was
+// deconfigured; an update running from one process refuses the next; logs
+// collected never go through a link; and the quick-run executable runs a
+// script for an administrator listening on the loopback interface, its
+// password never shown in the process table.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,14 +85,22 @@ TEST_F(ClientServicesSessionTest, TheQuickRunExecutableRunsAScriptForTheRequesto
     ytest::ReplyListener listener;
     ASSERT_NE(listener.port(), 0);
     const std::string ran = root + "/ran.out";
+    const std::string seen = root + "/cmdline";
     const std::string script = instance + "/record.sh";
-    ytest::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + ran + "'\n");
+    // The script also records what the process table shows of the quick-run process.
+    ytest::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + ran +
+                                 "'\ntr '\\000' ' ' < /proc/$PPID/cmdline > '" + seen + "'\n");
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     ProcessRun run = runTool("yquickrun", {listener.hostWord(), listener.portWord(), "-u", kUser, "-ue", "-p", password,
                                            "-pe", "-sn", "record.sh", "-sne", "-sib", "one", "two words", "-sie"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(ytest::readFile(ran), "[one]\n[two words]\n");
+    // The password words were overwritten as soon as they were read.
+    const std::string cmdline = ytest::readFile(seen);
+    EXPECT_EQ(cmdline.find(password), std::string::npos) << cmdline;
+    EXPECT_NE(cmdline.find(" -p " + std::string(password.size(), 'x') + " -pe "), std::string::npos) << cmdline;
+    EXPECT_NE(cmdline.find(" -u " + std::string(kUser) + " -ue "), std::string::npos) << cmdline;
     std::optional<ytest::HeardReply> started = listener.next();
     ASSERT_TRUE(started);
     EXPECT_GT(started->number(xmlmsg::quickrun::kProcessId), 0);
@@ -118,25 +128,6 @@ TEST_F(ClientServicesSessionTest, TheQuickRunExecutableRunsAScriptForTheRequesto
     EXPECT_EQ(notAdministrator->text(xmlmsg::quickrun::kErrorText),
               "The requestor is not accepted: Only a user with the administrator right may run programs on this "
               "machine.");
-}
-
-// While the program runs, the process table shows the quick-run process's
-// argument vector with the password words overwritten.
-TEST_F(ClientServicesSessionTest, TheQuickRunProcessShowsNoPassword) {
-    ytest::ReplyListener listener;
-    ASSERT_NE(listener.port(), 0);
-    const std::string seen = root + "/cmdline";
-    const std::string script = instance + "/parent.sh";
-    ytest::writeFile(script, "#!/bin/sh\ntr '\\000' ' ' < /proc/$PPID/cmdline > '" + seen + "'\n");
-    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
-    ProcessRun run = runTool("yquickrun", {listener.hostWord(), listener.portWord(), "-u", kUser, "-ue", "-p", password,
-                                           "-pe", "-sn", "parent.sh", "-sne"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(listener.next());
-    const std::string cmdline = ytest::readFile(seen);
-    EXPECT_EQ(cmdline.find(password), std::string::npos) << cmdline;
-    EXPECT_NE(cmdline.find(" -p " + std::string(password.size(), 'x') + " -pe "), std::string::npos) << cmdline;
-    EXPECT_NE(cmdline.find(" -u " + std::string(kUser) + " -ue "), std::string::npos) << cmdline;
 }
 
 }  // namespace

@@ -351,10 +351,12 @@ TEST_F(ExecuteCallsTest, TheJournalShowsNoValue) {
                          "option=Password", "value=*****", "option=pin", "value=*****", "option=name",
                          "value=*****", "insert=yes", "moniker=m", "flags=3",
                          "requestFormat=", "responseFormat=", "outputFile=", "binaryRequestFile="}));
-    for (const char* value : {"1234", "p1", "s1", "c1", "n1", "ann", "p2", "5678", "bob"})
-        for (const char* call : {"YSDKQExecute", "Hubserve::RunRequest"})
-            for (const ysdk::Field& field : journal(call).at(0).fields)
+    for (const char* call : {"YSDKQExecute", "Hubserve::RunRequest"}) {
+        const ysdk::admin::JournalEntry sent = journal(call).at(0);
+        for (const char* value : {"1234", "p1", "s1", "c1", "n1", "ann", "p2", "5678", "bob"})
+            for (const ysdk::Field& field : sent.fields)
                 EXPECT_EQ(field.value.find(value), std::string::npos) << call << " " << field.name;
+    }
 
     // Help requests show their text the same way.
     _YHelpParams help;

@@ -95,6 +95,19 @@ protected:
         Put(request.policyName, name);
         return YSDKTapetrail(&request);
     }
+    // The barcodes of the media that lie at Offsite Vault, in the order of the listing.
+    static std::vector<std::string> atOffsiteVault() {
+        _YGetMediaParameters request;
+        request.selector = 7;
+        request.exportLocationId = 1;
+        _YMediaInfo* media = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+        std::vector<std::string> barcodes;
+        for (int32_t i = 0; i < count; ++i) barcodes.emplace_back(media[i].barcode);
+        delete[] media;
+        return barcodes;
+    }
     static YSDKResult action(int actionId, int operation) {
         _YSetTRActionParameters request;
         request.actionId = actionId;
@@ -320,16 +333,7 @@ TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     EXPECT_EQ(action(1, 0x5c), 0);
     EXPECT_EQ(action(1, 0x5c), kCode<"TRActionStateRefused">) << "not twice";
     EXPECT_EQ(action(9, 0x5c), kCode<"NoSuchTRAction">);
-    _YGetMediaParameters atVault;
-    atVault.selector = 7;
-    atVault.exportLocationId = 1;
-    _YMediaInfo* media = nullptr;
-    int32_t count = 0;
-    ASSERT_EQ(YSDKGetMedia(&atVault, &media, &count), 0);
-    std::vector<std::string> barcodes;
-    for (int32_t i = 0; i < count; ++i) barcodes.emplace_back(media[i].barcode);
-    delete[] media;
-    EXPECT_EQ(barcodes, (std::vector<std::string>{"BC0001", "MD01", "MD02", "MD05"}));
+    EXPECT_EQ(atOffsiteVault(), (std::vector<std::string>{"BC0001", "MD01", "MD02", "MD05"}));
 
     // A clone takes the definition under its new name: its run moves MD06,
     // which came after; a policy without a destination moves nothing.
@@ -347,18 +351,6 @@ TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
 TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
     // BC0001, MD01 and MD02 hold SP_Daily's Primary copy in Tape Library 1.
     changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (11, 1, 'MD01', 1), (12, 1, 'MD02', 1);");
-    const auto atVault = [] {
-        _YGetMediaParameters request;
-        request.selector = 7;
-        request.exportLocationId = 1;
-        _YMediaInfo* media = nullptr;
-        int32_t count = 0;
-        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
-        std::vector<std::string> barcodes;
-        for (int32_t i = 0; i < count; ++i) barcodes.emplace_back(media[i].barcode);
-        delete[] media;
-        return barcodes;
-    };
     struct Case {
         int count;
         std::vector<std::string> moved;
@@ -375,10 +367,10 @@ TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
         ASSERT_EQ(tapetrail(1, 0x62), 0);
         const int made = ids(YSDKGetTRActions).back();
         ASSERT_EQ(action(made, 0x5c), 0);
-        EXPECT_EQ(atVault(), c.moved);
+        EXPECT_EQ(atOffsiteVault(), c.moved);
         // Back where they lay, for the next run.
         ASSERT_EQ(action(made, 0x5e), 0);
-        EXPECT_TRUE(atVault().empty());
+        EXPECT_TRUE(atOffsiteVault().empty());
     }
 }
 
