@@ -383,7 +383,10 @@ YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password) 
     if (user.empty() || password.empty()) return kCode<"SignInRefused">;
     UserRecord found;
     if (YSDKResult refused = checkPassword(*store, user, password, &found)) return refused;
-    return found.admin ? 0 : kCode<"NotAdministrator">;
+    // The administrator right is the one the user's own account calls check.
+    return found.admin ? 0
+                       : refuseWithText(kCode<"NotAdministrator">,
+                                        "Only a user with the administrator right may run programs on this machine.");
 }
 
 YSDKResult YSDKGetVMName(char* name, std::size_t size) {

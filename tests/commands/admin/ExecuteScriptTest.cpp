@@ -175,7 +175,7 @@ TEST_F(ExecuteScriptTest, AFailedRunIsReportedOnStandardErrorOnly) {
          "execscript: Error 0x400000c6: The inputs do not match the script's parameters: their number, or plain and "
          "password inputs in their places."},
         {"a script about a client, without one", " -sn GetClientStatus",
-         "execscript: Error 0x4000008c: The script reports on a client: name the client of the request."},
+         "execscript: Error 0x4000008b: The script reports on a client: name the client of the request."},
     };
     for (const Case& c : cases) {
         for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
