@@ -3,10 +3,10 @@
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
-# the job counts, a retention and a job summary report, the tape libraries and
-# the media the job lies on, a restore of an Oracle database, policy and group
-# changes, a server script, the file server's readiness, a sign-out and a
-# sign-in again. Each command line is printed, shell-quoted so that it can be
+# the job counts, a retention and a job summary report, the tape libraries,
+# the media the job lies on and what that tape holds, a restore of an Oracle
+# database, policy and group changes, a server script, the file server's
+# readiness, a sign-out and a sign-in again. Each command line is printed, shell-quoted so that it can be
 # pasted, before its output. The session stays signed in; the password is kept
 # in a file only its owner may read.
 # Usage: tools/demo.sh <build folder>
@@ -99,6 +99,9 @@ run ylist library
 run ylist media -l "Office Tape Library"
 run ylist media -j "$job"
 run yinfo media -b off001
+# What lies on that tape, job by job, and the tapes that hold the web server's data.
+run ylist mediacontents -b OFF001
+run ylist quickmedia -c web01
 # Generic requests: the client list, and a browse of the backed up files into a file.
 run yoperation execute -req App_GetClientListRequest -clientName web01
 printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \

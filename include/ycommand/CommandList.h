@@ -142,16 +142,16 @@ YCMD_COMMAND(BUILT, STANDARD, yclModifyClientGroup, "clientgroup")
 YCMD_COMMAND(BUILT, STANDARD, yclModifySPCopy, "spcopy")
 
 // Media listing
-YCMD_COMMAND(PENDING, STANDARD, yclListMediaAgents, "mediaagent")
+YCMD_COMMAND(BUILT, STANDARD, yclListMediaAgents, "mediaagent")
 YCMD_COMMAND(BUILT, STANDARD, yclListMedia, "media")
 YCMD_COMMAND(BUILT, STANDARD, yclListMediaLibraries, "library")
 YCMD_COMMAND(BUILT, STANDARD, yclInfoMedia, "media")
-YCMD_COMMAND(PENDING, STANDARD, yclListQuickMedia, "quickmedia")
-YCMD_COMMAND(PENDING, STANDARD, yclListScratchPools, "scratchpool")
-YCMD_COMMAND(PENDING, STANDARD, yclListDrivePools, "drivepool")
-YCMD_COMMAND(PENDING, STANDARD, yclListDrives, "drive")
-YCMD_COMMAND(PENDING, STANDARD, yclListMDrivePools, "masterdrivepool")
-YCMD_COMMAND(PENDING, STANDARD, yclListMediaContents, "mediacontents")
+YCMD_COMMAND(BUILT, STANDARD, yclListQuickMedia, "quickmedia")
+YCMD_COMMAND(BUILT, STANDARD, yclListScratchPools, "scratchpool")
+YCMD_COMMAND(BUILT, STANDARD, yclListDrivePools, "drivepool")
+YCMD_COMMAND(BUILT, STANDARD, yclListDrives, "drive")
+YCMD_COMMAND(BUILT, STANDARD, yclListMDrivePools, "masterdrivepool")
+YCMD_COMMAND(BUILT, STANDARD, yclListMediaContents, "mediacontents")
 
 // Library, drive and media control
 YCMD_COMMAND(BUILT, WORD, yclLibraryControl, "library")

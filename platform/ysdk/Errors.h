@@ -130,6 +130,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x4000009d, "DriveNotEnabled", "The drive is disabled: enable it first (ydrive enable)."},
     {0x4000009e, "DriveEmpty", "The drive holds no medium."},
     {0x4000009f, "DriveCleaning", "The drive is being cleaned: reset it to end the cleaning (ydrive reset)."},
+    // media: contents
+    {0x400000a8, "NoSuchMedium", "The Hubcell holds no medium of that barcode."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},
