@@ -19,6 +19,13 @@ struct RequiredOption {
 // the usage line; stops with 1.
 Stop RequireOptions(CommandFrame& frame, std::initializer_list<RequiredOption> options);
 
+// In the session: the media agent when one is named (the last of exactly that
+// name; none named leaves the id as it is) and the library (the first of
+// exactly that name, refused when disabled). A failed check has reported
+// itself: false.
+bool FindMediaAgentAndLibrary(OutputFormatter& out, const std::string& mediaAgent, const std::string& library,
+                              int& mediaAgentId, int& libraryId);
+
 // Closes the session (2 when that fails, and nothing is printed), then prints
 // the names of the records under the declared width; 0.
 template <typename Records>

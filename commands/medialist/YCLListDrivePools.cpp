@@ -37,10 +37,7 @@ int yclListDrivePools(std::string args, YAPI_OutputMode mode, std::string* out, 
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    const _YGetMediaLibrariesParameters everyLibrary;  // not sent: the check asks for every library
-    int libraryType = 0;
-    if (!validateMediaAgentName(mediaAgent, request.mediaAgentId, frame.out) ||
-        !validateLibraryName(everyLibrary, library, request.libraryId, libraryType, frame.out))
+    if (!FindMediaAgentAndLibrary(frame.out, mediaAgent, library, request.mediaAgentId, request.libraryId))
         return kFailure;
     masterRequest.mediaAgentId = request.mediaAgentId;
     masterRequest.libraryId = request.libraryId;

@@ -7,7 +7,6 @@
 #include "commands/medialist/NameListing.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
-#include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
 int yclListDrives(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
@@ -24,10 +23,10 @@ int yclListDrives(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (Stop stop = RequireOptions(frame, {{library, "media library name"}})) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
+    // The library of whichever media agent; its pools and drives are asked for by its id alone.
     _YGetMasterDrivePoolsParameters poolsRequest;
-    const _YGetMediaLibrariesParameters everyLibrary;  // not sent: the check asks for every library
-    int libraryType = 0;
-    if (!validateLibraryName(everyLibrary, library, poolsRequest.libraryId, libraryType, frame.out)) return kFailure;
+    if (!FindMediaAgentAndLibrary(frame.out, "", library, poolsRequest.mediaAgentId, poolsRequest.libraryId))
+        return kFailure;
     SdkArray<_YMasterDrivePoolInfo> pools;
     if (Stop stop = Listed(frame.out, YSDKGetMasterDrivePools(&poolsRequest, &pools.items, &pools.count), pools))
         return stop.code();

@@ -5,7 +5,6 @@
 // the order client, agent type, instance, backup set, subclient.
 
 #include <climits>
-#include <cstring>
 #include <string>
 
 #include "sdk/YSDK.h"
@@ -69,14 +68,7 @@ Stop InvalidPrecedence(OutputFormatter& out) {
 // The checks made before the session opens; the copy precedence to send.
 Stop CheckOptions(CommandFrame& frame, QuickMediaOptions& o, int& agentType, int& copyPrecedence) {
     OutputFormatter& out = frame.out;
-    if (o.columns.empty()) o.columns = kDefaultColumns;
-    for (char code : o.columns) {
-        if (!std::strchr(kColumnCodes, code)) {
-            out.DisplayError(kErrInvalidArgument, "Invalid column code '%c'", code);
-            frame.Usage();
-            return StopWith(kUsageError);
-        }
-    }
+    if (Stop stop = CheckColumnCodes(frame, o.columns, kColumnCodes, kDefaultColumns)) return stop;
     if (o.client.empty()) return NotSpecified(out, frame.help, "Client name");
     if (!o.agentType.empty() && !KnownAgentType(out, o.agentType, agentType)) return StopWith(kUsageError);
     if (o.selectiveGiven && o.synchronousGiven) {

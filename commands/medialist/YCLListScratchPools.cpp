@@ -6,7 +6,6 @@
 #include "commands/medialist/NameListing.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
-#include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
 int yclListScratchPools(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
@@ -30,10 +29,7 @@ int yclListScratchPools(std::string args, YAPI_OutputMode mode, std::string* out
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    const _YGetMediaLibrariesParameters everyLibrary;  // not sent: the check asks for every library
-    int libraryType = 0;
-    if (!validateMediaAgentName(mediaAgent, request.mediaAgentId, frame.out) ||
-        !validateLibraryName(everyLibrary, library, request.libraryId, libraryType, frame.out))
+    if (!FindMediaAgentAndLibrary(frame.out, mediaAgent, library, request.mediaAgentId, request.libraryId))
         return kFailure;
     SdkArray<_YScratchPoolInfo> pools;
     if (Stop stop = Listed(frame.out, YSDKGetScratchPools(&request, &pools.items, &pools.count), pools))

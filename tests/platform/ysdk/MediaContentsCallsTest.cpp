@@ -117,7 +117,7 @@ TEST_F(MediaContentsCallsTest, RefusalsNameWhatIsWrong) {
 }
 
 // A job placed on a medium is written at the medium's next file marker, with a
-// key when the copy encrypts; a job pruned from the copy leaves its chunks.
+// key when the copy encrypts; a job pruned from the copy loses its chunks there.
 TEST_F(MediaContentsCallsTest, PlacementsWriteChunksAndPruningRemovesThem) {
     changeHubcell(
         "INSERT INTO storage_policy_copy_settings VALUES (40, 0, 0, '', 1, 2, 256, 0, 0, 0, 0, 0, 0, 0, '', '');"
