@@ -253,14 +253,13 @@ int yclListMediaContents(std::string args, YAPI_OutputMode mode, std::string* ou
                          int argc) {
     CommandFrame frame("mediacontents", args, mode, out, argvMode, argv, argc);
     Args record;
-    // -h is taken in lower case only; the help shows the first seven options.
+    // -h is taken in lower case only; the help shows neither it nor -sp and -spc.
     Option help = Option::Help();
     help.exactWord = true;
-    CommandOptions options =
-        RecordOptions(frame, record, "List Jobs and/or Chunk info with hardware encryption keys on Media.",
-                      {"hs", "b", "o", "tf", "tk", "j", "af", "sp", "spc", "h"}, {help});
-    options.helpCount = 7;
-    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = frame.ReadOptions(
+            RecordOptions(frame, record, "List Jobs and/or Chunk info with hardware encryption keys on Media.",
+                          {"hs", "b", "o", "tf", "tk", "j", "af"}, {help})))
+        return stop.code();
     if (Stop stop = ApplySession(frame, record)) return stop.code();
     const Output output = OutputOf(record.operation);
     if (output == Output::Unknown)

@@ -11,7 +11,14 @@
 
 namespace {
 
-class FieldLimitsTest : public ytest::CommandTest {};
+// The journal shows which calls a name reached.
+class FieldLimitsTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        traceCalls();
+    }
+};
 
 // yoperation execute as the other commands are called.
 int Execute(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {

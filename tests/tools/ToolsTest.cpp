@@ -134,7 +134,7 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
     };
     const Case cases[] = {
         {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
-        {"ylist", {"drive", "-l", "lib1"}, "drive"},
+        {"ylist", {"usergroup", "-u", "admin"}, "usergroup"},
         {"ycreate", {"user"}, "user"},
         {"ymedia", {"verify", "-b", "A00001"}, "verify"},
         {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},

@@ -100,6 +100,7 @@ class ListMediaTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
+        traceCalls();
         changeHubcell(ytest::readFile(ytest::fixturePath("media.sql")));
     }
 
