@@ -11,7 +11,6 @@
 
 namespace {
 
-// The journal shows which calls a name reached.
 class FieldLimitsTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
@@ -62,6 +61,8 @@ const std::vector<SessionCommand>& sessionCommands() {
         {"drive", yclListDrives, " -l x"},
         {"quickmedia", yclListQuickMedia, " -c x"},
         {"mediacontents", yclListMediaContents, " -b x"},
+        {"load", yclLoadMedia, " -b BC0002 -s A -dr \"Drive 1\" -m ma01"},
+        {"discover", yclDiscoverMedia, " -l x -srp y -mt z -b NEW01"},
         {"ylogout", yclLogout, ""},
         {"execscript", yclExecuteScript, " -sn GetVersionInfo"},
         {"execute", Execute, " -req App_GetClientListRequest"},
@@ -166,6 +167,11 @@ TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
         {"quickmedia", yclListQuickMedia, fs, "s", "", "Subclient name", "YSDKGetSubclients"},
         {"mediacontents", yclListMediaContents, " -o getenckeysforjobs -j 12", "sp", " -spc x", "Storage Policy name",
          "YSDKGetStoragePolicies"},
+        {"verify", yclVerifyMedia, "", "b", "", "Barcode", "YSDKGetMedia", "YSDKGetMedia", "barcode"},
+        {"discover", yclDiscoverMedia, " -l \"Tape Library 1\" -srp \"Default Scratch\" -b NEW01", "mt", "",
+         "Media Type name", "YSDKDiscoverMedia", "YSDKDiscoverMedia", "mediaType"},
+        {"media", yclMediaOperations, " -o export -el x -b BC0002 -l \"Tape Library 1\"", "m", "",
+         "Mediaagent name", "YSDKGetMediaAgents"},
     };
     const std::string longest(1023, 'n');
     for (const NameField& f : fields) {

@@ -106,9 +106,9 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", true},
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
-        {"ymedia", "verify", false},     {"ylibrary", "enable", true},    {"ycreate", "sp", true},
-        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
-        {"yoperation", "setpassphrase", false},
+        {"ymedia", "verify", true},      {"ylibrary", "enable", true},    {"ycreate", "sp", true},
+        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", true},
+        {"yoperation", "setpassphrase", true},   {"yoperation", "media", true},
     };
     for (const Case& c : cases) {
         ProcessRun list = runTool(c.tool, {"--help"});
@@ -124,27 +124,6 @@ TEST_P(ToolTest, AnArgumentFileThatCannotBeReadIsNamed) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ylogin: Error 0x30a: Unable to open the file [" + missing + "] given with the option -af.\n");
     EXPECT_EQ(run.out, "");
-}
-
-TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
-    struct Case {
-        const char* tool;
-        std::vector<std::string> args;
-        const char* word;  // the word the error line begins with
-    };
-    const Case cases[] = {
-        {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
-        {"ylist", {"usergroup", "-u", "admin"}, "usergroup"},
-        {"ycreate", {"user"}, "user"},
-        {"ymedia", {"verify", "-b", "A00001"}, "verify"},
-        {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},
-    };
-    for (const Case& c : cases) {
-        ProcessRun run = runTool(c.tool, c.args);
-        EXPECT_EQ(run.status, 2) << c.tool << " " << c.word;
-        EXPECT_EQ(run.err, std::string(c.word) + kPending);
-        EXPECT_EQ(run.out, "");
-    }
 }
 
 TEST_P(ToolTest, RetiredSubcommandsExitWithOne) {
