@@ -44,8 +44,8 @@ YSDKResult findMedium(Store& store, const std::string& barcode, int64_t* mediaId
                     "SELECT id FROM media WHERE trim(barcode) = trim(?1) COLLATE NOCASE "
                     "ORDER BY trim(barcode) = trim(?1) DESC, id LIMIT 1",
                     {barcode});
-    const YSDKResult found = firstRow(query, kCode<"NoSuchMedium">);
-    if (found == kCode<"NoSuchMedium">)
+    const YSDKResult found = firstRow(query, kCode<"NoMediumOfBarcode">);
+    if (found == kCode<"NoMediumOfBarcode">)
         return refuseWithText(found, "The Hubcell holds no medium of barcode " + barcode + ".");
     if (found == 0) *mediaId = query.integer(0);
     return found;

@@ -95,8 +95,8 @@ TEST_F(MediaContentsCallsTest, RefusalsNameWhatIsWrong) {
 
     _YCLGetMediaContentsParams unknownMedium;
     unknownMedium.barcodes = {"MD0001", "MD00011"};
-    contents(unknownMedium, ysdk::kCode<"NoSuchMedium">);
-    YSDKResult code = ysdk::kCode<"NoSuchMedium">;
+    contents(unknownMedium, ysdk::kCode<"NoMediumOfBarcode">);
+    YSDKResult code = ysdk::kCode<"NoMediumOfBarcode">;
     EXPECT_STREQ(YSDKGetErrorString(&code), "The Hubcell holds no medium of barcode MD00011.");
 
     _YCLGetMediaContentsParams unknownJob;
