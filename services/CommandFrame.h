@@ -85,6 +85,8 @@ struct Option {
     // Once taken, the word ends the option loop: the words after it are passed
     // over unread, so they neither take effect nor draw an error.
     bool endsOptions = false;
+    // The word is matched with its case: typed in another case it is an unsupported option.
+    bool exactWord = false;
 
     Option(const char* w, std::string& value, OptionHelp h) : word(w), target(&value), help(h) {}
     Option(const char* w, GivenText& value, OptionHelp h) : word(w), target(&value), help(h) {}

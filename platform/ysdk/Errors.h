@@ -147,6 +147,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a0, "DriveOccupied", "The drive holds another medium: unload it first (ydrive unload)."},
     {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
     {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
+    // media: contents
+    {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

@@ -730,6 +730,33 @@ CREATE TABLE agent_passwords(
     connect_service TEXT NOT NULL DEFAULT '');
 CREATE INDEX agent_passwords_by_client ON agent_passwords(client_id);
 )SQL"},
+    // 21: what lies on media, chunk by chunk. A job placed on a medium is
+    // written there as a chunk at the medium's next file marker, with a key of
+    // the drive's hardware encryption when the medium's copy encrypts (none
+    // otherwise); its chunks go with the job's place on the medium. A store
+    // made before this step gets one chunk, without a key, for each job on a
+    // medium. A copy is synchronous or selective (selective copies are asked
+    // for by their precedence raised by 1000).
+    {"media contents",
+     R"SQL(
+ALTER TABLE storage_policy_copies ADD COLUMN selective INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE media_chunks(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    media_id INTEGER NOT NULL,
+    job_id INTEGER NOT NULL,
+    file_marker INTEGER NOT NULL,
+    key BLOB,
+    FOREIGN KEY(media_id, job_id) REFERENCES media_jobs(media_id, job_id) ON DELETE CASCADE);
+CREATE INDEX media_chunks_by_job ON media_chunks(media_id, job_id);
+INSERT INTO media_chunks(media_id, job_id, file_marker)
+    SELECT media_id, job_id, ROW_NUMBER() OVER (PARTITION BY media_id ORDER BY job_id) FROM media_jobs;
+CREATE TRIGGER jobs_placed_on_media_are_written_in_chunks AFTER INSERT ON media_jobs BEGIN
+    INSERT INTO media_chunks(media_id, job_id, file_marker, key) VALUES (new.media_id, new.job_id,
+        (SELECT COALESCE(MAX(file_marker), 0) + 1 FROM media_chunks WHERE media_id = new.media_id),
+        (SELECT CASE WHEN s.encrypt <> 0 THEN randomblob(32) END FROM media m
+            JOIN storage_policy_copy_settings s ON s.copy_id = m.copy_id WHERE m.id = new.media_id));
+END;
+)SQL"},
 };
 
 }  // namespace
