@@ -33,7 +33,7 @@ using UnboundedWrapper = int (*)(const char*, YAPI_OutputMode, std::string*);
 enum class ToolId { ylist, yinfo, ycreate, ydelete, ymodify, yoperation, ylibrary, ymedia, ydrive, ylogin, ylogout,
                     ycurl, none };
 
-// One subcommand: its tool, number, word, command function and state, and the
+// One subcommand: its tool, number, word and command function, and the
 // wrapper the entry point runs: a bounded one (1024-byte buffer) or one with
 // output of any length (an output string), never both.
 struct Row {
@@ -43,64 +43,47 @@ struct Row {
     UnboundedWrapper unbounded;
 };
 
-constexpr Row bounded(ToolId tool, int number, const char* word, BoundedWrapper wrapper, YCLCommandFunction command,
-                      bool built) {
-    return {tool, {number, word, command, built}, wrapper, nullptr};
+constexpr Row bounded(ToolId tool, int number, const char* word, BoundedWrapper wrapper, YCLCommandFunction command) {
+    return {tool, {number, word, command}, wrapper, nullptr};
 }
 
 constexpr Row unbounded(ToolId tool, int number, const char* word, UnboundedWrapper wrapper,
-                        YCLCommandFunction command, bool built) {
-    return {tool, {number, word, command, built}, nullptr, wrapper};
+                        YCLCommandFunction command) {
+    return {tool, {number, word, command}, nullptr, wrapper};
 }
-
-// Whether each command function is built, by its name in the list.
-namespace built {
-#define YCMD_STATE_BUILT true
-#define YCMD_STATE_PENDING false
-#define YCMD_COMMAND(state, shape, function, name) constexpr bool function = YCMD_STATE_##state;
-#include "ycommand/CommandList.h"
-}  // namespace built
 
 // The command functions in the standard shape, for a tool that runs them
 // with its argument vector: the ones that take more arguments get them here.
 #define YCMD_STANDARD_ARGUMENTS \
     std::string args, YAPI_OutputMode mode, std::string *out, bool argvMode, char **argv, int argc
-#define YCMD_ROW_STANDARD(tool, number, word, wrapper, function) \
-    bounded(tool, number, word, wrapper, function, built::function)
-#define YCMD_ROW_UNBOUNDED(tool, number, word, wrapper, function) \
-    unbounded(tool, number, word, wrapper, function, built::function)
-#define YCMD_ROW_WORD(tool, number, word, wrapper, function)                                       \
-    bounded(tool, number, word, wrapper,                                                          \
-            [](YCMD_STANDARD_ARGUMENTS) { return function(word, std::move(args), mode, out, argvMode, argv, argc); }, \
-            built::function)
-#define YCMD_ROW_FLAG(tool, number, word, wrapper, function, flag)                                   \
-    bounded(tool, number, word, wrapper,                                                            \
-            [](YCMD_STANDARD_ARGUMENTS) { return function(std::move(args), flag, mode, out, argvMode, argv, argc); }, \
-            built::function)
+#define YCMD_ROW_STANDARD(tool, number, word, wrapper, function) bounded(tool, number, word, wrapper, function)
+#define YCMD_ROW_UNBOUNDED(tool, number, word, wrapper, function) unbounded(tool, number, word, wrapper, function)
+#define YCMD_ROW_WORD(tool, number, word, wrapper, function) \
+    bounded(tool, number, word, wrapper,                     \
+            [](YCMD_STANDARD_ARGUMENTS) { return function(word, std::move(args), mode, out, argvMode, argv, argc); })
+#define YCMD_ROW_FLAG(tool, number, word, wrapper, function, flag) \
+    bounded(tool, number, word, wrapper,                           \
+            [](YCMD_STANDARD_ARGUMENTS) { return function(std::move(args), flag, mode, out, argvMode, argv, argc); })
 #define YCMD_ROW_RESTORE(tool, number, word, wrapper, function) \
     YCMD_ROW_FLAG(tool, number, word, wrapper, function, true)
 #define YCMD_ROW_FIND(tool, number, word, wrapper, function) \
     YCMD_ROW_FLAG(tool, number, word, wrapper, function, false)
-#define YCMD_ROW_TRAILING(tool, number, word, wrapper, function)                                             \
-    bounded(tool, number, word, wrapper,                                                                     \
-            [](YCMD_STANDARD_ARGUMENTS) {                                                                    \
-                return function(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);               \
-            },                                                                                               \
-            built::function)
+#define YCMD_ROW_TRAILING(tool, number, word, wrapper, function)                                  \
+    bounded(tool, number, word, wrapper, [](YCMD_STANDARD_ARGUMENTS) {                            \
+        return function(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);            \
+    })
 // From an entry point the request text is null.
-#define YCMD_ROW_REQUEST(tool, number, word, wrapper, function)                                              \
-    unbounded(tool, number, word,                                                                            \
-              [](const char* args, YAPI_OutputMode mode, std::string* out) {                                 \
-                  return wrapper(args, mode, out, nullptr);                                                  \
-              },                                                                                             \
-              [](YCMD_STANDARD_ARGUMENTS) {                                                                  \
-                  return function(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);             \
-              },                                                                                             \
-              built::function)
+#define YCMD_ROW_REQUEST(tool, number, word, wrapper, function)                                   \
+    unbounded(tool, number, word,                                                                 \
+              [](const char* args, YAPI_OutputMode mode, std::string* out) {                      \
+                  return wrapper(args, mode, out, nullptr);                                       \
+              },                                                                                  \
+              [](YCMD_STANDARD_ARGUMENTS) {                                                       \
+                  return function(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);  \
+              })
 // These have no word, so no tool runs them with an argument vector.
-#define YCMD_ROW_SHORT(tool, number, word, wrapper, function) \
-    unbounded(tool, number, word, wrapper, nullptr, built::function)
-#define YCMD_ROW_NOTHING(tool, number, word, wrapper, function) bounded(tool, number, word, wrapper, nullptr, true)
+#define YCMD_ROW_SHORT(tool, number, word, wrapper, function) unbounded(tool, number, word, wrapper, nullptr)
+#define YCMD_ROW_NOTHING(tool, number, word, wrapper, function) bounded(tool, number, word, wrapper, nullptr)
 
 constexpr Row kRows[] = {
 #define YCMD_SUBCOMMAND(tool, number, word, wrapper, kind, function) \

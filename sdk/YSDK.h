@@ -47,7 +47,8 @@ YSDKResult YSDKConstructTokenWrapper(const _YSDKTokenFileContents* contents, con
 YSDKResult YSDKCurlFrameHeader(std::string* header, const _YInitializeParameters* session, int flag);
 YSDKResult isDockedOnHs(const char* host, bool* docked);
 // Whether the user signs in with the password at the Hubserve this machine is
-// configured with (no session is opened): 0, or a refusal.
+// configured with (no session is opened) and holds the administrator right
+// there: 0, or a refusal.
 YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password);
 
 // Listing calls
@@ -160,6 +161,10 @@ YSDKResult YSDKGetMediaContents(const _YCLGetMediaContentsParams* request, _YCLG
 // Media tracking
 YSDKResult YSDKTapetrail(const _YTapetrailParameters* request);
 YSDKResult YSDKSetTapetrailPolicy(const _YSetTapetrailPolicyParameters* request, _YSetTapetrailPolicyInfo* info);
+// The stored definition of the policy of that id, as the request that would
+// write it (operation 3): its rule id first in the rule, and every place,
+// copy and container with its id and name (-1 or 0 and "all" for every one).
+YSDKResult YSDKGetTapetrailPolicyDefinition(int policyId, _YSetTapetrailPolicyParameters* definition);
 YSDKResult YSDKDeleteTapetrailPolicy(const _YDeleteTapetrailPolicyParameters* request);
 YSDKResult YSDKSetTRAction(const _YSetTRActionParameters* request, _YSetTRActionInfo* info);
 YSDKResult YSDKSetLocation(const _YSetLocationParameters* request, _YSetLocationInfo* info);

@@ -201,7 +201,9 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
         if (options.dashedWordsOnly && !parser->wordHadDash()) continue;
         const Option* found = nullptr;
         for (const Option& option : options.options) {
-            if (option.taken() && strcasecmp(word.c_str(), option.word) == 0) {
+            const bool same = option.exactWord ? std::strcmp(word.c_str(), option.word) == 0
+                                               : strcasecmp(word.c_str(), option.word) == 0;
+            if (option.taken() && same) {
                 found = &option;
                 break;
             }
@@ -215,6 +217,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
             Usage();
             return StopWith(options.unsupportedOptionCode);
         }
+        given_.insert(found->word);
         switch (found->session) {
         case Option::Session::Hubserver:
             parser->getArgument(session.host, false);

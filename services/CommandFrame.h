@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -84,6 +85,8 @@ struct Option {
     // Once taken, the word ends the option loop: the words after it are passed
     // over unread, so they neither take effect nor draw an error.
     bool endsOptions = false;
+    // The word is matched with its case: typed in another case it is an unsupported option.
+    bool exactWord = false;
 
     Option(const char* w, std::string& value, OptionHelp h) : word(w), target(&value), help(h) {}
     Option(const char* w, GivenText& value, OptionHelp h) : word(w), target(&value), help(h) {}
@@ -216,6 +219,8 @@ public:
     // The usage line with its hint (one line per group of a grouped help), as
     // the command's output mode says.
     void Usage();
+    // Whether ReadOptions took a word of the option (its word as the table writes it).
+    bool Given(const char* word) const { return given_.count(word) > 0; }
 
     OutputFormatter out;
     std::unique_ptr<CommandLineW> parser;
@@ -227,6 +232,7 @@ public:
 
 private:
     bool sessionApplied_ = false;
+    std::set<std::string> given_;
 };
 
 // For a command that takes the platform's Hubserve when -hs is absent: sets

@@ -1,5 +1,7 @@
 #include "services/Messages.h"
 
+#include <cstring>
+
 Stop NotSpecified(OutputFormatter& out, const char* what) {
     out.DisplayError(kErrMissingValue, "%s not specified", what);
     return StopWith(kUsageError);
@@ -31,4 +33,16 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name) {
     out.DisplayError(kErrInvalidArgument, "Unsupported Datapod Type %s", name.c_str());
     return StopWith(kUsageError);
+}
+
+Stop CheckColumnCodes(CommandFrame& frame, std::string& columns, const char* codes, const char* defaults) {
+    if (columns.empty()) columns = defaults;
+    for (char code : columns) {
+        if (!std::strchr(codes, code)) {
+            frame.out.DisplayError(kErrInvalidArgument, "Invalid column code '%c'", code);
+            frame.Usage();
+            return StopWith(kUsageError);
+        }
+    }
+    return kGoOn;
 }

@@ -22,3 +22,9 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
 
 // 0x303 "Unsupported Datapod Type <name>"; stops with 1.
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name);
+
+// The letter codes of the columns a listing shows: none given takes
+// `defaults`; the first letter that is not one of `codes` (case counts) is
+// refused with 0x303 "Invalid column code '<letter>'" and the usage line;
+// stops with 1.
+Stop CheckColumnCodes(CommandFrame& frame, std::string& columns, const char* codes, const char* defaults);

@@ -22,13 +22,15 @@
 
 enum class Match { First, Last };
 
-// How a look-up compares names: without regard to case; or, for a deletion or
-// a privileged change, a record of exactly the typed name (case included)
-// first, so that the record the user spelled out is the one changed, and only
-// without one without regard to case. Without one, several records of the name
-// in other cases leave unsaid which was meant (a retried deletion whose record
-// is gone would take a twin): such a look-up finds kAmbiguousName.
-enum class Names { NoCase, ExactFirst };
+// How a look-up compares names: without regard to case; or a record of
+// exactly the typed name (case included) first, so that the record the user
+// spelled out is the one changed, and only without one without regard to
+// case. Without one, a modification (ExactPreferred) keeps the command's own
+// rule among the records of the name in other cases; for a deletion or a
+// privileged change (ExactFirst) several of them leave unsaid which was meant
+// (a retried deletion whose record is gone would take a twin): such a look-up
+// finds kAmbiguousName.
+enum class Names { NoCase, ExactFirst, ExactPreferred };
 constexpr int kAmbiguousName = -2;
 
 // Whole-text comparison of a record's fixed name field without regard to case.
@@ -59,7 +61,7 @@ inline const auto& NameOf(const _YOrvantaUserInfo& user) { return user.loginName
 // ExactFirst, when some record has exactly the typed name.
 template <typename Record>
 bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, Names names) {
-    if (names != Names::ExactFirst) return false;
+    if (names == Names::NoCase) return false;
     for (const Record& record : records)
         if (SameNameExactly(NameOf(record), name)) return true;
     return false;
@@ -105,6 +107,13 @@ Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const 
     id = records.items[index].id;
     return kGoOn;
 }
+
+// The id of the library named `name` without regard to case, the last match
+// winning; but the first match that is disabled ends the look-up with 0x31c
+// "The library <name> is disabled", whatever follows it. None is 0x303
+// "Invalid <kind> name <name>". Both stop with 2.
+Stop FindEnabledLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& name,
+                        const char* kind, int& id);
 
 // The agent type of a typed name from the catalogue; an unknown name is
 // reported (0x303 "Unsupported Datapod Type %S") and answers false.

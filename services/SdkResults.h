@@ -72,12 +72,13 @@ struct SdkJobs {
     int size() const { return info.jobs && info.count > 0 ? info.count : 0; }
 };
 
-// Prints a bare list of names: one column without a name (cell type 4, width
-// 20), hence no header line, and one row per record in the order given.
-template <typename T>
-void PrintNames(OutputFormatter& out, const SdkArray<T>& records) {
-    out.SetColumn(0, "", COL_TEXT4, 20, true);
+// Prints a bare list of names: one column without a name (cell type 4, the
+// declared width 20 unless told), hence no header line, and one row per record
+// in the order given (an SdkArray or any other range of records).
+template <typename Records>
+void PrintNames(OutputFormatter& out, const Records& records, int width = 20) {
+    out.SetColumn(0, "", COL_TEXT4, width, true);
     int row = 0;
-    for (const T& record : records) out.InsertRow(row++, FieldText(record.name).c_str());
+    for (const auto& record : records) out.InsertRow(row++, FieldText(record.name).c_str());
     out.Print();
 }

@@ -64,18 +64,13 @@ int runCommand(YCLCommandFunction command, ThroughEntry throughEntry, int first,
     return exitStatus(status);
 }
 
-// The tool's subcommands in word order, one a line; a command this build does
-// not have yet is marked.
+// The tool's subcommands in word order, one a line.
 void listSubcommands(FILE* stream, const char* tool) {
     std::vector<std::string> words = SubcommandWords(tool);
     std::sort(words.begin(), words.end());
     std::fprintf(stream, "Usage: %s <subcommand> [options]\n", tool);
     std::fprintf(stream, "Subcommands (%s <subcommand> -h describes one):\n", tool);
-    for (const std::string& word : words) {
-        const YSubcommand* subcommand = FindSubcommand(tool, word.c_str());
-        const bool built = subcommand && subcommand->built;
-        std::fprintf(stream, "  %s%s\n", word.c_str(), built ? "" : "  (not built yet)");
-    }
+    for (const std::string& word : words) std::fprintf(stream, "  %s\n", word.c_str());
 }
 
 // A usage error: what is wrong, then the subcommands, on standard error.

@@ -12,8 +12,7 @@ using YAPIToolEntry = YAPI_Result (*)(const char*, const YAPI_Output*, uint64_t)
 
 // A tool with subcommands ("ylist" ...): argv[1] is the subcommand word. -h
 // or --help lists the tool's subcommands on standard output and exits 0; a
-// missing or unknown word lists them on standard error and exits 1. Commands
-// not built yet are marked "(not built yet)" in the list.
+// missing or unknown word lists them on standard error and exits 1.
 int RunSubcommandTool(const char* tool, int argc, char** argv);
 // A tool without subcommands: its options start at argv[1].
 int RunSingleCommandTool(YCLCommandFunction command, YAPIToolEntry entry, int argc, char** argv);

@@ -3,11 +3,11 @@
 # Hubserve loaded from tests/fixtures/demo.sql, a user with a generated
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
-# the job counts, a retention and a job summary report, the tape libraries and
-# the media the job lies on, a tape sent to the vault, a restore of an Oracle
-# database, policy and group changes, a server script, the file server's
-# readiness, the encryption of two clients, a new user who joins a user
-# group, a sign-out and a sign-in again.
+# the job counts, a retention and a job summary report, the tape libraries,
+# the media the job lies on and what that tape holds, a tape sent to the vault,
+# a restore of an Oracle database, policy and group changes, a server script,
+# the file server's readiness, the encryption of two clients, a new user who
+# joins a user group, a sign-out and a sign-in again.
 # Each command line is printed, shell-quoted so that it can be pasted, before
 # its output. The session stays signed in; the password is kept in a file only
 # its owner may read.
@@ -105,6 +105,9 @@ run ylist library
 run ylist media -l "Office Tape Library"
 run ylist media -j "$job"
 run yinfo media -b off001
+# What lies on that tape, job by job, and the tapes that hold the web server's data.
+run ylist mediacontents -b OFF001
+run ylist quickmedia -c web01
 # The database logs' tape follows the offsite copy's tape to the vault, where both are listed.
 run ymedia export -b OFF004 -el "Iron Vault"
 run ylist media -loc "Iron Vault"

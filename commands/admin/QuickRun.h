@@ -4,7 +4,10 @@
 // remote requestor and where the requestor listens for the replies.
 //
 // The requestor's user and password must sign in at the Hubserve this
-// machine is configured with before anything runs. The program runs as a
+// machine is configured with, and the user must be an administrator there,
+// before anything runs. The password words of the argument vector are
+// overwritten as soon as they are read, so that the process table does not
+// show them. The program runs as a
 // child process with its words as its argument vector, never through a
 // shell; a script without "#!" line is run by /bin/sh.
 
@@ -55,6 +58,11 @@ void ReadQuickRunWords(int argc, char** argv, inputParameterForRemoteExecuteProc
 
 // Whether a script name may be run: not empty, no "..", no NUL.
 bool AcceptableScriptName(const std::string& name);
+
+// The output as the reply's XML can carry it: each byte that begins no UTF-8
+// character, and each character XML does not carry (a control character but
+// tab, line feed and carriage return; U+FFFE, U+FFFF), replaced by U+FFFD.
+std::string CarriableOutput(const std::string& output);
 
 // Checks the requestor, finds and runs the script and replies; answers the
 // call's code: 0, 1 for a failure of its own, or the error number of a

@@ -1,16 +1,31 @@
 #include "commands/admin/QuickRunProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 
 namespace {
 
 constexpr size_t kReadSize = 1024;
 // The status a child ends with when it could not run the program.
 constexpr int kChildFailed = 127;
+// While the child runs, how often its end is looked for when its output is quiet.
+constexpr int kPollMs = 50;
+// After the child's end, the drain stops once its output is quiet this long,
+// and in any case after the longest drain.
+constexpr int kQuietDrainMs = 200;
+constexpr int64_t kLongestDrainMs = 2000;
+
+int64_t NowMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // What a failed child writes into the report pipe.
 struct ChildReport {
@@ -88,14 +103,39 @@ StartedChild StartChild(const std::vector<std::string>& words, const std::string
     return started;
 }
 
-void ReadOutput(int fd, std::string& output) {
+CapturedOutput CaptureOutput(kslib::Descriptor& pipe, pid_t pid, size_t limit, std::string& output) {
+    CapturedOutput captured;
+    bool ended = false;
+    int64_t drainEnds = 0;
     char block[kReadSize];
     for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
+        if (!ended && waitpid(pid, &captured.status, WNOHANG) == pid) {
+            ended = true;
+            drainEnds = NowMilliseconds() + kLongestDrainMs;
+        }
+        pollfd ready{pipe.get(), POLLIN, 0};
+        const int polled = poll(&ready, 1, ended ? kQuietDrainMs : kPollMs);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0) break;
+        if (polled == 0) {
+            if (ended) break;
+            continue;
+        }
+        const ssize_t got = read(pipe.get(), block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
+        if (got <= 0) break;
+        const size_t room = limit - output.size();
+        if (static_cast<size_t>(got) > room) {
+            output.append(block, room);
+            captured.tooLong = true;
+            break;
+        }
         output.append(block, static_cast<size_t>(got));
+        if (ended && NowMilliseconds() >= drainEnds) break;
     }
+    pipe.close();
+    if (!ended) captured.status = WaitChild(pid);
+    return captured;
 }
 
 int WaitChild(pid_t pid) {

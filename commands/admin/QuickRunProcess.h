@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kslib/Files.h"
+
 // The step of a start that failed.
 enum class StartStep {
     Started,  // nothing failed: the program runs
@@ -32,9 +34,18 @@ struct StartedChild {
 // standard output goes to a pipe whose read end the caller gets.
 StartedChild StartChild(const std::vector<std::string>& words, const std::string& startFolder, bool capture);
 
-// Reads a descriptor to its end, in reads of at most 1024 bytes, appending
-// exactly the bytes of each read.
-void ReadOutput(int fd, std::string& output);
+// What reading a captured child's standard output came to.
+struct CapturedOutput {
+    bool tooLong = false;  // more than the limit came: the output holds the limit's bytes
+    int status = 0;  // the status word the wait reported for the child
+};
+
+// Reads the child's standard output, in reads of at most 1024 bytes
+// appending exactly the bytes of each read, until its end; until the child
+// has ended and a short drain is over (a process the child left behind may
+// hold the pipe open for ever); or until more than `limit` bytes came. Then
+// closes the pipe (a child still writing ends then) and waits for the child.
+CapturedOutput CaptureOutput(kslib::Descriptor& pipe, pid_t pid, size_t limit, std::string& output);
 
 // Waits for the child of that pid, and that child only; answers the status
 // word the wait reports (0 when the wait fails).

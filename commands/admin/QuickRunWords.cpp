@@ -3,6 +3,7 @@
 // to its end word, or to the last word when the end word is missing; its
 // words are not examined further. The requestor's endpoint arrives in words
 // that begin "ksshost:", "kssport:", "kssmyplatform:" and "kssremoteplatform:".
+// The password words are overwritten with "x" once read.
 
 #include <cstdint>
 #include <cstdlib>
@@ -94,7 +95,10 @@ void ReadQuickRunWords(int argc, char** argv, inputParameterForRemoteExecuteProc
             request.authentication = true;
             i = ReplaceFromRange(argc, argv, i, "-ue", request.user);
         } else if (std::strcmp(word, "-p") == 0) {
-            i = ReplaceFromRange(argc, argv, i, "-pe", request.password);
+            const int last = ReplaceFromRange(argc, argv, i, "-pe", request.password);
+            // The process table shows the argument vector to every local user.
+            for (int k = i + 1; k < last && k < argc; ++k) std::memset(argv[k], 'x', std::strlen(argv[k]));
+            i = last;
         } else if (std::strcmp(word, "-spb") == 0) {
             i = ReplaceFromRange(argc, argv, i, "-spe", request.startFolder);
         } else if (std::strcmp(word, "-cn") == 0) {

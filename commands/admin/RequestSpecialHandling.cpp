@@ -12,6 +12,7 @@
 #include "services/IndexRequest.h"
 #include "services/LocalSignIn.h"
 #include "xmlmsg/BrowseMessages.h"
+#include "xmlmsg/ComposedRequest.h"
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/MessageType.h"
 #include "xmlmsg/TaskMessages.h"
@@ -40,14 +41,31 @@ Stop FetchTokenRecord(CommandFrame& frame, const char* host, SessionToken& sessi
     return found == 0 ? kGoOn : SdkFailed(frame.out, found);
 }
 
+// The request as the Hubserve will carry it out (xmlmsg/ComposedRequest.h):
+// 0, or the reader's code when it is no XML.
+int Composed(const _YExecuteParams& request, std::string& composed) {
+    std::vector<xmlmsg::RequestPair> pairs;
+    for (const _optVal& pair : request.options) pairs.push_back({pair.name, pair.value});
+    return xmlmsg::composeRequest(request.requestText,
+                                  request.requestTag.empty() ? request.moniker : request.requestTag, pairs,
+                                  request.insert, &composed);
+}
+
+// Sends the changed message as the request's text: its pairs are in it already.
+void SendChanged(const HNMessageBase& message, _YExecuteParams& request) {
+    message.serialize(request.requestText, false);
+    request.options.clear();
+    request.insert = false;
+}
+
 // Steps 2 to 8: the output file, the token inside the request, and the
 // refusal of a local sign-in of a process that does not run as root.
-Stop PrepareBrowse(CommandFrame& frame, _YExecuteParams& request) {
+Stop PrepareBrowse(CommandFrame& frame, _YExecuteParams& request, const std::string& composed) {
     using namespace xmlmsg::browse;
     if (request.outputFile.empty())
         return RefuseWithUsage(frame, kErrMissingValue, "Please provide output file name for databrowse request.");
     databrowse::BrowseRequest browse;
-    if (browse.unserialize(request.requestText) != 0) return RefuseUnreadable(frame);
+    if (browse.unserialize(composed) != 0) return RefuseUnreadable(frame);
     _YInitializeParameters& connection = frame.connection;
     if (!connection.hubserveHost[0])
         KSPlatformInfo::findHubServerHostName(connection.hubserveHost, sizeof connection.hubserveHost);
@@ -56,7 +74,7 @@ Stop PrepareBrowse(CommandFrame& frame, _YExecuteParams& request) {
     if (Stop stop = BuildToken(frame.out, session)) return stop;
     if (!session.token.empty())
         browse.setstring(kRequestToken.index, kRequestToken.field, session.token, kRequestClass, kRequestToken.id);
-    browse.serialize(request.requestText, false);
+    SendChanged(browse, request);
     if (!RunsAsRoot() && IsLocalSignIn(FieldText(session.record.userName))) {
         frame.out.DisplayError(kErrRefused,
                                "yoperation execute with browse xml is not supported for localadmin non "
@@ -68,22 +86,11 @@ Stop PrepareBrowse(CommandFrame& frame, _YExecuteParams& request) {
 
 enum class RequestKind { Task, Other, Unreadable };
 
-// Whether a tag or moniker names the task message (a namespace prefix aside).
-bool NamesTheTask(const std::string& word) {
-    const size_t colon = word.rfind(':');
-    return word.compare(colon == std::string::npos ? 0 : colon + 1, std::string::npos, kTaskMessage) == 0;
-}
-
-// What the request is, as the message layer reads it. A request that the SDK
-// reads from a binary file, or builds from the task's tag or moniker, cannot
-// be read here.
-RequestKind KindOf(const _YExecuteParams& request) {
-    if (!request.binaryRequestFile.empty()) return RequestKind::Unreadable;
-    if (request.requestText.empty())
-        return NamesTheTask(request.requestTag) || NamesTheTask(request.moniker) ? RequestKind::Unreadable
-                                                                                 : RequestKind::Other;
+// What the composed request is; a request that is no XML, or that the
+// Hubserve reads from a binary file unseen here, cannot be read.
+RequestKind KindOf(const std::string* composed) {
     bool task = false;
-    if (IsSpecialHandlingXML(request.requestText, kTaskMessage, xmlmsg::task::kRequestClass, &task) != 0)
+    if (!composed || IsSpecialHandlingXML(*composed, kTaskMessage, xmlmsg::task::kRequestClass, &task) != 0)
         return RequestKind::Unreadable;
     return task ? RequestKind::Task : RequestKind::Other;
 }
@@ -196,14 +203,14 @@ Stop AddUserAccess(CommandFrame& frame, TMMsg::CreateTaskReq& task, _YExecutePar
         changed = true;
         g_evDebug.debugLvl(7, "useraccess info [%s]", access.c_str());
     }
-    if (changed) task.serialize(request.requestText, false);
+    if (changed) SendChanged(task, request);
     return kGoOn;
 }
 
 // Steps 10 to 15, for a process that does not run as root.
-Stop PrepareTask(CommandFrame& frame, _YExecuteParams& request) {
+Stop PrepareTask(CommandFrame& frame, _YExecuteParams& request, const std::string* composed) {
     if (RunsAsRoot()) return kGoOn;
-    const RequestKind kind = KindOf(request);
+    const RequestKind kind = KindOf(composed);
     if (kind == RequestKind::Other) return kGoOn;
     g_evDebug.debugLvl(0, "Verifying whether machine non root user is logged in as localadmin user");
     char host[256] = {};
@@ -215,7 +222,7 @@ Stop PrepareTask(CommandFrame& frame, _YExecuteParams& request) {
     if (Stop stop = FetchTokenRecord(frame, host, session)) return stop;
     if (!IsLocalSignIn(FieldText(session.record.userName))) return kGoOn;
     TMMsg::CreateTaskReq task;
-    if (kind == RequestKind::Unreadable || task.unserialize(request.requestText) != 0) return RefuseUnreadable(frame);
+    if (kind == RequestKind::Unreadable || task.unserialize(*composed) != 0) return RefuseUnreadable(frame);
     return AddUserAccess(frame, task, request);
 }
 
@@ -228,9 +235,13 @@ Stop RefuseWithUsage(CommandFrame& frame, int errorCode, const char* message) {
 }
 
 Stop PrepareSpecialRequest(CommandFrame& frame, _YExecuteParams& request, bool& browse) {
+    // Decided on the request as it will run: its text or the element its tag
+    // names, with the pairs in. The Hubserve alone reads a binary request file.
+    std::string composed;
+    const bool readable = request.binaryRequestFile.empty() && Composed(request, composed) == 0;
     bool isBrowse = false;
-    (void)IsSpecialHandlingXML(request.requestText, kBrowseMessage, xmlmsg::browse::kRequestClass, &isBrowse);
-    if (!isBrowse) return PrepareTask(frame, request);
+    if (readable) (void)IsSpecialHandlingXML(composed, kBrowseMessage, xmlmsg::browse::kRequestClass, &isBrowse);
+    if (!isBrowse) return PrepareTask(frame, request, readable ? &composed : nullptr);
     browse = true;
-    return PrepareBrowse(frame, request);
+    return PrepareBrowse(frame, request, composed);
 }

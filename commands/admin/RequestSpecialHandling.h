@@ -4,11 +4,14 @@
 // session's token, and is refused for a local sign-in (-localadmin,
 // -localuser) of a process that does not run as root. A task-creation request
 // of such a sign-in receives, in each file-system subtask, the local user's
-// access information. Which message a request is, the message layer decides
-// (xmlmsg/MessageType.h), in either of its forms; for such a sign-in a request
-// whose message cannot be read, or that the SDK builds or reads unseen (from
-// a task's tag or moniker, or a binary request file), is refused, so that the
-// access information cannot be left out by writing the request another way.
+// access information. Both are decided on the request as it will run: its
+// text, or the element its tag or moniker names, with the name and value
+// pairs put in (xmlmsg/ComposedRequest.h); which message that is, the message
+// layer decides (xmlmsg/MessageType.h), in either of its forms. A request
+// changed here is sent as that text, its pairs in it. For such a sign-in a
+// request that cannot be read, or that the SDK reads unseen (a binary request
+// file), is refused, so that the access information cannot be left out by
+// writing the request another way.
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"

@@ -1,6 +1,7 @@
 // yoperation dock: confirms the registration of a client that is already
 // registered, as a roaming client when -roaming is exactly "yes". The client
-// of exactly the typed name wins, else the last one in another case.
+// of exactly the typed name wins, else the last one in another case; a
+// deconfigured client is refused.
 
 #include <string>
 
@@ -35,6 +36,7 @@ int yclDockClient(std::string args, YAPI_OutputMode mode, std::string* out, bool
     SdkArray<_YClientInfo> clients;
     int index = -1;
     if (Stop stop = FindClient(output, clientName, false, clients, index, Names::ExactFirst)) return stop.code();
+    if (Stop stop = RefuseDeconfigured(output, clients.items[index])) return stop.code();
     if (YSDKResult result = YSDKDockClient(clients.items[index].id, roaming == "yes" ? 1 : 0))
         return SdkFailed(output, result).code();
     output.SPrintf("Confirmed client registration successfully.\n");

@@ -27,7 +27,7 @@ constexpr int kHelpKind = 2;
 constexpr int kMoreHelpKind = 3;
 constexpr const char* kXmlHelpDescription =
     "\nShows Options to replace(in input XML)/create(XML Blob).\nUsage:[-option value]";
-constexpr const char* kWritten = "Operation Successful.Results written to [%s].";
+constexpr const char* kWritten = "Results written to [%s].";
 constexpr mode_t kOutputMode = 0666;  // less the umask
 
 struct ExecuteOptions {
@@ -154,24 +154,33 @@ void PrintText(OutputFormatter& out, const std::string& text) {
     out.SPrintfstring(out.mode() == YAPI_CONSOLE ? "\n%s\n" : "%s", &text);
 }
 
-void PrintResponse(ExecuteCall& call, const std::string& response) {
+// Prints the response or writes it into the -file file, saying whether the
+// Hubserve carried the request out; answers false when the file could not be
+// written (the response is printed then).
+bool PrintResponse(ExecuteCall& call, const std::string& response, bool carriedOut) {
     OutputFormatter& out = call.frame.out;
     const std::string& file = call.options.outputFile;
+    const char* outcome = carriedOut ? "Operation Successful." : "Operation Failed.";
     // The SDK has written a binary response into the file itself.
     if (call.options.responseFormat == kBinary) {
+        out.SPrintf("%s", outcome);
         out.SPrintfstring(kWritten, &file);
     } else if (file.empty()) {
         PrintText(out, response);
     } else if (call.browse) {
         // The browse results went to the file named in the request.
     } else if (writeToFile(file, response, kOutputMode) == 0) {
+        out.SPrintf("%s", outcome);
         out.SPrintfstring(kWritten, &file);
     } else {
-        out.SPrintf("Operation Successful.But Failed to write the results to out file.");
+        out.SPrintf("%s", carriedOut ? "Operation Successful.But Failed to write the results to out file."
+                                     : "Operation Failed.Failed to write the results to out file.");
         out.SPrintfstring("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
                           &file);
         PrintText(out, response);
+        return false;
     }
+    return true;
 }
 
 // The help road, or the request sent and its response; the session is open.
@@ -185,8 +194,11 @@ int Execute(ExecuteCall& call) {
     _YExecuteInfo info;
     if (YSDKResult failed = YSDKQExecute(&request, &info)) return SdkFailed(call.frame.out, failed).code();
     g_evDebug.debugLvl(10, "Exit val :[%d] ", LowSigned32(info.exitValue));
-    PrintResponse(call, info.response);
-    return ExitCode(info.exitValue);
+    const int code = ExitCode(info.exitValue);
+    // A response file that cannot be written fails the command, so that no
+    // script takes it for written; a failed request keeps its own code.
+    if (!PrintResponse(call, info.response, code == kSuccess) && code == kSuccess) return kFailure;
+    return code;
 }
 
 }  // namespace

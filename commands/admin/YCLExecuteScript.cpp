@@ -208,14 +208,18 @@ Stop RunScript(ScriptCall& call) {
 }
 
 // Writes the output into the file, or prints it; a file that cannot be
-// written is named and the output printed instead.
+// written is named and the output printed instead, and the command fails, so
+// that no script takes the file for written.
 int ShowOutput(OutputFormatter& out, const Args& args, const ywstring& output) {
+    bool unwritten = false;
     if (!args.outputFile.empty()) {
         if (setData(args.outputFile, yConvertywStr2Str(output)) == 0) return kSuccess;
         out.SPrintf("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
                     args.outputFile.c_str());
+        unwritten = true;
     }
-    return PrintScriptOutput(out, args.outputFormat == "xml" ? "%S" : "\n%S\n", output).code();
+    if (Stop stop = PrintScriptOutput(out, args.outputFormat == "xml" ? "%S" : "\n%S\n", output)) return stop.code();
+    return unwritten ? kFailure : kSuccess;
 }
 
 }  // namespace

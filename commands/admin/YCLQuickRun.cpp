@@ -5,13 +5,16 @@
 // A failed run replies with its error code and text. Nothing is printed.
 //
 // Before anything runs, the requestor's user and password must sign in at the
-// Hubserve this machine is configured with; the password is wiped as soon as
-// it is checked and never logged. Replies go only to the requestor's host and
-// port, which must be given. A script name holding ".." is refused.
+// Hubserve this machine is configured with, and the user must hold the
+// administrator right there; the password is wiped as soon as it is checked
+// and never logged. Replies go only to the requestor's host and port, which
+// must be given. A script name holding ".." is refused. Captured output is
+// read up to what a reply carries, and what XML cannot carry is replaced.
 
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +42,9 @@ constexpr int kNoBaseFolder = 0x134;
 constexpr int kNoScript = 2;
 // The argument vector holds the path, the inputs and a closing null entry.
 constexpr size_t kMostInputs = 1022;
+// The most output a reply carries: what the reply's body holds once its XML
+// form has escaped or replaced every byte (at most five bytes for one).
+constexpr size_t kMostOutputBytes = xmlmsg::kMaxReplyBody / 8;
 
 // Checks the requestor's user and password and wipes the password.
 YSDKResult VerifyRequestor(inputParameterForRemoteExecuteProc& request) {
@@ -126,9 +132,13 @@ int RunScript(const inputParameterForRemoteExecuteProc& request, QuickRunResults
 
     if (request.capture) {
         // The exit status of a captured run stays 0: its output is the answer.
-        ReadOutput(output.get(), results.output);
-        WaitChild(child.pid);
-        return 0;
+        if (!CaptureOutput(output, child.pid, kMostOutputBytes, results.output).tooLong) return 0;
+        g_evDebug.debugLvl(0, "The Command Line output of [%s] is longer than [%zu] bytes: it is not sent",
+                           results.scriptPath.c_str(), kMostOutputBytes);
+        results.output.clear();
+        results.errorText = "The Process generated more than " + std::to_string(kMostOutputBytes) +
+                            " bytes of command line output: it is not sent";
+        return kRunFailed;
     }
     g_evDebug.debugLvl(1, "Created Process with process id:[%d] to spawn [%s]", static_cast<int>(child.pid),
                        results.scriptPath.c_str());
@@ -162,9 +172,11 @@ int RunAndSendOutput(const inputParameterForRemoteExecuteProc& request, QuickRun
         }
         return code;
     }
-    reply.setstring(kOutput.index, kOutput.field, results.output, kReplyClass, kOutput.id);
+    reply.setstring(kOutput.index, kOutput.field, CarriableOutput(results.output), kReplyClass, kOutput.id);
     if (Send(request, results.runResult, reply) != 0) {
-        g_evDebug.debugLvl(0, "Failed to send the Command Line output [%s] to the Requestor", results.output.c_str());
+        // Only its length: the output may be long, and may hold what the log must not.
+        g_evDebug.debugLvl(0, "Failed to send the Command Line output of [%zu] bytes to the Requestor",
+                           results.output.size());
         results.errorText = GetErrorString(1);
         code = kRunFailed;
     }
@@ -192,8 +204,10 @@ int QuickRun(inputParameterForRemoteExecuteProc& request, QuickRunResults& resul
     const YSDKResult verified = VerifyRequestor(request);
     int code;
     if (verified != 0) {
+        // The reply carries no text the requestor chose: it may not even have a user.
         const char* text = YSDKGetErrorString(&verified);
-        code = Refused(results, "The requestor [" + request.user + "] is not accepted: " + (text ? text : ""));
+        g_evDebug.debugLvl(0, "The requestor [%s] is not accepted", request.user.c_str());
+        code = Refused(results, std::string("The requestor is not accepted: ") + (text ? text : ""));
     } else if (!AcceptableScriptName(request.scriptName)) {
         code = Refused(results, "The script name [" + request.scriptName +
                                     "] is not valid: it is empty or holds \"..\" or a NUL character");
@@ -211,6 +225,39 @@ int QuickRun(inputParameterForRemoteExecuteProc& request, QuickRunResults& resul
     if (Send(request, results.runResult, reply) != 0)
         g_evDebug.debugLvl(0, "Yclrun failed sending data to the requestor");
     return code;
+}
+
+std::string CarriableOutput(const std::string& output) {
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    // The least value of a character of each length: a smaller one is an overlong form.
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    std::string carried;
+    carried.reserve(output.size());
+    for (size_t i = 0; i < output.size();) {
+        const auto lead = static_cast<unsigned char>(output[i]);
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+        uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        bool valid = length != 0 && i + length <= output.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(output[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        valid = valid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
+                code != 0xFFFE && code != 0xFFFF && (code >= 0x20 || code == '\t' || code == '\n' || code == '\r');
+        if (valid) {
+            carried.append(output, i, length);
+            i += length;
+        } else {
+            carried += kReplacement;
+            ++i;
+        }
+    }
+    return carried;
 }
 
 int yclQuickRun(int argc, char** argv, YAPI_OutputMode, std::string*) {

@@ -2,8 +2,10 @@
 // before or after a decoupled installation, by its host name and the port of
 // its communications service (KSD), or by an installation XML file that the
 // Hubserve reads. -dock confirms the registration at once; only the exact
-// value "yes" counts, for -dock and -roaming as in the argument file.
+// value "yes" counts, for -dock and -roaming as in the argument file. A port
+// that is no number from 1 to 65535 is refused before the session.
 
+#include <cstdlib>
 #include <string>
 
 #include "kslib/YEvDebug.h"
@@ -52,6 +54,36 @@ Stop TakeHostOverride(CommandFrame& frame, _YCLRegisterArgs& record) {
 
 bool NoHostName(const _YCLRegisterArgs& record) { return record.hostName.empty(); }
 
+// A KSD port is a number from 1 to 65535, written in digits alone; an empty
+// value leaves the port as it was (0: the default for a host name).
+bool ReadPort(const std::string& text, int& port) {
+    if (text.empty()) return true;
+    if (text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (value < 1 || value > 65535) return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
+std::string BadPort(const std::string& text) {
+    return "Invalid KSD port number " + text + ". It should be a number from 1 to 65535.";
+}
+
+Stop TakePort(CommandFrame& frame, _YCLRegisterArgs& record) {
+    std::string text;
+    frame.parser->getArgument(text, false);
+    if (ReadPort(text, record.port)) return kGoOn;
+    frame.out.DisplayError(kErrInvalidArgument, "%s", BadPort(text).c_str());
+    return StopWith(kUsageError);
+}
+
+int ReadPortKey(InputFileParser& file, const char* key, _YCLRegisterArgs& record, std::string& error) {
+    std::string text;
+    if (file.GetValue(key, text) != 0 || ReadPort(text, record.port)) return 0;
+    error = BadPort(text);
+    return kErrInvalidArgument;
+}
+
 using Args = _YCLRegisterArgs;
 const RecordFields<Args> _YCLRegisterArgs::fields{{
     {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
@@ -62,7 +94,8 @@ const RecordFields<Args> _YCLRegisterArgs::fields{{
      .help = Optional({"Host name override", "Override client host name in the XML file"}), .take = TakeHostOverride,
      .readIf = NoHostName, .about = "the client host name, read only when \"hostname\" gave none"},
     {.option = "port", .key = "port", .label = "KSD Port: [", .field = &Args::port,
-     .help = Optional({"KSD port number", "Port number to contact KSD on the client"})},
+     .help = Optional({"KSD port number", "Port number to contact KSD on the client"}), .take = TakePort,
+     .read = ReadPortKey, .about = "Port number to contact KSD on the client, a number from 1 to 65535"},
     {.option = "file", .key = "file", .label = "XML file Path: [", .field = &Args::xmlFilePath,
      .help = Optional({"path of XML file", "Path of XML file with installation details"})},
     {.key = "dock", .label = "Dock: [", .field = &Args::flags, .read = ReadFlag,

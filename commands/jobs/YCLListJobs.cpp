@@ -89,14 +89,7 @@ CommandOptions JobListOptionTable(CommandFrame& frame, JobListOptions& o) {
 // The checks made before the session opens.
 Stop CheckOptions(CommandFrame& frame, JobListOptions& o, int64_t& jobId, int& appType) {
     OutputFormatter& formatter = frame.out;
-    if (o.columns.empty()) o.columns = kDefaultColumns;
-    for (char letter : o.columns) {
-        if (!std::strchr(kColumnLetters, letter)) {
-            formatter.DisplayError(kErrInvalidArgument, "Invalid column code '%c'", letter);
-            frame.Usage();
-            return StopWith(kUsageError);
-        }
-    }
+    if (Stop stop = CheckColumnCodes(frame, o.columns, kColumnLetters, kDefaultColumns)) return stop;
     if (o.jobStatus.given && !EqualsAny(o.jobStatus.value, {"Running", "Suspended", "Pending", "Waiting"})) {
         formatter.DisplayError(kErrInvalidArgument, "Invalid job status %s", o.jobStatus.value.c_str());
         return StopWith(kUsageError);

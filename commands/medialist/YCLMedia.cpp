@@ -304,24 +304,12 @@ bool YCLMedia::validateStoragePolicyName() {
            !FindLastNamed(sink_, policies, storagePolicyName_, "Storage Policy", storagePolicyId_);
 }
 
-// The first matching library that is disabled ends the lookup; otherwise the last match wins.
 bool YCLMedia::validateLibraryName() {
     _YGetMediaLibrariesParameters request;
     SdkArray<_YMediaLibraryInfo> libraries;
     sdkResult_ = YSDKGetMediaLibraries(&request, &libraries.items, &libraries.count);
-    if (Listed(sink_, sdkResult_, libraries)) return false;
-    bool found = false;
-    for (const _YMediaLibraryInfo& library : libraries) {
-        if (!SameNameNoCase(library.name, libraryName_)) continue;
-        if (library.enabled == 0) {
-            sink_.DisplayError(kErrLibraryDisabled, "The library %S is disabled", libraryName_.c_str());
-            return false;
-        }
-        libraryId_ = library.id;
-        found = true;
-    }
-    if (!found) (void)InvalidName(sink_, "Library", libraryName_);
-    return found;
+    return !Listed(sink_, sdkResult_, libraries) &&
+           !FindEnabledLibrary(sink_, libraries, libraryName_, "Library", libraryId_);
 }
 
 bool YCLMedia::validateScratchPoolName() {

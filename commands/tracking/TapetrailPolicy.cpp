@@ -136,10 +136,11 @@ Stop PreparePolicy(CommandFrame& frame, const TapetrailPolicyArgs& args, int ope
     if (Stop stop = frame.ApplySession()) return stop;
     OutputFormatter& out = frame.out;
     if (args.name.empty()) return NotSpecified(out, frame.help, "TapetrailPolicy name");
-    if (Stop stop = NameTooLong(out, args.name, 128, "TapetrailPolicy name")) return stop;
+    if (Stop stop = NameTooLong(out, args.name, kPolicyNameLimit, kPolicyNameWhat)) return stop;
+    if (args.newNameGiven)
+        if (Stop stop = NameTooLong(out, args.newName, kPolicyNameLimit, kPolicyNameWhat)) return stop;
 
-    bool fits = CopyField(out, request.name, args.name, "TapetrailPolicy name") &&
-                (!args.newNameGiven || FitsField(out, sizeof request.name, args.newName, "New TR Policy name")) &&
+    bool fits = CopyField(out, request.name, args.name, kPolicyNameWhat) &&
                 CopyField(out, request.description, args.description, "Description");
     for (const TapetrailPolicyArgs::Source& source : args.sources) {
         _YLocationInfo& entry = entries.sources.emplace_back();
@@ -303,4 +304,31 @@ Stop ResolvePolicy(OutputFormatter& out, const TapetrailPolicyArgs& args, Policy
                                                   }))
         return stop;
     return args.copiesWanted ? ResolveCopies(out, entries, request) : kGoOn;
+}
+
+void KeepStoredDefinition(const CommandFrame& frame, const TapetrailPolicyArgs& args,
+                          const _YSetTapetrailPolicyParameters& stored, _YSetTapetrailPolicyParameters& request) {
+    if (!frame.Given("desc")) std::memcpy(request.description, stored.description, sizeof request.description);
+    int flags = stored.flags | kPolicyFlag;
+    const auto named = [&](const char* word, int flag, bool on) {
+        if (frame.Given(word)) flags = on ? flags | flag : flags & ~flag;
+    };
+    named("autoack", kAutoAcknowledgeFlag, true);
+    named("silocontainer", kSiloContainerFlag, true);
+    named("usevms", kVirtualMailSlotsFlag, args.useVirtualMailSlots);
+    named("transit", kTransitFlag, !args.transit.empty());
+    request.flags = flags;
+    if (args.sources.empty()) request.sources = stored.sources;
+    if (!frame.Given("desttype") && !frame.Given("destname")) request.destination = stored.destination;
+    if (!frame.Given("transit")) request.transit = stored.transit;
+    if (!args.copiesWanted) request.copies = stored.copies;
+    if (!frame.Given("dueback") && !frame.Given("limitcount")) request.rule = stored.rule;
+    if (!frame.Given("quittime")) request.quitTime = stored.quitTime;
+    if (!frame.Given("delaytime")) request.delayTime = stored.delayTime;
+    if (!frame.Given("container") && !frame.Given("pattern")) {
+        request.containerId = stored.containerId;
+        std::memcpy(request.containerName, stored.containerName, sizeof request.containerName);
+        const bool storedPattern = stored.containerId == 0 && stored.containerName[0] != '\0';
+        request.containerCapacity = frame.Given("cap") && storedPattern ? args.capacity : stored.containerCapacity;
+    }
 }

@@ -10,6 +10,11 @@
 
 #include "commands/tracking/TrackingShapes.h"
 
+// The longest policy name, whichever command writes it: a creation, a
+// modification's -newname or a clone's.
+constexpr int kPolicyNameLimit = 128;
+constexpr const char* kPolicyNameWhat = "TapetrailPolicy name";
+
 // The kinds of places that -srctype and -desttype name.
 constexpr int kLibraryKind = 100;
 constexpr int kLocationKind = 200;
@@ -80,3 +85,12 @@ Stop PreparePolicy(CommandFrame& frame, const TapetrailPolicyArgs& args, int ope
 // copies, resolved into the request in that order.
 Stop ResolvePolicy(OutputFormatter& out, const TapetrailPolicyArgs& args, PolicyEntries& entries,
                    _YSetTapetrailPolicyParameters& request);
+
+// A modification changes what its options name and keeps the rest of the
+// stored definition: the description, the flags the options do not name,
+// the sources (unless a -srcname is given), the destination (unless -desttype
+// or -destname is), the transit location, the storage policy copies (unless
+// a -sp is), the rule (unless -dueback or -limitcount is), the times, and the
+// container (a -cap alone changes a stored pattern's capacity).
+void KeepStoredDefinition(const CommandFrame& frame, const TapetrailPolicyArgs& args,
+                          const _YSetTapetrailPolicyParameters& stored, _YSetTapetrailPolicyParameters& request);

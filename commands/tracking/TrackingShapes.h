@@ -11,7 +11,8 @@
 // close. A text that does not fit its request field is refused (0x305, code
 // 1) before the session opens. Deletions and modifications pick the element
 // of exactly the typed name when one exists, otherwise the family's rule
-// (first or last element of the name in any case).
+// (first or last element of the name in any case); a deletion refuses a name
+// that only case twins bear as ambiguous.
 
 #include <cstdint>
 #include <functional>
@@ -100,9 +101,8 @@ bool NameTaken(const SdkArray<Element>& list, const std::string& name) {
 // 0x303 with the family's message, the name filled in; stops with 2.
 Stop NamedError(OutputFormatter& out, const char* format, const std::string& name);
 
-// The element a name picks (FindNamed; deletions and modifications with
-// exactly the typed name first); a miss is reported with the message and
-// stops with 2.
+// The element a name picks (FindNamed, by a rule that never finds a name
+// ambiguous); a miss is reported with the message and stops with 2.
 template <typename Element>
 Stop PickElement(OutputFormatter& out, const SdkArray<Element>& list, const std::string& name, Match match,
                  Names names, const char* notFound, const Element*& picked) {
@@ -202,9 +202,9 @@ struct ModifyWords {
     std::vector<const char*> shown;
     int inputLevel;
     const char* name;                   // "<name> not specified"
-    int nameLimit;                      // 0: any length
-    const char* tooLongName;
-    bool limitsNewName;                 // the same limit holds for -newname
+    int nameLimit;                      // of the name looked up; 0: any length
+    const char* tooLongName;            // of the name and the new name
+    int newNameLimit;                   // of -newname, the creation's limit; 0: the family has no -newname
     Match match;                        // of several elements of the name in other cases
     const char* notFound;               // 0x303, the name filled in
     const char* newNameInUse;           // 0x303, the new name filled in; null: the new name is not checked
@@ -225,8 +225,7 @@ int ModifyCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fie
     OutputFormatter& out = frame.out;
     if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
     if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
-    if (words.limitsNewName)
-        if (Stop stop = NameTooLong(out, args.newName, words.nameLimit, words.tooLongName)) return stop.code();
+    if (Stop stop = NameTooLong(out, args.newName, words.newNameLimit, words.tooLongName)) return stop.code();
     typename Family::SetRequest request;
     if (Stop stop = prepare(request)) return stop.code();
 
@@ -234,7 +233,8 @@ int ModifyCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fie
     SdkArray<typename Family::Element> list;
     if (Stop stop = FetchList<Family>(out, list)) return stop.code();
     const typename Family::Element* picked = nullptr;
-    if (Stop stop = PickElement(out, list, args.name, words.match, Names::ExactFirst, words.notFound, picked)) return stop.code();
+    if (Stop stop = PickElement(out, list, args.name, words.match, Names::ExactPreferred, words.notFound, picked))
+        return stop.code();
     if constexpr (requires { args.newNameGiven; })
         if (words.newNameInUse && args.newNameGiven && NameTaken(list, args.newName))
             return NamedError(out, words.newNameInUse, args.newName).code();
@@ -250,15 +250,15 @@ struct DeleteWords {
     const char* description;
     const char* option;          // the name's option word
     OptionHelp help;             // its help entry
-    const char* name;            // "<name> not specified"
-    const char* invalid;         // 0x303, the name filled in
+    const char* kind;            // "<kind> name not specified", "Invalid <kind> name <name>"
     const char* deleted;         // printed
     const char* deletedLog;      // logged at level 10, the name filled in
 };
 
-// The delete shape: the last element of the name in any case, unless one
-// has exactly the typed name; the request carries its id and the name as
-// typed.
+// The delete shape: the element of exactly the typed name; without one, the
+// last element of the name in any case, unless several differ from it only
+// in case, which is refused as ambiguous. The request carries its id and the
+// name as typed.
 template <typename Family>
 int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
     struct NameArgs {
@@ -271,16 +271,17 @@ int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
                                      {"hs", words.option, "tf", "tk", "h"}, 10))
         return stop.code();
     OutputFormatter& out = frame.out;
-    if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
+    const std::string what = std::string(words.kind) + " name";
+    if (args.name.empty()) return NotSpecified(out, frame.help, what.c_str()).code();
     typename Family::DeleteRequest request;
-    if (!CopyField(out, request.name, args.name, words.name)) return kUsageError;
+    if (!CopyField(out, request.name, args.name, what.c_str())) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<typename Family::Element> list;
     if (Stop stop = FetchList<Family>(out, list)) return stop.code();
-    const typename Family::Element* picked = nullptr;
-    if (Stop stop = PickElement(out, list, args.name, Match::Last, Names::ExactFirst, words.invalid, picked)) return stop.code();
-    request.id = picked->id;
+    const int index = FindNamed(list, args.name, Match::Last, Names::ExactFirst);
+    if (index < 0) return NameNotFound(out, index, words.kind, args.name).code();
+    request.id = list.items[index].id;
     if (YSDKResult code = Family::Delete(&request)) return SdkFailed(out, code).code();
     out.SPrintf("%s", words.deleted);
     g_evDebug.debugLvl(10, words.deletedLog, args.name.c_str());

@@ -11,8 +11,7 @@ int yclDeleteIronMountain(std::string args, YAPI_OutputMode mode, std::string* o
                    .description = "Deletes an Export Iron Mountain",
                    .option = "iron",
                    .help = {"IronMountain", "Name of the Export Iron Mountain to be deleted"},
-                   .name = "IronMountain name",
-                   .invalid = "Invalid IronMountain name %S",
+                   .kind = "IronMountain",
                    .deleted = "Deleted IronMountain successfully.\n",
                    .deletedLog = "Deleted IronMountain[%s] successfully.",
                });

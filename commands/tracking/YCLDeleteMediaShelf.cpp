@@ -10,8 +10,7 @@ int yclDeleteMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
                                                   .description = "Deletes a MediaShelf",
                                                   .option = "shelf",
                                                   .help = {"MediaShelf", "Name of the MediaShelf to be deleted"},
-                                                  .name = "MediaShelf name",
-                                                  .invalid = "Invalid MediaShelf name %S",
+                                                  .kind = "MediaShelf",
                                                   .deleted = "Deleted MediaShelf successfully.\n",
                                                   .deletedLog = "Deleted MediaShelf[%s] successfully.",
                                               });

@@ -11,8 +11,7 @@ int yclDeleteTapetrailPolicy(std::string args, YAPI_OutputMode mode, std::string
                    .description = "Deletes a Tapetrail Policy",
                    .option = "trp",
                    .help = {"TapetrailPolicy", "Name of the Tapetrail Policy to be deleted"},
-                   .name = "TapetrailPolicy name",
-                   .invalid = "Invalid TapetrailPolicy name %S",
+                   .kind = "TapetrailPolicy",
                    .deleted = "Deleted TapetrailPolicy successfully.\n",
                    .deletedLog = "Deleted TapetrailPolicy[%s] successfully.",
                });

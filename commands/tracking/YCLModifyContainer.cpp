@@ -35,7 +35,7 @@ const ModifyWords kWords{
     .name = "Container name",
     .nameLimit = 0,
     .tooLongName = "Container name",
-    .limitsNewName = false,
+    .newNameLimit = 63,
     .match = Match::Last,
     .notFound = "Container name %S is not found",
     .newNameInUse = "New container name is in use: %S",

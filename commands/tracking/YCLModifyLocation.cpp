@@ -28,7 +28,7 @@ const ModifyWords kWords{
     .name = "Export location name",
     .nameLimit = 63,
     .tooLongName = "Export location name",
-    .limitsNewName = true,
+    .newNameLimit = 63,
     .match = Match::First,
     .notFound = "Export location %S does not exist.",
     .newNameInUse = nullptr,

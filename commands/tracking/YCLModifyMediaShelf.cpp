@@ -50,7 +50,7 @@ const ModifyWords kWords{
     .name = "Media Shelf name",
     .nameLimit = 128,
     .tooLongName = "Export MediaShelf name",
-    .limitsNewName = false,
+    .newNameLimit = 128,
     .match = Match::First,
     .notFound = "Media Shelf name %S is not found",
     .newNameInUse = "New shelf name is in use: %S",
@@ -95,7 +95,6 @@ int yclModifyMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
             // Texts that would not fit their fields are refused before the session.
             const bool fits =
                 CopyField(frame.out, request.name, shelf.name, "Export MediaShelf name") &&
-                (!shelf.newNameGiven || FitsField(frame.out, sizeof request.name, shelf.newName, "New Media Shelf name")) &&
                 (shelf.operation != kAddMedia ||
                  FitsField(frame.out, sizeof request.barcodePattern, shelf.pattern, "Media barcode pattern"));
             return Copied(fits);

@@ -1,7 +1,8 @@
-// ymodify trp: replaces the definition of a Tapetrail policy with the one its
-// options give, and can rename it. Of the policy it keeps only the id and the
-// rule id; an option not given sends the creation's default, except the
-// media count (0) and the container capacity (50 for 0 or less).
+// ymodify trp: changes what its options name in the definition of a
+// Tapetrail policy, and can rename it. It starts from the stored definition,
+// so that what the options do not name stays as it was; the Hubserve refuses
+// a definition left without a destination or a source. A container pattern
+// is sent with the capacity 50 for a -cap of 0 or less.
 
 #include <cstring>
 
@@ -43,7 +44,7 @@ int yclModifyTRPolicy(std::string args, YAPI_OutputMode mode, std::string* out, 
     SdkArray<_YTapetrailPolicyInfo> policies;
     if (Stop stop = FetchList<TapetrailPolicies>(frame.out, policies)) return stop.code();
     const _YTapetrailPolicyInfo* found = nullptr;
-    if (Stop stop = PickElement(frame.out, policies, policy.name, Match::First, Names::ExactFirst,
+    if (Stop stop = PickElement(frame.out, policies, policy.name, Match::First, Names::ExactPreferred,
                                 "Invalid TapetrailPolicy name %S", found))
         return stop.code();
     request.policyId = found->id;
@@ -53,7 +54,11 @@ int yclModifyTRPolicy(std::string args, YAPI_OutputMode mode, std::string* out, 
             return NamedError(frame.out, "New TapetrailPolicy name is in use: %S", policy.newName).code();
         CopyField(frame.out, request.name, policy.newName, "New TR Policy name");
     }
+    _YSetTapetrailPolicyParameters stored;
+    if (YSDKResult failed = YSDKGetTapetrailPolicyDefinition(found->id, &stored))
+        return SdkFailed(frame.out, failed).code();
     if (Stop stop = ResolvePolicy(frame.out, policy, entries, request)) return stop.code();
+    KeepStoredDefinition(frame, policy, stored, request);
     return SendSet<TapetrailPolicies>(frame, request, "Modified TapetrailPolicy successfully.\n",
                                       "Modified TapetrailPolicy [%s] successfully.", policy.name)
         .code();

@@ -1,9 +1,9 @@
 // yoperation tapetrail: runs a Tapetrail policy, or with -cmd clone clones it
-// under the name of -newname.
+// under the name of -newname, which has the creation's limit.
 
 #include <strings.h>
 
-#include "commands/tracking/TrackingShapes.h"
+#include "commands/tracking/TapetrailPolicy.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -41,9 +41,9 @@ int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool 
     if (run.name.empty()) return NotSpecified(output, frame.help, "Tapetrail Policy name").code();
     if (Stop stop = frame.ApplySession()) return stop.code();
     _YTapetrailParameters request;
-    if (!CopyField(output, request.policyName, run.name, "Tapetrail Policy name") ||
-        (run.newNameGiven && !FitsField(output, sizeof request.policyName, run.newName, "New TR Policy name")))
-        return kUsageError;
+    if (!CopyField(output, request.policyName, run.name, "Tapetrail Policy name")) return kUsageError;
+    if (run.newNameGiven)
+        if (Stop stop = NameTooLong(output, run.newName, kPolicyNameLimit, kPolicyNameWhat)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;

@@ -1,18 +1,15 @@
 // The one list of the library's commands. Everything that names them is made
 // from it: the command function declarations (ycommand/Commands.h), the C
 // wrappers (ycommand/Wrappers.h, entry/Wrappers.cpp), the entry points'
-// subcommand tables (entry/YAPI.cpp) and the answers of the commands not built
-// yet (commands/Pending.cpp).
+// subcommand tables (entry/YAPI.cpp).
 //
 // This file is read several times, so it has no include guard: a reader
 // defines YCMD_COMMAND and/or YCMD_SUBCOMMAND, includes the file, and gets one
 // expansion per line. A macro it leaves undefined expands to nothing; both
 // are undefined again at the end.
 //
-// YCMD_COMMAND(state, shape, function, name): one line per command function.
-//   state     BUILT: the function is defined in its own file under commands/
-//             (or entry/); PENDING: commands/Pending.cpp defines it, answering
-//             error 0x304 "This command is not available in this build." and 2.
+// YCMD_COMMAND(shape, function): one line per command function, defined in its
+// own file under commands/<area>/ (or entry/).
 //   shape     the function's arguments:
 //             STANDARD (args, mode, out, argvMode, argv, argc)
 //             WORD     (word, args, mode, out, argvMode, argv, argc): the
@@ -24,12 +21,10 @@
 //                      agent type id chooses what the function does
 //             REQUEST  (args, mode, out, argvMode, argv, argc, requestText,
 //                      flags): a calling program's own request
-//             SHORT    (args, mode, out); always BUILT: it has no pending answer
+//             SHORT    (args, mode, out)
 //             PROCESS  (argc, argv, mode, out): the whole argument vector of
-//                      an executable of its own; always BUILT
+//                      an executable of its own
 //   function  the command function.
-//   name      the name the pending answer's error line begins with (a WORD or
-//             FLAG function's pending answer begins with its word instead).
 //
 // YCMD_SUBCOMMAND(tool, number, word, wrapper, kind, function): one line per
 // C wrapper, in the order of its tool's table, numbered from 0 without a gap.
@@ -52,14 +47,13 @@
 //             NOTHING   runs nothing: answers 0 and leaves the buffer untouched
 //   function  the command function it runs (a NOTHING line names none).
 //
-// A command that gets built: define the function with its full signature in
-// its own file under commands/<area>/, and change PENDING to BUILT on its
-// YCMD_COMMAND line. Nothing else changes: its subcommand lines, wrapper and
-// numbers stay, and the tools stop marking it as not built. Keep the README's
-// list "Commands not built yet" in step (a test compares the two).
+// A new command: its YCMD_COMMAND line, a YCMD_SUBCOMMAND line for each
+// subcommand that runs it (appended to its tool's table, so that the numbers
+// already given stay), and the function with its full signature in its own
+// file under commands/<area>/.
 
 #ifndef YCMD_COMMAND
-#define YCMD_COMMAND(state, shape, function, name)
+#define YCMD_COMMAND(shape, function)
 #endif
 #ifndef YCMD_SUBCOMMAND
 #define YCMD_SUBCOMMAND(tool, number, word, wrapper, kind, function)
@@ -68,149 +62,149 @@
 // ---- Command functions ----
 
 // Sign-in and sign-out
-YCMD_COMMAND(BUILT, STANDARD, yclLogin, "ylogin")
-YCMD_COMMAND(BUILT, STANDARD, yclLogout, "ylogout")
+YCMD_COMMAND(STANDARD, yclLogin)
+YCMD_COMMAND(STANDARD, yclLogout)
 
 // Configuration listing
-YCMD_COMMAND(BUILT, STANDARD, yclListClients, "client")
-YCMD_COMMAND(BUILT, STANDARD, yclListSPs, "sp")
-YCMD_COMMAND(BUILT, STANDARD, yclListSPCopies, "spcopy")
-YCMD_COMMAND(BUILT, STANDARD, yclListClientGroups, "clientgroup")
-YCMD_COMMAND(BUILT, STANDARD, yclListAlerts, "alert")
-YCMD_COMMAND(BUILT, STANDARD, yclListInstances, "instance")
-YCMD_COMMAND(BUILT, STANDARD, yclListBackupSets, "backupset")
-YCMD_COMMAND(BUILT, STANDARD, yclListSubclients, "subclient")
-YCMD_COMMAND(BUILT, STANDARD, yclInfoBackupSets, "backupset")
-YCMD_COMMAND(BUILT, STANDARD, yclInfoInstances, "instance")
-YCMD_COMMAND(BUILT, STANDARD, yclInfoSubclients, "subclient")
-YCMD_COMMAND(BUILT, STANDARD, yclListDataAgents, "dataagent")
-YCMD_COMMAND(BUILT, STANDARD, yclListSchedulePolicies, "schedulepolicy")
-YCMD_COMMAND(BUILT, STANDARD, yclListGlobalFilters, "globalfilter")
-YCMD_COMMAND(BUILT, STANDARD, yclListSnaps, "snap")
-YCMD_COMMAND(BUILT, STANDARD, yclListSchedules, "schedule")
+YCMD_COMMAND(STANDARD, yclListClients)
+YCMD_COMMAND(STANDARD, yclListSPs)
+YCMD_COMMAND(STANDARD, yclListSPCopies)
+YCMD_COMMAND(STANDARD, yclListClientGroups)
+YCMD_COMMAND(STANDARD, yclListAlerts)
+YCMD_COMMAND(STANDARD, yclListInstances)
+YCMD_COMMAND(STANDARD, yclListBackupSets)
+YCMD_COMMAND(STANDARD, yclListSubclients)
+YCMD_COMMAND(STANDARD, yclInfoBackupSets)
+YCMD_COMMAND(STANDARD, yclInfoInstances)
+YCMD_COMMAND(STANDARD, yclInfoSubclients)
+YCMD_COMMAND(STANDARD, yclListDataAgents)
+YCMD_COMMAND(STANDARD, yclListSchedulePolicies)
+YCMD_COMMAND(STANDARD, yclListGlobalFilters)
+YCMD_COMMAND(STANDARD, yclListSnaps)
+YCMD_COMMAND(STANDARD, yclListSchedules)
 
 // Data protection operations
-YCMD_COMMAND(BUILT, STANDARD, yclCreateRepSet, "repset")
-YCMD_COMMAND(BUILT, STANDARD, yclListReplicationPairs, "replicationpair")
-YCMD_COMMAND(BUILT, STANDARD, yclListReplicationSets, "replicationset")
-YCMD_COMMAND(BUILT, STANDARD, yclReplication, "replication")
-YCMD_COMMAND(BUILT, STANDARD, yclAgeData, "agedata")
-YCMD_COMMAND(BUILT, STANDARD, yclSnap, "snap")
-YCMD_COMMAND(BUILT, STANDARD, yclPseudoMount, "snap")
-YCMD_COMMAND(BUILT, STANDARD, yclAuxCopy, "auxcopy")
-YCMD_COMMAND(BUILT, STANDARD, yclBackup, "backup")
-YCMD_COMMAND(BUILT, STANDARD, yclERBackup, "drbackup")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateReplicationPair, "replicationpair")
+YCMD_COMMAND(STANDARD, yclCreateRepSet)
+YCMD_COMMAND(STANDARD, yclListReplicationPairs)
+YCMD_COMMAND(STANDARD, yclListReplicationSets)
+YCMD_COMMAND(STANDARD, yclReplication)
+YCMD_COMMAND(STANDARD, yclAgeData)
+YCMD_COMMAND(STANDARD, yclSnap)
+YCMD_COMMAND(STANDARD, yclPseudoMount)
+YCMD_COMMAND(STANDARD, yclAuxCopy)
+YCMD_COMMAND(STANDARD, yclBackup)
+YCMD_COMMAND(STANDARD, yclERBackup)
+YCMD_COMMAND(STANDARD, yclCreateReplicationPair)
 
 // Restore, find and index browsing
-YCMD_COMMAND(BUILT, FLAG, yclRestore, "restore")
-YCMD_COMMAND(BUILT, FLAG, Restore, "restore")
-YCMD_COMMAND(BUILT, AGENT, DBRestore, "restore")
-YCMD_COMMAND(BUILT, STANDARD, yclListIndexFiles, "backupfiles")
-YCMD_COMMAND(BUILT, STANDARD, yclListRunIndexTestcases, "submitXML")
+YCMD_COMMAND(FLAG, yclRestore)
+YCMD_COMMAND(FLAG, Restore)
+YCMD_COMMAND(AGENT, DBRestore)
+YCMD_COMMAND(STANDARD, yclListIndexFiles)
+YCMD_COMMAND(STANDARD, yclListRunIndexTestcases)
 
 // Jobs and reports
-YCMD_COMMAND(BUILT, STANDARD, yclJobControl, "jobcontrol")
-YCMD_COMMAND(BUILT, STANDARD, yclJobRetention, "jobretention")
-YCMD_COMMAND(BUILT, STANDARD, yclListJobHistory, "jobhistory")
-YCMD_COMMAND(BUILT, STANDARD, yclListJobs, "job")
-YCMD_COMMAND(BUILT, STANDARD, yclListJobSummary, "jobsummary")
-YCMD_COMMAND(BUILT, STANDARD, yclListLastBackupJob, "lastjob")
-YCMD_COMMAND(BUILT, STANDARD, yclGenerateReport, "report")
+YCMD_COMMAND(STANDARD, yclJobControl)
+YCMD_COMMAND(STANDARD, yclJobRetention)
+YCMD_COMMAND(STANDARD, yclListJobHistory)
+YCMD_COMMAND(STANDARD, yclListJobs)
+YCMD_COMMAND(STANDARD, yclListJobSummary)
+YCMD_COMMAND(STANDARD, yclListLastBackupJob)
+YCMD_COMMAND(STANDARD, yclGenerateReport)
 
 // Agent configuration
-YCMD_COMMAND(BUILT, STANDARD, yclModifyInstance, "instance")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateSubclient, "subclient")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteBackupSet, "backupset")
-YCMD_COMMAND(BUILT, STANDARD, yclModifySubclient, "subclient")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteSubclient, "subclient")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateBackupSet, "backupset")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateInstance, "instance")
+YCMD_COMMAND(STANDARD, yclModifyInstance)
+YCMD_COMMAND(STANDARD, yclCreateSubclient)
+YCMD_COMMAND(STANDARD, yclDeleteBackupSet)
+YCMD_COMMAND(STANDARD, yclModifySubclient)
+YCMD_COMMAND(STANDARD, yclDeleteSubclient)
+YCMD_COMMAND(STANDARD, yclCreateBackupSet)
+YCMD_COMMAND(STANDARD, yclCreateInstance)
 
 // Storage policies and client administration
-YCMD_COMMAND(BUILT, STANDARD, yclModifyGlobalFilters, "globalfilter")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateSPCopy, "spcopy")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateSP, "sp")
-YCMD_COMMAND(BUILT, STANDARD, yclModifySchedulePolicy, "schedulepolicy")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteClient, "client")
-YCMD_COMMAND(BUILT, STANDARD, yclMoveEntity, "move")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteDataAgent, "dataagent")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteMediaAgent, "mediaagent")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteSPCopy, "spcopy")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteSP, "sp")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyClientGroup, "clientgroup")
-YCMD_COMMAND(BUILT, STANDARD, yclModifySPCopy, "spcopy")
+YCMD_COMMAND(STANDARD, yclModifyGlobalFilters)
+YCMD_COMMAND(STANDARD, yclCreateSPCopy)
+YCMD_COMMAND(STANDARD, yclCreateSP)
+YCMD_COMMAND(STANDARD, yclModifySchedulePolicy)
+YCMD_COMMAND(STANDARD, yclDeleteClient)
+YCMD_COMMAND(STANDARD, yclMoveEntity)
+YCMD_COMMAND(STANDARD, yclDeleteDataAgent)
+YCMD_COMMAND(STANDARD, yclDeleteMediaAgent)
+YCMD_COMMAND(STANDARD, yclDeleteSPCopy)
+YCMD_COMMAND(STANDARD, yclDeleteSP)
+YCMD_COMMAND(STANDARD, yclModifyClientGroup)
+YCMD_COMMAND(STANDARD, yclModifySPCopy)
 
 // Media listing
-YCMD_COMMAND(PENDING, STANDARD, yclListMediaAgents, "mediaagent")
-YCMD_COMMAND(BUILT, STANDARD, yclListMedia, "media")
-YCMD_COMMAND(BUILT, STANDARD, yclListMediaLibraries, "library")
-YCMD_COMMAND(BUILT, STANDARD, yclInfoMedia, "media")
-YCMD_COMMAND(PENDING, STANDARD, yclListQuickMedia, "quickmedia")
-YCMD_COMMAND(PENDING, STANDARD, yclListScratchPools, "scratchpool")
-YCMD_COMMAND(PENDING, STANDARD, yclListDrivePools, "drivepool")
-YCMD_COMMAND(PENDING, STANDARD, yclListDrives, "drive")
-YCMD_COMMAND(PENDING, STANDARD, yclListMDrivePools, "masterdrivepool")
-YCMD_COMMAND(PENDING, STANDARD, yclListMediaContents, "mediacontents")
+YCMD_COMMAND(STANDARD, yclListMediaAgents)
+YCMD_COMMAND(STANDARD, yclListMedia)
+YCMD_COMMAND(STANDARD, yclListMediaLibraries)
+YCMD_COMMAND(STANDARD, yclInfoMedia)
+YCMD_COMMAND(STANDARD, yclListQuickMedia)
+YCMD_COMMAND(STANDARD, yclListScratchPools)
+YCMD_COMMAND(STANDARD, yclListDrivePools)
+YCMD_COMMAND(STANDARD, yclListDrives)
+YCMD_COMMAND(STANDARD, yclListMDrivePools)
+YCMD_COMMAND(STANDARD, yclListMediaContents)
 
 // Library, drive and media control
-YCMD_COMMAND(BUILT, WORD, yclLibraryControl, "library")
-YCMD_COMMAND(BUILT, WORD, yclLibraryEnableDisable, "library")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteContents, "deletecontents")
-YCMD_COMMAND(BUILT, STANDARD, yclPreventExport, "preventexport")
-YCMD_COMMAND(BUILT, STANDARD, yclLoadMedia, "load")
-YCMD_COMMAND(BUILT, STANDARD, yclDiscoverMedia, "discover")
-YCMD_COMMAND(BUILT, STANDARD, yclAllowExport, "allowexport")
-YCMD_COMMAND(BUILT, WORD, yclDriveControl, "drive")
-YCMD_COMMAND(BUILT, WORD, yclDriveEnableDisable, "drive")
-YCMD_COMMAND(BUILT, STANDARD, yclVerifyMedia, "verify")
-YCMD_COMMAND(BUILT, WORD, yclMediaControl, "media")
-YCMD_COMMAND(BUILT, STANDARD, yclMediaOperations, "media")
+YCMD_COMMAND(WORD, yclLibraryControl)
+YCMD_COMMAND(WORD, yclLibraryEnableDisable)
+YCMD_COMMAND(STANDARD, yclDeleteContents)
+YCMD_COMMAND(STANDARD, yclPreventExport)
+YCMD_COMMAND(STANDARD, yclLoadMedia)
+YCMD_COMMAND(STANDARD, yclDiscoverMedia)
+YCMD_COMMAND(STANDARD, yclAllowExport)
+YCMD_COMMAND(WORD, yclDriveControl)
+YCMD_COMMAND(WORD, yclDriveEnableDisable)
+YCMD_COMMAND(STANDARD, yclVerifyMedia)
+YCMD_COMMAND(WORD, yclMediaControl)
+YCMD_COMMAND(STANDARD, yclMediaOperations)
 
 // Media tracking
-YCMD_COMMAND(BUILT, STANDARD, yclListTRPs, "trp")
-YCMD_COMMAND(BUILT, STANDARD, yclTapetrail, "tapetrail")
-YCMD_COMMAND(BUILT, STANDARD, yclListLocations, "location")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteIronMountain, "iron")
-YCMD_COMMAND(BUILT, STANDARD, yclListContainers, "container")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateTapetrailPolicy, "trp")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateIronMountain, "iron")
-YCMD_COMMAND(BUILT, STANDARD, yclListTRActions, "traction")
-YCMD_COMMAND(BUILT, STANDARD, yclListIronMountains, "iron")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateMediaShelf, "shelf")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteContainer, "container")
-YCMD_COMMAND(BUILT, STANDARD, yclListMediaShelves, "shelf")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteMediaShelf, "shelf")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateLocation, "location")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteTapetrailPolicy, "trp")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateContainer, "container")
-YCMD_COMMAND(BUILT, STANDARD, yclDeleteLocation, "location")
-YCMD_COMMAND(BUILT, STANDARD, yclTRAction, "traction")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyContainer, "container")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyLocation, "location")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyMediaShelf, "shelf")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyTRPolicy, "trp")
+YCMD_COMMAND(STANDARD, yclListTRPs)
+YCMD_COMMAND(STANDARD, yclTapetrail)
+YCMD_COMMAND(STANDARD, yclListLocations)
+YCMD_COMMAND(STANDARD, yclDeleteIronMountain)
+YCMD_COMMAND(STANDARD, yclListContainers)
+YCMD_COMMAND(STANDARD, yclCreateTapetrailPolicy)
+YCMD_COMMAND(STANDARD, yclCreateIronMountain)
+YCMD_COMMAND(STANDARD, yclListTRActions)
+YCMD_COMMAND(STANDARD, yclListIronMountains)
+YCMD_COMMAND(STANDARD, yclCreateMediaShelf)
+YCMD_COMMAND(STANDARD, yclDeleteContainer)
+YCMD_COMMAND(STANDARD, yclListMediaShelves)
+YCMD_COMMAND(STANDARD, yclDeleteMediaShelf)
+YCMD_COMMAND(STANDARD, yclCreateLocation)
+YCMD_COMMAND(STANDARD, yclDeleteTapetrailPolicy)
+YCMD_COMMAND(STANDARD, yclCreateContainer)
+YCMD_COMMAND(STANDARD, yclDeleteLocation)
+YCMD_COMMAND(STANDARD, yclTRAction)
+YCMD_COMMAND(STANDARD, yclModifyContainer)
+YCMD_COMMAND(STANDARD, yclModifyLocation)
+YCMD_COMMAND(STANDARD, yclModifyMediaShelf)
+YCMD_COMMAND(STANDARD, yclModifyTRPolicy)
 
 // Administration, security and scripting
-YCMD_COMMAND(BUILT, STANDARD, yclCheckReadiness, "checkready")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyOrvantaPassword, "orvantapassword")
-YCMD_COMMAND(BUILT, STANDARD, yclModifyPassword, "password")
-YCMD_COMMAND(BUILT, STANDARD, yclCreateUser, "user")
-YCMD_COMMAND(BUILT, REQUEST, yclExecute, "execute")
-YCMD_COMMAND(BUILT, STANDARD, yclYendralUpdate, "automaticupdate")
-YCMD_COMMAND(BUILT, STANDARD, yclListUserGroups, "usergroup")
-YCMD_COMMAND(BUILT, STANDARD, yclRegister, "register")
-YCMD_COMMAND(BUILT, STANDARD, yclDockClient, "dock")
-YCMD_COMMAND(BUILT, STANDARD, yclAddUserToGroup, "adduser")
-YCMD_COMMAND(BUILT, STANDARD, yclHubcellCapture, "capture")
-YCMD_COMMAND(BUILT, STANDARD, yclExecuteScript, "execscript")
-YCMD_COMMAND(BUILT, SHORT, yclRemoteExecuteScript, "remoteexecscript")
-YCMD_COMMAND(BUILT, STANDARD, yclHubcellMerge, "merge")
-YCMD_COMMAND(BUILT, STANDARD, yclSendLogs, "sendlogs")
-YCMD_COMMAND(BUILT, STANDARD, yclSetPassPhrase, "setpassphrase")
-YCMD_COMMAND(BUILT, STANDARD, yclSetEncryptionProps, "setencryptionprops")
-YCMD_COMMAND(BUILT, REQUEST, yclCurl, "Curl")
-YCMD_COMMAND(BUILT, PROCESS, yclQuickRun, "quickrun")
+YCMD_COMMAND(STANDARD, yclCheckReadiness)
+YCMD_COMMAND(STANDARD, yclModifyOrvantaPassword)
+YCMD_COMMAND(STANDARD, yclModifyPassword)
+YCMD_COMMAND(STANDARD, yclCreateUser)
+YCMD_COMMAND(REQUEST, yclExecute)
+YCMD_COMMAND(STANDARD, yclYendralUpdate)
+YCMD_COMMAND(STANDARD, yclListUserGroups)
+YCMD_COMMAND(STANDARD, yclRegister)
+YCMD_COMMAND(STANDARD, yclDockClient)
+YCMD_COMMAND(STANDARD, yclAddUserToGroup)
+YCMD_COMMAND(STANDARD, yclHubcellCapture)
+YCMD_COMMAND(STANDARD, yclExecuteScript)
+YCMD_COMMAND(SHORT, yclRemoteExecuteScript)
+YCMD_COMMAND(STANDARD, yclHubcellMerge)
+YCMD_COMMAND(STANDARD, yclSendLogs)
+YCMD_COMMAND(STANDARD, yclSetPassPhrase)
+YCMD_COMMAND(STANDARD, yclSetEncryptionProps)
+YCMD_COMMAND(REQUEST, yclCurl)
+YCMD_COMMAND(PROCESS, yclQuickRun)
 
 // ---- Subcommands and their C wrappers ----
 

@@ -34,7 +34,7 @@
 // The quick-run process's executable hands over its whole argument vector.
 #define YCMD_DECLARE_PROCESS(function) int function(int argc, char** argv, YAPI_OutputMode mode, std::string* out)
 
-#define YCMD_COMMAND(state, shape, function, name) YCMD_API YCMD_DECLARE_##shape(function);
+#define YCMD_COMMAND(shape, function) YCMD_API YCMD_DECLARE_##shape(function);
 #include "ycommand/CommandList.h"
 
 #undef YCMD_DECLARE_STANDARD

@@ -19,7 +19,6 @@ struct YSubcommand {
     int number;                  // the number the tool's entry point takes
     const char* word;            // the word on the tool's command line; null for a number without one
     YCLCommandFunction command;  // runs the command with an argument vector; null without a word
-    bool built;                  // false: the command answers that this build does not have it
 };
 
 // The entry point of a tool with subcommands ("ylist" ... "ydrive"); null for any other name.

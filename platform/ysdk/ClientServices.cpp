@@ -13,15 +13,16 @@
 //   <Installation clientName="web03" hostName="web03.example.com" port="8400"/>
 // The request's host name, display name and port (when not 0) override the
 // file's. A registration with the dock flag is confirmed at once; otherwise
-// docking confirms it later. Clients that were never registered this way are
-// confirmed.
+// docking confirms it later, unless the client is deconfigured. Clients that
+// were never registered this way are confirmed.
 //
 // An update or upgrade job works on a client, a media agent, or (id 2 with a
 // name that is neither) the Hubserve itself. While such a job is active for
-// the same target a further request is accepted and starts no job (id -1).
+// the same target a further request is refused, naming that job.
 //
 // Collecting a job's logs writes the file Job<id>_logs.txt into the
-// destination folder, which must exist and be given in full.
+// destination folder, which must exist and be given in full; a symbolic link
+// or anything but a regular file in the file's place is refused.
 
 #include <sys/stat.h>
 
@@ -130,17 +131,25 @@ YSDKResult findUpdateTarget(Store& store, int id, const std::string& name, Updat
     return 0;
 }
 
-// Whether an update job of the target is active.
-YSDKResult updateActive(Store& store, const UpdateTarget& target, bool* active) {
+// Refuses a further update of a target while one of its update jobs is
+// active, naming that job; 0 when none is.
+YSDKResult refuseWhileUpdating(Store& store, const UpdateTarget& target) {
     Statement query(store.handle(),
-                    "SELECT j.state FROM update_jobs u JOIN jobs j ON j.id = u.job_id "
-                    "WHERE u.target_kind = ?1 AND u.target_id = ?2 AND j.end_time = 0",
+                    "SELECT j.id, j.operation, j.state FROM update_jobs u JOIN jobs j ON j.id = u.job_id "
+                    "WHERE u.target_kind = ?1 AND u.target_id = ?2 AND j.end_time = 0 ORDER BY j.id",
                     {target.kind, target.id});
-    std::vector<std::string> states;
-    if (!readTexts(query, &states)) return kCode<"StoreFailure">;
-    *active = false;
-    for (const std::string& state : states) *active = *active || jobs::isActiveState(state);
-    return 0;
+    int64_t running = 0;
+    std::string operation;
+    const bool read = forEachRow(query, [&](const Row& row) {
+        if (running != 0 || !jobs::isActiveState(std::string(row.text(2)))) return;
+        running = row.integer64(0);
+        operation = row.text(1);
+    });
+    if (!read) return kCode<"StoreFailure">;
+    if (running == 0) return 0;
+    return refuseWithText(kCode<"UpdateJobRunning">, "The " + operation + " job " + std::to_string(running) + " of " +
+                                                         target.name +
+                                                         " is running already: wait for it to end, or kill it.");
 }
 
 // What a registration adds.
@@ -240,12 +249,7 @@ YSDKResult YSDKYendralUpdate(const _YYendralUpdateParameters* request, _YYendral
     UpdateTarget target;
     if (YSDKResult missing = findUpdateTarget(store, request->clientId, name, &target)) return missing;
     if (target.inactive) return kSdkClientDeconfigured;
-    bool active = false;
-    if (YSDKResult failed = updateActive(store, target, &active)) return failed;
-    if (active) {
-        info->jobId = -1;
-        return 0;
-    }
+    if (YSDKResult running = refuseWhileUpdating(store, target)) return running;
     const bool upgrade = options.size() > kUpgradePosition && options[kUpgradePosition] == '1';
     jobs::NewJob job;
     job.category = jobs::kAdminJobs;
@@ -306,6 +310,7 @@ YSDKResult YSDKDockClient(int clientId, int roaming) {
     if (!write.begun()) return kCode<"StoreFailure">;
     ClientState client;
     if (YSDKResult missing = readClient(store, clientId, &client)) return missing;
+    if (client.inactive) return kSdkClientDeconfigured;
     if (client.docked) return kCode<"AlreadyDocked">;
     if (!Statement(store.handle(), "UPDATE client_registrations SET docked = 1, roaming = ?2 WHERE client_id = ?1",
                    {clientId, roaming != 0 ? 1 : 0})
@@ -325,7 +330,11 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
     if (YSDKResult missing = jobs::readJob(store, request->jobId, &job)) return missing;
     if (!isFolderGivenInFull(request->destinationPath)) return kCode<"NoLogDestination">;
     const std::string file = request->destinationPath + "/Job" + std::to_string(job.id) + "_logs.txt";
-    if (setData(file, jobLogs(job), 0644) != 0) return kCode<"LogsNotWritten">;
+    // Opened without following a link: what a link there names is left untouched.
+    kslib::Descriptor logs(kslib::openOutputFile(file, 0644, O_WRONLY | O_NOFOLLOW));
+    const std::string text = jobLogs(job);
+    if (logs.get() < 0 || writeAll(logs.get(), text.data(), text.size()) != 0 || logs.close() != 0)
+        return kCode<"LogsNotWritten">;
     WriteTransaction write(store);
     if (!write.begun() ||
         !Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",

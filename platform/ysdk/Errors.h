@@ -122,6 +122,12 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000081, "EntityHasActiveJob", "The entity has an active job: let it finish or kill it first."},
     {0x40000082, "JobAlreadyRunning", "A job of that kind is already running: the Hubserve runs one at a time."},
     {0x40000083, "NoDataToPrune", "A job to prune has no data on the copies selected."},
+    {0x40000088, "TapetrailPolicyIncomplete",
+     "A changed Tapetrail policy needs a destination and at least one source."},
+    {0x40000089, "TapetrailActionOpen",
+     "The Tapetrail policy has an open action: reach or abort the action first (yoperation traction)."},
+    {0x4000008a, "UpdateJobRunning", "An update job of the client is running already: wait for it to end."},
+    {0x4000008b, "ScriptNeedsClient", "The script reports on a client: name the client of the request."},
     // media: listing
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
@@ -145,6 +151,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a0, "DriveOccupied", "The drive holds another medium: unload it first (ydrive unload)."},
     {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
     {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
+    // media: contents
+    {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

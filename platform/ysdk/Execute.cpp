@@ -5,7 +5,8 @@
 // here is the same text), or, when neither is given, an empty element named
 // by the request tag or the moniker. Name and value pairs set every attribute
 // of their name; with the insert flag, or for a request built from its tag, a
-// pair that names no attribute is added to the root element. The request is
+// pair that names no attribute is added to the root element (the message
+// layer composes it so: xmlmsg/ComposedRequest.h). The request is
 // known by the name of its root element (a namespace prefix aside), or in the
 // message layer's generic form by its type numbers. The Hubserve answers the
 // requests it knows from its store; any other, and a request that is not XML,
@@ -14,20 +15,25 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "xmlmsg/BrowseMessages.h"
+#include "xmlmsg/ComposedRequest.h"
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/TaskMessages.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Execute.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
 namespace ysdk {
@@ -115,51 +121,57 @@ std::string messageName(const pugi::xml_node& root) {
     return colon ? colon + 1 : root.name();
 }
 
-// Calls each(element) for the root and every element below it, without recursion.
-template <typename Each>
-void forEachElement(pugi::xml_node root, Each each) {
-    struct Walker : pugi::xml_tree_walker {
-        Each& each;
-        explicit Walker(Each& e) : each(e) {}
-        bool for_each(pugi::xml_node& node) override {
-            if (node.type() == pugi::node_element) each(node);
-            return true;
-        }
-    } walker(each);
-    each(root);
-    root.traverse(walker);
-}
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-bool secretName(const char* name) { return strcasestr(name, "password") || strcasestr(name, "token"); }
-
-// The request text as the journal shows it: the token of a browse request,
-// and every attribute or element named after a password or token, masked.
+// The text of a request as the journal shows it: every attribute value and
+// every text between the markup masked, whatever its name (a request may
+// carry a secret under any name); the names, the markup and the blanks
+// between it stay as they stand, so that the layout can be compared.
 std::string journalText(const std::string& text) {
-    databrowse::BrowseRequest browse;
-    const xmlmsg::FieldAddress& token = xmlmsg::browse::kRequestToken;
-    if (browse.unserialize(text) == 0) {
-        if (browse.getstring(token.field, xmlmsg::browse::kRequestClass, token.id).empty()) return text;
-        browse.setstring(token.index, token.field, kMasked, xmlmsg::browse::kRequestClass, token.id);
-        std::string masked;
-        browse.serialize(masked, false);
-        return masked;
+    std::string shown;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] != '<') {
+            const size_t markup = std::min(text.find('<', at), text.size());
+            const std::string_view data(text.data() + at, markup - at);
+            shown += isBlank(data) ? std::string(data) : kMasked;
+            at = markup;
+            continue;
+        }
+        // Character data and comments hide their content; a tag shows its names.
+        bool hidden = false;
+        for (const auto& [open, close] : {std::pair{"<![CDATA[", "]]>"}, std::pair{"<!--", "-->"}}) {
+            if (text.compare(at, std::strlen(open), open) != 0) continue;
+            const size_t end = text.find(close, at + std::strlen(open));
+            shown += std::string(open) + kMasked + close;
+            at = end == std::string::npos ? text.size() : end + std::strlen(close);
+            hidden = true;
+            break;
+        }
+        if (hidden) continue;
+        shown += '<';
+        for (++at; at < text.size() && text[at] != '>'; ++at) {
+            const char c = text[at];
+            if (c != '"' && c != '\'') {
+                shown += c;
+                continue;
+            }
+            const size_t quote = text.find(c, at + 1);
+            shown += c + std::string(kMasked) + c;
+            if (quote == std::string::npos) return shown;
+            at = quote;
+        }
+        if (at < text.size()) shown += '>';
+        ++at;
     }
-    pugi::xml_document document;
-    if (!parse(text, document)) return text;
-    bool masked = false;
-    forEachElement(document.document_element(), [&](pugi::xml_node& element) {
-        for (pugi::xml_attribute attribute : element.attributes())
-            if (secretName(attribute.name())) masked |= attribute.set_value(kMasked);
-        if (secretName(element.name()) && element.first_child()) masked |= element.text().set(kMasked);
-    });
-    return masked ? saved(document, pugi::format_raw | pugi::format_no_declaration) : text;
+    return shown;
 }
 
 Fields journalFields(const _YExecuteParams& request) {
     Fields fields = {{"requestTag", request.requestTag}, {"requestText", journalText(request.requestText)}};
     for (const _optVal& pair : request.options) {
         fields.push_back({"option", pair.name});
-        fields.push_back({"value", secretName(pair.name.c_str()) ? kMasked : pair.value});
+        fields.push_back({"value", kMasked});
     }
     fields.insert(fields.end(), {{"insert", yesNo(request.insert)},
                                  {"moniker", request.moniker},
@@ -169,21 +181,6 @@ Fields journalFields(const _YExecuteParams& request) {
                                  {"outputFile", request.outputFile},
                                  {"binaryRequestFile", request.binaryRequestFile}});
     return fields;
-}
-
-// Sets every attribute a pair names; with insert, a pair that names none is
-// added to the root element.
-void substitute(pugi::xml_node root, const std::list<_optVal>& pairs, bool insert) {
-    for (const _optVal& pair : pairs) {
-        bool found = false;
-        forEachElement(root, [&](pugi::xml_node& element) {
-            if (pugi::xml_attribute attribute = element.attribute(pair.name.c_str())) {
-                attribute.set_value(pair.value.c_str());
-                found = true;
-            }
-        });
-        if (!found && insert) root.append_attribute(pair.name.c_str()).set_value(pair.value.c_str());
-    }
 }
 
 // What the Hubserve answers a request.
@@ -244,6 +241,39 @@ Answer browse(Store& store, const databrowse::BrowseRequest& request, bool token
     return {"", 0, true, 0};
 }
 
+// Whose access each subtask runs with, as the task's job tells it: "; user
+// access: " and, per subtask and joined with ',', the signed-in user when it
+// carries that user's access information (applied), "?" when it carries
+// other information, "-" when none; empty when no subtask carries any.
+std::string userAccessOf(Store& store, std::vector<TMMsg::SubTaskInfo>& subTasks) {
+    using namespace xmlmsg::task;
+    const std::string user = currentSession()->session.user.name;
+    Statement own(store.handle(), "SELECT value FROM settings WHERE key = ?1", {"user_access:" + user});
+    const std::string expected = own.step() == Statement::Step::Row ? own.text(0) : "";
+    std::vector<std::string> marks;
+    bool any = false;
+    for (TMMsg::SubTaskInfo& entry : subTasks) {
+        HNMessageBase* options =
+            entry.isSet(kSubTaskOptions.index, kSubTaskInfoClass, kSubTaskOptions.id)
+                ? entry.getObjectAccessor(true, false, kSubTaskOptions.index, kSubTaskOptions.field, kSubTaskInfoClass,
+                                          kSubTaskOptions.id, kOptionsType, kOptionsSubtype)
+                : nullptr;
+        HNMessageBase* part =
+            options && options->isSet(kUserAccess.index, kOptionsClass, kUserAccess.id)
+                ? options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field, kOptionsClass,
+                                             kUserAccess.id, kUserAccessType, kUserAccessSubtype)
+                : nullptr;
+        if (!part || part->getint64(kApplyUserAccess.field, kUserAccessClass, kApplyUserAccess.id) != 1) {
+            marks.push_back("-");
+            continue;
+        }
+        any = true;
+        const std::string info = part->getstring(kUserAccessInfo.field, kUserAccessClass, kUserAccessInfo.id);
+        marks.push_back(info == expected ? user : "?");
+    }
+    return any ? "; user access: " + joined(marks) : "";
+}
+
 // Starts one job for the task, on the client of its first association.
 Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
     using namespace xmlmsg::task;
@@ -256,9 +286,9 @@ Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
         info ? info->getlistobject<KsEntities::GenericEntity>(kAssociations.index, kAssociations.field, kTaskInfoClass,
                                                               kAssociations.id, false)
              : nullptr;
-    const auto* subTasks = info ? info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field,
-                                                                          kTaskInfoClass, kSubTasks.id, false)
-                                : nullptr;
+    auto* subTasks = info ? info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field, kTaskInfoClass,
+                                                                    kSubTasks.id, false)
+                          : nullptr;
     if (associations && !associations->empty()) {
         const KsEntities::GenericEntity& first = associations->front();
         const uint32_t entity = KsEntities::kGenericEntityClass;
@@ -269,6 +299,7 @@ Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
         job.target.appName = first.getstring(KsEntities::kEntityAppName.field, entity, KsEntities::kEntityAppName.id);
     }
     job.description = "Task of " + std::to_string(subTasks ? subTasks->size() : 0) + " subtasks";
+    if (subTasks) job.description += userAccessOf(store, *subTasks);
     int64_t id = 0;
     if (YSDKResult failed = jobs::createJob(store, job, &id)) return failure(failed);
     pugi::xml_document document;
@@ -278,17 +309,17 @@ Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
     return {saved(document, pugi::format_default), 0, false, 0};
 }
 
-Answer run(Store& store, const _YExecuteParams& request, std::string text) {
+Answer run(Store& store, const _YExecuteParams& request, const std::string& given) {
     const bool elements = sameNoCase(request.responseFormat, "exml");
-    const bool built = text.empty();
-    if (built) text = "<" + (request.requestTag.empty() ? request.moniker : request.requestTag) + "/>";
+    std::vector<xmlmsg::RequestPair> pairs;
+    for (const _optVal& pair : request.options) pairs.push_back({pair.name, pair.value});
+    std::string text;
     pugi::xml_document document;
-    if (!parse(text, document)) return refusal(kCode<"RequestNotReadable">, elements);
-    pugi::xml_node root = document.document_element();
-    if (!request.options.empty()) {
-        substitute(root, request.options, built || request.insert);
-        text = saved(document, pugi::format_raw | pugi::format_no_declaration);
-    }
+    if (xmlmsg::composeRequest(given, request.requestTag.empty() ? request.moniker : request.requestTag, pairs,
+                               request.insert, &text) != 0 ||
+        !parse(text, document))
+        return refusal(kCode<"RequestNotReadable">, elements);
+    const pugi::xml_node root = document.document_element();
     const std::string name = messageName(root);
     Fields fields = {{"request", name}};
     databrowse::BrowseRequest browseRequest;
@@ -332,7 +363,7 @@ YSDKResult YSDKQExecute(const _YExecuteParams* request, _YExecuteInfo* info) {
     std::string text = request->requestText;
     if (sameNoCase(request->requestFormat, "bin") && getData(request->binaryRequestFile, text) != 0)
         return kCode<"RequestFileUnreadable">;
-    Answer answer = run(call.store(), *request, std::move(text));
+    Answer answer = run(call.store(), *request, text);
     if (answer.failed) return answer.failed;
     // A binary response ("bin", as written) goes into the output file; the text answered is empty.
     if (request->responseFormat == "bin" && !answer.written) {

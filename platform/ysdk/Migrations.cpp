@@ -730,7 +730,34 @@ CREATE TABLE agent_passwords(
     connect_service TEXT NOT NULL DEFAULT '');
 CREATE INDEX agent_passwords_by_client ON agent_passwords(client_id);
 )SQL"},
-    // 21: ids are never given again, and what belongs to an entity goes with
+    // 21: what lies on media, chunk by chunk. A job placed on a medium is
+    // written there as a chunk at the medium's next file marker, with a key of
+    // the drive's hardware encryption when the medium's copy encrypts (none
+    // otherwise); its chunks go with the job's place on the medium. A store
+    // made before this step gets one chunk, without a key, for each job on a
+    // medium. A copy is synchronous or selective (selective copies are asked
+    // for by their precedence raised by 1000).
+    {"media contents",
+     R"SQL(
+ALTER TABLE storage_policy_copies ADD COLUMN selective INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE media_chunks(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    media_id INTEGER NOT NULL,
+    job_id INTEGER NOT NULL,
+    file_marker INTEGER NOT NULL,
+    key BLOB,
+    FOREIGN KEY(media_id, job_id) REFERENCES media_jobs(media_id, job_id) ON DELETE CASCADE);
+CREATE INDEX media_chunks_by_job ON media_chunks(media_id, job_id);
+INSERT INTO media_chunks(media_id, job_id, file_marker)
+    SELECT media_id, job_id, ROW_NUMBER() OVER (PARTITION BY media_id ORDER BY job_id) FROM media_jobs;
+CREATE TRIGGER jobs_placed_on_media_are_written_in_chunks AFTER INSERT ON media_jobs BEGIN
+    INSERT INTO media_chunks(media_id, job_id, file_marker, key) VALUES (new.media_id, new.job_id,
+        (SELECT COALESCE(MAX(file_marker), 0) + 1 FROM media_chunks WHERE media_id = new.media_id),
+        (SELECT CASE WHEN s.encrypt <> 0 THEN randomblob(32) END FROM media m
+            JOIN storage_policy_copy_settings s ON s.copy_id = m.copy_id WHERE m.id = new.media_id));
+END;
+)SQL"},
+    // 22: ids are never given again, and what belongs to an entity goes with
     // it. Every table with an id of its own takes AUTOINCREMENT ids, and a row
     // that belongs to another entity references it ON DELETE CASCADE (SET NULL
     // where the row outlives it: a library without its media agent, a medium
@@ -747,7 +774,7 @@ CREATE INDEX agent_passwords_by_client ON agent_passwords(client_id);
     // mark names its entity in the column of its kind. The triggers that
     // deleted a copy's or a client's rows give way to the references; the
     // others come back as they were. The tables made with their references
-    // already (port media, client encryption, users and agent passwords) stay
+    // already (port media, client encryption, users and agent passwords, media chunks) stay
     // as they are, without rows whose entity is gone.
     {"entity ids and cascades",
      R"SQL(
@@ -948,8 +975,10 @@ CREATE TABLE storage_policy_copies(
     policy_id INTEGER NOT NULL REFERENCES storage_policies(id) ON DELETE CASCADE,
     name TEXT NOT NULL,
     is_primary INTEGER NOT NULL DEFAULT 0,
-    is_snap INTEGER NOT NULL DEFAULT 0);
-INSERT INTO storage_policy_copies SELECT id, policy_id, name, is_primary, is_snap FROM saved_storage_policy_copies
+    is_snap INTEGER NOT NULL DEFAULT 0,
+    selective INTEGER NOT NULL DEFAULT 0);
+INSERT INTO storage_policy_copies SELECT id, policy_id, name, is_primary, is_snap, selective
+    FROM saved_storage_policy_copies
     WHERE policy_id IN (SELECT id FROM storage_policies);
 DROP TABLE saved_storage_policy_copies;
 CREATE INDEX storage_policy_copies_by_policy ON storage_policy_copies(policy_id);
@@ -1217,6 +1246,8 @@ CREATE INDEX jobs_by_client ON jobs(client_id);
 CREATE INDEX jobs_by_backup_set ON jobs(backup_set_id);
 DELETE FROM job_reasons WHERE job_id NOT IN (SELECT id FROM jobs);
 DELETE FROM media_jobs WHERE job_id NOT IN (SELECT id FROM jobs) OR media_id NOT IN (SELECT id FROM media);
+DELETE FROM media_chunks WHERE NOT EXISTS
+    (SELECT 1 FROM media_jobs p WHERE p.media_id = media_chunks.media_id AND p.job_id = media_chunks.job_id);
 
 -- An archived-data mark of a storage policy, a copy, a backup set or a client: bits 1 archiver jobs, 2 reference
 -- copy jobs.

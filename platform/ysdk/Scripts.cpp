@@ -12,7 +12,8 @@
 // inputs in order, "{client}" for the name of the client the request names,
 // "{user}" for the signed-in user and "{result}" for the action's answer; a
 // password never reaches an output. A request that names a client needs a
-// known client that is not deconfigured.
+// known client that is not deconfigured; a run of a script whose output
+// names "{client}" needs a client.
 //
 // Actions: "verify_password" checks the password input against the
 // signed-in user's own password ("Valid" or "Invalid"); "set_media_barcode"
@@ -321,6 +322,8 @@ YSDKResult YSDKExecuteScript(const _YExecuteScriptParams* request, _YExecuteScri
         Placeholders values;
         const std::string* password = nullptr;
         if (!matchInputs(request->inputs, parameters, &values, &password)) return kCode<"ScriptInputsRefused">;
+        // A script that reports on a client runs only for a client.
+        if (client.empty() && script.output.find("{client}") != std::string::npos) return kCode<"ScriptNeedsClient">;
         const std::string user = currentSession()->session.user.name;
         std::string result;
         if (YSDKResult refused = actionResult(store, script.action, user, values, password, &result)) return refused;

@@ -382,7 +382,11 @@ YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password) 
     if (YSDKResult refused = openConfigured("YSDKVerifyUser", {{"user", user}}, &store)) return refused;
     if (user.empty() || password.empty()) return kCode<"SignInRefused">;
     UserRecord found;
-    return checkPassword(*store, user, password, &found);
+    if (YSDKResult refused = checkPassword(*store, user, password, &found)) return refused;
+    // The administrator right is the one the user's own account calls check.
+    return found.admin ? 0
+                       : refuseWithText(kCode<"NotAdministrator">,
+                                        "Only a user with the administrator right may run programs on this machine.");
 }
 
 YSDKResult YSDKGetVMName(char* name, std::size_t size) {

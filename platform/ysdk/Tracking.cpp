@@ -7,7 +7,10 @@
 // of id 0 for any library), its transit location, which must be of the
 // transit type, its storage policies and copies (0 for all) and its
 // container. A modification replaces the whole definition and keeps the
-// policy's rule, whose id it must send.
+// policy's rule, whose id it must send; a changed policy needs a destination
+// and a source. The stored definition is answered as such a request
+// (YSDKGetTapetrailPolicyDefinition), for a modification to start from. A
+// policy with an open action (pending or picked) is not deleted.
 //
 // A run picks the media that hold a copy's data (of the policy's copies,
 // when it names some), lie in one of its sources and not yet at its
@@ -206,8 +209,75 @@ YSDKResult modifyPolicy(Store& store, const _YSetTapetrailPolicyParameters& requ
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchTapetrailPolicy">)) return missing;
     const int64_t rule = found.integer(0);
     if (request.rule.values[0] != rule) return kCode<"BadRequest">;
+    if (request.destination.type == 0 || request.sources.empty()) return kCode<"TapetrailPolicyIncomplete">;
     if (YSDKResult taken = policyNameFree(store, FieldText(request.name), policy)) return taken;
     return writeDefinition(store, policy, rule, request);
+}
+
+// The stored definition of a policy as the request that would write it: every
+// place, copy and container with its id and its name (-1 and 0 as "all").
+YSDKResult readDefinition(Store& store, int64_t policy, _YSetTapetrailPolicyParameters* definition) {
+    Statement fields(store.handle(),
+                     "SELECT p.name, p.description, p.flags, p.rule_id, r.options, r.media_count, r.due_back, "
+                     "p.destination_type, p.destination_id, p.destination_name, "
+                     "COALESCE(p.transit_location_id, 0) AS transit_id, COALESCE(t.name, '') AS transit_name, "
+                     "COALESCE(p.container_id, 0) AS container_id, COALESCE(c.name, p.container_pattern) AS container, "
+                     "p.container_capacity, p.quit_time, p.delay_time FROM tapetrail_policies p "
+                     "JOIN tapetrail_rules r ON r.id = p.rule_id LEFT JOIN locations t ON t.id = p.transit_location_id "
+                     "LEFT JOIN containers c ON c.id = p.container_id WHERE p.id = ?1",
+                     {policy});
+    if (YSDKResult missing = firstRow(fields, kCode<"NoSuchTapetrailPolicy">)) return missing;
+    const Row row(fields);
+    _YSetTapetrailPolicyParameters& d = *definition;
+    d.policyId = static_cast<int>(policy);
+    copyText(d.name, row.text("name"));
+    copyText(d.description, row.text("description"));
+    d.flags = row.integer("flags");
+    d.rule.values[0] = row.integer("rule_id");
+    d.rule.values[kRuleOptions] = row.integer("options");
+    d.rule.values[kRuleMediaCount] = row.integer("media_count");
+    d.rule.values[kRuleDueBack] = row.integer("due_back");
+    d.destination.type = row.integer("destination_type");
+    d.destination.id = row.integer("destination_id");
+    copyText(d.destination.name, row.text("destination_name"));
+    d.transit.id = row.integer("transit_id");
+    copyText(d.transit.name, row.text("transit_name"));
+    d.containerId = row.integer("container_id");
+    copyText(d.containerName, row.text("container"));
+    d.containerCapacity = row.integer("container_capacity");
+    d.quitTime = row.integer("quit_time");
+    d.delayTime = row.integer("delay_time");
+    d.operation = kModify;
+
+    Statement sources(store.handle(),
+                      "SELECT s.type, s.place_id, CASE WHEN s.place_id = -1 THEN 'all' "
+                      "ELSE COALESCE(l.name, b.name, '') END AS name FROM tapetrail_sources s "
+                      "LEFT JOIN locations l ON s.type = 2 AND l.id = s.place_id "
+                      "LEFT JOIN libraries b ON s.type <> 2 AND b.id = s.place_id "
+                      "WHERE s.policy_id = ?1 ORDER BY s.position",
+                      {policy});
+    d.sources.clear();
+    const bool sourcesRead = forEachRow(sources, [&](const Row& source) {
+        _YLocationInfo& place = d.sources.emplace_back();
+        place.type = source.integer("type");
+        place.id = source.integer("place_id");
+        copyText(place.name, source.text("name"));
+    });
+    Statement copies(store.handle(),
+                     "SELECT c.storage_policy_id, c.copy_id, COALESCE(p.name, 'all') AS policy_name, "
+                     "COALESCE(k.name, 'all') AS copy_name FROM tapetrail_copies c "
+                     "LEFT JOIN storage_policies p ON p.id = c.storage_policy_id "
+                     "LEFT JOIN storage_policy_copies k ON k.id = c.copy_id WHERE c.policy_id = ?1 ORDER BY c.position",
+                     {policy});
+    d.copies.clear();
+    const bool copiesRead = forEachRow(copies, [&](const Row& copy) {
+        _YTRSPCopyInfo& entry = d.copies.emplace_back();
+        entry.storagePolicyId = copy.integer("storage_policy_id");
+        entry.copyId = copy.integer("copy_id");
+        copyText(entry.storagePolicyName, copy.text("policy_name"));
+        copyText(entry.copyName, copy.text("copy_name"));
+    });
+    return sourcesRead && copiesRead ? 0 : kCode<"StoreFailure">;
 }
 
 YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
@@ -260,6 +330,24 @@ constexpr const char* kMediaToMove =
     "(p.destination_type IN (17, 33) AND m.exported = 0 AND p.destination_id IN (0, m.library_id))) "
     "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
     "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
+
+// A policy keeps an open action (pending or picked): deleting it would take
+// the action, and with it the record of where each of its media lay.
+YSDKResult refuseWithOpenAction(Store& store, int64_t policy) {
+    Statement open(store.handle(),
+                   "SELECT a.id, p.name FROM tapetrail_actions a JOIN tapetrail_policies p ON p.id = a.policy_id "
+                   "WHERE a.policy_id = ?1 AND a.state IN ('Pending', 'Picked') ORDER BY a.id",
+                   {policy});
+    switch (open.step()) {
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    case Statement::Step::Row: break;
+    }
+    return refuseWithText(kCode<"TapetrailActionOpen">,
+                          "The Tapetrail policy " + std::string(open.text(1)) + " has the open action " +
+                              std::to_string(open.integer(0)) +
+                              ": reach or abort the action first (yoperation traction).");
+}
 
 YSDKResult runPolicy(Store& store, int64_t policy) {
     Statement destination(store.handle(), "SELECT destination_type FROM tapetrail_policies WHERE id = ?1", {policy});
@@ -464,6 +552,14 @@ YSDKResult YSDKSetTapetrailPolicy(const _YSetTapetrailPolicyParameters* request,
     });
 }
 
+YSDKResult YSDKGetTapetrailPolicyDefinition(int policyId, _YSetTapetrailPolicyParameters* definition) {
+    Call call("YSDKGetTapetrailPolicyDefinition", {{"policy.id", std::to_string(policyId)}});
+    if (call.code()) return call.code();
+    if (!definition) return kCode<"BadRequest">;
+    ReadTransaction reading(call.store());
+    return readDefinition(call.store(), policyId, definition);
+}
+
 YSDKResult YSDKTapetrail(const _YTapetrailParameters* request) {
     if (!request) return kCode<"BadRequest">;
     Fields fields{{"operation", hex(request->operation)}};
@@ -488,6 +584,7 @@ YSDKResult YSDKDeleteTapetrailPolicy(const _YDeleteTapetrailPolicyParameters* re
         if (YSDKResult missing = rowExists(store, "SELECT 1 FROM tapetrail_policies WHERE id = ?1", {policy},
                                            kCode<"NoSuchTapetrailPolicy">))
             return missing;
+        if (YSDKResult open = refuseWithOpenAction(store, policy)) return open;
         return runStatement(store, "DELETE FROM tapetrail_policies WHERE id = ?1", {policy}) ? 0
                                                                                              : kCode<"StoreFailure">;
     });

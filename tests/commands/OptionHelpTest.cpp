@@ -54,6 +54,12 @@ std::vector<BuiltCommand> EveryCommandWithAWord() {
 const std::map<std::string, std::set<std::string>> kShownButRefused = {
     {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}, {"ycurl", {"file"}}};
 
+// Commands that answer -h without an option table: the retired capture and
+// merge, the restore and find dispatchers (their bodies are checked instead),
+// and snap, which reads its options itself.
+const std::set<std::string> kWithoutTable = {"yoperation capture", "yoperation merge", "yoperation restore",
+                                             "yoperation find", "yoperation snap"};
+
 class OptionHelpTest : public ytest::InstallTest {
 protected:
     void TearDown() override {
@@ -69,8 +75,10 @@ TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
         std::vector<OptionWords> tables;
         SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
         const ytest::CommandRun run = ytest::runCommand(command.command, " -h", YAPI_API);
-        // A command not built yet reads no table.
-        if (tables.empty()) continue;
+        if (tables.empty()) {
+            EXPECT_EQ(kWithoutTable.count(command.name), 1u) << "reads no option table";
+            continue;
+        }
         built.insert(command.name);
         ASSERT_EQ(tables.size(), 1u);
         const OptionWords& words = tables.front();

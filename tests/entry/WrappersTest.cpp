@@ -43,8 +43,12 @@ TEST_F(WrapperTest, AlertsAreReachedOnlyThroughTheirWrapper) {
 TEST_F(WrapperTest, ANullOptionTextOrBufferIsTolerated) {
     EXPECT_EQ(yConvertUTF8ToyString(nullptr), "");
     EXPECT_EQ(yConvertUTF8ToyString(" -h x"), " -h x");
-    Captured io = capture([&] { EXPECT_EQ(CyclListDrives(nullptr, YAPI_CONSOLE, nullptr), 2); });
-    EXPECT_EQ(io.err, "drive: Error 0x304: This command is not available in this build.\n");
+    // No options at all: the library the listing needs is missing.
+    int code = -1;
+    Captured io = capture([&] { code = CyclListDrives(nullptr, YAPI_CONSOLE, nullptr); });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(io.err, "drive: Error 0x302: media library name not specified\n");
+    EXPECT_EQ(io.out.rfind("Usage: drive ", 0), 0u) << io.out;
 }
 
 }  // namespace

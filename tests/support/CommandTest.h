@@ -56,6 +56,16 @@ inline std::string Table(const std::vector<std::string>& titles, const std::vect
     return table;
 }
 
+// A list of names without a header, as the name listings print it: one name a
+// line, padded to the longest name plus 4.
+inline std::string NameColumn(const std::vector<std::string>& names) {
+    size_t widest = 0;
+    for (const std::string& name : names) widest = std::max(widest, name.size());
+    std::string list;
+    for (const std::string& name : names) list += Cell(name, widest + 4) + "\n";
+    return list;
+}
+
 // One option line of a help page: the word after its dash padded to the
 // longest word of the record plus 3, then the description.
 inline std::string HelpLine(const std::string& option, size_t longestOption, const std::string& description) {

@@ -1,7 +1,8 @@
 // yoperation execute as a tool process: a job started by another process is
 // in the job list it asks for, a browse request lists what that job backed up
 // into a file once it completed, and a request the Hubserve does not know
-// ends the process with its exit value, held to 0..255.
+// ends the process with its exit value, held to 0..255; a response file says
+// whether the request was carried out, and one that cannot be written fails.
 
 #include <string>
 
@@ -40,6 +41,19 @@ TEST_F(ExecuteSessionTest, GenericRequestsSeeWhatOtherProcessesDid) {
     ProcessRun unknown = runTool("yoperation", {"execute", "-req", "App_Nothing"});
     EXPECT_EQ(unknown.status, 255);
     EXPECT_NE(unknown.out.find("errorCode=\"1073742016\""), std::string::npos) << unknown.out;
+}
+
+TEST_F(ExecuteSessionTest, AResponseFileSaysWhetherTheRequestWasCarriedOut) {
+    const std::string file = root + "/response.xml";
+    ProcessRun refused = runTool("yoperation", {"execute", "-req", "App_Nothing", "-file", file});
+    EXPECT_EQ(refused.status, 255);
+    EXPECT_EQ(refused.out, "Operation Failed.Results written to [" + file + "].");
+    EXPECT_NE(ytest::readFile(file).find("errorCode=\"1073742016\""), std::string::npos);
+
+    ProcessRun full = runTool("yoperation", {"execute", "-req", "App_GetClientListRequest", "-file", "/dev/full"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.out.find("Operation Successful.But Failed to write the results to out file."), 0u) << full.out;
+    EXPECT_NE(full.out.find("clientName=\"linux01\""), std::string::npos) << full.out;
 }
 
 }  // namespace

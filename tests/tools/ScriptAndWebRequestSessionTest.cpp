@@ -23,6 +23,14 @@ TEST_F(ScriptAndWebRequestSessionTest, AScriptRunsOnTheHubserve) {
     ProcessRun refused = runTool("yoperation", {"execscript", "-sn", "GetClientStatus", "-c", "oldhost"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "execscript: Error 0x307: The client is deconfigured.\n");
+
+    // An output file that cannot be written fails the command; the output is printed.
+    ProcessRun full = runTool("yoperation", {"execscript", "-sn", "GetVersionInfo", "-file", "/dev/full"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.out.find("Please check the path of the file[/dev/full].Failed to write the output to the file."),
+              std::string::npos)
+        << full.out;
+    EXPECT_NE(full.out.find("Hubserve\t11.0.0"), std::string::npos) << full.out;
 }
 
 TEST_F(ScriptAndWebRequestSessionTest, AWebRequestCarriesTheSignedInSession) {

@@ -14,8 +14,6 @@ namespace {
 const char* const kSubcommandTools[] = {"ylist",      "yinfo",    "ycreate", "ydelete", "ymodify",
                                         "yoperation", "ylibrary", "ymedia",  "ydrive"};
 
-const std::string kPending = ": Error 0x304: This command is not available in this build.\n";
-
 enum class Parsing { New, Old };
 
 class ToolTest : public InstallTest, public ::testing::WithParamInterface<Parsing> {
@@ -33,9 +31,7 @@ void expectListsEveryWord(const std::string& text, const char* tool) {
     ASSERT_FALSE(words.empty()) << tool;
     size_t listed = 0;
     for (const std::string& word : words) {
-        const bool plain = text.find("\n  " + word + "\n") != std::string::npos;
-        const bool marked = text.find("\n  " + word + "  (not built yet)\n") != std::string::npos;
-        EXPECT_TRUE(plain != marked) << word << " in\n" << text;
+        EXPECT_NE(text.find("\n  " + word + "\n"), std::string::npos) << word << " in\n" << text;
         ++listed;
     }
     size_t lines = 0;
@@ -86,7 +82,7 @@ TEST_P(ToolTest, HelpListsTheSubcommandsOnStandardOutput) {
     EXPECT_EQ(runTool("yinfo", {"--help", "subclient", "-x"}).out, runTool("yinfo", {"-h"}).out);
 }
 
-TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
+TEST_P(ToolTest, TheSubcommandListShowsOneWordALine) {
     ProcessRun run = runTool("yinfo", {"-h"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
@@ -96,25 +92,6 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
               "  instance\n"
               "  media\n"
               "  subclient\n");
-
-    struct Case {
-        const char* tool;
-        const char* word;
-        bool built;
-    };
-    const Case cases[] = {
-        {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", true},
-        {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
-        {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
-        {"ymedia", "verify", true},      {"ylibrary", "enable", true},    {"ycreate", "sp", true},
-        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", true},
-        {"yoperation", "setpassphrase", true},   {"yoperation", "media", true},
-    };
-    for (const Case& c : cases) {
-        ProcessRun list = runTool(c.tool, {"--help"});
-        const std::string line = std::string("\n  ") + c.word + (c.built ? "" : "  (not built yet)") + "\n";
-        EXPECT_NE(list.out.find(line), std::string::npos) << c.tool << " " << c.word << " in\n" << list.out;
-    }
 }
 
 // The error names the file that could not be read, whichever way the words are read.
@@ -124,23 +101,6 @@ TEST_P(ToolTest, AnArgumentFileThatCannotBeReadIsNamed) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ylogin: Error 0x30a: Unable to open the file [" + missing + "] given with the option -af.\n");
     EXPECT_EQ(run.out, "");
-}
-
-TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
-    struct Case {
-        const char* tool;
-        std::vector<std::string> args;
-        const char* word;  // the word the error line begins with
-    };
-    const Case cases[] = {
-        {"ylist", {"drive", "-l", "lib1"}, "drive"},
-    };
-    for (const Case& c : cases) {
-        ProcessRun run = runTool(c.tool, c.args);
-        EXPECT_EQ(run.status, 2) << c.tool << " " << c.word;
-        EXPECT_EQ(run.err, std::string(c.word) + kPending);
-        EXPECT_EQ(run.out, "");
-    }
 }
 
 TEST_P(ToolTest, RetiredSubcommandsExitWithOne) {

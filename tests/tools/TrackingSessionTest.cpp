@@ -41,15 +41,27 @@ TEST_F(TrackingSessionTest, APolicyIsCreatedListedChangedRunAndDeleted) {
                                    "Primary"}),
               "Created TapetrailPolicy successfully.\n");
     EXPECT_EQ(firstCells({"trp"}), Cells{"Vault Run"});
-    EXPECT_EQ(succeeds("ymodify", {"trp", "-trp", "VAULT RUN", "-newname", "Vault Runs", "-srctype", "100",
-                                   "-srcname", "all", "-desttype", "200", "-destname", "courier van", "-sp", "all",
-                                   "-spc", "all", "-limitcount", "1"}),
+    // A rename keeps the definition: the renamed policy's run moves SP_Daily's medium.
+    EXPECT_EQ(succeeds("ymodify", {"trp", "-trp", "VAULT RUN", "-newname", "Vault Runs", "-limitcount", "1"}),
               "Modified TapetrailPolicy successfully.\n");
     EXPECT_EQ(firstCells({"trp"}), Cells{"Vault Runs"});
 
     EXPECT_EQ(succeeds("yoperation", {"tapetrail", "-trp", "vault runs"}),
               "Tapetrail policy command was run successfully.\n");
     EXPECT_EQ(firstCells({"traction"}), (Cells{"ACTIONID", "--------", "1"}));
+
+    // While its picked action is on the way, the policy and the action stay.
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "pick"});
+    ProcessRun open = runTool("ydelete", {"trp", "-trp", "Vault Runs"});
+    EXPECT_EQ(open.status, 2);
+    EXPECT_EQ(open.err,
+              "trp: Error 0x40000089: The Tapetrail policy Vault Runs has the open action 1: reach or abort the "
+              "action first (yoperation traction).\n");
+    EXPECT_EQ(firstCells({"trp"}), Cells{"Vault Runs"});
+    EXPECT_EQ(firstCells({"traction"}), (Cells{"ACTIONID", "--------", "1"}));
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "reach"});
+    const std::string reached = succeeds("yinfo", {"media", "-b", "BC0001"});
+    EXPECT_NE(reached.find("Offsite Vault"), std::string::npos) << reached;
 
     EXPECT_EQ(succeeds("ydelete", {"trp", "-trp", "Vault Runs"}), "Deleted TapetrailPolicy successfully.\n");
     EXPECT_EQ(succeeds("ylist", {"trp"}), "");

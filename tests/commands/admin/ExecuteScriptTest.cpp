@@ -174,6 +174,8 @@ TEST_F(ExecuteScriptTest, AFailedRunIsReportedOnStandardErrorOnly) {
         {"an input too few", " -sn SetServiceAccount -si admin",
          "execscript: Error 0x400000c6: The inputs do not match the script's parameters: their number, or plain and "
          "password inputs in their places."},
+        {"a script about a client, without one", " -sn GetClientStatus",
+         "execscript: Error 0x4000008b: The script reports on a client: name the client of the request."},
     };
     for (const Case& c : cases) {
         for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
@@ -253,10 +255,13 @@ TEST_F(ExecuteScriptTest, TheOutputGoesIntoTheFileOrIsPrintedWhenTheFileCannotBe
                                         : kVersionTable;
         EXPECT_EQ(ytest::readFile(file), written) << format;
     }
-    // A folder cannot be written as a file: the output is printed after the message.
-    expectRun(yclExecuteScript, " -sn GetVersionInfo -file " + root, 0,
-              {Text("\nPlease check the path of the file[" + root +
-                    "].Failed to write the output to the file.\n\nOutput:\n" + kVersionTable + "\n")});
+    // A file that cannot be written (a folder, a full device, a missing
+    // folder): the output is printed after the message, and the command fails.
+    for (const std::string& unwritable : std::vector<std::string>{root, "/dev/full", root + "/no/such/out.txt"})
+        expectRun(yclExecuteScript, " -sn GetVersionInfo -file " + unwritable, 2,
+                  {Text("\nPlease check the path of the file[" + unwritable +
+                        "].Failed to write the output to the file.\n\nOutput:\n" + kVersionTable + "\n")},
+                  unwritable);
     // An empty output is not written: there is nothing to populate.
     std::remove(file.c_str());
     expectRun(yclExecuteScript, " -sn PurgeTempTables -file " + file, 0, {});

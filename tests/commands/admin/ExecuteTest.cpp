@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -120,27 +121,35 @@ TEST_F(ExecuteTest, UnknownOptionsBecomePairsInOrder) {
     struct Case {
         const char* what;
         std::string args;
-        std::vector<std::string> pairs;  // name, value, name, value ...
+        std::vector<std::string> names;  // of the pairs, in order
+        std::vector<int> listed;         // the clients of the response
     };
     const Case cases[] = {
-        {"a value and a quoted value",
-         " -req App_GetClientListRequest -a 1 -b \"two words\"",
-         {"a", "1", "b", "two words"}},
-        {"a word twice", " -req App_GetClientListRequest -a 1 -a 2", {"a", "1", "a", "2"}},
+        {"a value and a quoted value", " -req App_GetClientListRequest -a 1 -clientName \"winsrv01\"",
+         {"a", "clientName"}, {2}},
+        {"a word twice: the later value holds", " -req App_GetClientListRequest -clientName linux01 -clientName mixed12",
+         {"clientName", "clientName"}, {4}},
         {"a word without a value, and known words between",
          " -a -req App_GetClientListRequest -B x -insert -c",
-         {"a", "", "B", "x", "c", ""}},
-        {"the words of the table in another case are no pairs", " -REQ App_GetClientListRequest -Insert", {}},
+         {"a", "B", "c"}, {1, 2, 3, 4, 5, 6}},
+        {"the words of the table in another case are no pairs", " -REQ App_GetClientListRequest -Insert", {},
+         {1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearJournal();
         const ytest::CommandRun run = ytest::runCommand(Execute, c.args, YAPI_API);
         EXPECT_EQ(run.code, 0) << run.output;
-        std::vector<std::string> sent;
-        for (const ysdk::Field& field : firstCall("YSDKQExecute").fields)
-            if (field.name == "option" || field.name == "value") sent.push_back(field.value);
-        EXPECT_EQ(sent, c.pairs);
+        EXPECT_EQ(run.output, ClientList(c.listed));
+        // The journal shows the pairs' names, and none of their values.
+        std::vector<std::string> names;
+        for (const ysdk::Field& field : firstCall("YSDKQExecute").fields) {
+            if (field.name == "option") names.push_back(field.value);
+            if (field.name == "value") {
+                EXPECT_EQ(field.value, "*****");
+            }
+        }
+        EXPECT_EQ(names, c.names);
         EXPECT_EQ(firstCall("YSDKQExecute").field("requestTag"), "App_GetClientListRequest");
     }
 
@@ -152,10 +161,12 @@ TEST_F(ExecuteTest, UnknownOptionsBecomePairsInOrder) {
     EXPECT_EQ(argv.code, 0) << argv.err;
     const ysdk::admin::JournalEntry entry = firstCall("YSDKQExecute");
     EXPECT_EQ(entry.field("option"), "b");
-    EXPECT_EQ(entry.field("value"), "two words");
     EXPECT_EQ(entry.field("outputFile"), outputFile + "2") << "the last -file";
     EXPECT_EQ(entry.field("insert"), "yes");
     EXPECT_EQ(ytest::readFile(outputFile + "2"), kEveryClient);
+    const ytest::CommandRun quoted = ytest::runCommandArgv(
+        Execute, {"yoperation", "execute", "-req", "App_GetClientListRequest", "-clientName", "mixed13"});
+    EXPECT_EQ(quoted.out, "\n" + ClientList({3}) + "\n");
 }
 
 TEST_F(ExecuteTest, TheOptionsAreCheckedBeforeTheSession) {
@@ -205,7 +216,8 @@ TEST_F(ExecuteTest, TheRequestComesFromAFileOrTheCaller) {
     trace();
     const std::string text = "<App_GetClientListRequest  clientName=\"mixed12\" >\r\n</App_GetClientListRequest>";
     expectRun(request(text), 0, {Response(ClientList({4}))});
-    EXPECT_EQ(sentText(), text) << "byte for byte";
+    EXPECT_EQ(sentText(), "<App_GetClientListRequest  clientName=\"*****\" >\r\n</App_GetClientListRequest>")
+        << "as it stands, its values masked";
 
     const std::string missing = root + "/missing.xml";
     expectRun(" -af " + missing, 1, {Error("execute: Error 0x304: Failed to read the input file[" + missing + "].\n")});
@@ -340,22 +352,28 @@ TEST_F(ExecuteTest, TheResponseGoesIntoTheFileOrIsPrintedWhenItCannot) {
               {Text(written)});
     EXPECT_EQ(ytest::readFile(outputFile), ClientList({3}));
 
-    // A file that cannot be written: the response is printed, the code is the exit value's.
-    const std::string folder = root + "/no/such";
-    const std::string failed =
-        "Operation Successful.But Failed to write the results to out file.\nPlease check the "
-        "path of the file[" +
-        folder +
-        "/out.xml].Failed to write the output to the file.\n\n"
-        "Output:";
-    expectRun(" -req App_GetClientListRequest -clientName linux01 -file " + folder + "/out.xml", 0,
-              {Text(failed), Response(ClientList({1}))});
-    failCall("Hubserve::RunRequest", 5);
-    const ytest::CommandRun api =
-        ytest::runCommand(Execute, " -req App_GetClientListRequest -file " + folder + "/out.xml", YAPI_API);
-    EXPECT_EQ(api.code, 5);
-    EXPECT_EQ(api.output, failed + ErrorResponse(5));
-    clearFaults();
+    // A request the Hubserve refused: its response is written, and the line says it failed.
+    expectRun(" -req App_Nothing -file " + outputFile, static_cast<int>(ysdk::kCode<"UnknownRequest">),
+              {Text("Operation Failed.Results written to [" + outputFile + "].")});
+    EXPECT_EQ(ytest::readFile(outputFile), ErrorResponse(ysdk::kCode<"UnknownRequest">));
+
+    // A file that cannot be written: the response is printed and the command
+    // fails; a failed request keeps its exit value's code.
+    const auto unwritten = [](const std::string& file, bool carriedOut) {
+        return std::string(carriedOut ? "Operation Successful.But Failed to write the results to out file."
+                                      : "Operation Failed.Failed to write the results to out file.") +
+               "\nPlease check the path of the file[" + file +
+               "].Failed to write the output to the file.\n\nOutput:";
+    };
+    for (const std::string& file : std::vector<std::string>{root + "/no/such/out.xml", "/dev/full"}) {
+        expectRun(" -req App_GetClientListRequest -clientName linux01 -file " + file, 2,
+                  {Text(unwritten(file, true)), Response(ClientList({1}))}, file);
+        failCall("Hubserve::RunRequest", 5);
+        const ytest::CommandRun api = ytest::runCommand(Execute, " -req App_GetClientListRequest -file " + file, YAPI_API);
+        EXPECT_EQ(api.code, 5) << file;
+        EXPECT_EQ(api.output, unwritten(file, false) + ErrorResponse(5)) << file;
+        clearFaults();
+    }
 
     // A failed close adds its line after the output; the code stays the exit value's.
     failCall("YSDKDeInitialize", 0x202);
@@ -396,11 +414,9 @@ TEST_F(ExecuteBrowseTest, TheTokenGoesIntoTheRequestAndTheResultsIntoTheFile) {
     expectRun(browse + " -file " + outputFile, 0, {});
     EXPECT_NE(ytest::readFile(outputFile).find("/data/sub/b.bin"), std::string::npos) << ytest::readFile(outputFile);
     EXPECT_EQ(journal("Hubserve::RunRequest").at(0).field("token"), "valid");
-    databrowse::BrowseRequest sent;
-    ASSERT_EQ(sent.unserialize(sentText()), 0) << "sent in the generic form";
-    EXPECT_EQ(sent.getstring(xmlmsg::browse::kRequestToken.field, xmlmsg::browse::kRequestClass,
-                             xmlmsg::browse::kRequestToken.id),
-              "*****");
+    EXPECT_NE(sentText().find("<Message type=\"*****\" subtype=\"*****\">"), std::string::npos)
+        << "sent in the generic form";
+    EXPECT_EQ(sentText().find(defaultToken()), std::string::npos);
     EXPECT_EQ(calls(), (std::vector<std::string>{
                            "YSDKInitialize", "getYSDKTokenInfoWrapper", "YSDKConstructTokenWrapper", "YSDKQExecute",
                            "Hubserve::RunRequest", "YSDKDeInitialize", "YSDKInitialize", "getYSDKTokenInfoWrapper",
@@ -482,6 +498,31 @@ TEST_F(ExecuteBrowseTest, ALocalSignInBrowsesOnlyAsRoot) {
     }
 }
 
+// A browse request built from its tag is a browse request too: it needs its
+// file, gets the token, and a local sign-in sends it only as root.
+TEST_F(ExecuteBrowseTest, ABrowseNamedByItsTagAloneIsHandledAsOne) {
+    trace();
+    setSetting("Log", "level", "10");
+    const std::string tag = " -req databrowse_BrowseRequest";
+    expectRun(tag, 1,
+              {Error("execute: Error 0x302: Please provide output file name for databrowse request.\n"),
+               Text(kUsageWithHint)});
+    clearJournal();
+    const ytest::CommandRun run = ytest::runCommand(Execute, tag + " -file " + outputFile, YAPI_API);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(journal("Hubserve::RunRequest").at(0).field("token"), "valid");
+    EXPECT_EQ(firstCall("YSDKQExecute").field("requestTag"), "databrowse_BrowseRequest");
+
+    ysdk::admin::addUser(kHost, "-localadmin", "secret-" + password, false);
+    ASSERT_TRUE(ysdk::admin::signIn(kHost, "-localadmin").ok());
+    ytest::UserIdOverride uid("1000");
+    clearJournal();
+    expectRun(tag + " -file " + outputFile, 1,
+              {Error("execute: Error 0x304: yoperation execute with browse xml is not supported for localadmin non "
+                     "root user. Use ylist backupfiles -h.\n")});
+    EXPECT_TRUE(journal("YSDKQExecute").empty());
+}
+
 // Task requests of a local sign-in of a process that does not run as root.
 class ExecuteTaskTest : public ExecuteTest {
 protected:
@@ -500,35 +541,18 @@ protected:
         return "<subTasks><subTask subTaskType=\"" + std::to_string(type) + "\"/></subTasks>";
     }
 
-    // The access information each subtask of the sent request carries ("-" for none).
-    std::vector<std::string> SentAccess() {
-        using namespace xmlmsg::task;
-        std::vector<std::string> access;
-        TMMsg::CreateTaskReq sent;
-        EXPECT_EQ(sent.unserialize(sentText()), 0) << sentText();
-        HNMessageBase* info = sent.getObjectAccessor(true, false, kTaskInfo.index, kTaskInfo.field, kRequestClass,
-                                                     kTaskInfo.id, kTaskInfoType, kTaskInfoSubtype);
-        auto* subTasks = info ? info->getlistobject<TMMsg::SubTaskInfo>(kSubTasks.index, kSubTasks.field,
-                                                                        kTaskInfoClass, kSubTasks.id, false)
-                              : nullptr;
-        if (!subTasks) return access;
-        for (TMMsg::SubTaskInfo& entry : *subTasks) {
-            HNMessageBase* options =
-                entry.getObjectAccessor(true, false, kSubTaskOptions.index, kSubTaskOptions.field, kSubTaskInfoClass,
-                                        kSubTaskOptions.id, kOptionsType, kOptionsSubtype);
-            HNMessageBase* part =
-                options ? options->getObjectAccessor(true, false, kUserAccess.index, kUserAccess.field, kOptionsClass,
-                                                     kUserAccess.id, kUserAccessType, kUserAccessSubtype)
-                        : nullptr;
-            if (!part) {
-                access.push_back("-");
-                continue;
-            }
-            access.push_back(
-                part->getstring(kUserAccessInfo.field, kUserAccessClass, kUserAccessInfo.id) + " " +
-                std::to_string(part->getint64(kApplyUserAccess.field, kUserAccessClass, kApplyUserAccess.id)));
-        }
-        return access;
+    // Whose access each subtask of the task runs with, as the job that the
+    // Hubserve started for the run's response says: the user's ("-localuser"),
+    // none ("-") or another ("?"); empty when no subtask carries any.
+    std::string RunsWith(const ytest::CommandRun& run) {
+        const std::string mark = "jobId=\"";
+        const size_t at = run.output.find(mark);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        if (at == std::string::npos) return "no job";
+        const std::string description = readJob(std::atoll(run.output.c_str() + at + mark.size())).description;
+        const std::string access = "; user access: ";
+        const size_t listed = description.find(access);
+        return listed == std::string::npos ? "" : description.substr(listed + access.size());
     }
 };
 
@@ -537,72 +561,77 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
     const std::string fileSystem = "<associations clientName=\"LINUX01\" appName=\"file system\"/>";
     struct Case {
         const char* what;
-        std::string task;
-        std::vector<std::string> access;
+        std::string args;
+        std::string access;  // whose access each subtask runs with
         const char* entity;  // the client id the access information was asked for
     };
     const Case cases[] = {
-        {"two file-system subtasks and another",
-         Task(fileSystem, SubTask(3) + SubTask(4) + SubTask(3)),
-         {"/home/ann 1", "-", "/home/ann 1"},
-         "1"},
+        {"two file-system subtasks and another", request(Task(fileSystem, SubTask(3) + SubTask(4) + SubTask(3))),
+         "-localuser,-,-localuser", "1"},
         {"a type whose low 32 bits are 3",
-         Task(fileSystem, SubTask(3) + "<subTasks><subTask subTaskType=\"4294967299\"/>"
-                                       "</subTasks>"),
-         {"/home/ann 1", "/home/ann 1"},
-         "1"},
+         request(Task(fileSystem, SubTask(3) + "<subTasks><subTask subTaskType=\"4294967299\"/></subTasks>")),
+         "-localuser,-localuser", "1"},
         {"a Unix file-system agent type and a client id",
-         Task("<associations clientId=\"3\" appType=\"29\"/>", SubTask(3)),
-         {"/home/ann 1"},
-         "3"},
+         request(Task("<associations clientId=\"3\" appType=\"29\"/>", SubTask(3))), "-localuser", "3"},
         {"a name wins over a type; the last client wins",
-         Task("<associations appName=\"File System\" appType=\"33\" clientName=\"x\"/><associations "
-              "clientName=\"winsrv01\" appType=\"33\"/>",
-              SubTask(3)),
-         {"/home/ann 1"},
-         "2"},
+         request(Task("<associations appName=\"File System\" appType=\"33\" clientName=\"x\"/><associations "
+                      "clientName=\"winsrv01\" appType=\"33\"/>",
+                      SubTask(3))),
+         "-localuser", "2"},
+        {"a client named only by case twins: the first of them",
+         request(Task("<associations clientName=\"Oldhost\" appName=\"File System\"/>", SubTask(3))), "-localuser",
+         "5"},
+        {"pairs that make the subtask a file-system one",
+         request(Task("<associations clientName=\"mixed12\" appName=\"Oracle\"/>", SubTask(4))) +
+             " -appName \"File System\" -subTaskType 3",
+         "-localuser", "4"},
         {"a Windows agent type is no file system",
-         Task("<associations clientName=\"linux01\" appType=\"33\"/>", SubTask(3)),
-         {"-"},
-         nullptr},
-        {"another agent name",
-         Task("<associations clientName=\"linux01\" appName=\"Oracle\"/>", SubTask(3)),
-         {"-"},
-         nullptr},
-        {"a subtask without a type", Task(fileSystem, "<subTasks><subTask/></subTasks>"), {"-"}, nullptr},
-        {"the generic form", "", {"/home/ann 1", "-"}, "1"},
+         request(Task("<associations clientName=\"linux01\" appType=\"33\"/>", SubTask(3))), "", nullptr},
+        {"another agent name", request(Task("<associations clientName=\"linux01\" appName=\"Oracle\"/>", SubTask(3))),
+         "", nullptr},
+        {"a subtask without a type", request(Task(fileSystem, "<subTasks><subTask/></subTasks>")), "", nullptr},
+        {"the generic form", "", "-localuser,-", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string text = c.task;
-        if (text.empty()) {
+        std::string args = c.args;
+        if (args.empty()) {
             TMMsg::CreateTaskReq task;
             ASSERT_EQ(task.unserialize(Task(fileSystem, SubTask(3) + SubTask(5))), 0);
+            std::string text;
             task.serialize(text, false);
             EXPECT_EQ(text.find("TMMsg_CreateTaskReq"), std::string::npos) << "the tag is nowhere in it";
+            args = request(text);
         }
         clearJournal();
-        const ytest::CommandRun run = ytest::runCommand(Execute, request(text), YAPI_API);
+        const ytest::CommandRun run = ytest::runCommand(Execute, args, YAPI_API);
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_EQ(SentAccess(), c.access);
+        EXPECT_EQ(RunsWith(run), c.access);
         const std::vector<ysdk::admin::JournalEntry> asked = journal("KSSIDINFO::GetUserAccesInfo");
         if (c.entity) {
             ASSERT_FALSE(asked.empty());
             for (const auto& entry : asked) EXPECT_EQ(entry.field("entity"), c.entity);
+            EXPECT_NE(sentText().find("<Message "), std::string::npos) << "sent changed, in the generic form";
+            EXPECT_EQ(firstCall("YSDKQExecute").field("option"), "") << "its pairs are in it";
         } else {
             EXPECT_TRUE(asked.empty());
-            EXPECT_EQ(sentText(), text) << "unchanged";
+            EXPECT_EQ(sentText().rfind("<TMMsg_CreateTaskReq>", 0), 0u) << "unchanged";
         }
     }
 
-    // The setting nCLIENTID names the client whatever the associations name.
+    // The setting nCLIENTID names the client whatever the associations name,
+    // a client id they carry included.
     setSetting("FileSystemAgent", "nCLIENTID", "42");
-    clearJournal();
-    ytest::runCommand(Execute,
-                      request(Task("<associations clientName=\"nosuch\" appName=\"File System\"/>", SubTask(3))));
-    EXPECT_EQ(firstCall("KSSIDINFO::GetUserAccesInfo").field("entity"), "42");
-    EXPECT_TRUE(journal("YSDKGetClients").empty());
-    EXPECT_EQ(SentAccess(), (std::vector<std::string>{"/home/ann 1"}));
+    for (const std::string association : {"clientName=\"nosuch\"", "clientId=\"3\""}) {
+        SCOPED_TRACE(association);
+        clearJournal();
+        const ytest::CommandRun run = ytest::runCommand(
+            Execute, request(Task("<associations " + association + " appName=\"File System\"/>", SubTask(3))),
+            YAPI_API);
+        EXPECT_EQ(firstCall("KSSIDINFO::GetUserAccesInfo").field("entity"), "42");
+        EXPECT_TRUE(journal("YSDKGetClients").empty());
+        EXPECT_EQ(RunsWith(run), "-localuser");
+    }
 }
 
 TEST_F(ExecuteTaskTest, RefusedTaskRequests) {
@@ -626,8 +655,12 @@ TEST_F(ExecuteTaskTest, RefusedTaskRequests) {
          1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
         {"a text that is no XML", request("<TMMsg_CreateTaskReq"), 1, {Error(kUnreadable), Text(kUsageWithHint)}},
-        {"a request the SDK builds from the task's tag",
-         " -req TMMsg_CreateTaskReq",
+        {"a request built from the task's tag with a pair its form has not",
+         " -req TMMsg_CreateTaskReq -clientName linux01",
+         1,
+         {Error(kUnreadable), Text(kUsageWithHint)}},
+        {"pairs that make a request the task, unreadable",
+         request("<Message type=\"1\" subtype=\"1\"><Nothing/></Message>") + " -type 12 -subtype 175",
          1,
          {Error(kUnreadable), Text(kUsageWithHint)}},
         {"a moniker naming the task", " -op x:TMMsg_CreateTaskReq", 1, {Error(kUnreadable), Text(kUsageWithHint)}},
@@ -661,32 +694,41 @@ TEST_F(ExecuteTaskTest, RefusedTaskRequests) {
     expectRun(request(Task("", SubTask(3))), 2, {Error("execute: Error 0x202: The Hubserve cannot be reached\n")});
 }
 
-TEST_F(ExecuteTaskTest, OtherSenderAndRequestsPassByteForByte) {
+TEST_F(ExecuteTaskTest, OtherSenderAndRequestsPassAsTheyStand) {
     const std::string task =
         "<TMMsg_CreateTaskReq>\n  <taskInfo><associations clientName=\"linux01\" appName=\"File System\"/>" +
         SubTask(3) + "</taskInfo>\r\n</TMMsg_CreateTaskReq>";
+    const std::string shown =
+        "<TMMsg_CreateTaskReq>\n  <taskInfo><associations clientName=\"*****\" appName=\"*****\"/><subTasks>"
+        "<subTask subTaskType=\"*****\"/></subTasks></taskInfo>\r\n</TMMsg_CreateTaskReq>";
     struct Case {
         const char* what;
         const char* user;
         const char* uid;
-        std::string text;
+        std::string args;
+        std::string shown;  // the request text the journal shows
     };
     const Case cases[] = {
-        {"root", "-localuser", "0", task},
-        {"an ordinary user", kUser, "1000", task},
+        {"root", "-localuser", "0", request(task), shown},
+        {"an ordinary user", kUser, "1000", request(task), shown},
         {"a request of another message", "-localuser", "1000",
-         "<App_GetClientListRequest note=\"TMMsg_CreateTaskReq\"/>"},
-        {"the task's name in another case", "-localuser", "1000", "<TMMSG_CREATETASKREQ/>"},
-        {"no XML from an ordinary user", kUser, "1000", "<TMMsg_CreateTaskReq"},
+         request("<App_GetClientListRequest note=\"TMMsg_CreateTaskReq\"/>"), "<App_GetClientListRequest note=\"*****\"/>"},
+        {"the task's name in another case", "-localuser", "1000", request("<TMMSG_CREATETASKREQ/>"),
+         "<TMMSG_CREATETASKREQ/>"},
+        {"no XML from an ordinary user", kUser, "1000", request("<TMMsg_CreateTaskReq"), "<TMMsg_CreateTaskReq"},
+        {"an empty task built from its tag has nothing to add", "-localuser", "1000", " -req TMMsg_CreateTaskReq", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, c.user).ok());
         ytest::UserIdOverride uid(c.uid);
         clearJournal();
-        ytest::runCommand(Execute, request(c.text));
-        EXPECT_EQ(sentText(), c.text);
+        const ytest::CommandRun run = ytest::runCommand(Execute, c.args, YAPI_API);
+        EXPECT_EQ(sentText(), c.shown);
         EXPECT_TRUE(journal("KSSIDINFO::GetUserAccesInfo").empty());
+        if (run.output.find("jobId=") != std::string::npos) {
+            EXPECT_EQ(RunsWith(run), "");
+        }
     }
 }
 

@@ -1,10 +1,14 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commands/admin/QuickRun.h"
+#include "commands/admin/QuickRunProcess.h"
 #include "support/CommandTest.h"
 #include "support/ReplyListener.h"
 
@@ -93,12 +97,99 @@ TEST(QuickRunWordsTest, EachWordIsReadAsItsGrammarSays) {
     }
 }
 
+// The password words are overwritten in the argument vector as they are read,
+// so that the process table does not show them; no other word is.
+TEST(QuickRunWordsTest, ThePasswordWordsAreOverwrittenWhereTheyStand) {
+    std::vector<std::string> words = {"yquickrun", "-p", "se", "cret", "-pe", "-sib", "-p", "in", "-pe", "-sie",
+                                      "-u", "ad", "-ue", "-p", "again", "-pe", "-p", "last"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    inputParameterForRemoteExecuteProc read;
+    ReadQuickRunWords(static_cast<int>(argv.size()), argv.data(), read);
+    EXPECT_EQ(read.password, "last");
+    EXPECT_EQ(read.scriptInputs, (std::vector<std::string>{"-p", "in", "-pe"}));
+    std::vector<std::string> left;
+    for (char* word : argv) left.emplace_back(word);
+    EXPECT_EQ(left, (std::vector<std::string>{"yquickrun", "-p", "xx", "xxxx", "-pe", "-sib", "-p", "in", "-pe",
+                                              "-sie", "-u", "ad", "-ue", "-p", "xxxxx", "-pe", "-p", "xxxx"}));
+}
+
 TEST(QuickRunWordsTest, ScriptNamesWithTwoDotsOrANulAreRefused) {
     const std::vector<std::string> refused = {"",        "..",         "../run.sh",          "/opt/../run.sh",
                                               "run..sh", "scripts/..", std::string("a\0b", 3)};
     for (const std::string& name : refused) EXPECT_FALSE(AcceptableScriptName(name)) << name;
     for (const std::string name : {"run.sh", ".run.sh", "/opt/scripts/run.sh", "a.b.c", "."})
         EXPECT_TRUE(AcceptableScriptName(name)) << name;
+}
+
+TEST(QuickRunOutputTest, WhatXmlCannotCarryIsReplaced) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text\twith tab\r\nand line ends\n", "plain text\twith tab\r\nand line ends\n"},
+        {std::string("nul\0.", 5), "nul" + r + "."},
+        {"\x01\x1f \x7f", r + r + " \x7f"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a lone lead \xC3.", "a lone lead " + r + "."},
+        {"a lone continuation \xA9.", "a lone continuation " + r + "."},
+        {"overlong \xC0\xAF", "overlong " + r + r},
+        {"a surrogate \xED\xA0\x80", "a surrogate " + r + r + r},
+        {"no character \xEF\xBF\xBE\xEF\xBF\xBF", "no character " + r + r + r + r + r + r},
+        {"beyond Unicode \xF4\x90\x80\x80", "beyond Unicode " + r + r + r + r},
+        {"the last of Unicode \xF4\x8F\xBF\xBF", "the last of Unicode \xF4\x8F\xBF\xBF"},
+        {"cut short \xE2\x82", "cut short " + r + r},
+        {"\xFF\xFE", r + r},
+    };
+    for (const auto& [output, carried] : cases) EXPECT_EQ(CarriableOutput(output), carried) << output;
+}
+
+// A captured child's output is read up to a limit, and no longer than the
+// child lives (and a short drain after): a process it left behind holding
+// the pipe open is not waited for.
+TEST(QuickRunChildTest, CapturingStopsAtTheLimitAndAtTheChildsEnd) {
+    struct Case {
+        const char* what;
+        std::string script;
+        size_t limit;
+        bool tooLong;
+        std::string output;
+        int status;  // -1: not looked at
+    };
+    std::string ys;
+    while (ys.size() < 4096) ys += "y\n";
+    const Case cases[] = {
+        {"exactly the limit", "printf 0123456789", 10, false, "0123456789", 0},
+        {"one byte more", "printf 0123456789A", 10, true, "0123456789", -1},
+        {"a child that writes on ends once the pipe is closed", "yes", 4096, true, ys, -1},
+        {"its exit status", "printf x; exit 3", 10, false, "x", 3 << 8},
+    };
+    for (const Case& c : cases) {
+        const StartedChild child = StartChild({"/bin/sh", "-c", c.script}, "", true);
+        ASSERT_EQ(child.failed, StartStep::Started) << c.what;
+        kslib::Descriptor pipe(child.output);
+        std::string output;
+        const CapturedOutput captured = CaptureOutput(pipe, child.pid, c.limit, output);
+        EXPECT_EQ(captured.tooLong, c.tooLong) << c.what;
+        EXPECT_EQ(output, c.output) << c.what;
+        if (c.status >= 0) {
+            EXPECT_EQ(captured.status, c.status) << c.what;
+        }
+        EXPECT_EQ(pipe.get(), -1) << c.what << ": the pipe is closed";
+        EXPECT_EQ(waitpid(child.pid, nullptr, WNOHANG), -1) << c.what << ": the child was waited for";
+    }
+
+    // A process the child leaves behind keeps the pipe open: the output
+    // stops with the child; the leftover is ended here.
+    const StartedChild child = StartChild({"/bin/sh", "-c", "sleep 1000 & echo $!; echo done"}, "", true);
+    ASSERT_EQ(child.failed, StartStep::Started);
+    kslib::Descriptor pipe(child.output);
+    std::string output;
+    const CapturedOutput captured = CaptureOutput(pipe, child.pid, 1024, output);
+    EXPECT_FALSE(captured.tooLong);
+    EXPECT_EQ(captured.status, 0);
+    const pid_t leftover = static_cast<pid_t>(std::atoi(output.c_str()));
+    ASSERT_GT(leftover, 0) << output;
+    EXPECT_EQ(output, std::to_string(leftover) + "\ndone\n");
+    EXPECT_EQ(kill(leftover, SIGKILL), 0);
 }
 
 // Real scripts, written into the test's installation, run for a requestor
@@ -205,6 +296,33 @@ TEST_F(QuickRunTest, TheCaptureRoadSendsTheOutputAlone) {
     EXPECT_EQ(heard[0].number(kExitStatus), 0);
     EXPECT_TRUE(heard[0].has(kExitStatus));
     for (const auto& field : {kErrorCode, kErrorText, kProcessId}) EXPECT_FALSE(heard[0].has(field));
+}
+
+// Output beyond what a reply carries is not sent: the requestor gets an
+// error, and the log holds the limit, never the output.
+TEST_F(QuickRunTest, TooMuchOutputIsRefusedAndNeverLogged) {
+    const std::string path = script(scripts, "flood.sh", "#!/bin/sh\nyes flood | head -c 100000000\n");
+    QuickRunResults results;
+    EXPECT_EQ(run(request({"-cmdn", "-sn", path, "-sne"}), results), 1);
+    EXPECT_EQ(results.output, "");
+    const std::vector<HeardReply> heard = replies();
+    ASSERT_EQ(heard.size(), 1u);
+    expectErrorReply(heard[0], 1, 1,
+                     "The Process generated more than 8388608 bytes of command line output: it is not sent",
+                     "too much output");
+    const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
+    EXPECT_NE(log.find("The Command Line output of [" + path + "] is longer than [8388608] bytes: it is not sent"),
+              std::string::npos);
+    EXPECT_EQ(log.find("flood\nflood"), std::string::npos);
+    EXPECT_LT(log.size(), 100000u);
+}
+
+TEST_F(QuickRunTest, OutputThatXmlCannotCarryIsReplacedInTheReply) {
+    const std::string path = script(scripts, "binary.sh", "#!/bin/sh\nprintf 'ok\\377\\001\\n'\n");
+    EXPECT_EQ(run(request({"-cmdn", "-sn", path, "-sne"})), 0);
+    const std::vector<HeardReply> heard = replies();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].text(kOutput), "ok\xEF\xBF\xBD\xEF\xBF\xBD\n");
 }
 
 TEST_F(QuickRunTest, AScriptWithoutAShebangLineRunsThroughTheShellWithItsPath) {
@@ -328,7 +446,7 @@ TEST_F(QuickRunTest, RefusedRequestsRunNothing) {
     const std::string path = script(instance, "touch.sh", "#!/bin/sh\ntouch '" + ran + "'\n");
     script(scripts, "touch.sh", "#!/bin/sh\ntouch '" + ran + "'\n");
     addUser("operator", "op-secret");
-    const std::string refused = "Invalid user name or password.";
+    const std::string refused = "The requestor is not accepted: Invalid user name or password.";
     const std::vector<std::string> touch{"-sn", "touch.sh", "-sne"};
     const std::vector<std::string> tooMany(1023, "x");
     struct Case {
@@ -337,18 +455,26 @@ TEST_F(QuickRunTest, RefusedRequestsRunNothing) {
         std::string text;
     } cases[] = {
         {"no user and password", {"yquickrun", listener.hostWord(), listener.portWord(), "-sn", path, "-sne"},
-         "The requestor [] is not accepted: " + refused},
+         refused},
         {"a user without a password",
          {"yquickrun", listener.hostWord(), listener.portWord(), "-u", "operator", "-ue", "-sn", path, "-sne"},
-         "The requestor [operator] is not accepted: " + refused},
+         refused},
         {"a wrong password",
          {"yquickrun", listener.hostWord(), listener.portWord(), "-u", "operator", "-ue", "-p", "op-secreT", "-pe",
           "-sn", path, "-sne"},
-         "The requestor [operator] is not accepted: " + refused},
+         refused},
         {"an unknown user",
          {"yquickrun", listener.hostWord(), listener.portWord(), "-u", "operator2", "-ue", "-p", "op-secret", "-pe",
           "-sn", path, "-sne"},
-         "The requestor [operator2] is not accepted: " + refused},
+         refused},
+        {"a user who is no administrator",
+         {"yquickrun", listener.hostWord(), listener.portWord(), "-u", "operator", "-ue", "-p", "op-secret", "-pe",
+          "-sn", path, "-sne"},
+         "The requestor is not accepted: Only a user with the administrator right may run programs on this machine."},
+        {"a user name that would carry text of the requestor's",
+         {"yquickrun", listener.hostWord(), listener.portWord(), "-u", "<injected text>", "-ue", "-p", "x", "-pe",
+          "-sn", path, "-sne"},
+         refused},
         {"no script name", request({}),
          "The script name [] is not valid: it is empty or holds \"..\" or a NUL character"},
         {"a bare name that climbs", request({"-sn", "../scripts/touch.sh", "-sne"}),
@@ -422,7 +548,8 @@ TEST_F(QuickRunTest, AReplyThatCannotBeSentIsAFailure) {
         const char* logged;
     } cases[] = {
         {"the process id", {"-sn", path, "-sne"}, "Failed to send the ProcessID ["},
-        {"the output", {"-cmdn", "-sn", path, "-sne", "-sib", "out", "-sie"}, "Failed to send the Command Line output [[out]"},
+        {"the output", {"-cmdn", "-sn", path, "-sne", "-sib", "out", "-sie"},
+         "Failed to send the Command Line output of [6] bytes to the Requestor"},
     };
     for (const Case& c : cases) {
         QuickRunResults results;
@@ -430,6 +557,7 @@ TEST_F(QuickRunTest, AReplyThatCannotBeSentIsAFailure) {
         EXPECT_EQ(results.errorText, "The operation failed.") << c.what;
         const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.what;
+        EXPECT_EQ(log.find("[out]"), std::string::npos) << c.what << ": the output is not logged";
         EXPECT_NE(log.find("Yclrun failed sending data to the requestor"), std::string::npos) << c.what;
     }
 }

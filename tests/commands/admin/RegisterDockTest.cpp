@@ -58,6 +58,9 @@ TEST_F(RegisterDockTest, RegisterFillsTheRequestFromOptionsAndArgumentFile) {
         {"-ohn then -hn: the later -hn replaces", " -ohn other02 -hn h02", {"h02", "", "", "8400", "0"}},
         {"-ohn alone", " -ohn h03", {"h03", "", "", "8400", "0"}},
         {"a port given", " -hn h04 -port 9004", {"h04", "", "", "9004", "0"}},
+        {"the lowest port", " -hn h14 -port 1", {"h14", "", "", "1", "0"}},
+        {"the highest port, with leading zeros", " -hn h15 -port 065535", {"h15", "", "", "65535", "0"}},
+        {"an empty port: the default", " -hn h16 -port \"\"", {"h16", "", "", "8400", "0"}},
         {"a display name", " -hn h05.example.com -ocn Host Five", {"h05.example.com", "", "Host Five", "8400", "0"}},
         {"an XML file without -port sends port 0", " -file " + installation, {"", installation, "", "0", "0"}},
         {"-dock yes", " -hn h06 -dock yes", {"h06", "", "", "8400", "1"}},
@@ -161,6 +164,21 @@ TEST_F(RegisterDockTest, RegisterRefusals) {
         expectNoCallOnUsageError(c);
         EXPECT_EQ(journal("YSDKRegister").size(), c.sent ? 2u : 0u) << c.what;
     });
+
+    // A port that is no number from 1 to 65535, on the command line or in the file.
+    for (const std::string& port :
+         std::vector<std::string>{"0", "65536", "99999", "-1", "+80", "abc", "12abc", "99999999999999999999"}) {
+        const std::string refused = "register: Error 0x303: Invalid KSD port number " + port +
+                                    ". It should be a number from 1 to 65535.\n";
+        clearJournal();
+        expectRun(yclRegister, " -hn p01 -port \"" + port + "\"", 1, {Error(refused)}, "-port " + port);
+        const std::string args = file("port.args", "[hostname]\np02\n[port]\n" + port + "\n");
+        expectRun(yclRegister, " -af " + args, 1, {Error(refused)}, "the key port " + port);
+        EXPECT_TRUE(calls().empty()) << port;
+    }
+    const std::string listed = ytest::runCommand(yclListClients, "").out;
+    EXPECT_EQ(listed.find("p01 "), std::string::npos);
+    EXPECT_EQ(listed.find("p02 "), std::string::npos);
 }
 
 // The client of exactly the typed name is confirmed, else the one client of
@@ -212,6 +230,12 @@ TEST_F(RegisterDockTest, DockRefusalsAndHelp) {
     expectRun(yclDockClient, " -c linux01", 2,
               {Error("dock: Error 0x400000d4: The registration of the client is confirmed already.\n")},
               "a client that was never waiting");
+    // A deconfigured client whose registration waits is refused before the Hubserve is asked.
+    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 22;");
+    clearJournal();
+    expectRun(yclDockClient, " -c Web01", 2, {Error("dock: Error 0x307: The client is deconfigured.\n")},
+              "a deconfigured client");
+    EXPECT_TRUE(journal("YSDKDockClient").empty());
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
     EXPECT_NE(log.find("Error: Failed to read client name from console\n"), std::string::npos);
 }

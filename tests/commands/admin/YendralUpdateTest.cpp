@@ -135,15 +135,17 @@ TEST_F(YendralUpdateTest, ANameInNeitherListOrOfSeveralCaseTwinsUpdatesNothing) 
     EXPECT_TRUE(journal("YSDKYendralUpdate").empty());
 }
 
-TEST_F(YendralUpdateTest, AnUpdateWhileOneRunsStartsNoJob) {
+TEST_F(YendralUpdateTest, AnUpdateWhileOneRunsIsRefusedNamingTheRunningJob) {
     const ytest::CommandRun first = ytest::runCommand(yclYendralUpdate, " -c mixed13");
     EXPECT_EQ(first.code, 0) << first.err;
-    // The first job runs on: the Hubserve accepts the second request and starts no job.
-    const ytest::RunCase second = {
-        "job -1", " -c mixed13", 2, {Error("automaticupdate: Error 0x0: The operation completed successfully.\n")}};
-    expectRun(yclYendralUpdate, second.args, second.code, second.printed, second.what);
-    // The job id is looked at after the session was closed.
-    EXPECT_EQ(calls().back(), "YSDKDeInitialize");
+    const int64_t running = std::atoll(first.out.c_str());
+    ASSERT_GT(running, 0) << first.out;
+    // The first job runs on: the Hubserve refuses the second request, naming it.
+    expectRun(yclYendralUpdate, " -c MIXED13 -upgrade", 2,
+              {Error("automaticupdate: Error 0x4000008a: The Automatic Update job " + std::to_string(running) +
+                     " of mixed13 is running already: wait for it to end, or kill it.\n")},
+              "a second update");
+    EXPECT_EQ(readJob(running).state, "Running");
     // Another client is not held up.
     int64_t jobId = 0;
     EXPECT_EQ(runStarting(" -c mixed12", &jobId).code, 0);
@@ -202,12 +204,20 @@ TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwo) {
     const std::string error = "automaticupdate: Error 0x202: The Hubserve cannot be reached\n";
     for (const char* call : {"YSDKInitialize", "YSDKGetClients", "YSDKGetMediaAgents", "YSDKYendralUpdate",
                              "YSDKDeInitialize"}) {
-        clearFaults();
-        failCall(call, 0x202);
-        // A media agent's name reaches every call.
-        expectRun(yclYendralUpdate, " -c ma01", 2, {Error(error)}, call);
-        clearFaults();
+        for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
+            clearFaults();
+            failCall(call, 0x202);
+            // A media agent's name reaches every call.
+            const ytest::CommandRun run = ytest::runCommand(yclYendralUpdate, " -c ma01", mode);
+            EXPECT_EQ(run.code, 2) << call;
+            EXPECT_EQ(run.output, error) << call;
+            EXPECT_EQ(run.err, mode == YAPI_CONSOLE ? error : "") << call;
+            EXPECT_EQ(run.out, "") << call;
+            // A job that started before the failing close has ended before the next run.
+            changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0");
+        }
     }
+    clearFaults();
 }
 
 }  // namespace

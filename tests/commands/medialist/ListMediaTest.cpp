@@ -100,6 +100,7 @@ class ListMediaTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
+        traceCalls();
         changeHubcell(ytest::readFile(ytest::fixturePath("media.sql")));
     }
 
@@ -193,6 +194,28 @@ TEST_F(ListMediaTest, TheOptionsGivenChooseTheQuery) {
         {"no option", "", 2, {Error(kNoCombination), Text(kUsage + ytest::kUsageHint)}, {}},
     };
     for (const Case& c : cases) expectCase(c);
+}
+
+// SP_Weekly's one copy holding no medium, then exactly one, then two: a table
+// from the first medium on.
+TEST_F(ListMediaTest, AStoragePolicyOfNoneOneAndTwoMedia) {
+    const std::vector<std::string> titles = {"BARCODE", "LOCATION", "LIBRARY", "STATUS", "COPY"};
+    const struct {
+        const char* what;
+        const char* change;
+        std::string printed;
+    } cases[] = {
+        {"no medium", "", "No media have been allocated for this storage policy\n"},
+        {"one medium", "UPDATE media SET copy_id = 3 WHERE barcode = 'BC0001';",
+         ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"}})},
+        {"two media", "UPDATE media SET copy_id = 3 WHERE barcode = 'BC0002';",
+         ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"},
+                               {"BC0002", "Slot 2", "Tape Library 1", "Spare", "Primary"}})},
+    };
+    for (const auto& c : cases) {
+        if (*c.change) changeHubcell(c.change);
+        expectRun(yclListMedia, " -sp SP_Weekly", 0, {Text(c.printed)}, c.what);
+    }
 }
 
 TEST_F(ListMediaTest, NamesThatMatchNothingAndADisabledLibraryAreRefused) {

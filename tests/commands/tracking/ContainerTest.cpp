@@ -40,7 +40,7 @@ TEST_F(ContainerTest, CreationSendsItsFields) {
 }
 
 TEST_F(ContainerTest, AModificationAlwaysSendsCapacityTrackingIdAndDescription) {
-    const std::string name64(64, 'c');
+    const std::string name63(63, 'c');
     struct Case : ytest::RunCase {
         std::string id, name, capacity, trackingId, description;
     } cases[] = {
@@ -49,10 +49,11 @@ TEST_F(ContainerTest, AModificationAlwaysSendsCapacityTrackingIdAndDescription) 
          "1", "", "30", "", ""},
         {{"the exact name of the earlier of two", " -container Crate -track TRK-2", 0, {Text(kModified)}},
          "2", "", "0", "TRK-2", ""},
-        {{"a new name of 64 characters", " -container CRATE -newname " + name64, 0, {Text(kModified)}},
-         "3", name64, "0", "", ""},
-        {{"a name of 64 characters is looked up", " -container " + name64 + " -desc Long", 0, {Text(kModified)}},
-         "3", "", "0", "", "Long"},
+        {{"a name that only case twins bear: the later of them", " -container crate -desc Twin", 0,
+          {Text(kModified)}},
+         "3", "", "0", "", "Twin"},
+        {{"a new name of 63 characters", " -container CRATE -newname " + name63, 0, {Text(kModified)}},
+         "3", name63, "0", "", ""},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -62,7 +63,7 @@ TEST_F(ContainerTest, AModificationAlwaysSendsCapacityTrackingIdAndDescription) 
                  {"trackingId", c.trackingId}, {"description", c.description}})
             EXPECT_EQ(lastSent("YSDKSetContainer", field), value) << c.what << ": " << field;
     }
-    EXPECT_EQ(listed(yclListContainers), (std::vector<std::string>{"Box 1", "Crate", name64}));
+    EXPECT_EQ(listed(yclListContainers), (std::vector<std::string>{"Box 1", "Crate", name63}));
 }
 
 TEST_F(ContainerTest, ModificationRefusals) {
@@ -78,8 +79,10 @@ TEST_F(ContainerTest, ModificationRefusals) {
          {Error("container: Error 0x303: New container name is in use: CRATE\n")}},
         {"a rename to its own name", " -container \"Box 1\" -newname \"Box 1\"", 2,
          {Error("container: Error 0x303: New container name is in use: Box 1\n")}},
-        {"a new name that does not fit", " -container Crate -newname " + std::string(1024, 'c'), 1,
-         {Error("container: Error 0x305: New container name cannot be more than 1023 characters\n")}},
+        {"a new name of 64 characters", " -container Crate -newname " + std::string(64, 'c'), 1,
+         {Error("container: Error 0x305: Container name cannot be more than 63 characters\n")}},
+        {"a name of 64 characters is looked up", " -container " + std::string(64, 'c') + " -desc Long", 2,
+         {Error("container: Error 0x303: Container name " + std::string(64, 'c') + " is not found\n")}},
     };
     expectRuns(yclModifyContainer, cases, [&](const ytest::RunCase& c) {
         expectNoCallOnUsageError(c);

@@ -32,6 +32,7 @@ struct Family {
     std::string exactId;
     std::string inUse;           // a name the Hubserve refuses to delete; empty: none
     std::vector<std::string> left;  // the names listed at the end
+    std::string twins;           // a name that only two records bear, each in another case
 };
 
 const std::string kSession = " [-tf tokenfile] [-tk token] [-h]\n";
@@ -45,7 +46,7 @@ std::vector<Family> Families() {
          "Export location name cannot be more than 63 characters", "Duplicate export location name ",
          "Invalid Export Location name ", "Created export location successfully.\n",
          "Deleted Export Location successfully.\n", "COURIER VAN", "YSDKDeleteLocation", "location.id",
-         "offsite vault", "3", "Offsite Vault", {"Offsite Vault", "Courier Van"}},
+         "offsite vault", "3", "Offsite Vault", {"Offsite Vault", "Courier Van"}, "OFFSITE VAULT"},
         {"container", yclCreateContainer, yclDeleteContainer, yclListContainers, " -container ",
          "Usage: container [-hs hubserver] -container containername -cap capacity [-track trackingid] "
          "[-desc description]" + kSession,
@@ -54,21 +55,21 @@ std::vector<Family> Families() {
          "Export Container name not specified", 63, "Container name cannot be more than 63 characters",
          "Duplicate container name ", "Invalid Export Container name ", "Created container successfully.\n",
          "Deleted Export Container successfully.\n", "box 1", "YSDKDeleteContainer", "container.id", "Crate", "2",
-         "Box 1", {"Box 1", "CRATE"}},
+         "Box 1", {"Box 1", "CRATE"}, "crate"},
         {"shelf", yclCreateMediaShelf, yclDeleteMediaShelf, yclListMediaShelves, " -shelf ",
          "Usage: shelf [-hs hubserver] -shelf shelfname" + kSession,
          "Usage: shelf [-hs hubserver] -shelf MediaShelf" + kSession, "Usage: shelf [-hs hubserver]" + kSession,
          "Media Shelf name not specified", "MediaShelf name not specified", 128,
          "Export MediaShelf name cannot be more than 128 characters", "Duplicate Media Shelf name ",
          "Invalid MediaShelf name ", "Created Media Shelf successfully.\n", "Deleted MediaShelf successfully.\n",
-         "sHELF a", "YSDKDeleteMediaShelf", "shelf.id", "SHELF A", "61", "Shelf A", {"Shelf A"}},
+         "sHELF a", "YSDKDeleteMediaShelf", "shelf.id", "SHELF A", "61", "Shelf A", {"Shelf A"}, "shelf a"},
         {"iron", yclCreateIronMountain, yclDeleteIronMountain, yclListIronMountains, " -iron ",
          "Usage: iron [-hs hubserver] -iron ironmountainid" + kSession,
          "Usage: iron [-hs hubserver] -iron IronMountain" + kSession, "Usage: iron [-hs hubserver]" + kSession,
          "Iron Mountain ID not specified", "IronMountain name not specified", 256,
          "Iron Mountain ID cannot be more than 256 characters", "Duplicate Iron Mountain ID ",
          "Invalid IronMountain name ", "Created Iron Mountain ID successfully.\n", "Deleted IronMountain successfully.\n",
-         "Im-0001", "YSDKDeleteIronMountain", "ironMountain.id", "IM-0001", "1", "", {"im-0001"}},
+         "Im-0001", "YSDKDeleteIronMountain", "ironMountain.id", "IM-0001", "1", "", {"im-0001"}, "Im-0001"},
     };
 }
 
@@ -128,6 +129,10 @@ TEST_F(PlaceFamiliesTest, DeletionPicksTheExactNameAndRefusesWhatIsInUse) {
              {Error(error(family, "0x305", family.deleteMissing.substr(0, family.deleteMissing.size() - 14) +
                                                " cannot be more than 1023 characters"))}},
             {"no such name", family.option + "Nowhere", 2, {Error(error(family, "0x303", family.invalid + "Nowhere"))}},
+            {"a name that only case twins bear", family.option + "\"" + family.twins + "\"", 2,
+             {Error(error(family, "0x303",
+                          family.invalid.substr(8, family.invalid.size() - 14) + " name " + family.twins +
+                              " is ambiguous: none has exactly this name and several differ from it only in case"))}},
         };
         if (!family.inUse.empty())
             cases.push_back({"in use", family.option + "\"" + family.inUse + "\"", 2,
@@ -150,6 +155,32 @@ TEST_F(PlaceFamiliesTest, DeletionPicksTheExactNameAndRefusesWhatIsInUse) {
             for (std::string& name : names) name = name.substr(0, name.find("  "));
         }
         EXPECT_EQ(names, family.left);
+    }
+}
+
+// A new name has the limit of the creation, whichever command writes it (the
+// longer names are refused before the session, in the tests of each command).
+TEST_F(PlaceFamiliesTest, ANewNameMayBeAsLongAsACreatedName) {
+    struct Case {
+        const char* what;
+        ytest::CommandFunction command;
+        std::string args;  // the new name follows
+        size_t limit;
+        ytest::CommandFunction list;
+    } cases[] = {
+        {"a location", yclModifyLocation, " -loc \"Courier Van\" -newname ", 63, yclListLocations},
+        {"a container", yclModifyContainer, " -container \"Box 1\" -newname ", 63, yclListContainers},
+        {"a media shelf", yclModifyMediaShelf, " -shelf \"Shelf A\" -o 1 -newname ", 128, yclListMediaShelves},
+        {"a Tapetrail policy", yclModifyTRPolicy, " -trp \"Nightly Vault\" -newname ", 128, yclListTRPs},
+        {"a clone of a Tapetrail policy", yclTapetrail, " -trp Weekly -cmd clone -newname ", 128, yclListTRPs},
+    };
+    char letter = 'a';
+    for (const Case& c : cases) {
+        const std::string name(c.limit, letter++);
+        const ytest::CommandRun run = ytest::runCommand(c.command, c.args + name);
+        EXPECT_EQ(run.code, 0) << c.what << ": " << run.err;
+        const std::string listed = ytest::runCommand(c.list, "").out;
+        EXPECT_NE(listed.find(name + " "), std::string::npos) << c.what << ": " << listed;
     }
 }
 

@@ -253,44 +253,103 @@ TEST_F(TapetrailPolicyTest, TheHubserveRefusesWhatItCannotCarryOut) {
     EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"Nightly Vault", "Weekly", "WEEKLY", "P"}));
 }
 
-TEST_F(TapetrailPolicyTest, ModificationSendsAWholeDefinitionOfItsOwn) {
+// A modification starts from the stored definition of Nightly Vault (Tape
+// Library 1 to Offsite Vault, SP_Daily's Primary copy, rule 11 of 10 media)
+// and changes only what its options name; each case starts from the one
+// before it. What it keeps goes with the names the Hubserve holds.
+TEST_F(TapetrailPolicyTest, ModificationChangesWhatItsOptionsName) {
     struct Case {
         const char* what;
-        std::string args;
-        std::string id;  // of the policy changed
+        std::string args;  // after -trp "Nightly Vault"
         std::vector<std::pair<std::string, std::string>> sent;
     } cases[] = {
-        {"only -trp: nothing of the old definition but its ids", " -trp \"Nightly Vault\"", "1",
+        {"no option but the name: the stored definition as it stands", "",
          {{"operation", "3"},
+          {"policy.id", "1"},
           {"policy.name", "Nightly Vault"},
           {"flags", "0x1"},
           {"description", ""},
-          {"sources", ""},
-          {"destination", "0x0:0:"},
-          {"copies", ""},
-          {"rule", Rule(0, 11)},
+          {"sources", "0x11:1:Tape Library 1"},
+          {"destination", "0x2:1:Offsite Vault"},
+          {"transit", "0x0:0:"},
+          {"copies", "1:SP_Daily/1:Primary"},
+          {"rule", Rule(10, 11)},
+          {"container.id", "0"},
+          {"container.name", ""},
           {"container.capacity", "0"}}},
-        {"a name in another case finds the policy", " -trp \"NIGHTLY vault\" -limitcount 3", "1",
-         {{"policy.name", "NIGHTLY vault"}, {"rule", Rule(3, 11)}}},
-        {"the exact name wins over an earlier one in another case", " -trp WEEKLY -dueback", "3",
-         {{"policy.name", "WEEKLY"}, {"rule", "13|0|0|0|0|0|0|0|0|0|0|0|0|0|0"}}},
-        {"a pattern without -cap sends the capacity 50", " -trp Weekly -pattern VT## ", "2",
+        {"a description and a transit location", " -desc \"To the vault\" -transit \"courier van\"",
+         {{"description", "To the vault"},
+          {"transit", "0x0:2:courier van"},
+          {"flags", "0x3"},
+          {"sources", "0x11:1:Tape Library 1"},
+          {"rule", Rule(10, 11)}}},
+        {"the media count, flags and times", " -limitcount 3 -autoack -delaytime 5",
+         {{"rule", Rule(3, 11)},
+          {"flags", "0x13"},
+          {"delayTime", "5"},
+          {"quitTime", "0"},
+          {"description", "To the vault"},
+          {"transit", "0x0:2:Courier Van"}}},
+        {"an empty -transit takes the transit location away", " -transit \"\" -usevms yes",
+         {{"transit", "0x0:0:"}, {"flags", "0x15"}, {"delayTime", "5"}}},
+        {"the sources", " -srctype 300 -srcname \"shelf a\" -srctype 100 -srcname all",
+         {{"sources", "0x11:-1:all|0x21:60:shelf a"}, {"destination", "0x2:1:Offsite Vault"}}},
+        {"the destination", " -desttype 100 -destname any",
+         {{"destination", "0x11:0:any"}, {"sources", "0x11:-1:all|0x21:60:Shelf A"}, {"copies", "1:SP_Daily/1:Primary"}}},
+        {"the copies", " -sp all -spc all", {{"copies", "0:all/0:all"}, {"rule", Rule(3, 11)}}},
+        {"a pattern without -cap sends the capacity 50", " -pattern VT##",
          {{"container.name", "VT##"}, {"container.capacity", "50"}}},
-        {"-cap 0 sends 50 too", " -trp Weekly -pattern VT## -cap 0", "2", {{"container.capacity", "50"}}},
-        {"-cap 20 sends 20", " -trp Weekly -pattern VT## -cap 20", "2", {{"container.capacity", "20"}}},
-        {"a rename", " -trp Weekly -newname Fortnightly -srctype 100 -srcname all -desttype 200 -destname "
-                     "\"courier van\"",
-         "2",
-         {{"policy.name", "Fortnightly"}, {"sources", "0x11:-1:all"}, {"destination", "0x2:2:courier van"}}},
+        {"-cap alone changes the pattern's capacity", " -cap 20",
+         {{"container.name", "VT##"}, {"container.capacity", "20"}}},
+        {"a container", " -container crate", {{"container.id", "2"}, {"container.name", "crate"}}},
+        {"the due-back rule", " -dueback", {{"rule", "11|0|0|0|0|0|0|0|0|0|0|0|0|0|0"}}},
+        {"a rename keeps the definition",
+         " -newname \"Vault Run\"",
+         {{"policy.name", "Vault Run"},
+          {"description", "To the vault"},
+          {"flags", "0x15"},
+          {"sources", "0x11:-1:all|0x21:60:Shelf A"},
+          {"destination", "0x11:0:any"},
+          {"copies", "0:all/0:all"},
+          {"rule", "11|0|0|0|0|0|0|0|0|0|0|0|0|0|0"},
+          {"container.id", "2"},
+          {"delayTime", "5"}}},
+    };
+    std::string name = "Nightly Vault";
+    for (const Case& c : cases) {
+        clearJournal();
+        runOnce(yclModifyTRPolicy, {c.what, " -trp \"" + name + "\"" + c.args, 0, {Text(kModified)}});
+        for (const auto& [field, value] : c.sent) EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", field), value) << c.what;
+        EXPECT_EQ(lastSent("YSDKGetTapetrailPolicyDefinition", "policy.id"), "1") << c.what;
+        name = lastSent("YSDKSetTapetrailPolicy", "policy.name");
+    }
+    EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"Vault Run", "Weekly", "WEEKLY"}));
+}
+
+TEST_F(TapetrailPolicyTest, ModificationPicksThePolicyOfTheExactNameFirst) {
+    const std::string refused =
+        "trp: Error 0x40000088: A changed Tapetrail policy needs a destination and at least one source.\n";
+    const std::string complete = " -srctype 100 -srcname all -desttype 200 -destname \"Offsite Vault\"";
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        std::string id;  // of the policy changed
+    } cases[] = {
+        {"a policy without a source or destination keeps none: refused", " -trp WEEKLY -desc D", 2, "3"},
+        {"a source alone is not enough", " -trp WEEKLY -srctype 100 -srcname all", 2, "3"},
+        {"the exact name of the later of two", " -trp WEEKLY" + complete, 0, "3"},
+        {"a name that only case twins bear: the first of them", " -trp weekly -newname Biweekly" + complete, 0, "2"},
+        {"the renamed policy, now complete", " -trp biweekly -dueback", 0, "2"},
     };
     for (const Case& c : cases) {
         clearJournal();
-        runOnce(yclModifyTRPolicy, {c.what, c.args, 0, {Text(kModified)}});
+        runOnce(yclModifyTRPolicy,
+                {c.what, c.args, c.code, c.code == 0 ? std::vector{Text(kModified)} : std::vector{Error(refused)}});
         EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "policy.id"), c.id) << c.what;
-        for (const auto& [field, value] : c.sent) EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", field), value) << c.what;
     }
-    // The name sent is the one typed, so the policy now bears it in that case.
-    EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"NIGHTLY vault", "Fortnightly", "WEEKLY"}));
+    EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "rule"), "12|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "sources"), "0x11:-1:all");
 }
 
 TEST_F(TapetrailPolicyTest, ModificationRefusals) {
@@ -302,8 +361,8 @@ TEST_F(TapetrailPolicyTest, ModificationRefusals) {
          {Error("trp: Error 0x302: TapetrailPolicy name not specified\n"), Text(usage)}},
         {"a policy name of 129 characters", " -trp " + std::string(129, 'n'), 1,
          {Error("trp: Error 0x305: TapetrailPolicy name cannot be more than 128 characters\n")}},
-        {"a new name that does not fit", " -trp Weekly -newname " + std::string(1024, 'n'), 1,
-         {Error("trp: Error 0x305: New TR Policy name cannot be more than 1023 characters\n")}},
+        {"a new name of 129 characters", " -trp Weekly -newname " + std::string(129, 'n'), 1,
+         {Error("trp: Error 0x305: TapetrailPolicy name cannot be more than 128 characters\n")}},
         {"no such policy", " -trp Monthly", 2, {Error("trp: Error 0x303: Invalid TapetrailPolicy name Monthly\n")}},
         {"a rename to its own name in another case", " -trp \"Nightly Vault\" -newname \"nightly vault\"", 2,
          {Error("trp: Error 0x303: New TapetrailPolicy name is in use: nightly vault\n")}},

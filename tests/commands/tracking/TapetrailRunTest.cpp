@@ -35,8 +35,8 @@ TEST_F(TapetrailRunTest, RunRefusals) {
         {"the token conflict", " -trp Weekly -tf /tmp/token -tk abc", 2, {Error("tapetrail: " + kConflict)}},
         {"a name that does not fit", " -trp " + std::string(1024, 'n'), 1,
          {Error("tapetrail: Error 0x305: Tapetrail Policy name cannot be more than 1023 characters\n")}},
-        {"a new name that does not fit", " -trp Weekly -newname " + std::string(1024, 'n'), 1,
-         {Error("tapetrail: Error 0x305: New TR Policy name cannot be more than 1023 characters\n")}},
+        {"a new name of 129 characters", " -trp Weekly -cmd clone -newname " + std::string(129, 'n'), 1,
+         {Error("tapetrail: Error 0x305: TapetrailPolicy name cannot be more than 128 characters\n")}},
         {"no such policy", " -trp Monthly", 2,
          {Error("tapetrail: Error 0x303: Invalid TapetrailPolicy name Monthly\n")}},
         {"a name that extends a policy's", " -trp \"Nightly Vault 2\"", 2,
@@ -141,10 +141,23 @@ TEST_F(TapetrailRunTest, DeletesThePolicyTheNamePicks) {
     }
 }
 
-TEST_F(TapetrailRunTest, ADeletedPolicyTakesItsActions) {
+// A policy whose action is open (pending or picked) is kept with the action;
+// once the action has ended, a deletion takes the policy and its actions.
+TEST_F(TapetrailRunTest, ADeletedPolicyTakesItsEndedActions) {
     ASSERT_EQ(ytest::runCommand(yclTapetrail, " -trp \"Nightly Vault\"").code, 0);
-    ASSERT_NE(ytest::runCommand(yclListTRActions, "").out, "");
-    runOnce(yclDeleteTapetrailPolicy, {"a policy that has an action", " -trp \"Nightly Vault\"", 0, {Text(kDeleted)}});
+    const std::string actions = ytest::runCommand(yclListTRActions, "").out;
+    ASSERT_EQ(actions, ytest::Table({"ACTIONID", "POLICYNAME"}, {{"1", "Nightly Vault"}}));
+    const std::string open =
+        "trp: Error 0x40000089: The Tapetrail policy Nightly Vault has the open action 1: reach or abort the action "
+        "first (yoperation traction).\n";
+    for (const char* command : {"pick", "suspend"}) {
+        ASSERT_EQ(ytest::runCommand(yclTRAction, std::string(" -tra 1 -cmd ") + command).code, 0) << command;
+        runOnce(yclDeleteTapetrailPolicy, {command, " -trp \"Nightly Vault\"", 2, {Error(open)}});
+        EXPECT_EQ(ytest::runCommand(yclListTRActions, "").out, actions) << command;
+    }
+    ASSERT_EQ(ytest::runCommand(yclTRAction, " -tra 1 -cmd resume").code, 0);
+    ASSERT_EQ(ytest::runCommand(yclTRAction, " -tra 1 -cmd reach").code, 0);
+    runOnce(yclDeleteTapetrailPolicy, {"a policy whose action has ended", " -trp \"Nightly Vault\"", 0, {Text(kDeleted)}});
     EXPECT_EQ(ytest::runCommand(yclListTRActions, "").out, "");
     failCall("YSDKDeleteTapetrailPolicy", 0x202, 1);
     runOnce(yclDeleteTapetrailPolicy,

@@ -55,7 +55,7 @@ std::vector<LogCase> Cases() {
         {"ydelete iron", yclDeleteIronMountain, " -iron IM-9",
          {},
          {"Command Line Input:[IM-9]\n", "Deleted IronMountain[IM-9] successfully.\n"}},
-        {"ycreate trp", yclCreateTapetrailPolicy, " -trp T9",
+        {"ycreate trp", yclCreateTapetrailPolicy, " -trp T9 -srctype 100 -srcname all -desttype 100 -destname any",
          {"Created TapetrailPolicy [T9] successfully.\n"},
          {"Command Line Input:\\nTapetrailPolicy Name:[T9]\n"}},
         {"ymodify trp", yclModifyTRPolicy, " -trp t9",

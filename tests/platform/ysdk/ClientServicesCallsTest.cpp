@@ -4,6 +4,7 @@
 // the destination; and the requestor check of the quick-run process.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -145,6 +146,11 @@ TEST_F(ClientServicesCallsTest, ARegistrationWaitsForItsDockingUnlessDocked) {
     EXPECT_EQ(YSDKDockClient(clientIdOf("web04"), 0), kCode<"AlreadyDocked">);
     EXPECT_EQ(YSDKDockClient(1, 0), kCode<"AlreadyDocked">);
     EXPECT_EQ(YSDKDockClient(99, 0), kCode<"NoSuchEntity">);
+    // A deconfigured client's registration is not confirmed.
+    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 22;");
+    EXPECT_EQ(YSDKDockClient(22, 0), 0x307);
+    EXPECT_EQ(readiness(22, &info), 0);
+    EXPECT_FALSE(info.ready);
     // A deleted client takes its registration along: a client made again
     // under its id was never registered here.
     changeHubcell("DELETE FROM clients WHERE id = 20; INSERT INTO clients(id, name) VALUES (20, 'fresh20');");
@@ -162,31 +168,32 @@ TEST_F(ClientServicesCallsTest, UpdatesRunOneAtATimePerTarget) {
         std::string operation, client;  // of the job started
     } cases[] = {
         {"a client", 1, "linux01", 0, "Automatic Update", "linux01"},
-        {"the same client while its job runs: no job", 1, "LINUX01", 0, "", ""},
+        {"the same client while its job runs", 1, "LINUX01", kCode<"UpdateJobRunning">, "", ""},
         {"a media agent of the id", 1, "ma01", 0, "Automatic Update", "ma01"},
         {"the Hubserve: id 2 of another name", 2, "hubserve01", 0, "Automatic Update", "hs1.example.com"},
         {"client 2 by its name", 2, "winsrv01", 0, "Automatic Update", "winsrv01"},
         {"a deconfigured client", 5, "oldhost", 0x307, "", ""},
         {"an id of another name", 3, "linux01", kCode<"NoSuchEntity">, "", ""},
     };
+    int64_t linuxJob = 0;
     for (const Case& c : cases) {
         int64_t jobId = 0;
         EXPECT_EQ(update(c.id, c.name, &jobId), c.code) << c.what;
         if (c.code != 0) continue;
-        if (c.operation.empty()) {
-            EXPECT_EQ(jobId, -1) << c.what;
-            continue;
-        }
         ASSERT_GT(jobId, 0) << c.what;
+        if (c.client == "linux01") linuxJob = jobId;
         const ysdk::jobs::JobRecord job = readJob(jobId);
         EXPECT_EQ(job.operation, c.operation) << c.what;
         EXPECT_EQ(job.target.clientName, c.client) << c.what;
         EXPECT_EQ(job.state, "Running") << c.what;
     }
-    // Once the client's job ended, an upgrade starts.
+    // The refusal names the job that runs; once it ended, an upgrade starts.
     int64_t jobId = 0;
-    ASSERT_EQ(update(1, "linux01", &jobId), 0);
-    EXPECT_EQ(jobId, -1);
+    YSDKResult running = update(1, "linux01", &jobId);
+    ASSERT_EQ(running, kCode<"UpdateJobRunning">);
+    EXPECT_EQ(std::string(YSDKGetErrorString(&running)),
+              "The Automatic Update job " + std::to_string(linuxJob) +
+                  " of linux01 is running already: wait for it to end, or kill it.");
     changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE client_name = 'linux01'");
     ASSERT_EQ(update(1, "linux01", &jobId, true), 0);
     ASSERT_GT(jobId, 0);
@@ -228,7 +235,44 @@ TEST_F(ClientServicesCallsTest, LogsAreWrittenIntoAFolderGivenInFull) {
     EXPECT_NE(saved.find("\nReason 17: Media not found\n"), std::string::npos) << saved;
 }
 
-TEST_F(ClientServicesCallsTest, TheRequestorIsAUserOfTheConfiguredHubserve) {
+// The destination is a folder given in full, whatever the current folder
+// holds; a link in the file's place is not followed.
+TEST_F(ClientServicesCallsTest, LogsGoOnlyIntoAFolderGivenInFullAndNeverThroughALink) {
+    ysdk::jobs::NewJob started;
+    started.target.clientName = "linux01";
+    const int64_t jobId = startJob(started);
+    const std::string folder = root + "/logs";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string file = folder + "/Job" + std::to_string(jobId) + "_logs.txt";
+    _YSendLogs request;
+    request.jobId = jobId;
+
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    for (const char* relative : {"logs", "./logs", "logs/"}) {
+        request.destinationPath = relative;
+        EXPECT_EQ(YSDKSendLogs(&request), kCode<"NoLogDestination">) << relative;
+    }
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(ytest::fileMode(file), -1) << "nothing written";
+
+    const std::string target = root + "/target";
+    ytest::writeFile(target, "keep");
+    ASSERT_EQ(symlink(target.c_str(), file.c_str()), 0);
+    request.destinationPath = folder;
+    EXPECT_EQ(YSDKSendLogs(&request), kCode<"LogsNotWritten">);
+    EXPECT_EQ(ytest::readFile(target), "keep");
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(symlink((root + "/none").c_str(), file.c_str()), 0);
+    EXPECT_EQ(YSDKSendLogs(&request), kCode<"LogsNotWritten">) << "a dangling link";
+    EXPECT_EQ(ytest::fileMode(root + "/none"), -1);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    EXPECT_EQ(YSDKSendLogs(&request), 0);
+    EXPECT_NE(ytest::readFile(file).find("Client: linux01\n"), std::string::npos);
+}
+
+TEST_F(ClientServicesCallsTest, TheRequestorIsAnAdministratorOfTheConfiguredHubserve) {
     traceCalls();
     addUser("operator", "op-secret");
     struct Case {
@@ -236,8 +280,10 @@ TEST_F(ClientServicesCallsTest, TheRequestorIsAUserOfTheConfiguredHubserve) {
         std::string user, secret;
         YSDKResult code;
     } cases[] = {
-        {"the user and password", "operator", "op-secret", 0},
-        {"an administrator too", kUser, password, 0},
+        {"an administrator", kUser, password, 0},
+        {"the user and password of a user who is no administrator", "operator", "op-secret",
+         kCode<"NotAdministrator">},
+        {"an administrator's wrong password", kUser, password + "x", kCode<"SignInRefused">},
         {"a wrong password", "operator", "op-secreT", kCode<"SignInRefused">},
         {"a longer password", "operator", "op-secret1", kCode<"SignInRefused">},
         {"an unknown user", "operator1", "op-secret", kCode<"SignInRefused">},

@@ -215,6 +215,7 @@ TEST_F(ExecuteCallsTest, ABrowseRequestListsIntoTheOutputFileWithAValidToken) {
     EXPECT_EQ(run[0].field("token"), "valid");
     const std::string sent = journal("YSDKQExecute").at(0).field("requestText");
     EXPECT_EQ(sent.find(defaultToken()), std::string::npos) << "never the token in the journal";
+    EXPECT_EQ(sent.find("linux01"), std::string::npos) << sent;
     EXPECT_NE(sent.find(">*****</Text>"), std::string::npos) << sent;
 
     struct Case {
@@ -326,11 +327,14 @@ TEST_F(ExecuteCallsTest, BinaryRequestsAndResponsesAreFiles) {
     EXPECT_EQ(send(request), kCode<"RequestFileUnreadable">);
 }
 
-TEST_F(ExecuteCallsTest, TheJournalShowsNoSecret) {
+// A request may carry a secret under any name: the journal shows no value of
+// its text or its pairs, only the names and the layout.
+TEST_F(ExecuteCallsTest, TheJournalShowsNoValue) {
     traceCalls();
     _YExecuteParams request = Text(
-        "<App_CreateUserRequest userPassword=\"p1\"><tokenText>t1</tokenText><name>ann</name></App_CreateUserRequest>",
-        {{"Password", "p2"}, {"sessionToken", "t2"}, {"name", "bob"}});
+        "<?xml version=\"1.0\"?>\n<App_CreateUserRequest pin='1234' userPassword=\"p1\">\n  <secret>s1</secret>"
+        "<![CDATA[c1]]><!-- note n1 --><name>ann &amp; bob</name><empty/>\r\n</App_CreateUserRequest>",
+        {{"Password", "p2"}, {"pin", "5678"}, {"name", "bob"}});
     request.insert = true;
     request.flags = 3;
     request.moniker = "m";
@@ -340,17 +344,26 @@ TEST_F(ExecuteCallsTest, TheJournalShowsNoSecret) {
     for (const ysdk::Field& field : entry.fields) shown.push_back(field.name + "=" + field.value);
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "requestTag=",
-                         "requestText=<App_CreateUserRequest userPassword=\"*****\"><tokenText>*****</tokenText>"
-                         "<name>ann</name></App_CreateUserRequest>",
-                         "option=Password", "value=*****", "option=sessionToken", "value=*****", "option=name",
-                         "value=bob", "insert=yes", "moniker=m", "flags=3",
+                         "requestText=<?xml version=\"*****\"?>\n<App_CreateUserRequest pin='*****' "
+                         "userPassword=\"*****\">\n  <secret>*****</secret><![CDATA[*****]]><!--*****--><name>*****"
+                         "</name><empty/>\r\n</App_CreateUserRequest>",
+                         "option=Password", "value=*****", "option=pin", "value=*****", "option=name",
+                         "value=*****", "insert=yes", "moniker=m", "flags=3",
                          "requestFormat=", "responseFormat=", "outputFile=", "binaryRequestFile="}));
+    for (const char* call : {"YSDKQExecute", "Hubserve::RunRequest"}) {
+        const ysdk::admin::JournalEntry sent = journal(call).at(0);
+        for (const char* value : {"1234", "p1", "s1", "c1", "n1", "ann", "p2", "5678", "bob"})
+            for (const ysdk::Field& field : sent.fields)
+                EXPECT_EQ(field.value.find(value), std::string::npos) << call << " " << field.name;
+    }
 
-    // A text without secrets is journalled byte for byte.
-    const std::string plain = "<App_GetClientListRequest  clientName='linux01' >\r\n</App_GetClientListRequest>";
-    clearJournal();
-    ASSERT_EQ(send(Text(plain)), 0);
-    EXPECT_EQ(journal("YSDKQExecute").at(0).field("requestText"), plain);
+    // Help requests show their text the same way.
+    _YHelpParams help;
+    help.kind = 2;
+    help.requestText = "<JobManager_GetJobsRequest jobId=\"77\"/>";
+    _YHelpInfo options;
+    ASSERT_EQ(YSDKGetHelp(&help, &options), 0);
+    EXPECT_EQ(journal("YSDKGetHelp").at(0).field("requestText"), "<JobManager_GetJobsRequest jobId=\"*****\"/>");
 }
 
 TEST_F(ExecuteCallsTest, HelpListsThePairsOfAKnownRequest) {

@@ -51,6 +51,8 @@ TEST_F(ScriptCallsTest, RequestsTheHubserveCannotAnswerAreRefused) {
         {"a name that nearly matches", Request("GetVersionInfos", 1, "xls"), kCode<"NoSuchScript">},
         {"an unknown client id", Request("GetClientStatus", 1, "xls", {}, 77), kCode<"NoSuchEntity">},
         {"a deconfigured client id", Request("GetClientStatus", 1, "xls", {}, 5), 0x307},
+        {"a run of a script about a client, without one", Request("GetClientStatus", 1, "xls"),
+         kCode<"ScriptNeedsClient">},
         {"an input type that is no kind of input", Request("SetServiceAccount", 1, "xls", {{0, "u"}, {4, "p"}}),
          kCode<"ScriptInputsRefused">},
         {"a password where a plain input goes", Request("SetServiceAccount", 1, "xls", {{1, "u"}, {1, "p"}}),

@@ -95,6 +95,19 @@ protected:
         Put(request.policyName, name);
         return YSDKTapetrail(&request);
     }
+    // The barcodes of the media that lie at Offsite Vault, in the order of the listing.
+    static std::vector<std::string> atOffsiteVault() {
+        _YGetMediaParameters request;
+        request.selector = 7;
+        request.exportLocationId = 1;
+        _YMediaInfo* media = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+        std::vector<std::string> barcodes;
+        for (int32_t i = 0; i < count; ++i) barcodes.emplace_back(media[i].barcode);
+        delete[] media;
+        return barcodes;
+    }
     static YSDKResult action(int actionId, int operation) {
         _YSetTRActionParameters request;
         request.actionId = actionId;
@@ -228,6 +241,71 @@ TEST_F(TrackingCallsTest, ADefinitionNamesOnlyWhatExists) {
               (std::vector<std::string>{"Nightly Vault", "Weekly", "WEEKLY", "Everything"}));
 }
 
+// The stored definition comes back as the request that writes it again, with
+// the names of its places, copies and container; a changed policy keeps a
+// destination and a source.
+TEST_F(TrackingCallsTest, TheStoredDefinitionIsTheRequestThatWritesIt) {
+    _YSetTapetrailPolicyParameters written = policy("Everything");
+    Put(written.description, "All of it");
+    written.flags = 0x37;
+    written.sources = {{-1, "ALL", 0x11}, {60, "shelf a", 0x21}, {2, "courier van", 2}};
+    written.destination = {0, "any", 0x11};
+    written.transit = {2, "Courier Van", 0};
+    written.copies = {{1, 0, "SP_Daily", "ALL"}, {2, 3, "sp_weekly", "primary"}, {0, 0, "all", ""}};
+    written.rule.values[2] = 0x60010;
+    written.rule.values[5] = 4;
+    written.rule.values[12] = -1;
+    written.quitTime = 45;
+    written.delayTime = 30;
+    written.containerId = 1;
+    ASSERT_EQ(setPolicy(written), 0);
+
+    _YSetTapetrailPolicyParameters stored;
+    ASSERT_EQ(YSDKGetTapetrailPolicyDefinition(4, &stored), 0);
+    EXPECT_EQ(stored.policyId, 4);
+    EXPECT_EQ(stored.operation, 3);
+    EXPECT_STREQ(stored.name, "Everything");
+    EXPECT_STREQ(stored.description, "All of it");
+    EXPECT_EQ(stored.flags, 0x37);
+    const auto place = [](const _YLocationInfo& p) {
+        return std::to_string(p.type) + ":" + std::to_string(p.id) + ":" + p.name;
+    };
+    std::vector<std::string> sources;
+    for (const _YLocationInfo& source : stored.sources) sources.push_back(place(source));
+    EXPECT_EQ(sources, (std::vector<std::string>{"17:-1:all", "33:60:Shelf A", "2:2:Courier Van"}));
+    EXPECT_EQ(place(stored.destination), "17:0:any");
+    EXPECT_EQ(place(stored.transit), "0:2:Courier Van");
+    std::vector<std::string> copies;
+    for (const _YTRSPCopyInfo& copy : stored.copies)
+        copies.push_back(std::to_string(copy.storagePolicyId) + ":" + copy.storagePolicyName + "/" +
+                         std::to_string(copy.copyId) + ":" + copy.copyName);
+    EXPECT_EQ(copies, (std::vector<std::string>{"1:SP_Daily/0:all", "2:SP_Weekly/3:Primary", "0:all/0:all"}));
+    const std::vector<int> rule(std::begin(stored.rule.values), std::end(stored.rule.values));
+    EXPECT_EQ(rule, (std::vector<int>{stored.rule.values[0], 0, 0x60010, 0, 0, 4, 0, 0, 0, 0, 0, 0, -1, 0, 0}));
+    EXPECT_NE(stored.rule.values[0], 0);
+    EXPECT_EQ(stored.quitTime, 45);
+    EXPECT_EQ(stored.delayTime, 30);
+    EXPECT_EQ(stored.containerId, 1);
+    EXPECT_STREQ(stored.containerName, "Box 1");
+
+    // Written again as it came, it stays as it was.
+    ASSERT_EQ(setPolicy(stored), 0);
+    _YSetTapetrailPolicyParameters again;
+    ASSERT_EQ(YSDKGetTapetrailPolicyDefinition(4, &again), 0);
+    EXPECT_EQ(std::memcmp(&again.rule, &stored.rule, sizeof again.rule), 0);
+    EXPECT_EQ(again.sources.size(), 3u);
+    EXPECT_EQ(again.copies.size(), 3u);
+
+    _YSetTapetrailPolicyParameters noSource = stored;
+    noSource.sources.clear();
+    EXPECT_EQ(setPolicy(noSource), kCode<"TapetrailPolicyIncomplete">);
+    _YSetTapetrailPolicyParameters noDestination = stored;
+    noDestination.destination = {};
+    EXPECT_EQ(setPolicy(noDestination), kCode<"TapetrailPolicyIncomplete">);
+    EXPECT_EQ(YSDKGetTapetrailPolicyDefinition(99, &again), kCode<"NoSuchTapetrailPolicy">);
+    EXPECT_EQ(YSDKGetTapetrailPolicyDefinition(4, nullptr), kCode<"BadRequest">);
+}
+
 TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     // BC0001 and MD01..MD03 hold SP_Daily's Primary copy in Tape Library 1;
     // MD04 its Offsite copy; MD05 lies exported at Offsite Vault already.
@@ -255,16 +333,7 @@ TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     EXPECT_EQ(action(1, 0x5c), 0);
     EXPECT_EQ(action(1, 0x5c), kCode<"TRActionStateRefused">) << "not twice";
     EXPECT_EQ(action(9, 0x5c), kCode<"NoSuchTRAction">);
-    _YGetMediaParameters atVault;
-    atVault.selector = 7;
-    atVault.exportLocationId = 1;
-    _YMediaInfo* media = nullptr;
-    int32_t count = 0;
-    ASSERT_EQ(YSDKGetMedia(&atVault, &media, &count), 0);
-    std::vector<std::string> barcodes;
-    for (int32_t i = 0; i < count; ++i) barcodes.emplace_back(media[i].barcode);
-    delete[] media;
-    EXPECT_EQ(barcodes, (std::vector<std::string>{"BC0001", "MD01", "MD02", "MD05"}));
+    EXPECT_EQ(atOffsiteVault(), (std::vector<std::string>{"BC0001", "MD01", "MD02", "MD05"}));
 
     // A clone takes the definition under its new name: its run moves MD06,
     // which came after; a policy without a destination moves nothing.
@@ -275,6 +344,34 @@ TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     ASSERT_EQ(tapetrail(2, 0x62), 0);
     EXPECT_EQ(ids(YSDKGetTRActions), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(tapetrail(9, 0x62), kCode<"NoSuchTapetrailPolicy">);
+}
+
+// The rule's media count: at most that many of the media the run may move,
+// those of the lowest ids first; 0 moves them all.
+TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
+    // BC0001, MD01 and MD02 hold SP_Daily's Primary copy in Tape Library 1.
+    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (11, 1, 'MD01', 1), (12, 1, 'MD02', 1);");
+    struct Case {
+        int count;
+        std::vector<std::string> moved;
+    } cases[] = {
+        {0, {"BC0001", "MD01", "MD02"}},
+        {1, {"BC0001"}},
+        {2, {"BC0001", "MD01"}},
+        {3, {"BC0001", "MD01", "MD02"}},
+        {4, {"BC0001", "MD01", "MD02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        changeHubcell("UPDATE tapetrail_rules SET media_count = " + std::to_string(c.count) + " WHERE id = 11;");
+        ASSERT_EQ(tapetrail(1, 0x62), 0);
+        const int made = ids(YSDKGetTRActions).back();
+        ASSERT_EQ(action(made, 0x5c), 0);
+        EXPECT_EQ(atOffsiteVault(), c.moved);
+        // Back where they lay, for the next run.
+        ASSERT_EQ(action(made, 0x5e), 0);
+        EXPECT_TRUE(atOffsiteVault().empty());
+    }
 }
 
 TEST_F(TrackingCallsTest, WhatIsInUseIsNotDeleted) {
