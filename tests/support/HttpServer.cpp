@@ -318,18 +318,4 @@ int refusingPort() {
     return port;
 }
 
-DirectLoopback::DirectLoopback() {
-    const char* before = std::getenv("no_proxy");
-    had_ = before != nullptr;
-    if (before) before_ = before;
-    setenv("no_proxy", "127.0.0.1", 1);
-}
-
-DirectLoopback::~DirectLoopback() {
-    if (had_)
-        setenv("no_proxy", before_.c_str(), 1);
-    else
-        unsetenv("no_proxy");
-}
-
 }  // namespace ytest

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/Harness.h"
+
 namespace ytest {
 
 // A request as the server read it.
@@ -95,16 +97,9 @@ int refusingPort();
 
 // Makes requests to 127.0.0.1 go there directly, never through a proxy the
 // environment names, while it lives.
-class DirectLoopback {
+class DirectLoopback : public EnvironmentValue {
 public:
-    DirectLoopback();
-    ~DirectLoopback();
-    DirectLoopback(const DirectLoopback&) = delete;
-    DirectLoopback& operator=(const DirectLoopback&) = delete;
-
-private:
-    bool had_ = false;
-    std::string before_;
+    DirectLoopback() : EnvironmentValue("no_proxy", "127.0.0.1") {}
 };
 
 }  // namespace ytest
