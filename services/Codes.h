@@ -15,6 +15,8 @@ enum ResultCode : int {
 enum ErrorCode : int {
     kNoMatch = kSdkNoRecords,         // the Hubserve answered nothing to show
     kErrActiveIncrementalPolicy = 0x10c,  // a storage policy that serves another as incremental policy
+    kErrNoUniqueId = 4,               // a verified medium whose label names no other medium's unique id
+    kErrEmptyOutput = 0x201,          // a server script that answered no output
     kErrTimeOutOfRange = 789,         // a date-time field out of range
     kErrNotATime = 790,               // not a real date and time
     kErrExchangeContent = 800,        // malformed Exchange database content

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "kslib/Placeholders.h"
+#include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
 
 std::unique_ptr<CommandLineW> MakeParser(const std::string& args, bool argvMode, char** argv, int argc,
                                          int firstWord) {
@@ -247,11 +249,19 @@ Stop CommandFrame::ApplySession(const char* tokenConflict) {
     sessionApplied_ = true;
     if (!session.host.empty() && !CopyField(out, connection.hubserveHost, session.host, "Hubserver host name"))
         return StopWith(kUsageError);
-    if (session.tokenFileGiven && session.tokenGiven) {
-        out.DisplayError(kErrInvalidArgument, "%s", tokenConflict);
-        return StopWith(kFailure);
-    }
-    return kGoOn;
+    return RefuseTokenConflict(tokenConflict, kFailure);
+}
+
+Stop CommandFrame::RefuseTokenConflict(const char* tokenConflict, int code) {
+    if (!session.tokenFileGiven || !session.tokenGiven) return kGoOn;
+    out.DisplayError(kErrInvalidArgument, "%s", tokenConflict);
+    return StopWith(code);
+}
+
+void CommandFrame::UseConfiguredHostUnlessGiven() {
+    if (!session.host.empty()) return;
+    KSPlatformInfo::findHubServerHostName(connection.hubserveHost, sizeof connection.hubserveHost);
+    g_evDebug.debugLvl(1, "HubServer Host Name:[%s]", connection.hubserveHost);
 }
 
 Stop CommandFrame::Open() {
@@ -261,6 +271,12 @@ Stop CommandFrame::Open() {
 }
 
 Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
+
+Stop UseConfiguredHubserve(CommandFrame& frame) {
+    if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
+    frame.UseConfiguredHostUnlessGiven();
+    return kGoOn;
+}
 
 void CommandFrame::Usage() {
     if (detailHelp)

@@ -203,6 +203,11 @@ public:
     // -tk: 1 for a host that does not fit (0x305), 2 for the conflict (0x303
     // with the text given).
     Stop ApplySession(const char* tokenConflict = kTokenConflict);
+    // Refuses -tf with -tk (0x303 with the text given), stopping with code.
+    Stop RefuseTokenConflict(const char* tokenConflict, int code);
+    // Without -hs, the Hubserve host configured on the platform goes into the
+    // connection request (logged at level 1); -hs, when given, wins later.
+    void UseConfiguredHostUnlessGiven();
     // ApplySession unless the command did it already, then the SDK session
     // (2 when it cannot be opened).
     Stop Open();
@@ -223,6 +228,11 @@ public:
 private:
     bool sessionApplied_ = false;
 };
+
+// For a command that takes the platform's Hubserve when -hs is absent: sets
+// the installation focus (a failure is reported and stops with 2), then
+// UseConfiguredHostUnlessGiven.
+Stop UseConfiguredHubserve(CommandFrame& frame);
 
 // The words of an option table as the parser takes them and as the help shows
 // them, for the check that the two agree.

@@ -48,13 +48,20 @@ bool SameName(const char (&field)[N], const std::string& name, bool exactly) {
     return exactly ? SameNameExactly(field, N, name) : SameNameNoCase(field, N, name);
 }
 
+// The name a look-up compares: a record's name; a user's login name.
+template <typename Record>
+const auto& NameOf(const Record& record) {
+    return record.name;
+}
+inline const auto& NameOf(const _YOrvantaUserInfo& user) { return user.loginName; }
+
 // Whether a look-up over these records compares names case included: with
 // ExactFirst, when some record has exactly the typed name.
 template <typename Record>
 bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, Names names) {
     if (names != Names::ExactFirst) return false;
     for (const Record& record : records)
-        if (SameNameExactly(record.name, name)) return true;
+        if (SameNameExactly(NameOf(record), name)) return true;
     return false;
 }
 
@@ -64,7 +71,7 @@ template <typename Record>
 bool NameIsAmbiguous(const SdkArray<Record>& records, const std::string& name, Names names) {
     if (names != Names::ExactFirst || ComparesExactly(records, name, names)) return false;
     int matches = 0;
-    for (const Record& record : records) matches += SameNameNoCase(record.name, name) ? 1 : 0;
+    for (const Record& record : records) matches += SameNameNoCase(NameOf(record), name) ? 1 : 0;
     return matches > 1;
 }
 
@@ -76,7 +83,7 @@ int FindNamed(const SdkArray<Record>& records, const std::string& name, Match ma
     const bool exactly = ComparesExactly(records, name, names);
     int found = -1;
     for (int i = 0; i < records.size(); ++i) {
-        if (!SameName(records.items[i].name, name, exactly)) continue;
+        if (!SameName(NameOf(records.items[i]), name, exactly)) continue;
         found = i;
         if (match == Match::First) break;
     }

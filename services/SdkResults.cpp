@@ -1,5 +1,7 @@
 #include "services/SdkResults.h"
 
+#include <cstdio>
+
 #include "kslib/Placeholders.h"
 #include "services/Codes.h"
 
@@ -20,7 +22,25 @@ Stop ListWithoutEntries(OutputFormatter& out) {
     return StopWith(kFailure);
 }
 
-void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
+void ReportSdkError(OutputFormatter& out, YSDKResult code, std::initializer_list<std::string> values) {
     const char* text = YSDKGetErrorString(&code);
-    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", {file, "af"}).c_str());
+    out.DisplayError(ShownCode(code), "%s", FillPlaceholders(text ? text : "", values).c_str());
+}
+
+void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file) {
+    ReportSdkError(out, code, {file, "af"});
+}
+
+Stop ScriptRunFailed(YSDKResult code) {
+    const char* text = YSDKGetErrorString(&code);
+    std::fprintf(stderr, "%s: Error 0x%lx: %s", "execscript", static_cast<unsigned long>(static_cast<uint32_t>(code)),
+                 text ? text : "");
+    std::fflush(stderr);
+    return StopWith(kFailure);
+}
+
+Stop PrintScriptOutput(OutputFormatter& out, const char* format, const std::string& output) {
+    if (out.SPrintfYwstring(format, &output)) return kGoOn;
+    out.DisplayError(kErrEmptyOutput, "Failed to populate output.");
+    return StopWith(kFailure);
 }

@@ -3,6 +3,7 @@
 // and the arrays of listing calls owned so that every road releases them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "sdk/FieldText.h"
@@ -16,6 +17,16 @@ int ShownCode(YSDKResult code);
 void ReportSdkError(OutputFormatter& out, YSDKResult code);
 // Reports an SDK failure and stops with 2, the code of a failed SDK call.
 Stop SdkFailed(OutputFormatter& out, YSDKResult code);
+// The failure of a server script's run (YSDKExecuteScript): "execscript:
+// Error 0x<code>: <text>" on standard error alone, whatever the output mode,
+// without a line end; neither logged nor handed to the caller. Stops with 2.
+Stop ScriptRunFailed(YSDKResult code);
+// Prints a server script's output with the format (one text of any length);
+// an empty output is the error 0x201 "Failed to populate output." and stops with 2.
+Stop PrintScriptOutput(OutputFormatter& out, const char* format, const std::string& output);
+// Reports an SDK failure whose text the values fill (a client name, a file
+// name), printed as data.
+void ReportSdkError(OutputFormatter& out, YSDKResult code, std::initializer_list<std::string> values);
 // Reports an argument file (-af) that cannot be read: the SDK's text of the
 // code, which names the file and the option, filled in and printed as data.
 void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::string& file);

@@ -4,11 +4,13 @@
 # password, a sign-in with that password on standard input, a few listings,
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, the tape libraries and
-# the media the job lies on, a restore of an Oracle database, policy and group
-# changes, a server script, the file server's readiness, a sign-out and a
-# sign-in again. Each command line is printed, shell-quoted so that it can be
-# pasted, before its output. The session stays signed in; the password is kept
-# in a file only its owner may read.
+# the media the job lies on, a tape sent to the vault, a restore of an Oracle
+# database, policy and group changes, a server script, the file server's
+# readiness, the encryption of two clients, a new user who joins a user
+# group, a sign-out and a sign-in again.
+# Each command line is printed, shell-quoted so that it can be pasted, before
+# its output. The session stays signed in; the password is kept in a file only
+# its owner may read.
 # Usage: tools/demo.sh <build folder>
 set -euo pipefail
 build=${1:?usage: tools/demo.sh <build folder>}
@@ -63,12 +65,16 @@ run() {
     show "$@"
     "$bin/$1" "${@:2}" || failed $?
 }
-# The same with the demo password on standard input.
-run_with_password() {
+# The same with a file on standard input.
+run_with_input() {
+    local input=$1
+    shift
     echo
-    echo "\$$(quoted "$@") <$(quoted "$password_file")"
-    "$bin/$1" "${@:2}" < "$password_file" || failed $?
+    echo "\$$(quoted "$@") <$(quoted "$input")"
+    "$bin/$1" "${@:2}" < "$input" || failed $?
 }
+# The same with the demo password on standard input.
+run_with_password() { run_with_input "$password_file" "$@"; }
 
 run ysdkadmin create "$host"
 run ysdkadmin load "$host" "$source_dir/tests/fixtures/demo.sql"
@@ -99,6 +105,9 @@ run ylist library
 run ylist media -l "Office Tape Library"
 run ylist media -j "$job"
 run yinfo media -b off001
+# The database logs' tape follows the offsite copy's tape to the vault, where both are listed.
+run ymedia export -b OFF004 -el "Iron Vault"
+run ylist media -loc "Iron Vault"
 # Generic requests: the client list, and a browse of the backed up files into a file.
 run yoperation execute -req App_GetClientListRequest -clientName web01
 printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \
@@ -120,6 +129,20 @@ run ylist schedulepolicy -c files01
 run yoperation execscript -dbn hubserv -sn GetClientStatus -c files01
 # How ready the file server is, in summary and in detail.
 run yoperation checkready -c files01 -sm -dt
+# The web and database servers encrypt their data with AES-256; the Hubserve keeps it so.
+run yoperation setencryptionprops -c web01 -c db01 -encryptdata y -cipher aes -keylength 256
+run ysdkadmin encryption "$host" 1
+# A new operator account, whose password (asked twice) comes from a file only
+# its owner may read; the account joins the operators, the user groups are
+# listed, and the stand-in shows the new user with its group.
+operator_password_file=$demo/operator-password.txt
+operator_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+(umask 077 && printf '%s\n%s\n' "$operator_password" "$operator_password" > "$operator_password_file")
+unset operator_password
+run_with_input "$operator_password_file" ycreate user -u oscar -fn "Oscar Operator" -e oscar@example.com
+run yoperation adduser -u oscar -ug Operators
+run ylist usergroup
+run ysdkadmin user "$host" oscar
 run ylogout
 # Signed in again, so that the session goes on by hand.
 run_with_password ylogin -u "$user"

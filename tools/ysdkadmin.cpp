@@ -30,6 +30,10 @@ const char* const kUsage =
     "                                 open a session for the user and write it as the default token\n"
     "                                 of the installation instance (Instance001 unless given)\n"
     "  revoke <host> <user>           end every session of the user\n"
+    "  addgroup <host> <group>        add a user group\n"
+    "  user <host> <user>             print what no listing shows of a user: full name, e-mail,\n"
+    "                                 description lines, whether the login is enabled, the password\n"
+    "                                 aging days and the user's groups, one per line\n"
     "  fault <host> <call> <code|null> [-from <k>] [-times <n>]\n"
     "                                 make a call answer an error code, or a null array, from its\n"
     "                                 k-th call on (counted from now), for n calls or without end\n"
@@ -50,6 +54,8 @@ const char* const kUsage =
     "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
     "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
     "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
+    "  encryption <host> <clientid>   print a client's encryption properties, one per line (\"not set\"\n"
+    "                                 for a setting never given), and whether it has a pass-phrase\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -208,6 +214,41 @@ int printSubclient(const std::string& host, int64_t id) {
     return 0;
 }
 
+int printClientEncryption(const std::string& host, int64_t id) {
+    ysdk::encryption::ClientEncryption encryption;
+    ysdk::admin::Status status = ysdk::admin::readClientEncryption(host, id, &encryption);
+    if (!status.ok()) return finish(status);
+    auto setting = [](const char* name, int value) {
+        std::printf("%s\t%s\n", name,
+                    value == ysdk::encryption::kNotSet ? "not set" : std::to_string(value).c_str());
+    };
+    setting("encryptData", encryption.encryptData);
+    setting("cipher", encryption.cipher);
+    setting("keyLength", encryption.keyLength);
+    setting("restoreAccess", encryption.restoreAccess);
+    setting("directMediaAccess", encryption.directMediaAccess);
+    setting("syntheticFull", encryption.syntheticFull);
+    // The sealed form stays in the store: whether there is one is what an operator needs.
+    std::printf("passPhrase\t%s\n", encryption.sealedPassPhrase.empty() ? "none" : "set");
+    return 0;
+}
+
+int printUser(const std::string& host, const std::string& user) {
+    ysdk::users::UserDetails details;
+    ysdk::admin::Status status = ysdk::admin::readUser(host, user, &details);
+    if (!status.ok()) return finish(status);
+    auto line = [](const char* name, const std::string& value) {
+        std::printf("%s\t%s\n", name, escaped(value).c_str());
+    };
+    line("fullName", details.fullName);
+    line("email", details.email);
+    for (const std::string& text : details.description) line("description", text);
+    line("loginEnabled", details.loginEnabled ? "yes" : "no");
+    line("passwordAgingDays", std::to_string(details.passwordAgingDays));
+    for (const std::string& group : details.groups) line("group", group);
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -231,6 +272,8 @@ int run(const std::string& command, const Options& options) {
         return finish(status);
     }
     if (command == "revoke" && needs(2, 2)) return finish(ysdk::admin::revokeSessions(w[0], w[1]));
+    if (command == "addgroup" && needs(2, 2)) return finish(ysdk::admin::addUserGroup(w[0], w[1]));
+    if (command == "user" && needs(2, 2)) return printUser(w[0], w[1]);
     if (command == "fault" && needs(3, 3)) {
         ysdk::admin::Fault fault;
         fault.call = w[1];
@@ -275,6 +318,11 @@ int run(const std::string& command, const Options& options) {
         int64_t id = 0;
         if (!parseNumber(w[1], &id) || id < 1) return usageError("the subclient id needs a whole number of 1 or more");
         return printSubclient(w[0], id);
+    }
+    if (command == "encryption" && needs(2, 2)) {
+        int64_t id = 0;
+        if (!parseNumber(w[1], &id) || id < 1) return usageError("the client id needs a whole number of 1 or more");
+        return printClientEncryption(w[0], id);
     }
     return usageError("unknown command or wrong number of arguments: " + command);
 }

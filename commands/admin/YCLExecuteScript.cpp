@@ -6,7 +6,6 @@
 // its SQL script file.
 
 #include <cstdint>
-#include <cstdio>
 #include <list>
 #include <string>
 
@@ -25,7 +24,6 @@ constexpr int kRunScript = 1;
 constexpr int kScriptHelp = 2;
 constexpr int kScriptParameters = 4;
 constexpr int kRunSqlFile = 8;
-constexpr int kEmptyOutput = 0x201;
 
 constexpr const char* kOutputFormats[] = {"xml", "csv", "max", "unicode", "maxunicode", "xls"};
 constexpr const char* kDefaultFormat = "xls";
@@ -203,16 +201,10 @@ void FillRequest(ScriptCall& call, int mode) {
     call.request.outputFormat = call.args.outputFormat;
 }
 
-// A failed run is reported on standard error alone, without a line end, and
-// neither logged nor handed to the caller's output.
+// A failed run is reported on standard error alone (ScriptRunFailed).
 Stop RunScript(ScriptCall& call) {
-    YSDKResult result = YSDKExecuteScript(&call.request, &call.info);
-    if (result == 0) return kGoOn;
-    const char* text = YSDKGetErrorString(&result);
-    std::fprintf(stderr, "%s: Error 0x%lx: %s", "execscript", static_cast<unsigned long>(static_cast<uint32_t>(result)),
-                 text ? text : "");
-    std::fflush(stderr);
-    return StopWith(kFailure);
+    if (YSDKResult result = YSDKExecuteScript(&call.request, &call.info)) return ScriptRunFailed(result);
+    return kGoOn;
 }
 
 // Writes the output into the file, or prints it; a file that cannot be
@@ -223,9 +215,7 @@ int ShowOutput(OutputFormatter& out, const Args& args, const ywstring& output) {
         out.SPrintf("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
                     args.outputFile.c_str());
     }
-    if (out.SPrintfYwstring(args.outputFormat == "xml" ? "%S" : "\n%S\n", &output)) return kSuccess;
-    out.DisplayError(kEmptyOutput, "Failed to populate output.");
-    return kFailure;
+    return PrintScriptOutput(out, args.outputFormat == "xml" ? "%S" : "\n%S\n", output).code();
 }
 
 }  // namespace

@@ -28,14 +28,6 @@ constexpr int kHubserveClientId = 2;
 constexpr size_t kUpgradePosition = 17;
 constexpr size_t kOptionsEnd = 19;
 
-// The host of the connection request when -hs is absent: the platform's.
-Stop ConfiguredHost(CommandFrame& frame) {
-    if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
-    KSPlatformInfo::findHubServerHostName(frame.connection.hubserveHost, sizeof frame.connection.hubserveHost);
-    g_evDebug.debugLvl(1, "HubServer Host Name:[%s]", frame.connection.hubserveHost);
-    return kGoOn;
-}
-
 // Whether the name stands for the Hubserve: it is the configured Hubserve
 // client name, and the session's token information is valid.
 bool NamesTheHubserve(CommandFrame& frame, const std::string& name) {
@@ -93,7 +85,7 @@ int yclYendralUpdate(std::string args, YAPI_OutputMode mode, std::string* out, b
     OutputFormatter& output = frame.out;
     g_evDebug.debugLvl(10, "Command Line Input:Client Name:[%s]", clientName.c_str());
     if (frame.session.host.empty())
-        if (Stop stop = ConfiguredHost(frame)) return stop.code();
+        if (Stop stop = UseConfiguredHubserve(frame)) return stop.code();
     if (Stop stop = frame.ApplySession()) return stop.code();
     if (clientName.empty()) return NotSpecified(output, frame.help, "Client name").code();
     _YYendralUpdateParameters request;

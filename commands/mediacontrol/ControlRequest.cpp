@@ -96,10 +96,10 @@ Stop ResolveDrive(CommandFrame& frame, const DriveArgs& args, bool acceptDisable
     return kGoOn;
 }
 
-Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const char* more) {
+Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const SuccessLine& success, const char* more) {
     if (result != 0) return SdkFailed(frame.out, result);
-    frame.out.SPrintf("Request successful.\n");
-    g_evDebug.debugLvl(1, "Request successful.");
+    frame.out.SPrintf("%s\n", success.text);
+    g_evDebug.debugLvl(success.logLevel, "%s", success.text);
     if (more) frame.out.SPrintf("%s", more);
     return frame.Close();
 }

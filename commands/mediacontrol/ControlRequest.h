@@ -57,11 +57,19 @@ Stop CheckDriveNames(CommandFrame& frame, const DriveArgs& args);
 // library type code and drive id; a failed check stops with 2.
 Stop ResolveDrive(CommandFrame& frame, const DriveArgs& args, bool acceptDisabled, _YDriveControlParams& request);
 
-// The answer of a library or drive request. A failure is reported with the
-// SDK's code and text and stops with 2. On success "Request successful." is
-// printed and logged, then `more` (when given) printed, then the session
+// What a command prints and logs when the Hubserve carried out its request.
+struct SuccessLine {
+    const char* text;  // printed with a line end after it
+    int logLevel = 1;
+};
+inline constexpr SuccessLine kRequestSuccessful{"Request successful."};
+
+// The answer of a library, drive or media request. A failure is reported
+// with the SDK's code and text and stops with 2. On success the success line
+// is printed and logged, then `more` (when given) printed, then the session
 // closed (2 when that fails); otherwise 0.
-Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const char* more = nullptr);
+Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const SuccessLine& success = kRequestSuccessful,
+                     const char* more = nullptr);
 
 // The answer to an operation word that a command does not serve (its
 // wrappers pass only the words of its table): 0x303 "Invalid operation

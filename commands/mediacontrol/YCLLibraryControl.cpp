@@ -188,6 +188,7 @@ int yclLibraryControl(std::string word, std::string args, YAPI_OutputMode mode, 
     } else if (operation.kind == Kind::ScratchPool) {
         if (Stop stop = PrepareScratchPool(frame, record, poolId, request)) return stop.code();
     }
-    return RequestAnswered(frame, YSDKLibraryControl(&request), operation.kind == Kind::Import ? kImportHint : nullptr)
+    return RequestAnswered(frame, YSDKLibraryControl(&request), kRequestSuccessful,
+                           operation.kind == Kind::Import ? kImportHint : nullptr)
         .code();
 }

@@ -118,14 +118,7 @@ bool createKey(const std::string& path, std::string& reason) {
 }
 
 bool loadKey(unsigned char* key, bool createMissing, std::string& reason) {
-    std::string path = passwordKeyPath();
-    KeyFile state = readKey(path, key, reason);
-    if (state == KeyFile::Absent && createMissing) {
-        if (!createKey(path, reason)) return false;
-        state = readKey(path, key, reason);
-    }
-    if (state == KeyFile::Absent) reason = "The password key file " + path + " does not exist";
-    return state == KeyFile::Read;
+    return kslib::loadKeyFile(passwordKeyPath(), key, createMissing, reason);
 }
 
 void clearOutput(char* text, unsigned long size) {
@@ -250,6 +243,16 @@ int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned 
     if (form == StoredForm::Script)
         return unseal({&kScriptForm}, stored, clear, capacity, needed, givenKey(key));
     return unseal({&kStrongForm, &kPhraseForm}, stored, clear, capacity, needed, givenKey(key));
+}
+
+bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason) {
+    KeyFile state = readKey(path, key, reason);
+    if (state == KeyFile::Absent && createMissing) {
+        if (!createKey(path, reason)) return false;
+        state = readKey(path, key, reason);
+    }
+    if (state == KeyFile::Absent) reason = "The password key file " + path + " does not exist";
+    return state == KeyFile::Read;
 }
 
 }  // namespace kslib

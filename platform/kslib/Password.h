@@ -71,4 +71,10 @@ int sealWithKey(StoredForm form, const char* clear, char* stored, unsigned long*
 int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned long capacity,
                 unsigned long* needed, const unsigned char* key);
 
+// Reads the key file at path into key (kPasswordKeyBytes bytes). A missing
+// file is made first when createMissing says so: a fresh random key, 0600, in
+// a 0700 folder, never seen half written; when two processes race, both read
+// the one key that won. False with the reason when there is no usable key.
+bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason);
+
 }  // namespace kslib

@@ -84,6 +84,27 @@ Status revokeSessions(const std::string& host, const std::string& user) {
     return code == 0 ? Status{} : failed(code);
 }
 
+Status addUserGroup(const std::string& host, const std::string& name) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = users::addUserGroup(*store, name);
+    return code == 0 ? Status{} : failed(code, "(user group " + name + ")");
+}
+
+Status readUser(const std::string& host, const std::string& user, users::UserDetails* details) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = users::readUser(*store, user, details);
+    return code == 0 ? Status{} : failed(code, "(user " + user + ")");
+}
+
+Status readAgentAccount(const std::string& host, const users::AgentEntity& entity, users::AgentAccount* account) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = users::readAgentAccount(*store, entity, account);
+    return code == 0 ? Status{} : failed(code);
+}
+
 Status setFault(const std::string& host, const Fault& fault) {
     if (fault.call.empty() || fault.fromCall < 1 || fault.times < 0)
         return failed(kCode<"BadRequest">, "(a fault needs a call name, a first call of 1 or more and a count of 0 or more)");
@@ -234,6 +255,13 @@ Status readSubclient(const std::string& host, int64_t subclientId, subclients::S
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     YSDKResult code = subclients::readSubclient(*store, subclientId, record);
     return code == 0 ? Status{} : failed(code, "(subclient " + std::to_string(subclientId) + ")");
+}
+
+Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    YSDKResult code = encryption::readClientEncryption(*store, clientId, encryption);
+    return code == 0 ? Status{} : failed(code, "(client " + std::to_string(clientId) + ")");
 }
 
 }  // namespace ysdk::admin

@@ -1,7 +1,7 @@
 #pragma once
 // Administration of the stand-in Hubserve stores, for the admin tool
 // (ysdkadmin), the demo and the tests: create a store, load a Hubcell from an
-// SQL fixture, add users, open sessions and write an instance's default token,
+// SQL fixture, add users and user groups, open sessions and write an instance's default token,
 // inject faults and read the journal of calls.
 //
 // Every function opens the store of the host, does its work and closes it
@@ -13,11 +13,13 @@
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Calls.h"
+#include "ysdk/Encryption.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Protection.h"
 #include "ysdk/Session.h"
 #include "ysdk/Subclients.h"
+#include "ysdk/Users.h"
 
 namespace ysdk::admin {
 
@@ -38,6 +40,12 @@ Status openSession(const std::string& host, const std::string& user, int64_t val
 // instance with the focus.
 Status signIn(const std::string& host, const std::string& user, int64_t validSeconds = kDefaultSessionSeconds);
 Status revokeSessions(const std::string& host, const std::string& user);
+
+// User groups and what no listing shows of a user (ysdk/Users.h).
+Status addUserGroup(const std::string& host, const std::string& name);
+Status readUser(const std::string& host, const std::string& user, users::UserDetails* details);
+// The passwords a Datapod uses on an entity, opened (for the tests; the admin tool never prints them).
+Status readAgentAccount(const std::string& host, const users::AgentEntity& entity, users::AgentAccount* account);
 
 struct Fault {
     std::string call;         // the call's name, e.g. "YSDKGetClients"
@@ -86,5 +94,9 @@ Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount
 
 // A subclient with its content and settings, which no listing shows whole.
 Status readSubclient(const std::string& host, int64_t subclientId, subclients::SubclientRecord* record);
+
+// A client's encryption properties and sealed pass-phrase (ysdk/Encryption.h),
+// which no listing shows.
+Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption);
 
 }  // namespace ysdk::admin

@@ -17,6 +17,7 @@ namespace {
 constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {0, "The operation completed successfully."},
     {kSdkNoRecords, "The Hubserve returned no records."},
+    {kSdkNoResources, "The request cannot be prepared: memory or a resource it needs is not available."},
     {kSdkHubserveUnreachable, "The Hubserve cannot be reached"},
     {kSdkWaitTimedOut, "The wait for the job timed out before the job finished."},
     {kSdkWaitNoSuchJob, "The job to wait for is not known to the job controller."},
@@ -24,6 +25,8 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {kSdkWaitSessionEnded, "The wait for the job was interrupted: the session has ended."},
     {kSdkRequestFailed, "The web request failed."},
     {kSdkNotSupported, "The operation is not supported."},
+    // Completed by the command with the value's name and what it needs.
+    {kSdkInvalidValue, "Invalid value for"},
     {kSdkDefaultBackupSet, "The operation is not allowed on the default backup set."},
     {kSdkClientDeconfigured, "The client is deconfigured."},
     {kSdkAgentDeconfigured, "The Datapod is deconfigured on the client."},
@@ -34,6 +37,7 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {kSdkDefaultSubclient, "The operation is not allowed on the default subclient."},
     {kSdkWrongPolicyKind, "The storage policy is not of the kind the operation needs."},
     {kSdkContentIsWholeRoot, "A whole root cannot be given as subclient content."},
+    {kSdkPasswordsDiffer, "The password and its confirmation do not match."},
     {kSdkTimeOutOfRange, "The date-time is out of range."},
     {kSdkTimeDoesNotExist, "The date-time does not exist."},
     {kSdkFilterPathsFile, "The filter paths file cannot be read."},

@@ -121,6 +121,12 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000090, "NoSuchLibrary", "The Hubcell holds no library of that id or name."},
     {0x40000091, "NoSuchScratchPool", "The library holds no scratch pool of that id or name."},
     {0x40000092, "NoSuchLocation", "The Hubcell holds no export location of that id."},
+    // media: operations on media
+    {0x40000093, "NoSuchMedium", "The library holds no medium of that id."},
+    {0x40000094, "MediumExported", "The medium has been exported: it is no longer in its library."},
+    {0x40000095, "ExportPrevented", "Export of the medium is prevented: allow it first (ymedia allowexport)."},
+    {0x40000096, "NoLastLocation", "The medium has no last export location: name the export location."},
+    {0x40000097, "UnknownMediaOperation", "The Hubserve knows no media operation of that code."},
     // media: library and drive control
     {0x40000098, "UnknownControlOperation", "The Hubserve knows no library or drive operation of that code."},
     {0x40000099, "LibraryNotEnabled", "The library is disabled: enable it first (ylibrary enable)."},
@@ -130,6 +136,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x4000009d, "DriveNotEnabled", "The drive is disabled: enable it first (ydrive enable)."},
     {0x4000009e, "DriveEmpty", "The drive holds no medium."},
     {0x4000009f, "DriveCleaning", "The drive is being cleaned: reset it to end the cleaning (ydrive reset)."},
+    // media: operations on media (continued)
+    {0x400000a0, "DriveOccupied", "The drive holds another medium: unload it first (ydrive unload)."},
+    {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
+    {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},
@@ -160,6 +170,14 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000c6, "ScriptInputsRefused",
      "The inputs do not match the script's parameters: their number, or plain and password inputs in their places."},
     {0x400000c7, "ScriptFormatRefused", "The Hubserve cannot write a script's output in that format."},
+    // administration: users, user groups and agent passwords
+    {0x400000c8, "NotAdministrator",
+     "Only an administrator of the Hubserve can create users, change their groups or passwords, or change the "
+     "passwords of a Datapod."},
+    {0x400000c9, "NoSuchUserGroup", "The Hubcell holds no user group of that id."},
+    {0x400000ca, "UserGroupExists", "A user group of that name already exists."},
+    {0x400000cb, "SealingKeyUnusable",
+     "The Hubserve cannot seal or open the passwords it keeps: its key cannot be read or made."},
     // client services: registration, docking, automatic update, log collection
     {0x400000d0, "NoRegistrationTarget", "Neither a client host name nor an installation file is given."},
     {0x400000d1, "BadClientHostName",
@@ -170,6 +188,14 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000d4, "AlreadyDocked", "The registration of the client is confirmed already."},
     {0x400000d5, "NoLogDestination", "The destination path of the logs is not an existing folder given in full."},
     {0x400000d6, "LogsNotWritten", "The logs of the job cannot be written at the destination path."},
+    // client encryption: pass-phrases and encryption properties
+    {0x400000d8, "PassPhraseNotSealed", "The pass-phrase is empty or not in the sealed form the Hubserve can open."},
+    {0x400000d9, "PassPhraseExists", "The client has a pass-phrase already: change it with the modify operation."},
+    {0x400000da, "NoPassPhrase", "The client has no pass-phrase yet: create one first."},
+    {0x400000db, "PassPhraseMismatch", "The old pass-phrase given is not the client's pass-phrase."},
+    {0x400000dc, "StoredPassPhraseUnreadable",
+     "The client's pass-phrase was sealed under another key: it cannot be compared or changed here."},
+    {0x400000dd, "BadEncryptionProperty", "An encryption property holds a value the Hubserve does not know."},
 };
 
 namespace codes {

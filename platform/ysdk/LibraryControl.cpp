@@ -29,8 +29,53 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/MediaControl.h"
 
 using namespace ysdk;
+using namespace ysdk::media;
+
+namespace ysdk::media {
+
+bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement statement(store.handle(), sql, values);
+    return statement.run();
+}
+
+YSDKResult done(bool ran) { return ran ? 0 : kCode<"StoreFailure">; }
+
+YSDKResult libraryEnabled(Store& store, int libraryId, bool* enabled) {
+    Statement query(store.handle(), "SELECT enabled FROM libraries WHERE id = ?1", {libraryId});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchLibrary">)) return missing;
+    *enabled = query.integer(0) != 0;
+    return 0;
+}
+
+YSDKResult enabledLibrary(Store& store, int libraryId) {
+    bool enabled = false;
+    if (YSDKResult missing = libraryEnabled(store, libraryId, &enabled)) return missing;
+    return enabled ? 0 : kCode<"LibraryNotEnabled">;
+}
+
+YSDKResult findPool(Store& store, int poolId, int libraryId) {
+    Statement query(store.handle(), "SELECT 1 FROM scratch_pools WHERE id = ?1 AND library_id = ?2",
+                    {poolId, libraryId});
+    return firstRow(query, kCode<"NoSuchScratchPool">);
+}
+
+YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive) {
+    Statement query(store.handle(),
+                    "SELECT d.enabled, d.state, COALESCE(d.media_id, 0) AS medium FROM drives d "
+                    "JOIN master_drive_pools p ON p.id = d.master_pool_id WHERE d.id = ?1 AND p.library_id = ?2",
+                    {driveId, libraryId});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchDrive">)) return missing;
+    const Row row(query);
+    drive->enabled = row.integer("enabled") != 0;
+    drive->cleaning = row.text("state") == "Cleaning";
+    drive->mediumId = row.integer64("medium");
+    return 0;
+}
+
+}  // namespace ysdk::media
 
 namespace {
 
@@ -50,14 +95,6 @@ constexpr int kVerify = 0x4a;
 
 std::string number(int value) { return std::to_string(value); }
 
-// Runs one statement with its values; false on a store failure.
-bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
-YSDKResult done(bool ran) { return ran ? 0 : kCode<"StoreFailure">; }
-
 // `refusal` when the query has a row, 0 when it has none.
 YSDKResult refuseAtARow(Statement& query, YSDKResult refusal) {
     switch (query.step()) {
@@ -65,21 +102,6 @@ YSDKResult refuseAtARow(Statement& query, YSDKResult refusal) {
     case Statement::Step::Done: return 0;
     default: return kCode<"StoreFailure">;
     }
-}
-
-// Whether the library is enabled; kCode<"NoSuchLibrary"> when there is no such library.
-YSDKResult libraryEnabled(Store& store, int libraryId, bool* enabled) {
-    Statement query(store.handle(), "SELECT enabled FROM libraries WHERE id = ?1", {libraryId});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchLibrary">)) return missing;
-    *enabled = query.integer(0) != 0;
-    return 0;
-}
-
-// The scratch pool of that id in the library: kCode<"NoSuchScratchPool"> when there is none.
-YSDKResult findPool(Store& store, int poolId, int libraryId) {
-    Statement query(store.handle(), "SELECT 1 FROM scratch_pools WHERE id = ?1 AND library_id = ?2",
-                    {poolId, libraryId});
-    return firstRow(query, kCode<"NoSuchScratchPool">);
 }
 
 YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
@@ -164,26 +186,6 @@ YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request) {
     case kModifyPool: return modifyPool(store, request);
     default: return deletePool(store, request);
     }
-}
-
-struct DriveState {
-    bool enabled = false;
-    bool cleaning = false;
-    int64_t mediumId = 0;  // 0: the drive is empty
-};
-
-// The drive of that id in the library: kCode<"NoSuchDrive"> when the library has none.
-YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive) {
-    Statement query(store.handle(),
-                    "SELECT d.enabled, d.state, COALESCE(d.media_id, 0) AS medium FROM drives d "
-                    "JOIN master_drive_pools p ON p.id = d.master_pool_id WHERE d.id = ?1 AND p.library_id = ?2",
-                    {driveId, libraryId});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchDrive">)) return missing;
-    const Row row(query);
-    drive->enabled = row.integer("enabled") != 0;
-    drive->cleaning = row.text("state") == "Cleaning";
-    drive->mediumId = row.integer64("medium");
-    return 0;
 }
 
 YSDKResult controlDrive(Store& store, const _YDriveControlParams& request) {

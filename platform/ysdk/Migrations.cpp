@@ -647,6 +647,89 @@ CREATE TABLE port_media(
     media_type TEXT NOT NULL DEFAULT '');
 CREATE INDEX port_media_by_library ON port_media(library_id);
 )SQL"},
+    // 18: media operations. A medium has a unique id, and the label written on
+    // it (its OML) carries the unique id of the medium it was written for
+    // (label_unique_id; empty: its own). Export of a medium may be prevented,
+    // until a date-time as the command typed it (empty: without end). The
+    // Hubserve's script SetMediaBarcode gives a medium, known by its old
+    // barcode and its unique id, the barcode that its label was found under.
+    {"media operations",
+     R"SQL(
+ALTER TABLE media ADD COLUMN unique_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE media ADD COLUMN label_unique_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE media ADD COLUMN export_prevented INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE media ADD COLUMN export_prevented_until TEXT NOT NULL DEFAULT '';
+INSERT INTO scripts(database_name, name, modes, help, output, action) VALUES
+    ('hubserv', 'SetMediaBarcode', 7,
+     'Gives a medium the barcode its label was found under. Inputs: the new barcode, the old barcode, then the '
+     || 'unique id of the medium.',
+     'Unique Id|Old Barcode|New Barcode|Result
+{3}|{2}|{1}|{result}', 'set_media_barcode');
+INSERT INTO script_parameters(script_id, position, name, password)
+    SELECT id, 1, 'barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
+    UNION ALL SELECT id, 2, 'old barcode', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode'
+    UNION ALL SELECT id, 3, 'unique id', 0 FROM scripts WHERE database_name = 'hubserv' AND name = 'SetMediaBarcode';
+)SQL"},
+    // 19: client encryption. A client's pass-phrase is kept in the sealed
+    // form it arrived in, never in clear; its encryption properties are kept
+    // as set, NULL standing for a setting never given. Both go with the client.
+    {"client encryption",
+     R"SQL(
+CREATE TABLE client_pass_phrases(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    sealed TEXT NOT NULL);
+CREATE TABLE client_encryption(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    client_id INTEGER NOT NULL UNIQUE REFERENCES clients(id) ON DELETE CASCADE,
+    encrypt_data INTEGER,
+    cipher INTEGER,
+    key_length INTEGER,
+    restore_access INTEGER,
+    direct_media_access INTEGER,
+    synthetic_full INTEGER);
+)SQL"},
+    // 20: users and agent passwords. A user keeps its full name, e-mail
+    // address, description lines (one text, a line end between lines),
+    // whether it may sign in and its password aging period. User groups hold
+    // users in the order they joined each user's list (position). The
+    // passwords a Datapod uses on an entity (a client's agent type, instance,
+    // backup set or subclient; `entity` names it, ids joined by '/') are kept
+    // sealed under the store's key, never in clear; they go with the entity.
+    {"users and agent passwords",
+     R"SQL(
+ALTER TABLE users ADD COLUMN full_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN email TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN description TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN login_enabled INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE users ADD COLUMN password_aging_days INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE user_groups(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE);
+CREATE TABLE user_group_members(
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    group_id INTEGER NOT NULL REFERENCES user_groups(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    PRIMARY KEY(user_id, group_id));
+CREATE INDEX user_group_members_by_group ON user_group_members(group_id);
+CREATE TABLE agent_passwords(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    entity TEXT NOT NULL UNIQUE,
+    client_id INTEGER NOT NULL REFERENCES clients(id) ON DELETE CASCADE,
+    app_type INTEGER NOT NULL,
+    instance_id INTEGER REFERENCES instances(id) ON DELETE CASCADE,
+    backup_set_id INTEGER REFERENCES backup_sets(id) ON DELETE CASCADE,
+    subclient_id INTEGER REFERENCES subclients(id) ON DELETE CASCADE,
+    account_user TEXT NOT NULL DEFAULT '',
+    account_password BLOB,
+    catalog_user TEXT NOT NULL DEFAULT '',
+    catalog_password BLOB,
+    catalog_service TEXT NOT NULL DEFAULT '',
+    connect_user TEXT NOT NULL DEFAULT '',
+    connect_password BLOB,
+    connect_service TEXT NOT NULL DEFAULT '');
+CREATE INDEX agent_passwords_by_client ON agent_passwords(client_id);
+)SQL"},
 };
 
 }  // namespace

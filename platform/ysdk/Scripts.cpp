@@ -15,7 +15,9 @@
 // known client that is not deconfigured.
 //
 // Actions: "verify_password" checks the password input against the
-// signed-in user's own password ("Valid" or "Invalid").
+// signed-in user's own password ("Valid" or "Invalid"); "set_media_barcode"
+// gives the medium of the old barcode (input 2) and the unique id (input 3)
+// the new barcode (input 1) and answers "Renamed" (MediaControl.h), or refuses.
 //
 // Help answers the help text. A run and the parameter list answer a table in
 // the request's format: "xls" and "unicode" tab separated, "csv" comma
@@ -31,6 +33,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/MediaControl.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
@@ -247,14 +250,23 @@ bool matchInputs(const std::vector<_YScriptInputParam>& inputs, const std::vecto
     return true;
 }
 
-// The answer of a script's action; false for an action the Hubserve does not know.
-bool actionResult(Store& store, const std::string& action, const std::string& user, const std::string* password,
-                  std::string* result) {
-    if (action.empty()) return true;
-    if (action != "verify_password" || !password) return false;
-    UserRecord unused;
-    *result = checkPassword(store, user, *password, &unused) == 0 ? "Valid" : "Invalid";
-    return true;
+// The answer of a script's action, or the code that refuses it; an action
+// the Hubserve does not know is a store failure.
+YSDKResult actionResult(Store& store, const std::string& action, const std::string& user, const Placeholders& values,
+                        const std::string* password, std::string* result) {
+    if (action.empty()) return 0;
+    if (action == "verify_password" && password) {
+        UserRecord unused;
+        *result = checkPassword(store, user, *password, &unused) == 0 ? "Valid" : "Invalid";
+        return 0;
+    }
+    if (action == "set_media_barcode" && values.plainInputs.size() == 3) {
+        const std::vector<std::string>& inputs = values.plainInputs;
+        if (YSDKResult refused = media::relabelMedium(store, inputs[0], inputs[1], inputs[2])) return refused;
+        *result = "Renamed";
+        return 0;
+    }
+    return kCode<"StoreFailure">;
 }
 
 // The request as the journal shows it: a password input only by its type.
@@ -284,14 +296,17 @@ YSDKResult YSDKExecuteScript(const _YExecuteScriptParams* request, _YExecuteScri
     Format format;
     if (!formatOf(request->outputFormat, &format)) return kCode<"ScriptFormatRefused">;
     Store& store = call.store();
-    ReadTransaction reading(store);
     Script script;
-    if (YSDKResult missing = findScript(store, *request, &script)) return missing;
     std::string client;
-    if (YSDKResult refused = requestClient(store, request->clientId, &client)) return refused;
-    if ((script.modes & mode) == 0) return kCode<"ScriptModeRefused">;
     std::vector<Parameter> parameters;
-    if (YSDKResult failed = readParameters(store, script.id, &parameters)) return failed;
+    {
+        // The script and what it needs, as one read sees them; an action may write afterwards.
+        ReadTransaction reading(store);
+        if (YSDKResult missing = findScript(store, *request, &script)) return missing;
+        if (YSDKResult refused = requestClient(store, request->clientId, &client)) return refused;
+        if ((script.modes & mode) == 0) return kCode<"ScriptModeRefused">;
+        if (YSDKResult failed = readParameters(store, script.id, &parameters)) return failed;
+    }
 
     if (mode == kHelp) {
         info->output = script.help;
@@ -308,7 +323,7 @@ YSDKResult YSDKExecuteScript(const _YExecuteScriptParams* request, _YExecuteScri
         if (!matchInputs(request->inputs, parameters, &values, &password)) return kCode<"ScriptInputsRefused">;
         const std::string user = currentSession()->session.user.name;
         std::string result;
-        if (!actionResult(store, script.action, user, password, &result)) return kCode<"StoreFailure">;
+        if (YSDKResult refused = actionResult(store, script.action, user, values, password, &result)) return refused;
         values.named = {{"client", client}, {"user", user}, {"result", result}};
         table = outputTable(script.output, values);
     }

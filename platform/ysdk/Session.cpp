@@ -181,18 +181,25 @@ ProcessSession& installSession(std::unique_ptr<Store> store) {
 
 }  // namespace
 
-YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
+YSDKResult hashPassword(Store&, const std::string& password, std::string* hash) {
     if (!sodiumReady()) return kCode<"StoreFailure">;
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    char text[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(text, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return kCode<"StoreFailure">;
+    *hash = text;
+    return 0;
+}
+
+YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
+    std::string hash;
+    if (YSDKResult failed = hashPassword(store, password, &hash)) return failed;
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kCode<"StoreFailure">;
     UserRecord existing;
     if (findUser(store, name, &existing) == 0) return kCode<"UserExists">;
     Statement insert(store.handle(), "INSERT INTO users(name, password_hash, admin) VALUES(?1, ?2, ?3)");
-    insert.bind(1, name).bind(2, std::string(hash)).bind(3, admin ? 1 : 0);
+    insert.bind(1, name).bind(2, hash).bind(3, admin ? 1 : 0);
     return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -205,7 +212,8 @@ YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
 
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user) {
     if (!sodiumReady()) return kCode<"StoreFailure">;
-    Statement query(store.handle(), "SELECT id, name, admin, password_hash FROM users WHERE name = ?1", {name});
+    Statement query(store.handle(),
+                    "SELECT id, name, admin, password_hash FROM users WHERE name = ?1 AND login_enabled = 1", {name});
     if (YSDKResult missing = firstRow(query, kCode<"SignInRefused">)) return missing;
     std::string hash = query.text(3);
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kCode<"SignInRefused">;

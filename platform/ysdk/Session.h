@@ -37,11 +37,16 @@ struct SessionRecord {
     int64_t expiresAt = 0;  // seconds since the epoch
 };
 
+// The salted hash a user row keeps of a password (crypto_pwhash_str), made
+// outside any transaction (it takes a while); kCode<"StoreFailure"> when it
+// cannot be made.
+YSDKResult hashPassword(Store& store, const std::string& password, std::string* hash);
 // kCode<"UserExists"> when the name is taken; kCode<"StoreFailure"> on a store failure.
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin);
 // kCode<"NoSuchUser"> when there is no user of that name.
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
-// kCode<"SignInRefused"> for an unknown user or a wrong password (the two are not told apart).
+// kCode<"SignInRefused"> for an unknown user, a wrong password or a user whose
+// login is disabled (none of them told apart).
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);
 
 // A kind of token kept in the sessions table: the prefix of its text, and the

@@ -11,7 +11,13 @@
 
 namespace {
 
-class FieldLimitsTest : public ytest::CommandTest {};
+class FieldLimitsTest : public ytest::CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        traceCalls();
+    }
+};
 
 // yoperation execute as the other commands are called.
 int Execute(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
@@ -48,6 +54,8 @@ const std::vector<SessionCommand>& sessionCommands() {
         {"backup", yclBackup, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -t Y_FULL"},
         {"library", yclListMediaLibraries, ""},
         {"media", yclInfoMedia, " -b BC0001"},
+        {"load", yclLoadMedia, " -b BC0002 -s A -dr \"Drive 1\" -m ma01"},
+        {"discover", yclDiscoverMedia, " -l x -srp y -mt z -b NEW01"},
         {"ylogout", yclLogout, ""},
         {"execscript", yclExecuteScript, " -sn GetVersionInfo"},
         {"execute", Execute, " -req App_GetClientListRequest"},
@@ -138,6 +146,11 @@ TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
          "Drive Pool name", "YSDKAddDataPath_XML", "YSDKAddDataPath_XML", "drivePool.name"},
         {"library", yclListMediaLibraries, "", "m", "", "Mediaagent name", "YSDKGetMediaAgents"},
         {"media", yclInfoMedia, "", "b", "", "Barcode", "YSDKGetMedia", "YSDKGetMedia", "barcode"},
+        {"verify", yclVerifyMedia, "", "b", "", "Barcode", "YSDKGetMedia", "YSDKGetMedia", "barcode"},
+        {"discover", yclDiscoverMedia, " -l \"Tape Library 1\" -srp \"Default Scratch\" -b NEW01", "mt", "",
+         "Media Type name", "YSDKDiscoverMedia", "YSDKDiscoverMedia", "mediaType"},
+        {"media", yclMediaOperations, " -o export -el x -b BC0002 -l \"Tape Library 1\"", "m", "",
+         "Mediaagent name", "YSDKGetMediaAgents"},
     };
     const std::string longest(1023, 'n');
     for (const NameField& f : fields) {

@@ -182,15 +182,15 @@ TEST_F(RoutingTest, RetiredSubcommandsAnswerTheSameLineWhateverTheOptions) {
     }
 }
 
-// yoperation setencryptionprops (26) stands for every command this build does not have yet.
+// ylist drive (18) stands for every command this build does not have yet.
 TEST_F(RoutingTest, PendingCommandsFailWithTheirWordInEveryMode) {
-    const std::string line = "setencryptionprops: Error 0x304: This command is not available in this build.\n";
-    Request console = runEntry(YAPI_Operation, 26, "", YAPI_CONSOLE);
+    const std::string line = "drive: Error 0x304: This command is not available in this build.\n";
+    Request console = runEntry(YAPI_List, 18, "", YAPI_CONSOLE);
     EXPECT_EQ(console.result.status, 2);
     EXPECT_EQ(console.err, line);
     EXPECT_EQ(console.message(), line);
 
-    Request api = runEntry(YAPI_Operation, 26, "", YAPI_API);
+    Request api = runEntry(YAPI_List, 18, "", YAPI_API);
     EXPECT_EQ(api.result.status, 2);
     EXPECT_EQ(api.err, "");
     ASSERT_EQ(api.calls.size(), 1u);

@@ -43,8 +43,8 @@ TEST_F(WrapperTest, AlertsAreReachedOnlyThroughTheirWrapper) {
 TEST_F(WrapperTest, ANullOptionTextOrBufferIsTolerated) {
     EXPECT_EQ(yConvertUTF8ToyString(nullptr), "");
     EXPECT_EQ(yConvertUTF8ToyString(" -h x"), " -h x");
-    Captured io = capture([&] { EXPECT_EQ(CyclSetEncryptionProps(nullptr, YAPI_CONSOLE, nullptr), 2); });
-    EXPECT_EQ(io.err, "setencryptionprops: Error 0x304: This command is not available in this build.\n");
+    Captured io = capture([&] { EXPECT_EQ(CyclListDrives(nullptr, YAPI_CONSOLE, nullptr), 2); });
+    EXPECT_EQ(io.err, "drive: Error 0x304: This command is not available in this build.\n");
 }
 
 }  // namespace

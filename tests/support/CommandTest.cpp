@@ -64,6 +64,26 @@ void CommandTest::expectRun(CommandFunction command, const std::string& args, in
     EXPECT_EQ(api.out + api.err, "") << what << " (API)";
 }
 
+void CommandTest::expectDialogue(CommandFunction command, const std::string& args, const std::string& input,
+                                 const std::string& prompts, int code, const std::vector<Printed>& printed,
+                                 const std::string& what) {
+    std::string text, errors, all;
+    for (const Printed& piece : printed) {
+        (piece.error ? errors : text) += piece.text;
+        all += piece.text;
+    }
+    CommandRun console = runCommandWithInput(command, args, input, YAPI_CONSOLE);
+    EXPECT_EQ(console.code, code) << what << " (console)";
+    EXPECT_EQ(console.out, text) << what << " (console)";
+    EXPECT_EQ(console.err, prompts + errors) << what << " (console)";
+    EXPECT_EQ(console.output, errors) << what << " (console)";
+    CommandRun api = runCommandWithInput(command, args, input, YAPI_API);
+    EXPECT_EQ(api.code, code) << what << " (API)";
+    EXPECT_EQ(api.output, all) << what << " (API)";
+    EXPECT_EQ(api.out, "") << what << " (API)";
+    EXPECT_EQ(api.err, prompts) << what << " (API)";
+}
+
 void CommandTest::expectSent(const std::string& call, const std::vector<std::string>& fields,
                              const std::vector<std::string>& values, const std::string& what) {
     std::vector<ysdk::admin::JournalEntry> sent = journal(call);

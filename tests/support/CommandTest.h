@@ -112,6 +112,13 @@ protected:
     void expectRun(CommandFunction command, const std::string& args, int code, const std::vector<Printed>& printed,
                    const std::string& what = "");
 
+    // As expectRun, with the answers to the command's prompts on standard
+    // input (its end is the end of input) in each mode. The prompts reach
+    // standard error in both modes, before any error line.
+    void expectDialogue(CommandFunction command, const std::string& args, const std::string& input,
+                        const std::string& prompts, int code, const std::vector<Printed>& printed,
+                        const std::string& what = "");
+
     // Runs every case with expectRun, the journal cleared before each; then
     // `check`, given the case, sees the journal of that case's two runs.
     template <typename Cases, typename Check>

@@ -106,9 +106,9 @@ TEST_P(ToolTest, TheSubcommandListMarksCommandsNotBuiltYet) {
         {"ylist", "client", true},       {"ylist", "job", true},          {"ylist", "media", true},
         {"ylist", "submitXML", true},    {"yoperation", "backup", true},  {"yoperation", "capture", true},
         {"yoperation", "restore", true}, {"yoperation", "find", true},    {"ydrive", "verify", true},
-        {"ymedia", "verify", false},     {"ylibrary", "enable", true},    {"ycreate", "sp", true},
-        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", false},
-        {"yoperation", "setpassphrase", false},
+        {"ymedia", "verify", true},      {"ylibrary", "enable", true},    {"ycreate", "sp", true},
+        {"ycreate", "spcopy", true},     {"ymodify", "spcopy", true},     {"ycreate", "user", true},
+        {"yoperation", "setpassphrase", true},   {"yoperation", "media", true},
     };
     for (const Case& c : cases) {
         ProcessRun list = runTool(c.tool, {"--help"});
@@ -133,11 +133,7 @@ TEST_P(ToolTest, PendingCommandsExitWithTheirError) {
         const char* word;  // the word the error line begins with
     };
     const Case cases[] = {
-        {"yoperation", {"setpassphrase", "-j", "12"}, "setpassphrase"},
         {"ylist", {"drive", "-l", "lib1"}, "drive"},
-        {"ycreate", {"user"}, "user"},
-        {"ymedia", {"verify", "-b", "A00001"}, "verify"},
-        {"ymedia", {"markbad", "-b", "A00001"}, "markbad"},
     };
     for (const Case& c : cases) {
         ProcessRun run = runTool(c.tool, c.args);

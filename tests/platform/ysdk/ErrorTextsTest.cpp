@@ -45,6 +45,9 @@ TEST(ErrorTextsTest, CompletedTextsEndWithoutAPeriod) {
         // Sign-in on a host where this machine is not docked.
         {0x202, ". Try again by providing missing commandline option -hsn",
          "The Hubserve cannot be reached. Try again by providing missing commandline option -hsn"},
+        // A password aging period below 1 day at the creation of a user.
+        {0x303, " Password Aging. Please enter a value greater than 0.",
+         "Invalid value for Password Aging. Please enter a value greater than 0."},
     };
     for (const Case& c : cases) {
         const std::string text = textOf(c.code);

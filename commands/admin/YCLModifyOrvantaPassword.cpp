@@ -1,0 +1,95 @@
+// ymodify orvantapassword: sets a new password for a user account. The
+// password is the -p value; without one the caller's session token must be
+// confirmed first, then the password is typed twice without echo. Without
+// -hs the platform's Hubserve is used. The user is the one of exactly the
+// name given, else the last one listed whose name differs only in case;
+// several such twins are refused, so that a password is never changed on an
+// account nobody named. The user's groups are sent as they are.
+
+#include <string>
+
+#include "commands/admin/UserAccounts.h"
+#include "kslib/Console.h"
+#include "kslib/YEvDebug.h"
+#include "sdk/YSDK.h"
+#include "services/CommandFrame.h"
+#include "services/Messages.h"
+#include "services/PasswordDialogue.h"
+#include "ycommand/Commands.h"
+
+namespace {
+
+// The new password: the -p value, else typed twice once the session token is confirmed.
+Stop TakePassword(CommandFrame& frame, const std::string& given, const std::string& userName,
+                  UserRequest& request) {
+    OutputFormatter& out = frame.out;
+    if (!given.empty()) return CopyField(out, request.password, given, "Password") ? kGoOn : StopWith(kUsageError);
+    _YSDKTokenFileContents token;
+    bool valid = false;
+    YSDKResult result = getYSDKTokenInfoWrapper(&token, frame.connection.hubserveHost, frame.connection.tokenFile,
+                                                frame.connection.token, &valid);
+    WipeSecret(token.credential, sizeof token.credential);
+    if (result != 0 || !valid) {
+        ReportSdkError(out, result);
+        return StopWith(kUsageError);
+    }
+    YKsConsole console(true);
+    const std::string prompt = "New Password for user " + userName;
+    return ReadPasswordTwice(out, console, "orvantapassword", prompt.c_str(), request.password,
+                             sizeof request.password, kPasswordNotRead);
+}
+
+int ChangePassword(CommandFrame& frame, std::string& password) {
+    std::string userName;
+    if (Stop stop = frame.ReadOptions({"Modifies User Passwords",
+                                       {Option::Hubserver(),
+                                        {"u", userName, {"username", "User name"}},
+                                        {"p", password, Optional({"password", "New Password"})},
+                                        Option::TokenFile(),
+                                        Option::Token(),
+                                        Option::Help()}}))
+        return stop.code();
+
+    OutputFormatter& out = frame.out;
+    g_evDebug.debugLvl(10, "Command Line Input:Login Name:[%s]", userName.c_str());
+    if (frame.session.host.empty())
+        if (Stop stop = UseConfiguredHubserve(frame)) return stop.code();
+    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (userName.empty()) return NotSpecified(out, frame.help, "User name").code();
+    if (!FitsField(out, sizeof UserRequest::loginName, userName, "User name") ||
+        !FitsField(out, sizeof UserRequest::password, password, "Password"))
+        return kUsageError;
+
+    if (Stop stop = frame.Open()) return stop.code();
+    UserRequest request;
+    if (Stop stop = TakePassword(frame, password, userName, request)) return stop.code();
+    SdkArray<_YOrvantaUserInfo> users;
+    const _YOrvantaUserInfo* user = nullptr;
+    if (Stop stop = FindUser(out, userName, Match::Last, users, user)) return stop.code();
+    SdkArray<_YOrvantaUserGroupInfo> groups;
+    if (Stop stop = FetchUserGroups(out, user->id, groups)) return stop.code();
+    for (const _YOrvantaUserGroupInfo& group : groups) request.groupIds.push_back(group.id);
+    request.operation = kChangePasswordOperation;
+    if (Stop stop = NameUser(out, *user, userName, request)) return stop.code();
+    if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(out, result).code();
+    out.SPrintf("Changed user password successfully.\n");
+    g_evDebug.debugLvl(1, "Changed user password successfully.");
+    if (Stop stop = frame.Close()) return stop.code();
+    return kSuccess;
+}
+
+}  // namespace
+
+int yclModifyOrvantaPassword(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
+                             int argc) {
+    int result = kSuccess;
+    std::string password;
+    {
+        CommandFrame frame("orvantapassword", args, mode, out, argvMode, argv, argc);
+        result = ChangePassword(frame, password);
+    }
+    // The option text and the option's value hold the password.
+    WipeSecret(password);
+    WipeSecret(args);
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What library and drive control (LibraryControl.cpp) and the operations on
+// media (MediaOperations.cpp) share: statements run inside the call's write
+// transaction, and the state of a library, of its scratch pools and of its
+// drives. The server script that gives a medium a new barcode (Scripts.cpp)
+// calls the relabelling here.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "ysdk/Answer.h"
+
+namespace ysdk::media {
+
+// Runs one statement with its values; false on a store failure.
+bool run(Store& store, const char* sql, std::initializer_list<Value> values);
+// 0 for a statement that ran, kCode<"StoreFailure"> for one that did not.
+YSDKResult done(bool ran);
+
+// Whether the library is enabled; kCode<"NoSuchLibrary"> when there is no such library.
+YSDKResult libraryEnabled(Store& store, int libraryId, bool* enabled);
+// 0 when the library is there and enabled; kCode<"NoSuchLibrary"> or kCode<"LibraryNotEnabled">.
+YSDKResult enabledLibrary(Store& store, int libraryId);
+
+// The scratch pool of that id in the library: kCode<"NoSuchScratchPool"> when there is none.
+YSDKResult findPool(Store& store, int poolId, int libraryId);
+
+struct DriveState {
+    bool enabled = false;
+    bool cleaning = false;
+    int64_t mediumId = 0;  // 0: the drive is empty
+};
+// The drive of that id in the library: kCode<"NoSuchDrive"> when the library has none.
+YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive);
+
+// The Hubserve's action of the script SetMediaBarcode, in a write transaction
+// of its own: the medium known by the old barcode whose unique id is given
+// takes the barcode its label was found under. A medium that holds that
+// barcode already and no data (the entry the library made for the label it
+// read) makes way: the medium takes its place in the library and in a drive.
+// Refusals: kCode<"UniqueIdMismatch">, kCode<"BarcodeExists"> (the other
+// medium holds data), each with a text that names the barcode.
+YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
+                         const std::string& uniqueId);
+
+}  // namespace ysdk::media

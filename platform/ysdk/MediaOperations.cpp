@@ -1,0 +1,421 @@
+// The operations on media: export, marks, export prevention, loading into a
+// drive and erasing (YSDKMediaExport), discovery (YSDKDiscoverMedia) and
+// verification (YSDKVerifyMedia); and the relabelling that the server script
+// SetMediaBarcode asks for.
+//
+// A media operation request names a library, media of it by id and the
+// operation by code:
+//
+//   5                  export: the media leave the library (and any drive) for the export location named
+//                      exactly, or, for an empty name, each for the location it was last exported to; a
+//                      medium whose export is prevented (without end, or until a time not reached yet) is
+//                      refused
+//   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status)
+//   0x12               erases the one medium named: it holds no job's data, belongs to no copy and lies
+//                      spare in the destination scratch pool, which must be a pool of the library
+//   0x72               loads the one medium into the drive of the library; the drive must be enabled, not
+//                      cleaning and empty (or hold that medium), and the medium in no other drive
+//   0x8c               export flags with 0x01000000 set prevent the export of the media, until the expiry
+//                      time when one is given; flags without it allow their export again
+//
+// Every operation needs an enabled library that holds every medium named, and
+// a medium that has been exported takes no operation but marks and export
+// prevention. Any other code is refused.
+//
+// Discovery (0x23) adds each barcode named to the scratch pool named, of the
+// library's, as a spare medium of the media type named; a barcode of a new
+// medium of the library (imported, not discovered yet) takes that medium into
+// the pool, and a barcode any other medium has already is refused.
+//
+// Verification (0x4a) reads the label (OML) of a medium of an enabled library
+// and answers what it found: the label is the medium's own, or it carries the
+// unique id of another medium.
+
+#include <cstdio>
+#include <ctime>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+#include "ysdk/JobHistory.h"
+#include "ysdk/MediaControl.h"
+
+using namespace ysdk;
+using namespace ysdk::media;
+
+namespace {
+
+constexpr int kExport = 5;
+constexpr int kMarkBad = 0x42;
+constexpr int kMarkFull = 0x2b;
+constexpr int kMarkAppendable = 0x5b;
+constexpr int kEraseContents = 0x12;
+constexpr int kLoad = 0x72;
+constexpr int kExportPrevention = 0x8c;
+constexpr int kDiscover = 0x23;
+constexpr int kVerify = 0x4a;
+constexpr int kPreventExportFlag = 0x01000000;
+
+std::string number(int64_t value) { return std::to_string(value); }
+
+std::string hexNumber(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+// The numbers of a list as the journal shows them: separated by ','.
+template <typename Number>
+std::string numbers(const Number* values, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + number(values[i]);
+    return text;
+}
+
+// Now as the media records show their times: month/day/year hour:minute:second.
+std::string nowText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[64] = {};
+    if (localtime_r(&now, &local))
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+struct Medium {
+    int64_t id = 0;
+    std::string barcode;
+    bool exported = false;
+    int64_t lastLocationId = 0;  // 0: never exported
+    bool exportPrevented = false;
+    std::string preventedUntil;  // empty: without end
+    std::string uniqueId;
+    std::string labelUniqueId;  // empty: the label is the medium's own
+};
+
+// The medium of that id in the library: kCode<"NoSuchMedium"> when the library has none.
+YSDKResult findMedium(Store& store, int64_t mediumId, int libraryId, Medium* medium) {
+    Statement query(store.handle(),
+                    "SELECT barcode, exported, COALESCE(export_location_id, 0) AS last_location, export_prevented, "
+                    "export_prevented_until, unique_id, label_unique_id FROM media WHERE id = ?1 AND library_id = ?2",
+                    {mediumId, libraryId});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchMedium">)) return missing;
+    const Row row(query);
+    medium->id = mediumId;
+    medium->barcode = row.text("barcode");
+    medium->exported = row.integer("exported") != 0;
+    medium->lastLocationId = row.integer64("last_location");
+    medium->exportPrevented = row.integer("export_prevented") != 0;
+    medium->preventedUntil = row.text("export_prevented_until");
+    medium->uniqueId = row.text("unique_id");
+    medium->labelUniqueId = row.text("label_unique_id");
+    return 0;
+}
+
+YSDKResult refuseExported(const Medium& medium) {
+    return refuseWithText(kCode<"MediumExported">,
+                          "The medium " + medium.barcode + " has been exported: it is no longer in its library.");
+}
+
+// Whether a prevention of the medium's export holds now.
+bool exportPreventedNow(const Medium& medium) {
+    if (!medium.exportPrevented) return false;
+    int64_t until = 0;
+    if (medium.preventedUntil.empty() || !history::readLocalTime(medium.preventedUntil, &until)) return true;
+    return static_cast<int64_t>(std::time(nullptr)) < until;
+}
+
+// The export location of that name, matched exactly.
+YSDKResult findLocation(Store& store, const std::string& name, int64_t* locationId) {
+    Statement query(store.handle(), "SELECT id FROM locations WHERE name = ?1 ORDER BY id LIMIT 1", {name});
+    switch (query.step()) {
+    case Statement::Step::Row: *locationId = query.integer(0); return 0;
+    case Statement::Step::Done:
+        return refuseWithText(kCode<"NoSuchLocation">, "The Hubcell holds no export location named " + name + ".");
+    default: return kCode<"StoreFailure">;
+    }
+}
+
+YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const std::vector<Medium>& media) {
+    int64_t namedLocation = 0;
+    if (!request.exportLocation.empty())
+        if (YSDKResult missing = findLocation(store, request.exportLocation, &namedLocation)) return missing;
+    const std::string now = nowText();
+    for (const Medium& medium : media) {
+        if (medium.exported) return refuseExported(medium);
+        if (exportPreventedNow(medium))
+            return refuseWithText(kCode<"ExportPrevented">, "Export of the medium " + medium.barcode +
+                                                                " is prevented: allow it first (ymedia allowexport).");
+        const int64_t location = namedLocation ? namedLocation : medium.lastLocationId;
+        if (location == 0)
+            return refuseWithText(kCode<"NoLastLocation">, "The medium " + medium.barcode +
+                                                               " has no last export location: name the export "
+                                                               "location.");
+        if (!run(store, "UPDATE media SET exported = 1, export_location_id = ?2, last_export_time = ?3 WHERE id = ?1",
+                 {medium.id, location, now}) ||
+            !run(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {medium.id}))
+            return kCode<"StoreFailure">;
+    }
+    return 0;
+}
+
+YSDKResult markMedia(Store& store, const std::vector<Medium>& media, const char* status) {
+    for (const Medium& medium : media)
+        if (!run(store, "UPDATE media SET status = ?2 WHERE id = ?1", {medium.id, status}))
+            return kCode<"StoreFailure">;
+    return 0;
+}
+
+YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const Medium& medium) {
+    if (medium.exported) return refuseExported(medium);
+    if (YSDKResult missing = findPool(store, request.destinationScratchPoolId, request.libraryId)) return missing;
+    return done(run(store, "DELETE FROM media_jobs WHERE media_id = ?1", {medium.id}) &&
+                run(store,
+                    "UPDATE media SET copy_id = NULL, status = 'Spare', scratch_pool_id = ?2, total_data_gb = '0.00', "
+                    "last_backup_time = '' WHERE id = ?1",
+                    {medium.id, request.destinationScratchPoolId}));
+}
+
+YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Medium& medium) {
+    if (medium.exported) return refuseExported(medium);
+    Statement agent(store.handle(), "SELECT 1 FROM media_agents WHERE id = ?1", {request.mediaAgentId});
+    if (YSDKResult missing = firstRow(agent, kCode<"NoSuchMediaAgent">)) return missing;
+    DriveState drive;
+    if (YSDKResult missing = findDrive(store, request.driveId, request.libraryId, &drive)) return missing;
+    if (!drive.enabled) return kCode<"DriveNotEnabled">;
+    if (drive.cleaning) return kCode<"DriveCleaning">;
+    if (drive.mediumId == medium.id) return 0;
+    if (drive.mediumId != 0) return kCode<"DriveOccupied">;
+    Statement elsewhere(store.handle(), "SELECT 1 FROM drives WHERE media_id = ?1", {medium.id});
+    switch (elsewhere.step()) {
+    case Statement::Step::Row:
+        return refuseWithText(kCode<"MediumInDrive">, "The medium " + medium.barcode +
+                                                          " is loaded in another drive: unload that drive first "
+                                                          "(ydrive unload).");
+    case Statement::Step::Done: break;
+    default: return kCode<"StoreFailure">;
+    }
+    return done(run(store, "UPDATE drives SET media_id = ?2 WHERE id = ?1", {request.driveId, medium.id}));
+}
+
+YSDKResult setExportPrevention(Store& store, const _YMediaExportParams& request, const std::vector<Medium>& media) {
+    const bool prevent = (request.exportFlags & kPreventExportFlag) != 0;
+    const std::string until = prevent ? request.expiryTime.dateTime : "";
+    int64_t unused = 0;
+    if (!until.empty() && !history::readLocalTime(until, &unused)) return kCode<"BadRequest">;
+    for (const Medium& medium : media)
+        if (!run(store, "UPDATE media SET export_prevented = ?2, export_prevented_until = ?3 WHERE id = ?1",
+                 {medium.id, prevent, until}))
+            return kCode<"StoreFailure">;
+    return 0;
+}
+
+// The operations that take exactly one medium.
+bool oneMedium(int operation) { return operation == kEraseContents || operation == kLoad; }
+
+YSDKResult operate(Store& store, const _YMediaExportParams& request) {
+    switch (request.operation) {
+    case kExport:
+    case kMarkBad:
+    case kMarkFull:
+    case kMarkAppendable:
+    case kEraseContents:
+    case kLoad:
+    case kExportPrevention: break;
+    default: return kCode<"UnknownMediaOperation">;
+    }
+    if (request.mediaIds.empty() || (oneMedium(request.operation) && request.mediaIds.size() != 1))
+        return kCode<"BadRequest">;
+    if (YSDKResult refused = enabledLibrary(store, request.libraryId)) return refused;
+    std::vector<Medium> media(request.mediaIds.size());
+    for (size_t i = 0; i < media.size(); ++i)
+        if (YSDKResult missing = findMedium(store, request.mediaIds[i], request.libraryId, &media[i])) return missing;
+    switch (request.operation) {
+    case kExport: return exportMedia(store, request, media);
+    case kMarkBad: return markMedia(store, media, "Bad");
+    case kMarkFull: return markMedia(store, media, "Full");
+    case kMarkAppendable: return markMedia(store, media, "Appendable");
+    case kEraseContents: return eraseContents(store, request, media.front());
+    case kLoad: return loadMedium(store, request, media.front());
+    default: return setExportPrevention(store, request, media);
+    }
+}
+
+Fields exportFields(const _YMediaExportParams& request) {
+    return {{"reserved1", number(request.reserved1)},
+            {"mediaAgent.id", number(request.mediaAgentId)},
+            {"library.id", number(request.libraryId)},
+            {"libraryType", number(request.libraryType)},
+            {"media.ids", numbers(request.mediaIds.data(), request.mediaIds.size())},
+            {"verify", number(request.verify)},
+            {"exportLocation", request.exportLocation},
+            {"portRanges", request.portRanges},
+            {"reserved2", number(request.reserved2)},
+            {"reservedText1", request.reservedText1},
+            {"reserved3", numbers(request.reserved3, std::size(request.reserved3))},
+            {"reservedText2", request.reservedText2},
+            {"reserved4", numbers(request.reserved4, std::size(request.reserved4))},
+            {"reservedText3", request.reservedText3},
+            {"reserved5", numbers(request.reserved5, std::size(request.reserved5))},
+            {"reservedText4", request.reservedText4},
+            {"operation", number(request.operation)},
+            {"mediaSide", request.mediaSide},
+            {"driveValue", number(request.driveValue)},
+            {"drive.id", number(request.driveId)},
+            {"mediaAgent.name", request.mediaAgentName},
+            {"destinationScratchPool.id", number(request.destinationScratchPoolId)},
+            {"exportFlags", hexNumber(request.exportFlags)},
+            {"expiryTime", request.expiryTime.dateTime}};
+}
+
+YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
+    if (request.operation != kDiscover) return kCode<"UnknownMediaOperation">;
+    if (request.barcodes.empty()) return kCode<"BadRequest">;
+    if (YSDKResult refused = enabledLibrary(store, request.libraryId)) return refused;
+    if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
+    const std::string mediaType = FieldText(request.mediaType);
+    const std::string now = nowText();
+    for (const std::string& barcode : request.barcodes) {
+        if (barcode.empty()) return kCode<"BadRequest">;
+        Statement known(store.handle(),
+                        "SELECT id FROM media WHERE barcode = ?1 AND NOT (library_id = ?2 AND status = 'New') "
+                        "ORDER BY id LIMIT 1",
+                        {barcode, request.libraryId});
+        switch (known.step()) {
+        case Statement::Step::Row:
+            return refuseWithText(kCode<"BarcodeExists">, "A medium of barcode " + barcode + " already exists.");
+        case Statement::Step::Done: break;
+        default: return kCode<"StoreFailure">;
+        }
+        Statement newMedium(store.handle(), "SELECT id FROM media WHERE barcode = ?1 AND library_id = ?2",
+                            {barcode, request.libraryId});
+        const bool imported = newMedium.step() == Statement::Step::Row;
+        const bool ran =
+            imported ? run(store,
+                           "UPDATE media SET scratch_pool_id = ?2, status = 'Spare', "
+                           "media_type = CASE WHEN ?3 <> '' THEN ?3 ELSE media_type END WHERE id = ?1",
+                           {newMedium.integer(0), request.scratchPoolId, mediaType})
+                     : run(store,
+                           "INSERT INTO media(library_id, scratch_pool_id, barcode, location, status, media_type, "
+                           "creation_time) VALUES (?1, ?2, ?3, 'Slot', 'Spare', ?4, ?5)",
+                           {request.libraryId, request.scratchPoolId, barcode, mediaType, now});
+        if (!ran) return kCode<"StoreFailure">;
+    }
+    return 0;
+}
+
+// What reading the medium's label found.
+std::string verification(const Medium& medium) {
+    const std::string found = "Media verification of " + medium.barcode + " complete. ";
+    if (medium.labelUniqueId.empty() || medium.labelUniqueId == medium.uniqueId)
+        return found + "The OML found on the media is its own.";
+    return found + "OML found on the media is that of another media with Unique Id [" + medium.labelUniqueId + "].";
+}
+
+// Runs body(store) in one write transaction, committed when it answers 0.
+template <typename Body>
+YSDKResult inWriteTransaction(Store& store, Body body) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult result = body()) return result;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+}  // namespace
+
+YSDKResult YSDKMediaExport(const _YMediaExportParams* request) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKMediaExport", exportFields(*request));
+    if (call.code()) return call.code();
+    return inWriteTransaction(call.store(), [&] { return operate(call.store(), *request); });
+}
+
+YSDKResult YSDKDiscoverMedia(const _YDiscoverMediaParameters* request) {
+    if (!request) return kCode<"BadRequest">;
+    std::string barcodes;
+    for (size_t i = 0; i < request->barcodes.size(); ++i) barcodes += (i ? "|" : "") + request->barcodes[i];
+    Call call("YSDKDiscoverMedia", {{"operation", number(request->operation)},
+                                    {"reserved", number(request->reserved)},
+                                    {"library.id", number(request->libraryId)},
+                                    {"libraryType", number(request->libraryType)},
+                                    {"scratchPool.id", number(request->scratchPoolId)},
+                                    {"mediaType", FieldText(request->mediaType)},
+                                    {"barcodes", barcodes}});
+    if (call.code()) return call.code();
+    return inWriteTransaction(call.store(), [&] { return discover(call.store(), *request); });
+}
+
+YSDKResult YSDKVerifyMedia(const _YVerifyMediaParams* request, std::string* result) {
+    if (!request || !result) return kCode<"BadRequest">;
+    Call call("YSDKVerifyMedia", {{"reserved1", number(request->reserved1)},
+                                  {"reserved2", number(request->reserved2)},
+                                  {"library.id", number(request->libraryId)},
+                                  {"media.id", number(request->mediaId)},
+                                  {"mediaValue", number(request->mediaValue)},
+                                  {"reserved3", number(request->reserved3)},
+                                  {"location", request->location},
+                                  {"reserved4", number(request->reserved4)},
+                                  {"operation", number(request->operation)}});
+    if (call.code()) return call.code();
+    if (request->operation != kVerify) return kCode<"UnknownMediaOperation">;
+    Store& store = call.store();
+    ReadTransaction reading(store);
+    if (YSDKResult refused = enabledLibrary(store, request->libraryId)) return refused;
+    Medium medium;
+    if (YSDKResult missing = findMedium(store, request->mediaId, request->libraryId, &medium)) return missing;
+    if (medium.exported) return refuseExported(medium);
+    *result = verification(medium);
+    return 0;
+}
+
+namespace ysdk::media {
+
+YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
+                         const std::string& uniqueId) {
+    return inWriteTransaction(store, [&]() -> YSDKResult {
+        Statement named(store.handle(),
+                        "SELECT id FROM media WHERE barcode = ?1 AND unique_id = ?2 AND unique_id <> '' "
+                        "ORDER BY id LIMIT 1",
+                        {oldBarcode, uniqueId});
+        switch (named.step()) {
+        case Statement::Step::Row: break;
+        case Statement::Step::Done:
+            return refuseWithText(kCode<"UniqueIdMismatch">,
+                                  "No medium of barcode " + oldBarcode + " has the unique id " + uniqueId + ".");
+        default: return kCode<"StoreFailure">;
+        }
+        const int64_t medium = named.integer(0);
+        Statement label(store.handle(),
+                        "SELECT id, library_id, location, copy_id IS NOT NULL OR "
+                        "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = media.id) AS holds_data "
+                        "FROM media WHERE barcode = ?1 AND id <> ?2 ORDER BY id LIMIT 1",
+                        {barcode, medium});
+        switch (label.step()) {
+        case Statement::Step::Row: {
+            const Row row(label);
+            if (row.integer("holds_data") != 0)
+                return refuseWithText(kCode<"BarcodeExists">, "The medium of barcode " + barcode +
+                                                                  " holds data: it cannot make way for the medium "
+                                                                  "of barcode " +
+                                                                  oldBarcode + ".");
+            const int64_t entry = row.integer64("id");
+            if (!run(store, "UPDATE drives SET media_id = ?2 WHERE media_id = ?1", {entry, medium}) ||
+                !run(store,
+                     "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
+                     "library_id = ?2, location = ?3, exported = 0 WHERE id = ?1",
+                     {medium, row.integer64("library_id"), std::string(row.text("location"))}) ||
+                !run(store, "DELETE FROM media WHERE id = ?1", {entry}))
+                return kCode<"StoreFailure">;
+            break;
+        }
+        case Statement::Step::Done: break;
+        default: return kCode<"StoreFailure">;
+        }
+        return done(run(store, "UPDATE media SET barcode = ?2, label_unique_id = '' WHERE id = ?1", {medium, barcode}));
+    });
+}
+
+}  // namespace ysdk::media

@@ -1,0 +1,440 @@
+// The administration section's accounts: users, user groups and the
+// passwords Datapods use (ysdk/Users.h).
+
+#include "ysdk/Users.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "kslib/Password.h"
+#include "sdk/YSDK.h"
+#include "ysdk/Answer.h"
+#include "ysdk/Session.h"
+
+namespace ysdk::users {
+
+namespace {
+
+constexpr int kCreateUser = 1;
+constexpr int kChangePassword = 3;
+constexpr int kChangeGroups = 171;
+constexpr int kLoginEnabled = 1;
+constexpr int kLoginDisabled = 2;
+
+constexpr size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+static_assert(kKeyBytes == kslib::kPasswordKeyBytes);
+
+// A clear text taken from a request, wiped when it goes.
+class ClearText {
+public:
+    explicit ClearText(std::string text) : text_(std::move(text)) {}
+    ~ClearText() { sodium_memzero(text_.data(), text_.size()); }
+    ClearText(const ClearText&) = delete;
+    ClearText& operator=(const ClearText&) = delete;
+    const std::string& get() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// The store's sealing key while it lives, wiped when it goes.
+class StoreKey {
+public:
+    explicit StoreKey(Store& store) {
+        std::string reason;
+        loaded_ = sodium_init() >= 0 &&
+                  kslib::loadKeyFile(storeFolder() + "/" + store.host() + ".key", key_, true, reason);
+    }
+    ~StoreKey() { sodium_memzero(key_, sizeof key_); }
+    StoreKey(const StoreKey&) = delete;
+    StoreKey& operator=(const StoreKey&) = delete;
+    bool loaded() const { return loaded_; }
+    const unsigned char* bytes() const { return key_; }
+
+private:
+    unsigned char key_[kKeyBytes] = {};
+    bool loaded_ = false;
+};
+
+std::string entityKey(const AgentEntity& entity) {
+    return std::to_string(entity.clientId) + "/" + std::to_string(entity.appType) + "/" +
+           std::to_string(entity.instanceId) + "/" + std::to_string(entity.backupSetId) + "/" +
+           std::to_string(entity.subclientId);
+}
+
+// What a sealed value is bound to: its entity and its column.
+std::string boundTo(const std::string& entity, std::string_view column) {
+    return "agent password " + entity + " " + std::string(column);
+}
+
+// The nonce, then the sealed text with its tag.
+std::string sealText(const StoreKey& key, const std::string& bound, const std::string& clear) {
+    std::string sealed(kNonceBytes + clear.size() + kTagBytes, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(out, kNonceBytes);
+    unsigned long long length = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        out + kNonceBytes, &length, reinterpret_cast<const unsigned char*>(clear.data()), clear.size(),
+        reinterpret_cast<const unsigned char*>(bound.data()), bound.size(), nullptr, out, key.bytes());
+    return sealed;
+}
+
+bool openSealed(const StoreKey& key, const std::string& bound, std::string_view sealed, std::string* clear) {
+    clear->clear();
+    if (sealed.size() < kNonceBytes + kTagBytes) return false;
+    clear->resize(sealed.size() - kNonceBytes - kTagBytes);
+    const auto* in = reinterpret_cast<const unsigned char*>(sealed.data());
+    unsigned long long length = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(clear->data()), &length, nullptr, in + kNonceBytes,
+            sealed.size() - kNonceBytes, reinterpret_cast<const unsigned char*>(bound.data()), bound.size(), in,
+            key.bytes()) != 0) {
+        clear->clear();
+        return false;
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& lines, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? separator : "") + lines[i];
+    return text;
+}
+
+std::string joinedIds(const std::vector<int>& ids) {
+    std::string text;
+    for (size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
+    return text;
+}
+
+// Whether the user of the process's session is an administrator now.
+YSDKResult sessionIsAdministrator(Store& store, bool* admin) {
+    const ProcessSession* open = currentSession();
+    Statement query(store.handle(), "SELECT admin FROM users WHERE id = ?1", {open->session.user.id});
+    if (YSDKResult missing = firstRow(query, kCode<"NotSignedIn">)) return missing;
+    *admin = query.integer(0) != 0;
+    return 0;
+}
+
+// The id of the user the request names: the user of its id, whose login name
+// is the request's without regard to case.
+YSDKResult namedUser(Store& store, const _YSetOrvantaUserParameters& request, int64_t* id) {
+    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND name = ?2 COLLATE NOCASE",
+                    {request.userId, FieldText(request.loginName)});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
+    *id = query.integer(0);
+    return 0;
+}
+
+// Makes the groups the user's, in order; a group named twice joins once.
+YSDKResult replaceGroups(Store& store, int64_t userId, const std::vector<int>& groupIds) {
+    for (int groupId : groupIds) {
+        Statement group(store.handle(), "SELECT 1 FROM user_groups WHERE id = ?1", {groupId});
+        if (YSDKResult missing = firstRow(group, kCode<"NoSuchUserGroup">)) return missing;
+    }
+    if (!Statement(store.handle(), "DELETE FROM user_group_members WHERE user_id = ?1", {userId}).run())
+        return kCode<"StoreFailure">;
+    for (size_t i = 0; i < groupIds.size(); ++i)
+        if (!Statement(store.handle(),
+                       "INSERT OR IGNORE INTO user_group_members(user_id, group_id, position) VALUES(?1, ?2, ?3)",
+                       {userId, groupIds[i], static_cast<int64_t>(i)})
+                 .run())
+            return kCode<"StoreFailure">;
+    return 0;
+}
+
+YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
+    const std::string name = FieldText(request.loginName);
+    if (name.empty() || request.passwordAgingDays < 0 ||
+        (request.loginEnabled != kLoginEnabled && request.loginEnabled != kLoginDisabled))
+        return kCode<"BadRequest">;
+    std::string hash;
+    {
+        const ClearText password(FieldText(request.password));
+        if (YSDKResult failed = hashPassword(store, password.get(), &hash)) return failed;
+    }
+    WriteTransaction write(store);
+    if (!write.begun()) return kCode<"StoreFailure">;
+    Statement taken(store.handle(), "SELECT 1 FROM users WHERE name = ?1", {name});
+    const Statement::Step step = taken.step();
+    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    if (step == Statement::Step::Row) return kCode<"UserExists">;
+    if (!Statement(store.handle(),
+                   "INSERT INTO users(name, password_hash, full_name, email, description, login_enabled, "
+                   "password_aging_days) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                   {name, hash, FieldText(request.fullName), FieldText(request.email),
+                    joined(request.descriptionLines, "\n"), request.loginEnabled == kLoginEnabled ? 1 : 0,
+                    request.passwordAgingDays})
+             .run())
+        return kCode<"StoreFailure">;
+    const int64_t id = sqlite3_last_insert_rowid(store.handle());
+    if (YSDKResult refused = replaceGroups(store, id, request.groupIds)) return refused;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+// A new password (operation 3) or new groups (171); both send the user's whole group list.
+YSDKResult changeUser(Store& store, const _YSetOrvantaUserParameters& request) {
+    std::string hash;
+    if (request.operation == kChangePassword) {
+        const ClearText password(FieldText(request.password));
+        if (YSDKResult failed = hashPassword(store, password.get(), &hash)) return failed;
+    }
+    WriteTransaction write(store);
+    if (!write.begun()) return kCode<"StoreFailure">;
+    int64_t id = 0;
+    if (YSDKResult missing = namedUser(store, request, &id)) return missing;
+    if (request.operation == kChangePassword &&
+        !Statement(store.handle(), "UPDATE users SET password_hash = ?2 WHERE id = ?1", {id, hash}).run())
+        return kCode<"StoreFailure">;
+    if (YSDKResult refused = replaceGroups(store, id, request.groupIds)) return refused;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+// kCode<"NoSuchEntity"> or kCode<"AgentNotInstalled"> unless every level the
+// request names belongs to the levels above it.
+YSDKResult checkEntity(Store& store, const AgentEntity& entity) {
+    Statement client(store.handle(), "SELECT 1 FROM clients WHERE id = ?1", {entity.clientId});
+    if (YSDKResult missing = firstRow(client, kCode<"NoSuchEntity">)) return missing;
+    Statement agent(store.handle(), "SELECT 1 FROM agents WHERE client_id = ?1 AND type_id = ?2",
+                    {entity.clientId, entity.appType});
+    if (YSDKResult missing = firstRow(agent, kCode<"AgentNotInstalled">)) return missing;
+    if (entity.instanceId != 0) {
+        Statement instance(store.handle(), "SELECT 1 FROM instances WHERE id = ?1 AND client_id = ?2 AND type_id = ?3",
+                           {entity.instanceId, entity.clientId, entity.appType});
+        if (YSDKResult missing = firstRow(instance, kCode<"NoSuchEntity">)) return missing;
+    }
+    if (entity.backupSetId != 0) {
+        Statement set(store.handle(),
+                      "SELECT 1 FROM backup_sets b JOIN instances i ON i.id = b.instance_id WHERE b.id = ?1 AND "
+                      "i.client_id = ?2 AND i.type_id = ?3 AND (?4 = 0 OR i.id = ?4)",
+                      {entity.backupSetId, entity.clientId, entity.appType, entity.instanceId});
+        if (YSDKResult missing = firstRow(set, kCode<"NoSuchEntity">)) return missing;
+    }
+    if (entity.subclientId != 0) {
+        Statement subclient(store.handle(),
+                            "SELECT 1 FROM subclients s JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i "
+                            "ON i.id = b.instance_id WHERE s.id = ?1 AND i.client_id = ?2 AND i.type_id = ?3 AND "
+                            "(?4 = 0 OR i.id = ?4) AND (?5 = 0 OR b.id = ?5)",
+                            {entity.subclientId, entity.clientId, entity.appType, entity.instanceId,
+                             entity.backupSetId});
+        if (YSDKResult missing = firstRow(subclient, kCode<"NoSuchEntity">)) return missing;
+    }
+    return 0;
+}
+
+// One account of a Datapod's passwords: the statement that stores it (the
+// entity ?1, the user ?2, the sealed password ?3 and, where the account has
+// one, the service name ?4), the password's column, and the request's texts.
+struct AccountUpdate {
+    const char* sql;
+    const char* passwordColumn;
+    std::string user;
+    const char (*password)[1024];
+    const char* service;  // null: the account has no service name
+};
+
+YSDKResult storeAccount(Store& store, const StoreKey& key, const std::string& entity, const AccountUpdate& account) {
+    if (account.user.empty()) return 0;
+    const ClearText clear(FieldText(*account.password));
+    const std::string sealed = sealText(key, boundTo(entity, account.passwordColumn), clear.get());
+    Statement update(store.handle(), account.sql);
+    update.bind(1, entity).bind(2, account.user).bindBlob(3, sealed.data(), sealed.size());
+    if (account.service) update.bind(4, account.service);
+    return update.run() ? 0 : kCode<"StoreFailure">;
+}
+
+}  // namespace
+
+AgentAccount::~AgentAccount() {
+    for (std::string* secret : {&password, &catalogPassword, &connectPassword})
+        sodium_memzero(secret->data(), secret->size());
+}
+
+YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
+    if (name.empty()) return kCode<"BadRequest">;
+    WriteTransaction write(store);
+    if (!write.begun()) return kCode<"StoreFailure">;
+    Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE name = ?1", {name});
+    const Statement::Step step = taken.step();
+    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    if (step == Statement::Step::Row) return kCode<"UserGroupExists">;
+    if (!Statement(store.handle(), "INSERT INTO user_groups(name) VALUES(?1)", {name}).run())
+        return kCode<"StoreFailure">;
+    if (id) *id = sqlite3_last_insert_rowid(store.handle());
+    return write.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+YSDKResult readUser(Store& store, const std::string& name, UserDetails* user) {
+    ReadTransaction reading(store);
+    Statement query(store.handle(),
+                    "SELECT id, full_name, email, description, login_enabled, password_aging_days FROM users "
+                    "WHERE name = ?1",
+                    {name});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
+    const Row row(query);
+    *user = UserDetails{std::string(row.text("full_name")), std::string(row.text("email")), {},
+                        row.integer("login_enabled") != 0, row.integer("password_aging_days"), {}};
+    const std::string description(row.text("description"));
+    for (size_t start = 0; !description.empty() && start <= description.size();) {
+        const size_t end = std::min(description.find('\n', start), description.size());
+        user->description.push_back(description.substr(start, end - start));
+        start = end + 1;
+    }
+    Statement groups(store.handle(),
+                     "SELECT g.name FROM user_group_members m JOIN user_groups g ON g.id = m.group_id "
+                     "WHERE m.user_id = ?1 ORDER BY m.position",
+                     {query.integer(0)});
+    return readTexts(groups, &user->groups) ? 0 : kCode<"StoreFailure">;
+}
+
+YSDKResult readAgentAccount(Store& store, const AgentEntity& entity, AgentAccount* account) {
+    const std::string key = entityKey(entity);
+    Statement query(store.handle(),
+                    "SELECT account_user, account_password, catalog_user, catalog_password, catalog_service, "
+                    "connect_user, connect_password, connect_service FROM agent_passwords WHERE entity = ?1",
+                    {key});
+    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
+    const StoreKey sealing(store);
+    if (!sealing.loaded()) return kCode<"SealingKeyUnusable">;
+    const Row row(query);
+    account->userName = row.text("account_user");
+    account->catalogUser = row.text("catalog_user");
+    account->catalogService = row.text("catalog_service");
+    account->connectUser = row.text("connect_user");
+    account->connectService = row.text("connect_service");
+    const struct {
+        const char* column;
+        std::string* clear;
+    } passwords[] = {{"account_password", &account->password},
+                     {"catalog_password", &account->catalogPassword},
+                     {"connect_password", &account->connectPassword}};
+    for (const auto& password : passwords)
+        if (!row.text(password.column).empty() &&
+            !openSealed(sealing, boundTo(key, password.column), row.text(password.column), password.clear))
+            return kCode<"SealingKeyUnusable">;
+    return 0;
+}
+
+}  // namespace ysdk::users
+
+using namespace ysdk;
+using namespace ysdk::users;
+
+YSDKResult YSDKGetOrvantaUsers(_YOrvantaUserInfo** records, int32_t* count) {
+    return listRows("YSDKGetOrvantaUsers", {}, "SELECT id, full_name, name FROM users ORDER BY id", {}, records, count,
+                    [](const Row& row, _YOrvantaUserInfo& user) {
+                        user.id = row.integer(0);
+                        copyText(user.fullName, row.text(1));
+                        copyText(user.loginName, row.text(2));
+                        return true;
+                    });
+}
+
+YSDKResult YSDKGetOrvantaUserGroups(const _YGetOrvantaUserGroupsParameters* request, _YOrvantaUserGroupInfo** records,
+                                    int32_t* count) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKGetOrvantaUserGroups", {{"user.id", std::to_string(request->userId)}});
+    if (call.code()) return call.code();
+    if (!records || !count) return kCode<"BadRequest">;
+    const auto fill = [](const Row& row, _YOrvantaUserGroupInfo& group) {
+        group.id = row.integer(0);
+        copyText(group.name, row.text(1));
+        return true;
+    };
+    if (request->userId == 0)
+        return answerQuery(call, "SELECT id, name FROM user_groups ORDER BY id", {}, records, count, fill);
+    Statement user(call.store().handle(), "SELECT 1 FROM users WHERE id = ?1", {request->userId});
+    if (YSDKResult missing = firstRow(user, kCode<"NoSuchUser">)) return missing;
+    return answerQuery(call,
+                       "SELECT g.id, g.name FROM user_group_members m JOIN user_groups g ON g.id = m.group_id "
+                       "WHERE m.user_id = ?1 ORDER BY m.position",
+                       {request->userId}, records, count, fill);
+}
+
+YSDKResult YSDKSetOrvantaUser(const _YSetOrvantaUserParameters* request) {
+    if (!request) return kCode<"BadRequest">;
+    Call call("YSDKSetOrvantaUser", {{"operation", std::to_string(request->operation)},
+                                     {"user.id", std::to_string(request->userId)},
+                                     {"loginName", FieldText(request->loginName)},
+                                     {"fullName", FieldText(request->fullName)},
+                                     {"email", FieldText(request->email)},
+                                     {"description", joined(request->descriptionLines, "\n")},
+                                     {"loginEnabled", std::to_string(request->loginEnabled)},
+                                     {"passwordAgingDays", std::to_string(request->passwordAgingDays)},
+                                     {"groupIds", joinedIds(request->groupIds)}});
+    if (call.code()) return call.code();
+    Store& store = call.store();
+    bool admin = false;
+    if (YSDKResult refused = sessionIsAdministrator(store, &admin)) return refused;
+    // Who is no administrator may change their own password only.
+    const bool ownPassword =
+        request->operation == kChangePassword && request->userId == currentSession()->session.user.id;
+    if (!admin && !ownPassword) return kCode<"NotAdministrator">;
+    switch (request->operation) {
+    case kCreateUser:
+        return createUser(store, *request);
+    case kChangePassword:
+    case kChangeGroups:
+        return changeUser(store, *request);
+    default:
+        return kCode<"UnknownOperation">;
+    }
+}
+
+YSDKResult YSDKChangePasswords(const _YChangePasswordsParameters* request) {
+    if (!request) return kCode<"BadRequest">;
+    const AgentEntity entity{request->clientId, request->appType, request->instanceId, request->backupSetId,
+                             request->subclientId};
+    Fields fields = pairFields({{"client", request->clientId, FieldText(request->clientName)},
+                                {"appType", request->appType, FieldText(request->appName)},
+                                {"instance", request->instanceId, FieldText(request->instanceName)},
+                                {"backupSet", request->backupSetId, FieldText(request->backupSetName)},
+                                {"subclient", request->subclientId, FieldText(request->subclientName)}});
+    fields.insert(fields.end(), {{"userName", FieldText(request->userName)},
+                                 {"catalogConnectUser", FieldText(request->catalogConnectUser)},
+                                 {"catalogServiceName", FieldText(request->catalogServiceName)},
+                                 {"connectUser", FieldText(request->connectUser)},
+                                 {"connectServiceName", FieldText(request->connectServiceName)}});
+    Call call("YSDKChangePasswords", std::move(fields));
+    if (call.code()) return call.code();
+    Store& store = call.store();
+    bool admin = false;
+    if (YSDKResult refused = sessionIsAdministrator(store, &admin)) return refused;
+    if (!admin) return kCode<"NotAdministrator">;
+    const std::string catalogService = FieldText(request->catalogServiceName);
+    const std::string connectService = FieldText(request->connectServiceName);
+    const AccountUpdate accounts[] = {
+        {"UPDATE agent_passwords SET account_user = ?2, account_password = ?3 WHERE entity = ?1", "account_password",
+         FieldText(request->userName), &request->password, nullptr},
+        {"UPDATE agent_passwords SET catalog_user = ?2, catalog_password = ?3, catalog_service = ?4 WHERE entity = ?1",
+         "catalog_password", FieldText(request->catalogConnectUser), &request->catalogConnectPassword,
+         catalogService.c_str()},
+        {"UPDATE agent_passwords SET connect_user = ?2, connect_password = ?3, connect_service = ?4 WHERE entity = ?1",
+         "connect_password", FieldText(request->connectUser), &request->connectPassword, connectService.c_str()},
+    };
+    bool named = false;
+    for (const AccountUpdate& account : accounts) named = named || !account.user.empty();
+    if (!named) return kCode<"BadRequest">;
+    const StoreKey key(store);
+    if (!key.loaded()) return kCode<"SealingKeyUnusable">;
+
+    WriteTransaction write(store);
+    if (!write.begun()) return kCode<"StoreFailure">;
+    if (YSDKResult missing = checkEntity(store, entity)) return missing;
+    const std::string entityText = entityKey(entity);
+    if (!Statement(store.handle(),
+                   "INSERT INTO agent_passwords(entity, client_id, app_type, instance_id, backup_set_id, subclient_id) "
+                   "VALUES(?1, ?2, ?3, NULLIF(?4, 0), NULLIF(?5, 0), NULLIF(?6, 0)) ON CONFLICT(entity) DO NOTHING",
+                   {entityText, entity.clientId, entity.appType, entity.instanceId, entity.backupSetId,
+                    entity.subclientId})
+             .run())
+        return kCode<"StoreFailure">;
+    for (const AccountUpdate& account : accounts)
+        if (YSDKResult failed = storeAccount(store, key, entityText, account)) return failed;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
+}

@@ -1,0 +1,171 @@
+// The media operation calls of the stand-in, with the requests the commands
+// never send, against the media of tests/fixtures/media_operations.sql.
+
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using ysdk::kCode;
+
+class MediaOperationCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        changeHubcell(ytest::readFile(ytest::fixturePath("media_operations.sql")));
+        _YInitializeParameters request;
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+    void TearDown() override {
+        YSDKDeInitialize();
+        HubserveTest::TearDown();
+    }
+
+    static _YMediaExportParams Request(int operation, int libraryId, std::vector<int> mediaIds) {
+        _YMediaExportParams request;
+        request.operation = operation;
+        request.libraryId = libraryId;
+        request.mediaIds = std::move(mediaIds);
+        return request;
+    }
+
+    // The first medium of the barcode: its status, scratch pool, library and location; empty when there is none.
+    std::vector<std::string> medium(const std::string& barcode) {
+        _YGetMediaParameters request;
+        request.selector = 9;
+        barcode.copy(request.barcode, sizeof request.barcode - 1);
+        _YMediaInfo* media = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+        std::vector<std::string> found;
+        if (count > 0) found = {media[0].status, media[0].scratchPool, media[0].library, media[0].location};
+        delete[] media;
+        return found;
+    }
+};
+
+TEST_F(MediaOperationCallsTest, RequestsTheHubserveCannotCarryOutAreRefused) {
+    EXPECT_EQ(YSDKMediaExport(nullptr), kCode<"BadRequest">);
+    EXPECT_EQ(YSDKDiscoverMedia(nullptr), kCode<"BadRequest">);
+    std::string result;
+    _YVerifyMediaParams verification;
+    verification.operation = 0x4a;
+    EXPECT_EQ(YSDKVerifyMedia(nullptr, &result), kCode<"BadRequest">);
+    EXPECT_EQ(YSDKVerifyMedia(&verification, nullptr), kCode<"BadRequest">);
+
+    struct Case {
+        const char* what;
+        _YMediaExportParams request;
+        YSDKResult code;
+    } cases[] = {
+        {"operation 0", Request(0, 1, {2}), kCode<"UnknownMediaOperation">},
+        {"the discovery code", Request(0x23, 1, {2}), kCode<"UnknownMediaOperation">},
+        {"no medium", Request(0x42, 1, {}), kCode<"BadRequest">},
+        {"two media to load", Request(0x72, 1, {2, 65}), kCode<"BadRequest">},
+        {"two media to erase", Request(0x12, 1, {2, 65}), kCode<"BadRequest">},
+        {"no such library", Request(0x42, 99, {2}), kCode<"NoSuchLibrary">},
+        {"a disabled library", Request(0x42, 3, {3}), kCode<"LibraryNotEnabled">},
+        {"a medium of another library", Request(0x42, 1, {62}), kCode<"NoSuchMedium">},
+        {"a drive of another library", Request(0x72, 1, {2}), kCode<"NoSuchDrive">},
+        {"a pool of another library", Request(0x12, 1, {2}), kCode<"NoSuchScratchPool">},
+        {"an expiry that is no date-time", Request(0x8c, 1, {2}), kCode<"BadRequest">},
+        {"an export location that nearly matches", Request(5, 1, {65}), kCode<"NoSuchLocation">},
+    };
+    cases[8].request.driveId = 60;  // Drive 1 of Vault Robot
+    cases[8].request.mediaAgentId = 1;
+    cases[9].request.destinationScratchPoolId = 60;  // Robot Spare
+    cases[10].request.exportFlags = 0x01000000;
+    cases[10].request.expiryTime.dateTime = "13/45/2030 10:00:00";
+    cases[11].request.exportLocation = "Courier Van ";
+    for (const Case& c : cases) EXPECT_EQ(YSDKMediaExport(&c.request), c.code) << c.what;
+
+    _YDiscoverMediaParameters discovery;
+    discovery.libraryId = 61;
+    discovery.scratchPoolId = 60;
+    discovery.barcodes = {"DS0001"};
+    EXPECT_EQ(YSDKDiscoverMedia(&discovery), kCode<"UnknownMediaOperation">);
+    discovery.operation = 0x23;
+    discovery.scratchPoolId = 1;
+    EXPECT_EQ(YSDKDiscoverMedia(&discovery), kCode<"NoSuchScratchPool">);
+    discovery.scratchPoolId = 60;
+    discovery.barcodes = {"DS0001", ""};
+    EXPECT_EQ(YSDKDiscoverMedia(&discovery), kCode<"BadRequest">);
+    discovery.barcodes = {"DS0001", "DS0001"};
+    EXPECT_EQ(YSDKDiscoverMedia(&discovery), kCode<"BarcodeExists">);
+    EXPECT_TRUE(medium("DS0001").empty()) << "a refused discovery adds nothing";
+
+    verification.operation = 0;
+    EXPECT_EQ(YSDKVerifyMedia(&verification, &result), kCode<"UnknownMediaOperation">);
+    verification = {};
+    verification.operation = 0x4a;
+    verification.libraryId = 61;
+    verification.mediaId = 2;
+    EXPECT_EQ(YSDKVerifyMedia(&verification, &result), kCode<"NoSuchMedium">);
+}
+
+TEST_F(MediaOperationCallsTest, DiscoveryTakesANewMediumOfTheLibraryIntoThePool) {
+    _YDiscoverMediaParameters discovery;
+    discovery.operation = 0x23;
+    discovery.libraryId = 1;
+    discovery.scratchPoolId = 2;
+    discovery.barcodes = {"NEW001", "DS0001"};
+    ASSERT_EQ(YSDKDiscoverMedia(&discovery), 0);
+    EXPECT_EQ(medium("NEW001"), (std::vector<std::string>{"Spare", "Cleaning Media", "Tape Library 1", "Slot 9"}));
+    EXPECT_EQ(medium("DS0001"), (std::vector<std::string>{"Spare", "Cleaning Media", "Tape Library 1", "Slot"}));
+    // Spare now, NEW001 is no new medium to discover any more.
+    discovery.barcodes = {"NEW001"};
+    EXPECT_EQ(YSDKDiscoverMedia(&discovery), kCode<"BarcodeExists">);
+}
+
+TEST_F(MediaOperationCallsTest, ExportsGoToTheLocationOfThatExactNameAndMarksReachExportedMedia) {
+    _YMediaExportParams exporting = Request(5, 1, {65, 64});
+    exporting.exportLocation = "offsite vault";
+    ASSERT_EQ(YSDKMediaExport(&exporting), 0);
+    EXPECT_EQ(medium("EX0002")[3], "offsite vault");
+    EXPECT_EQ(medium("EX0001")[3], "offsite vault");
+    // Drive 1 held BC0002; the export takes it out of the drive.
+    changeHubcell("UPDATE drives SET media_id = 2 WHERE id = 1");
+    exporting = Request(5, 1, {2});
+    exporting.exportLocation = "Offsite Vault";
+    ASSERT_EQ(YSDKMediaExport(&exporting), 0);
+    _YMediaExportParams loading = Request(0x72, 1, {65});
+    loading.driveId = 1;
+    loading.mediaAgentId = 1;
+    EXPECT_EQ(YSDKMediaExport(&loading), kCode<"MediumExported">);
+    loading.mediaIds = {1};
+    EXPECT_EQ(YSDKMediaExport(&loading), 0) << "the export emptied the drive";
+    _YMediaExportParams marking = Request(0x2b, 1, {2, 65});
+    EXPECT_EQ(YSDKMediaExport(&marking), 0);
+    EXPECT_EQ(medium("BC0002")[0], "Full");
+}
+
+TEST_F(MediaOperationCallsTest, RelabellingNeedsTheUniqueIdOfTheOldBarcodeAndSparesMediaWithData) {
+    _YExecuteScriptParams script;
+    script.databaseName = "hubserv";
+    script.scriptName = "SetMediaBarcode";
+    script.mode = 1;
+    script.outputFormat = "xls";
+    _YExecuteScriptInfo info;
+    script.inputs = {{0, "NEW001"}, {0, "OLD001"}, {0, "UID-7F3"}};
+    EXPECT_EQ(YSDKExecuteScript(&script, &info), kCode<"UniqueIdMismatch">);
+    script.inputs = {{0, "NEW001"}, {0, "BC0002"}, {0, "UID-0002"}};
+    EXPECT_EQ(YSDKExecuteScript(&script, &info), 0) << "BC0002 takes NEW001's place";
+    EXPECT_EQ(medium("BC0002"), std::vector<std::string>{});
+    EXPECT_EQ(medium("NEW001"), (std::vector<std::string>{"Spare", "Default Scratch", "Tape Library 1", "Slot 9"}));
+    // BC0001 holds data: OLD001 may not take its barcode.
+    script.inputs = {{0, "BC0001"}, {0, "OLD001"}, {0, "UID-7F3A"}};
+    EXPECT_EQ(YSDKExecuteScript(&script, &info), kCode<"BarcodeExists">);
+    EXPECT_EQ(medium("OLD001")[2], "Tape Library 1");
+    // A barcode no medium has is simply taken.
+    script.inputs = {{0, "REL001"}, {0, "OLD001"}, {0, "UID-7F3A"}};
+    ASSERT_EQ(YSDKExecuteScript(&script, &info), 0);
+    EXPECT_EQ(info.output, "Unique Id\tOld Barcode\tNew Barcode\tResult\nUID-7F3A\tOLD001\tREL001\tRenamed");
+    EXPECT_EQ(medium("REL001"), (std::vector<std::string>{"Full", "", "Tape Library 1", "Slot 7"}));
+    EXPECT_TRUE(medium("OLD001").empty());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The stand-in's accounts: users and their groups as the listings answer
+// them; creation, password and group changes with what each refuses; who may
+// change what; and the passwords of Datapods, kept sealed per entity.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using ysdk::kCode;
+
+class UserCallsTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("users.sql")).ok());
+        openSessionOf(kUser);
+    }
+    void TearDown() override {
+        YSDKDeInitialize();
+        HubserveTest::TearDown();
+    }
+
+    // Makes the process's session one of the user's.
+    void openSessionOf(const std::string& user) {
+        YSDKDeInitialize();
+        _YInitializeParameters request;
+        ASSERT_TRUE(ysdk::admin::openSession(kHost, user, 3600, &request.token).ok());
+        ASSERT_EQ(YSDKInitialize(&request), 0);
+    }
+
+    static _YSetOrvantaUserParameters userRequest(int operation, int userId, const std::string& name,
+                                                  const std::string& secret, std::vector<int> groups) {
+        _YSetOrvantaUserParameters request;
+        request.operation = operation;
+        request.userId = userId;
+        std::snprintf(request.loginName, sizeof request.loginName, "%s", name.c_str());
+        std::snprintf(request.password, sizeof request.password, "%s", secret.c_str());
+        request.groupIds = std::move(groups);
+        return request;
+    }
+
+    std::vector<std::string> groupsOf(int userId) {
+        _YGetOrvantaUserGroupsParameters request;
+        request.userId = userId;
+        _YOrvantaUserGroupInfo* groups = nullptr;
+        int32_t count = 0;
+        std::vector<std::string> names;
+        if (YSDKGetOrvantaUserGroups(&request, &groups, &count) != 0) return {"<failed>"};
+        for (int32_t i = 0; i < count; ++i) names.push_back(groups[i].name);
+        delete[] groups;
+        return names;
+    }
+
+    bool signsIn(const std::string& name, const std::string& secret) {
+        std::unique_ptr<ysdk::Store> store;
+        ysdk::UserRecord record;
+        return ysdk::Store::open(kHost, &store) == 0 && ysdk::checkPassword(*store, name, secret, &record) == 0;
+    }
+
+    static _YChangePasswordsParameters passwordsRequest(const ysdk::users::AgentEntity& entity,
+                                                        const std::string& user, const std::string& secret) {
+        _YChangePasswordsParameters request;
+        request.clientId = entity.clientId;
+        request.appType = entity.appType;
+        request.instanceId = entity.instanceId;
+        request.backupSetId = entity.backupSetId;
+        request.subclientId = entity.subclientId;
+        std::snprintf(request.userName, sizeof request.userName, "%s", user.c_str());
+        std::snprintf(request.password, sizeof request.password, "%s", secret.c_str());
+        return request;
+    }
+};
+
+TEST_F(UserCallsTest, ListingsAnswerUsersAndGroupsInTheirOrder) {
+    _YOrvantaUserInfo* users = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(YSDKGetOrvantaUsers(&users, &count), 0);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < count; ++i)
+        listed.push_back(std::to_string(users[i].id) + " " + users[i].loginName + " " + users[i].fullName);
+    delete[] users;
+    // The test's administrator was added after the fixture's first rows, with the next id.
+    EXPECT_EQ(listed, (std::vector<std::string>{"1 tester ", "10 alice Alice Archer", "11 bob Bob Baker",
+                                                "12 Carol Carol Upper", "13 carol Carol Lower"}));
+    EXPECT_EQ(groupsOf(0), (std::vector<std::string>{"Operators", "Auditors", "Backup Admins", "backup admins", "a,b"}));
+    EXPECT_EQ(groupsOf(10), (std::vector<std::string>{"Auditors", "Operators"}));
+    EXPECT_TRUE(groupsOf(11).empty());
+    EXPECT_EQ(groupsOf(99), (std::vector<std::string>{"<failed>"}));
+}
+
+TEST_F(UserCallsTest, CreationRefusesWhatIsNotAUserAndLeavesNothingBehind) {
+    _YSetOrvantaUserParameters disabledOther = userRequest(1, 0, "zed", "x", {});
+    disabledOther.loginEnabled = 0;
+    _YSetOrvantaUserParameters negativeAging = userRequest(1, 0, "zed", "x", {});
+    negativeAging.passwordAgingDays = -1;
+    const struct {
+        const char* what;
+        _YSetOrvantaUserParameters request;
+        YSDKResult answer;
+    } cases[] = {
+        {"no login name", userRequest(1, 0, "", "x", {}), kCode<"BadRequest">},
+        {"a login state that is neither 1 nor 2", disabledOther, kCode<"BadRequest">},
+        {"a negative aging period", negativeAging, kCode<"BadRequest">},
+        {"a name taken exactly", userRequest(1, 0, "bob", "x", {}), kCode<"UserExists">},
+        {"a group that does not exist", userRequest(1, 0, "zed", "x", {1, 99}), kCode<"NoSuchUserGroup">},
+        {"an unknown operation", userRequest(2, 10, "alice", "x", {}), kCode<"UnknownOperation">},
+        {"a change of a user whose id and name differ", userRequest(3, 10, "bob", "x", {}), kCode<"NoSuchUser">},
+        {"a change of groups of no user", userRequest(171, 99, "nobody", "", {1}), kCode<"NoSuchUser">},
+    };
+    for (const auto& c : cases) EXPECT_EQ(YSDKSetOrvantaUser(&c.request), c.answer) << c.what;
+    ysdk::users::UserDetails none;
+    EXPECT_FALSE(ysdk::admin::readUser(kHost, "zed", &none).ok()) << "no user is left half made";
+
+    // Names differing only in case are two users; a group named twice joins once, in order.
+    _YSetOrvantaUserParameters made = userRequest(1, 0, "BOB", "Made#1", {2, 1, 2});
+    made.loginEnabled = 2;
+    ASSERT_EQ(YSDKSetOrvantaUser(&made), 0);
+    ysdk::users::UserDetails bob;
+    ASSERT_TRUE(ysdk::admin::readUser(kHost, "BOB", &bob).ok());
+    EXPECT_EQ(bob.groups, (std::vector<std::string>{"Auditors", "Operators"}));
+    EXPECT_FALSE(bob.loginEnabled);
+    EXPECT_FALSE(signsIn("BOB", "Made#1")) << "a disabled login does not sign in";
+
+    // A change names its user by id, and the login name in any case.
+    _YSetOrvantaUserParameters change = userRequest(3, 10, "ALICE", "Changed#1", {1});
+    ASSERT_EQ(YSDKSetOrvantaUser(&change), 0);
+    EXPECT_TRUE(signsIn("alice", "Changed#1"));
+    EXPECT_EQ(groupsOf(10), (std::vector<std::string>{"Operators"}));
+}
+
+TEST_F(UserCallsTest, OnlyAnAdministratorChangesOtherAccounts) {
+    openSessionOf("bob");
+    const struct {
+        const char* what;
+        _YSetOrvantaUserParameters request;
+        YSDKResult answer;
+    } cases[] = {
+        {"a new user", userRequest(1, 0, "mallory", "x", {}), kCode<"NotAdministrator">},
+        {"another user's password", userRequest(3, 10, "alice", "x", {}), kCode<"NotAdministrator">},
+        {"their own groups", userRequest(171, 11, "bob", "", {1}), kCode<"NotAdministrator">},
+        {"their own password", userRequest(3, 11, "bob", "Own#1", {}), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(YSDKSetOrvantaUser(&c.request), c.answer) << c.what;
+    EXPECT_TRUE(signsIn("bob", "Own#1"));
+    EXPECT_TRUE(groupsOf(11).empty());
+    const _YChangePasswordsParameters passwords = passwordsRequest({1, 22, 2, 0, 0}, "oracle", "x");
+    EXPECT_EQ(YSDKChangePasswords(&passwords), kCode<"NotAdministrator">);
+}
+
+TEST_F(UserCallsTest, DatapodPasswordsAreKeptSealedForTheirEntityOnly) {
+    const struct {
+        const char* what;
+        ysdk::users::AgentEntity entity;
+        const char* user;
+        YSDKResult answer;
+    } cases[] = {
+        {"no such client", {99, 22, 0, 0, 0}, "u", kCode<"NoSuchEntity">},
+        {"a Datapod the client lacks", {1, 33, 0, 0, 0}, "u", kCode<"AgentNotInstalled">},
+        {"an instance of another client", {1, 22, 5, 0, 0}, "u", kCode<"NoSuchEntity">},
+        {"a backup set of another instance", {1, 22, 2, 5, 0}, "u", kCode<"NoSuchEntity">},
+        {"a subclient of another backup set", {2, 33, 4, 5, 4}, "u", kCode<"NoSuchEntity">},
+        {"no account named", {1, 22, 2, 4, 0}, "", kCode<"BadRequest">},
+        {"the Oracle instance", {1, 22, 2, 4, 0}, "oracle", 0},
+        {"a subclient", {2, 33, 4, 5, 7}, "svc", 0},
+    };
+    for (const auto& c : cases) {
+        const _YChangePasswordsParameters request = passwordsRequest(c.entity, c.user, "Sealed#1");
+        EXPECT_EQ(YSDKChangePasswords(&request), c.answer) << c.what;
+    }
+    ysdk::users::AgentAccount account;
+    ASSERT_TRUE(ysdk::admin::readAgentAccount(kHost, {1, 22, 2, 4, 0}, &account).ok());
+    EXPECT_EQ(account.userName, "oracle");
+    EXPECT_EQ(account.password, "Sealed#1");
+
+    // The key is the owner's alone; the store holds no password in clear.
+    const std::string folder = root + "/hubserve/";
+    EXPECT_EQ(ytest::fileMode(folder + kHost + ".key"), 0600);
+    const std::string store = ytest::readFile(folder + kHost + ".db") + ytest::readFile(folder + kHost + ".db-wal");
+    EXPECT_NE(store.find("oracle"), std::string::npos);
+    EXPECT_EQ(store.find("Sealed#1"), std::string::npos);
+
+    // A sealed value moved to another entity does not open there.
+    changeHubcell(
+        "UPDATE agent_passwords SET account_password = (SELECT account_password FROM agent_passwords "
+        "WHERE entity = '1/22/2/4/0') WHERE entity = '2/33/4/5/7';");
+    ysdk::users::AgentAccount moved;
+    EXPECT_FALSE(ysdk::admin::readAgentAccount(kHost, {2, 33, 4, 5, 7}, &moved).ok());
+    EXPECT_EQ(moved.password, "");
+
+    // The passwords go with their entity.
+    changeHubcell("DELETE FROM subclients WHERE id = 7;");
+    const ysdk::admin::Status gone = ysdk::admin::readAgentAccount(kHost, {2, 33, 4, 5, 7}, &moved);
+    EXPECT_EQ(gone.code, kCode<"NoSuchEntity">);
+}
+
+}  // namespace

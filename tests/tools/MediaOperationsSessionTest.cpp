@@ -1,0 +1,64 @@
+// The media operations as the tools run them, each in its own process, with
+// the listings of later processes showing what they changed: an export, a
+// prevented export allowed again, a discovery and an erasing.
+
+#include <string>
+
+#include "support/CommandTest.h"
+#include "ysdk/Admin.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+class MediaOperationsSessionTest : public ytest::HubserveTest {
+protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("media_operations.sql")).ok());
+    }
+
+    // Runs a tool that should succeed and answers what it printed.
+    std::string succeeds(const std::string& tool, const std::vector<std::string>& args, const std::string& input = "") {
+        const ProcessRun run = runTool(tool, args, input);
+        EXPECT_EQ(run.status, 0) << tool << " " << args.front() << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    }
+};
+
+TEST_F(MediaOperationsSessionTest, WhatOneProcessDidToTheMediaTheNextOneSees) {
+    const std::string exported = "Request successful.\n";
+    const std::vector<std::string> exportEX0002 = {"export", "-b", "EX0002", "-el", "Courier Van"};
+
+    // Prevented, the export is refused; allowed, it goes ahead and the medium is listed at the location.
+    EXPECT_EQ(succeeds("ymedia", {"preventexport", "-b", "EX0002"}),
+              "Prevent export operation on the media successful.\n");
+    const ProcessRun refused = runTool("ymedia", exportEX0002);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "media: Error 0x40000095: Export of the medium EX0002 is prevented: allow it first (ymedia "
+              "allowexport).\n");
+    EXPECT_EQ(succeeds("ymedia", {"allowexport", "-b", "EX0002"}), "Allow export operation on the media successful.\n");
+    EXPECT_EQ(succeeds("ymedia", exportEX0002), exported);
+    const std::string atLocation = succeeds("ylist", {"media", "-loc", "Courier Van"});
+    EXPECT_NE(atLocation.find("\nEX0002 "), std::string::npos) << atLocation;
+
+    // Discovered media are listed in their scratch pool.
+    EXPECT_EQ(succeeds("ymedia",
+                       {"discover", "-l", "Vault Robot", "-srp", "Robot Spare", "-mt", "LTO-7", "-b", "DS0001,DS0002"}),
+              "Discover media operation successful.\n");
+    const std::string pool = succeeds("ylist", {"media", "-l", "Vault Robot", "-srp", "Robot Spare"});
+    EXPECT_NE(pool.find("\nDS0001 "), std::string::npos) << pool;
+    EXPECT_NE(pool.find("\nDS0002 "), std::string::npos) << pool;
+
+    // Erased after the typed confirmation, BC0001 lies spare in the pool.
+    const std::string erased =
+        succeeds("ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch"}, "erase and reuse media\n");
+    EXPECT_NE(erased.find("Deleted contents of the media successfully.\n"), std::string::npos) << erased;
+    const std::string scratch = succeeds("ylist", {"media", "-l", "Tape Library 1", "-srp", "Default Scratch"});
+    EXPECT_NE(scratch.find("\nBC0001 "), std::string::npos) << scratch;
+}
+
+}  // namespace
