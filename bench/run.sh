@@ -3,6 +3,11 @@
 # paired with a reference that does the same work with the sqlite3 command on
 # the same rows of the same store, in one run:
 #
+#   start-up: ylist client on a tiny Hubcell (10 clients)
+#                          against sqlite3 'select 1' (a process that starts and reads no table)
+#                          and against sqlite3 listing the clients (which reads the store's schema)
+#             ylist -h     against /bin/true
+#                          with the count of shared objects each process loads
 #   ylist client, 1,000 / 10,000 / 100,000 clients (and 1,000,000 with --large)
 #                          against sqlite3 -column printing the same columns
 #   ylist job, 10,000 / 100,000 active jobs
@@ -11,6 +16,8 @@
 #                          against one indexed sqlite3 lookup of its subclients
 #   8 processes x 200 yoperation backup, in parallel
 #                          against 8 x 200 sqlite3 inserts (WAL, busy timeout)
+#   8 processes x 200 yoperation jobcontrol (each setting its own job's progress)
+#                          against the same inserts
 #
 # The two commands of a pair run in turn (A B A B ...); the report gives the
 # median of each, the median of the ratios A/B, and the peak memory (largest
@@ -18,17 +25,19 @@
 #
 # Usage: bench/run.sh [--large] [--runs N] [--build DIR] [--cases LIST]
 #   --large      also the 1,000,000-client listing (some 2 GB of records, slow to set up)
-#   --runs N     timed pairs of each case (default 7; the parallel backups run 3)
+#   --runs N     timed pairs of each case (default 7; the start-up cases run ten times as
+#                many, the parallel writes 3)
 #   --build DIR  a release build to use (default: build/release, configured and built here)
-#   --cases LIST which cases to run, of "clients jobs backups" (the subclient case is part of clients)
+#   --cases LIST which cases to run, of "startup clients jobs backups" (the subclient case is
+#                part of clients, the job control case of backups)
 # Needs cmake, a C++ compiler, sqlite3 and /usr/bin/time (Debian: sqlite3, time).
 set -euo pipefail
 
 large=0
 runs=7
 build=
-cases="clients jobs backups"
-usage="usage: bench/run.sh [--large] [--runs N] [--build DIR] [--cases 'clients jobs backups']"
+cases="startup clients jobs backups"
+usage="usage: bench/run.sh [--large] [--runs N] [--build DIR] [--cases 'startup clients jobs backups']"
 while [ $# -gt 0 ]; do
     case "$1" in
     --large) large=1 ;;
@@ -130,6 +139,15 @@ peak_mb() {
     awk '{ kb = $1 } END { printf "%.1f\n", kb / 1024 }' "$work/peak"
 }
 
+# How many shared objects the dynamic loader loads for a command, from its
+# own record of the files it loaded.
+objects_loaded() {
+    rm -f "$work"/loaded.*
+    LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loaded" "$@" >/dev/null 2>&1 || true
+    cat "$work"/loaded.* | grep -c 'generating link map'
+    rm -f "$work"/loaded.*
+}
+
 printf "%-44s %10s %10s %7s %12s %12s\n" case "A ms" "B ms" "A/B" "A peak MB" "B peak MB"
 
 # Times command A (a string of words run with eval) against B over $2 pairs
@@ -166,6 +184,25 @@ expect_lines() {
     lines=$(eval "$1" | wc -l)
     [ "$lines" -eq "$2" ] || { echo "bench: $1 printed $lines lines, not $2" >&2; exit 1; }
 }
+
+# Start-up: processes that do little, so that what they cost is mostly
+# starting. sqlite3 'select 1' reads no table; listing the clients makes
+# sqlite3 read the store's schema, as every call of the stand-in does.
+if wanted startup; then
+    clients_sql 10 > "$work/hubcell.sql"
+    make_store startup "$work/hubcell.sql"
+    expect_lines "'$bin/ylist' client" 12
+    startup_pairs=$((runs * 10))
+    pair "start-up: ylist client / sqlite3 select 1" "$startup_pairs" "'$bin/ylist' client" \
+        "sqlite3 '$store' 'select 1'"
+    pair "start-up: ylist client / sqlite3 clients" "$startup_pairs" "'$bin/ylist' client" \
+        "sqlite3 '$store' 'select name, os, inactive from clients order by name'"
+    pair "start-up: ylist -h / /bin/true" "$startup_pairs" "'$bin/ylist' -h" /bin/true
+    echo "shared objects loaded: ylist client $(objects_loaded "$bin/ylist" client)," \
+        "ylist -h $(objects_loaded "$bin/ylist" -h), sqlite3 $(objects_loaded sqlite3 "$store" 'select 1')," \
+        "/bin/true $(objects_loaded /bin/true)"
+    rm -rf "$work/startup"
+fi
 
 # ylist client against sqlite3 printing the same columns, sorted alike.
 client_query="SELECT name AS NAME, os AS OS, CASE inactive WHEN 0 THEN 'Yes' ELSE 'No' END AS ACTIVE"
@@ -225,10 +262,11 @@ exec sqlite3 -cmd ".timeout 30000" "$store" \\
 EOF
 cat > "$work/parallel.sh" <<'EOF'
 #!/usr/bin/env bash
-# 8 workers at once, each running the script $1 200 times; fails when any run failed.
+# 8 workers at once, each running the script $1 200 times with its worker
+# number and the run's number; fails when any run failed.
 pids=()
-for _ in 1 2 3 4 5 6 7 8; do
-    (for _ in $(seq 200); do "$1" >/dev/null || exit 1; done) &
+for worker in 1 2 3 4 5 6 7 8; do
+    (for run in $(seq 200); do "$1" "$worker" "$run" >/dev/null || exit 1; done) &
     pids+=($!)
 done
 status=0
@@ -247,3 +285,23 @@ jobs=$(($(sqlite3 "$store" "SELECT count(*) FROM jobs") - before_jobs))
 reference=$(sqlite3 "$store" "SELECT count(*) FROM reference_jobs")
 echo "backups: $jobs of $made jobs stored; reference: $reference of $made rows stored"
 [ "$jobs" -eq "$made" ] && [ "$reference" -eq "$made" ] || { echo "bench: rows were lost" >&2; exit 1; }
+
+# 8 processes, each setting the progress of a running job of its own 200
+# times (files transferred: the run's number, of 200), against the same
+# inserts; then every job must show its last run's progress.
+sqlite3 "$store" "SELECT id FROM jobs WHERE state = 'Running' ORDER BY id DESC LIMIT 8" > "$work/control.jobs"
+[ "$(wc -l < "$work/control.jobs")" -eq 8 ] || { echo "bench: no 8 running jobs to control" >&2; exit 1; }
+cat > "$work/control.sh" <<EOF
+#!/usr/bin/env bash
+exec "$bin/yoperation" jobcontrol -o setpercentcomplete -j "\$(sed -n "\${1}p" "$work/control.jobs")" -tfx 200 \\
+    -fx "\$2"
+EOF
+chmod +x "$work/control.sh"
+before_reference=$(sqlite3 "$store" "SELECT count(*) FROM reference_jobs")
+pair "8 x 200 yoperation jobcontrol" "$backup_pairs" "'$work/parallel.sh' '$work/control.sh'" \
+    "'$work/parallel.sh' '$work/insert.sh'" "'$work/control.sh' 1 200" "'$work/insert.sh'"
+controlled=$(sqlite3 "$store" "SELECT count(*) FROM jobs WHERE id IN ($(paste -sd, "$work/control.jobs"))
+    AND files_transferred = '200' AND percent_complete = 100")
+reference=$(($(sqlite3 "$store" "SELECT count(*) FROM reference_jobs") - before_reference))
+echo "job control: $controlled of 8 jobs show the last progress; reference: $reference of $made rows stored"
+[ "$controlled" -eq 8 ] && [ "$reference" -eq "$made" ] || { echo "bench: changes were lost" >&2; exit 1; }

@@ -24,9 +24,9 @@ void LogCommandLineInput(const std::string& record, int level) {
 
 namespace {
 
-std::vector<ArgumentFileSection>& Sections() {
-    static std::vector<ArgumentFileSection> sections;
-    return sections;
+std::vector<ArgumentFileListing>& Listings() {
+    static std::vector<ArgumentFileListing> listings;
+    return listings;
 }
 
 // A dump label as a name: "\nRetry Hours: [" is "Retry Hours".
@@ -64,13 +64,15 @@ std::string KeyHolds(const char* type, FieldKind kind, bool ownReader, const cha
     return meaning.empty() ? form : meaning + " (" + form + ")";
 }
 
-bool ListArgumentFileKeys(ArgumentFileSection section) {
-    Sections().push_back(std::move(section));
+bool ListArgumentFileKeys(const ArgumentFileListing& listing) {
+    Listings().push_back(listing);
     return true;
 }
 
 std::string ArgumentFilesDocument() {
-    std::vector<ArgumentFileSection> sections = Sections();
+    std::vector<ArgumentFileSection> sections;
+    for (const ArgumentFileListing& listing : Listings())
+        sections.push_back({listing.command, listing.heading, listing.keys(listing.fields, listing.prefix)});
     std::stable_sort(sections.begin(), sections.end(),
                      [](const ArgumentFileSection& a, const ArgumentFileSection& b) { return a.command < b.command; });
     std::string text =

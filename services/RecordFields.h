@@ -396,14 +396,27 @@ struct ArgumentFileSection {
     std::vector<ArgumentFileKey> keys;
 };
 
-// Lists keys of a command for the document; answers true, so that a command
-// file lists its record with one line beside its rows:
+// A record listed for the document. Its keys are made only when the document
+// is, not in every tool process as it starts.
+struct ArgumentFileListing {
+    const char* command;
+    const char* heading;
+    const char* prefix;
+    const void* fields;  // the record's RecordFields
+    std::vector<ArgumentFileKey> (*keys)(const void* fields, const std::string& prefix);
+};
+
+// Lists a record of a command for the document; answers true, so that a
+// command file lists its record with one line beside its rows:
 //   const bool kListed = ListArgumentFile("yoperation auxcopy", _YCLAuxcopyArgs::fields);
-bool ListArgumentFileKeys(ArgumentFileSection section);
+bool ListArgumentFileKeys(const ArgumentFileListing& listing);
 template <typename Record>
 bool ListArgumentFile(const char* command, const RecordFields<Record>& fields, const char* heading = "",
-                      const std::string& prefix = "") {
-    return ListArgumentFileKeys({command, heading, ArgumentFileKeys(fields, prefix)});
+                      const char* prefix = "") {
+    const auto keys = [](const void* listed, const std::string& keyPrefix) {
+        return ArgumentFileKeys(*static_cast<const RecordFields<Record>*>(listed), keyPrefix);
+    };
+    return ListArgumentFileKeys({command, heading, prefix, &fields, keys});
 }
 
 // The document docs/argument-files.md, made from every listed record.

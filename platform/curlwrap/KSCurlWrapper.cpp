@@ -1,17 +1,42 @@
 #include "curlwrap/KSCurlWrapper.h"
 
+// Only the types and constants of libcurl's header are used: its functions
+// are reached through the loaded library (kscurl::Api).
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <string.h>  // explicit_bzero
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
+#include <list>
+#include <mutex>
 
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 
+namespace kscurl {
+
+// The libcurl functions the wrapper calls, from one loaded library.
+struct Api {
+    CURLcode (*globalInit)(long flags);
+    CURL* (*easyInit)();
+    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...);
+    CURLcode (*easyPerform)(CURL* curl);
+    CURLcode (*easyGetinfo)(CURL* curl, CURLINFO info, ...);
+    void (*easyReset)(CURL* curl);
+    void (*easyCleanup)(CURL* curl);
+    const char* (*easyStrerror)(CURLcode code);
+    curl_slist* (*slistAppend)(curl_slist* list, const char* text);
+    void (*slistFreeAll)(curl_slist* list);
+};
+
+}  // namespace kscurl
+
 namespace {
+
+using kscurl::Api;
 
 constexpr long kDefaultConnectSeconds = 30;
 constexpr long kDefaultTotalSeconds = 300;
@@ -19,10 +44,74 @@ constexpr long kFirstFailingStatus = 400;
 
 CURL* easy(void* handle) { return static_cast<CURL*>(handle); }
 
-// libcurl is set up once per process, before the first handle.
-bool curlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
+// The library requests load libcurl from, and what loading it gave. Libraries
+// once loaded stay loaded, so that a handle never outlives its functions.
+struct Library {
+    std::mutex mutex;
+    std::string name = KSCurlWrapper::kLibraryName;
+    bool tried = false;
+    const Api* api = nullptr;
+    std::string problem;
+    std::list<Api> loaded;
+};
+
+Library& library() {
+    static Library* const state = new Library;  // never destroyed: handles may be released at exit
+    return *state;
+}
+
+template <typename Function>
+bool bind(void* handle, const char* symbol, Function& function, std::string& problem) {
+    function = reinterpret_cast<Function>(dlsym(handle, symbol));
+    if (!function) problem = std::string("the library has no ") + symbol;
+    return function != nullptr;
+}
+
+// Loads the named libcurl and sets it up; null and the reason when it cannot.
+const Api* load(const std::string& name, std::list<Api>& loaded, std::string& problem) {
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = dlerror();
+        problem = reason ? reason : name + " cannot be loaded";
+        return nullptr;
+    }
+    Api api{};
+    problem.clear();
+    const bool bound = bind(handle, "curl_global_init", api.globalInit, problem) &&
+                       bind(handle, "curl_easy_init", api.easyInit, problem) &&
+                       bind(handle, "curl_easy_setopt", api.easySetopt, problem) &&
+                       bind(handle, "curl_easy_perform", api.easyPerform, problem) &&
+                       bind(handle, "curl_easy_getinfo", api.easyGetinfo, problem) &&
+                       bind(handle, "curl_easy_reset", api.easyReset, problem) &&
+                       bind(handle, "curl_easy_cleanup", api.easyCleanup, problem) &&
+                       bind(handle, "curl_easy_strerror", api.easyStrerror, problem) &&
+                       bind(handle, "curl_slist_append", api.slistAppend, problem) &&
+                       bind(handle, "curl_slist_free_all", api.slistFreeAll, problem);
+    if (!bound) {
+        problem = name + ": " + problem;
+        dlclose(handle);
+        return nullptr;
+    }
+    for (const Api& known : loaded)
+        if (known.easyInit == api.easyInit) return &known;  // the same library, set up before
+    if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        problem = name + ": libcurl cannot be set up";
+        return nullptr;
+    }
+    loaded.push_back(api);
+    return &loaded.back();
+}
+
+// The loaded libcurl, loading it on the first call after the library was named.
+const Api* loadedApi(std::string* problem) {
+    Library& state = library();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.tried) {
+        state.api = load(state.name, state.loaded, state.problem);
+        state.tried = true;
+    }
+    if (problem) *problem = state.api ? "" : state.problem;
+    return state.api;
 }
 
 long secondsSetting(const char* key, long fallback) {
@@ -43,43 +132,62 @@ void logFailure(const char* format, ...) {
 // The header lines as libcurl takes them; the lines may carry the session's
 // token, so they are overwritten before they are released.
 struct HeaderList {
+    const Api& api;
     curl_slist* lines = nullptr;
+
+    explicit HeaderList(const Api& a) : api(a) {}
     ~HeaderList() {
         for (curl_slist* line = lines; line; line = line->next)
             if (line->data) explicit_bzero(line->data, strlen(line->data));
-        curl_slist_free_all(lines);
+        api.slistFreeAll(lines);
     }
-    bool append(const std::string& line) {
-        curl_slist* longer = curl_slist_append(lines, line.c_str());
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+
+    bool append(std::string_view text) {
+        std::string line(text);
+        curl_slist* longer = api.slistAppend(lines, line.c_str());
+        explicit_bzero(line.data(), line.size());
         if (!longer) return false;
         lines = longer;
         return true;
     }
 };
 
-// Splits the header text into its lines; false for a line without a colon.
+// A line goes on the wire only as one header: a name before its colon, and
+// no character inside it that would end it early or start another.
+bool isHeaderLine(std::string_view line) {
+    return line.find(':') != std::string_view::npos && line.front() != ':' &&
+           line.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
+}
+
+// Splits the header text into its lines; false for a line that is no header.
 bool readHeaderLines(const std::string& header, HeaderList& list) {
-    size_t start = 0;
-    while (start <= header.size()) {
-        size_t end = header.find('\n', start);
-        if (end == std::string::npos) end = header.size();
-        std::string line = header.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) {
-            const bool named = line.find(':') != std::string::npos && line.front() != ':';
-            const bool appended = named && list.append(line);
-            explicit_bzero(line.data(), line.size());
-            if (!appended) return false;
-        }
-        start = end + 1;
-    }
+    for (std::string_view line : KSCurlWrapper::KSHeaderLines(header))
+        if (!isHeaderLine(line) || !list.append(line)) return false;
     // Large bodies go at once, without waiting for the server's consent.
     return list.append("Expect:");
 }
 
-size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+// Where an answer's body goes: the sink, or the response text.
+struct Receiver {
+    const Api& api;
+    CURL* curl;
+    const KSCurlWrapper::BodySink& sink;
+    std::string& response;
+};
+
+size_t receive(char* data, size_t size, size_t count, void* target) {
+    Receiver& receiver = *static_cast<Receiver*>(target);
+    const size_t length = size * count;
+    if (!receiver.sink) {
+        receiver.response.append(data, length);
+        return length;
+    }
+    long status = 0;
+    receiver.api.easyGetinfo(receiver.curl, CURLINFO_RESPONSE_CODE, &status);
+    // Any other count than the one given stops the transfer.
+    return receiver.sink(status, std::string_view(data, length)) ? length : 0;
 }
 
 // The body of a PUT, handed to libcurl as it asks for it.
@@ -102,12 +210,39 @@ size_t supply(char* buffer, size_t size, size_t count, void* source) {
 KSCurlWrapper::KSCurlWrapper() = default;
 
 KSCurlWrapper::~KSCurlWrapper() {
-    if (handle_) curl_easy_cleanup(easy(handle_));
+    if (handle_) api_->easyCleanup(easy(handle_));
 }
 
 bool KSCurlWrapper::KSCurlInit(bool) {
-    if (!handle_ && curlReady()) handle_ = curl_easy_init();
+    if (handle_) return true;
+    api_ = loadedApi(nullptr);
+    if (api_) handle_ = api_->easyInit();
     return handle_ != nullptr;
+}
+
+std::string KSCurlWrapper::KSCurlLibraryProblem() {
+    std::string problem;
+    loadedApi(&problem);
+    return problem;
+}
+
+void KSCurlWrapper::KSCurlUseLibrary(const std::string& name) {
+    Library& state = library();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.name = name;
+    state.tried = false;
+}
+
+std::vector<std::string_view> KSCurlWrapper::KSHeaderLines(std::string_view header) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < header.size();) {
+        size_t end = std::min(header.find('\n', start), header.size());
+        std::string_view line = header.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 bool KSCurlWrapper::KSSimpleHttpGetReqWithHeader(const std::string& url, const std::string& header,
@@ -124,6 +259,7 @@ bool KSCurlWrapper::KSSimpleHttpPutReqWithHeader(const std::string& url, const s
                                                  const std::string& requestFile, std::string& response) {
     response.clear();
     status_ = 0;
+    redirect_.clear();
     std::string body;
     if (int code = getData(requestFile, body)) {
         logFailure("HTTP request not sent: the request file cannot be read (error %d)", code);
@@ -141,50 +277,60 @@ bool KSCurlWrapper::perform(Method method, const std::string& url, const std::st
                             std::string& response) {
     response.clear();
     status_ = 0;
+    redirect_.clear();
     if (!KSCurlInit(false)) {
-        logFailure("HTTP request not sent: the transfer cannot be prepared");
+        std::string problem = KSCurlLibraryProblem();
+        logFailure("HTTP request not sent: the transfer cannot be prepared%s%s", problem.empty() ? "" : ": ",
+                   problem.c_str());
         return false;
     }
-    HeaderList headers;
+    const Api& api = *api_;
+    HeaderList headers(api);
     if (!readHeaderLines(header, headers)) {
-        logFailure("HTTP request not sent: a header line is not of the form \"Name: value\"");
+        logFailure("HTTP request not sent: a header line is not of the form \"Name: value\" on one line");
         return false;
     }
+    std::string caFile;
+    const bool ownAuthorities = KSPlatformInfo::getString("Curl", "sCAFile", &caFile) == 0 && !caFile.empty();
     CURL* curl = easy(handle_);
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, secondsSetting("nConnectTimeout", kDefaultConnectSeconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, secondsSetting("nTimeout", kDefaultTotalSeconds));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.lines);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+    api.easyReset(curl);
+    api.easySetopt(curl, CURLOPT_URL, url.c_str());
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (ownAuthorities) api.easySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, secondsSetting("nConnectTimeout", kDefaultConnectSeconds));
+    api.easySetopt(curl, CURLOPT_TIMEOUT, secondsSetting("nTimeout", kDefaultTotalSeconds));
+    api.easySetopt(curl, CURLOPT_HTTPHEADER, headers.lines);
+    Receiver receiver{api, curl, sink_, response};
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, receive);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &receiver);
     Upload upload{body};
     switch (method) {
-    case Method::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
+    case Method::Get: api.easySetopt(curl, CURLOPT_HTTPGET, 1L); break;
     case Method::Post:
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        api.easySetopt(curl, CURLOPT_POST, 1L);
+        api.easySetopt(curl, CURLOPT_POSTFIELDS, body->data());
+        api.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
         break;
     case Method::Put:
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, supply);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        api.easySetopt(curl, CURLOPT_UPLOAD, 1L);
+        api.easySetopt(curl, CURLOPT_READFUNCTION, supply);
+        api.easySetopt(curl, CURLOPT_READDATA, &upload);
+        api.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body->size()));
         break;
-    case Method::Delete: curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    case Method::Delete: api.easySetopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+    const CURLcode result = api.easyPerform(curl);
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+    char* location = nullptr;
+    if (api.easyGetinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) redirect_ = location;
     // The handle keeps no pointer into this call's header list or buffers.
-    curl_easy_reset(curl);
+    api.easyReset(curl);
     if (result != CURLE_OK) {
-        logFailure("HTTP request failed: %s", curl_easy_strerror(result));
+        logFailure("HTTP request failed: %s", api.easyStrerror(result));
         return false;
     }
     if (status_ < 100 || status_ >= kFirstFailingStatus) {

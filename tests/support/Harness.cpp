@@ -102,19 +102,27 @@ CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string
 
 std::string toolPath(const std::string& name) { return std::string(YCMD_BIN_DIR) + "/" + name; }
 
-PinnedZone::PinnedZone(const char* zone) {
-    const char* before = std::getenv("TZ");
-    hadZone_ = before != nullptr;
+EnvironmentValue::EnvironmentValue(const char* name, const char* value) : name_(name) {
+    const char* before = std::getenv(name);
+    had_ = before != nullptr;
     if (before) before_ = before;
-    setenv("TZ", zone, 1);
+    setenv(name, value, 1);
+}
+
+EnvironmentValue::~EnvironmentValue() {
+    if (had_)
+        setenv(name_, before_.c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
+PinnedZone::PinnedZone(const char* zone) {
+    zone_.emplace("TZ", zone);
     tzset();
 }
 
 PinnedZone::~PinnedZone() {
-    if (hadZone_)
-        setenv("TZ", before_.c_str(), 1);
-    else
-        unsetenv("TZ");
+    zone_.reset();
     tzset();
 }
 

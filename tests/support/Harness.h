@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,21 @@ void writeFile(const std::string& path, const std::string& text);
 // The permission bits of a file, or -1 when there is no such file.
 int fileMode(const std::string& path);
 
+// Sets a variable of the environment while it lives and restores the earlier
+// value (or its absence).
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const char* value);
+    ~EnvironmentValue();
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string before_;
+};
+
 // Pins the local time zone (TZ) while it lives and restores the earlier one.
 class PinnedZone {
 public:
@@ -82,8 +98,7 @@ public:
     PinnedZone& operator=(const PinnedZone&) = delete;
 
 private:
-    bool hadZone_ = false;
-    std::string before_;
+    std::optional<EnvironmentValue> zone_;  // restored before the zone is read again
 };
 
 // While it lives, a write that would take a file of this process past `bytes`

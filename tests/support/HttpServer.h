@@ -5,13 +5,20 @@
 // with the canned response set for its path (404 for any other), records
 // every request it read, and can answer a redirect, an error status or
 // nothing at all (a stall, until the client gives up).
+//
+// In its TLS mode it speaks HTTPS with a certificate and key the test made
+// (makeTestCertificates): a client that refuses the certificate ends the
+// handshake, and the server then records no request.
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/Harness.h"
 
 namespace ytest {
 
@@ -35,15 +42,35 @@ struct CannedResponse {
     bool stall = false;  // read the request and answer nothing until the client closes
 };
 
+// The PEM files of a certificate and its private key.
+struct TlsIdentity {
+    std::string certificate;
+    std::string key;
+};
+
+// Certificates made for one test, in a folder of its own: an authority and,
+// for a server on 127.0.0.1, a certificate that authority signed, one it
+// signed for another host name (other.example.com) and a self-signed one.
+struct TestCertificates {
+    std::string authority;  // the authority's certificate (PEM), for a client to trust
+    TlsIdentity signedForLoopback;
+    TlsIdentity signedForOtherHost;
+    TlsIdentity selfSigned;
+};
+// Makes them under the folder (which must exist); fails the test when it cannot.
+TestCertificates makeTestCertificates(const std::string& folder);
+
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
+    // A server that speaks TLS with the certificate and key of the identity.
+    explicit LoopbackHttpServer(const TlsIdentity& identity);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by the path.
+    // "http://127.0.0.1:<port>" (https in the TLS mode) followed by the path.
     std::string url(const std::string& path) const;
     // Answers requests for the path (without its query) with the response.
     void answer(const std::string& path, CannedResponse response);
@@ -54,6 +81,8 @@ private:
     void serve();
     void handle(int connection);
 
+    struct TlsContext;
+    std::unique_ptr<TlsContext> tls_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
@@ -65,5 +94,12 @@ private:
 
 // A loopback port with no listener: connections to it are refused.
 int refusingPort();
+
+// Makes requests to 127.0.0.1 go there directly, never through a proxy the
+// environment names, while it lives.
+class DirectLoopback : public EnvironmentValue {
+public:
+    DirectLoopback() : EnvironmentValue("no_proxy", "127.0.0.1") {}
+};
 
 }  // namespace ytest

@@ -1,7 +1,12 @@
 // A server script and a web request run by tool processes, with the session
 // of the sign-in that an earlier process made.
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/HttpServer.h"
 #include "support/Hubserve.h"
@@ -50,6 +55,82 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestCarriesTheSignedInSession) {
     EXPECT_EQ(failed.status, 2);
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err, "Curl: Error 0x281: The web request failed.\n");
+}
+
+// The body goes out whole, NUL bytes included; a redirect is not followed
+// and names where it points.
+TEST_F(ScriptAndWebRequestSessionTest, AWebRequestWritesTheWholeBodyAndRefusesARedirect) {
+    ytest::LoopbackHttpServer server;
+    std::string body("<a>\0</a>", 8);
+    body.append(100000, '\0').append("end");
+    server.answer("/binary", {200, "OK", {}, body, false});
+    server.answer("/moved", {302, "Found", {"Location: https://other.example.com/login"}, "go away", false});
+    const std::map<std::string, std::string> direct{{"no_proxy", "127.0.0.1"}};
+    ProcessRun run = runTool("ycurl", {"-op", "GET", "-url", server.url("/binary")}, "", direct);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.size(), body.size());
+    EXPECT_TRUE(run.out == body);
+
+    ProcessRun moved = runTool("ycurl", {"-op", "GET", "-url", server.url("/moved")}, "", direct);
+    EXPECT_EQ(moved.status, 2);
+    EXPECT_EQ(moved.out, "");
+    EXPECT_EQ(moved.err,
+              "Curl: Error 0x281: The web server answered the status 302 and redirects to "
+              "https://other.example.com/login; redirects are not followed.\n");
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// The objects the dynamic loader brought into a tool process, from the
+// loader's own record of the files it loaded.
+std::string loadedFiles(const std::string& folder) {
+    std::string loaded;
+    DIR* records = opendir(folder.c_str());
+    if (!records) return loaded;
+    while (dirent* entry = readdir(records))
+        if (entry->d_name[0] != '.') loaded += ytest::readFile(folder + "/" + entry->d_name);
+    closedir(records);
+    return loaded;
+}
+
+// Start-up maps only what every command uses: libcurl and its libraries come
+// into a process only when a web request is sent.
+TEST_F(ScriptAndWebRequestSessionTest, OnlyAWebRequestLoadsLibcurl) {
+    ytest::LoopbackHttpServer server;
+    server.answer("/status", {200, "OK", {}, "up", false});
+    struct Case {
+        std::string tool;
+        std::vector<std::string> args;
+        bool loadsLibcurl;
+    } cases[] = {
+        {"ylist", {"client"}, false},
+        {"ylogin", {"-h"}, false},
+        {"ylogout", {"-h"}, false},
+        {"yinfo", {"-h"}, false},
+        {"ycreate", {"-h"}, false},
+        {"ydelete", {"-h"}, false},
+        {"ymodify", {"-h"}, false},
+        {"yoperation", {"-h"}, false},
+        {"ylibrary", {"-h"}, false},
+        {"ymedia", {"-h"}, false},
+        {"ydrive", {"-h"}, false},
+        {"ycurl", {"-h"}, false},
+        {"ycurl", {"-op", "GET", "-url", server.url("/status")}, true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const std::string folder = root + "/loader" + std::to_string(++run);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ProcessRun ran =
+            runTool(c.tool, c.args, "",
+                    {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", folder + "/files"}, {"no_proxy", "127.0.0.1"}});
+        const std::string loaded = loadedFiles(folder);
+        ASSERT_NE(loaded.find("libycommand.so"), std::string::npos) << c.tool << ": the loader's record is read";
+        EXPECT_EQ(loaded.find("libcurl.so") != std::string::npos, c.loadsLibcurl) << c.tool << " " << ran.err;
+        if (!c.loadsLibcurl) {
+            EXPECT_EQ(loaded.find("libssl.so"), std::string::npos) << c.tool;
+        }
+    }
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace

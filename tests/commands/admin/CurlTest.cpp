@@ -1,11 +1,17 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "curlwrap/KSCurlWrapper.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "support/CommandTest.h"
+#include "support/FreedMemory.h"
 #include "support/HttpServer.h"
 #include "ycommand/Commands.h"
 #include "ycommand/Wrappers.h"
@@ -25,20 +31,8 @@ class CurlTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        // Loopback requests never go through a proxy of the environment.
-        const char* before = std::getenv("no_proxy");
-        hadNoProxy_ = before != nullptr;
-        if (before) noProxy_ = before;
-        setenv("no_proxy", "127.0.0.1", 1);
         ASSERT_GT(server.port(), 0);
         server.answer("/items", {200, "OK", {}, "<items><item>1</item></items>", false});
-    }
-    void TearDown() override {
-        if (hadNoProxy_)
-            setenv("no_proxy", noProxy_.c_str(), 1);
-        else
-            unsetenv("no_proxy");
-        CommandTest::TearDown();
     }
     ytest::CommandRun send(const std::string& args, YAPI_OutputMode mode = YAPI_CONSOLE) {
         return ytest::runCommand(curl, args, mode);
@@ -51,11 +45,8 @@ protected:
     }
     std::string logText() { return ytest::readFile(YEvDebug().path()); }
 
+    ytest::DirectLoopback direct;
     ytest::LoopbackHttpServer server;
-
-private:
-    bool hadNoProxy_ = false;
-    std::string noProxy_;
 };
 
 TEST_F(CurlTest, TheHelpPageShowsEveryOption) {
@@ -128,19 +119,65 @@ TEST_F(CurlTest, EachMethodSendsItsRequestWithTheFramedToken) {
 
 TEST_F(CurlTest, HeaderLinesAreSentAsGiven) {
     ytest::CommandRun run =
-        send(" -op GET -url " + server.url("/items") + " -header \"Accept: application/xml\nX-Trace:  abc \r\n\n\"");
+        send(" -op GET -url " + server.url("/items") +
+             " -header \"Accept: application/xml\nX-Trace:  abc \r\nX-Authtoken: x\nAuthtokens: y\n\n\"");
     EXPECT_EQ(run.code, 0) << run.err;
     SeenRequest request = onlyRequest();
     EXPECT_EQ(request.header("Accept"), "application/xml");
     EXPECT_EQ(request.header("X-Trace"), "abc");
+    EXPECT_EQ(request.header("X-Authtoken"), "x") << "a name that only holds the token's";
+    EXPECT_EQ(request.header("Authtokens"), "y");
     EXPECT_EQ(request.header("Authtoken"), defaultToken());
     EXPECT_FALSE(request.hasHeader("Expect"));
+}
 
-    // A line that is no header is refused before anything is sent.
-    run = send(" -op GET -url " + server.url("/items") + " -header \"Accept application/xml\"");
-    EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, kFailed);
-    EXPECT_EQ(server.requests().size(), 1u);
+// A line that is not one header, or that would carry a second token beside
+// the session's, is refused before anything is sent, without showing it.
+TEST_F(CurlTest, AHeaderLineThatIsNotOneHeaderOrCarriesATokenIsRefused) {
+    const std::string notAHeader = "Curl: Error 0x303: A header line is not of the form \"Name: value\".\n";
+    const std::string lineEnd =
+        "Curl: Error 0x303: A header line holds a carriage return or a NUL character: give one header a line.\n";
+    const std::string token =
+        "Curl: Error 0x303: The header cannot carry an Authtoken line: the session's token is sent with every "
+        "request.\n";
+    struct Case {
+        const char* header;
+        std::string err;
+    } cases[] = {
+        {"Accept application/xml", notAHeader},
+        {"Accept: a\n : empty name", notAHeader},
+        {"Accept: a\rX-Injected: secret-value", lineEnd},
+        {"Accept: a\r\r\n", lineEnd},
+        {"Authtoken: ytk1:hs2.example.com:forged", token},
+        {"Accept: a\nauthTOKEN: forged", token},
+        {"  Authtoken :forged", token},
+    };
+    for (const Case& c : cases) {
+        ytest::CommandRun run = send(" -op GET -url " + server.url("/items") + " -header \"" + c.header + "\"");
+        EXPECT_EQ(run.code, 2) << c.header;
+        EXPECT_EQ(run.err, c.err) << c.header;
+        EXPECT_EQ(run.out, "") << c.header;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The header that carries the session's token is overwritten before its
+// memory goes back to the heap.
+TEST_F(CurlTest, TheFramedHeaderIsWipedBeforeItsMemoryIsFreed) {
+    if (!ytest::FreedMemoryWatch::watching()) GTEST_SKIP() << "freed memory is watched in the sanitizer build only";
+    // Only the framed header holds the caller's line and the token's line
+    // joined by a bare line feed: the lines on the wire end with CR LF.
+    const std::string marker = "X-Check: wipe\nAuthtoken: " + defaultToken();
+    {
+        ytest::FreedMemoryWatch watch(marker);
+        { std::string unwiped = marker + " and more"; }
+        ASSERT_TRUE(watch.seen()) << "the watch sees a block freed unwiped";
+    }
+    ytest::FreedMemoryWatch watch(marker);
+    ytest::CommandRun run = send(" -op POST -url " + server.url("/items") + " -header \"X-Check: wipe\" -req body");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(onlyRequest().header("Authtoken"), defaultToken());
+    EXPECT_FALSE(watch.seen());
 }
 
 TEST_F(CurlTest, TheTokenComesFromTheSignIn) {
@@ -177,40 +214,46 @@ TEST_F(CurlTest, TheTokenComesFromTheSignIn) {
     EXPECT_EQ(server.requests().size(), sent) << "a refused call sent nothing";
 }
 
-TEST_F(CurlTest, OnlyACompletedTransferBelowStatus400Succeeds) {
-    server.answer("/old", {302, "Found", {"Location: /items"}, "moved", false});
+TEST_F(CurlTest, OnlyACompletedTransferWithASuccessStatusSucceeds) {
+    server.answer("/old", {302, "Found", {"Location: /items?user=bob&key=s3cr3t"}, "moved", false});
+    server.answer("/choices", {300, "Multiple Choices", {}, "choose", false});
     server.answer("/broken", {500, "Internal Server Error", {}, "stack trace", false});
     server.answer("/gone", {404, "Not Found", {}, "", false});
     server.answer("/slow", {200, "OK", {}, "late", true});
     setSetting("Curl", "nTimeout", "1");
+    const std::string redirect = "Curl: Error 0x281: The web server answered the status 302 and redirects to " +
+                                 server.url("/items?user=*****&key=*****") + "; redirects are not followed.\n";
     struct Case {
         const char* what;
         std::string url;
         std::string op;
         int code;
-        std::string out;
         std::string err;
         size_t requests;  // how many the server read
     } cases[] = {
-        {"a redirect is not followed", server.url("/old"), "GET", 0, "moved", "", 1},
-        {"a server error", server.url("/broken"), "GET", 2, "", kFailed, 1},
-        {"not found", server.url("/gone"), "DELETE", 2, "", kFailed, 1},
-        {"a server that does not answer in time", server.url("/slow"), "GET", 2, "", kFailed, 1},
-        {"a refused connection", "http://127.0.0.1:" + std::to_string(ytest::refusingPort()) + "/items", "GET", 2, "",
+        {"a redirect is not followed", server.url("/old"), "GET", 2, redirect, 1},
+        {"a redirect without a location", server.url("/choices"), "GET", 2,
+         "Curl: Error 0x281: The web server answered the status 300 without a location; redirects are not "
+         "followed.\n",
+         1},
+        {"a server error", server.url("/broken"), "GET", 2, kFailed, 1},
+        {"not found", server.url("/gone"), "DELETE", 2, kFailed, 1},
+        {"a server that does not answer in time", server.url("/slow"), "GET", 2, kFailed, 1},
+        {"a refused connection", "http://127.0.0.1:" + std::to_string(ytest::refusingPort()) + "/items", "GET", 2,
          kFailed, 0},
         {"a scheme other than http and https", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/items", "GET", 2,
-         "", kFailed, 0},
-        {"a local file", "file://" + root + "/settings", "GET", 2, "", kFailed, 0},
-        {"an unknown operation", server.url("/items"), "PATCH", 2, "",
+         kFailed, 0},
+        {"an unknown operation", server.url("/items"), "PATCH", 2,
          "Curl: Error 0x301: The operation is not supported.\n", 0},
-        {"no operation", server.url("/items"), "", 2, "", "Curl: Error 0x301: The operation is not supported.\n", 0},
-        {"PUT without a request file", server.url("/items") + " -req text", "PUT", 2, "", kFailed, 0},
+        {"no operation", server.url("/items"), "", 2, "Curl: Error 0x301: The operation is not supported.\n", 0},
+        {"PUT without a request file", server.url("/items") + " -req text", "PUT", 2,
+         "Curl: Error 0x302: PUT sends the content of a request file: give it with -reqFile.\n", 0},
     };
     for (const Case& c : cases) {
         const size_t before = server.requests().size();
         ytest::CommandRun run = send(" -url " + c.url + (c.op.empty() ? "" : " -op " + c.op));
         EXPECT_EQ(run.code, c.code) << c.what;
-        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.out, "") << c.what << ": no body of a failure is shown";
         EXPECT_EQ(run.err, c.err) << c.what;
         EXPECT_EQ(run.output, c.err) << c.what;
         EXPECT_EQ(server.requests().size() - before, c.requests) << c.what;
@@ -218,12 +261,97 @@ TEST_F(CurlTest, OnlyACompletedTransferBelowStatus400Succeeds) {
     EXPECT_EQ(server.requests()[0].target, "/old") << "the redirect's target was never asked for";
 }
 
-TEST_F(CurlTest, ARequestFileThatCannotBeReadSendsNothing) {
-    ytest::CommandRun run = send(" -op POST -url " + server.url("/items") + " -reqFile " + root + "/missing.xml");
-    EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "Curl: Error 0x" + std::to_string(ENOENT) +
-                           ": The Hubserve answered an error that has no description.\n");
+TEST_F(CurlTest, WithoutAUrlNothingIsSent) {
+    for (const char* args : {" -op GET", " -op GET -url \"\"", " -op POST -req text -url \"\""}) {
+        ytest::CommandRun run = send(args);
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_EQ(run.err, "Curl: Error 0x302: Webserver URL not specified. Give it with -url.\n") << args;
+        EXPECT_EQ(run.out, "") << args;
+    }
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A file:// URL is refused before anything is read or written: the file is
+// neither printed nor changed.
+TEST_F(CurlTest, ALocalFileIsNeitherReadNorWritten) {
+    const std::string local = root + "/local.txt";
+    const std::string upload = root + "/upload.txt";
+    ytest::writeFile(local, "local secret content");
+    ytest::writeFile(upload, "uploaded over it");
+    for (const std::string& args :
+         {" -op GET -url file://" + local, " -op PUT -url file://" + local + " -reqFile " + upload}) {
+        ytest::CommandRun run = send(args);
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_EQ(run.err, kFailed) << args;
+        EXPECT_EQ(ytest::readFile(local), "local secret content") << args;
+    }
+}
+
+// A request file that is missing or no regular file is refused, saying why,
+// without waiting on it and without sending anything.
+TEST_F(CurlTest, ARequestFileThatCannotBeReadSendsNothing) {
+    const std::string fifo = root + "/request.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto refusal = [](int code, const std::string& file, const std::string& why) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "0x%x", static_cast<unsigned>(code));
+        return "Curl: Error " + std::string(shown) + ": Failed to read the input file[" + file + "]: " + why + "\n";
+    };
+    struct Case {
+        const char* op;
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {"POST", root + "/missing.xml", refusal(ENOENT, root + "/missing.xml", "No such file or directory")},
+        {"PUT", root + "/missing.xml", refusal(ENOENT, root + "/missing.xml", "No such file or directory")},
+        {"POST", fifo, refusal(EINVAL, fifo, "not a regular file")},
+        {"PUT", fifo, refusal(EINVAL, fifo, "not a regular file")},
+        {"PUT", "/dev/zero", refusal(EINVAL, "/dev/zero", "not a regular file")},
+        {"POST", root, refusal(EISDIR, root, "Is a directory")},
+    };
+    for (const Case& c : cases) {
+        ytest::CommandRun run =
+            send(" -op " + std::string(c.op) + " -url " + server.url("/items") + " -reqFile " + c.file);
+        EXPECT_EQ(run.code, 2) << c.op << " " << c.file;
+        EXPECT_EQ(run.err, c.err) << c.op;
+        EXPECT_EQ(run.out, "") << c.op;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// A TLS server is trusted only with a certificate that an authority the
+// installation trusts signed for the host the URL names; otherwise the
+// handshake ends before the request, and the session's token, is sent.
+TEST_F(CurlTest, ATlsServerIsTrustedOnlyWithAValidCertificateForItsName) {
+    const ytest::TestCertificates certificates = ytest::makeTestCertificates(root);
+    ytest::LoopbackHttpServer trusted(certificates.signedForLoopback);
+    ytest::LoopbackHttpServer otherHost(certificates.signedForOtherHost);
+    ytest::LoopbackHttpServer selfSigned(certificates.selfSigned);
+    for (ytest::LoopbackHttpServer* tls : {&trusted, &otherHost, &selfSigned})
+        tls->answer("/items", {200, "OK", {}, "<secret-body/>", false});
+    ASSERT_EQ(trusted.url("/items").rfind("https://127.0.0.1:", 0), 0u);
+
+    // The system's authorities do not know the test's.
+    ytest::CommandRun unknown = send(" -op GET -url " + trusted.url("/items"));
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err, kFailed);
+    EXPECT_TRUE(trusted.requests().empty());
+
+    setSetting("Curl", "sCAFile", certificates.authority);
+    ytest::CommandRun run = send(" -op GET -url " + trusted.url("/items"));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "<secret-body/>");
+    ASSERT_EQ(trusted.requests().size(), 1u);
+    EXPECT_EQ(trusted.requests()[0].header("Authtoken"), defaultToken());
+
+    for (ytest::LoopbackHttpServer* refused : {&otherHost, &selfSigned}) {
+        ytest::CommandRun failed = send(" -op POST -req text -url " + refused->url("/items"));
+        EXPECT_EQ(failed.code, 2);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err, kFailed);
+        EXPECT_TRUE(refused->requests().empty()) << "the server read no request";
+    }
 }
 
 // The response goes to standard output in every mode, whole; the caller's
@@ -249,6 +377,53 @@ TEST_F(CurlTest, TheResponseIsPrintedOnStandardOutputInEveryMode) {
     EXPECT_EQ(empty.out + empty.err, "");
 }
 
+// A body is bytes: NUL bytes and every other byte value are written as they came.
+TEST_F(CurlTest, ABinaryBodyIsWrittenWhole) {
+    std::string body("head\0tail", 9);
+    for (int i = 0; i < 300000; ++i) body.push_back(static_cast<char>(i * 7 % 256));
+    server.answer("/binary", {200, "OK", {}, body, false});
+    setSetting("Log", "level", "10");
+    for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
+        ytest::CommandRun run = send(" -op GET -url " + server.url("/binary"), mode);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out.size(), body.size());
+        EXPECT_TRUE(run.out == body) << "the body differs";
+        EXPECT_EQ(run.output + run.err, "");
+    }
+    EXPECT_NE(logText().find("Output Response:[" + std::to_string(body.size()) + " bytes]"), std::string::npos);
+}
+
+// A response that cannot be written fails: no script takes it for delivered.
+TEST_F(CurlTest, AResponseThatCannotBeWrittenFails) {
+    int code = -1;
+    std::string output;
+    ytest::Captured io = ytest::capture([&] {
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        dup2(full, STDOUT_FILENO);
+        close(full);
+        code = curl(" -op GET -url " + server.url("/items"), YAPI_CONSOLE, &output, false, nullptr, 0);
+    });
+    std::clearerr(stdout);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(io.err, "Curl: Error 0x70c: Failed to write the response on standard output: No space left on device\n");
+    EXPECT_EQ(onlyRequest().target, "/items");
+}
+
+TEST_F(CurlTest, WithoutLibcurlTheMessageSaysWhyAndNothingIsSent) {
+    KSCurlWrapper::KSCurlUseLibrary("libycommand-no-such-curl.so.4");
+    ytest::CommandRun run = send(" -op GET -url " + server.url("/items"));
+    KSCurlWrapper::KSCurlUseLibrary(KSCurlWrapper::kLibraryName);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string start =
+        "Curl: Error 0x281: The web request was not sent: the HTTP client library cannot be loaded "
+        "(libycommand-no-such-curl.so.4: cannot open shared object file";
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - 3), ").\n") << run.err;
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(CurlTest, WordsItDoesNotKnowAreIgnored) {
     const std::string file = root + "/out.txt";
     ytest::CommandRun run = send(" -file " + file + " -verbose -op GET -bogus x -url " + server.url("/items"));
@@ -265,7 +440,7 @@ TEST_F(CurlTest, WordsItDoesNotKnowAreIgnored) {
 }
 
 // The debug log holds the method, the URL without its user information and
-// the lengths: never the token, a header or a body.
+// query values, and the lengths: never the token, a header or a body.
 TEST_F(CurlTest, TheDebugLogHoldsNoTokenHeaderOrBody) {
     setSetting("Log", "level", "10");
     const std::string file = root + "/request.xml";
@@ -277,6 +452,7 @@ TEST_F(CurlTest, TheDebugLogHoldsNoTokenHeaderOrBody) {
         " -op POST -url " + server.url("/secret") + " -reqFile " + file,
         " -op PUT -url " + server.url("/secret") + " -reqFile " + file,
         " -op GET -url " + server.url("/secret") + " -tk " + defaultToken(),
+        " -op DELETE -url \"" + server.url("/secret?user=bob&key=qu3ry-s3cret&bare-s3cret&empty=#part") + "\"",
     };
     for (const std::string& args : calls) EXPECT_EQ(send(args).code, 0) << args;
     EXPECT_EQ(server.requests().front().header("Authorization").empty(), false);
@@ -287,10 +463,14 @@ TEST_F(CurlTest, TheDebugLogHoldsNoTokenHeaderOrBody) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Output Response:[20 bytes]"), std::string::npos) << log;
+    EXPECT_NE(log.find("URL[http://" + host + "/secret?user=*****&key=*****&*****&empty=#part] Operation[DELETE]"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Succeeded with ret code:[0]."), std::string::npos) << log;
     for (const std::string& secret :
          {defaultToken(), std::string("pa55word"), std::string("k3y"), std::string("secret-request-text"),
-          std::string("secret-file-body"), std::string("secret-response-body"), std::string("Authtoken")})
+          std::string("bob"), std::string("qu3ry-s3cret"), std::string("bare-s3cret"), std::string("secret-file-body"),
+          std::string("secret-response-body"), std::string("Authtoken")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
 }
 
