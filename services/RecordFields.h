@@ -63,7 +63,8 @@ enum class FieldDump {
     Masked,  // "*****" whatever the value (a secret)
 };
 
-// A member of a struct that the record holds, reached through the record.
+// A member of a struct that the record holds, reached through the record:
+// for a record that the row fills and for one that it only shows.
 template <typename Record, typename Value>
 struct NestedMember {
     Value& (*reach)(Record&);
