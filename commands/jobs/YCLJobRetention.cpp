@@ -40,7 +40,8 @@ const RecordFields<Args> JobRetentionOptions::fields{{
     {.option = "rtn", .label = "\nRetain Flag:[", .field = &Args::retainFlag,
      .help = {"true|false", "Job to be retained(true) or not(false)"}, .ending = "]"},
     {.option = "rd", .label = "\nRetain Date:[", .field = &Args::retainDate,
-     .help = Optional({"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"}),
+     .help = Optional(
+         {"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"}),
      .ending = "]"},
 }};
 

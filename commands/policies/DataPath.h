@@ -39,7 +39,8 @@ constexpr DataPathIds kUnresolvedSiloPath{0, 0, 0, -1, -1};
 template <typename Args>
 struct DataPathRows {
     static Field<Args> MediaAgent() {
-        return {.option = "m", .label = "\nMedia Agent Name:[", .field = Within<&Args::path, &DataPathNames::mediaAgent>,
+        return {.option = "m", .label = "\nMedia Agent Name:[",
+                .field = Within<&Args::path, &DataPathNames::mediaAgent>,
                 .help = {"mediaagent", "Media agent name"}, .ending = "]"};
     }
     static Field<Args> Library() {
@@ -61,7 +62,8 @@ struct DataPathRows {
                 .help = Optional({"siloBackup", "Option to enable Backup SI Silo to Tape (Y|N)"}), .ending = "]"};
     }
     static Field<Args> SiloLibrary() {
-        return {.option = "siloDPLib", .label = "\nSiloDPLibName:[", .field = Within<&Args::silo, &DataPathNames::library>,
+        return {.option = "siloDPLib", .label = "\nSiloDPLibName:[",
+                .field = Within<&Args::silo, &DataPathNames::library>,
                 .help = Optional({"siloDPLib", "Backup Silo to Tape Library name"}), .ending = "]"};
     }
     static Field<Args> SiloMediaAgent() {

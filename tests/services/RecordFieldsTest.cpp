@@ -241,7 +241,8 @@ const RecordFields<NestedArgs> NestedArgs::fields{
     .rows = {
         {.option = "m", .key = "agent", .label = "\nAgent:[", .field = Within<&N::path, &PathNames::agent>},
         {.option = "n", .key = "name", .label = "Name:[", .field = &N::name},
-        {.option = "sl", .key = "silolibrary", .label = "Silo Library:[", .field = Within<&N::silo, &PathNames::library>},
+        {.option = "sl", .key = "silolibrary", .label = "Silo Library:[",
+         .field = Within<&N::silo, &PathNames::library>},
         {.option = "l", .key = "library", .label = "Library:[", .field = Within<&N::path, &PathNames::library>},
         {.option = "note", .key = "note", .label = "Note:[", .field = &N::note, .ending = "]"},
         {.option = "af", .field = &N::file, .kind = FieldKind::ArgumentFile},
