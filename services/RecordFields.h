@@ -27,6 +27,9 @@
 // The rows stand in the order the dump shows them; the file is read in the
 // same order. The help shows the option words in the order the command lists
 // them (RecordOptions), so one record can serve commands with other help pages.
+//
+// A row may fill a member of a struct the record holds (a data path's names,
+// the names of a drill-down): `.field = Within<&A::path, &DataPathNames::library>`.
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,8 +45,9 @@
 // How a row's value is read from its option word and its key.
 enum class FieldKind {
     AsTyped,       // as the member's type says: a text, a number (as atoi reads it), a list (the option's
-                   // value split at commas; every line of the key), or a bool flag (the option word alone
-                   // sets it; the key takes y, yes, 1, n, no or 0)
+                   // value split at commas; every line of the key), a bool flag (the option word alone
+                   // sets it; the key takes y, yes, 1, n, no or 0), or a GivenText (a text that also
+                   // records that its option word or its key was given)
     Flag,          // an int set to 1 by the option word alone
     Password,      // a text whose key holds it in the scrambled form (GetPassword); a value that cannot
                    // be turned into clear text leaves the field as it was
@@ -59,10 +63,54 @@ enum class FieldDump {
     Masked,  // "*****" whatever the value (a secret)
 };
 
+// A member of a struct that the record holds, reached through the record:
+// for a record that the row fills and for one that it only shows.
+template <typename Record, typename Value>
+struct NestedMember {
+    Value& (*reach)(Record&);
+    const Value& (*reachConst)(const Record&);
+};
+
+template <typename MemberPointer>
+struct MemberPointerTraits;
+template <typename Class, typename Value>
+struct MemberPointerTraits<Value Class::*> {
+    using Of = Class;
+    using Type = Value;
+};
+
+// The member `member` of the record's member `part`, for a row's .field.
+template <auto part, auto member>
+inline constexpr NestedMember<typename MemberPointerTraits<decltype(part)>::Of,
+                              typename MemberPointerTraits<decltype(member)>::Type>
+    Within{[](auto& record) -> auto& { return (record.*part).*member; },
+           [](auto& record) -> auto& { return (record.*part).*member; }};
+
+// The value a row's member names in the record.
+template <typename Record, typename Value>
+Value& Reach(Record& record, Value Record::*member) {
+    return record.*member;
+}
+template <typename Record, typename Value>
+const Value& Reach(const Record& record, Value Record::*member) {
+    return record.*member;
+}
+template <typename Record, typename Value>
+Value& Reach(Record& record, NestedMember<Record, Value> member) {
+    return member.reach(record);
+}
+template <typename Record, typename Value>
+const Value& Reach(const Record& record, NestedMember<Record, Value> member) {
+    return member.reachConst(record);
+}
+
+// A row's member: of the record itself or of a struct it holds.
+template <typename Record, typename... Values>
+using MemberOfAny = std::variant<Values Record::*..., NestedMember<Record, Values>...>;
+
 template <typename Record>
 struct Field {
-    using Member = std::variant<std::string Record::*, int Record::*, int64_t Record::*, bool Record::*,
-                                std::list<std::string> Record::*>;
+    using Member = MemberOfAny<Record, std::string, int, int64_t, bool, std::list<std::string>, GivenText>;
 
     const char* option = nullptr;  // the option word without its dash; null: no option
     const char* key = nullptr;     // the argument-file key, matched with case; null: no key
@@ -105,6 +153,8 @@ struct RecordFields {
     Passwords passwords = Passwords::Lenient;
     // A key that, holding yes, says the passwords are written in clear (older files); null: none.
     const char* plainPasswordsKey = nullptr;
+    // The debug-log level of the record as the options left it (AfterOptions).
+    int inputLevel = 10;
 };
 
 // ---------------------------------------------------------------------------
@@ -117,10 +167,12 @@ std::string DumpValue(const Field<Record>& row, const Record& record) {
     if (row.dump == FieldDump::Masked) return kMaskedValue;
     return std::visit(
         [&](auto member) -> std::string {
-            const auto& value = record.*member;
+            const auto& value = Reach(record, member);
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, std::string>)
                 return value;
+            else if constexpr (std::is_same_v<Value, GivenText>)
+                return value.value;
             else if constexpr (std::is_same_v<Value, bool>)
                 return value ? "1" : "0";
             else if constexpr (std::is_same_v<Value, std::list<std::string>>)
@@ -168,7 +220,7 @@ int ReadField(InputFileParser& file, const std::string& key, const Field<Record>
     if (row.read) return row.read(file, key.c_str(), record, error);
     return std::visit(
         [&](auto member) -> int {
-            auto& value = record.*member;
+            auto& value = Reach(record, member);
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, std::string>) {
                 if (row.kind == FieldKind::Password) {
@@ -196,6 +248,8 @@ int ReadField(InputFileParser& file, const std::string& key, const Field<Record>
                 }
             } else if constexpr (std::is_same_v<Value, std::list<std::string>>) {
                 file.GetValues(key, value);
+            } else if constexpr (std::is_same_v<Value, GivenText>) {
+                if (file.GetValue(key, value.value) == 0) value.given = true;
             } else if constexpr (std::is_same_v<Value, int64_t>) {
                 if (std::string text; file.GetValue(key, text) == 0) value = std::strtoll(text.c_str(), nullptr, 10);
             } else {
@@ -281,7 +335,7 @@ Option FieldOption(CommandFrame& frame, Record& record, const RecordFields<Recor
                     help.description ? help : kArgumentFileHelp};
         return std::visit(
             [&](auto member) -> Option {
-                auto& value = record.*member;
+                auto& value = Reach(record, member);
                 using Value = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<Value, int>) {
                     if (row.kind == FieldKind::Flag)
@@ -338,12 +392,13 @@ CommandOptions RecordGroupedOptions(CommandFrame& frame, Record& record, const c
     return GroupedOptions(description, std::move(groups), std::move(all));
 }
 
-// After the options: the record names the Hubserve the session uses and the
-// debug log shows the record as the options left it.
+// After the options: a record with a Hubserve row names the Hubserve the
+// session uses, and the debug log shows the record as the options left it.
 template <typename Record>
 void AfterOptions(CommandFrame& frame, Record& record, const RecordFields<Record>& fields = Record::fields) {
-    HubserveOf(record, fields) = frame.session.host;
-    LogCommandLineInput(DumpFields(record, fields));
+    for (const Field<Record>& row : fields.rows)
+        if (row.kind == FieldKind::Hubserve) record.*std::get<std::string Record::*>(row.field) = frame.session.host;
+    LogCommandLineInput(DumpFields(record, fields), fields.inputLevel);
 }
 
 // AfterOptions, then the frame applies the session options.
@@ -376,10 +431,11 @@ std::vector<ArgumentFileKey> ArgumentFileKeys(const RecordFields<Record>& fields
         if (!row.key) continue;
         const char* type = std::visit(
             [](auto member) {
-                using Value = std::decay_t<decltype(std::declval<Record&>().*member)>;
+                using Value = std::decay_t<decltype(Reach(std::declval<Record&>(), member))>;
                 if constexpr (std::is_same_v<Value, std::list<std::string>>) return "list";
                 else if constexpr (std::is_same_v<Value, bool>) return "flag";
-                else if constexpr (std::is_same_v<Value, std::string>) return "text";
+                else if constexpr (std::is_same_v<Value, std::string> || std::is_same_v<Value, GivenText>)
+                    return "text";
                 else return "number";
             },
             row.field);

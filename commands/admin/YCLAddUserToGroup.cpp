@@ -11,41 +11,54 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
+
+namespace {
+
+struct AddUserArgs {
+    std::string userName;
+    std::string groupName;
+    std::string hubserve;
+
+    static const RecordFields<AddUserArgs> fields;
+};
+
+const RecordFields<AddUserArgs> AddUserArgs::fields{{
+    {.option = "u", .label = "Login Name:[", .field = &AddUserArgs::userName, .help = {"user", "User name"},
+     .ending = "] "},
+    {.option = "ug", .label = "Group Name:[", .field = &AddUserArgs::groupName, .help = {"group", "Group name"},
+     .ending = "] "},
+    {.option = "hs", .label = "HS Name:[", .field = &AddUserArgs::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+}};
+
+}  // namespace
 
 int yclAddUserToGroup(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                       int argc) {
     CommandFrame frame("adduser", args, mode, out, argvMode, argv, argc);
-    std::string userName;
-    std::string groupName;
-    if (Stop stop = frame.ReadOptions({"Adds a User to a User Group",
-                                       {Option::Hubserver(),
-                                        {"u", userName, {"user", "User name"}},
-                                        {"ug", groupName, {"group", "Group name"}},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help()}}))
-        return stop.code();
+    AddUserArgs record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Adds a User to a User Group", {"hs", "u", "ug", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    g_evDebug.debugLvl(10, "Command Line Input:Login Name:[%s] Group Name:[%s] HS Name:[%s]", userName.c_str(),
-                       groupName.c_str(), frame.session.host.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
-    if (userName.empty()) return NotSpecified(output, frame.help, "User name").code();
-    if (groupName.empty()) return NotSpecified(output, frame.help, "Group name").code();
-    if (!FitsField(output, sizeof UserRequest::loginName, userName, "User name")) return kUsageError;
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
+    if (record.userName.empty()) return NotSpecified(output, frame.help, "User name").code();
+    if (record.groupName.empty()) return NotSpecified(output, frame.help, "Group name").code();
+    if (!FitsField(output, sizeof UserRequest::loginName, record.userName, "User name")) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YOrvantaUserInfo> users;
     const _YOrvantaUserInfo* user = nullptr;
-    if (Stop stop = FindUser(output, userName, Match::First, users, user)) return stop.code();
+    if (Stop stop = FindUser(output, record.userName, Match::First, users, user)) return stop.code();
     const _YGetOrvantaUserGroupsParameters everyGroup;
     SdkArray<_YOrvantaUserGroupInfo> groups;
     if (Stop stop = Listed(output, YSDKGetOrvantaUserGroups(&everyGroup, &groups.items, &groups.count), groups))
         return stop.code();
-    const int group = FindNamed(groups, groupName, Match::First, Names::ExactFirst);
-    if (group < 0) return NameNotFound(output, group, "Group", groupName).code();
+    const int group = FindNamed(groups, record.groupName, Match::First, Names::ExactFirst);
+    if (group < 0) return NameNotFound(output, group, "Group", record.groupName).code();
     const int groupId = groups.items[group].id;
 
     SdkArray<_YOrvantaUserGroupInfo> userGroups;
@@ -60,10 +73,12 @@ int yclAddUserToGroup(std::string args, YAPI_OutputMode mode, std::string* out, 
     }
     request.groupIds.push_back(groupId);
     request.operation = kChangeGroupsOperation;
-    if (Stop stop = NameUser(output, *user, userName, request)) return stop.code();
+    if (Stop stop = NameUser(output, *user, record.userName, request)) return stop.code();
     if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(output, result).code();
-    output.SPrintf("Added user[%s] to the group[%s] successfully.\n", userName.c_str(), groupName.c_str());
-    g_evDebug.debugLvl(1, "Added user[%s] to the group[%s] successfully.", userName.c_str(), groupName.c_str());
+    output.SPrintf("Added user[%s] to the group[%s] successfully.\n", record.userName.c_str(),
+                   record.groupName.c_str());
+    g_evDebug.debugLvl(1, "Added user[%s] to the group[%s] successfully.", record.userName.c_str(),
+                       record.groupName.c_str());
     if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

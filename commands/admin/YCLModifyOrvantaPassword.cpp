@@ -14,10 +14,25 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/PasswordDialogue.h"
 #include "ycommand/Commands.h"
 
 namespace {
+
+// The password has no dump label: the debug log never shows it.
+struct PasswordArgs {
+    std::string userName;
+    std::string password;
+
+    static const RecordFields<PasswordArgs> fields;
+};
+
+const RecordFields<PasswordArgs> PasswordArgs::fields{{
+    {.option = "u", .label = "Login Name:[", .field = &PasswordArgs::userName, .help = {"username", "User name"},
+     .ending = "]"},
+    {.option = "p", .field = &PasswordArgs::password, .help = Optional({"password", "New Password"})},
+}};
 
 // The new password: the -p value, else typed twice once the session token is confirmed.
 Stop TakePassword(CommandFrame& frame, const std::string& given, const std::string& userName,
@@ -39,38 +54,32 @@ Stop TakePassword(CommandFrame& frame, const std::string& given, const std::stri
                              sizeof request.password, kPasswordNotRead);
 }
 
-int ChangePassword(CommandFrame& frame, std::string& password) {
-    std::string userName;
-    if (Stop stop = frame.ReadOptions({"Modifies User Passwords",
-                                       {Option::Hubserver(),
-                                        {"u", userName, {"username", "User name"}},
-                                        {"p", password, Optional({"password", "New Password"})},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help()}}))
-        return stop.code();
+int ChangePassword(CommandFrame& frame, PasswordArgs& record) {
+    const CommandOptions options =
+        RecordOptions(frame, record, "Modifies User Passwords", {"hs", "u", "p", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& out = frame.out;
-    g_evDebug.debugLvl(10, "Command Line Input:Login Name:[%s]", userName.c_str());
+    AfterOptions(frame, record);
     if (frame.session.host.empty())
         if (Stop stop = UseConfiguredHubserve(frame)) return stop.code();
     if (Stop stop = frame.ApplySession()) return stop.code();
-    if (userName.empty()) return NotSpecified(out, frame.help, "User name").code();
-    if (!FitsField(out, sizeof UserRequest::loginName, userName, "User name") ||
-        !FitsField(out, sizeof UserRequest::password, password, "Password"))
+    if (record.userName.empty()) return NotSpecified(out, frame.help, "User name").code();
+    if (!FitsField(out, sizeof UserRequest::loginName, record.userName, "User name") ||
+        !FitsField(out, sizeof UserRequest::password, record.password, "Password"))
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
     UserRequest request;
-    if (Stop stop = TakePassword(frame, password, userName, request)) return stop.code();
+    if (Stop stop = TakePassword(frame, record.password, record.userName, request)) return stop.code();
     SdkArray<_YOrvantaUserInfo> users;
     const _YOrvantaUserInfo* user = nullptr;
-    if (Stop stop = FindUser(out, userName, Match::Last, users, user)) return stop.code();
+    if (Stop stop = FindUser(out, record.userName, Match::Last, users, user)) return stop.code();
     SdkArray<_YOrvantaUserGroupInfo> groups;
     if (Stop stop = FetchUserGroups(out, user->id, groups)) return stop.code();
     for (const _YOrvantaUserGroupInfo& group : groups) request.groupIds.push_back(group.id);
     request.operation = kChangePasswordOperation;
-    if (Stop stop = NameUser(out, *user, userName, request)) return stop.code();
+    if (Stop stop = NameUser(out, *user, record.userName, request)) return stop.code();
     if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(out, result).code();
     out.SPrintf("Changed user password successfully.\n");
     g_evDebug.debugLvl(1, "Changed user password successfully.");
@@ -83,13 +92,13 @@ int ChangePassword(CommandFrame& frame, std::string& password) {
 int yclModifyOrvantaPassword(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                              int argc) {
     int result = kSuccess;
-    std::string password;
+    PasswordArgs record;
     {
         CommandFrame frame("orvantapassword", args, mode, out, argvMode, argv, argc);
-        result = ChangePassword(frame, password);
+        result = ChangePassword(frame, record);
     }
     // The option text and the option's value hold the password.
-    WipeSecret(password);
+    WipeSecret(record.password);
     WipeSecret(args);
     return result;
 }

@@ -17,7 +17,9 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/DrillDownRows.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/PasswordDialogue.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -134,43 +136,46 @@ Stop ResolveEntity(CommandFrame& frame, DrillDown& drill, const std::string& sub
     return FindLastNamed(out, drill.subclients, subclient, "SubClient", subclientId, Names::ExactFirst);
 }
 
+struct EntityArgs {
+    DrillDown drill;
+    std::string subclient;
+
+    static const RecordFields<EntityArgs> fields;
+};
+
+using NameRows = DrillDownRows<EntityArgs>;
+const RecordFields<EntityArgs> EntityArgs::fields{{
+    NameRows::Client(),
+    NameRows::AgentType(),
+    NameRows::Instance(),
+    NameRows::BackupSet(),
+    NameRows::Subclient(),
+}};
+
 }  // namespace
 
 int yclModifyPassword(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                       int argc) {
     CommandFrame frame("password", args, mode, out, argvMode, argv, argc);
-    DrillDown drill;
+    EntityArgs record;
+    DrillDown& drill = record.drill;
     drill.names = Names::ExactFirst;
-    std::string subclient;
-    if (Stop stop = frame.ReadOptions({"Modifies Agent Passwords",
-                                       {Option::Hubserver(),
-                                        {"c", drill.clientName, kClientHelp},
-                                        {"a", drill.agentTypeName, kAgentTypeHelp},
-                                        {"i", drill.instanceName, kInstanceHelp},
-                                        {"b", drill.backupSetName, kBackupSetHelp},
-                                        {"s", subclient, kSubclientHelp},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help(kHidden)}}))
-        return stop.code();
+    const CommandOptions options = RecordOptions(frame, record, "Modifies Agent Passwords",
+                                                 {"hs", "c", "a", "i", "b", "s", "tf", "tk"}, {Option::Help(kHidden)});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nClient Name:[%s]\nDatapod:[%s]\nInstance Name:[%s]\nBackupSet "
-                       "Name:[%s]\nSubClient Name:[%s]",
-                       drill.clientName.c_str(), drill.agentTypeName.c_str(), drill.instanceName.c_str(),
-                       drill.backupSetName.c_str(), subclient.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
     if (Stop stop = RequireClientAndAgentType(output, frame.help, drill)) return stop.code();
     if (Stop stop = AskCapabilities(output, drill)) return stop.code();
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s],SupportBackupSets[%s]", drill.agentTypeName.c_str(),
                        drill.hasInstances ? "Yes" : "No", drill.hasBackupSets ? "Yes" : "No");
     PasswordsRequest request;
     if (Stop stop = PrepareRequests(output, drill)) return stop.code();
-    if (Stop stop = NameEntity(output, drill, subclient, request)) return stop.code();
+    if (Stop stop = NameEntity(output, drill, record.subclient, request)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
-    if (Stop stop = ResolveEntity(frame, drill, subclient, request.subclientId)) return stop.code();
+    if (Stop stop = ResolveEntity(frame, drill, record.subclient, request.subclientId)) return stop.code();
     YKsConsole console(true);
     const Stop dialogue = kOracleTypes.count(drill.agentType) ? AskOracle(output, console, request)
                                                               : AskAccount(output, console, request);

@@ -13,6 +13,7 @@
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
@@ -29,38 +30,45 @@ struct JobControlOptions {
     bool priorityGiven = false;
     std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
     int autoResumeInterval = 0;
+
+    static const RecordFields<JobControlOptions> fields;
 };
 
-CommandOptions JobControlOptionTable(CommandFrame& frame, JobControlOptions& o) {
-    const auto readPriority = [&frame, &o] {
-        frame.parser->getArgument(o.priority);
-        o.priorityGiven = true;
-        return kGoOn;
-    };
-    return {"Performs an operation on a given job",
-            {Option::Hubserver(),
-             {"o", o.operation,
-              {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
-             {"autoResumeInt", o.autoResumeInterval,
-              Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
-             {"all", o.allJobs, Optional({nullptr, "Resume or Suspend all jobs"})},
-             {"j", o.jobId, Optional({"jobid", "Job Id"})},
-             {"m", o.mediaAgent, Optional({"mediaagent", "Media agent name"})},
-             {"c", o.client, Optional(kClientHelp)},
-             {"a", o.agent, Optional(kAgentTypeHelp)},
-             {"i", o.instance, Optional(kInstanceHelp)},
-             {"b", o.backupSet, Optional({"backupset", "Backup set name"})},
-             {"s", o.subclient, Optional(kSubclientHelp)},
-             {"p", readPriority, Optional({"priority", "Job priority"})},
-             {"tfx", o.totalFiles, Optional({"total files to transfer", "Total Files to Transfer"})},
-             {"fx", o.filesTransferred, Optional({"files transferd", "Files Transferd"})},
-             {"ifx", o.filesSinceLastUpdate,
-              Optional({"files transferd since last update", "Files Transferd Since Last Update"})},
-             {"tbx", o.totalBytes, Optional({"total bytes to transfer", "Total Bytes to Transfer"})},
-             Option::TokenFile(),
-             Option::Token(),
-             Option::Help()}};
+using Args = JobControlOptions;
+
+Stop TakePriority(CommandFrame& frame, Args& o) {
+    frame.parser->getArgument(o.priority);
+    o.priorityGiven = true;
+    return kGoOn;
 }
+
+const RecordFields<Args> JobControlOptions::fields{{
+    {.option = "c", .label = "\nClient Name:[", .field = &Args::client, .help = Optional(kClientHelp), .ending = "]"},
+    {.option = "m", .label = "\nMedia Agent[", .field = &Args::mediaAgent,
+     .help = Optional({"mediaagent", "Media agent name"}), .ending = "]"},
+    {.option = "a", .label = "\nDatapod:[", .field = &Args::agent, .help = Optional(kAgentTypeHelp), .ending = "]"},
+    {.option = "i", .label = "\nInstance Name:[", .field = &Args::instance, .help = Optional(kInstanceHelp),
+     .ending = "]"},
+    {.option = "b", .label = "\nBackupSet Name:[", .field = &Args::backupSet,
+     .help = Optional({"backupset", "Backup set name"}), .ending = "]"},
+    {.option = "s", .label = "\nSubClient Name:[", .field = &Args::subclient, .help = Optional(kSubclientHelp),
+     .ending = "]"},
+    {.option = "p", .label = "\nPriority[", .field = &Args::priority, .help = Optional({"priority", "Job priority"}),
+     .ending = "]", .take = TakePriority},
+    {.option = "o", .field = &Args::operation,
+     .help = {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
+    {.option = "autoResumeInt", .field = &Args::autoResumeInterval,
+     .help = Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
+    {.option = "all", .field = &Args::allJobs, .help = Optional({nullptr, "Resume or Suspend all jobs"})},
+    {.option = "j", .field = &Args::jobId, .help = Optional({"jobid", "Job Id"})},
+    {.option = "tfx", .field = &Args::totalFiles,
+     .help = Optional({"total files to transfer", "Total Files to Transfer"})},
+    {.option = "fx", .field = &Args::filesTransferred, .help = Optional({"files transferd", "Files Transferd"})},
+    {.option = "ifx", .field = &Args::filesSinceLastUpdate,
+     .help = Optional({"files transferd since last update", "Files Transferd Since Last Update"})},
+    {.option = "tbx", .field = &Args::totalBytes,
+     .help = Optional({"total bytes to transfer", "Total Bytes to Transfer"})},
+}};
 
 // The request's names as typed; a name that does not fit is refused.
 bool CopyNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {
@@ -128,13 +136,12 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     CommandFrame frame("jobcontrol", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobControlOptions o;
-    if (Stop stop = frame.ReadOptions(JobControlOptionTable(frame, o))) return stop.code();
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nClient Name:[%s]\nMedia Agent[%s]\nDatapod:[%s]\nInstance Name:[%s]\n"
-                       "BackupSet Name:[%s]\nSubClient Name:[%s]\nPriority[%d]",
-                       o.client.value.c_str(), o.mediaAgent.value.c_str(), o.agent.value.c_str(),
-                       o.instance.value.c_str(), o.backupSet.value.c_str(), o.subclient.value.c_str(), o.priority);
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    const CommandOptions options =
+        RecordOptions(frame, o, "Performs an operation on a given job",
+                      {"hs", "o", "autoResumeInt", "all", "j", "m", "c", "a", "i", "b", "s", "p", "tfx", "fx", "ifx",
+                       "tbx", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, o)) return stop.code();
 
     int64_t jobId = 0;
     if (!ReadJobId(formatter, o.jobId, jobId)) return kUsageError;

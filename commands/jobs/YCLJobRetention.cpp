@@ -12,6 +12,7 @@
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -24,22 +25,25 @@ constexpr const char* kInfinite = "infinite";
 
 struct JobRetentionOptions {
     std::string jobId, operation, storagePolicy, copy, retainFlag, retainDate;
+
+    static const RecordFields<JobRetentionOptions> fields;
 };
 
-CommandOptions JobRetentionOptionTable(JobRetentionOptions& o) {
-    return {"Performs an operation on a given job",
-            {Option::Hubserver(),
-             {"j", o.jobId, {"jobid", "Job Id"}},
-             {"o", o.operation, kHidden},
-             {"sp", o.storagePolicy, {"storagepolicy", "Storage policy Name"}},
-             {"spc", o.copy, {"copy", "Storage policy copy Name"}},
-             {"rtn", o.retainFlag, {"true|false", "Job to be retained(true) or not(false)"}},
-             {"rd", o.retainDate,
-              Optional({"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"})},
-             Option::TokenFile(),
-             Option::Token(),
-             Option::Help()}};
-}
+using Args = JobRetentionOptions;
+const RecordFields<Args> JobRetentionOptions::fields{{
+    {.option = "j", .label = "\nJob ID:[", .field = &Args::jobId, .help = {"jobid", "Job Id"}, .ending = "]"},
+    {.option = "o", .label = "\nOperation:[", .field = &Args::operation, .ending = "]"},
+    {.option = "sp", .label = "\nPolicy Name:[", .field = &Args::storagePolicy,
+     .help = {"storagepolicy", "Storage policy Name"}, .ending = "]"},
+    {.option = "spc", .label = "\nCopy Name:[", .field = &Args::copy, .help = {"copy", "Storage policy copy Name"},
+     .ending = "]"},
+    {.option = "rtn", .label = "\nRetain Flag:[", .field = &Args::retainFlag,
+     .help = {"true|false", "Job to be retained(true) or not(false)"}, .ending = "]"},
+    {.option = "rd", .label = "\nRetain Date:[", .field = &Args::retainDate,
+     .help = Optional(
+         {"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"}),
+     .ending = "]"},
+}};
 
 // The checks made before the session opens, which fill the request.
 Stop CheckOptions(CommandFrame& frame, const JobRetentionOptions& o, _YJobRetentionParameters& request) {
@@ -90,13 +94,10 @@ int yclJobRetention(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("jobretention", args, mode, out, argvMode, argv, argc);
     OutputFormatter& formatter = frame.out;
     JobRetentionOptions o;
-    if (Stop stop = frame.ReadOptions(JobRetentionOptionTable(o))) return stop.code();
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nJob ID:[%s]\nOperation:[%s]\nPolicy Name:[%s]\nCopy Name:[%s]\n"
-                       "Retain Flag:[%s]\nRetain Date:[%s]",
-                       o.jobId.c_str(), o.operation.c_str(), o.storagePolicy.c_str(), o.copy.c_str(),
-                       o.retainFlag.c_str(), o.retainDate.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    const CommandOptions options = RecordOptions(frame, o, "Performs an operation on a given job",
+                                                 {"hs", "j", "sp", "spc", "rtn", "rd", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, o)) return stop.code();
     _YJobRetentionParameters request;
     if (Stop stop = CheckOptions(frame, o, request)) return stop.code();
 

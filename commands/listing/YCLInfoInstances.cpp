@@ -1,28 +1,48 @@
 // yinfo instance: the properties of one instance.
 
 #include <list>
+#include <string>
 
 #include "services/CommandFrame.h"
+#include "services/DrillDownRows.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
+
+namespace {
+
+struct InfoInstanceArgs {
+    std::string hubserve;
+    DrillDown drill;
+    bool wholeDescription = false;
+
+    static const RecordFields<InfoInstanceArgs> fields;
+};
+
+using Args = InfoInstanceArgs;
+using NameRows = DrillDownRows<Args>;
+const RecordFields<Args> InfoInstanceArgs::fields{{
+    {.option = "hs", .label = "\nHS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+    NameRows::Client(),
+    NameRows::AgentType(),
+    NameRows::Instance(),
+    {.option = "desc", .field = &Args::wholeDescription},
+}};
+
+}  // namespace
 
 int yclInfoInstances(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                 int argc) {
     CommandFrame frame("instance", args, mode, out, argvMode, argv, argc);
-    DrillDown drill;
-    bool wholeDescription = false;
+    Args record;
+    DrillDown& drill = record.drill;
     // The help does not show -desc, which the command takes.
-    if (Stop stop = frame.ReadOptions({"Displays information about a given instance under the given client and Datapod",
-                                       {Option::Hubserver(), {"c", drill.clientName, kClientHelp},
-                                        {"a", drill.agentTypeName, kAgentTypeHelp},
-                                        {"i", drill.instanceName, kInstanceHelp}, Option::TokenFile(),
-                                        Option::Token(), Option::Help(), {"desc", wholeDescription, kHidden}}}))
-        return stop.code();
-    g_evDebug.debugLvl(10, "Command Line Input:\nHS Name:[%s]\nClient Name:[%s]\nDatapod:[%s]\nInstance Name:[%s]",
-                       frame.session.host.c_str(), drill.clientName.c_str(), drill.agentTypeName.c_str(),
-                       drill.instanceName.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    const CommandOptions options =
+        RecordOptions(frame, record, "Displays information about a given instance under the given client and Datapod",
+                      {"hs", "c", "a", "i", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
     if (Stop stop = RequireClientAndAgentType(frame.out, frame.help, drill)) return stop.code();
     if (drill.instanceName.empty()) return NotSpecified(frame.out, frame.help, "Instance").code();
     if (Stop stop = ResolveInSession(frame, drill, {DrillDownLevel::Instances, false})) return stop.code();
@@ -35,6 +55,6 @@ int yclInfoInstances(std::string args, YAPI_OutputMode mode, std::string* out, b
     if (IsOracleType(drill.agentType))
         oracleLines = {TextProperty("Commandline storage policy", commandLinePolicy.c_str()),
                        TextProperty("Log storage policy", logPolicy.c_str())};
-    ShowProperties(frame.out, wholeDescription, *instance, {}, oracleLines);
+    ShowProperties(frame.out, record.wholeDescription, *instance, {}, oracleLines);
     return kSuccess;
 }

@@ -9,6 +9,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
@@ -19,7 +20,19 @@ struct LoadArgs {
     std::string side;
     std::string drive;
     std::string mediaAgent;
+
+    static const RecordFields<LoadArgs> fields;
 };
+
+const RecordFields<LoadArgs> LoadArgs::fields{{
+    {.option = "b", .label = "Barcode[", .field = &LoadArgs::barcode, .help = {"barcode", "Barcode"}, .ending = "],"},
+    {.option = "s", .label = "Media Side:[", .field = &LoadArgs::side, .help = {"media side", "Media side"},
+     .ending = "],"},
+    {.option = "dr", .label = "Drive Name:[", .field = &LoadArgs::drive, .help = {"drive", "Drive name"},
+     .ending = "],"},
+    {.option = "m", .label = "MediaAgent Name:[", .field = &LoadArgs::mediaAgent,
+     .help = {"mediaagent", "Mediaagent name"}, .ending = "]"},
+}};
 
 // The required values, in this order.
 Stop CheckValues(CommandFrame& frame, const LoadArgs& args) {
@@ -44,19 +57,10 @@ Stop Resolve(OutputFormatter& out, const LoadArgs& args, _YMediaExportParams& re
 int yclLoadMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("load", args, mode, out, argvMode, argv, argc);
     LoadArgs load;
-    if (Stop stop = frame.ReadOptions({"Performs Media load operation",
-                                       {Option::Hubserver(),
-                                        {"b", load.barcode, {"barcode", "Barcode"}},
-                                        {"s", load.side, {"media side", "Media side"}},
-                                        {"dr", load.drive, {"drive", "Drive name"}},
-                                        {"m", load.mediaAgent, {"mediaagent", "Mediaagent name"}},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help()}}))
-        return stop.code();
-    g_evDebug.debugLvl(10, "Command Line Input:Barcode[%s],Media Side:[%s],Drive Name:[%s],MediaAgent Name:[%s]",
-                       load.barcode.c_str(), load.side.c_str(), load.drive.c_str(), load.mediaAgent.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    const CommandOptions options =
+        RecordOptions(frame, load, "Performs Media load operation", {"hs", "b", "s", "dr", "m", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, load)) return stop.code();
     if (Stop stop = CheckValues(frame, load)) return stop.code();
 
     if (Stop stop = OpenMediaSession(frame, kFailure)) return stop.code();

@@ -12,6 +12,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -19,6 +20,19 @@ namespace {
 constexpr int kVerifyOperation = 0x4a;
 constexpr int kByBarcode = 9;
 constexpr const char* kOtherMediumLabel = "OML found on the media is that of another media with Unique Id [";
+
+struct VerifyArgs {
+    std::string barcode;
+    std::string oldBarcode;
+
+    static const RecordFields<VerifyArgs> fields;
+};
+
+const RecordFields<VerifyArgs> VerifyArgs::fields{{
+    {.option = "b", .label = " Barcode[", .field = &VerifyArgs::barcode, .help = {"barcode", "Barcode "},
+     .ending = "]"},
+    {.option = "ob", .field = &VerifyArgs::oldBarcode, .help = {"old barcode", "Old Barcode "}},
+}};
 
 // The first medium of the barcode that the Hubserve lists (the barcode fits
 // its field, checked before the session). A failure is reported: the SDK's
@@ -70,24 +84,18 @@ std::string OtherMediumUniqueId(const std::string& result) {
 
 int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("verify", args, mode, out, argvMode, argv, argc);
-    std::string barcode, oldBarcode;
-    if (Stop stop = frame.ReadOptions({"Performs Media verify operation",
-                                       {Option::Hubserver(),
-                                        {"b", barcode, {"barcode", "Barcode "}},
-                                        {"ob", oldBarcode, {"old barcode", "Old Barcode "}},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help(kHidden)}}))
-        return stop.code();
-    g_evDebug.debugLvl(10, "Command Line Input: Barcode[%s]", barcode.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
-    if (barcode.empty()) return NotSpecified(frame.out, frame.help, "Media barcode").code();
+    VerifyArgs record;
+    const CommandOptions options = RecordOptions(frame, record, "Performs Media verify operation",
+                                                 {"hs", "b", "ob", "tf", "tk"}, {Option::Help(kHidden)});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
+    if (record.barcode.empty()) return NotSpecified(frame.out, frame.help, "Media barcode").code();
     _YGetMediaParameters lookup;
-    if (!FitsField(frame.out, sizeof lookup.barcode, barcode, "Barcode")) return kUsageError;
+    if (!FitsField(frame.out, sizeof lookup.barcode, record.barcode, "Barcode")) return kUsageError;
 
     if (Stop stop = OpenMediaSession(frame, kUsageError)) return stop.code();
     _YVerifyMediaParams request;
-    if (!validateMediaBarcode(request.libraryId, request.mediaValue, request.location, barcode, request.mediaId,
+    if (!validateMediaBarcode(request.libraryId, request.mediaValue, request.location, record.barcode, request.mediaId,
                               frame.out))
         return kUsageError;
     request.operation = kVerifyOperation;
@@ -97,15 +105,15 @@ int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, boo
     if (!frame.out.SPrintfstring("%s\n", &result)) frame.out.SPrintf("\n");
     g_evDebug.debugLvl(10, "%s", result.c_str());
 
-    if (!oldBarcode.empty()) {
+    if (!record.oldBarcode.empty()) {
         const std::string uniqueId = OtherMediumUniqueId(result);
         if (uniqueId.empty()) {
             frame.out.DisplayError(kErrNoUniqueId,
                                    "Media does not have uniqueID from another media according to OML: %S",
-                                   barcode.c_str());
+                                   record.barcode.c_str());
             return kFailure;
         }
-        if (Stop stop = SetMediaBarcode(frame.out, barcode, oldBarcode, uniqueId)) return stop.code();
+        if (Stop stop = SetMediaBarcode(frame.out, record.barcode, record.oldBarcode, uniqueId)) return stop.code();
     }
     return frame.Close().code();
 }

@@ -7,6 +7,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -19,6 +20,20 @@ const _YMediaInfo* FindBarcode(const SdkArray<_YMediaInfo>& media, const std::st
     return nullptr;
 }
 
+struct InfoMediaArgs {
+    std::string barcode;
+    bool wholeDescription = false;
+
+    static const RecordFields<InfoMediaArgs> fields;
+};
+
+using Args = InfoMediaArgs;
+const RecordFields<Args> InfoMediaArgs::fields{{
+    {.option = "b", .label = " BarCode:[", .field = &Args::barcode, .help = {"barcode", "Barcode"}, .ending = "]"},
+    {.option = "desc", .field = &Args::wholeDescription,
+     .help = {nullptr, "Displays Description Only", Shown::Optional}},
+}};
+
 Stop NotFound(OutputFormatter& out) {
     out.SPrintf("%s", "Media with given barcode is not found.\n");
     return StopWith(kFailure);
@@ -28,19 +43,14 @@ Stop NotFound(OutputFormatter& out) {
 
 int yclInfoMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("media", args, mode, out, argvMode, argv, argc);
-    std::string barcode;
-    bool wholeDescription = false;
-    if (Stop stop = frame.ReadOptions({"Displays information about a media",
-                                       {Option::Hubserver(), {"b", barcode, {"barcode", "Barcode"}},
-                                        {"desc", wholeDescription, {nullptr, "Displays Description Only",
-                                                                    Shown::Optional}},
-                                        Option::TokenFile(), Option::Token(), Option::Help()}}))
-        return stop.code();
-    g_evDebug.debugLvl(10, "Command Line Input: BarCode:[%s]", barcode.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
-    if (barcode.empty()) return NotSpecified(frame.out, frame.help, "barcode").code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Displays information about a media", {"hs", "b", "desc", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
+    if (record.barcode.empty()) return NotSpecified(frame.out, frame.help, "barcode").code();
     _YGetMediaParameters request;
-    if (!CopyField(frame.out, request.barcode, barcode, "Barcode")) return kUsageError;
+    if (!CopyField(frame.out, request.barcode, record.barcode, "Barcode")) return kUsageError;
     request.selector = 9;
 
     if (Stop stop = frame.Open()) return stop.code();
@@ -49,14 +59,14 @@ int yclInfoMedia(std::string args, YAPI_OutputMode mode, std::string* out, bool 
     if (media.size() == 0) return NotFound(frame.out).code();
     if (Stop stop = frame.Close()) return stop.code();
     // The Hubserve may answer media whose barcode is not the one typed.
-    const _YMediaInfo* medium = FindBarcode(media, barcode);
+    const _YMediaInfo* medium = FindBarcode(media, record.barcode);
     if (!medium) return NotFound(frame.out).code();
     // The texts shown, read from their fixed fields; they live until the list is printed.
     std::deque<std::string> texts;
     auto text = [&texts](const char* name, const auto& field, int type = COL_TEXT4) {
         return TextProperty(name, texts.emplace_back(FieldText(field)).c_str(), type);
     };
-    ShowProperties(frame.out, wholeDescription, FieldText(medium->barcode), FieldText(medium->description),
+    ShowProperties(frame.out, record.wholeDescription, FieldText(medium->barcode), FieldText(medium->description),
                    {text("Storage policy", medium->storagePolicy), text("Copy", medium->copy),
                     text("Location", medium->location), text("Library", medium->library),
                     text("Status", medium->status)},

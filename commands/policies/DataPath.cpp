@@ -171,26 +171,3 @@ bool DataPathNamesFit(OutputFormatter& out, const DataPathNames& names, bool sil
            FitsField(out, kDataPathNameField, names.drivePool, "Drive Pool name") &&
            FitsField(out, kDataPathNameField, names.scratchPool, "Scratch Pool name");
 }
-
-std::vector<Option> DataPathOptions(DataPathNames& path) {
-    return {{"m", path.mediaAgent, {"mediaagent", "Media agent name"}},
-            {"l", path.library, {"library", "Media library name"}},
-            {"d", path.drivePool, {"drivepool", "Drive pool name to which backup data of Primary copy is directed"}},
-            {"srp", path.scratchPool, {"scratchpool", "Name of the scratch pool from which copy obtains new media"}}};
-}
-
-std::vector<Option> SiloOptions(std::string& siloBackup, DataPathNames& silo) {
-    return {{"siloBackup", siloBackup, Optional({"siloBackup", "Option to enable Backup SI Silo to Tape (Y|N)"})},
-            {"siloDPLib", silo.library, Optional({"siloDPLib", "Backup Silo to Tape Library name"})},
-            {"siloDPMediaAgent", silo.mediaAgent,
-             Optional({"siloDPMediaAgent", "Backup Silo to Tape Media Agent name"})},
-            {"siloDPDrivePool", silo.drivePool, Optional({"siloDPDrivePool", "Backup Silo to Tape drive pool name"})},
-            {"siloDPScratchPool", silo.scratchPool,
-             Optional({"siloDPScratchPool", "Backup Silo to Tape scratch pool name"})}};
-}
-
-std::vector<Option> OptionList(std::initializer_list<std::vector<Option>> parts) {
-    std::vector<Option> options;
-    for (const std::vector<Option>& part : parts) options.insert(options.end(), part.begin(), part.end());
-    return options;
-}

@@ -5,20 +5,19 @@
 // such path. Names are compared without regard to case; the requests carry
 // the names as typed.
 
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "services/CommandFrame.h"
+#include "services/RecordFields.h"
 
 // Which drive pool wins when several master pools hold one of that name.
 enum class DrivePoolMatch { First, LastOverAllMasterPools };
 
 struct DataPathNames {
-    std::string mediaAgent;  // -m
-    std::string library;     // -l
-    std::string drivePool;   // -d
-    std::string scratchPool; // -srp
+    std::string mediaAgent;
+    std::string library;
+    std::string drivePool;
+    std::string scratchPool;
 };
 
 struct DataPathIds {
@@ -32,12 +31,57 @@ struct DataPathIds {
 // The silo path's ids before it is resolved, and what is sent without it.
 constexpr DataPathIds kUnresolvedSiloPath{0, 0, 0, -1, -1};
 
-// The data path options (-m, -l, -d, -srp) and the silo-to-tape options of
-// the policy commands, each in their help order; OptionList joins them with a
-// command's own options into one table.
-std::vector<Option> DataPathOptions(DataPathNames& path);
-std::vector<Option> SiloOptions(std::string& siloBackup, DataPathNames& silo);
-std::vector<Option> OptionList(std::initializer_list<std::vector<Option>> parts);
+// The rows of the data path (-m, -l, -d, -srp: the record's `path`) and of
+// the silo path (-siloBackup, then -siloDPLib, -siloDPMediaAgent,
+// -siloDPDrivePool and -siloDPScratchPool: its `siloBackup` and `silo`), as
+// every policy command takes, helps and logs them. A command places them among
+// its own rows in the order its debug log shows them.
+template <typename Args>
+struct DataPathRows {
+    static Field<Args> MediaAgent() {
+        return {.option = "m", .label = "\nMedia Agent Name:[",
+                .field = Within<&Args::path, &DataPathNames::mediaAgent>,
+                .help = {"mediaagent", "Media agent name"}, .ending = "]"};
+    }
+    static Field<Args> Library() {
+        return {.option = "l", .label = "\nMedia Library:[", .field = Within<&Args::path, &DataPathNames::library>,
+                .help = {"library", "Media library name"}, .ending = "]"};
+    }
+    static Field<Args> DrivePool() {
+        return {.option = "d", .label = "\nDrive Pool Name:[", .field = Within<&Args::path, &DataPathNames::drivePool>,
+                .help = {"drivepool", "Drive pool name to which backup data of Primary copy is directed"},
+                .ending = "]"};
+    }
+    static Field<Args> ScratchPool() {
+        return {.option = "srp", .label = "\nScratch Pool Name:[",
+                .field = Within<&Args::path, &DataPathNames::scratchPool>,
+                .help = {"scratchpool", "Name of the scratch pool from which copy obtains new media"}, .ending = "]"};
+    }
+    static Field<Args> SiloBackup() {
+        return {.option = "siloBackup", .label = "\nEnableSILOBackup:[", .field = &Args::siloBackup,
+                .help = Optional({"siloBackup", "Option to enable Backup SI Silo to Tape (Y|N)"}), .ending = "]"};
+    }
+    static Field<Args> SiloLibrary() {
+        return {.option = "siloDPLib", .label = "\nSiloDPLibName:[",
+                .field = Within<&Args::silo, &DataPathNames::library>,
+                .help = Optional({"siloDPLib", "Backup Silo to Tape Library name"}), .ending = "]"};
+    }
+    static Field<Args> SiloMediaAgent() {
+        return {.option = "siloDPMediaAgent", .label = "\nSiloDPMAName:[",
+                .field = Within<&Args::silo, &DataPathNames::mediaAgent>,
+                .help = Optional({"siloDPMediaAgent", "Backup Silo to Tape Media Agent name"}), .ending = "]"};
+    }
+    static Field<Args> SiloDrivePool() {
+        return {.option = "siloDPDrivePool", .label = "\nSiloDrivePoolName:[",
+                .field = Within<&Args::silo, &DataPathNames::drivePool>,
+                .help = Optional({"siloDPDrivePool", "Backup Silo to Tape drive pool name"}), .ending = "]"};
+    }
+    static Field<Args> SiloScratchPool() {
+        return {.option = "siloDPScratchPool", .label = "\nSiloScratchPoolName:[",
+                .field = Within<&Args::silo, &DataPathNames::scratchPool>,
+                .help = Optional({"siloDPScratchPool", "Backup Silo to Tape scratch pool name"}), .ending = "]"};
+    }
+};
 
 // The media agent scan: the last media agent named like the primary one wins;
 // with a silo name the scan also sets the silo media agent and stops at the

@@ -9,6 +9,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -17,34 +18,46 @@ namespace {
 constexpr size_t kLongestPolicyName = 100;
 
 struct CreateSPArgs {
-    std::string policy;          // -sp
-    DataPathNames path;          // -m, -l, -d, -srp
-    std::string incremental;     // -isp
-    std::string dedupPath;       // -ddpath
-    int streams = 1;             // -nstr
-    std::string siloBackup;      // -siloBackup
-    DataPathNames silo;          // -siloDPMediaAgent, -siloDPLib, -siloDPDrivePool, -siloDPScratchPool
-    std::string dfmServer;       // -dfmServerName
+    std::string hubserve;
+    std::string policy;
+    DataPathNames path;
+    std::string incremental;
+    std::string dedupPath;
+    int streams = 1;
+    std::string siloBackup;
+    DataPathNames silo;
+    std::string dfmServer;
+
+    static const RecordFields<CreateSPArgs> fields;
 };
 
-CommandOptions CreateSPOptions(CreateSPArgs& a) {
-    return {"Creates a new storage policy",
-            OptionList({{Option::Hubserver(), {"sp", a.policy, {"storagepolicy", "Storage policy name to be created"}}},
-                        DataPathOptions(a.path),
-                        {{"isp", a.incremental, Optional({"incstoragepolicy", "Incremental storage policy name"})},
-                         Option::TokenFile(),
-                         Option::Token(),
-                         {"ddpath", a.dedupPath, Optional({"deduppath", "Deduplication Path"})}},
-                        SiloOptions(a.siloBackup, a.silo),
-                        {{"dfmServerName", a.dfmServer, Optional({"dfmServerName", "DFM server name"})},
-                         Option::Help(),
-                         // Sent as typed, yet not in the help.
-                         {"nstr", a.streams, kHidden}}})};
-}
+using Args = CreateSPArgs;
+using PathRows = DataPathRows<Args>;
+const RecordFields<Args> CreateSPArgs::fields{{
+    PathRows::MediaAgent(),
+    PathRows::Library(),
+    {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
+     .help = {"storagepolicy", "Storage policy name to be created"}, .ending = "]"},
+    PathRows::DrivePool(),
+    PathRows::ScratchPool(),
+    {.option = "isp", .label = "\nIncremental storage policy name:[", .field = &Args::incremental,
+     .help = Optional({"incstoragepolicy", "Incremental storage policy name"}), .ending = "]"},
+    {.option = "hs", .label = "\n HS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+    PathRows::SiloBackup(),
+    PathRows::SiloLibrary(),
+    PathRows::SiloMediaAgent(),
+    PathRows::SiloDrivePool(),
+    PathRows::SiloScratchPool(),
+    {.option = "dfmServerName", .label = "\ndfmServerName:[", .field = &Args::dfmServer,
+     .help = Optional({"dfmServerName", "DFM server name"}), .ending = "]"},
+    {.option = "ddpath", .field = &Args::dedupPath, .help = Optional({"deduppath", "Deduplication Path"})},
+    // Sent as typed, yet not in the help.
+    {.option = "nstr", .field = &Args::streams},
+}};
 
 // The checks before the session: the required names, the policy name's
 // length, and every text against the field it is sent in.
-Stop CheckOptions(CommandFrame& frame, const CreateSPArgs& a) {
+Stop CheckOptions(CommandFrame& frame, const Args& a) {
     OutputFormatter& out = frame.out;
     if (a.policy.empty()) return NotSpecified(out, frame.help, "Storage Policy name");
     if (a.policy.size() > kLongestPolicyName) {
@@ -64,7 +77,7 @@ Stop CheckOptions(CommandFrame& frame, const CreateSPArgs& a) {
 
 // The request as the names were typed; the ids are filled once resolved.
 // The texts were checked to fit their fields before the session opened.
-bool FillNames(OutputFormatter& out, const CreateSPArgs& a, _YSetStoragePolicyParameters& request) {
+bool FillNames(OutputFormatter& out, const Args& a, _YSetStoragePolicyParameters& request) {
     return CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
            CopyDataPathNames(out, a.path, request) &&
            CopyField(out, request.incrementalStoragePolicyName, a.incremental, "Incremental storage policy name") &&
@@ -96,18 +109,13 @@ Stop ResolveIncremental(OutputFormatter& out, const std::string& incremental, in
 
 int yclCreateSP(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
-    CreateSPArgs a;
-    if (Stop stop = frame.ReadOptions(CreateSPOptions(a))) return stop.code();
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nMedia Agent Name:[%s]\nMedia Library:[%s]\nStorage Policy Name:[%s]\n"
-                       "Drive Pool Name:[%s]\nScratch Pool Name:[%s]\nIncremental storage policy name:[%s]\n HS:[%s]\n"
-                       "EnableSILOBackup:[%s]\nSiloDPLibName:[%s]\nSiloDPMAName:[%s]\nSiloDrivePoolName:[%s]\n"
-                       "SiloScratchPoolName:[%s]\ndfmServerName:[%s]",
-                       a.path.mediaAgent.c_str(), a.path.library.c_str(), a.policy.c_str(), a.path.drivePool.c_str(),
-                       a.path.scratchPool.c_str(), a.incremental.c_str(), frame.session.host.c_str(),
-                       a.siloBackup.c_str(), a.silo.library.c_str(), a.silo.mediaAgent.c_str(),
-                       a.silo.drivePool.c_str(), a.silo.scratchPool.c_str(), a.dfmServer.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    Args a;
+    const CommandOptions options =
+        RecordOptions(frame, a, "Creates a new storage policy",
+                      {"hs", "sp", "m", "l", "d", "srp", "isp", "tf", "tk", "ddpath", "siloBackup", "siloDPLib",
+                       "siloDPMediaAgent", "siloDPDrivePool", "siloDPScratchPool", "dfmServerName", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, a)) return stop.code();
     if (Stop stop = CheckOptions(frame, a)) return stop.code();
     const bool silo = strcasecmp(a.siloBackup.c_str(), "y") == 0;
     _YSetStoragePolicyParameters request;

@@ -14,6 +14,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -22,57 +23,73 @@ namespace {
 constexpr size_t kLongestCopyName = 100;
 
 struct CreateCopyArgs {
-    std::string copy;                // -n
-    std::string policy;              // -sp
-    DataPathNames path;              // -m, -l, -d, -srp
-    std::string snapCopy;            // -snapCopy
-    std::string mirrorCopy;          // -mirrorCopy
-    std::string sourceCopy;          // -sourceCopy
-    std::string provisioningPolicy;  // -provisioningPolicy
-    std::string resourcePool;        // -resourcePool
-    std::string ddbPath;             // -ddpath
-    std::string encryptData;         // -encryptdata
-    std::string cipher;              // -cipher
-    std::string keyLength;           // -keylength
-    std::string mediaAccess;         // -mediaaccess
-    std::string reencrypt;           // -ReencryptDataOnCopy
-    std::string siloBackup;          // -siloBackup
-    DataPathNames silo;              // -siloDPMediaAgent, -siloDPLib, -siloDPDrivePool, -siloDPScratchPool
+    std::string hubserve;
+    std::string copy;
+    std::string policy;
+    DataPathNames path;
+    std::string snapCopy;
+    std::string mirrorCopy;
+    std::string sourceCopy;
+    std::string provisioningPolicy;
+    std::string resourcePool;
+    std::string ddbPath;
+    std::string encryptData;
+    std::string cipher;
+    std::string keyLength;
+    std::string mediaAccess;
+    std::string reencrypt;
+    std::string siloBackup;
+    DataPathNames silo;
+
+    static const RecordFields<CreateCopyArgs> fields;
 };
 
-CommandOptions CreateCopyOptions(CreateCopyArgs& a) {
-    return {"Creates a new secondary copy (synchronous) from the specified storage policy",
-            OptionList(
-                {{Option::Hubserver(),
-                  {"sp", a.policy, {"storagepolicy", "Storage policy name under which new copy is to be created"}},
-                  {"n", a.copy, {"copy", "Secondary copy name"}}},
-                 DataPathOptions(a.path),
-                 {{"snapCopy", a.snapCopy, Optional({"snapCopy", "Option to create snap copy (Y|N)"})},
-                  {"mirrorCopy", a.mirrorCopy, Optional({"mirrorCopy", "Option to create mirror copy (Y|N)"})},
-                  {"sourceCopy", a.sourceCopy, Optional({"sourceCopy", "Choose a source copy"})},
-                  {"provisioningPolicy", a.provisioningPolicy,
-                   Optional({"provisioningPolicy", "Provisioning policy name"})},
-                  {"resourcePool", a.resourcePool, Optional({"resourcePool", "Resource pool name"})},
-                  Option::TokenFile(),
-                  Option::Token(),
-                  {"ddpath", a.ddbPath, Optional({"ddbPath", "DDB Path"})},
-                  {"encryptdata", a.encryptData, Optional({"encrypt", "Encrypt Data(y|n)"})},
-                  {"cipher", a.cipher,
-                   Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"})},
-                  {"keylength", a.keyLength, Optional({"keylength", "Key Length(128|256)"})},
-                  {"mediaaccess", a.mediaAccess,
-                   Optional({"mediaaccess", "Direct Media Access (password|noaccess)"})},
-                  {"ReencryptDataOnCopy", a.reencrypt,
-                   Optional({"ReencryptDataOnCopy", "Data on source copy already encrypted (Y|N)"})}},
-                 SiloOptions(a.siloBackup, a.silo),
-                 {Option::Help()}})};
-}
+using Args = CreateCopyArgs;
+using PathRows = DataPathRows<Args>;
+const RecordFields<Args> CreateCopyArgs::fields{{
+    {.option = "n", .label = "\nSecondary copy name:[", .field = &Args::copy, .help = {"copy", "Secondary copy name"},
+     .ending = "]"},
+    {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
+     .help = {"storagepolicy", "Storage policy name under which new copy is to be created"}, .ending = "]"},
+    PathRows::MediaAgent(),
+    PathRows::Library(),
+    PathRows::DrivePool(),
+    PathRows::ScratchPool(),
+    {.option = "hs", .label = "\nHS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+    {.option = "ddpath", .label = "\nDDBPath:[", .field = &Args::ddbPath, .help = Optional({"ddbPath", "DDB Path"}),
+     .ending = "]"},
+    {.option = "encryptdata", .label = "\nencryptData:[", .field = &Args::encryptData,
+     .help = Optional({"encrypt", "Encrypt Data(y|n)"}), .ending = "]"},
+    {.option = "cipher", .label = "\nCipher:[", .field = &Args::cipher,
+     .help = Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"}),
+     .ending = "]"},
+    {.option = "keylength", .label = "\nKeyLength:[", .field = &Args::keyLength,
+     .help = Optional({"keylength", "Key Length(128|256)"}), .ending = "]"},
+    {.option = "mediaaccess", .label = "\nDirectMediaAccess:[", .field = &Args::mediaAccess,
+     .help = Optional({"mediaaccess", "Direct Media Access (password|noaccess)"}), .ending = "]"},
+    {.option = "ReencryptDataOnCopy", .label = "\nReEncData:[", .field = &Args::reencrypt,
+     .help = Optional({"ReencryptDataOnCopy", "Data on source copy already encrypted (Y|N)"}), .ending = "]"},
+    {.option = "snapCopy", .label = "\nCreate Snap Copy:[", .field = &Args::snapCopy,
+     .help = Optional({"snapCopy", "Option to create snap copy (Y|N)"}), .ending = "]"},
+    {.option = "mirrorCopy", .label = "\nCreate Mirror Copy:[", .field = &Args::mirrorCopy,
+     .help = Optional({"mirrorCopy", "Option to create mirror copy (Y|N)"}), .ending = "]"},
+    {.option = "sourceCopy", .label = "\nSource Copy:[", .field = &Args::sourceCopy,
+     .help = Optional({"sourceCopy", "Choose a source copy"}), .ending = "]"},
+    PathRows::SiloBackup(),
+    PathRows::SiloLibrary(),
+    PathRows::SiloMediaAgent(),
+    PathRows::SiloDrivePool(),
+    PathRows::SiloScratchPool(),
+    {.option = "provisioningPolicy", .field = &Args::provisioningPolicy,
+     .help = Optional({"provisioningPolicy", "Provisioning policy name"})},
+    {.option = "resourcePool", .field = &Args::resourcePool, .help = Optional({"resourcePool", "Resource pool name"})},
+}};
 
 bool Is(const std::string& value, const char* word) { return strcasecmp(value.c_str(), word) == 0; }
 
 // The checks before the session: the required names, the copy name's
 // length, and every text against the field it is sent in.
-Stop CheckOptions(CommandFrame& frame, const CreateCopyArgs& a) {
+Stop CheckOptions(CommandFrame& frame, const Args& a) {
     OutputFormatter& out = frame.out;
     if (a.copy.empty()) return NotSpecified(out, frame.help, "Storage Policy copy name");
     if (a.copy.size() > kLongestCopyName) {
@@ -135,7 +152,7 @@ Stop RefuseValue(OutputFormatter& out, const char* format, const std::string& va
 // access and re-encryption codes; without it none is read. A value of
 // -encryptdata other than y or n is refused rather than taken as n, so that a
 // request to encrypt never creates a copy in the clear.
-Stop ReadEncryption(OutputFormatter& out, const CreateCopyArgs& a, Encryption& e) {
+Stop ReadEncryption(OutputFormatter& out, const Args& a, Encryption& e) {
     if (a.encryptData.empty() || Is(a.encryptData, "n")) return kGoOn;
     if (!Is(a.encryptData, "y")) return RefuseValue(out, "Invalid Encrypt Data option %s", a.encryptData);
     e.encrypt = 1;
@@ -161,7 +178,7 @@ Stop ReadEncryption(OutputFormatter& out, const CreateCopyArgs& a, Encryption& e
 
 // The request as the names were typed; the ids are filled once resolved.
 // The texts were checked to fit their fields before.
-bool FillNames(OutputFormatter& out, const CreateCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+bool FillNames(OutputFormatter& out, const Args& a, _YSetStoragePolicyCopyParameters& request) {
     return CopyField(out, request.copyName, a.copy, "Copy name") &&
            CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
            CopyDataPathNames(out, a.path, request) &&
@@ -174,7 +191,7 @@ bool FillNames(OutputFormatter& out, const CreateCopyArgs& a, _YSetStoragePolicy
 
 // The policy's copies, the duplicate test, the snap prerequisites and the
 // source copy, which must be of the new copy's kind.
-Stop CheckCopies(CommandFrame& frame, const CreateCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+Stop CheckCopies(CommandFrame& frame, const Args& a, _YSetStoragePolicyCopyParameters& request) {
     OutputFormatter& out = frame.out;
     _YGetStoragePolicycopiesParameters copiesRequest;
     copiesRequest.storagePolicyId = request.storagePolicyId;
@@ -213,21 +230,15 @@ Stop CheckCopies(CommandFrame& frame, const CreateCopyArgs& a, _YSetStoragePolic
 
 int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("spcopy", args, mode, out, argvMode, argv, argc);
-    CreateCopyArgs a;
-    if (Stop stop = frame.ReadOptions(CreateCopyOptions(a))) return stop.code();
-    g_evDebug.debugLvl(
-        10,
-        "Command Line Input:\nSecondary copy name:[%s]\nStorage Policy Name:[%s]\nMedia Agent Name:[%s]\n"
-        "Media Library:[%s]\nDrive Pool Name:[%s]\nScratch Pool Name:[%s]\nHS:[%s]\nDDBPath:[%s]\n"
-        "encryptData:[%s]\nCipher:[%s]\nKeyLength:[%s]\nDirectMediaAccess:[%s]\nReEncData:[%s]\n"
-        "Create Snap Copy:[%s]\nCreate Mirror Copy:[%s]\nSource Copy:[%s]\nEnableSILOBackup:[%s]\n"
-        "SiloDPLibName:[%s]\nSiloDPMAName:[%s]\nSiloDrivePoolName:[%s]\nSiloScratchPoolName:[%s]",
-        a.copy.c_str(), a.policy.c_str(), a.path.mediaAgent.c_str(), a.path.library.c_str(), a.path.drivePool.c_str(),
-        a.path.scratchPool.c_str(), frame.session.host.c_str(), a.ddbPath.c_str(), a.encryptData.c_str(),
-        a.cipher.c_str(), a.keyLength.c_str(), a.mediaAccess.c_str(), a.reencrypt.c_str(), a.snapCopy.c_str(),
-        a.mirrorCopy.c_str(), a.sourceCopy.c_str(), a.siloBackup.c_str(), a.silo.library.c_str(),
-        a.silo.mediaAgent.c_str(), a.silo.drivePool.c_str(), a.silo.scratchPool.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    Args a;
+    const CommandOptions options = RecordOptions(
+        frame, a, "Creates a new secondary copy (synchronous) from the specified storage policy",
+        {"hs", "sp", "n", "m", "l", "d", "srp", "snapCopy", "mirrorCopy", "sourceCopy", "provisioningPolicy",
+         "resourcePool", "tf", "tk", "ddpath", "encryptdata", "cipher", "keylength", "mediaaccess",
+         "ReencryptDataOnCopy", "siloBackup", "siloDPLib", "siloDPMediaAgent", "siloDPDrivePool", "siloDPScratchPool",
+         "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, a)) return stop.code();
     if (Stop stop = CheckOptions(frame, a)) return stop.code();
     Encryption encryption;
     if (Stop stop = ReadEncryption(frame.out, a, encryption)) return stop.code();

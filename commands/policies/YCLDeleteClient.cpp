@@ -13,6 +13,7 @@
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -21,19 +22,6 @@ namespace {
 constexpr int kDeconfigure = 4;
 constexpr int kDelete = 2;
 constexpr const char* kSeparator = " ,";
-
-// Replaces the names with the "client" values of the argument file; on a
-// failure answers the reader's code and fills in its error text.
-int ProcessInputFile(const std::string& fileName, std::list<std::string>& names, std::string& error) {
-    InputFileParser file;
-    if (int code = file.Parse(fileName.c_str())) {
-        file.GetLastError(error);
-        return code;
-    }
-    const int code = file.GetValues("client", names);
-    if (code) file.GetLastError(error);
-    return code;
-}
 
 // Sorts the names in byte order and drops repeats of the same spelling.
 void removeDuplicates(std::list<std::string>& names) {
@@ -46,6 +34,64 @@ std::string Joined(const std::list<std::string>& names) {
     for (const std::string& name : names) text += name + kSeparator;
     return text;
 }
+
+struct DeleteClientArgs {
+    std::string hubserve;
+    std::list<std::string> names;
+    bool deconfigureOnly = false;
+    bool withoutQuestion = false;
+    std::string inputFile;
+
+    static const RecordFields<DeleteClientArgs> fields;
+};
+
+using Args = DeleteClientArgs;
+
+// Each -c adds one name.
+Stop AddName(CommandFrame& frame, Args& args) {
+    std::string name;
+    frame.parser->getArgument(name, false);
+    args.names.push_back(name);
+    return kGoOn;
+}
+
+// The file's names replace those before; a file without the key is refused.
+int ReadNames(InputFileParser& file, const char* key, Args& args, std::string& error) {
+    const int code = file.GetValues(key, args.names);
+    if (code) file.GetLastError(error);
+    return code;
+}
+
+// -af: a file that cannot be read stops with 1 and the reader's code and text.
+Stop TakeClientFile(CommandFrame& frame, Args& args) {
+    frame.parser->getArgument(args.inputFile, false);
+    std::string error;
+    if (int code = ReadArgumentFile(args, error)) {
+        frame.out.DisplayError(code, "%s", error.c_str());
+        return StopWith(kUsageError);
+    }
+    g_evDebug.debugLvl(1, "Input from File Name[%s]", args.inputFile.c_str());
+    return kGoOn;
+}
+
+std::string NamesShown(const Args& args) { return Joined(args.names); }
+std::string OperationShown(const Args& args) {
+    return args.deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete";
+}
+
+const RecordFields<Args> DeleteClientArgs::fields{{
+    {.option = "hs", .label = "HS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
+    {.option = "c", .key = "client", .label = "Client Names:[", .field = &Args::names, .help = kClientHelp,
+     .ending = "],", .take = AddName, .read = ReadNames, .show = NamesShown,
+     .about = "the client names; they replace the names of the -c options before -af (one value a line)"},
+    {.option = "deconfigure", .label = "Operation :[", .field = &Args::deconfigureOnly,
+     .help = Optional({nullptr, "Only deconfigures a Client"}), .ending = "]", .show = OperationShown},
+    {.option = "y", .field = &Args::withoutQuestion, .help = Optional({nullptr, "Delete without confirmation"})},
+    {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+     .help = Optional({"clientfile", "Read clients Name from a file"}), .take = TakeClientFile},
+}};
+
+const bool kListed = ListArgumentFile("ydelete client", Args::fields);
 
 // One configure request per client named, in the order of the names. Each
 // name takes the first client of its spelling, else the first that differs
@@ -103,63 +149,35 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
                     int argc) {
     CommandFrame frame("client", args, mode, out, argvMode, argv, argc);
     ArchiveConfirmation confirmation;
-    std::list<std::string> names;
-    bool withoutQuestion = false;
-    bool deconfigureOnly = false;
-    const auto addName = [&frame, &names] {
-        std::string name;
-        frame.parser->getArgument(name, false);
-        names.push_back(name);
-        return kGoOn;
-    };
-    const auto readArgumentFile = [&frame, &names] {
-        std::string fileName;
-        frame.parser->getArgument(fileName, false);
-        std::string error;
-        if (int code = ProcessInputFile(fileName, names, error)) {
-            frame.out.DisplayError(code, "%s", error.c_str());
-            return StopWith(kUsageError);
-        }
-        g_evDebug.debugLvl(1, "Input from File Name[%s]", fileName.c_str());
-        return kGoOn;
-    };
-    if (Stop stop = frame.ReadOptions(
-            {"Deconfigures and Deletes a client, along with the Datapods in it",
-             {Option::Hubserver(),
-              {"c", addName, kClientHelp},
-              {"deconfigure", deconfigureOnly, Optional({nullptr, "Only deconfigures a Client"})},
-              {"y", withoutQuestion, Optional({nullptr, "Delete without confirmation"})},
-              Option::TokenFile(),
-              Option::Token(),
-              {"af", readArgumentFile, Optional({"clientfile", "Read clients Name from a file"})},
-              Option::Help()}}))
-        return stop.code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Deconfigures and Deletes a client, along with the Datapods in it",
+                      {"hs", "c", "deconfigure", "y", "tf", "tk", "af", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    removeDuplicates(names);
-    const std::string joined = Joined(names);
-    g_evDebug.debugLvl(10, "Command Line Input:HS Name:[%s],Client Names:[%s],Operation :[%s]",
-                       frame.session.host.c_str(), joined.c_str(),
-                       deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete");
-    if (!withoutQuestion) {
+    removeDuplicates(record.names);
+    AfterOptions(frame, record);
+    if (!record.withoutQuestion) {
         const char* question =
-            deconfigureOnly ? "This command deconfigures the client, do you want to continue (y/n) ? [n]"
-                            : "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]";
+            record.deconfigureOnly
+                ? "This command deconfigures the client, do you want to continue (y/n) ? [n]"
+                : "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]";
         // A console that cannot be read answers no.
         if (confirmation.console.ReadYesNo(question, YKsConsole::kNo) == YKsConsole::kNo) {
             output.SPrintf("Operation aborted.\n");
             return kSuccess;
         }
-        g_evDebug.debugLvl(10, "Operation on Client[%s] Confirmed.", joined.c_str());
+        g_evDebug.debugLvl(10, "Operation on Client[%s] Confirmed.", Joined(record.names).c_str());
     }
     if (Stop stop = frame.ApplySession()) return stop.code();
-    if (names.empty()) return NotSpecified(output, frame.help, "Client name").code();
+    if (record.names.empty()) return NotSpecified(output, frame.help, "Client name").code();
 
     if (Stop stop = frame.Open()) return stop.code();
     std::vector<_YConfigureClientParameters> requests;
-    if (Stop stop = Resolve(output, names, confirmation, requests)) return stop.code();
+    if (Stop stop = Resolve(output, record.names, confirmation, requests)) return stop.code();
     if (Stop stop = Configure(output, requests, kDeconfigure, 1)) return stop.code();
-    if (deconfigureOnly) {
+    if (record.deconfigureOnly) {
         output.SPrintf("Deconfigured the client successfully.\n");
         g_evDebug.debugLvl(1, "Deconfigured the client successfully.\n");
         if (Stop stop = frame.Close()) return stop.code();

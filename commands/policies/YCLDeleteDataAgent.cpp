@@ -9,6 +9,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
@@ -19,6 +20,32 @@ constexpr int kDeconfigure = 4;
 constexpr int kDelete = 2;
 // The agent type name is looked up from a buffer of this size, terminator included.
 constexpr size_t kAgentTypeBuffer = 1024;
+
+struct DeleteAgentArgs {
+    std::string hubserve;
+    std::string clientName;
+    std::string agentTypeName;
+    bool deconfigureOnly = false;
+    bool withoutQuestion = false;
+
+    static const RecordFields<DeleteAgentArgs> fields;
+};
+
+using Args = DeleteAgentArgs;
+
+std::string OperationShown(const Args& args) {
+    return args.deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete";
+}
+
+const RecordFields<Args> DeleteAgentArgs::fields{{
+    {.option = "hs", .label = "HS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
+    {.option = "c", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp, .ending = "],"},
+    {.option = "a", .label = "Datapod Name:[", .field = &Args::agentTypeName, .help = {"Datapod", "Datapod name "},
+     .ending = "],"},
+    {.option = "deconfigure", .label = "Operation :[", .field = &Args::deconfigureOnly,
+     .help = Optional({nullptr, "Only deconfigures an Datapod"}), .ending = "]", .show = OperationShown},
+    {.option = "y", .field = &Args::withoutQuestion, .help = Optional({nullptr, "Delete without confirmation"})},
+}};
 
 // The y/n question; a "no", or a console that cannot be read, aborts with 0.
 Stop Confirm(OutputFormatter& out, bool deconfigureOnly, const std::string& agentTypeName) {
@@ -49,55 +76,43 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     // Errors carry the word "client"; the help and usage name the command itself.
     CommandFrame frame("client", args, mode, out, argvMode, argv, argc);
     frame.help.name = "dataagent";
-    std::string clientName;
-    std::string agentTypeName;
-    bool withoutQuestion = false;
-    bool deconfigureOnly = false;
-    if (Stop stop = frame.ReadOptions(
-            {"Deconfigures and Deletes an Datapod in a given client",
-             {Option::Hubserver(),
-              {"c", clientName, kClientHelp},
-              {"a", agentTypeName, {"Datapod", "Datapod name "}},
-              {"deconfigure", deconfigureOnly, Optional({nullptr, "Only deconfigures an Datapod"})},
-              {"y", withoutQuestion, Optional({nullptr, "Delete without confirmation"})},
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return stop.code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Deconfigures and Deletes an Datapod in a given client",
+                      {"hs", "c", "a", "deconfigure", "y", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    g_evDebug.debugLvl(10, "Command Line Input:HS Name:[%s],Client Name:[%s],Datapod Name:[%s],Operation :[%s]",
-                       frame.session.host.c_str(), clientName.c_str(), agentTypeName.c_str(),
-                       deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete");
-    if (!withoutQuestion) {
-        if (Stop stop = Confirm(output, deconfigureOnly, agentTypeName)) return stop.code();
+    AfterOptions(frame, record);
+    if (!record.withoutQuestion) {
+        if (Stop stop = Confirm(output, record.deconfigureOnly, record.agentTypeName)) return stop.code();
     }
     if (Stop stop = frame.ApplySession()) return stop.code();
-    if (clientName.empty()) return NotSpecified(output, frame.help, "Client name").code();
-    if (agentTypeName.empty()) return NotSpecified(output, frame.help, "Datapod").code();
+    if (record.clientName.empty()) return NotSpecified(output, frame.help, "Client name").code();
+    if (record.agentTypeName.empty()) return NotSpecified(output, frame.help, "Datapod").code();
     // The agent types are asked for with the client's name as typed.
     _YGetApplicationTypesParameters agentRequest;
-    if (!CopyField(output, agentRequest.clientName, clientName, "Client name") ||
-        !FitsField(output, kAgentTypeBuffer, agentTypeName, "Datapod"))
+    if (!CopyField(output, agentRequest.clientName, record.clientName, "Client name") ||
+        !FitsField(output, kAgentTypeBuffer, record.agentTypeName, "Datapod"))
         return kUsageError;
     int agentType = 0;
-    if (!KnownAgentType(output, agentTypeName, agentType)) return kUsageError;
+    if (!KnownAgentType(output, record.agentTypeName, agentType)) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop.code();
     // The last client of the name in any case, unless one is spelled exactly so.
-    const int index = FindNamed(clients, clientName, Match::Last, Names::ExactFirst);
-    if (index < 0) return NameNotFound(output, index, "Client", clientName).code();
+    const int index = FindNamed(clients, record.clientName, Match::Last, Names::ExactFirst);
+    if (index < 0) return NameNotFound(output, index, "Client", record.clientName).code();
     const _YClientInfo& client = clients.items[index];
-    if (client.inactive == 1 && deconfigureOnly) {
+    if (client.inactive == 1 && record.deconfigureOnly) {
         output.SPrintf("Client already de-configured\n");
         return kSuccess;
     }
     agentRequest.clientId = client.id;
     _YAppTypeInfo agent;
     if (!validateAppType(agentRequest, agentType, output, agent)) return kFailure;
-    if (agent.inactive == 1 && deconfigureOnly) {
+    if (agent.inactive == 1 && record.deconfigureOnly) {
         output.SPrintf("Agent already de-configured\n");
         return kSuccess;
     }
@@ -108,7 +123,7 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     if (agent.inactive == 0) {
         if (Stop stop = Configure(output, request, kDeconfigure, 1)) return stop.code();
     }
-    if (deconfigureOnly) {
+    if (record.deconfigureOnly) {
         output.SPrintf("Deconfigured the Datapod successfully.\n");
         g_evDebug.debugLvl(1, "Deconfigured the Datapod successfully.\n");
     } else {

@@ -9,28 +9,40 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
+
+namespace {
+
+struct DeleteMediaAgentArgs {
+    std::string name;
+    bool force = false;
+    bool withoutQuestion = false;
+
+    static const RecordFields<DeleteMediaAgentArgs> fields;
+};
+
+using Args = DeleteMediaAgentArgs;
+const RecordFields<Args> DeleteMediaAgentArgs::fields{{
+    {.option = "m", .label = "[", .field = &Args::name, .help = {"mediaagent", "MediaAgent name"}, .ending = "]"},
+    {.option = "forceDelete", .field = &Args::force},
+    {.option = "y", .field = &Args::withoutQuestion, .help = Optional({"", "Delete without confirmation"})},
+}};
+
+}  // namespace
 
 int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                         int argc) {
     CommandFrame frame("mediaagent", args, mode, out, argvMode, argv, argc);
-    std::string name;
-    bool force = false;
-    bool withoutQuestion = false;
-    if (Stop stop = frame.ReadOptions({"Deconfigures and Deletes a MediaAgent",
-                                       {Option::Hubserver(),
-                                        {"m", name, {"mediaagent", "MediaAgent name"}},
-                                        {"forceDelete", force, kHidden},
-                                        {"y", withoutQuestion, Optional({"", "Delete without confirmation"})},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help()}}))
-        return stop.code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Deconfigures and Deletes a MediaAgent", {"hs", "m", "y", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    g_evDebug.debugLvl(10, "Command Line Input:[%s]", name.c_str());
-    if (!withoutQuestion) {
+    AfterOptions(frame, record);
+    if (!record.withoutQuestion) {
         YKsConsole console(true);
         // A console that cannot be read answers no.
         if (console.ReadYesNo("This command deconfigures and deletes a MediaAgent, do you want to continue (y/n) ? [n]",
@@ -39,28 +51,28 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
             g_evDebug.debugLvl(1, "Operation aborted.");
             return kSuccess;
         }
-        g_evDebug.debugLvl(1, "Deletion of MediaAgent[%s] Confirmed.", name.c_str());
+        g_evDebug.debugLvl(1, "Deletion of MediaAgent[%s] Confirmed.", record.name.c_str());
     }
     if (Stop stop = frame.ApplySession()) return stop.code();
-    if (name.empty()) return NotSpecified(output, frame.help, "MediaAgent name").code();
+    if (record.name.empty()) return NotSpecified(output, frame.help, "MediaAgent name").code();
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YMediaAgentInfo> mediaAgents;
     if (Stop stop = Listed(output, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents))
         return stop.code();
     // The last media agent of the name in any case, unless one is spelled exactly so.
-    const int index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
-    if (index < 0) return NameNotFound(output, index, "MediaAgent", name).code();
+    const int index = FindNamed(mediaAgents, record.name, Match::Last, Names::ExactFirst);
+    if (index < 0) return NameNotFound(output, index, "MediaAgent", record.name).code();
 
     _YConfigureClientParameters request;
     request.clientId = mediaAgents.items[index].id;
     request.operation = 2;
     request.appType = 0;
     request.stepFlag = 1;
-    request.forceDelete = force;
+    request.forceDelete = record.force;
     if (YSDKResult result = YSDKConfigureClient(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Deleted the MediaAgent successfully.\n");
-    g_evDebug.debugLvl(1, "Deleted the MediaAgent[%s] successfully.", name.c_str());
+    g_evDebug.debugLvl(1, "Deleted the MediaAgent[%s] successfully.", record.name.c_str());
     if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

@@ -7,6 +7,7 @@
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -37,38 +38,44 @@ Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
     return kGoOn;
 }
 
+struct DeleteSPArgs {
+    std::string policy;
+    bool skipConfirmation = false;
+
+    static const RecordFields<DeleteSPArgs> fields;
+};
+
+using Args = DeleteSPArgs;
+const RecordFields<Args> DeleteSPArgs::fields{{
+    {.option = "sp", .label = "[", .field = &Args::policy,
+     .help = {"storagepolicy", "Name of the Storage policy to be deleted"}, .ending = "]"},
+    {.option = "skc", .field = &Args::skipConfirmation, .help = Optional({"skip confirmation", "skips confirmation"})},
+}};
+
 }  // namespace
 
 int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
     ArchiveConfirmation confirmation;
-    std::string policyName;
-    bool skipConfirmation = false;
-    if (Stop stop = frame.ReadOptions(
-            {"Deletes a Storage policy",
-             {Option::Hubserver(),
-              {"sp", policyName, {"storagepolicy", "Name of the Storage policy to be deleted"}},
-              Option::TokenFile(),
-              Option::Token(),
-              {"skc", skipConfirmation, Optional({"skip confirmation", "skips confirmation"})},
-              Option::Help()}}))
-        return stop.code();
-    g_evDebug.debugLvl(10, "Command Line Input:[%s]", policyName.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Deletes a Storage policy", {"hs", "sp", "tf", "tk", "skc", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
     OutputFormatter& output = frame.out;
-    if (policyName.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
+    if (record.policy.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
     // The request carries the name as typed; one that does not fit is refused before the session.
     _YDeleteStoragePolicyParameters request;
-    if (!CopyField(output, request.storagePolicyName, policyName, "Storage Policy name")) return kUsageError;
+    if (!CopyField(output, request.storagePolicyName, record.policy, "Storage Policy name")) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    if (Stop stop = FindPolicy(output, policyName, request.storagePolicyId)) return stop.code();
+    if (Stop stop = FindPolicy(output, record.policy, request.storagePolicyId)) return stop.code();
     SetEntityField(confirmation.entity, EntityField::Type, kStoragePolicyEntity);
     SetEntityField(confirmation.entity, EntityField::StoragePolicyId, request.storagePolicyId);
-    SetEntityField(confirmation.entity, EntityField::StoragePolicyName, policyName);
+    SetEntityField(confirmation.entity, EntityField::StoragePolicyName, record.policy);
     confirmation.AddEntity();
 
-    if (!skipConfirmation) {
+    if (!record.skipConfirmation) {
         switch (ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs | kReferenceCopyJobs)) {
         case Confirmation::Confirmed: break;
         case Confirmation::Declined: return kDeclined;
@@ -77,7 +84,7 @@ int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     }
     if (YSDKResult code = YSDKDeleteStoragePolicy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy successfully.\n");
-    g_evDebug.debugLvl(10, "Deleted storage policy[%s] successfully.", policyName.c_str());
+    g_evDebug.debugLvl(10, "Deleted storage policy[%s] successfully.", record.policy.c_str());
     if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

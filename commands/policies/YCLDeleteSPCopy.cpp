@@ -9,6 +9,7 @@
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -48,49 +49,56 @@ Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequ
     return kGoOn;
 }
 
+struct DeleteCopyArgs {
+    std::string hubserve;
+    std::string policy;
+    std::string copy;
+
+    static const RecordFields<DeleteCopyArgs> fields;
+};
+
+using Args = DeleteCopyArgs;
+const RecordFields<Args> DeleteCopyArgs::fields{{
+    {.option = "hs", .label = "HS Name[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
+    {.option = "sp", .label = "Storage Policy Name:[", .field = &Args::policy,
+     .help = {"storagepolicy", "Storage policy name"}, .ending = "],"},
+    {.option = "spc", .label = "Storage Policy Copy Name:[", .field = &Args::copy,
+     .help = {"copy", "Name of the Storage policy copy to be deleted"}, .ending = "]"},
+}};
+
 }  // namespace
 
 int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                     int argc) {
     CommandFrame frame("spcopy", args, mode, out, argvMode, argv, argc);
     ArchiveConfirmation confirmation;
-    std::string policyName;
-    std::string copyName;
-    if (Stop stop = frame.ReadOptions(
-            {"Deletes a Storage policy copy",
-             {Option::Hubserver(),
-              {"sp", policyName, {"storagepolicy", "Storage policy name"}},
-              {"spc", copyName, {"copy", "Name of the Storage policy copy to be deleted"}},
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return stop.code();
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:HS Name[%s],Storage Policy Name:[%s],Storage Policy Copy Name:[%s]",
-                       frame.session.host.c_str(), policyName.c_str(), copyName.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Deletes a Storage policy copy", {"hs", "sp", "spc", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
     OutputFormatter& output = frame.out;
-    if (policyName.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
-    if (copyName.empty()) return NotSpecified(output, frame.help, "Storage Policy copy name").code();
+    if (record.policy.empty()) return NotSpecified(output, frame.help, "Storage Policy name").code();
+    if (record.copy.empty()) return NotSpecified(output, frame.help, "Storage Policy copy name").code();
     // The requests carry the names as typed; one that does not fit is refused before the session.
     _YGetStoragePolicycopiesParameters listRequest;
     _YDeleteStoragePolicyCopyParameters request;
-    if (!CopyField(output, listRequest.storagePolicyName, policyName, "Storage Policy name") ||
-        !CopyField(output, request.storagePolicyName, policyName, "Storage Policy name") ||
-        !CopyField(output, request.copyName, copyName, "Storage Policy copy name"))
+    if (!CopyField(output, listRequest.storagePolicyName, record.policy, "Storage Policy name") ||
+        !CopyField(output, request.storagePolicyName, record.policy, "Storage Policy name") ||
+        !CopyField(output, request.copyName, record.copy, "Storage Policy copy name"))
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    if (Stop stop = FindPolicy(output, policyName, listRequest.storagePolicyId)) return stop.code();
+    if (Stop stop = FindPolicy(output, record.policy, listRequest.storagePolicyId)) return stop.code();
     request.storagePolicyId = listRequest.storagePolicyId;
-    if (Stop stop = FindCopy(output, listRequest, copyName, request.copyId)) return stop.code();
+    if (Stop stop = FindCopy(output, listRequest, record.copy, request.copyId)) return stop.code();
 
     KsEntities::GenericEntity& entity = confirmation.entity;
     SetEntityField(entity, EntityField::Type, kCopyEntity);
     SetEntityField(entity, EntityField::StoragePolicyId, request.storagePolicyId);
-    SetEntityField(entity, EntityField::StoragePolicyName, policyName);
+    SetEntityField(entity, EntityField::StoragePolicyName, record.policy);
     SetEntityField(entity, EntityField::CopyId, request.copyId);
-    SetEntityField(entity, EntityField::CopyName, copyName);
+    SetEntityField(entity, EntityField::CopyName, record.copy);
     confirmation.AddEntity();
     switch (ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs | kReferenceCopyJobs)) {
     case Confirmation::Confirmed: break;
@@ -99,7 +107,7 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     }
     if (YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy copy successfully.\n");
-    g_evDebug.debugLvl(1, "Deleted storage policy copy[%s] successfully", copyName.c_str());
+    g_evDebug.debugLvl(1, "Deleted storage policy copy[%s] successfully", record.copy.c_str());
     if (Stop stop = frame.Close()) return stop.code();
     return kSuccess;
 }

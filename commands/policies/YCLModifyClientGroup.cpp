@@ -20,12 +20,12 @@ namespace {
 // The values of options and argument file. Description lines come from the
 // argument file only.
 struct _YCLModifyClientGroupArgs {
-    std::string server;           // -hs, "server"
-    std::string operation;        // -o, "operation"
-    std::string clientName;       // -c, "client"
-    std::string clientGroupName;  // -cg, "clientgroup"
-    std::list<std::string> description;  // "description"
-    std::string inputFile;        // -af
+    std::string server;
+    std::string operation;
+    std::string clientName;
+    std::string clientGroupName;
+    std::list<std::string> description;
+    std::string inputFile;
 
     static const RecordFields<_YCLModifyClientGroupArgs> fields;
     std::string c_str() const { return DumpFields(*this); }

@@ -14,9 +14,30 @@
 #include "services/CommandFrame.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "ycommand/Commands.h"
 
 namespace {
+
+struct GlobalFilterArgs {
+    std::string hubserve;
+    std::string family;
+    std::string operation;
+    std::string filterFile;
+
+    static const RecordFields<GlobalFilterArgs> fields;
+};
+
+using Args = GlobalFilterArgs;
+const RecordFields<Args> GlobalFilterArgs::fields{{
+    {.option = "hs", .label = "HSName:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "] "},
+    {.option = "t", .label = "type:[", .field = &Args::family,
+     .help = {"filter type", "Filter type (Windows|Unix|Netware)"}, .ending = "],"},
+    {.option = "o", .label = "operation:[", .field = &Args::operation,
+     .help = {"append|overwrite", "Operation to be performed on the globalfilters"}, .ending = "],"},
+    {.option = "ff", .label = "inputFileName:[", .field = &Args::filterFile,
+     .help = {"filter file", "Reads files/folders/patterns to be excluded from a file"}, .ending = "]"},
+}};
 
 Stop RefuseWithUsage(CommandFrame& frame, int code, const char* message) {
     frame.out.DisplayError(code, "%s", message);
@@ -46,36 +67,27 @@ void RemoveDuplicates(std::vector<std::string>& patterns) {
 int yclModifyGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                            int argc) {
     CommandFrame frame("globalfilter", args, mode, out, argvMode, argv, argc);
-    std::string family, operation, fileName;
-    if (Stop stop = frame.ReadOptions(
-            {"Modifies globalfilters",
-             {Option::Hubserver(),
-              {"o", operation, {"append|overwrite", "Operation to be performed on the globalfilters"}},
-              {"t", family, {"filter type", "Filter type (Windows|Unix|Netware)"}},
-              {"ff", fileName, {"filter file", "Reads files/folders/patterns to be excluded from a file"}},
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return stop.code();
-    g_evDebug.debugLvl(10, "Command Line Input:HSName:[%s] type:[%s],operation:[%s],inputFileName:[%s]",
-                       frame.session.host.c_str(), family.c_str(), operation.c_str(), fileName.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    Args record;
+    const CommandOptions options =
+        RecordOptions(frame, record, "Modifies globalfilters", {"hs", "o", "t", "ff", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
 
     OutputFormatter& output = frame.out;
-    if (operation.empty()) return NotSpecified(output, frame.help, "Operation").code();
-    if (operation != "append" && operation != "overwrite")
+    if (record.operation.empty()) return NotSpecified(output, frame.help, "Operation").code();
+    if (record.operation != "append" && record.operation != "overwrite")
         return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation type").code();
-    const bool append = operation == "append";
-    if (family.empty()) return NotSpecified(output, frame.help, "Subclient type").code();
+    const bool append = record.operation == "append";
+    if (record.family.empty()) return NotSpecified(output, frame.help, "Subclient type").code();
     _YSetOSFilterParameters request;
-    request.filterType = FilterTypeOf(family);
+    request.filterType = FilterTypeOf(record.family);
     if (request.filterType == 0) return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid subclient type").code();
 
     InputFileParser file;
-    if (file.Parse(fileName.c_str()) != 0) {
+    if (file.Parse(record.filterFile.c_str()) != 0) {
         output.DisplayError(kErrInvalidArgument,
                             "Input filter file, %s, does not exist, please specify a valid file name",
-                            fileName.c_str());
+                            record.filterFile.c_str());
         return kUsageError;
     }
     // The reader keeps every non-empty line, trimmed, in file order. A stored

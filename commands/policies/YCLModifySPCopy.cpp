@@ -6,6 +6,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -16,32 +17,40 @@ constexpr const char* kAddDataPath = "add_datapath";
 constexpr int kAddDataPathOperation = 168;
 
 struct ModifyCopyArgs {
-    std::string policy;       // -sp
-    std::string copy;         // -spc
-    std::string operation;    // -o
-    DataPathNames path;       // -m, -l, -d, -srp
-    std::string incremental;  // -isp, only logged
-    std::string dedupPath;    // -ddpath, not used
-    int streams = 1;          // -nstr, not used
+    std::string hubserve;
+    std::string policy;
+    std::string copy;
+    std::string operation;
+    DataPathNames path;
+    std::string incremental;  // only logged
+    std::string dedupPath;    // not used
+    int streams = 1;          // not used
+
+    static const RecordFields<ModifyCopyArgs> fields;
 };
 
-CommandOptions ModifyCopyOptions(ModifyCopyArgs& a) {
-    return {"Modifies a existing storage policy copy",
-            OptionList({{Option::Hubserver(),
-                         {"sp", a.policy, {"storagepolicy", "Storage policy name"}},
-                         {"spc", a.copy, {"copy", "Secondary copy name to be modified"}},
-                         {"o", a.operation, {"operation", "The operation to perform"}}},
-                        DataPathOptions(a.path),
-                        {Option::TokenFile(), Option::Token(), Option::Help(),
-                         // Taken, yet not in the help: accepted and not sent.
-                         {"isp", a.incremental, kHidden},
-                         {"ddpath", a.dedupPath, kHidden},
-                         {"nstr", a.streams, kHidden}}})};
-}
+using Args = ModifyCopyArgs;
+using PathRows = DataPathRows<Args>;
+const RecordFields<Args> ModifyCopyArgs::fields{{
+    PathRows::MediaAgent(),
+    PathRows::Library(),
+    {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
+     .help = {"storagepolicy", "Storage policy name"}, .ending = "]"},
+    {.option = "spc", .label = "\nCopy Name:[", .field = &Args::copy,
+     .help = {"copy", "Secondary copy name to be modified"}, .ending = "]"},
+    {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
+     .help = {"operation", "The operation to perform"}, .ending = "]"},
+    PathRows::DrivePool(),
+    PathRows::ScratchPool(),
+    {.option = "isp", .label = "\nIncremental storage policy name:[", .field = &Args::incremental, .ending = "]"},
+    {.option = "hs", .label = "\n HS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+    {.option = "ddpath", .field = &Args::dedupPath},
+    {.option = "nstr", .field = &Args::streams},
+}};
 
 // The checks before the session: the required names, those of the
 // operation, and every text against the field it is sent in.
-Stop CheckOptions(CommandFrame& frame, const ModifyCopyArgs& a) {
+Stop CheckOptions(CommandFrame& frame, const Args& a) {
     OutputFormatter& out = frame.out;
     if (a.policy.empty()) return NotSpecified(out, frame.help, "Storage Policy name");
     if (a.copy.empty()) return NotSpecified(out, frame.help, "Storage Policy Copy name");
@@ -58,14 +67,14 @@ Stop CheckOptions(CommandFrame& frame, const ModifyCopyArgs& a) {
 }
 
 // The request as the names were typed; the ids are filled once resolved.
-bool FillNames(OutputFormatter& out, const ModifyCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+bool FillNames(OutputFormatter& out, const Args& a, _YSetStoragePolicyCopyParameters& request) {
     return CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
            CopyField(out, request.copyName, a.copy, "Storage Policy Copy name") &&
            CopyDataPathNames(out, a.path, request);
 }
 
 // The last policy and the last copy of the typed names, in any case.
-Stop FindPolicyAndCopy(OutputFormatter& out, const ModifyCopyArgs& a, _YSetStoragePolicyCopyParameters& request) {
+Stop FindPolicyAndCopy(OutputFormatter& out, const Args& a, _YSetStoragePolicyCopyParameters& request) {
     SdkArray<_YStoragePolicyInfo> policies;
     if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
     const int policy = FindNamed(policies, a.policy, Match::Last);
@@ -89,16 +98,11 @@ int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
     // Errors carry the word "sp"; the help and usage name the command itself.
     frame.help.name = "spcopy";
-    ModifyCopyArgs a;
-    if (Stop stop = frame.ReadOptions(ModifyCopyOptions(a))) return stop.code();
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nMedia Agent Name:[%s]\nMedia Library:[%s]\nStorage Policy Name:[%s]\n"
-                       "Copy Name:[%s]\nOperation:[%s]\nDrive Pool Name:[%s]\nScratch Pool Name:[%s]\n"
-                       "Incremental storage policy name:[%s]\n HS:[%s]",
-                       a.path.mediaAgent.c_str(), a.path.library.c_str(), a.policy.c_str(), a.copy.c_str(),
-                       a.operation.c_str(), a.path.drivePool.c_str(), a.path.scratchPool.c_str(),
-                       a.incremental.c_str(), frame.session.host.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    Args a;
+    const CommandOptions options = RecordOptions(frame, a, "Modifies a existing storage policy copy",
+                                                 {"hs", "sp", "spc", "o", "m", "l", "d", "srp", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, a)) return stop.code();
     if (Stop stop = CheckOptions(frame, a)) return stop.code();
     _YSetStoragePolicyCopyParameters request;
     if (!FillNames(frame.out, a, request)) return kUsageError;

@@ -11,11 +11,38 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/DrillDownRows.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
 namespace {
+
+struct SchedulePolicyArgs {
+    std::string operation;
+    std::string policy;
+    DrillDown drill;
+    std::string subclient;
+    std::string group;
+
+    static const RecordFields<SchedulePolicyArgs> fields;
+};
+
+using Args = SchedulePolicyArgs;
+using NameRows = DrillDownRows<Args>;
+const RecordFields<Args> SchedulePolicyArgs::fields{{
+    {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
+     .help = {"add|remove", "Operation to be performed on the clientgroup"}, .ending = "]"},
+    {.option = "scp", .label = "\nSchedule Policy Name:[", .field = &Args::policy,
+     .help = {"schedulepolicy", "Schedule Policy name"}, .ending = "]"},
+    NameRows::Client(),
+    NameRows::AgentType(Optional(kAgentTypeHelp)),
+    NameRows::Instance(Optional(kInstanceHelp)),
+    NameRows::BackupSet(Optional(kBackupSetHelp)),
+    NameRows::Subclient(Optional(kSubclientHelp)),
+    {.option = "cg", .field = &Args::group, .help = Optional({"clientgroup", "ClientGroup name"})},
+}};
 
 // The operation codes of the request.
 constexpr int kAssociate = 1;
@@ -105,42 +132,26 @@ int yclModifySchedulePolicy(std::string args, YAPI_OutputMode mode, std::string*
                             int argc) {
     CommandFrame frame("schedulepolicy", args, mode, out, argvMode, argv, argc);
     OutputFormatter& sink = frame.out;
-    DrillDown drill;
+    Args record;
+    DrillDown& drill = record.drill;
     drill.names = Names::ExactFirst;
-    std::string operation, policyName, subclientName, groupName;
-    if (Stop stop = frame.ReadOptions(
-            {"Associates/Dissociates an entity with a Schedule policy",
-             {Option::Hubserver(),
-              {"o", operation, {"add|remove", "Operation to be performed on the clientgroup"}},
-              {"scp", policyName, {"schedulepolicy", "Schedule Policy name"}},
-              {"c", drill.clientName, kClientHelp},
-              {"a", drill.agentTypeName, Optional(kAgentTypeHelp)},
-              {"i", drill.instanceName, Optional(kInstanceHelp)},
-              {"b", drill.backupSetName, Optional(kBackupSetHelp)},
-              {"s", subclientName, Optional(kSubclientHelp)},
-              {"cg", groupName, Optional({"clientgroup", "ClientGroup name"})},
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return stop.code();
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nOperation:[%s]\nSchedule Policy Name:[%s]\nClient Name:[%s]\n"
-                       "Datapod:[%s]\nInstance Name:[%s]\nBackupSet Name:[%s]\nSubClient Name:[%s]",
-                       operation.c_str(), policyName.c_str(), drill.clientName.c_str(), drill.agentTypeName.c_str(),
-                       drill.instanceName.c_str(), drill.backupSetName.c_str(), subclientName.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    const CommandOptions options =
+        RecordOptions(frame, record, "Associates/Dissociates an entity with a Schedule policy",
+                      {"hs", "o", "scp", "c", "a", "i", "b", "s", "cg", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
 
-    if (policyName.empty()) return NotSpecified(sink, frame.help, "Schedule policy name").code();
-    if (operation.empty()) return NotSpecified(sink, frame.help, "Operation").code();
-    if (drill.clientName.empty() && groupName.empty())
+    if (record.policy.empty()) return NotSpecified(sink, frame.help, "Schedule policy name").code();
+    if (record.operation.empty()) return NotSpecified(sink, frame.help, "Operation").code();
+    if (drill.clientName.empty() && record.group.empty())
         return NotSpecified(sink, frame.help, "Client name/Clientgroup Name").code();
     _YSetSchedulePolicyParameters request;
-    if (operation == "add")
+    if (record.operation == "add")
         request.operation = kAssociate;
-    else if (operation == "remove")
+    else if (record.operation == "remove")
         request.operation = kDissociate;
     else
-        return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation %s", operation).code();
+        return RefuseWithUsage(frame, kErrInvalidArgument, "Invalid operation %s", record.operation).code();
     // Without -a no agent type is sent and both capability answers stay false.
     drill.agentType = 0;
     if (!drill.agentTypeName.empty())
@@ -148,11 +159,11 @@ int yclModifySchedulePolicy(std::string args, YAPI_OutputMode mode, std::string*
     if (Stop stop = PrepareRequests(sink, drill)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
-    if (Stop stop = ResolvePolicy(sink, policyName, request)) return stop.code();
+    if (Stop stop = ResolvePolicy(sink, record.policy, request)) return stop.code();
     // A client group takes the association; the client is then not looked up.
-    if (!groupName.empty()) {
-        if (Stop stop = ResolveGroup(sink, groupName, request.clientGroupId)) return stop.code();
-    } else if (Stop stop = ResolveClientLevels(sink, drill, subclientName, request.subclientId)) {
+    if (!record.group.empty()) {
+        if (Stop stop = ResolveGroup(sink, record.group, request.clientGroupId)) return stop.code();
+    } else if (Stop stop = ResolveClientLevels(sink, drill, record.subclient, request.subclientId)) {
         return stop.code();
     }
     request.clientId = drill.clientId;

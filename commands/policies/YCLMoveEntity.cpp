@@ -21,14 +21,14 @@ namespace {
 // The values of options and argument file. No option fills the backup set or
 // the subclient: they are sent empty.
 struct YCLMoveEntityArgs {
-    std::string server;                     // -hs, "server"
-    std::list<std::string> sourceClients;   // -sc, "sourceclient"
-    std::string appTypeName;                // -a, "dataagent"
-    std::string instanceName;               // -i, "instance"
+    std::string server;
+    std::list<std::string> sourceClients;
+    std::string appTypeName;
+    std::string instanceName;
     std::string backupSetName;
     std::string subclientName;
-    std::string destinationClientName;      // -dc, "destinationclient"
-    std::string inputFile;                  // -af
+    std::string destinationClientName;
+    std::string inputFile;
 
     static const RecordFields<YCLMoveEntityArgs> fields;
     std::string c_str() const { return DumpFields(*this); }

@@ -37,7 +37,6 @@ struct RepSetArgs {
     std::string inputFile;
 
     static const RecordFields<RepSetArgs> fields;
-    std::string c_str() const { return DumpFields(*this); }
 };
 
 // A text option whose empty value ends the command at once.
@@ -70,27 +69,32 @@ int AppendFilterPaths(InputFileParser& file, const char* key, RepSetArgs& args, 
 }
 
 using Args = RepSetArgs;
-const RecordFields<Args> RepSetArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserve: [", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
-    {.option = "rp", .key = "replicationpolicy", .label = "RepSet Policy: [", .field = &Args::policy,
-     .help = Optional({"replicationpolicy", "Replication Set Policy"}), .take = TakePolicy},
-    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::agentTypeName,
-     .help = kAgentTypeHelp},
-    {.option = "n", .key = "repsetname", .label = "repset Name: [", .field = &Args::setName,
-     .help = {"repsetname", "Replication Set Name"}},
-    {.option = "dh", .key = "destinationhost", .label = "destination Host: [", .field = &Args::destinationHost,
-     .help = Optional({"destinationhost", "Destination Host"}), .take = TakeDestinationHost},
-    {.option = "fp", .key = "filterpaths", .label = "filter Paths: [", .field = &Args::filterPaths,
-     .help = Optional({"filterpath", "Filter File Path/Pattern"}), .take = AddFilterPath, .read = AppendFilterPaths,
-     .about = "filter paths, added to those of -fp (one value a line)"},
-    {.option = "arp", .key = "allowrecoverypoint", .label = "Allow Recovery Point: [", .field = &Args::allowRecoveryPoint,
-     .help = Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
-    {.key = "description", .field = &Args::description, .about = "the replication set's description"},
-    {.option = "commonbasefolder", .key = "commonbasefolder", .field = &Args::commonBaseFolder,
-     .help = Optional({"commonbasefolder)", "CommonBaseFolderPath"}), .take = TakeCommonBaseFolder},
-    {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-}};
+const RecordFields<Args> RepSetArgs::fields{
+    .rows = {
+        {.option = "hs", .key = "server", .label = "\nHubserve: [", .field = &Args::hubserve,
+         .kind = FieldKind::Hubserve},
+        {.option = "rp", .key = "replicationpolicy", .label = "RepSet Policy: [", .field = &Args::policy,
+         .help = Optional({"replicationpolicy", "Replication Set Policy"}), .take = TakePolicy},
+        {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::agentTypeName,
+         .help = kAgentTypeHelp},
+        {.option = "n", .key = "repsetname", .label = "repset Name: [", .field = &Args::setName,
+         .help = {"repsetname", "Replication Set Name"}},
+        {.option = "dh", .key = "destinationhost", .label = "destination Host: [", .field = &Args::destinationHost,
+         .help = Optional({"destinationhost", "Destination Host"}), .take = TakeDestinationHost},
+        {.option = "fp", .key = "filterpaths", .label = "filter Paths: [", .field = &Args::filterPaths,
+         .help = Optional({"filterpath", "Filter File Path/Pattern"}), .take = AddFilterPath,
+         .read = AppendFilterPaths, .about = "filter paths, added to those of -fp (one value a line)"},
+        {.option = "arp", .key = "allowrecoverypoint", .label = "Allow Recovery Point: [",
+         .field = &Args::allowRecoveryPoint,
+         .help = Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
+        {.key = "description", .field = &Args::description, .about = "the replication set's description"},
+        {.option = "commonbasefolder", .key = "commonbasefolder", .field = &Args::commonBaseFolder,
+         .help = Optional({"commonbasefolder)", "CommonBaseFolderPath"}), .take = TakeCommonBaseFolder},
+        {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    },
+    .inputLevel = 1,
+};
 
 const bool kListed = ListArgumentFile("ycreate repset", Args::fields);
 
@@ -227,9 +231,7 @@ int yclCreateRepSet(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("repset", args, mode, out, argvMode, argv, argc);
     RepSetCall call;
     if (Stop stop = frame.ReadOptions(RepSetOptionTable(frame, call.args))) return stop.code();
-    HubserveOf(call.args) = frame.session.host;
-    g_evDebug.debugLvl(1, "Command Line Input:%s", call.args.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     if (Stop stop = CheckOptions(frame, call)) return stop.code();
     if (Stop stop = frame.Open()) return stop.code();
     if (Stop stop = CreateSet(frame, call)) return stop.code();

@@ -12,6 +12,7 @@
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
@@ -30,12 +31,25 @@ struct PairArgs {
     std::string destinationPath;
     std::string commonBaseFolder;
 
-    // The record as the debug log shows it.
-    std::string c_str() const {
-        return "\nHubserve: [" + hubserve + "]\nClient Name: [" + clientName + "]\nDatapod Name: [" +
-               agentTypeName + "]\nrepset Name: [" + setName + "]\nsource path: [" + sourcePath +
-               "]\ndestination path: [" + destinationPath + "]\ncommon BaseFolder: [" + commonBaseFolder + "]\n";
-    }
+    static const RecordFields<PairArgs> fields;
+};
+
+using Args = PairArgs;
+const RecordFields<Args> PairArgs::fields{
+    .rows = {
+        {.option = "hs", .label = "\nHubserve: [", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
+        {.option = "c", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .label = "Datapod Name: [", .field = &Args::agentTypeName, .help = kAgentTypeHelp},
+        {.option = "repset", .label = "repset Name: [", .field = &Args::setName,
+         .help = {"repsetname", "Replication Set Name"}},
+        {.option = "spath", .label = "source path: [", .field = &Args::sourcePath,
+         .help = {"sourcepath", "Source Path"}},
+        {.option = "dpath", .label = "destination path: [", .field = &Args::destinationPath,
+         .help = Optional({"destinationpath", "Destination Path"})},
+        {.option = "commonbasefolder", .label = "common BaseFolder: [", .field = &Args::commonBaseFolder,
+         .help = Optional({"usecommonbasefolder(y/n)", "Use Common Base Folder Path"})},
+    },
+    .inputLevel = 1,
 };
 
 struct PairCall {
@@ -166,24 +180,11 @@ int yclCreateReplicationPair(std::string args, YAPI_OutputMode mode, std::string
     // Errors carry the word "repset"; the help and usage name the command itself.
     frame.help.name = "replicationpair";
     PairCall call;
-    PairArgs& a = call.args;
-    if (Stop stop = frame.ReadOptions(
-            {"Creates a Replication Pair",
-             {Option::Hubserver(),
-              {"c", a.clientName, kClientHelp},
-              {"a", a.agentTypeName, kAgentTypeHelp},
-              {"repset", a.setName, {"repsetname", "Replication Set Name"}},
-              {"spath", a.sourcePath, {"sourcepath", "Source Path"}},
-              {"dpath", a.destinationPath, Optional({"destinationpath", "Destination Path"})},
-              {"commonbasefolder", a.commonBaseFolder,
-               Optional({"usecommonbasefolder(y/n)", "Use Common Base Folder Path"})},
-              Option::TokenFile(),
-              Option::Token(),
-              Option::Help()}}))
-        return stop.code();
-    a.hubserve = frame.session.host;
-    g_evDebug.debugLvl(1, "Command Line Input:%s", a.c_str().c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
+    const CommandOptions options =
+        RecordOptions(frame, call.args, "Creates a Replication Pair",
+                      {"hs", "c", "a", "repset", "spath", "dpath", "commonbasefolder", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
+    if (Stop stop = ApplySession(frame, call.args)) return stop.code();
     if (Stop stop = CheckOptions(frame, call)) return stop.code();
     if (Stop stop = frame.Open()) return stop.code();
     if (Stop stop = CreatePair(frame, call)) return stop.code();

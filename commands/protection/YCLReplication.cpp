@@ -15,6 +15,7 @@
 #include "services/CommandFrame.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
+#include "services/RecordFields.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -41,6 +42,30 @@ bool Qualifies(int operation, int state) {
     return false;
 }
 
+struct ReplicationArgs {
+    std::string clientName;
+    std::string setName;
+    int pairId = 0;
+    std::string operation;
+
+    static const RecordFields<ReplicationArgs> fields;
+};
+
+using Args = ReplicationArgs;
+const RecordFields<Args> ReplicationArgs::fields{{
+    {.option = "c", .label = "\nClient Name:[", .field = &Args::clientName, .help = kClientHelp, .ending = "]"},
+    {.option = "rsn", .label = "\nReplication Set Name:[", .field = &Args::setName,
+     .help = {"repset", "Replication set name"}, .ending = "]"},
+    {.option = "rpi", .label = "\nReplication Pair Id:[", .field = &Args::pairId,
+     .help = {"reppairid", "Replication pair id"}, .ending = "]"},
+    {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
+     .help = {"start|startfullsync|abort|forceabort|suspend|resume", "Operation"}, .ending = "]"},
+}};
+
+// What GatherMoreRepsets answers when the pairs of a set cannot be fetched;
+// the command reports it as the SDK's code of that number.
+constexpr int kPairsNotFetched = 1;
+
 }  // namespace
 
 // Appends one suspend or resume request for every set of the group that holds
@@ -58,7 +83,7 @@ int GatherMoreRepsets(int operation, int clientId, const _YReplicationSetInfo* s
         if (code != 0) {
             g_evDebug.debugLvl(1, "Failed to replication pair information for repset [%d] Error[%d:%s]", set.id,
                                ShownCode(code), YSDKGetErrorString(&code));
-            return 1;
+            return kPairsNotFetched;
         }
         for (int p = pairs.size() - 1; p >= 0; --p) {
             if (!Qualifies(operation, pairs.items[p].state) || set.groupNumber != group) continue;
@@ -70,65 +95,50 @@ int GatherMoreRepsets(int operation, int clientId, const _YReplicationSetInfo* s
             break;
         }
     }
-    return 0;
+    return kSuccess;
 }
 
 int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("replication", args, mode, out, argvMode, argv, argc);
-    std::string clientName;
-    std::string setName;
-    std::string operationWord;
-    int pairId = 0;
-    if (Stop stop = frame.ReadOptions({"Performs replication operations on a replication pair",
-                                       {Option::Hubserver(),
-                                        {"c", clientName, kClientHelp},
-                                        {"rsn", setName, {"repset", "Replication set name"}},
-                                        {"rpi", pairId, {"reppairid", "Replication pair id"}},
-                                        {"o", operationWord,
-                                         {"start|startfullsync|abort|forceabort|suspend|resume", "Operation"}},
-                                        Option::TokenFile(),
-                                        Option::Token(),
-                                        Option::Help()}}))
-        return stop.code();
+    Args record;
+    const CommandOptions options = RecordOptions(frame, record, "Performs replication operations on a replication pair",
+                                                 {"hs", "c", "rsn", "rpi", "o", "tf", "tk", "h"});
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
     OutputFormatter& formatter = frame.out;
-    g_evDebug.debugLvl(10,
-                       "Command Line Input:\nClient Name:[%s]\nReplication Set Name:[%s]\nReplication Pair Id:[%d]\n"
-                       "Operation:[%s]",
-                       clientName.c_str(), setName.c_str(), pairId, operationWord.c_str());
-    if (Stop stop = frame.ApplySession()) return stop.code();
-    if (clientName.empty()) return NotSpecified(formatter, frame.help, "Client name").code();
-    if (setName.empty()) return NotSpecified(formatter, frame.help, "Replication set name").code();
-    if (operationWord.empty()) return NotSpecified(formatter, frame.help, "Operation").code();
+    if (Stop stop = ApplySession(frame, record)) return stop.code();
+    if (record.clientName.empty()) return NotSpecified(formatter, frame.help, "Client name").code();
+    if (record.setName.empty()) return NotSpecified(formatter, frame.help, "Replication set name").code();
+    if (record.operation.empty()) return NotSpecified(formatter, frame.help, "Operation").code();
     int operation = -1;
     for (const OperationWord& known : kOperations)
-        if (strcasecmp(known.word, operationWord.c_str()) == 0) operation = known.number;
+        if (strcasecmp(known.word, record.operation.c_str()) == 0) operation = known.number;
     if (operation < 0) {
-        formatter.DisplayError(kErrInvalidArgument, "Invalid operation %s", operationWord.c_str());
+        formatter.DisplayError(kErrInvalidArgument, "Invalid operation %s", record.operation.c_str());
         return kUsageError;
     }
     const bool onSet = operation == kSuspend || operation == kResume;
-    if (onSet && pairId != 0) {
+    if (onSet && record.pairId != 0) {
         formatter.DisplayError(kErrInvalidArgument,
                                "Suspend/Resume operations can only be performed on a replication set");
         frame.Usage();
         return kUsageError;
     }
-    if (!onSet && pairId == 0) return NotSpecified(formatter, frame.help, "Replication pair id").code();
+    if (!onSet && record.pairId == 0) return NotSpecified(formatter, frame.help, "Replication pair id").code();
     _YGetReplicationSetsParameters setRequest;
     _YGetReplicationPairsParameters pairRequest;
     _YReplicationParameters single;
-    if (!CopyField(formatter, setRequest.clientName, clientName, "Client name") ||
-        !CopyField(formatter, pairRequest.clientName, clientName, "Client name") ||
-        !CopyField(formatter, pairRequest.replicationSetName, setName, "Replication set name") ||
-        !CopyField(formatter, single.replicationSetName, setName, "Replication set name"))
+    if (!CopyField(formatter, setRequest.clientName, record.clientName, "Client name") ||
+        !CopyField(formatter, pairRequest.clientName, record.clientName, "Client name") ||
+        !CopyField(formatter, pairRequest.replicationSetName, record.setName, "Replication set name") ||
+        !CopyField(formatter, single.replicationSetName, record.setName, "Replication set name"))
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
         return stop.code();
-    const int clientIndex = FindNamed(clients, clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(formatter, "Client", clientName).code();
+    const int clientIndex = FindNamed(clients, record.clientName, Match::Last);
+    if (clientIndex < 0) return InvalidName(formatter, "Client", record.clientName).code();
     const _YClientInfo& client = clients.items[clientIndex];
 
     _YGetApplicationTypesParameters agentRequest;
@@ -151,12 +161,12 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
     SdkArray<_YReplicationSetInfo> sets;
     if (Stop stop = Listed(formatter, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets))
         return stop.code();
-    const int setIndex = FindNamed(sets, setName, Match::Last);
-    if (setIndex < 0) return InvalidName(formatter, "Replication set", setName).code();
+    const int setIndex = FindNamed(sets, record.setName, Match::Last);
+    if (setIndex < 0) return InvalidName(formatter, "Replication set", record.setName).code();
     const _YReplicationSetInfo& set = sets.items[setIndex];
 
     int pairState = 0;
-    if (pairId != 0) {
+    if (record.pairId != 0) {
         pairRequest.clientId = client.id;
         pairRequest.replicationSetId = set.id;
         SdkArray<_YReplicationPairInfo> pairs;
@@ -164,13 +174,13 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
             return stop.code();
         const _YReplicationPairInfo* found = nullptr;
         for (const _YReplicationPairInfo& pair : pairs) {
-            if (pair.id == pairId) {
+            if (pair.id == record.pairId) {
                 found = &pair;
                 break;
             }
         }
         if (!found) {
-            formatter.DisplayError(kErrInvalidArgument, "Invalid Replication pair id %d", pairId);
+            formatter.DisplayError(kErrInvalidArgument, "Invalid Replication pair id %d", record.pairId);
             return kFailure;
         }
         pairState = found->state;
@@ -178,11 +188,12 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
 
     std::list<_YReplicationParameters> requests;
     if (onSet && !YCLIsUnix(client.platformType)) {
-        if (GatherMoreRepsets(operation, client.id, sets.items, sets.size(), set.groupNumber, requests) != 0)
-            return SdkFailed(formatter, 1).code();
+        if (YSDKResult code =
+                GatherMoreRepsets(operation, client.id, sets.items, sets.size(), set.groupNumber, requests))
+            return SdkFailed(formatter, code).code();
     } else {
         single.replicationSetId = set.id;
-        single.replicationPairId = pairId;
+        single.replicationPairId = record.pairId;
         single.operation = operation;
         single.pairState = pairState;
         requests.push_back(single);

@@ -220,6 +220,97 @@ TEST_F(RecordOptionsTest, AWordTheTableLacksGoesToTheCommandWhenItTakesOtherWord
     EXPECT_EQ(args.name, "typed");
 }
 
+// A record whose rows reach into the structs it holds, with a text whose
+// presence matters and no Hubserve row; its input line is logged at level 1.
+struct PathNames {
+    std::string agent;
+    std::string library;
+};
+struct NestedArgs {
+    std::string name;
+    PathNames path;
+    PathNames silo;
+    GivenText note;
+    std::string file;
+
+    static const RecordFields<NestedArgs> fields;
+};
+
+using N = NestedArgs;
+const RecordFields<NestedArgs> NestedArgs::fields{
+    .rows = {
+        {.option = "m", .key = "agent", .label = "\nAgent:[", .field = Within<&N::path, &PathNames::agent>},
+        {.option = "n", .key = "name", .label = "Name:[", .field = &N::name},
+        {.option = "sl", .key = "silolibrary", .label = "Silo Library:[",
+         .field = Within<&N::silo, &PathNames::library>},
+        {.option = "l", .key = "library", .label = "Library:[", .field = Within<&N::path, &PathNames::library>},
+        {.option = "note", .key = "note", .label = "Note:[", .field = &N::note, .ending = "]"},
+        {.option = "af", .field = &N::file, .kind = FieldKind::ArgumentFile},
+    },
+    .inputLevel = 1,
+};
+
+struct NestedRan {
+    int code;
+    std::string output;
+    NestedArgs args;
+};
+
+NestedRan runNested(const std::string& words) {
+    NestedRan ran{};
+    CommandFrame frame("nested", " " + words, YAPI_API, &ran.output, false, nullptr, 0);
+    Stop stop = frame.ReadOptions(RecordOptions(frame, ran.args, "Nested", {"m", "l", "sl", "note", "h"}));
+    ran.code = stop.code();
+    if (!stop) AfterOptions(frame, ran.args);
+    return ran;
+}
+
+TEST_F(RecordOptionsTest, RowsReachTheMembersOfTheStructsARecordHolds) {
+    setSetting("Log", "level", "1");
+    NestedRan ran = runNested("-l lib1 -m agent1 -sl silo1 -n name1");
+    ASSERT_EQ(ran.code, 0) << ran.output;
+    EXPECT_EQ(ran.args.path.agent, "agent1");
+    EXPECT_EQ(ran.args.path.library, "lib1");
+    EXPECT_EQ(ran.args.silo.library, "silo1") << "two parts of one type stay apart";
+    EXPECT_EQ(ran.args.silo.agent, "");
+    EXPECT_FALSE(ran.args.note.given);
+    const std::string dump = "\nAgent:[agent1]\nName:[name1]\nSilo Library:[silo1]\nLibrary:[lib1]\nNote:[]";
+    EXPECT_EQ(DumpFields(ran.args), dump);
+    // A record without a Hubserve row is logged all the same, at its table's level.
+    EXPECT_NE(ytest::readFile(instance + "/Log/ycommand.log").find("Command Line Input:\\nAgent:[agent1]\\nName:"),
+              std::string::npos);
+
+    ran = runNested("-note \"\"");
+    EXPECT_TRUE(ran.args.note.given) << "an empty value is given all the same";
+    EXPECT_EQ(ran.args.note.value, "");
+}
+
+TEST_F(RecordFieldsFileTest, KeysFillTheMembersOfTheStructsARecordHolds) {
+    NestedArgs args;
+    args.silo.agent = "kept";
+    args.file = root + "/nested.args";
+    ytest::writeFile(args.file, "[agent]\na1\n[silolibrary]\ns1\n[library]\nl1\n");
+    std::string error;
+    ASSERT_EQ(ReadArgumentFile(args, error), 0) << error;
+    EXPECT_EQ(args.path.agent, "a1");
+    EXPECT_EQ(args.path.library, "l1");
+    EXPECT_EQ(args.silo.library, "s1");
+    EXPECT_EQ(args.silo.agent, "kept");
+    EXPECT_FALSE(args.note.given) << "a key that is absent gives nothing";
+
+    ytest::writeFile(args.file, "[note]\nseen\n");
+    ASSERT_EQ(ReadArgumentFile(args, error), 0) << error;
+    EXPECT_TRUE(args.note.given);
+    EXPECT_EQ(args.note.value, "seen");
+
+    const std::vector<ArgumentFileKey> keys = ArgumentFileKeys(NestedArgs::fields);
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[2].key, "silolibrary");
+    EXPECT_EQ(keys[2].option, "-sl");
+    EXPECT_EQ(keys[2].holds, "Silo Library (text)");
+    EXPECT_EQ(keys[4].holds, "Note (text)");
+}
+
 // A grouped help printed from a table: the media listing's four groups.
 CommandOptions MediaTable(std::string& text) {
     const OptionHelp policy{"storage policy name", "Storage policy"};
