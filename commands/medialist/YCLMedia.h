@@ -36,6 +36,7 @@ public:
     // Reads the options into the request, applies the frame's session
     // options and reads the job id; stops as the frame and the job id say.
     Stop readOptions();
+
     // Sets the query kind from the options given; false after reporting that
     // no kind fits.
     bool validateArgumentCombination();
