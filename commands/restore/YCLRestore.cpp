@@ -486,12 +486,13 @@ const RecordFields<DispatchArgs> DispatchArgs::fields{{
 // vector only a word that begins with "-" is an option word, so that a value
 // such as "h" or "af" never acts as one. -h prints the help of the body.
 Stop ReadDispatchOptions(CommandFrame& frame, DispatchArgs& args, bool restoreOrFind) {
+    const auto help = [&frame, restoreOrFind] {
+        YCMDHelp page = RestoreHelp(restoreOrFind);
+        YHelp(page, frame.out.mode(), frame.out.output());
+        return StopWith(kSuccess);
+    };
     std::vector<Option> words = RowOptions(frame, args);
-    words.push_back({"h", [&frame, restoreOrFind] {
-                         YCMDHelp help = RestoreHelp(restoreOrFind);
-                         YHelp(help, frame.out.mode(), frame.out.output());
-                         return StopWith(kSuccess);
-                     }, kHidden});
+    words.push_back({"h", help, kHidden});
     CommandOptions options = OrderedOptions("", {}, std::move(words));
     options.otherWord = [](const std::string&) { return kGoOn; };
     options.dashedWordsOnly = true;
