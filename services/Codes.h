@@ -9,6 +9,7 @@ enum ResultCode : int {
     kUsageError = 1,  // unsupported option, missing or malformed value, unreadable input
     kFailure = 2,     // a failed SDK call or name check, conflicting options
     kDeclined = 3,    // the few commands that end apart: a deletion declined, a report type missing
+    kWaitFailed = 0x205,  // ylist jobs -w: a wait that failed ends with the wait code it shows
 };
 
 // The error codes the library raises itself (an SDK failure shows the SDK's code).
@@ -30,6 +31,8 @@ enum ErrorCode : int {
     kErrInvalidContent = kSdkContentIsWholeRoot,  // invalid subclient content
     kErrLibraryDisabled = 0x31c,
     kErrEmptyPassword = 0x31d,        // an empty password in an argument file
+    kErrInvalidDay = 0x319,           // a weekday outside 0 to 6
+    kErrInvalidHour = 0x31a,          // an hour outside 0 to 23
     kErrNotDiscovered = kSdkContentNotDiscovered,  // content not among the discovered contents
     kErrWriteFailed = 0x70c,
     kErrEmptySaml = 0x7b,

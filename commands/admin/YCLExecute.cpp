@@ -34,7 +34,7 @@ struct ExecuteOptions {
     std::string requestFile;  // -af
     std::string tag;  // -req
     std::string moniker;  // -op
-    std::string outputFile;  // -file
+    std::string outputFile;
     std::string requestFormat;  // -inFormat
     std::string responseFormat;  // -outFormat
     bool help = false;

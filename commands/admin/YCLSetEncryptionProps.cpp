@@ -29,7 +29,7 @@ struct _YCLsetEncryptionPropsArgs {
     std::string encryptData;
     std::string cipher;
     std::string keyLength;
-    std::string restoreAccess;  // no option or key fills it; the debug log shows it empty
+    std::string restoreAccess;
     std::string synthFull;
     std::string mediaAccess;
     std::string inputFile;

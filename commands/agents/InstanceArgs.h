@@ -10,21 +10,21 @@
 #include "ycommand/Export.h"
 
 struct _YCLCreateOracleInstanceArgs {
-    std::string hostUser;         // -hu, "hostuser"
-    std::string hostPassword;     // -ntp, "ntpassword"
-    std::string oracleHome;       // -oh, "oraclehome"
-    std::string connectUser;      // -ocu, "oracleconnectuser"
-    std::string connectPassword;  // -ocp, "oracleconnectpassword"
-    std::string connectService;   // -ocs, "oracleconnectservice"
-    std::string useCatalog;       // -ct, "usecatalog": yes or no
-    std::string catalogUser;      // -ctu, "cataloguser"
-    std::string catalogPassword;  // -ctp, "catalogpassword"
-    std::string catalogService;   // -cts, "catalogservice"
-    std::string tnsAdmin;         // -tns, "tns"
-    int blockSize = 262144;       // "blockSize"
-    int logStreamCount = 1;       // "logstreamcount"
-    std::string compression;      // "compressionat": CLIENT or MA
-    int networkBandwidth = 500;   // "networkbandwidth"
+    std::string hostUser;
+    std::string hostPassword;
+    std::string oracleHome;
+    std::string connectUser;
+    std::string connectPassword;
+    std::string connectService;
+    std::string useCatalog;  // yes or no
+    std::string catalogUser;
+    std::string catalogPassword;
+    std::string catalogService;
+    std::string tnsAdmin;
+    int blockSize = 262144;
+    int logStreamCount = 1;
+    std::string compression;
+    int networkBandwidth = 500;
 
     _YCLCreateOracleInstanceArgs() = default;
     _YCLCreateOracleInstanceArgs(const _YCLCreateOracleInstanceArgs&) = delete;
@@ -35,10 +35,10 @@ struct _YCLCreateOracleInstanceArgs {
 };
 
 struct _YCLCreateSQLInstanceArgs {
-    std::string sqlUser;             // -su, "sqluser"
-    std::string sqlPassword;         // -p, "password"
-    std::string localSystemAccount;  // -lsa, "local": yes or no
-    std::string overrideSettings;    // -o, "override": yes or no
+    std::string sqlUser;
+    std::string sqlPassword;
+    std::string localSystemAccount;  // yes or no
+    std::string overrideSettings;  // yes or no
 
     _YCLCreateSQLInstanceArgs() = default;
     _YCLCreateSQLInstanceArgs(const _YCLCreateSQLInstanceArgs&) = delete;
@@ -49,12 +49,12 @@ struct _YCLCreateSQLInstanceArgs {
 };
 
 struct _YCLCreateDB2InstanceArgs {
-    std::string db2User;         // -du, "dbuser"
-    std::string db2Password;     // -dp, "dbpassword"
-    std::string db2Home;         // -dh, "dbhome"
-    std::string compression;     // "compressionat": CLIENT or MA
-    int networkAgents = 1;       // "networkagents"
-    int networkBandwidth = 500;  // "networkbandwidth"
+    std::string db2User;
+    std::string db2Password;
+    std::string db2Home;
+    std::string compression;
+    int networkAgents = 1;
+    int networkBandwidth = 500;
 
     _YCLCreateDB2InstanceArgs() = default;
     _YCLCreateDB2InstanceArgs(const _YCLCreateDB2InstanceArgs&) = delete;
@@ -65,14 +65,14 @@ struct _YCLCreateDB2InstanceArgs {
 };
 
 struct _YCLCreateInstanceArgs {
-    std::string hsName;         // -hs, "server"
-    std::string clientName;     // -c, "client"
-    std::string appTypeName;    // -a, "dataagent": a Y_ type name
-    std::string instanceName;   // -n, "instance"
-    std::string defaultSP;      // -dsp, "defaultsp"
-    std::string logSP;          // -lsp, "logsp"
-    std::string commandLineSP;  // -csp, "cmdlinesp": not dumped
-    std::string inputFile;      // -af
+    std::string hsName;
+    std::string clientName;
+    std::string appTypeName;  // a Y_ type name
+    std::string instanceName;
+    std::string defaultSP;
+    std::string logSP;
+    std::string commandLineSP;
+    std::string inputFile;
     _YCLCreateOracleInstanceArgs oracle;
     _YCLCreateSQLInstanceArgs sql;
     _YCLCreateDB2InstanceArgs db2;

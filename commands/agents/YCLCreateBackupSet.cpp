@@ -19,20 +19,20 @@ constexpr size_t kLongestBackupSetName = 100;
 constexpr int kPlainPolicyType = 1;
 
 struct _YCLCreateBackupsetArgs {
-    std::string hsName;          // -hs, "server"
-    std::string clientName;      // -c, "client"
-    std::string appTypeName;     // -a, "dataagent"
-    std::string instanceName;    // -i
-    std::string backupSetName;   // -n, "backupset"
-    std::string storagePolicy;   // -sp, "sp"
-    std::string inputFile;       // -af
-    std::string backupSetType;   // -t, "backupsettype": NORMAL, DEFAULT or ONDEMAND
-    std::string compression;     // "compressionat": CLIENT or MA
-    int networkAgents = 2;       // "networkagents"
-    std::string preBackup;       // "prebackup"
-    std::string postBackup;      // "postbackup"
-    std::string preScan;         // "prescan"
-    std::string postScan;        // "postscan"
+    std::string hsName;
+    std::string clientName;
+    std::string appTypeName;
+    std::string instanceName;
+    std::string backupSetName;
+    std::string storagePolicy;
+    std::string inputFile;
+    std::string backupSetType;  // NORMAL, DEFAULT or ONDEMAND
+    std::string compression;
+    int networkAgents = 2;
+    std::string preBackup;
+    std::string postBackup;
+    std::string preScan;
+    std::string postScan;
 
     static const RecordFields<_YCLCreateBackupsetArgs> fields;
     std::string c_str() const { return DumpFields(*this); }

@@ -16,12 +16,12 @@ namespace {
 // The values of options and argument file. No option fills the instance name:
 // it is sent empty, as the agent types of the command have no instances.
 struct YCLDeleteBackupsetArgs {
-    std::string hsName;         // -hs, "server"
-    std::string clientName;     // -c, "client"
-    std::string appTypeName;    // -a, "dataagent"
+    std::string hsName;
+    std::string clientName;
+    std::string appTypeName;
     std::string instanceName;
-    std::string backupSetName;  // -b, "backupset"
-    std::string inputFile;      // -af
+    std::string backupSetName;
+    std::string inputFile;
 
     static const RecordFields<YCLDeleteBackupsetArgs> fields;
     std::string c_str() const { return DumpFields(*this); }

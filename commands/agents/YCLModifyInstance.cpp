@@ -15,13 +15,13 @@ namespace {
 constexpr int kPlainPolicyType = 1;
 
 struct YCLModifyInstanceArgs {
-    std::string hsName;         // -hs, "server"
-    std::string clientName;     // -c, "client"
-    std::string appTypeName;    // -a, "dataagent"
-    std::string instanceName;   // -i, "instance"
-    std::string commandLineSP;  // -csp, "cmdlinesp"
-    std::string logSP;          // -lsp, "logsp"
-    std::string inputFile;      // -af
+    std::string hsName;
+    std::string clientName;
+    std::string appTypeName;
+    std::string instanceName;
+    std::string commandLineSP;
+    std::string logSP;
+    std::string inputFile;
 
     static const RecordFields<YCLModifyInstanceArgs> fields;
     std::string c_str() const { return DumpFields(*this); }

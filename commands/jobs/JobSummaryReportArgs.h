@@ -13,25 +13,25 @@
 constexpr int kNoDescriptionKey = 0x31e;
 
 struct _YCLJobSummaryReportArgs {
-    std::string hsName;                       // -hs, "server"
-    std::string jobType;                      // -jt, "jobtype"
-    std::string backupType;                   // -t, "backuptype"
-    std::list<std::string> clientNames;       // -c, "client"
-    std::list<std::string> appTypeNames;      // -a, "dataagent"
-    std::string jobStatus;                    // -js, "jobstatus"
-    std::string startTime;                    // -st, "starttime"
-    std::string endTime;                      // -et, "endtime"
-    std::string destinationPath;              // -dpath, "destinationpath"
-    std::string inputFile;                    // -af
-    std::list<std::string> diagnosticTypes;   // "diagtype"
-    std::list<std::string> contentTypes;      // "contenttype"
-    std::list<std::string> storageTypes;      // "storagetype"
-    std::list<std::string> jobInfoTypes;      // "jobinfo"
-    std::string outputFormat;                 // -opfrmt, "outputformat"
-    int lastHours = 24;                       // -lh, "lasthours"
-    std::list<std::string> clientGroupNames;  // -cg, "clientgroup"
-    int64_t jobId = 0;                        // -j, "jobid": job ids pass 2^31
-    std::list<std::string> descriptionLines;  // "description"
+    std::string hsName;
+    std::string jobType;
+    std::string backupType;
+    std::list<std::string> clientNames;
+    std::list<std::string> appTypeNames;
+    std::string jobStatus;
+    std::string startTime;
+    std::string endTime;
+    std::string destinationPath;
+    std::string inputFile;
+    std::list<std::string> diagnosticTypes;
+    std::list<std::string> contentTypes;
+    std::list<std::string> storageTypes;
+    std::list<std::string> jobInfoTypes;
+    std::string outputFormat;
+    int lastHours = 24;
+    std::list<std::string> clientGroupNames;
+    int64_t jobId = 0;  // job ids pass 2^31
+    std::list<std::string> descriptionLines;
     int noDescription = 0;                    // kNoDescriptionKey once a file without "description" is read
 
     static const RecordFields<_YCLJobSummaryReportArgs> fields;

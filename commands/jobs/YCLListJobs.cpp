@@ -35,7 +35,6 @@ struct JobListOptions {
 
 // A failure while waiting for the job: the SDK's text under the wait code,
 // which is also the command's code.
-constexpr int kWaitFailed = 0x205;
 int WaitFailed(OutputFormatter& formatter, YSDKResult code) {
     const char* text = YSDKGetErrorString(&code);
     formatter.DisplayError(kWaitFailed, "%s", text ? text : "");

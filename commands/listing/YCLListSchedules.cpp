@@ -52,10 +52,10 @@ int yclListSchedules(std::string args, YAPI_OutputMode mode, std::string* out, b
     CommandFrame frame("schedule", args, mode, out, argvMode, argv, argc);
     _YGetSchedulesParameters request;
     const auto day = [&] {
-        return ReadInRange(frame, request.dayOfWeek, 6, 0x319, "Invalid Day %d - Not within Range 0 - 6");
+        return ReadInRange(frame, request.dayOfWeek, 6, kErrInvalidDay, "Invalid Day %d - Not within Range 0 - 6");
     };
     const auto hour = [&] {
-        return ReadInRange(frame, request.hour, 23, 0x31a, "Invalid Hour %d - Not within Range 0 - 23");
+        return ReadInRange(frame, request.hour, 23, kErrInvalidHour, "Invalid Hour %d - Not within Range 0 - 23");
     };
     if (Stop stop = frame.ReadOptions(
             {"Lists weekly and daily schedules",

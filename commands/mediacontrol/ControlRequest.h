@@ -17,17 +17,17 @@ constexpr int kDisableOperation = 60001;
 // The arguments of the library commands. The debug log shows the library
 // name, and for library control the media type and scratch pool names.
 struct LibraryArgs {
-    std::string hsName;  // -hs
-    std::string libraryName;  // -l
-    std::string scratchPoolName;  // -srp
-    std::string mediaType;  // -mt
-    std::string defaultMediaType;  // -dmt
-    int operation = 0;  // -o: 1 create, 2 modify, 3 delete
-    int poolType = 0;  // -type: 1 spare, 2 clean, 3 foreign, 4 overwrite protect
-    int highWatermark = 0;  // -hwk
-    int lowWatermark = 20;  // -lwk
-    std::string portRanges;  // -iep
-    std::string slotRanges;  // -sl
+    std::string hsName;
+    std::string libraryName;
+    std::string scratchPoolName;
+    std::string mediaType;
+    std::string defaultMediaType;
+    int operation = 0;  // 1 create, 2 modify, 3 delete
+    int poolType = 0;  // 1 spare, 2 clean, 3 foreign, 4 overwrite protect
+    int highWatermark = 0;
+    int lowWatermark = 20;
+    std::string portRanges;
+    std::string slotRanges;
 
     // Every row, as library control takes them.
     static const RecordFields<LibraryArgs> fields;
@@ -37,10 +37,10 @@ struct LibraryArgs {
 
 // The arguments of the drive commands.
 struct DriveArgs {
-    std::string hsName;  // -hs
-    std::string driveName;  // -dr
-    std::string libraryName;  // -l
-    std::string mediaIdentifier;  // -b
+    std::string hsName;
+    std::string driveName;
+    std::string libraryName;
+    std::string mediaIdentifier;
 
     // Every row, as drive control takes them.
     static const RecordFields<DriveArgs> fields;

@@ -20,7 +20,7 @@ constexpr int kDiscoverOperation = 0x23;
 
 struct _YCLDiscoverMediaArgs {
     std::string hsName;
-    std::string operation;  // shown in the debug log only
+    std::string operation;
     std::string library;
     std::string inputFile;
     std::string scratchPool;

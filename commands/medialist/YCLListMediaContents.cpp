@@ -31,12 +31,12 @@ enum class Output { Jobs, JobsAndKeys, KeysForJobs, Unknown };
 // The options of the listing.
 struct MediaContentsArgs {
     std::string hsName;
-    std::list<std::string> barcodes;  // -b, one barcode each, commas included
-    std::string operation;  // -o
+    std::list<std::string> barcodes;  // one barcode each, commas included
+    std::string operation;
     std::list<int64_t> jobIds;  // -j and the job-id file, in the order given, repeats kept
-    std::string inputFile;  // -af: the job-id file
-    std::string storagePolicy;  // -sp
-    std::string copy;  // -spc
+    std::string inputFile;  // the job-id file
+    std::string storagePolicy;
+    std::string copy;
 
     static const RecordFields<MediaContentsArgs> fields;
 };

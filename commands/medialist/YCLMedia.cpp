@@ -96,7 +96,32 @@ void InsertMedia(OutputFormatter& sink, const SdkArray<_YMediaInfo>& media, cons
 
 }  // namespace
 
-YCLMedia::YCLMedia(YAPI_OutputMode mode, std::string* out) : sink_("media", mode, out), session_(sink_) {}
+Stop YCLMedia::readOptions() {
+    GivenText jobId;
+    const auto byExportState = [this] {
+        byLocation_ = kByExportState;
+        return kGoOn;
+    };
+    if (Stop stop = frame_.ReadOptions(GroupedOptions(
+            "List Media used by a Job/Library/ScratchPool/Location",
+            {{"hs", "j", "sp", "spc", "tf", "tk"},
+             {"hs", "l", "srp", "tf", "tk"},
+             {"hs", "loc", "tf", "tk"},
+             {"hs", "sp", "spc", "tf", "tk"}},
+            {{"j", jobId, {"jobid", "Job Id"}},
+             {"sp", storagePolicyName_, {"storage policy name", "Storage policy"}},
+             {"spc", copyName_, Optional({"storage policy copy", "Storage policy copy"})},
+             {"l", libraryName_, {"library", "Library Name"}},
+             {"srp", scratchPoolName_, Optional({"scratchpool", "ScratchPool Name"})},
+             {"loc", locationName_, {"ExportLocation", "Location"}},
+             {"exp", byExportState, kHidden}})))
+        return stop;
+    if (Stop stop = frame_.ApplySession()) return stop;
+    int64_t job = 0;
+    if (!ReadJobId(sink_, jobId, job)) return StopWith(kFailure);
+    if (jobId.given) jobId_ = job;
+    return kGoOn;
+}
 
 bool YCLMedia::validateArgumentCombination() {
     if (jobId_ > 0) kind_ = kByJob;
@@ -134,18 +159,14 @@ bool YCLMedia::processMediaListRequest() {
 }
 
 bool YCLMedia::initializeYSDHandle() {
-    _YInitializeParameters connection;
-    if (!CopyField(sink_, connection.hubserveHost, host_, "Hubserver host name")) return false;
-    connection.token = token_;
-    connection.tokenFile = tokenFile_;
-    const bool opened = session_.Open(connection);
-    sdkResult_ = session_.result();
+    const bool opened = frame_.sdk.Open(frame_.connection);
+    sdkResult_ = frame_.sdk.result();
     return opened;
 }
 
 bool YCLMedia::deInitializeYSDKHandle() {
-    const bool closed = session_.Close();
-    sdkResult_ = session_.result();
+    const bool closed = frame_.sdk.Close();
+    sdkResult_ = frame_.sdk.result();
     return closed;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
-// The media list request of ylist media: the options it was given, the query
-// kind they select, the ids its lookups find, and the queries themselves.
-// Each query opens the SDK session, turns the names given into ids, asks
-// for the media with the selector of its kind, closes the session and then
-// prints the media, or the query's message when there are none.
+// The media list request of ylist media: the options it reads into itself,
+// the query kind they select, the ids its lookups find, and the queries
+// themselves. It works in the command's frame: each query opens the frame's
+// SDK session, turns the names given into ids, asks for the media with the
+// selector of its kind, closes the session and then prints the media through
+// the frame's output, or the query's message when there are none.
 
 #include <cstdint>
 #include <string>
 
 #include "sdk/Records.h"
 #include "services/CommandFrame.h"
-#include "services/OutputFormatter.h"
 
 class YCLMedia {
 public:
@@ -29,23 +29,13 @@ public:
     static constexpr int kByLocation = 1;
     static constexpr int kByExportState = 2;
 
-    YCLMedia(YAPI_OutputMode mode, std::string* out);
+    explicit YCLMedia(CommandFrame& frame) : frame_(frame), sink_(frame.out) {}
     YCLMedia(const YCLMedia&) = delete;
     YCLMedia& operator=(const YCLMedia&) = delete;
 
-    void setArchGroupName(std::string name) { storagePolicyName_ = std::move(name); }
-    void setCopyName(std::string name) { copyName_ = std::move(name); }
-    void setJobId(int64_t jobId) { jobId_ = jobId; }
-    void setLibraryName(std::string name) { libraryName_ = std::move(name); }
-    void setScratchPoolName(std::string name) { scratchPoolName_ = std::move(name); }
-    void setLocation(std::string name) { locationName_ = std::move(name); }
-    void setByLocation(int mode) { byLocation_ = mode; }
-    void setHSName(std::string host) { host_ = std::move(host); }
-    void setTokenString(std::string token) { token_ = std::move(token); }
-    void setTokenFileLocation(std::string file) { tokenFile_ = std::move(file); }
-    std::string getHSName() const { return host_; }
-    std::string getTokenString() const { return token_; }
-    std::string getTokenFileLocation() const { return tokenFile_; }
+    // Reads the options into the request, applies the frame's session
+    // options and reads the job id; stops as the frame and the job id say.
+    Stop readOptions();
 
     // Sets the query kind from the options given; false after reporting that
     // no kind fits.
@@ -82,8 +72,9 @@ private:
     template <typename Lookups, typename Fill, typename InsertRows>
     bool runQuery(Lookups lookups, Fill fill, const char* noMedia, InsertRows insertRows);
 
+    CommandFrame& frame_;
+    OutputFormatter& sink_;  // the frame's output
     YSDKResult sdkResult_ = 0;
-    OutputFormatter sink_;
     std::string storagePolicyName_;
     std::string copyName_;
     int64_t jobId_ = -1;
@@ -97,8 +88,4 @@ private:
     std::string locationName_;
     int byLocation_ = kByLocation;
     int exportLocationId_ = 0;
-    std::string host_;
-    std::string token_;
-    std::string tokenFile_;
-    SdkSession session_;
 };

@@ -12,7 +12,7 @@
 // One archive-log selection of an Oracle backup: the logs to back up, or the
 // backed-up logs to delete.
 struct _YCLArchiveLogArgs {
-    std::string type;  // archive-log selection name
+    std::string type;
     int olderThan = 0;
     int notOlderThan = 0;
     std::string startTime;  // date-time
@@ -31,16 +31,16 @@ struct _YCLArchiveLogArgs {
 };
 
 struct _YCLBackupArgs {
-    std::string hsName;        // -hs, "server"
-    std::string appId;         // -scid, "subclientid"
-    std::string clientName;    // -c, "client"
-    std::string appTypeName;   // -a, "dataagent": the agent type's Y_ name
-    std::string instanceName;  // -i, "instance"
-    std::string backupSetName; // -b, "backupset"
-    std::string subclientName; // -s, "subclient"
-    std::string backupType;    // -t, "backuptype"
-    std::string inputFile;     // -af
-    std::list<std::string> options;  // backup option names
+    std::string hsName;
+    std::string appId;
+    std::string clientName;
+    std::string appTypeName;  // the agent type's Y_ name
+    std::string instanceName;
+    std::string backupSetName;
+    std::string subclientName;
+    std::string backupType;
+    std::string inputFile;
+    std::list<std::string> options;
     int taskPriority = 166;
     std::string exportLocation;
     std::string transitLocation;
@@ -63,9 +63,9 @@ struct _YCLBackupArgs {
     std::string connectString;  // may hold a database password: never dumped
     std::list<std::string> instanceScripts;  // "<instance>,<script>" entries
     std::string storagePolicy;
-    std::string dataType;  // DATA or LOG
+    std::string dataType;
     int streamCount = 1;
-    int yrJobId = 0;  // -yrjob
+    int yrJobId = 0;
     std::string rmanLogFile;
     std::list<std::string> mediaAgents;
     std::list<std::string> libraries;
@@ -76,7 +76,7 @@ struct _YCLBackupArgs {
     int maxCorruptions = 0;
     int rmanDiskRatio = -1;
     std::list<std::string> jobDescription;
-    int convertIni = 0;  // -inic
+    int convertIni = 0;
 
     static const RecordFields<_YCLBackupArgs> fields;
     std::string c_str() const;

@@ -15,14 +15,14 @@
 #include "ycommand/Export.h"
 
 struct _YERBackupArgs {
-    std::string hsName;      // -hs, "server"
-    std::string backupType;  // -t, "backuptype": Y_FULL or Y_DIFF
-    int retryHours = -1;     // "retrytime"
-    int retryNo = -1;        // "retryno"
-    int alertId = 0;         // "alertid"
-    std::string alertName;   // "alert"
-    std::string inputFile;   // -af
-    std::list<std::string> jobDescription;  // "jobdescription"
+    std::string hsName;
+    std::string backupType;  // Y_FULL or Y_DIFF
+    int retryHours = -1;
+    int retryNo = -1;
+    int alertId = 0;
+    std::string alertName;
+    std::string inputFile;
+    std::list<std::string> jobDescription;
 
     static const RecordFields<_YERBackupArgs> fields;
     YCMD_API std::string c_str() const;
@@ -30,26 +30,26 @@ struct _YERBackupArgs {
 YCMD_API int ProcessInputFile(_YERBackupArgs& args);
 
 struct _YCLAuxcopyArgs {
-    std::string hsName;          // -hs, "server"
-    std::string storagePolicy;   // -sp, "sp"
-    std::string copyName;        // -spc, "spcopy"
-    std::string inputFile;       // -af
-    int priority = 266;          // "priority"
-    std::string exportLocation;  // "exportlocation"
-    std::string transitLocation; // "transitlocation"
-    int useVms = 0;              // "usevms"
-    std::list<std::string> mediaStatus;  // "mediastatus": media status names
-    int streamCount = 1;         // "streamcount"
-    int startNewMedia = 0;       // "startnewmedia"
-    std::string alertName;       // "alert"
-    int alertId = 0;             // "alertid"
-    int startSuspended = 0;      // "startsuspended"
-    int markMediaFull = 0;       // "markmediafull"
-    int retryHours = -1;         // "retrytime"
-    int retryNo = -1;            // "retryno"
-    int selectRecentFull = 0;    // "selrecentfull"
-    std::list<std::string> options;         // "options": aux copy option names
-    std::list<std::string> jobDescription;  // "jobdescription"
+    std::string hsName;
+    std::string storagePolicy;
+    std::string copyName;
+    std::string inputFile;
+    int priority = 266;
+    std::string exportLocation;
+    std::string transitLocation;
+    int useVms = 0;
+    std::list<std::string> mediaStatus;  // media status names
+    int streamCount = 1;
+    int startNewMedia = 0;
+    std::string alertName;
+    int alertId = 0;
+    int startSuspended = 0;
+    int markMediaFull = 0;
+    int retryHours = -1;
+    int retryNo = -1;
+    int selectRecentFull = 0;
+    std::list<std::string> options;  // aux copy option names
+    std::list<std::string> jobDescription;
 
     static const RecordFields<_YCLAuxcopyArgs> fields;
     YCMD_API std::string c_str() const;
@@ -57,19 +57,19 @@ struct _YCLAuxcopyArgs {
 YCMD_API int ProcessInputFile(_YCLAuxcopyArgs& args);
 
 struct _YAgeDataArgs {
-    int retryHours = -1;     // "retrytime"
-    int retryNo = -1;        // "retryno"
-    int alertId = 0;         // "alertid"
-    std::string alertName;   // "alert"
+    int retryHours = -1;
+    int retryNo = -1;
+    int alertId = 0;
+    std::string alertName;
     std::list<std::string> storeIds;  // "storeid", then the -sid value
     std::list<std::string> jobIds;    // "jobid", then the -j value
-    std::string storagePolicy;        // -sp, "sp"
-    std::string copyName;             // -spc, "spcopy"
-    std::string fileType;             // -ft, "filetype"
-    std::string hubcellName;          // "hubcellName": the name the pruning requests carry
-    std::string inputFile;            // -af
-    std::list<std::string> jobDescription;  // "jobdescription"
-    std::string hsName;               // -hs, "server"
+    std::string storagePolicy;
+    std::string copyName;
+    std::string fileType;
+    std::string hubcellName;  // the name the pruning requests carry
+    std::string inputFile;
+    std::list<std::string> jobDescription;
+    std::string hsName;
 
     static const RecordFields<_YAgeDataArgs> fields;
     YCMD_API std::string c_str() const;

@@ -16,27 +16,27 @@ enum class DBFamily { None, Oracle, Informix, DB2, SqlServer };
 DBFamily FamilyOf(int appType);
 
 struct _YCLSQLRestoreArgs {
-    std::list<std::string> changedDatabases;  // "changeddbs"
-    std::list<std::string> physicalFiles;     // "physicalfiles"
-    std::list<std::string> changedFiles;      // "changedfiles"; not sent
+    std::list<std::string> changedDatabases;
+    std::list<std::string> physicalFiles;
+    std::list<std::string> changedFiles;  // not sent
     int multipleDb = 0;
     std::string logMarkName;
-    std::string unixTime;       // "time", a date-time
-    std::string backupSetName;  // "backupset", also the common BackupSet Name; not sent
+    std::string unixTime;
+    std::string backupSetName;  // also the common BackupSet Name; not sent
     std::string undoPath;
-    std::string copyName;       // "spcopy"; not sent
+    std::string copyName;  // not sent
     int copyPrecedence = 0;
     int systemDbFlag = 0;
     std::list<std::string> options;
-    std::list<std::string> databaseFiles;  // never rendered
+    std::list<std::string> databaseFiles;
 
     static const RecordFields<_YCLSQLRestoreArgs> fields;
     std::string c_str() const;
 };
 
 struct _YCLInformixRestoreArgs {
-    std::string copyName;  // "spcopy"; not sent
-    std::string restoreFrom;  // date-times
+    std::string copyName;  // not sent
+    std::string restoreFrom;
     std::string restoreTime;
     int streamCount = 1;
     int logicalLogNo = 0;
@@ -49,7 +49,7 @@ struct _YCLInformixRestoreArgs {
 
 struct _YCLDB2RestoreArgs {
     int runPostCommandAlways = 0;
-    std::string destinationInstanceName;  // "destinstance"; not sent
+    std::string destinationInstanceName;  // not sent
     int restoreMode = 0;
     int restoreType = 0;
     std::string targetDatabase;
@@ -59,11 +59,11 @@ struct _YCLDB2RestoreArgs {
     std::string reportFile;
     int restoreBuffers = 0;
     int restoreBufferSize = 0;
-    std::string rollForwardTime;  // a date-time
+    std::string rollForwardTime;
     std::string rollForwardOverflowDirection;
     std::string alternateLog;
     std::string timeStamp;
-    std::string startLogTime;  // date-times
+    std::string startLogTime;
     std::string endLogTime;
     int streamCount = 1;
     int copyPrecedence = 0;
@@ -103,45 +103,45 @@ struct _YCLOracleRestoreArgs {
     std::string passPhrase;  // plain in the argument file; rendered masked
     std::string spFilePath;
     std::string catalogUser;
-    std::string catalogPassword;  // never rendered
+    std::string catalogPassword;
     std::string catalogServiceName;
     std::list<std::string> options;
     std::string restoreScript;  // [word@]path of an RMAN script
     std::string connectString;  // often user/password@service: rendered masked
-    std::string extendedOptions;  // nothing fills it
+    std::string extendedOptions;
     std::string rmanLogFile;      // never rendered
     std::list<std::string> tableSourcePaths;
     std::list<std::string> tableRestoreOptions;
-    std::string tableDatabaseName;   // "dbname"
-    std::string tableClientName;     // "dbclient": the auxiliary instance's client
-    std::string tablePFilePath;      // "pffile"
-    std::string tableStagingPath;    // "stagingpath"
-    std::string tableImportOption;   // "importoption"
-    std::string tableImportDatabaseName;  // "importdbname"
-    std::string tableImportClientName;    // "importclient"
+    std::string tableDatabaseName;
+    std::string tableClientName;  // the auxiliary instance's client
+    std::string tablePFilePath;
+    std::string tableStagingPath;
+    std::string tableImportOption;
+    std::string tableImportDatabaseName;
+    std::string tableImportClientName;
 
     static const RecordFields<_YCLOracleRestoreArgs> fields;
     std::string c_str() const;
 };
 
 struct _YCLDBRestoreArgs {
-    std::string hubservName;  // -hs, "server"
+    std::string hubservName;
     std::string preCommand;
     std::string postCommand;
     std::string prePostUser;
-    std::string prePostPassword;  // never rendered
+    std::string prePostPassword;
     std::string mediaAgentName;
     std::string libraryName;
     std::string drivePoolName;
     int startSuspended = 0;
     int priority = 66;
-    std::string sourceClientName;       // -sc
-    std::string destinationClientName;  // -dc
-    std::string appTypeName;            // -a, "dataagent"
-    std::string instanceName;           // -i
-    std::string backupSetName;          // -b
-    std::string subclientName;          // -s
-    std::string inputFile;              // -af
+    std::string sourceClientName;
+    std::string destinationClientName;
+    std::string appTypeName;
+    std::string instanceName;
+    std::string backupSetName;
+    std::string subclientName;
+    std::string inputFile;
     std::string alertName;
     int alertId = 0;
     int retryHours = -1;
@@ -150,8 +150,8 @@ struct _YCLDBRestoreArgs {
     _YCLInformixRestoreArgs informix;
     _YCLDB2RestoreArgs db2;
     _YCLOracleRestoreArgs oracle;
-    std::list<std::string> userDescription;  // "jobdescription"
-    int inic = 0;  // -inic; never rendered
+    std::list<std::string> userDescription;
+    int inic = 0;
     int appType = 0;  // the agent type whose family part the file fills; never rendered
 
     _YCLDBRestoreArgs() = default;

@@ -7,9 +7,6 @@ namespace {
 
 using Args = _YCLRestoreArgs;
 
-constexpr int kSourcePathsFileError = 0x30b;
-constexpr int kFilterPathsFileError = 0x318;
-
 // Appends the trimmed non-empty lines of a paths file to paths; every line is
 // a path, comment and key lines included. Answers 0 or `failure` with its text.
 int AppendPathsFile(const std::string& file, std::list<std::string>& paths, int failure, std::string& errorText) {
@@ -25,10 +22,10 @@ int AppendPathsFile(const std::string& file, std::list<std::string>& paths, int 
 // The paths files named in the file, read after the keys before them.
 int ReadPathsFiles(InputFileParser&, const char*, Args& args, std::string& errorText) {
     if (!args.sourcePathsFile.empty())
-        if (int code = AppendPathsFile(args.sourcePathsFile, args.sourcePaths, kSourcePathsFileError, errorText))
+        if (int code = AppendPathsFile(args.sourcePathsFile, args.sourcePaths, kSdkSourcePathsFile, errorText))
             return code;
     if (!args.filterPathsFile.empty())
-        if (int code = AppendPathsFile(args.filterPathsFile, args.filterPaths, kFilterPathsFileError, errorText))
+        if (int code = AppendPathsFile(args.filterPathsFile, args.filterPaths, kSdkFilterPathsFile, errorText))
             return code;
     return 0;
 }

@@ -10,25 +10,25 @@
 #include "ycommand/Export.h"
 
 struct _YCLRestoreArgs {
-    std::string hubservName;             // -hs, "server"
-    std::string sourceClientName;        // -sc, "sourceclient"
-    std::string appTypeName;             // -a, "dataagent": the agent type's Y_ name
-    std::string instanceName;            // -i, "instance"
-    std::string backupSetName;           // -b, "backupset"
-    std::string subclientName;           // -s, "subclient"
-    std::string destinationClientName;   // -dc, "destinationclient"
-    std::string destinationPath;         // -dpath, "destinationpath"
-    std::string destinationInstanceName; // "destinstancename"
-    std::string inputFile;               // -af
-    std::list<std::string> options;      // restore option names
+    std::string hubservName;
+    std::string sourceClientName;
+    std::string appTypeName;  // the agent type's Y_ name
+    std::string instanceName;
+    std::string backupSetName;
+    std::string subclientName;
+    std::string destinationClientName;
+    std::string destinationPath;
+    std::string destinationInstanceName;
+    std::string inputFile;
+    std::list<std::string> options;
     std::list<std::string> sourcePaths;  // -spath, "sourcepaths", "sourcepathsfile"
     std::list<std::string> filterPaths;  // "filterpaths", "filterpathsfile"
-    std::string jobId;                   // -j, "jobid"
+    std::string jobId;
     int level = 0;
     int currentUserId = 0;
     int copyPrecedence = 0;
     int streamCount = 1;
-    std::string fromTime;  // date-times
+    std::string fromTime;
     std::string toTime;
     std::string browseFrom;
     std::string browseTo;
@@ -40,8 +40,8 @@ struct _YCLRestoreArgs {
     std::string libraryName;
     std::string drivePoolName;
     std::string suffix;
-    std::string destinationAppName;  // "destinationdataagent"
-    std::string extendedOptions;     // nothing fills it
+    std::string destinationAppName;
+    std::string extendedOptions;
     int priority = 66;
     std::string alertName;
     int alertId = 0;
@@ -52,18 +52,18 @@ struct _YCLRestoreArgs {
     int fullPod = 0;
     int startSuspended = 0;
     std::string ntUser;
-    std::string ntPassword;  // never rendered
+    std::string ntPassword;
     std::string preCommand;
     std::string postCommand;
     std::string prePostUser;
-    std::string prePostPassword;  // never rendered
+    std::string prePostPassword;
     std::string sourcePathsFile;
     std::string filterPathsFile;
     int retryHours = -1;
     int retryNo = -1;
     std::list<std::string> jobDescription;
     std::list<std::string> databaseFiles;
-    int inic = 0;  // -inic
+    int inic = 0;
 
     _YCLRestoreArgs() = default;
     _YCLRestoreArgs(const _YCLRestoreArgs&) = delete;

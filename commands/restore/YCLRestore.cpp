@@ -9,7 +9,6 @@
 // the index of protected files and writes the matches to the result file (-rf).
 
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +26,6 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
-#include "services/InputFileParser.h"
 #include "services/Messages.h"
 #include "services/RequestXml.h"
 #include "services/Resolution.h"
@@ -461,63 +459,44 @@ constexpr int kDatabaseRoadTypes[] = {22, 80};
 constexpr int kFileSystemRoadTypes[] = {-1, 1,  11, 12, 13, 17, 18, 19, 20, 21, 29, 33, 34, 36, 38, 42, 43, 58, 63, 64,
                                         66, 74, 83, 86, 88, 4,  16, 70, 81, 9,  15, 53, 25, 40, 65, 75, 76, 87, 104};
 
-// What the dispatcher reads of the options: the agent name of -a or of the
-// argument file's "dataagent" key, or the help.
-struct DispatchCall {
-    OutputFormatter& out;
-    YCMDHelp help;
+// What the dispatcher reads of the options: the agent type named by -a or by
+// the argument file's key; the body reads the rest.
+struct DispatchArgs {
     std::string agentName;
+    std::string inputFile;
+
+    static const RecordFields<DispatchArgs> fields;
 };
 
-// Acts on one option word; value() reads the word's value. Other words are
-// passed over: the body reads them.
-Stop DispatchOption(DispatchCall& call, const std::string& word, const std::function<std::string()>& value) {
-    if (strcasecmp(word.c_str(), "a") == 0) {
-        call.agentName = value();
-    } else if (strcasecmp(word.c_str(), "af") == 0) {
-        const std::string path = value();
-        InputFileParser file;
-        if (int code = file.Parse(path.c_str())) {
-            std::string errorText;
-            file.GetLastError(errorText);
-            call.out.DisplayError(code, "%s", errorText.c_str());
-            return StopWith(kUsageError);
-        }
-        file.GetValue("dataagent", call.agentName);
-    } else if (strcasecmp(word.c_str(), "h") == 0) {
-        YHelp(call.help, call.out.mode(), call.out.output());
+// Reads the argument file for the agent type alone: the body reads it again, whole.
+Stop TakeDispatchFile(CommandFrame& frame, DispatchArgs& args) {
+    frame.parser->getArgument(args.inputFile, false);
+    std::string error;
+    if (const int code = ReadArgumentFile(args, error))
+        return ArgumentFileUnread(frame.out, code, args.inputFile, error, true);
+    return kGoOn;
+}
+
+const RecordFields<DispatchArgs> DispatchArgs::fields{{
+    {.option = "a", .key = "dataagent", .field = &DispatchArgs::agentName},
+    {.option = "af", .field = &DispatchArgs::inputFile, .kind = FieldKind::ArgumentFile, .take = TakeDispatchFile},
+}};
+
+// Reads -a, -af and -h; every other word is passed over, and in an argument
+// vector only a word that begins with "-" is an option word, so that a value
+// such as "h" or "af" never acts as one. -h prints the help of the body.
+Stop ReadDispatchOptions(CommandFrame& frame, DispatchArgs& args, bool restoreOrFind) {
+    const auto help = [&frame, restoreOrFind] {
+        YCMDHelp page = RestoreHelp(restoreOrFind);
+        YHelp(page, frame.out.mode(), frame.out.output());
         return StopWith(kSuccess);
-    }
-    return kGoOn;
-}
-
-// Reads the option words of the option text.
-Stop ReadDispatchText(DispatchCall& call, const std::string& args) {
-    CommandLineW parser(args);
-    for (std::string word; !(word = parser.wordOption()).empty();) {
-        const auto value = [&parser] {
-            std::string text;
-            parser.getArgument(text, false);
-            return text;
-        };
-        if (Stop stop = DispatchOption(call, word, value)) return stop;
-    }
-    return kGoOn;
-}
-
-// Reads the option words of an argument vector: only a word that begins with
-// "-" is an option word, and the value word of -a and -af is used up, so that
-// a value such as "h" or "af" never acts as an option.
-Stop ReadDispatchVector(DispatchCall& call, char** argv, int argc) {
-    for (int i = kFirstOptionWord; i < argc; ++i) {
-        if (!argv[i] || argv[i][0] != '-') continue;
-        const auto value = [&i, argv, argc] {
-            if (i + 1 >= argc || !argv[i + 1] || argv[i + 1][0] == '-') return std::string();
-            return std::string(argv[++i]);
-        };
-        if (Stop stop = DispatchOption(call, argv[i] + 1, value)) return stop;
-    }
-    return kGoOn;
+    };
+    std::vector<Option> words = RowOptions(frame, args);
+    words.push_back({"h", help, kHidden});
+    CommandOptions options = OrderedOptions("", {}, std::move(words));
+    options.otherWord = [](const std::string&) { return kGoOn; };
+    options.dashedWordsOnly = true;
+    return frame.ReadOptions(options);
 }
 
 }  // namespace
@@ -525,9 +504,11 @@ Stop ReadDispatchVector(DispatchCall& call, char** argv, int argc) {
 int yclRestore(std::string args, bool restoreOrFind, YAPI_OutputMode mode, std::string* out, bool argvMode,
                char** argv, int argc) {
     // The dispatcher's own errors say "restore", for a find too.
-    OutputFormatter formatter("restore", mode, out);
-    DispatchCall call{formatter, RestoreHelp(restoreOrFind), {}};
-    if (Stop stop = argvMode ? ReadDispatchVector(call, argv, argc) : ReadDispatchText(call, args)) return stop.code();
+    CommandFrame frame("restore", args, mode, out, argvMode, argv, argc);
+    OutputFormatter& formatter = frame.out;
+    DispatchArgs call;
+    if (Stop stop = ReadDispatchOptions(frame, call, restoreOrFind)) return stop.code();
+    frame.parser.reset();
     g_evDebug.debugLvl(10, "Command Line Input:Datapod:[%s]", call.agentName.c_str());
     int agentType = -1;
     if (!call.agentName.empty()) {
