@@ -23,8 +23,8 @@ struct BuiltCommand {
     YCLCommandFunction command;
 };
 
-// The two bodies of yoperation restore and find, whose dispatcher answers -h
-// itself without an option table.
+// The two bodies of yoperation restore and find, whose dispatcher reads only
+// the words that choose a body and shows the help of the file-system body.
 int RestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     return Restore(std::move(args), true, mode, out, argvMode, argv, argc);
 }
@@ -55,10 +55,8 @@ const std::map<std::string, std::set<std::string>> kShownButRefused = {
     {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}, {"ycurl", {"file"}}};
 
 // Commands that answer -h without an option table: the retired capture and
-// merge, the restore and find dispatchers (their bodies are checked instead),
-// and snap, which reads its options itself.
-const std::set<std::string> kWithoutTable = {"yoperation capture", "yoperation merge", "yoperation restore",
-                                             "yoperation find", "yoperation snap"};
+// merge, and snap, which reads its options itself.
+const std::set<std::string> kWithoutTable = {"yoperation capture", "yoperation merge", "yoperation snap"};
 
 class OptionHelpTest : public ytest::InstallTest {
 protected:
