@@ -79,8 +79,8 @@ TEST(StandInMapTest, AMissingFileAndAnUnmappedOneAreBothNamed) {
         "| `Store.*` | the store |\n"
         "| `Gone.cpp`, `Media.cpp` | what `Other.cpp` holds is no row of the map |\n"
         "| `Jobs.*` | jobs |\n";
-    const std::set<std::string> files = {"Store.cpp", "Store.h", "Media.cpp", "Media.h", "Jobs.h", "Other.cpp",
-                                         "Stores.cpp"};
+    const std::set<std::string> files = {"Store.cpp", "Store.h",   "Media.cpp", "Media.h",
+                                         "Jobs.h",    "Other.cpp", "Stores.cpp"};
     EXPECT_EQ(mapFaults(readme, files), (std::vector<std::string>{
                                             "the map names Gone.cpp, which is not in the folder",
                                             "Media.h is in the folder but not in the map",
