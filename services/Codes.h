@@ -28,6 +28,7 @@ enum ErrorCode : int {
     kErrRefused = 0x304,              // refused operation or unreadable input
     kErrTooLong = 0x305,              // a value that does not fit its field
     kErrArgumentFile = 0x30a,         // an argument file that cannot be opened
+    kErrRequestNotMade = 0x30a,       // ycurl's web request object that cannot be made
     kErrInvalidContent = kSdkContentIsWholeRoot,  // invalid subclient content
     kErrLibraryDisabled = 0x31c,
     kErrEmptyPassword = 0x31d,        // an empty password in an argument file

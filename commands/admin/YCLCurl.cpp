@@ -29,8 +29,6 @@
 
 namespace {
 
-// The code of a request object that cannot be made.
-constexpr int kWrapperNotMade = 0x30a;
 constexpr int kFrameTheSessionToken = 1;
 constexpr const char* kUrlValueMask = "*****";
 // The header line the SDK frames the session's token into.
@@ -254,7 +252,7 @@ Outcome ExecuteCurlCommand(YEvDebug& log, CurlRequest& request) {
     std::unique_ptr<KSCurlWrapper> wrapper(new (std::nothrow) KSCurlWrapper);
     if (!wrapper) {
         log.debugLvl(0, "executeCurlCommand(): Failed to allocate memory");
-        return Failed(kWrapperNotMade);
+        return Failed(kErrRequestNotMade);
     }
     log.debugLvl(10, "executeCurlCommand(): URL[%s] Operation[%s]", MaskedUrl(request.url).c_str(),
                  request.operation.c_str());

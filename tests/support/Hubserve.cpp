@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
@@ -66,6 +67,20 @@ void HubserveTest::TearDown() {
     YSDKDeInitialize();
     YSDKCleanUpConnectionPools();
     InstallTest::TearDown();
+}
+
+HubserveSessionTest::HubserveSessionTest(std::vector<std::string> hubcellFixtures)
+    : hubcellFixtures_(std::move(hubcellFixtures)) {}
+
+void HubserveSessionTest::SetUp() {
+    HubserveTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const std::string& name : hubcellFixtures_) {
+        ysdk::admin::Status status = ysdk::admin::loadHubcell(kHost, fixturePath(name));
+        ASSERT_TRUE(status.ok()) << name << ": " << status.message;
+    }
+    _YInitializeParameters request;
+    ASSERT_EQ(YSDKInitialize(&request), 0);
 }
 
 void HubserveTest::failCall(const std::string& call, YSDKResult code, int64_t times, int64_t fromCall) {

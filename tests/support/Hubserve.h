@@ -92,4 +92,18 @@ private:
     void requireTracing(const char* what);
 };
 
+// A test of the stand-in's calls made in this process: HubserveTest with the
+// named data files of tests/fixtures loaded over the test Hubcell, in order,
+// and the process's session opened with the default token (kUser's).
+// HubserveTest's TearDown closes the session.
+class HubserveSessionTest : public HubserveTest {
+protected:
+    explicit HubserveSessionTest(std::vector<std::string> hubcellFixtures = {});
+
+    void SetUp() override;
+
+private:
+    std::vector<std::string> hubcellFixtures_;
+};
+
 }  // namespace ytest

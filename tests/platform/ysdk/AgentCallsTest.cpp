@@ -15,18 +15,8 @@ void put(char (&field)[N], const std::string& text) {
     std::strncpy(field, text.c_str(), N - 1);
 }
 
-class AgentCallsTest : public ytest::HubserveTest {
+class AgentCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
-
     // The names of the instances of one agent of a client, in the Hubserve's order.
     std::vector<std::string> instances(int clientId, int appType) {
         _YGetInstancesParameters request;

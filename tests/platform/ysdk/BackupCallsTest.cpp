@@ -9,14 +9,7 @@
 
 namespace {
 
-class BackupCallsTest : public ytest::HubserveTest {
-protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-};
+class BackupCallsTest : public ytest::HubserveSessionTest {};
 
 TEST_F(BackupCallsTest, LocationsAreListedInTheHubservesOrder) {
     _YLocationInfo* records = nullptr;

@@ -12,18 +12,7 @@
 
 namespace {
 
-class ClientAdminCallsTest : public ytest::HubserveTest {
-protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
-};
+class ClientAdminCallsTest : public ytest::HubserveSessionTest {};
 
 // Hubcell: policy 1 generic with targets on clients 1 and 2, policy 4 not
 // generic; client 1 holds instance 1, backup sets 1 to 3 and subclient 2 in

@@ -22,18 +22,9 @@ _YConfigureClientParameters Request(int id, int operation, int appType, int step
     return request;
 }
 
-class ClientRetirementCallsTest : public ytest::HubserveTest {
+class ClientRetirementCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("client_retirement.sql")).ok());
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    ClientRetirementCallsTest() : HubserveSessionTest({"client_retirement.sql"}) {}
 
     // The client's inactive flag; -1 when it is not listed.
     int clientFlag(int id) {

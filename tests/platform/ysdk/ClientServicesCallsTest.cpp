@@ -17,18 +17,9 @@ namespace {
 
 using ysdk::kCode;
 
-class ClientServicesCallsTest : public ytest::HubserveTest {
+class ClientServicesCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("clientservices.sql")).ok());
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    ClientServicesCallsTest() : HubserveSessionTest({"clientservices.sql"}) {}
 
     YSDKResult readiness(int clientId, _YCheckReadinessInfo* info) {
         _YCheckReadiness request;

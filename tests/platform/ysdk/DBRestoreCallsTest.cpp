@@ -7,18 +7,8 @@
 
 namespace {
 
-class DBRestoreCallsTest : public ytest::HubserveTest {
+class DBRestoreCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
-
     // A restore of an agent of linux01 (1) or winsrv01 (2).
     static void name(_YDBRestoreParameters& request, int clientId, const char* client, int appType) {
         request.sourceClientId = clientId;

@@ -19,17 +19,11 @@ namespace {
 using ysdk::kCode;
 using ysdk::encryption::ClientEncryption;
 
-class EncryptionCallsTest : public ytest::HubserveTest {
+class EncryptionCallsTest : public ytest::HubserveSessionTest {
 protected:
     void SetUp() override {
-        HubserveTest::SetUp();
+        HubserveSessionTest::SetUp();
         traceCalls();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
     }
 
     static std::string sealed(const std::string& clear) {

@@ -27,14 +27,8 @@ std::string ErrorResponse(YSDKResult code, const std::string& text) {
            text + "\" />\n";
 }
 
-class ExecuteCallsTest : public ytest::HubserveTest {
+class ExecuteCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-
     // Sends a request; answers the call's code.
     YSDKResult send(const _YExecuteParams& request) {
         info = _YExecuteInfo();

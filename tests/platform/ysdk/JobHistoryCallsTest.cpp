@@ -11,18 +11,9 @@ namespace {
 constexpr int kPin = 0x67;
 constexpr int kUnpin = 0x68;
 
-class JobHistoryCallsTest : public ytest::HubserveTest {
+class JobHistoryCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        changeHubcell(ytest::readFile(ytest::fixturePath("jobhistory.sql")));
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    JobHistoryCallsTest() : HubserveSessionTest({"jobhistory.sql"}) {}
     // The answer of the history call and how many entries it handed over.
     YSDKResult history(const _YGetJobHistoryParameters& request, int32_t* count) {
         _YJobHistoryInfo* records = nullptr;

@@ -23,14 +23,8 @@ constexpr int kPin = 0x67;
 constexpr int kChangePriority = 0x6a;
 constexpr int kSetProgress = 0x96;
 
-class JobsTest : public ytest::HubserveTest {
+class JobsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-
     NewJob jobOf(const std::string& client, const std::string& state, int category = ysdk::jobs::kBackupJobs) {
         NewJob job;
         job.category = category;

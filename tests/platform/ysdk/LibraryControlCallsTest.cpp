@@ -13,14 +13,9 @@ namespace {
 
 using ysdk::kCode;
 
-class LibraryControlCallsTest : public ytest::HubserveTest {
+class LibraryControlCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        changeHubcell(ytest::readFile(ytest::fixturePath("library_control.sql")));
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
+    LibraryControlCallsTest() : HubserveSessionTest({"library_control.sql"}) {}
     static _YLibraryControlParams poolRequest(int operation, int poolId, const char* name, int typeFlags) {
         _YLibraryControlParams request;
         request.libraryId = 50;

@@ -10,14 +10,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ListingTest : public ytest::HubserveTest {
-protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-};
+class ListingTest : public ytest::HubserveSessionTest {};
 
 // The names of an answer; the array is released here, as a caller does.
 template <typename Element>

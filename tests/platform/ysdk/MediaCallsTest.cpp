@@ -43,14 +43,9 @@ struct MediaRequest {
     }
 };
 
-class MediaCallsTest : public ytest::HubserveTest {
+class MediaCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        changeHubcell(ytest::readFile(ytest::fixturePath("media.sql")));
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
+    MediaCallsTest() : HubserveSessionTest({"media.sql"}) {}
 
     // The media a request answers, as barcode and location; the call's code in `code`.
     Barcodes media(const MediaRequest& request, YSDKResult* code = nullptr) {

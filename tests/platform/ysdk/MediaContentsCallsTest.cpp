@@ -12,15 +12,9 @@
 
 namespace {
 
-class MediaContentsCallsTest : public ytest::HubserveTest {
+class MediaContentsCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        changeHubcell(ytest::readFile(ytest::fixturePath("media.sql")));
-        changeHubcell(ytest::readFile(ytest::fixturePath("medialists.sql")));
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
+    MediaContentsCallsTest() : HubserveSessionTest({"media.sql", "medialists.sql"}) {}
 
     // Each job entry answered as "job@media:chunk/marker/key length,...".
     std::vector<std::string> contents(const _YCLGetMediaContentsParams& request, YSDKResult expected = 0) {

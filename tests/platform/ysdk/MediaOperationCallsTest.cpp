@@ -12,18 +12,9 @@ namespace {
 
 using ysdk::kCode;
 
-class MediaOperationCallsTest : public ytest::HubserveTest {
+class MediaOperationCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        changeHubcell(ytest::readFile(ytest::fixturePath("media_operations.sql")));
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    MediaOperationCallsTest() : HubserveSessionTest({"media_operations.sql"}) {}
 
     static _YMediaExportParams Request(int operation, int libraryId, std::vector<int> mediaIds) {
         _YMediaExportParams request;

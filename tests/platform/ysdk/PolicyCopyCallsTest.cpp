@@ -11,18 +11,9 @@
 
 namespace {
 
-class PolicyCopyCallsTest : public ytest::HubserveTest {
+class PolicyCopyCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("policycopies.sql")).ok());
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    PolicyCopyCallsTest() : HubserveSessionTest({"policycopies.sql"}) {}
 
     // A new copy of SP_Plain on the magnetic library Disk B of MA01.
     static _YSetStoragePolicyCopyParameters newCopy(const char* name) {

@@ -39,18 +39,9 @@ YSDKResult DeleteCopy(int policyId, const std::string& policyName, int copyId, c
     return YSDKDeleteStoragePolicyCopy_XML(&request);
 }
 
-class PolicyDeletesCallsTest : public ytest::HubserveTest {
+class PolicyDeletesCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("policydeletes.sql")).ok());
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    PolicyDeletesCallsTest() : HubserveSessionTest({"policydeletes.sql"}) {}
 
     // Each policy as "<id>:<name>", with "+incremental" when it serves another as one.
     std::vector<std::string> policies() {

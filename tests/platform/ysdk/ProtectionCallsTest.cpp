@@ -8,14 +8,9 @@
 
 namespace {
 
-class ProtectionCallsTest : public ytest::HubserveTest {
+class ProtectionCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        changeHubcell(ytest::readFile(ytest::fixturePath("protection.sql")));
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
+    ProtectionCallsTest() : HubserveSessionTest({"protection.sql"}) {}
 
     std::vector<int> copyIdsOf(int64_t jobId) {
         std::vector<ysdk::copies::JobCopy> copies;

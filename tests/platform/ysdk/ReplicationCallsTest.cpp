@@ -11,18 +11,9 @@
 
 namespace {
 
-class ReplicationCallsTest : public ytest::HubserveTest {
+class ReplicationCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("replication.sql")).ok());
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    ReplicationCallsTest() : HubserveSessionTest({"replication.sql"}) {}
 };
 
 TEST_F(ReplicationCallsTest, SetCreationRefusesDuplicatesUnknownPoliciesAndHosts) {

@@ -13,17 +13,8 @@ namespace {
 
 using ysdk::kCode;
 
-class ScriptCallsTest : public ytest::HubserveTest {
+class ScriptCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
     static _YExecuteScriptParams Request(const std::string& script, int mode, const std::string& format,
                                          std::vector<_YScriptInputParam> inputs = {}, int clientId = 0) {
         _YExecuteScriptParams request;

@@ -11,14 +11,8 @@
 
 namespace {
 
-class SubclientCallsTest : public ytest::HubserveTest {
+class SubclientCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-
     // A create request for linux01's default backup set.
     static _YSetSubclientParameters creation(const char* name) {
         _YSetSubclientParameters request;

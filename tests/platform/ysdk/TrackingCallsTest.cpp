@@ -21,18 +21,9 @@ void Put(char (&field)[N], const char* text) {
     std::strncpy(field, text, N - 1);
 }
 
-class TrackingCallsTest : public ytest::HubserveTest {
+class TrackingCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("tracking.sql")).ok());
-        _YInitializeParameters request;
-        ASSERT_EQ(YSDKInitialize(&request), 0);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    TrackingCallsTest() : HubserveSessionTest({"tracking.sql"}) {}
 
     template <typename Element>
     static std::vector<std::string> names(YSDKResult (*list)(Element**, int32_t*)) {

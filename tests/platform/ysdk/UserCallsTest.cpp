@@ -16,17 +16,9 @@ namespace {
 
 using ysdk::kCode;
 
-class UserCallsTest : public ytest::HubserveTest {
+class UserCallsTest : public ytest::HubserveSessionTest {
 protected:
-    void SetUp() override {
-        HubserveTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("users.sql")).ok());
-        openSessionOf(kUser);
-    }
-    void TearDown() override {
-        YSDKDeInitialize();
-        HubserveTest::TearDown();
-    }
+    UserCallsTest() : HubserveSessionTest({"users.sql"}) {}
 
     // Makes the process's session one of the user's.
     void openSessionOf(const std::string& user) {
