@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "kslib/Platform.h"
 
@@ -169,6 +170,21 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
     std::string path = name.find('/') == std::string::npos ? toolPath(name) : name;
     int inPipe[2], outFile = tempFile(), errFile = tempFile();
     if (pipe(inPipe) != 0) return {};
+    // The child's vectors are made before the fork: in a test that runs a
+    // thread (a loopback server), the child may take no lock, so it must not
+    // allocate before it execs.
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (env.count(std::string(text.substr(0, text.find('=')))) == 0) entries.emplace_back(text);
+    }
+    for (const auto& [key, value] : env) entries.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child = fork();
@@ -178,11 +194,7 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
         dup2(errFile, 2);
         close(inPipe[0]);
         close(inPipe[1]);
-        for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(path.c_str())};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(inPipe[0]);
