@@ -10,6 +10,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
 #include "services/RecordFields.h"
@@ -162,22 +163,18 @@ Stop CheckOptions(CommandFrame& frame, RepSetCall& call) {
 Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
     OutputFormatter& out = frame.out;
     const RepSetArgs& args = call.args;
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop;
-    const int clientIndex = FindNamed(clients, args.clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
+    EntityList<Clients> clients;
+    int clientIndex = -1;
+    if (Stop stop = LookUpEntity<Clients>(out, clients, args.clientName, {}, clientIndex)) return stop;
     const _YClientInfo& client = clients.items[clientIndex];
     if (Stop stop = RefuseDeconfigured(out, client)) return stop;
     const bool destinationRoad = !args.destinationHost.empty();
     int destinationId = 0;
     if (destinationRoad) {
-        const int index = FindNamed(clients, args.destinationHost, Match::First);
-        if (index < 0) {
-            out.DisplayError(kErrInvalidArgument, "Invalid Destination Host %s", args.destinationHost.c_str());
-            return StopWith(kFailure);
-        }
-        destinationId = clients.items[index].id;
+        if (Stop stop = FindEntityId<Clients>(out, clients, args.destinationHost,
+                                              {.match = Match::First, .notFound = "Invalid Destination Host %s"},
+                                              destinationId))
+            return stop;
     }
     call.agentRequest.clientId = client.id;
     _YAppTypeInfo agent;

@@ -10,6 +10,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
 #include "services/RecordFields.h"
@@ -126,11 +127,10 @@ Stop BuildDestination(OutputFormatter& out, const PairArgs& args, const std::str
 Stop CreatePair(CommandFrame& frame, PairCall& call) {
     OutputFormatter& out = frame.out;
     const PairArgs& args = call.args;
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
+    EntityList<Clients> clients;
+    int clientIndex = -1;
+    if (Stop stop = LookUpEntity<Clients>(out, clients, args.clientName, {.match = Match::First}, clientIndex))
         return stop;
-    const int clientIndex = FindNamed(clients, args.clientName, Match::First);
-    if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
     const _YClientInfo& client = clients.items[clientIndex];
     if (Stop stop = RefuseDeconfigured(out, client)) return stop;
     call.agentRequest.clientId = client.id;

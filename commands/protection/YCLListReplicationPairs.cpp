@@ -6,6 +6,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -44,12 +45,8 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop.code();
-    const int clientIndex = FindNamed(clients, clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(formatter, "Client", clientName).code();
-    const int clientId = clients.items[clientIndex].id;
+    int clientId = 0;
+    if (Stop stop = LookUpId<Clients>(formatter, clientName, {}, clientId)) return stop.code();
 
     _YGetApplicationTypesParameters agentRequest;
     agentRequest.clientId = clientId;

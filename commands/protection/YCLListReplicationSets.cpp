@@ -7,6 +7,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -35,12 +36,8 @@ int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* 
     if (!CopyField(frame.out, setRequest.clientName, clientName, "Client name")) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(frame.out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop.code();
-    const int clientIndex = FindNamed(clients, clientName, Match::First);
-    if (clientIndex < 0) return InvalidName(frame.out, "Client", clientName).code();
-    const int clientId = clients.items[clientIndex].id;
+    int clientId = 0;
+    if (Stop stop = LookUpId<Clients>(frame.out, clientName, {.match = Match::First}, clientId)) return stop.code();
 
     _YGetApplicationTypesParameters agentRequest;
     agentRequest.clientId = clientId;

@@ -13,6 +13,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
@@ -134,11 +135,9 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop.code();
-    const int clientIndex = FindNamed(clients, record.clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(formatter, "Client", record.clientName).code();
+    EntityList<Clients> clients;
+    int clientIndex = -1;
+    if (Stop stop = LookUpEntity<Clients>(formatter, clients, record.clientName, {}, clientIndex)) return stop.code();
     const _YClientInfo& client = clients.items[clientIndex];
 
     _YGetApplicationTypesParameters agentRequest;
