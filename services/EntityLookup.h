@@ -135,6 +135,20 @@ Stop LookUpEntity(OutputFormatter& out, EntityList<Kind>& list, const std::strin
     return FindEntity<Kind>(out, list, name, rule, index);
 }
 
+// The export and the transit location of a job, each looked up when named:
+// the last of the name in any case. One listing serves both.
+Stop ResolveJobLocations(OutputFormatter& out, const std::string& exportName, const std::string& transitName,
+                         int& exportId, int& transitId);
+
+// Whether a library of the name in any case is disabled.
+bool NamesDisabledLibrary(const EntityList<MediaLibraries>& libraries, const std::string& name);
+
+// The index of the library of the name in any case, the last match winning;
+// but a disabled library of the name is refused with 0x31c "The library
+// <name> is disabled". None is "Invalid <word> name <name>". Both stop with 2.
+Stop FindEnabledLibrary(OutputFormatter& out, const EntityList<MediaLibraries>& libraries, const std::string& name,
+                        const char* word, int& index);
+
 // Fetches the list and hands back the id of the record of the name.
 template <typename Kind, typename... Query>
 Stop LookUpId(OutputFormatter& out, const std::string& name, const NameRule& rule, int& id, const Query&... query) {

@@ -53,21 +53,6 @@ bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentTyp
     return false;
 }
 
-Stop FindEnabledLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& name,
-                        const char* kind, int& id) {
-    bool found = false;
-    for (const _YMediaLibraryInfo& library : libraries) {
-        if (!SameNameNoCase(library.name, name)) continue;
-        if (library.enabled == 0) {
-            out.DisplayError(kErrLibraryDisabled, "The library %S is disabled", name.c_str());
-            return StopWith(kFailure);
-        }
-        id = library.id;
-        found = true;
-    }
-    return found ? kGoOn : InvalidName(out, kind, name);
-}
-
 Stop NameNotFound(OutputFormatter& out, int index, const char* kind, const std::string& name, int code) {
     return index == kAmbiguousName ? AmbiguousName(out, kind, name) : InvalidName(out, kind, name, code);
 }

@@ -111,13 +111,6 @@ Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const 
     return kGoOn;
 }
 
-// The id of the library named `name` without regard to case, the last match
-// winning; but the first match that is disabled ends the look-up with 0x31c
-// "The library <name> is disabled", whatever follows it. None is 0x303
-// "Invalid <kind> name <name>". Both stop with 2.
-Stop FindEnabledLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& name,
-                        const char* kind, int& id);
-
 // The agent type of a typed name from the catalogue; an unknown name is
 // reported (0x303 "Unsupported Datapod Type %S") and answers false.
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType);

@@ -12,6 +12,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -160,8 +161,8 @@ Stop CheckAgainstHubcell(CreateCall& call) {
     if (Stop stop = MatchDiscovered(out, args.content, call.discovered, drill.agentType, call.request.content))
         return stop;
 
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     const char* policyName = args.storagePolicyName.c_str();
     int policyType = 0;
     bool found = false;
