@@ -56,10 +56,7 @@ Stop CheckSettings(ModifyCall& call) {
     }
     _YSetSubclientParameters& request = call.request;
     if (Stop stop = PrepareRequests(out, call.drill)) return stop;
-    const bool fits = CopyField(out, request.clientName, args.clientName, "Client name") &&
-                      CopyField(out, request.appName, args.appTypeName, "Datapod") &&
-                      CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
-                      CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") &&
+    const bool fits = CopyLevelNames(out, args, request) &&
                       CopyField(out, request.storagePolicyName, args.storagePolicyName, "Storage policy name");
     return fits ? kGoOn : StopWith(kUsageError);
 }
