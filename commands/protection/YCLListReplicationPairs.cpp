@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
-constexpr int kWba = 107;             // Y_WBA
 
 }  // namespace
 
@@ -48,19 +47,11 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
     int clientId = 0;
     if (Stop stop = LookUpId<Clients>(formatter, clientName, {}, clientId)) return stop.code();
 
-    _YGetApplicationTypesParameters agentRequest;
-    agentRequest.clientId = clientId;
-    SdkArray<_YAppTypeInfo> agents;
-    if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return stop.code();
     int agentType = 0;
-    for (const _YAppTypeInfo& agent : agents)
-        if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
-    if (agentType == 0) {
-        formatter.DisplayError(kErrInvalidArgument,
-                               "MRX or WBA Pod is not installed on the client, command cannot run");
-        return kFailure;
-    }
+    if (Stop stop =
+            FindReplicationAgent(formatter, clientId, Match::Last,
+                                 "MRX or WBA Pod is not installed on the client, command cannot run", agentType))
+        return stop.code();
 
     setRequest.clientId = clientId;
     setRequest.appType = agentType;

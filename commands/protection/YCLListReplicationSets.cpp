@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
-constexpr int kWba = 107;             // Y_WBA
 
 }  // namespace
 
@@ -39,23 +38,11 @@ int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* 
     int clientId = 0;
     if (Stop stop = LookUpId<Clients>(frame.out, clientName, {.match = Match::First}, clientId)) return stop.code();
 
-    _YGetApplicationTypesParameters agentRequest;
-    agentRequest.clientId = clientId;
-    SdkArray<_YAppTypeInfo> agents;
-    if (Stop stop = Listed(frame.out, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return stop.code();
     int agentType = 0;
-    for (const _YAppTypeInfo& agent : agents) {
-        if (agent.id == kFileReplication || agent.id == kWba) {
-            agentType = agent.id;
-            break;
-        }
-    }
-    if (agentType == 0) {
-        frame.out.DisplayError(kErrInvalidArgument, "Datapod %s is not installed on the client, command cannot run",
-                               GetAppName(kFileReplication));
-        return kFailure;
-    }
+    const std::string notInstalled =
+        std::string("Datapod ") + GetAppName(kFileReplication) + " is not installed on the client, command cannot run";
+    if (Stop stop = FindReplicationAgent(frame.out, clientId, Match::First, notInstalled, agentType))
+        return stop.code();
 
     setRequest.clientId = clientId;
     setRequest.appType = agentType;

@@ -10,6 +10,7 @@
 #include <list>
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
@@ -21,9 +22,6 @@
 #include "ycommand/Commands.h"
 
 namespace {
-
-constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
-constexpr int kWba = 107;             // Y_WBA
 
 constexpr int kSuspend = 1;
 constexpr int kResume = 2;
@@ -140,20 +138,11 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
     if (Stop stop = LookUpEntity<Clients>(formatter, clients, record.clientName, {}, clientIndex)) return stop.code();
     const _YClientInfo& client = clients.items[clientIndex];
 
-    _YGetApplicationTypesParameters agentRequest;
-    agentRequest.clientId = client.id;
-    SdkArray<_YAppTypeInfo> agents;
-    if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return stop.code();
     int agentType = 0;
-    for (const _YAppTypeInfo& agent : agents)
-        if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
-    if (agentType == 0) {
-        formatter.DisplayError(kErrInvalidArgument,
-                               "Datapod %s or %s is not installed on the client, command cannot run",
-                               GetAppName(kFileReplication), GetAppName(kWba));
-        return kFailure;
-    }
+    const std::string notInstalled = std::string("Datapod ") + GetAppName(kFileReplication) + " or " +
+                                     GetAppName(kWba) + " is not installed on the client, command cannot run";
+    if (Stop stop = FindReplicationAgent(formatter, client.id, Match::Last, notInstalled, agentType))
+        return stop.code();
 
     setRequest.clientId = client.id;
     setRequest.appType = agentType;
