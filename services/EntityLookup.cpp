@@ -12,7 +12,8 @@ Stop ResolveJobLocations(OutputFormatter& out, const std::string& exportName, co
     EntityList<ExportLocations> locations;
     if (Stop stop = FetchEntities<ExportLocations>(out, locations)) return stop;
     if (!exportName.empty())
-        if (Stop stop = FindEntityId<ExportLocations>(out, locations, exportName, {.word = "export location"}, exportId))
+        if (Stop stop =
+                FindEntityId<ExportLocations>(out, locations, exportName, {.word = "export location"}, exportId))
             return stop;
     if (!transitName.empty())
         if (Stop stop =

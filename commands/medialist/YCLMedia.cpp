@@ -321,7 +321,8 @@ bool YCLMedia::validateScratchPoolName() {
     CopyName(request.libraryName, libraryName_);
     EntityList<ScratchPools> pools;
     sdkResult_ = ScratchPools::List(pools, request);
-    return !Listed(sink_, sdkResult_, pools) && !FindEntityId<ScratchPools>(sink_, pools, scratchPoolName_, {}, scratchPoolId_);
+    return !Listed(sink_, sdkResult_, pools) &&
+           !FindEntityId<ScratchPools>(sink_, pools, scratchPoolName_, {}, scratchPoolId_);
 }
 
 bool YCLMedia::validateSPCopyName() {
@@ -330,7 +331,8 @@ bool YCLMedia::validateSPCopyName() {
     CopyName(request.storagePolicyName, storagePolicyName_);
     EntityList<StoragePolicyCopies> copies;
     sdkResult_ = StoragePolicyCopies::List(copies, request);
-    return !Listed(sink_, sdkResult_, copies) && !FindEntityId<StoragePolicyCopies>(sink_, copies, copyName_, {}, copyId_);
+    return !Listed(sink_, sdkResult_, copies) &&
+           !FindEntityId<StoragePolicyCopies>(sink_, copies, copyName_, {}, copyId_);
 }
 
 bool YCLMedia::validateExportLoc() {

@@ -34,7 +34,8 @@ Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequ
               int& copyId) {
     EntityList<StoragePolicyCopies> copies;
     int index = -1;
-    if (Stop stop = LookUpEntity<StoragePolicyCopies>(out, copies, name, {.names = Names::ExactFirst}, index, listRequest))
+    if (Stop stop =
+            LookUpEntity<StoragePolicyCopies>(out, copies, name, {.names = Names::ExactFirst}, index, listRequest))
         return stop;
     const _YStoragePolicyCopyInfo* chosen = &copies.items[index];
     const bool secondarySnapExists = std::any_of(copies.begin(), copies.end(), [](const _YStoragePolicyCopyInfo& copy) {

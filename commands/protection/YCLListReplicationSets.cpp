@@ -13,11 +13,6 @@
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
-namespace {
-
-
-}  // namespace
-
 int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                            int argc) {
     CommandFrame frame("replicationset", args, mode, out, argvMode, argv, argc);

@@ -1,9 +1,10 @@
 #include "commands/tracking/TapetrailPolicy.h"
-#include "services/EntityLookup.h"
 
 #include <strings.h>
 
 #include <cstring>
+
+#include "services/EntityLookup.h"
 
 namespace {
 
@@ -281,7 +282,8 @@ Stop ResolvePolicy(OutputFormatter& out, const TapetrailPolicyArgs& args, Policy
     }
     auto wanted = [&](const PlaceKind& kind) { return destinationKinds.count(kind.kind) > 0; };
     if (Stop stop = ResolvePlaces<_YMediaLibraryInfo>(
-            out, args, kLibraries, wanted(kLibraries), entries, request, [](SdkArray<_YMediaLibraryInfo>& list) { return MediaLibraries::List(list); }))
+            out, args, kLibraries, wanted(kLibraries), entries, request,
+            [](SdkArray<_YMediaLibraryInfo>& list) { return MediaLibraries::List(list); }))
         return stop;
     if (Stop stop = ResolvePlaces<_YMediaShelfInfo>(out, args, kShelves, wanted(kShelves), entries, request,
                                                     [](SdkArray<_YMediaShelfInfo>& list) {
