@@ -2,6 +2,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/SdkResults.h"
+#include "services/ValidateParams.h"
 
 Stop FindReplicationAgent(OutputFormatter& out, int clientId, Match match, const std::string& notInstalled,
                           int& agentType) {
@@ -18,4 +19,16 @@ Stop FindReplicationAgent(OutputFormatter& out, int clientId, Match match, const
     if (agentType != 0) return kGoOn;
     out.DisplayError(kErrInvalidArgument, "%s", notInstalled.c_str());
     return StopWith(kFailure);
+}
+
+Stop FetchReplicationSets(OutputFormatter& out, const _YClientInfo& client, int agentType,
+                          _YGetApplicationTypesParameters& agentRequest, _YGetReplicationSetsParameters& setRequest,
+                          SdkArray<_YReplicationSetInfo>& sets) {
+    agentRequest.clientId = client.id;
+    _YAppTypeInfo agent;
+    if (!validateAppType(agentRequest, agentType, out, agent)) return StopWith(kFailure);
+    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
+    setRequest.clientId = client.id;
+    setRequest.appType = agentType;
+    return Listed(out, YSDKGetReplicationSets(&setRequest, &sets.items, &sets.count), sets);
 }

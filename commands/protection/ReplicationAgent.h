@@ -1,6 +1,6 @@
 #pragma once
 // The replication agent of a client, shared by the replication set and pair
-// listings and the replication operations: file replication or WBA, as
+// commands and the replication operations: file replication or WBA, as
 // installed on the client.
 
 #include <string>
@@ -16,3 +16,11 @@ constexpr int kWba = 107;  // Y_WBA
 // notInstalled and stops with 2. A failed listing is reported and stops with 2.
 Stop FindReplicationAgent(OutputFormatter& out, int clientId, Match match, const std::string& notInstalled,
                           int& agentType);
+
+// The agent of the type on the client (0x303 and 2 when it is not installed;
+// refused when deconfigured) and the client's replication sets of that agent;
+// the requests are filled with the client's id and the agent type. A failed
+// listing is reported and stops with 2.
+Stop FetchReplicationSets(OutputFormatter& out, const _YClientInfo& client, int agentType,
+                          _YGetApplicationTypesParameters& agentRequest, _YGetReplicationSetsParameters& setRequest,
+                          SdkArray<_YReplicationSetInfo>& sets);

@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
@@ -15,13 +16,11 @@
 #include "services/Pods.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
-#include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 constexpr size_t kSetNameLimit = 32;
-constexpr int kWbaAgentType = 107;  // Y_WBA: one set per client
 
 // The options of one call, filled by the option loop and the argument file.
 struct RepSetArgs {
@@ -176,17 +175,11 @@ Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
                                               destinationId))
             return stop;
     }
-    call.agentRequest.clientId = client.id;
-    _YAppTypeInfo agent;
-    if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
-
-    call.setRequest.clientId = client.id;
-    call.setRequest.appType = call.agentType;
     SdkArray<_YReplicationSetInfo> sets;
-    if (Stop stop = Listed(out, YSDKGetReplicationSets(&call.setRequest, &sets.items, &sets.count), sets))
+    if (Stop stop = FetchReplicationSets(out, client, call.agentType, call.agentRequest, call.setRequest, sets))
         return stop;
-    if (call.agentType == kWbaAgentType && sets.size() > 0) {
+    // A WBA agent keeps one set per client.
+    if (call.agentType == kWba && sets.size() > 0) {
         out.DisplayError(kErrInvalidArgument, "Creation of repset failed.Only one repset is supported for WBA.");
         return StopWith(kFailure);
     }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
@@ -15,7 +16,6 @@
 #include "services/Pods.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
-#include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -133,15 +133,8 @@ Stop CreatePair(CommandFrame& frame, PairCall& call) {
         return stop;
     const _YClientInfo& client = clients.items[clientIndex];
     if (Stop stop = RefuseDeconfigured(out, client)) return stop;
-    call.agentRequest.clientId = client.id;
-    _YAppTypeInfo agent;
-    if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
-
-    call.setRequest.clientId = client.id;
-    call.setRequest.appType = call.agentType;
     SdkArray<_YReplicationSetInfo> sets;
-    if (Stop stop = Listed(out, YSDKGetReplicationSets(&call.setRequest, &sets.items, &sets.count), sets))
+    if (Stop stop = FetchReplicationSets(out, client, call.agentType, call.agentRequest, call.setRequest, sets))
         return stop;
     const _YReplicationSetInfo* set = nullptr;
     for (const _YReplicationSetInfo& entry : sets) {
