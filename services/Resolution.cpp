@@ -7,6 +7,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
+#include "services/EntityLookup.h"
 #include "services/Pods.h"
 #include "services/ValidateParams.h"
 
@@ -50,30 +51,6 @@ bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentTyp
     if (agentType != 0) return true;
     (void)UnsupportedAgentType(out, name);
     return false;
-}
-
-Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-                int& index, Names names, Match match) {
-    const std::string sent = sendTypedName ? name : std::string();
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, sent, 0), clients)) return stop;
-    index = FindNamed(clients, name, match, names);
-    if (index >= 0) return kGoOn;
-    return NameNotFound(out, index, "Client", name);
-}
-
-Stop FindEnabledLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& name,
-                        const char* kind, int& id) {
-    bool found = false;
-    for (const _YMediaLibraryInfo& library : libraries) {
-        if (!SameNameNoCase(library.name, name)) continue;
-        if (library.enabled == 0) {
-            out.DisplayError(kErrLibraryDisabled, "The library %S is disabled", name.c_str());
-            return StopWith(kFailure);
-        }
-        id = library.id;
-        found = true;
-    }
-    return found ? kGoOn : InvalidName(out, kind, name);
 }
 
 Stop NameNotFound(OutputFormatter& out, int index, const char* kind, const std::string& name, int code) {
@@ -134,7 +111,9 @@ Stop PrepareRequests(OutputFormatter& out, DrillDown& drill) {
 }
 
 Stop ResolveClient(OutputFormatter& out, DrillDown& drill, bool sendTypedName) {
-    if (Stop stop = FindClient(out, drill.clientName, sendTypedName, drill.clients, drill.clientIndex, drill.names))
+    const std::string sent = sendTypedName ? drill.clientName : std::string();
+    if (Stop stop = LookUpEntity<Clients>(out, drill.clients, drill.clientName, {.names = drill.names},
+                                          drill.clientIndex, sent))
         return stop;
     const _YClientInfo& client = drill.clients.items[drill.clientIndex];
     drill.clientId = client.id;

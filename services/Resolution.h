@@ -22,7 +22,8 @@
 
 enum class Match { First, Last };
 
-// How a look-up compares names: without regard to case; or a record of
+// How a look-up compares names: without regard to case; case included
+// (Exact: a record spelled otherwise is no match); or a record of
 // exactly the typed name (case included) first, so that the record the user
 // spelled out is the one changed, and only without one without regard to
 // case. Without one, a modification (ExactPreferred) keeps the command's own
@@ -30,7 +31,7 @@ enum class Match { First, Last };
 // privileged change (ExactFirst) several of them leave unsaid which was meant
 // (a retried deletion whose record is gone would take a twin): such a look-up
 // finds kAmbiguousName.
-enum class Names { NoCase, ExactFirst, ExactPreferred };
+enum class Names { NoCase, Exact, ExactFirst, ExactPreferred };
 constexpr int kAmbiguousName = -2;
 
 // Whole-text comparison of a record's fixed name field without regard to case.
@@ -58,10 +59,12 @@ const auto& NameOf(const Record& record) {
 inline const auto& NameOf(const _YOrvantaUserInfo& user) { return user.loginName; }
 
 // Whether a look-up over these records compares names case included: with
-// ExactFirst, when some record has exactly the typed name.
+// Exact always; with ExactFirst or ExactPreferred, when some record has
+// exactly the typed name.
 template <typename Record>
 bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, Names names) {
     if (names == Names::NoCase) return false;
+    if (names == Names::Exact) return true;
     for (const Record& record : records)
         if (SameNameExactly(NameOf(record), name)) return true;
     return false;
@@ -108,22 +111,9 @@ Stop FindLastNamed(OutputFormatter& out, const SdkArray<Record>& records, const 
     return kGoOn;
 }
 
-// The id of the library named `name` without regard to case, the last match
-// winning; but the first match that is disabled ends the look-up with 0x31c
-// "The library <name> is disabled", whatever follows it. None is 0x303
-// "Invalid <kind> name <name>". Both stop with 2.
-Stop FindEnabledLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& name,
-                        const char* kind, int& id);
-
 // The agent type of a typed name from the catalogue; an unknown name is
 // reported (0x303 "Unsupported Datapod Type %S") and answers false.
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType);
-
-// The client list, asked for with the typed name or with an empty text, and
-// the index of the last (or first) client of that name as `names` says; none
-// is 0x303 "Invalid Client name %S" and 2.
-Stop FindClient(OutputFormatter& out, const std::string& name, bool sendTypedName, SdkArray<_YClientInfo>& clients,
-               int& index, Names names = Names::NoCase, Match match = Match::Last);
 
 // The alert id a command sends: a non-zero alertId as given, its name not
 // looked at; else the id of the last alert named alertName (none: 0x303

@@ -7,6 +7,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 
 namespace {
 
@@ -67,9 +68,8 @@ enum class Search { Found, NotFound, Failed };
 // refuseDisabled, when that library is disabled (each reported).
 Search FindLibrary(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
                    bool refuseDisabled) {
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count)) {
+    EntityList<MediaLibraries> libraries;
+    if (YSDKResult code = MediaLibraries::List(libraries)) {
         ReportSdkError(out, code);
         return Search::Failed;
     }
@@ -104,7 +104,7 @@ Search FindDriveInLibrary(const std::string& name, int libraryId, int& driveId, 
     _YGetMasterDrivePoolsParameters poolRequest;
     poolRequest.libraryId = libraryId;
     SdkArray<_YMasterDrivePoolInfo> pools;
-    if (YSDKResult code = YSDKGetMasterDrivePools(&poolRequest, &pools.items, &pools.count)) {
+    if (YSDKResult code = MasterDrivePools::List(pools, poolRequest)) {
         ReportSdkError(out, code);
         return Search::Failed;
     }
@@ -149,7 +149,7 @@ bool RefuseDisabledLibrary(OutputFormatter& out, const _YMediaInfo& medium, cons
 bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter& out) {
     if (name.empty()) return true;
     SdkArray<_YMediaAgentInfo> agents;
-    if (YSDKResult code = YSDKGetMediaAgents(&agents.items, &agents.count)) return ListingFailed(out, code);
+    if (YSDKResult code = MediaAgents::List(agents)) return ListingFailed(out, code);
     return LastMatchOrMiss(agents, name, mediaAgentId, out, "Invalid Media Agent name %S");
 }
 
@@ -184,8 +184,7 @@ bool validateLibraryOrShelfName(const std::string& name, int& libraryId, int& li
 bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request, std::string name, int& poolId,
                                  OutputFormatter& out) {
     SdkArray<_YMasterDrivePoolInfo> pools;
-    if (YSDKResult code = YSDKGetMasterDrivePools(&request, &pools.items, &pools.count))
-        return ListingFailed(out, code);
+    if (YSDKResult code = MasterDrivePools::List(pools, request)) return ListingFailed(out, code);
     return LastMatchOrMiss(pools, name, poolId, out, "Invalid MasterDrivePool name %S");
 }
 
@@ -193,7 +192,7 @@ bool validateScratchPoolName(int libraryId, std::string name, int& poolId, Outpu
     _YGetScratchPoolsParameters request;
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
-    if (YSDKResult code = YSDKGetScratchPools(&request, &pools.items, &pools.count)) return ListingFailed(out, code);
+    if (YSDKResult code = ScratchPools::List(pools, request)) return ListingFailed(out, code);
     return LastMatchOrMiss(pools, name, poolId, out, "Invalid ScratchPool name %S");
 }
 
@@ -201,17 +200,15 @@ bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, Outp
     _YGetScratchPoolsParameters request;
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
-    if (YSDKResult code = YSDKGetScratchPools(&request, &pools.items, &pools.count)) return ListingFailed(out, code);
+    if (YSDKResult code = ScratchPools::List(pools, request)) return ListingFailed(out, code);
     poolId = 0;
     LastMatch(pools, name, poolId);
     return true;
 }
 
 bool validateDriveName(std::string name, int& driveId, int& libraryId, int& driveValue, OutputFormatter& out) {
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
-        return ListingFailed(out, code);
+    EntityList<MediaLibraries> libraries;
+    if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
     for (const _YMediaLibraryInfo& library : libraries) {
         switch (FindDriveInLibrary(name, library.id, driveId, driveValue, out)) {
         case Search::Found: libraryId = library.id; return true;
@@ -236,10 +233,8 @@ bool validateDriveNameForGivenLibrary(std::string name, int& driveId, int librar
 
 bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vector<int>& mediaIds,
                       OutputFormatter& out, int& verifyRestriction) {
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
-        return ListingFailed(out, code);
+    EntityList<MediaLibraries> libraries;
+    if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
     for (const _YMediaLibraryInfo& library : libraries) {
         if (mediaIds.size() == barcodes.size()) return true;
         SdkArray<_YMediaInfo> media;
@@ -263,10 +258,8 @@ bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vect
 
 bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string barcode, int& mediaId,
                           OutputFormatter& out) {
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (YSDKResult code = YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count))
-        return ListingFailed(out, code);
+    EntityList<MediaLibraries> libraries;
+    if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
     for (const _YMediaLibraryInfo& library : libraries) {
         SdkArray<_YMediaInfo> media;
         if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
@@ -285,7 +278,7 @@ bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string ba
 
 bool validateClientName(std::string name, int& clientId, OutputFormatter& out) {
     SdkArray<_YClientInfo> clients;
-    if (YSDKResult code = YSDKGetClients(&clients.items, &clients.count, name, 0)) return ListingFailed(out, code);
+    if (YSDKResult code = Clients::List(clients, name)) return ListingFailed(out, code);
     return LastMatchOrMiss(clients, name, clientId, out, "Invalid Client name %S");
 }
 

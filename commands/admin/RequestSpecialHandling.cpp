@@ -9,6 +9,7 @@
 #include "idxbrowse/UserAccess.h"
 #include "kslib/FileSystemTypes.h"
 #include "kslib/Platform.h"
+#include "services/EntityLookup.h"
 #include "services/IndexRequest.h"
 #include "services/LocalSignIn.h"
 #include "xmlmsg/BrowseMessages.h"
@@ -136,16 +137,12 @@ bool IsFileSystemSubTask(TMMsg::SubTaskInfo& entry) {
 // The id of the client of that name (any case, first match); 0 when none.
 Stop LookUpClient(CommandFrame& frame, const std::string& name, int32_t& id) {
     SdkArray<_YClientInfo> clients;
-    if (YSDKResult failed = YSDKGetClients(&clients.items, &clients.count, name, 0)) {
+    if (YSDKResult failed = Clients::List(clients, name)) {
         ReportSdkError(frame.out, failed);
         return StopWith(kUsageError);
     }
-    for (const _YClientInfo& client : clients) {
-        if (strcasecmp(FieldText(client.name).c_str(), name.c_str()) == 0) {
-            id = client.id;
-            break;
-        }
-    }
+    const int index = FindNamed(clients, name, Match::First);
+    if (index >= 0) id = clients.items[index].id;
     return kGoOn;
 }
 

@@ -6,6 +6,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -39,14 +40,12 @@ int yclCheckReadiness(std::string args, YAPI_OutputMode mode, std::string* out, 
         return kUsageError;
     }
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, clientName, 0), clients))
+    EntityList<Clients> clients;
+    int index = -1;
+    if (Stop stop =
+            LookUpEntity<Clients>(output, clients, clientName,
+                                  {.match = Match::First, .notFound = "Invalid Client name [%S]"}, index, clientName))
         return stop.code();
-    const int index = FindNamed(clients, clientName, Match::First);
-    if (index < 0) {
-        output.DisplayError(kErrInvalidArgument, "Invalid Client name [%S]", clientName.c_str());
-        return kFailure;
-    }
     _YCheckReadiness request;
     request.clientId = clients.items[index].id;
     _YCheckReadinessInfo info;

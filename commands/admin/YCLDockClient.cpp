@@ -8,6 +8,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -35,7 +36,8 @@ int yclDockClient(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     int index = -1;
-    if (Stop stop = FindClient(output, clientName, false, clients, index, Names::ExactFirst)) return stop.code();
+    if (Stop stop = LookUpEntity<Clients>(output, clients, clientName, {.names = Names::ExactFirst}, index))
+        return stop.code();
     if (Stop stop = RefuseDeconfigured(output, clients.items[index])) return stop.code();
     if (YSDKResult result = YSDKDockClient(clients.items[index].id, roaming == "yes" ? 1 : 0))
         return SdkFailed(output, result).code();

@@ -12,6 +12,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -187,7 +188,7 @@ Stop ResolveScriptClient(OutputFormatter& out, const std::string& name, int& cli
     g_evDebug.debugLvl(6, "Validating client:%s", name.c_str());
     SdkArray<_YClientInfo> clients;
     int index = -1;
-    if (Stop stop = FindClient(out, name, true, clients, index, Names::NoCase, Match::First)) return stop;
+    if (Stop stop = LookUpEntity<Clients>(out, clients, name, {.match = Match::First}, index, name)) return stop;
     if (clients.items[index].inactive == 1) return SdkFailed(out, kSdkClientDeconfigured);
     clientId = clients.items[index].id;
     return kGoOn;

@@ -12,12 +12,12 @@
 #include <strings.h>
 
 #include <list>
-#include <map>
 #include <string>
 
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "ycommand/Commands.h"
@@ -144,25 +144,22 @@ int yclSetEncryptionProps(std::string args, YAPI_OutputMode mode, std::string* o
     if (Stop stop = ReadSettings(frame, record, request.properties)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, "", 0), clients))
-        return stop.code();
-    // Names match exactly; of two clients of one name the first listed stays.
-    std::map<std::string, int> clientIds;
-    for (const _YClientInfo& client : clients) clientIds.emplace(FieldText(client.name), client.id);
+    EntityList<Clients> clients;
+    if (Stop stop = FetchEntities<Clients>(output, clients)) return stop.code();
 
     int code = kSuccess;
     for (const std::string& name : record.clients) {
         output.SPrintf("%s", kSeparator);
-        const auto found = clientIds.find(name);
-        if (found == clientIds.end()) {
+        // Names match exactly; of two clients of one name the first listed stays.
+        const int index = FindNamed(clients, name, Match::First, Names::Exact);
+        if (index < 0) {
             output.DisplayError(kErrInvalidArgument,
                                 "Couldn't update client [%S]  encryption properties. **Reason**: Invalid Client name %S",
                                 name.c_str(), name.c_str());
             code = kFailure;
             continue;
         }
-        request.properties.clientId = found->second;
+        request.properties.clientId = clients.items[index].id;
         if (YSDKResult result = YSDKSetClientEncryptionProps(&request)) {
             ReportSdkError(output, result, {name});
             code = kFailure;

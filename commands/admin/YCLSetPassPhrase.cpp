@@ -20,6 +20,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -161,7 +162,8 @@ int yclSetPassPhrase(std::string args, YAPI_OutputMode mode, std::string* out, b
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     int index = -1;
-    if (Stop stop = FindClient(output, record.clientName, false, clients, index, Names::ExactFirst, Match::First))
+    if (Stop stop = LookUpEntity<Clients>(output, clients, record.clientName,
+                                          {.match = Match::First, .names = Names::ExactFirst}, index))
         return stop.code();
     call.request.clientId = clients.items[index].id;
     if (!Seal(call.first, call.request.passPhrase) ||

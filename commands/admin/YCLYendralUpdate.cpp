@@ -15,6 +15,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/JobOutput.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -44,16 +45,16 @@ bool NamesTheHubserve(CommandFrame& frame, const std::string& name) {
 // The id of the client, the media agent or the Hubserve the name stands for.
 Stop FindTarget(CommandFrame& frame, const std::string& name, int& id) {
     OutputFormatter& out = frame.out;
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop;
+    EntityList<Clients> clients;
+    if (Stop stop = FetchEntities<Clients>(out, clients)) return stop;
     int index = FindNamed(clients, name, Match::Last, Names::ExactFirst);
     if (index == kAmbiguousName) return NameNotFound(out, index, "Client", name);
     if (index >= 0) {
         id = clients.items[index].id;
         return kGoOn;
     }
-    SdkArray<_YMediaAgentInfo> mediaAgents;
-    if (Stop stop = Listed(out, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents)) return stop;
+    EntityList<MediaAgents> mediaAgents;
+    if (Stop stop = FetchEntities<MediaAgents>(out, mediaAgents)) return stop;
     index = FindNamed(mediaAgents, name, Match::Last, Names::ExactFirst);
     if (index == kAmbiguousName) return NameNotFound(out, index, "Client", name);
     if (index >= 0) {

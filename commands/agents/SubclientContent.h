@@ -11,6 +11,18 @@
 
 #include "sdk/Records.h"
 #include "services/CommandFrame.h"
+#include "services/FieldHelpers.h"
+
+// Copies the names of the levels above a subclient (client, agent type,
+// instance, backup set) into its set request, so that one that does not fit
+// is refused (0x305) before the session opens.
+template <typename Args>
+bool CopyLevelNames(OutputFormatter& out, const Args& args, _YSetSubclientParameters& request) {
+    return CopyField(out, request.clientName, args.clientName, "Client name") &&
+           CopyField(out, request.appName, args.appTypeName, "Datapod") &&
+           CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
+           CopyField(out, request.backupSetName, args.backupSetName, "Backupset name");
+}
 
 // The -f option: each value is one more content entry; an empty value adds none.
 Option ContentOption(CommandFrame& frame, std::list<std::string>& content);

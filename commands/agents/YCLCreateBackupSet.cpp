@@ -7,6 +7,7 @@
 #include "commands/agents/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -171,10 +172,9 @@ Stop Resolve(CreateCall& call) {
         return StopWith(kFailure);
     }
     if (call.args.storagePolicy.empty()) return kGoOn;
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    const int index = FindNamed(policies, call.args.storagePolicy, Match::Last);
-    if (index < 0) return InvalidName(out, "Storage Policy", call.args.storagePolicy);
+    EntityList<StoragePolicies> policies;
+    int index = -1;
+    if (Stop stop = LookUpEntity<StoragePolicies>(out, policies, call.args.storagePolicy, {}, index)) return stop;
     if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kSdkWrongPolicyKind);
     call.request.storagePolicyId = policies.items[index].id;
     return kGoOn;

@@ -9,6 +9,7 @@
 #include "commands/agents/InstanceArgs.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -233,8 +234,9 @@ Stop FillRequest(CreateCall& call) {
 // The first storage policy of the name; an Oracle instance needs one of the plain kind.
 Stop FindPolicy(CreateCall& call, const SdkArray<_YStoragePolicyInfo>& policies, const std::string& name,
                 const char* kind, int& id) {
-    const int index = FindNamed(policies, name, Match::First);
-    if (index < 0) return InvalidName(call.out, kind, name);
+    int index = -1;
+    if (Stop stop = FindEntity<StoragePolicies>(call.out, policies, name, {.match = Match::First, .word = kind}, index))
+        return stop;
     if (IsOracleType(call.drill.agentType) && policies.items[index].type != kPlainPolicyType)
         return SdkFailed(call.out, kSdkWrongPolicyKind);
     id = policies.items[index].id;
@@ -260,8 +262,8 @@ Stop Resolve(CreateCall& call) {
             kOnDemandPolicyId;
         return kGoOn;
     }
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     if (Stop stop = FindPolicy(call, policies, call.args.defaultSP, "Default Storage Policy",
                                request.defaultStoragePolicyId))
         return stop;

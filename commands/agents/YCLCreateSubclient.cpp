@@ -12,6 +12,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -91,10 +92,7 @@ Stop CheckFieldSizes(CreateCall& call) {
     const _YCLCreateSubclientArgs& args = call.args;
     _YSetSubclientParameters& request = call.request;
     if (Stop stop = PrepareRequests(out, call.drill)) return stop;
-    const bool fits = CopyField(out, request.clientName, args.clientName, "Client name") &&
-                      CopyField(out, request.appName, args.appTypeName, "Datapod") &&
-                      CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
-                      CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") &&
+    const bool fits = CopyLevelNames(out, args, request) &&
                       CopyField(out, request.subclientName, args.subclientName, "Subclient name") &&
                       CopyField(out, request.storagePolicyName, args.storagePolicyName, "Storage policy name") &&
                       CopyField(out, request.preBackupProcess, args.preBackupProcess, "PreBackup process") &&
@@ -160,8 +158,8 @@ Stop CheckAgainstHubcell(CreateCall& call) {
     if (Stop stop = MatchDiscovered(out, args.content, call.discovered, drill.agentType, call.request.content))
         return stop;
 
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     const char* policyName = args.storagePolicyName.c_str();
     int policyType = 0;
     bool found = false;

@@ -4,6 +4,7 @@
 #include "commands/agents/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -50,8 +51,8 @@ const bool kListed = ListArgumentFile("ymodify instance", Args::fields);
 Stop FindPolicy(OutputFormatter& out, const SdkArray<_YStoragePolicyInfo>& policies, const std::string& name,
                 const char* kind, int& id) {
     if (name.empty()) return kGoOn;
-    const int index = FindNamed(policies, name, Match::Last);
-    if (index < 0) return InvalidName(out, kind, name);
+    int index = -1;
+    if (Stop stop = FindEntity<StoragePolicies>(out, policies, name, {.word = kind}, index)) return stop;
     if (policies.items[index].type != kPlainPolicyType) return SdkFailed(out, kSdkWrongPolicyKind);
     id = policies.items[index].id;
     return kGoOn;
@@ -108,8 +109,8 @@ int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (Stop stop = ResolveAgentType(output, drill)) return stop.code();
     if (Stop stop = FetchInstances(output, drill)) return stop.code();
     if (Stop stop = ChooseInstance(output, drill, true)) return stop.code();
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(output, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop.code();
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(output, policies)) return stop.code();
     if (Stop stop = FindPolicy(output, policies, record.commandLineSP, "Commandline Storage Policy",
                                request.commandLineStoragePolicyId))
         return stop.code();

@@ -10,6 +10,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -55,10 +56,7 @@ Stop CheckSettings(ModifyCall& call) {
     }
     _YSetSubclientParameters& request = call.request;
     if (Stop stop = PrepareRequests(out, call.drill)) return stop;
-    const bool fits = CopyField(out, request.clientName, args.clientName, "Client name") &&
-                      CopyField(out, request.appName, args.appTypeName, "Datapod") &&
-                      CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
-                      CopyField(out, request.backupSetName, args.backupSetName, "Backupset name") &&
+    const bool fits = CopyLevelNames(out, args, request) &&
                       CopyField(out, request.storagePolicyName, args.storagePolicyName, "Storage policy name");
     return fits ? kGoOn : StopWith(kUsageError);
 }
@@ -127,10 +125,9 @@ Stop ResolveStoragePolicy(ModifyCall& call) {
         request.secondStoragePolicyId = -1;
         return kGoOn;
     }
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(call.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    const int index = FindNamed(policies, name, Match::Last);
-    if (index < 0) return InvalidName(call.out, "Storage Policy", name);
+    EntityList<StoragePolicies> policies;
+    int index = -1;
+    if (Stop stop = LookUpEntity<StoragePolicies>(call.out, policies, name, {}, index)) return stop;
     if (policies.items[index].type != kPlainStoragePolicy) return SdkFailed(call.out, kSdkWrongPolicyKind);
     request.storagePolicyId = policies.items[index].id;
     request.secondStoragePolicyId = request.storagePolicyId;

@@ -15,6 +15,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -184,19 +185,21 @@ Stop CheckOptions(CommandFrame& frame, ReportCall& call, _YJobSummaryReportParam
 // Client and client group ids in the order of the names: the first record
 // of each name without regard to case; both lists are fetched in any case.
 Stop ResolveNames(OutputFormatter& out, const _YCLJobSummaryReportArgs& a, _YJobSummaryReportParameters& request) {
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop;
+    EntityList<Clients> clients;
+    if (Stop stop = FetchEntities<Clients>(out, clients)) return stop;
     for (const std::string& name : a.clientNames) {
-        const int index = FindNamed(clients, name, Match::First);
-        if (index < 0) return InvalidName(out, "Client", name);
-        request.clientIds.push_back(clients.items[index].id);
+        int id = 0;
+        if (Stop stop = FindEntityId<Clients>(out, clients, name, {.match = Match::First}, id)) return stop;
+        request.clientIds.push_back(id);
     }
-    SdkArray<_YClientGroupInfo> groups;
-    if (Stop stop = Listed(out, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop;
+    EntityList<ClientGroups> groups;
+    if (Stop stop = FetchEntities<ClientGroups>(out, groups)) return stop;
     for (const std::string& name : a.clientGroupNames) {
-        const int index = FindNamed(groups, name, Match::First);
-        if (index < 0) return InvalidName(out, "Client Group", name);
-        request.clientGroupIds.push_back(groups.items[index].id);
+        int id = 0;
+        if (Stop stop =
+                FindEntityId<ClientGroups>(out, groups, name, {.match = Match::First, .word = "Client Group"}, id))
+            return stop;
+        request.clientGroupIds.push_back(id);
     }
     for (const std::string& name : a.appTypeNames) {
         const uint64_t mask = GetAppTypeForReport(name);

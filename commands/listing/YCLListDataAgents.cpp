@@ -9,6 +9,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -60,7 +61,7 @@ int yclListDataAgents(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YClientInfo> clients;
     int chosen = -1;
-    if (Stop stop = FindClient(frame.out, clientName, true, clients, chosen)) return stop.code();
+    if (Stop stop = LookUpEntity<Clients>(frame.out, clients, clientName, {}, chosen, clientName)) return stop.code();
     request.clientId = clients.items[chosen].id;
     const int release = clients.items[chosen].release;
 

@@ -3,6 +3,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
@@ -23,15 +24,10 @@ int yclListSPCopies(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (!CopyField(frame.out, request.storagePolicyName, policyName, "Storage Policy name")) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(frame.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies))
-        return stop.code();
     // The last policy of that name in the Hubserve's order wins.
-    if (Stop stop = FindLastNamed(frame.out, policies, policyName, "Storage Policy", request.storagePolicyId))
-        return stop.code();
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (Stop stop = Listed(frame.out, YSDKGetStoragePolicyCopies(&request, &copies.items, &copies.count), copies))
-        return stop.code();
+    if (Stop stop = LookUpId<StoragePolicies>(frame.out, policyName, {}, request.storagePolicyId)) return stop.code();
+    EntityList<StoragePolicyCopies> copies;
+    if (Stop stop = FetchEntities<StoragePolicyCopies>(frame.out, copies, request)) return stop.code();
     if (Stop stop = frame.Close()) return stop.code();
     PrintNames(frame.out, copies);
     return kSuccess;

@@ -5,6 +5,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -72,11 +73,9 @@ int yclListSchedulePolicies(std::string args, YAPI_OutputMode mode, std::string*
 
     if (Stop stop = frame.Open()) return stop.code();
     if (!groupName.empty()) {
-        SdkArray<_YClientGroupInfo> groups;
-        if (Stop stop = Listed(sink, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop.code();
-        const int group = FindNamed(groups, groupName, Match::First);
-        if (group < 0) return InvalidName(sink, "ClientGroup", groupName, kUsageError).code();
-        request.clientGroupId = groups.items[group].id;
+        if (Stop stop = LookUpId<ClientGroups>(sink, groupName, {.match = Match::First, .code = kUsageError},
+                                               request.clientGroupId))
+            return stop.code();
     } else if (Stop stop = ResolveLevels(sink, drill, subclientName, request.subclientId)) {
         return stop.code();
     }

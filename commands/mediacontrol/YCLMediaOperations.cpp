@@ -11,6 +11,7 @@
 #include "commands/mediacontrol/MediaRequest.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/ValidateParams.h"
@@ -125,10 +126,8 @@ Stop CheckValues(CommandFrame& frame, Args& args) {
 
 // The library type code of the library of that id, among every library.
 Stop LibraryTypeOf(OutputFormatter& out, int libraryId, int& libraryType) {
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (Stop stop = Listed(out, YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count), libraries))
-        return stop;
+    EntityList<MediaLibraries> libraries;
+    if (Stop stop = FetchEntities<MediaLibraries>(out, libraries)) return stop;
     for (const _YMediaLibraryInfo& library : libraries) {
         if (library.id != libraryId) continue;
         libraryType = library.libraryType;

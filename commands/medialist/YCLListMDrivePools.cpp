@@ -7,6 +7,7 @@
 #include "commands/medialist/NameListing.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
 
@@ -33,19 +34,15 @@ int yclListMDrivePools(std::string args, YAPI_OutputMode mode, std::string* out,
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YMediaAgentInfo> agents;
-    if (Stop stop = Listed(frame.out, YSDKGetMediaAgents(&agents.items, &agents.count), agents)) return stop.code();
-    if (Stop stop = FindLastNamed(frame.out, agents, mediaAgent, "Media Agent", request.mediaAgentId))
-        return stop.code();
+    if (Stop stop = LookUpId<MediaAgents>(frame.out, mediaAgent, {}, request.mediaAgentId)) return stop.code();
     librariesRequest.mediaAgentId = request.mediaAgentId;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (Stop stop =
-            Listed(frame.out, YSDKGetMediaLibraries(&librariesRequest, &libraries.items, &libraries.count), libraries))
+    EntityList<MediaLibraries> libraries;
+    if (Stop stop = FetchEntities<MediaLibraries>(frame.out, libraries, librariesRequest)) return stop.code();
+    int libraryIndex = -1;
+    if (Stop stop = FindEnabledLibrary(frame.out, libraries, library, "Media Library", libraryIndex))
         return stop.code();
-    if (Stop stop = FindEnabledLibrary(frame.out, libraries, library, "Media Library", request.libraryId))
-        return stop.code();
-    SdkArray<_YMasterDrivePoolInfo> pools;
-    if (Stop stop = Listed(frame.out, YSDKGetMasterDrivePools(&request, &pools.items, &pools.count), pools))
-        return stop.code();
+    request.libraryId = libraries.items[libraryIndex].id;
+    EntityList<MasterDrivePools> pools;
+    if (Stop stop = FetchEntities<MasterDrivePools>(frame.out, pools, request)) return stop.code();
     return PrintNameList(frame, pools, 20);
 }

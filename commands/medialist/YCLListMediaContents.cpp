@@ -16,6 +16,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordDump.h"
 #include "services/RecordFields.h"
@@ -127,8 +128,8 @@ YSDKResult SdkError(YSDKResult code, std::string& error) {
 // The id of the last storage policy of that name in any case: 0; the SDK's code
 // of a failed listing with its text; or -1 with "Invalid Storage Policy name ".
 YSDKResult getArchGroupId(const std::string& name, int& id, std::string& error) {
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (const YSDKResult result = YSDKGetStoragePolicies(&policies.items, &policies.count))
+    EntityList<StoragePolicies> policies;
+    if (const YSDKResult result = StoragePolicies::List(policies))
         return SdkError(result, error);
     const int index = FindNamed(policies, name, Match::Last);
     if (index < 0) {
@@ -146,8 +147,8 @@ YSDKResult getArchGroupCopyId(const std::string& policy, const std::string& copy
     _YGetStoragePolicycopiesParameters request;
     request.storagePolicyId = policyId;
     std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "%s", policy.c_str());
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (const YSDKResult result = YSDKGetStoragePolicyCopies(&request, &copies.items, &copies.count))
+    EntityList<StoragePolicyCopies> copies;
+    if (const YSDKResult result = StoragePolicyCopies::List(copies, request))
         return SdkError(result, error);
     const int index = FindNamed(copies, copy, Match::Last);
     if (index < 0) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 
@@ -285,8 +286,8 @@ bool YCLMedia::getMediaByStoragePolicy() {
     _YGetStoragePolicycopiesParameters copiesRequest;
     copiesRequest.storagePolicyId = storagePolicyId_;
     CopyName(copiesRequest.storagePolicyName, storagePolicyName_);
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    sdkResult_ = YSDKGetStoragePolicyCopies(&copiesRequest, &copies.items, &copies.count);
+    EntityList<StoragePolicyCopies> copies;
+    sdkResult_ = StoragePolicyCopies::List(copies, copiesRequest);
     if (Listed(sink_, sdkResult_, copies)) return false;
     std::vector<int32_t> counts(static_cast<size_t>(copies.size()), 0);
     SetColumns(sink_, kStoragePolicyColumns);
@@ -319,43 +320,45 @@ bool YCLMedia::getMediaByStoragePolicy() {
 }
 
 bool YCLMedia::validateStoragePolicyName() {
-    SdkArray<_YStoragePolicyInfo> policies;
-    sdkResult_ = YSDKGetStoragePolicies(&policies.items, &policies.count);
+    EntityList<StoragePolicies> policies;
+    sdkResult_ = StoragePolicies::List(policies);
     return !Listed(sink_, sdkResult_, policies) &&
-           !FindLastNamed(sink_, policies, storagePolicyName_, "Storage Policy", storagePolicyId_);
+           !FindEntityId<StoragePolicies>(sink_, policies, storagePolicyName_, {}, storagePolicyId_);
 }
 
 bool YCLMedia::validateLibraryName() {
-    _YGetMediaLibrariesParameters request;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    sdkResult_ = YSDKGetMediaLibraries(&request, &libraries.items, &libraries.count);
-    return !Listed(sink_, sdkResult_, libraries) &&
-           !FindEnabledLibrary(sink_, libraries, libraryName_, "Library", libraryId_);
+    EntityList<MediaLibraries> libraries;
+    sdkResult_ = MediaLibraries::List(libraries);
+    int index = -1;
+    if (Listed(sink_, sdkResult_, libraries) || FindEnabledLibrary(sink_, libraries, libraryName_, "Library", index))
+        return false;
+    libraryId_ = libraries.items[index].id;
+    return true;
 }
 
 bool YCLMedia::validateScratchPoolName() {
     _YGetScratchPoolsParameters request;
     request.libraryId = libraryId_;
     CopyName(request.libraryName, libraryName_);
-    SdkArray<_YScratchPoolInfo> pools;
-    sdkResult_ = YSDKGetScratchPools(&request, &pools.items, &pools.count);
+    EntityList<ScratchPools> pools;
+    sdkResult_ = ScratchPools::List(pools, request);
     return !Listed(sink_, sdkResult_, pools) &&
-           !FindLastNamed(sink_, pools, scratchPoolName_, "ScratchPool", scratchPoolId_);
+           !FindEntityId<ScratchPools>(sink_, pools, scratchPoolName_, {}, scratchPoolId_);
 }
 
 bool YCLMedia::validateSPCopyName() {
     _YGetStoragePolicycopiesParameters request;
     request.storagePolicyId = storagePolicyId_;
     CopyName(request.storagePolicyName, storagePolicyName_);
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    sdkResult_ = YSDKGetStoragePolicyCopies(&request, &copies.items, &copies.count);
+    EntityList<StoragePolicyCopies> copies;
+    sdkResult_ = StoragePolicyCopies::List(copies, request);
     return !Listed(sink_, sdkResult_, copies) &&
-           !FindLastNamed(sink_, copies, copyName_, "Storage Policy Copy", copyId_);
+           !FindEntityId<StoragePolicyCopies>(sink_, copies, copyName_, {}, copyId_);
 }
 
 bool YCLMedia::validateExportLoc() {
-    SdkArray<_YLocationInfo> locations;
-    sdkResult_ = YSDKGetLocations(&locations.items, &locations.count);
+    EntityList<ExportLocations> locations;
+    sdkResult_ = ExportLocations::List(locations);
     return !Listed(sink_, sdkResult_, locations) &&
-           !FindLastNamed(sink_, locations, locationName_, "Export Location", exportLocationId_);
+           !FindEntityId<ExportLocations>(sink_, locations, locationName_, {}, exportLocationId_);
 }

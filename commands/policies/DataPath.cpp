@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sdk/YSDK.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 
@@ -28,21 +29,12 @@ Stop ResolveLibrary(OutputFormatter& out, const std::string& mediaAgent, const s
     _YGetMediaLibrariesParameters request;
     request.mediaAgentId = ids.mediaAgentId;
     CopyText(request.mediaAgentName, mediaAgent);
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (Stop stop = Listed(out, YSDKGetMediaLibraries(&request, &libraries.items, &libraries.count), libraries))
-        return stop;
-    bool found = false;
-    for (const _YMediaLibraryInfo& entry : libraries) {
-        if (!SameNameNoCase(entry.name, library)) continue;
-        if (entry.enabled == 0) {
-            out.DisplayError(kErrLibraryDisabled, "The library %s is disabled", library.c_str());
-            return StopWith(kFailure);
-        }
-        ids.libraryId = entry.id;
-        ids.libraryType = entry.libraryType;
-        found = true;
-    }
-    if (!found) return InvalidName(out, kind, library);
+    EntityList<MediaLibraries> libraries;
+    if (Stop stop = FetchEntities<MediaLibraries>(out, libraries, request)) return stop;
+    int index = -1;
+    if (Stop stop = FindEnabledLibrary(out, libraries, library, kind, index)) return stop;
+    ids.libraryId = libraries.items[index].id;
+    ids.libraryType = libraries.items[index].libraryType;
     return kGoOn;
 }
 
@@ -61,9 +53,8 @@ Request PoolRequest(const DataPathNames& names, const DataPathIds& ids) {
 template <typename Visit>
 Stop WalkDrivePools(OutputFormatter& out, const DataPathNames& names, const DataPathIds& ids, Visit visit) {
     const auto masterRequest = PoolRequest<_YGetMasterDrivePoolsParameters>(names, ids);
-    SdkArray<_YMasterDrivePoolInfo> masters;
-    if (Stop stop = Listed(out, YSDKGetMasterDrivePools(&masterRequest, &masters.items, &masters.count), masters))
-        return stop;
+    EntityList<MasterDrivePools> masters;
+    if (Stop stop = FetchEntities<MasterDrivePools>(out, masters, masterRequest)) return stop;
     for (const _YMasterDrivePoolInfo& master : masters) {
         _YGetDrivePoolsParameters request;
         request.mediaAgentId = ids.mediaAgentId;
@@ -97,17 +88,15 @@ Stop ResolveDrivePool(OutputFormatter& out, const DataPathNames& names, DrivePoo
 
 Stop ResolveScratchPool(OutputFormatter& out, const DataPathNames& names, const char* kind, DataPathIds& ids) {
     const auto request = PoolRequest<_YGetScratchPoolsParameters>(names, ids);
-    SdkArray<_YScratchPoolInfo> pools;
-    if (Stop stop = Listed(out, YSDKGetScratchPools(&request, &pools.items, &pools.count), pools)) return stop;
-    return FindLastNamed(out, pools, names.scratchPool, kind, ids.scratchPoolId);
+    return LookUpId<ScratchPools>(out, names.scratchPool, {.word = kind}, ids.scratchPoolId, request);
 }
 
 }  // namespace
 
 Stop ResolveMediaAgents(OutputFormatter& out, const DataPathNames& primary, const DataPathNames* silo,
                         DataPathIds& primaryIds, DataPathIds& siloIds) {
-    SdkArray<_YMediaAgentInfo> agents;
-    if (Stop stop = Listed(out, YSDKGetMediaAgents(&agents.items, &agents.count), agents)) return stop;
+    EntityList<MediaAgents> agents;
+    if (Stop stop = FetchEntities<MediaAgents>(out, agents)) return stop;
     bool primaryFound = false;
     bool siloFound = false;
     for (const _YMediaAgentInfo& agent : agents) {

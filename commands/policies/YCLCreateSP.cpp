@@ -8,6 +8,7 @@
 #include "commands/policies/DataPath.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -88,8 +89,8 @@ bool FillNames(OutputFormatter& out, const Args& a, _YSetStoragePolicyParameters
 
 // No policy of that name in any case yet.
 Stop RefuseDuplicate(OutputFormatter& out, const std::string& policy) {
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     if (FindNamed(policies, policy, Match::First) >= 0) {
         out.DisplayError(kErrInvalidArgument, "Duplicate Storage Policy name %s", policy.c_str());
         return StopWith(kFailure);
@@ -100,9 +101,7 @@ Stop RefuseDuplicate(OutputFormatter& out, const std::string& policy) {
 Stop ResolveIncremental(OutputFormatter& out, const std::string& incremental, int& id) {
     id = 0;
     if (incremental.empty()) return kGoOn;
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    return FindLastNamed(out, policies, incremental, "Incremental Storage Policy", id);
+    return LookUpId<StoragePolicies>(out, incremental, {.word = "Incremental Storage Policy"}, id);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "commands/policies/DataPath.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -196,9 +197,8 @@ Stop CheckCopies(CommandFrame& frame, const Args& a, _YSetStoragePolicyCopyParam
     _YGetStoragePolicycopiesParameters copiesRequest;
     copiesRequest.storagePolicyId = request.storagePolicyId;
     std::memcpy(copiesRequest.storagePolicyName, request.storagePolicyName, sizeof copiesRequest.storagePolicyName);
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&copiesRequest, &copies.items, &copies.count), copies))
-        return stop;
+    EntityList<StoragePolicyCopies> copies;
+    if (Stop stop = FetchEntities<StoragePolicyCopies>(out, copies, copiesRequest)) return stop;
     if (FindNamed(copies, a.copy, Match::First) >= 0) {
         out.DisplayError(kErrInvalidArgument, "Duplicate Storage Policy Copy name %s", a.copy.c_str());
         return StopWith(kFailure);
@@ -251,11 +251,7 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (Is(a.mirrorCopy, "y")) request.mirrorCopy = request.snapCopy = 1;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(frame.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies))
-        return stop.code();
-    if (Stop stop = FindLastNamed(frame.out, policies, a.policy, "Storage Policy", request.storagePolicyId))
-        return stop.code();
+    if (Stop stop = LookUpId<StoragePolicies>(frame.out, a.policy, {}, request.storagePolicyId)) return stop.code();
     if (Stop stop = CheckCopies(frame, a, request)) return stop.code();
     DataPathIds path;
     DataPathIds siloPath = kUnresolvedSiloPath;

@@ -11,6 +11,7 @@
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
@@ -99,8 +100,8 @@ const bool kListed = ListArgumentFile("ydelete client", Args::fields);
 // name stops the command before anything is changed.
 Stop Resolve(OutputFormatter& out, const std::list<std::string>& names, ArchiveConfirmation& confirmation,
              std::vector<_YConfigureClientParameters>& requests) {
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop;
+    EntityList<Clients> clients;
+    if (Stop stop = FetchEntities<Clients>(out, clients)) return stop;
     std::string unknown;
     for (const std::string& name : names) {
         const int index = FindNamed(clients, name, Match::First, Names::ExactFirst);

@@ -8,6 +8,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -99,11 +100,11 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
     if (!KnownAgentType(output, record.agentTypeName, agentType)) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(output, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop.code();
+    EntityList<Clients> clients;
+    int index = -1;
     // The last client of the name in any case, unless one is spelled exactly so.
-    const int index = FindNamed(clients, record.clientName, Match::Last, Names::ExactFirst);
-    if (index < 0) return NameNotFound(output, index, "Client", record.clientName).code();
+    if (Stop stop = LookUpEntity<Clients>(output, clients, record.clientName, {.names = Names::ExactFirst}, index))
+        return stop.code();
     const _YClientInfo& client = clients.items[index];
     if (client.inactive == 1 && record.deconfigureOnly) {
         output.SPrintf("Client already de-configured\n");

@@ -8,6 +8,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -57,12 +58,12 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
     if (record.name.empty()) return NotSpecified(output, frame.help, "MediaAgent name").code();
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YMediaAgentInfo> mediaAgents;
-    if (Stop stop = Listed(output, YSDKGetMediaAgents(&mediaAgents.items, &mediaAgents.count), mediaAgents))
-        return stop.code();
+    EntityList<MediaAgents> mediaAgents;
+    int index = -1;
     // The last media agent of the name in any case, unless one is spelled exactly so.
-    const int index = FindNamed(mediaAgents, record.name, Match::Last, Names::ExactFirst);
-    if (index < 0) return NameNotFound(output, index, "MediaAgent", record.name).code();
+    if (Stop stop = LookUpEntity<MediaAgents>(output, mediaAgents, record.name,
+                                              {.names = Names::ExactFirst, .word = "MediaAgent"}, index))
+        return stop.code();
 
     _YConfigureClientParameters request;
     request.clientId = mediaAgents.items[index].id;

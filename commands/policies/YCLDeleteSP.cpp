@@ -6,6 +6,7 @@
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -17,8 +18,8 @@ namespace {
 // policy has exactly that name, else in any case. A matching policy that is
 // another's active incremental storage policy is refused at once.
 Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     if (NameIsAmbiguous(policies, name, Names::ExactFirst)) return AmbiguousName(out, "Storage Policy", name);
     const bool exactly = ComparesExactly(policies, name, Names::ExactFirst);
     bool found = false;

@@ -8,6 +8,7 @@
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -18,9 +19,7 @@ namespace {
 // The id of the last policy of the typed name: exactly as typed when a policy
 // has exactly that name, else in any case.
 Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    return FindLastNamed(out, policies, name, "Storage Policy", policyId, Names::ExactFirst);
+    return LookUpId<StoragePolicies>(out, name, {.names = Names::ExactFirst}, policyId);
 }
 
 Stop Refuse(OutputFormatter& out, const char* message) {
@@ -33,11 +32,11 @@ Stop Refuse(OutputFormatter& out, const char* message) {
 // policy has no other snap copy.
 Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequest, const std::string& name,
               int& copyId) {
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&listRequest, &copies.items, &copies.count), copies))
+    EntityList<StoragePolicyCopies> copies;
+    int index = -1;
+    if (Stop stop =
+            LookUpEntity<StoragePolicyCopies>(out, copies, name, {.names = Names::ExactFirst}, index, listRequest))
         return stop;
-    const int index = FindNamed(copies, name, Match::Last, Names::ExactFirst);
-    if (index < 0) return NameNotFound(out, index, "Storage Policy Copy", name);
     const _YStoragePolicyCopyInfo* chosen = &copies.items[index];
     const bool secondarySnapExists = std::any_of(copies.begin(), copies.end(), [](const _YStoragePolicyCopyInfo& copy) {
         return copy.isPrimary == 0 && copy.isSnap != 0;

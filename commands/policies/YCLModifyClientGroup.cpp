@@ -10,6 +10,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -103,16 +104,19 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
     request.descriptionLines.assign(record.description.begin(), record.description.end());
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientGroupInfo> groups;
-    if (Stop stop = Listed(output, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop.code();
-    const int groupIndex = FindNamed(groups, record.clientGroupName, Match::First, Names::ExactFirst);
-    if (groupIndex < 0) return NameNotFound(output, groupIndex, "ClientGroup", record.clientGroupName, kUsageError).code();
+    EntityList<ClientGroups> groups;
+    int groupIndex = -1;
+    if (Stop stop = LookUpEntity<ClientGroups>(output, groups, record.clientGroupName,
+                                               {.match = Match::First, .names = Names::ExactFirst, .code = kUsageError},
+                                               groupIndex))
+        return stop.code();
     const _YClientGroupInfo& group = groups.items[groupIndex];
     request.clientGroupId = group.id;
 
     SdkArray<_YClientInfo> clients;
     int clientIndex = -1;
-    if (Stop stop = FindClient(output, record.clientName, false, clients, clientIndex, Names::ExactFirst))
+    if (Stop stop =
+            LookUpEntity<Clients>(output, clients, record.clientName, {.names = Names::ExactFirst}, clientIndex))
         return stop.code();
     const int clientId = clients.items[clientIndex].id;
     newMember.id = clientId;

@@ -5,6 +5,7 @@
 #include "commands/policies/DataPath.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -75,21 +76,13 @@ bool FillNames(OutputFormatter& out, const Args& a, _YSetStoragePolicyCopyParame
 
 // The last policy and the last copy of the typed names, in any case.
 Stop FindPolicyAndCopy(OutputFormatter& out, const Args& a, _YSetStoragePolicyCopyParameters& request) {
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    const int policy = FindNamed(policies, a.policy, Match::Last);
-    if (policy < 0) {
-        out.DisplayError(kErrInvalidArgument, "Storage Policy name %s is not found", a.policy.c_str());
-        return StopWith(kFailure);
-    }
-    request.storagePolicyId = policies.items[policy].id;
+    if (Stop stop = LookUpId<StoragePolicies>(out, a.policy, {.notFound = "Storage Policy name %s is not found"},
+                                              request.storagePolicyId))
+        return stop;
     _YGetStoragePolicycopiesParameters copiesRequest;
     copiesRequest.storagePolicyId = request.storagePolicyId;
     std::memcpy(copiesRequest.storagePolicyName, request.storagePolicyName, sizeof copiesRequest.storagePolicyName);
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&copiesRequest, &copies.items, &copies.count), copies))
-        return stop;
-    return FindLastNamed(out, copies, a.copy, "Storage Policy Copy", request.copyId);
+    return LookUpId<StoragePolicyCopies>(out, a.copy, {}, request.copyId, copiesRequest);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
 #include "services/DrillDownRows.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -93,12 +94,8 @@ Stop ResolvePolicy(OutputFormatter& out, const std::string& name, _YSetScheduleP
 }
 
 Stop ResolveGroup(OutputFormatter& out, const std::string& name, int& groupId) {
-    SdkArray<_YClientGroupInfo> groups;
-    if (Stop stop = Listed(out, YSDKGetClientGroups(&groups.items, &groups.count), groups)) return stop;
-    const int index = FindNamed(groups, name, Match::First, Names::ExactFirst);
-    if (index < 0) return NameNotFound(out, index, "ClientGroup", name, kUsageError);
-    groupId = groups.items[index].id;
-    return kGoOn;
+    return LookUpId<ClientGroups>(out, name, {.match = Match::First, .names = Names::ExactFirst, .code = kUsageError},
+                                  groupId);
 }
 
 // The client and, as far as they were named, its agent type, instance,

@@ -10,6 +10,7 @@
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
 #include "services/RecordFields.h"
@@ -125,17 +126,21 @@ Stop SearchSource(OutputFormatter& out, int sourceId, int agentType, const YCLMo
 }
 
 Stop Move(OutputFormatter& out, const YCLMoveEntityArgs& record, int agentType, _YMoveEntityParameters& request) {
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, "", 0), clients)) return stop;
+    EntityList<Clients> clients;
+    if (Stop stop = FetchEntities<Clients>(out, clients)) return stop;
     // Each name takes the client spelled exactly so, else the destination the
     // last and a source the first that differs only in case.
-    const int destination = FindNamed(clients, record.destinationClientName, Match::Last, Names::ExactFirst);
-    if (destination < 0) return NameNotFound(out, destination, "destination client", record.destinationClientName);
+    int destination = -1;
+    if (Stop stop = FindEntity<Clients>(out, clients, record.destinationClientName,
+                                        {.names = Names::ExactFirst, .word = "destination client"}, destination))
+        return stop;
     std::vector<int> sourceIds;
     for (const std::string& source : record.sourceClients) {
-        const int index = FindNamed(clients, source, Match::First, Names::ExactFirst);
-        if (index < 0) return NameNotFound(out, index, "source client", source);
-        sourceIds.push_back(clients.items[index].id);
+        int id = 0;
+        if (Stop stop = FindEntityId<Clients>(
+                out, clients, source, {.match = Match::First, .names = Names::ExactFirst, .word = "source client"}, id))
+            return stop;
+        sourceIds.push_back(id);
     }
 
     _YGetInstancesParameters instanceRequest;

@@ -12,6 +12,7 @@
 #include "kslib/Console.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/JobOutput.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
@@ -246,23 +247,16 @@ Stop ResolvePolicyAndCopy(AgeDataCall& call) {
     request.storagePolicyId = -1;
     request.copyId = -1;
     if (record.storagePolicy.empty()) return kGoOn;
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(call.out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    const int policy = FindNamed(policies, record.storagePolicy, Match::First);
-    if (policy < 0) return InvalidName(call.out, "Storage Policy", record.storagePolicy);
-    request.storagePolicyId = policies.items[policy].id;
+    if (Stop stop =
+            LookUpId<StoragePolicies>(call.out, record.storagePolicy, {.match = Match::First}, request.storagePolicyId))
+        return stop;
     if (call.onAllCopies) return kGoOn;
     _YGetStoragePolicycopiesParameters copyRequest;
     copyRequest.storagePolicyId = request.storagePolicyId;
     if (!CopyField(call.out, copyRequest.storagePolicyName, record.storagePolicy, "Storage Policy name"))
         return StopWith(kUsageError);
-    SdkArray<_YStoragePolicyCopyInfo> copies;
-    if (Stop stop = Listed(call.out, YSDKGetStoragePolicyCopies(&copyRequest, &copies.items, &copies.count), copies))
-        return stop;
-    const int copy = FindNamed(copies, record.copyName, Match::First);
-    if (copy < 0) return InvalidName(call.out, "Secondary Copy", record.copyName);
-    request.copyId = copies.items[copy].id;
-    return kGoOn;
+    return LookUpId<StoragePolicyCopies>(call.out, record.copyName, {.match = Match::First, .word = "Secondary Copy"},
+                                         request.copyId, copyRequest);
 }
 
 // The pruning call of the road; its outcome text is printed as data.

@@ -8,6 +8,7 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/JobOutput.h"
 #include "services/Messages.h"
 #include "services/OptionTables.h"
@@ -75,32 +76,17 @@ Stop SetCopyOptions(OutputFormatter& out, const std::list<std::string>& names, c
 // The policy (last match), the copy when one is named (last match), the
 // locations when either is named (one listing for both) and the alert.
 Stop ResolveNames(OutputFormatter& out, const _YCLAuxcopyArgs& record, _YAuxCopyParameters& request) {
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-    if (Stop stop = FindLastNamed(out, policies, record.storagePolicy, "Storage Policy", request.storagePolicyId))
-        return stop;
+    if (Stop stop = LookUpId<StoragePolicies>(out, record.storagePolicy, {}, request.storagePolicyId)) return stop;
     if (!record.copyName.empty()) {
         _YGetStoragePolicycopiesParameters copyRequest;
         copyRequest.storagePolicyId = request.storagePolicyId;
         std::memcpy(copyRequest.storagePolicyName, request.storagePolicyName, sizeof copyRequest.storagePolicyName);
-        SdkArray<_YStoragePolicyCopyInfo> copies;
-        if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&copyRequest, &copies.items, &copies.count), copies))
-            return stop;
-        if (Stop stop = FindLastNamed(out, copies, record.copyName, "Storage Policy Copy", request.copyId))
+        if (Stop stop = LookUpId<StoragePolicyCopies>(out, record.copyName, {}, request.copyId, copyRequest))
             return stop;
     }
-    if (!record.exportLocation.empty() || !record.transitLocation.empty()) {
-        SdkArray<_YLocationInfo> locations;
-        if (Stop stop = Listed(out, YSDKGetLocations(&locations.items, &locations.count), locations)) return stop;
-        if (!record.exportLocation.empty())
-            if (Stop stop = FindLastNamed(out, locations, record.exportLocation, "export location",
-                                          request.exportLocationId))
-                return stop;
-        if (!record.transitLocation.empty())
-            if (Stop stop = FindLastNamed(out, locations, record.transitLocation, "transit location",
-                                          request.transitLocationId))
-                return stop;
-    }
+    if (Stop stop = ResolveJobLocations(out, record.exportLocation, record.transitLocation, request.exportLocationId,
+                                        request.transitLocationId))
+        return stop;
     return ResolveAlert(out, record.alertId, record.alertName, request.alertId);
 }
 

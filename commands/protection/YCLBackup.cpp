@@ -13,6 +13,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/JobOutput.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
@@ -411,23 +412,11 @@ Stop ResolveResources(BackupCall& call) {
     OutputFormatter& out = call.out;
     const _YCLBackupArgs& args = call.args;
     if (!args.storagePolicy.empty()) {
-        SdkArray<_YStoragePolicyInfo> policies;
-        if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
-        if (Stop stop = FindLastNamed(out, policies, args.storagePolicy, "Storage Policy", call.storagePolicyId))
-            return stop;
+        if (Stop stop = LookUpId<StoragePolicies>(out, args.storagePolicy, {}, call.storagePolicyId)) return stop;
     }
-    if (!args.exportLocation.empty() || !args.transitLocation.empty()) {
-        SdkArray<_YLocationInfo> locations;
-        if (Stop stop = Listed(out, YSDKGetLocations(&locations.items, &locations.count), locations)) return stop;
-        if (!args.exportLocation.empty())
-            if (Stop stop =
-                    FindLastNamed(out, locations, args.exportLocation, "export location", call.exportLocationId))
-                return stop;
-        if (!args.transitLocation.empty())
-            if (Stop stop =
-                    FindLastNamed(out, locations, args.transitLocation, "transit location", call.transitLocationId))
-                return stop;
-    }
+    if (Stop stop = ResolveJobLocations(out, args.exportLocation, args.transitLocation, call.exportLocationId,
+                                        call.transitLocationId))
+        return stop;
     if (Stop stop = ResolveAlert(out, args.alertId, args.alertName, call.alertId)) return stop;
     _YGetDataPathParameters dataPath;
     dataPath.mediaAgents.assign(args.mediaAgents.begin(), args.mediaAgents.end());

@@ -7,20 +7,20 @@
 #include <list>
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
-#include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 constexpr size_t kSetNameLimit = 32;
-constexpr int kWbaAgentType = 107;  // Y_WBA: one set per client
 
 // The options of one call, filled by the option loop and the argument file.
 struct RepSetArgs {
@@ -162,34 +162,24 @@ Stop CheckOptions(CommandFrame& frame, RepSetCall& call) {
 Stop CreateSet(CommandFrame& frame, RepSetCall& call) {
     OutputFormatter& out = frame.out;
     const RepSetArgs& args = call.args;
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop;
-    const int clientIndex = FindNamed(clients, args.clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
+    EntityList<Clients> clients;
+    int clientIndex = -1;
+    if (Stop stop = LookUpEntity<Clients>(out, clients, args.clientName, {}, clientIndex)) return stop;
     const _YClientInfo& client = clients.items[clientIndex];
     if (Stop stop = RefuseDeconfigured(out, client)) return stop;
     const bool destinationRoad = !args.destinationHost.empty();
     int destinationId = 0;
     if (destinationRoad) {
-        const int index = FindNamed(clients, args.destinationHost, Match::First);
-        if (index < 0) {
-            out.DisplayError(kErrInvalidArgument, "Invalid Destination Host %s", args.destinationHost.c_str());
-            return StopWith(kFailure);
-        }
-        destinationId = clients.items[index].id;
+        if (Stop stop = FindEntityId<Clients>(out, clients, args.destinationHost,
+                                              {.match = Match::First, .notFound = "Invalid Destination Host %s"},
+                                              destinationId))
+            return stop;
     }
-    call.agentRequest.clientId = client.id;
-    _YAppTypeInfo agent;
-    if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
-
-    call.setRequest.clientId = client.id;
-    call.setRequest.appType = call.agentType;
     SdkArray<_YReplicationSetInfo> sets;
-    if (Stop stop = Listed(out, YSDKGetReplicationSets(&call.setRequest, &sets.items, &sets.count), sets))
+    if (Stop stop = FetchReplicationSets(out, client, call.agentType, call.agentRequest, call.setRequest, sets))
         return stop;
-    if (call.agentType == kWbaAgentType && sets.size() > 0) {
+    // A WBA agent keeps one set per client.
+    if (call.agentType == kWba && sets.size() > 0) {
         out.DisplayError(kErrInvalidArgument, "Creation of repset failed.Only one repset is supported for WBA.");
         return StopWith(kFailure);
     }

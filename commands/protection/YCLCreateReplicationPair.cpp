@@ -7,14 +7,15 @@
 #include <ctime>
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Pods.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
-#include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -126,22 +127,14 @@ Stop BuildDestination(OutputFormatter& out, const PairArgs& args, const std::str
 Stop CreatePair(CommandFrame& frame, PairCall& call) {
     OutputFormatter& out = frame.out;
     const PairArgs& args = call.args;
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
+    EntityList<Clients> clients;
+    int clientIndex = -1;
+    if (Stop stop = LookUpEntity<Clients>(out, clients, args.clientName, {.match = Match::First}, clientIndex))
         return stop;
-    const int clientIndex = FindNamed(clients, args.clientName, Match::First);
-    if (clientIndex < 0) return InvalidName(out, "Client", args.clientName);
     const _YClientInfo& client = clients.items[clientIndex];
     if (Stop stop = RefuseDeconfigured(out, client)) return stop;
-    call.agentRequest.clientId = client.id;
-    _YAppTypeInfo agent;
-    if (!validateAppType(call.agentRequest, call.agentType, out, agent)) return StopWith(kFailure);
-    if (Stop stop = RefuseDeconfigured(out, agent)) return stop;
-
-    call.setRequest.clientId = client.id;
-    call.setRequest.appType = call.agentType;
     SdkArray<_YReplicationSetInfo> sets;
-    if (Stop stop = Listed(out, YSDKGetReplicationSets(&call.setRequest, &sets.items, &sets.count), sets))
+    if (Stop stop = FetchReplicationSets(out, client, call.agentType, call.agentRequest, call.setRequest, sets))
         return stop;
     const _YReplicationSetInfo* set = nullptr;
     for (const _YReplicationSetInfo& entry : sets) {

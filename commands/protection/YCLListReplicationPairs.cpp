@@ -4,19 +4,14 @@
 
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
-
-namespace {
-
-constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
-constexpr int kWba = 107;             // Y_WBA
-
-}  // namespace
 
 int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                             int argc) {
@@ -44,26 +39,14 @@ int yclListReplicationPairs(std::string args, YAPI_OutputMode mode, std::string*
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop.code();
-    const int clientIndex = FindNamed(clients, clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(formatter, "Client", clientName).code();
-    const int clientId = clients.items[clientIndex].id;
+    int clientId = 0;
+    if (Stop stop = LookUpId<Clients>(formatter, clientName, {}, clientId)) return stop.code();
 
-    _YGetApplicationTypesParameters agentRequest;
-    agentRequest.clientId = clientId;
-    SdkArray<_YAppTypeInfo> agents;
-    if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return stop.code();
     int agentType = 0;
-    for (const _YAppTypeInfo& agent : agents)
-        if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
-    if (agentType == 0) {
-        formatter.DisplayError(kErrInvalidArgument,
-                               "MRX or WBA Pod is not installed on the client, command cannot run");
-        return kFailure;
-    }
+    if (Stop stop =
+            FindReplicationAgent(formatter, clientId, Match::Last,
+                                 "MRX or WBA Pod is not installed on the client, command cannot run", agentType))
+        return stop.code();
 
     setRequest.clientId = clientId;
     setRequest.appType = agentType;

@@ -4,19 +4,14 @@
 
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"
-
-namespace {
-
-constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
-constexpr int kWba = 107;             // Y_WBA
-
-}  // namespace
 
 int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                            int argc) {
@@ -35,30 +30,14 @@ int yclListReplicationSets(std::string args, YAPI_OutputMode mode, std::string* 
     if (!CopyField(frame.out, setRequest.clientName, clientName, "Client name")) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(frame.out, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop.code();
-    const int clientIndex = FindNamed(clients, clientName, Match::First);
-    if (clientIndex < 0) return InvalidName(frame.out, "Client", clientName).code();
-    const int clientId = clients.items[clientIndex].id;
+    int clientId = 0;
+    if (Stop stop = LookUpId<Clients>(frame.out, clientName, {.match = Match::First}, clientId)) return stop.code();
 
-    _YGetApplicationTypesParameters agentRequest;
-    agentRequest.clientId = clientId;
-    SdkArray<_YAppTypeInfo> agents;
-    if (Stop stop = Listed(frame.out, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return stop.code();
     int agentType = 0;
-    for (const _YAppTypeInfo& agent : agents) {
-        if (agent.id == kFileReplication || agent.id == kWba) {
-            agentType = agent.id;
-            break;
-        }
-    }
-    if (agentType == 0) {
-        frame.out.DisplayError(kErrInvalidArgument, "Datapod %s is not installed on the client, command cannot run",
-                               GetAppName(kFileReplication));
-        return kFailure;
-    }
+    const std::string notInstalled =
+        std::string("Datapod ") + GetAppName(kFileReplication) + " is not installed on the client, command cannot run";
+    if (Stop stop = FindReplicationAgent(frame.out, clientId, Match::First, notInstalled, agentType))
+        return stop.code();
 
     setRequest.clientId = clientId;
     setRequest.appType = agentType;

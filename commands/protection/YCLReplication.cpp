@@ -10,9 +10,11 @@
 #include <list>
 #include <string>
 
+#include "commands/protection/ReplicationAgent.h"
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Lookups.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
@@ -20,9 +22,6 @@
 #include "ycommand/Commands.h"
 
 namespace {
-
-constexpr int kFileReplication = 84;  // Y_FILE_REPLICATION
-constexpr int kWba = 107;             // Y_WBA
 
 constexpr int kSuspend = 1;
 constexpr int kResume = 2;
@@ -134,27 +133,16 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
         return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<_YClientInfo> clients;
-    if (Stop stop = Listed(formatter, YSDKGetClients(&clients.items, &clients.count, std::string(), 0), clients))
-        return stop.code();
-    const int clientIndex = FindNamed(clients, record.clientName, Match::Last);
-    if (clientIndex < 0) return InvalidName(formatter, "Client", record.clientName).code();
+    EntityList<Clients> clients;
+    int clientIndex = -1;
+    if (Stop stop = LookUpEntity<Clients>(formatter, clients, record.clientName, {}, clientIndex)) return stop.code();
     const _YClientInfo& client = clients.items[clientIndex];
 
-    _YGetApplicationTypesParameters agentRequest;
-    agentRequest.clientId = client.id;
-    SdkArray<_YAppTypeInfo> agents;
-    if (Stop stop = Listed(formatter, YSDKGetApplicationTypes(&agentRequest, &agents.items, &agents.count), agents))
-        return stop.code();
     int agentType = 0;
-    for (const _YAppTypeInfo& agent : agents)
-        if (agent.id == kFileReplication || agent.id == kWba) agentType = agent.id;
-    if (agentType == 0) {
-        formatter.DisplayError(kErrInvalidArgument,
-                               "Datapod %s or %s is not installed on the client, command cannot run",
-                               GetAppName(kFileReplication), GetAppName(kWba));
-        return kFailure;
-    }
+    const std::string notInstalled = std::string("Datapod ") + GetAppName(kFileReplication) + " or " +
+                                     GetAppName(kWba) + " is not installed on the client, command cannot run";
+    if (Stop stop = FindReplicationAgent(formatter, client.id, Match::Last, notInstalled, agentType))
+        return stop.code();
 
     setRequest.clientId = client.id;
     setRequest.appType = agentType;

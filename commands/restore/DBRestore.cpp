@@ -12,6 +12,7 @@
 #include "commands/restore/RestoreSteps.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/OptionTables.h"
 #include "services/Pods.h"
@@ -133,13 +134,13 @@ Stop ResolveNames(DBRestoreCall& call) {
     DrillDown& drill = call.drill;
     DBRestoreIds& ids = call.ids;
     if (Stop stop = RefuseLocalAdministrator(out, call.frame.connection)) return stop;
-    if (Stop stop = Listed(out, YSDKGetClients(&drill.clients.items, &drill.clients.count, "", 0), drill.clients))
-        return stop;
-    if (Stop stop = FindLastNamed(out, drill.clients, args.sourceClientName, "Source Client", drill.clientId))
+    if (Stop stop = FetchEntities<Clients>(out, drill.clients)) return stop;
+    if (Stop stop =
+            FindEntityId<Clients>(out, drill.clients, args.sourceClientName, {.word = "Source Client"}, drill.clientId))
         return stop;
     ids.sourceClient = drill.clientId;
-    if (Stop stop = FindLastNamed(out, drill.clients, args.destinationClientName, "Destination Client",
-                                   ids.destinationClient))
+    if (Stop stop = FindEntityId<Clients>(out, drill.clients, args.destinationClientName,
+                                          {.word = "Destination Client"}, ids.destinationClient))
         return stop;
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
     if (Stop stop = FetchInstances(out, drill)) return stop;

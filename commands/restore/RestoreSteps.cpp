@@ -5,6 +5,7 @@
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/EntityLookup.h"
 #include "services/JobOutput.h"
 #include "services/LocalSignIn.h"
 #include "services/Messages.h"
@@ -16,20 +17,12 @@ namespace {
 // The id of the library of the name by the rule; a miss or a disabled library is reported.
 Stop FindLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& libraryName,
                  const std::string& drivePoolName, DisabledLibrary rule, int& libraryId) {
-    if (rule == DisabledLibrary::Accepted)
-        return FindLastNamed(out, libraries, libraryName, "Media Library", libraryId);
-    bool found = false;
-    for (const _YMediaLibraryInfo& library : libraries) {
-        if (!SameNameNoCase(library.name, libraryName)) continue;
-        if (library.enabled == 0) {
-            out.DisplayError(kErrLibraryDisabled, "The drive pool %s belongs to a disabled library %s is disabled",
-                             drivePoolName.c_str(), libraryName.c_str());
-            return StopWith(kFailure);
-        }
-        libraryId = library.id;
-        found = true;
+    if (rule == DisabledLibrary::Refused && NamesDisabledLibrary(libraries, libraryName)) {
+        out.DisplayError(kErrLibraryDisabled, "The drive pool %s belongs to a disabled library %s is disabled",
+                         drivePoolName.c_str(), libraryName.c_str());
+        return StopWith(kFailure);
     }
-    return found ? kGoOn : InvalidName(out, "Media Library", libraryName);
+    return FindEntityId<MediaLibraries>(out, libraries, libraryName, {}, libraryId);
 }
 
 }  // namespace
@@ -55,18 +48,15 @@ Stop ResolveRestoreDrivePool(OutputFormatter& out, const std::string& libraryNam
                              DisabledLibrary rule, int& drivePoolId) {
     if (drivePoolName.empty()) return kGoOn;
     if (libraryName.empty()) return NotSpecified(out, "Library name");
-    _YGetMediaLibrariesParameters everyLibrary;
-    SdkArray<_YMediaLibraryInfo> libraries;
-    if (Stop stop = Listed(out, YSDKGetMediaLibraries(&everyLibrary, &libraries.items, &libraries.count), libraries))
-        return stop;
+    EntityList<MediaLibraries> libraries;
+    if (Stop stop = FetchEntities<MediaLibraries>(out, libraries)) return stop;
     int libraryId = 0;
     if (Stop stop = FindLibrary(out, libraries, libraryName, drivePoolName, rule, libraryId)) return stop;
     _YGetMasterDrivePoolsParameters masterRequest;
     masterRequest.libraryId = libraryId;
     if (!CopyField(out, masterRequest.libraryName, libraryName, "Library name")) return StopWith(kUsageError);
-    SdkArray<_YMasterDrivePoolInfo> masters;
-    if (Stop stop = Listed(out, YSDKGetMasterDrivePools(&masterRequest, &masters.items, &masters.count), masters))
-        return stop;
+    EntityList<MasterDrivePools> masters;
+    if (Stop stop = FetchEntities<MasterDrivePools>(out, masters, masterRequest)) return stop;
     bool found = false;
     for (const _YMasterDrivePoolInfo& master : masters) {
         _YGetDrivePoolsParameters poolRequest;

@@ -26,6 +26,7 @@
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RequestXml.h"
 #include "services/Resolution.h"
@@ -150,27 +151,19 @@ Stop CheckOptions(RestoreCall& call) {
     return AskCapabilities(out, drill);
 }
 
-// The id of the first client named `name` without regard to case.
-Stop FindFirstClient(OutputFormatter& out, const SdkArray<_YClientInfo>& clients, const std::string& name,
-                     const char* kind, int& id) {
-    const int index = FindNamed(clients, name, Match::First);
-    if (index < 0) return InvalidName(out, kind, name);
-    id = clients.items[index].id;
-    return kGoOn;
-}
-
 // Checks 9 to 14 in the session: the clients, the local administrator rule and
 // the agent types on both clients.
 Stop ResolveClientsAndAgents(RestoreCall& call) {
     OutputFormatter& out = call.out;
     _YCLRestoreArgs& args = call.args;
     DrillDown& drill = call.drill;
-    if (Stop stop = Listed(out, YSDKGetClients(&drill.clients.items, &drill.clients.count, "", 0), drill.clients))
+    if (Stop stop = FetchEntities<Clients>(out, drill.clients)) return stop;
+    if (Stop stop = FindEntityId<Clients>(out, drill.clients, args.sourceClientName,
+                                          {.match = Match::First, .word = "Source Client"}, drill.clientId))
         return stop;
-    if (Stop stop = FindFirstClient(out, drill.clients, args.sourceClientName, "Source Client", drill.clientId))
-        return stop;
-    if (Stop stop = FindFirstClient(out, drill.clients, args.destinationClientName, "Destination Client",
-                                    call.destinationClientId))
+    if (Stop stop =
+            FindEntityId<Clients>(out, drill.clients, args.destinationClientName,
+                                  {.match = Match::First, .word = "Destination Client"}, call.destinationClientId))
         return stop;
     if (Stop stop = RefuseLocalAdministrator(out, call.frame.connection)) return stop;
     if (Stop stop = ResolveAgentType(out, drill)) return stop;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "services/EntityLookup.h"
+
 namespace {
 
 using Args = TapetrailPolicyArgs;
@@ -239,27 +241,19 @@ Stop ResolveCopies(OutputFormatter& out, PolicyEntries& entries, _YSetTapetrailP
         return kGoOn;
     }
     if (entries.copies.empty()) return kGoOn;
-    SdkArray<_YStoragePolicyInfo> policies;
-    if (Stop stop = Listed(out, YSDKGetStoragePolicies(&policies.items, &policies.count), policies)) return stop;
+    EntityList<StoragePolicies> policies;
+    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     for (_YTRSPCopyInfo& entry : entries.copies) {
-        const _YStoragePolicyInfo* policy = nullptr;
-        if (Stop stop = PickElement(out, policies, FieldText(entry.storagePolicyName), Match::First, Names::NoCase,
-                                    "Invalid Storage Policy name %S", policy))
+        if (Stop stop = FindEntityId<StoragePolicies>(out, policies, FieldText(entry.storagePolicyName),
+                                                      {.match = Match::First}, entry.storagePolicyId))
             return stop;
-        entry.storagePolicyId = policy->id;
         if (strcasecmp(entry.copyName, "all") != 0) {
             _YGetStoragePolicycopiesParameters copiesRequest;
-            copiesRequest.storagePolicyId = policy->id;
+            copiesRequest.storagePolicyId = entry.storagePolicyId;
             std::memcpy(copiesRequest.storagePolicyName, entry.storagePolicyName, sizeof entry.storagePolicyName);
-            SdkArray<_YStoragePolicyCopyInfo> copies;
-            if (Stop stop = Listed(out, YSDKGetStoragePolicyCopies(&copiesRequest, &copies.items, &copies.count),
-                                   copies))
+            if (Stop stop = LookUpId<StoragePolicyCopies>(out, FieldText(entry.copyName), {.match = Match::First},
+                                                          entry.copyId, copiesRequest))
                 return stop;
-            const _YStoragePolicyCopyInfo* copy = nullptr;
-            if (Stop stop = PickElement(out, copies, FieldText(entry.copyName), Match::First, Names::NoCase,
-                                        "Invalid Storage Policy Copy name %S", copy))
-                return stop;
-            entry.copyId = copy->id;
         }
         request.copies.push_back(entry);
     }
@@ -288,10 +282,8 @@ Stop ResolvePolicy(OutputFormatter& out, const TapetrailPolicyArgs& args, Policy
     }
     auto wanted = [&](const PlaceKind& kind) { return destinationKinds.count(kind.kind) > 0; };
     if (Stop stop = ResolvePlaces<_YMediaLibraryInfo>(
-            out, args, kLibraries, wanted(kLibraries), entries, request, [](SdkArray<_YMediaLibraryInfo>& list) {
-                const _YGetMediaLibrariesParameters everyLibrary;
-                return YSDKGetMediaLibraries(&everyLibrary, &list.items, &list.count);
-            }))
+            out, args, kLibraries, wanted(kLibraries), entries, request,
+            [](SdkArray<_YMediaLibraryInfo>& list) { return MediaLibraries::List(list); }))
         return stop;
     if (Stop stop = ResolvePlaces<_YMediaShelfInfo>(out, args, kShelves, wanted(kShelves), entries, request,
                                                     [](SdkArray<_YMediaShelfInfo>& list) {
