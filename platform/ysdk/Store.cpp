@@ -18,6 +18,14 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
 
+// SQLite counts the memory it holds under a global mutex on every allocation
+// unless told not to before it starts; nothing here reads the count, and the
+// locking was an eighth of a backup's instructions. When SQLite has
+// started already the call is refused and changes nothing.
+void stopMemoryCount() {
+    [[maybe_unused]] static const int answer = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 int userVersion(sqlite3* db) {
     Statement query(db, "PRAGMA user_version");
     return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
@@ -191,6 +199,7 @@ bool Store::connect() {
     // first write it refuses every change (query_only) and never checkpoints
     // when it closes: a process that only reads leaves the store as it found
     // it. A store file the process may not write is opened read-only.
+    stopMemoryCount();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
