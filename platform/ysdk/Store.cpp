@@ -265,9 +265,8 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
     // A write begun while a statement of the connection is open would grow
     // the statement's read into a write, which fails at once, busy timeout
     // or not, whenever another process writes or has written since the read
-    // began. It
-    // is refused in every build, and the test build stops at it, so that no
-    // call depends on the order of its writes.
+    // began. It is refused in every build, and the test build stops at it,
+    // so that no call depends on the order of its writes.
     const bool statementOpen = sqlite3_next_stmt(store_.handle(), nullptr) != nullptr;
     assert(!statementOpen && "a write transaction begun while a statement of the same connection is open");
     begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
