@@ -105,8 +105,7 @@ std::string pairCondition(const char* idColumn, const char* nameColumn, int firs
 
 // Runs body() in one write transaction, committed when it answers 0. A call
 // that reads before it writes begins its write this way, before the first
-// read: a store opened read-only reopens for writing only while none of its
-// statements is open.
+// read: a write begun while a statement of the store is open is refused.
 template <typename Body>
 YSDKResult inWriteTransaction(Store& store, Body body) {
     WriteTransaction transaction(store);

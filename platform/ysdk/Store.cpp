@@ -18,6 +18,14 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
 
+// SQLite counts the memory it holds under a global mutex on every allocation
+// unless told not to before it starts; nothing here reads the count, and the
+// locking was an eighth of a backup's instructions. When SQLite has
+// started already the call is refused and changes nothing.
+void stopMemoryCount() {
+    [[maybe_unused]] static const int answer = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 int userVersion(sqlite3* db) {
     Statement query(db, "PRAGMA user_version");
     return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
@@ -176,44 +184,38 @@ YSDKResult Store::openPath(const std::string& host, const std::string& path, boo
     std::unique_ptr<Store> opened(new Store());
     opened->host_ = normalisedHost(host);
     opened->path_ = path;
-    if (!opened->connect(create)) return create ? kCode<"StoreFailure"> : kCode<"NoStore">;
+    if (!opened->connect()) return create ? kCode<"StoreFailure"> : kCode<"NoStore">;
     // WAL mode is kept in the file: a store is switched to it once, when it is made.
-    if (create && !opened->executeScript("PRAGMA journal_mode=WAL")) return kCode<"StoreFailure">;
+    if (create && !(opened->makeWritable() && opened->executeScript("PRAGMA journal_mode=WAL")))
+        return kCode<"StoreFailure">;
     if (!opened->migrate()) return kCode<"StoreFailure">;
     *store = std::move(opened);
     return 0;
 }
 
-bool Store::connect(bool writable) {
-    sqlite3* db = nullptr;
-    const int flags =
-        (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(db, 1);
-    // A read-only connection never checkpoints when it closes: a process
-    // that only reads leaves the store as it found it. A writer's close
-    // checkpoints as the last connection, so the next process finds a short WAL.
-    if (!writable) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_close(db_);
-    db_ = db;
-    writable_ = writable;
-    return true;
+bool Store::connect() {
+    // One connection for the whole process, opened for writing from the
+    // start so that a process that writes reads the schema once. Until the
+    // first write it refuses every change (query_only) and never checkpoints
+    // when it closes: a process that only reads leaves the store as it found
+    // it. A store file the process may not write is opened read-only.
+    stopMemoryCount();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA query_only=ON");
 }
 
 bool Store::makeWritable() {
     if (writable_) return true;
-    // Reopening would leave an open statement or transaction of the old connection behind.
-    if (sqlite3_next_stmt(db_, nullptr) != nullptr || !sqlite3_get_autocommit(db_)) return false;
-    return connect(true);
+    if (!executeScript("PRAGMA query_only=OFF")) return false;
+    // A writer's close checkpoints as the last connection, so the next
+    // process finds a short WAL.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    writable_ = true;
+    return true;
 }
 
 bool Store::migrate() {
@@ -260,11 +262,11 @@ ReadTransaction::~ReadTransaction() {
 }
 
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
-    // A write begun while a statement of the connection is open would work
-    // only on a store some earlier write reopened for writing: on a store
-    // opened read-only, the store's default, it cannot. It is refused in
-    // every build, and the test build stops at it, so that no call depends
-    // on the order of its writes.
+    // A write begun while a statement of the connection is open would grow
+    // the statement's read into a write, which fails at once, busy timeout
+    // or not, whenever another process writes or has written since the read
+    // began. It is refused in every build, and the test build stops at it,
+    // so that no call depends on the order of its writes.
     const bool statementOpen = sqlite3_next_stmt(store_.handle(), nullptr) != nullptr;
     assert(!statementOpen && "a write transaction begun while a statement of the same connection is open");
     begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");

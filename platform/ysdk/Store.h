@@ -5,9 +5,11 @@
 // Every process that opens a store sees what earlier ones wrote. The database
 // runs in WAL mode with a busy timeout; every write runs inside BEGIN
 // IMMEDIATE (WriteTransaction), so parallel tool processes lose nothing.
-// A store is opened read-only, and reopened for writing by the first
-// WriteTransaction: a process that only reads writes nothing (it never
-// checkpoints) and works on a store it may not change.
+// A process opens its store once, for writing, but the connection refuses
+// every change until the first WriteTransaction: a process that only reads
+// writes nothing (it never checkpoints) and works on a store it may not
+// change (SQLite opens such a file read-only), and one that writes reads the
+// schema once.
 // Every value reaches SQL through a bound parameter; SQL text is never built
 // from input. The schema is versioned with PRAGMA user_version: a store is
 // brought up to date whenever it is opened, by the steps of Migrations.h
@@ -102,9 +104,8 @@ public:
 
     sqlite3* handle() const { return db_; }
     const std::string& host() const { return host_; }
-    // Reopens a store opened read-only for writing; false when it cannot be
-    // (a statement of the read-only connection is still open, or the store
-    // cannot be opened).
+    // Lets the connection change the store from now on, and checkpoint when
+    // it closes; false when it cannot.
     bool makeWritable();
     // Runs fixed SQL text or a trusted fixture script (no values from input).
     bool executeScript(const std::string& sql, std::string* error = nullptr);
@@ -113,7 +114,7 @@ private:
     Store() = default;
     static YSDKResult openPath(const std::string& host, const std::string& path, bool create,
                                std::unique_ptr<Store>* store);
-    bool connect(bool writable);
+    bool connect();
     bool migrate();
     bool runSteps(int latest);
 
@@ -137,10 +138,10 @@ private:
     bool begun_ = false;
 };
 
-// BEGIN IMMEDIATE on construction (reopening a read-only store for writing
-// first); ROLLBACK on destruction unless commit() succeeded. A write begun
-// while a statement of the store is still open (prepared and not yet
-// destroyed) is refused: begun() is false, and a debug build stops there.
+// BEGIN IMMEDIATE on construction (letting the store be changed first);
+// ROLLBACK on destruction unless commit() succeeded. A write begun while a
+// statement of the store is still open (prepared and not yet destroyed) is
+// refused: begun() is false, and a debug build stops there.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Store& store);

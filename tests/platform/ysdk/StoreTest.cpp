@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -102,10 +103,10 @@ TEST_F(StoreTest, ValuesAreBoundNotSpliced) {
     EXPECT_EQ(user.name, hostile);
 }
 
-// A store opened read-only reopens for writing only with no statement open, so
-// a write begun with one open would fail on that store alone. It is refused on
-// every store, the test build stopping at it, so that a call that reads first
-// is caught whatever mode the store is in.
+// A write grown from an open statement's read fails when another process has
+// written since the read began. It is refused before and after the store's
+// first write, the test build stopping at it, so that a call that reads
+// first is caught whatever it did before.
 TEST_F(StoreTest, AWriteBegunWhileAStatementIsOpenIsRefused) {
     ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
     for (const bool writable : {false, true}) {
@@ -122,12 +123,45 @@ TEST_F(StoreTest, AWriteBegunWhileAStatementIsOpenIsRefused) {
                     EXPECT_FALSE(write.begun());
                 },
                 "a write transaction begun while a statement of the same connection is open")
-                << (writable ? "a writable store" : "a read-only store");
+                << (writable ? "after the first write" : "before the first write");
         }
         ysdk::WriteTransaction write(*store);
         EXPECT_TRUE(write.begun()) << "with the statement gone";
         EXPECT_TRUE(write.commit());
     }
+}
+
+// A process that only reads changes nothing, even through SQL that would
+// write; its first write transaction lets it write.
+TEST_F(StoreTest, AStoreRefusesChangesUntilItsFirstWrite) {
+    ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
+    const std::string insert = "INSERT INTO settings(key, value) VALUES('colour', 'blue')";
+    {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open("hs1", &store), 0);
+        EXPECT_FALSE(store->executeScript(insert));
+        EXPECT_FALSE(store->executeScript("BEGIN IMMEDIATE; " + insert + "; COMMIT"));
+        store->executeScript("ROLLBACK");
+        ysdk::WriteTransaction write(*store);
+        ASSERT_TRUE(write.begun());
+        EXPECT_TRUE(store->executeScript(insert));
+        EXPECT_TRUE(write.commit());
+    }
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("hs1", &store), 0);
+    ysdk::Statement colour(store->handle(), "SELECT value FROM settings WHERE key = 'colour'");
+    ASSERT_EQ(colour.step(), ysdk::Statement::Step::Row);
+    EXPECT_EQ(colour.text(0), "blue");
+}
+
+// The store file is opened only as a plain file, never through a link.
+TEST_F(StoreTest, AStoreReachedThroughALinkIsNotOpened) {
+    ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
+    const std::string folder = ysdk::storeFolder();
+    ASSERT_EQ(symlink((folder + "/hs1.db").c_str(), (folder + "/hs2.db").c_str()), 0);
+    std::unique_ptr<ysdk::Store> store;
+    EXPECT_EQ(ysdk::Store::open("hs2", &store), ysdk::kCode<"NoStore">);
+    EXPECT_FALSE(store);
 }
 
 TEST_F(StoreTest, TokenFilesStayPrivateOnEveryRewrite) {
