@@ -10,10 +10,11 @@
 #include <string>
 
 #include "services/RecordFields.h"
+#include "support/Harness.h"
 
 namespace {
 
-const std::string kPath = std::string(YCMD_SOURCE_DIR) + "/docs/argument-files.md";
+const std::string kPath = ytest::sourcePath("docs/argument-files.md");
 
 TEST(ArgumentFilesDoc, TheDocumentIsWhatTheFieldRowsMake) {
     const std::string made = ArgumentFilesDocument();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Harness.h"
+
 namespace {
 
 const char* const kEntryPoints[] = {
@@ -92,7 +94,7 @@ struct Symbol {
 
 // The defined dynamic symbols of the library, demangled or not.
 std::vector<Symbol> exported(bool demangle) {
-    const std::string command = std::string("nm -D --defined-only ") + (demangle ? "-C " : "") + YCMD_BIN_DIR +
+    const std::string command = std::string("nm -D --defined-only ") + (demangle ? "-C " : "") + ytest::binFolder() +
                                 "/../lib/libycommand.so 2>/dev/null";
     std::vector<Symbol> symbols;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

@@ -186,7 +186,7 @@ TEST_F(InputFileParserTest, UnreadableFileIsRefusedWithItsName) {
 
 // The alphabets of the installation, as the setting names them.
 std::vector<std::string> shippedAlphabets() {
-    std::ifstream in(std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    std::ifstream in(ytest::sourcePath("share/argfile-alphabets"));
     std::vector<std::string> alphabets;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') alphabets.push_back(line);
@@ -355,7 +355,7 @@ TEST_F(InputFileParserTest, TextsAndAlphabetsInMemoryReadAsTheirFilesDo) {
     auto& fromFile = parse(text);
     InputFileParser fromText;
     EXPECT_EQ(fromText.ParseText(text), 0);
-    std::ifstream in(std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    std::ifstream in(ytest::sourcePath("share/argfile-alphabets"));
     const std::string alphabets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(fromText.UseAlphabets(alphabets, "shipped"));
 

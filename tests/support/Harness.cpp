@@ -101,7 +101,11 @@ CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string
     return run;
 }
 
-std::string toolPath(const std::string& name) { return std::string(YCMD_BIN_DIR) + "/" + name; }
+std::string toolPath(const std::string& name) { return binFolder() + "/" + name; }
+
+std::string sourcePath(const std::string& relative) { return std::string(YCMD_SOURCE_DIR) + "/" + relative; }
+
+std::string binFolder() { return YCMD_BIN_DIR; }
 
 EnvironmentValue::EnvironmentValue(const char* name, const char* value) : name_(name) {
     const char* before = std::getenv(name);
@@ -145,10 +149,10 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 std::string fixturePath(const std::string& name) {
-    return std::string(YCMD_SOURCE_DIR) + "/tests/fixtures/" + name;
+    return sourcePath("tests/fixtures/" + name);
 }
 
-std::string readmeText() { return readFile(std::string(YCMD_SOURCE_DIR) + "/README.md"); }
+std::string readmeText() { return readFile(sourcePath("README.md")); }
 
 std::string readmeCodeBlock(const std::string& holding) {
     const std::string text = readmeText();
@@ -242,7 +246,7 @@ void InstallTest::SetUp() {
     settings_.clear();
     setSetting("Base", "dBASEHOME", instance);
     setSetting("Log", "level", "10");
-    setSetting("ArgumentFile", "sAlphabetFile", std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    setSetting("ArgumentFile", "sAlphabetFile", sourcePath("share/argfile-alphabets"));
 }
 
 void InstallTest::TearDown() {
@@ -270,7 +274,7 @@ void InstallTest::writeSettings() {
 }
 
 std::string scramblePassword(const std::string& clear) {
-    std::ifstream in(std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    std::ifstream in(sourcePath("share/argfile-alphabets"));
     std::vector<std::string> alphabets;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') alphabets.push_back(line);

@@ -58,6 +58,10 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
 
 // Path of an executable of the build.
 std::string toolPath(const std::string& name);
+// Path of a file of the source tree, from a path relative to its top.
+std::string sourcePath(const std::string& relative);
+// The build's folder of executables (bin/).
+std::string binFolder();
 // Path of a file below tests/fixtures.
 std::string fixturePath(const std::string& name);
 // The text of the project's README.md.

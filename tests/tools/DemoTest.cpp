@@ -20,8 +20,8 @@ std::string lineAfter(const std::string& text, const std::string& prefix) {
 }
 
 TEST(DemoTest, PrintsCommandsThatPasteAndLeavesASessionToGoOnWith) {
-    const std::string script = std::string(YCMD_SOURCE_DIR) + "/tools/demo.sh";
-    const ProcessRun demo = runTool("/bin/bash", {script, std::string(YCMD_BIN_DIR) + "/.."});
+    const std::string script = sourcePath("tools/demo.sh");
+    const ProcessRun demo = runTool("/bin/bash", {script, binFolder() + "/.."});
     const std::string folder = lineAfter(demo.out, "Demo installation: ");
     ASSERT_EQ(folder.rfind("/tmp/ycommand-demo-", 0), 0u) << demo.out;
     EXPECT_EQ(demo.status, 0) << demo.out << demo.err;

@@ -116,9 +116,9 @@ TEST_F(CreateBackupSetTest, Refusals) {
          {Error(kOnDemandRefused)}},
         {"101 characters", fs + " -n " + std::string(101, 'n'), 1,
          {Error("backupset: Error 0x305: BackupSet name cannot be more than 100 characters\n")}},
-        {"an unreadable argument file", fs + " -n x -af " + std::string(YCMD_SOURCE_DIR) + "/no/such/file", 1,
-         {Error("backupset: Error 0x30a: Unable to open the file [" + std::string(YCMD_SOURCE_DIR) +
-                "/no/such/file] given with the option -af.\n")}},
+        {"an unreadable argument file", fs + " -n x -af " + ytest::sourcePath("no/such/file"), 1,
+         {Error("backupset: Error 0x30a: Unable to open the file [" + ytest::sourcePath("no/such/file") +
+                "] given with the option -af.\n")}},
         {"a deconfigured client", " -c oldhost -a Y_LINUX_FS -n x", 2,
          {Error("backupset: Error 0x307: The client is deconfigured.\n")}},
         {"a deconfigured Datapod", " -c mixed12 -a Y_LINUX_FS -n x", 2,

@@ -25,7 +25,7 @@ const std::string kOracle = " -c linux01 -a Y_ORACLE -dsp SP_Daily -csp SP_Weekl
 
 // The stored form of a clear password, as the installation writes it.
 std::string scramble(const std::string& clear) {
-    std::ifstream in(std::string(YCMD_SOURCE_DIR) + "/share/argfile-alphabets");
+    std::ifstream in(ytest::sourcePath("share/argfile-alphabets"));
     std::vector<std::string> alphabets;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') alphabets.push_back(line);

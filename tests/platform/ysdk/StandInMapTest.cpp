@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kFolder = std::string(YCMD_SOURCE_DIR) + "/platform/ysdk";
+const std::string kFolder = ytest::sourcePath("platform/ysdk");
 
 // The names in backticks of the first cell of each table row.
 std::vector<std::string> mappedNames(const std::string& readme) {

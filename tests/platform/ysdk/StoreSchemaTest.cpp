@@ -17,7 +17,7 @@ namespace {
 
 using ytest::InstallTest;
 
-const std::string kSnapshot = std::string(YCMD_SOURCE_DIR) + "/tests/platform/ysdk/StoreSchema.txt";
+const std::string kSnapshot = ytest::sourcePath("tests/platform/ysdk/StoreSchema.txt");
 
 // SQL text with its comments removed and each run of white space made one
 // space; a table's columns each go on a line of their own, so that a step
