@@ -11,6 +11,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
+#include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
 namespace {
@@ -243,6 +244,41 @@ TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
               "4|1|A1|u1|u2|1|12/31/2030");
     EXPECT_EQ(firstText(*store, "SELECT group_concat(account_user) FROM agent_passwords"), "kept");
     EXPECT_EQ(firstText(*store, "SELECT group_concat(cipher) FROM client_encryption"), "2");
+}
+
+// A store made before user names were unique in any case keeps its users
+// whose names differ only in case; from then on no name may be given that
+// differs only in case from any of them.
+TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
+    const size_t anyCase = stepNamed("user names in any case");
+    ASSERT_LT(anyCase, ysdk::migrations().size());
+    ASSERT_TRUE(makeStoreAtStep("twins", anyCase, anyCase));
+    {
+        std::string path;
+        ASSERT_EQ(ysdk::storePath("twins", &path), 0);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const char* rows =
+            "INSERT INTO users(id, name, password_hash) VALUES"
+            " (3, 'TwinX', 'h3'), (4, 'twinx', 'h4'), (5, 'TWINX', 'h5'), (6, 'other', 'h6'), (7, 'twin', 'h7');";
+        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("twins", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_case_twin, ' ') FROM "
+                                "(SELECT * FROM users ORDER BY id)"),
+              "3TwinXh30 4twinxh41 5TWINXh51 6otherh60 7twinh70");
+    EXPECT_EQ(ysdk::checkNameFree(*store, "tWiNx"), ysdk::kCode<"UserExists">);
+    EXPECT_EQ(ysdk::checkNameFree(*store, "twinxx"), 0);
+
+    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it.
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('TwInX', 'h')"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('OTHER', 'h')"));
+    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('twins', 'h')"));
+    EXPECT_TRUE(write.commit());
 }
 
 TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
