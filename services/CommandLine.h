@@ -62,6 +62,6 @@ private:
     bool argvMode_ = false;
     int index_ = 0;
     bool dashed_ = false;
-    std::string secretTaken_;   // the current option, when its secret value was taken
+    std::string secretTaken_;  // the current option, when its secret value was taken
     std::string secretBefore_;  // see secretBefore()
 };

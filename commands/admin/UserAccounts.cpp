@@ -25,8 +25,7 @@ void SetUserGroupsReadObserver(std::function<void()> observer) { UserGroupsReadO
 Stop FetchUserGroups(OutputFormatter& out, int userId, SdkArray<_YOrvantaUserGroupInfo>& groups) {
     _YGetOrvantaUserGroupsParameters request;
     request.userId = userId;
-    if (Stop stop = Listed(out, YSDKGetOrvantaUserGroups(&request, &groups.items, &groups.count), groups))
-        return stop;
+    if (Stop stop = Listed(out, YSDKGetOrvantaUserGroups(&request, &groups.items, &groups.count), groups)) return stop;
     if (!groups.items) return ListWithoutEntries(out);
 #ifdef YCMD_TEST_SEAMS
     if (UserGroupsReadObserver()) UserGroupsReadObserver()();

@@ -226,9 +226,7 @@ YSDKResult changeGroups(Store& store, const _YSetOrvantaUserParameters& request)
     Statement members(store.handle(), "SELECT group_id FROM user_group_members WHERE user_id = ?1 ORDER BY position",
                       {id});
     std::vector<int> stored;
-    Statement::Step step;
-    while ((step = members.step()) == Statement::Step::Row) stored.push_back(static_cast<int>(members.integer(0)));
-    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    if (!readIds(members, &stored)) return kCode<"StoreFailure">;
     const auto& listings = currentSession()->listedUserGroups;
     const auto listed = listings.find(id);
     const std::vector<int> groups =

@@ -154,12 +154,12 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
     EXPECT_EQ(copies, "A20 B00 C00 ");
 }
 
-// Makes the store of a host as the build before the cascades left it, with
+// Makes the store of a host as the build before the named step left it, with
 // rows that SQL puts there as that build would, without the store's checks.
-void makeStoreBeforeTheCascades(const std::string& host, const char* sql) {
-    const size_t cascades = stepNamed("entity ids and cascades");
-    ASSERT_LT(cascades, ysdk::migrations().size());
-    ASSERT_TRUE(makeStoreAtStep(host, cascades, cascades));
+void makeStoreBefore(std::string_view step, const std::string& host, const char* sql) {
+    const size_t steps = stepNamed(step);
+    ASSERT_LT(steps, ysdk::migrations().size());
+    ASSERT_TRUE(makeStoreAtStep(host, steps, steps));
     std::string path;
     ASSERT_EQ(ysdk::storePath(host, &path), 0);
     sqlite3* db = nullptr;
@@ -176,8 +176,8 @@ int64_t firstNumber(ysdk::Store& store, const char* sql) {
 // Rows of entities deleted before the store had its cascades are left behind,
 // an id of "none" becomes NULL, and no id a store ever gave is given again.
 TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans) {
-    ASSERT_NO_FATAL_FAILURE(makeStoreBeforeTheCascades(
-        "old",
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "entity ids and cascades", "old",
         "INSERT INTO clients(id, name) VALUES (8, 'web');"
         "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 8, 29, 'i'), (2, 99, 29, 'orphan');"
         "INSERT INTO client_groups(id, name) VALUES (1, 'g');"
@@ -219,8 +219,8 @@ std::string firstText(ysdk::Store& store, const char* sql) {
 // own column; the rows of the tables made with their references lose their
 // orphans too.
 TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
-    ASSERT_NO_FATAL_FAILURE(makeStoreBeforeTheCascades(
-        "old",
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "entity ids and cascades", "old",
         "INSERT INTO users(id, name, password_hash, admin, full_name, email, description, login_enabled, "
         "password_aging_days) VALUES (3, 'oscar', 'h', 1, 'Oscar O', 'o@x', 'line', 0, 30);"
         "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
@@ -250,20 +250,10 @@ TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
 // whose names differ only in case; from then on no name may be given that
 // differs only in case from any of them.
 TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
-    const size_t anyCase = stepNamed("user names in any case");
-    ASSERT_LT(anyCase, ysdk::migrations().size());
-    ASSERT_TRUE(makeStoreAtStep("twins", anyCase, anyCase));
-    {
-        std::string path;
-        ASSERT_EQ(ysdk::storePath("twins", &path), 0);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const char* rows =
-            "INSERT INTO users(id, name, password_hash) VALUES"
-            " (3, 'TwinX', 'h3'), (4, 'twinx', 'h4'), (5, 'TWINX', 'h5'), (6, 'other', 'h6'), (7, 'twin', 'h7');";
-        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "user names in any case", "twins",
+        "INSERT INTO users(id, name, password_hash) VALUES"
+        " (3, 'TwinX', 'h3'), (4, 'twinx', 'h4'), (5, 'TWINX', 'h5'), (6, 'other', 'h6'), (7, 'twin', 'h7');"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("twins", &store), 0);
     EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_case_twin, ' ') FROM "
