@@ -213,7 +213,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
             continue;
         }
         if (!found) {
-            out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
+            ShowUnsupportedOption(out, *parser, word);
             Usage();
             return StopWith(options.unsupportedOptionCode);
         }
@@ -288,9 +288,19 @@ void CommandFrame::Usage() {
         YUsage(help, true, out.mode(), out.output());
 }
 
-Stop RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help) {
-    out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
-    YUsage(help, true, out.mode(), out.output());
+void ShowUnsupportedOption(OutputFormatter& out, const CommandLineW& parser, const std::string& word) {
+    if (parser.secretBefore().empty()) {
+        out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
+        return;
+    }
+    out.DisplayError(kErrUnsupportedOption,
+                     "Unsupported option after the value of -%S. A value holding a blank must be quoted.",
+                     parser.secretBefore().c_str());
+}
+
+Stop RejectOption(CommandFrame& frame, const std::string& word) {
+    ShowUnsupportedOption(frame.out, *frame.parser, word);
+    YUsage(frame.help, true, frame.out.mode(), frame.out.output());
     return StopWith(kUsageError);
 }
 

@@ -252,8 +252,13 @@ struct OptionWords {
 void SetOptionTableObserver(std::function<void(const std::string& command, const OptionWords& words)> observer);
 #endif
 
-// 0x301 "Unsupported option -<word>" and the usage line with its hint; stops with 1.
-Stop RejectOption(OutputFormatter& out, const std::string& word, YCMDHelp& help);
+// 0x301 "Unsupported option -<word>". A word right after the value of a
+// password or token is not shown, since it may be the rest of that secret
+// split off at a blank: the error names the secret's option and says that a
+// value holding a blank must be quoted.
+void ShowUnsupportedOption(OutputFormatter& out, const CommandLineW& parser, const std::string& word);
+// ShowUnsupportedOption and the usage line with its hint; stops with 1.
+Stop RejectOption(CommandFrame& frame, const std::string& word);
 
 // The answer of a retired command: 0x301 "yoperation <word> command is no
 // longer supported..." and code 1; it reads no option, not even -h.

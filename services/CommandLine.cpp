@@ -34,6 +34,7 @@ void CommandLineW::setCommandLine(const std::string& text) {
 const std::string& CommandLineW::wordOption() {
     // In argv mode there is no text to scan: the words are the options.
     if (argvMode_) return getNextOption();
+    noteNextWord();
     // The first character of the text has no blank before it, so it never
     // starts an option: it counts as its own predecessor.
     char previous = scan_ == copy_.get() ? *scan_ : scan_[-1];
@@ -57,6 +58,7 @@ void CommandLineW::setOption() {
 }
 
 const std::string& CommandLineW::getNextOption() {
+    noteNextWord();
     option_.clear();
     dashed_ = false;
     if (argvMode_ && index_ < argc_ && argv_[index_]) {
@@ -98,6 +100,7 @@ bool CommandLineW::getArgument(char* buffer, bool keepQuotes) {
     // The next search starts on the character before the one that ended the
     // value (never before the text itself, for an empty text).
     scan_ = stop > copy_.get() ? stop - 1 : stop;
+    noteValueTaken();
     return true;
 }
 
@@ -105,10 +108,20 @@ bool CommandLineW::getArgsValue(char* buffer) {
     if (!argvMode_ || index_ >= argc_ || !argv_[index_] || (argv_[index_][0] == '-' && !secretValue())) return false;
     std::strcpy(buffer, argv_[index_]);
     ++index_;
+    noteValueTaken();
     return true;
 }
 
 bool CommandLineW::secretValue() const { return isMaskedOption(("-" + option_).c_str()); }
+
+void CommandLineW::noteValueTaken() {
+    if (secretValue()) secretTaken_ = option_;
+}
+
+void CommandLineW::noteNextWord() {
+    secretBefore_ = std::move(secretTaken_);
+    secretTaken_.clear();
+}
 
 void CommandLineW::getSize(unsigned long& size) {
     if (argvMode_) {

@@ -32,6 +32,11 @@ public:
     // Whether the word getNextOption read last began with a dash; always
     // true in string mode, where only a dash starts a word.
     bool wordHadDash() const { return !argvMode_ || dashed_; }
+    // The option (without its dash) whose secret value (a password, a token)
+    // was taken right before the current option word; empty when none was.
+    // A word that follows a secret's value may be the rest of that secret,
+    // split off at a blank.
+    const std::string& secretBefore() const { return secretBefore_; }
 
     // The option text as given (string mode); empty in argv mode.
     const std::string& commandLine() const { return commandLine_; }
@@ -43,6 +48,9 @@ private:
     // Whether the current option takes a password or token: its value is the
     // next word (argv mode) or text (string mode) even when it begins with a dash.
     bool secretValue() const;
+    // Called once a value of the current option was taken, and as the next option word is read.
+    void noteValueTaken();
+    void noteNextWord();
 
     std::string commandLine_;
     std::unique_ptr<char[]> copy_;
@@ -54,4 +62,6 @@ private:
     bool argvMode_ = false;
     int index_ = 0;
     bool dashed_ = false;
+    std::string secretTaken_;  // the current option, when its secret value was taken
+    std::string secretBefore_;  // see secretBefore()
 };

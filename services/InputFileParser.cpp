@@ -2,6 +2,7 @@
 
 #include <string.h>  // explicit_bzero
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -259,8 +260,16 @@ int InputFileParser::GetPassword(std::string key, std::string& value) {
     }
     char clear[kPasswordBuffer];
     Decrypt(stored.data(), clear, stored.size());
-    value.assign(clear, std::strlen(clear));
+    // A character that its alphabet lacks turns into no printable one: the
+    // value is not in the substitution form, and would become another password.
+    const bool printable = std::all_of(clear, clear + stored.size(), [](char c) { return c >= ' '; });
+    if (printable) value.assign(clear, std::strlen(clear));
     explicit_bzero(clear, sizeof clear);
+    if (!printable) {
+        lastError_ = "The password of the key [" + key + "] in the argument file" + FileName() +
+                     " is not in the substitution form of the argument files.";
+        return kCodeInvalidValue;
+    }
     SetLastError(0);
     return 0;
 }

@@ -43,9 +43,11 @@ public:
     // even when refused); 0 with the value unchanged when the key has none.
     int GetTime(std::string key, std::string& value);
     // The first value turned from the substitution form into clear text;
-    // 0x302 when the key has none, 0x303 when the alphabets could not be read,
-    // 0x305 when the stored value is longer than 127 characters (a text naming
-    // the key and the file). The value is unchanged on every failure.
+    // 0x302 when the key has none, 0x303 when the alphabets could not be read
+    // or the value holds a character its alphabet lacks (it would turn into
+    // no printable text), 0x305 when the stored value is longer than 127
+    // characters (a text naming the key and the file). The value is unchanged
+    // on every failure.
     int GetPassword(std::string key, std::string& value);
     // Replaces values with every value of the key in file order; 0x302 when none.
     int GetValues(std::string key, std::list<std::string>& values);

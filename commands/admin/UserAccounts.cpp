@@ -9,10 +9,28 @@ Stop FindUser(OutputFormatter& out, const std::string& name, Match match, SdkArr
     return kGoOn;
 }
 
+#ifdef YCMD_TEST_SEAMS
+namespace {
+
+std::function<void()>& UserGroupsReadObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+}  // namespace
+
+void SetUserGroupsReadObserver(std::function<void()> observer) { UserGroupsReadObserver() = std::move(observer); }
+#endif
+
 Stop FetchUserGroups(OutputFormatter& out, int userId, SdkArray<_YOrvantaUserGroupInfo>& groups) {
     _YGetOrvantaUserGroupsParameters request;
     request.userId = userId;
-    return Listed(out, YSDKGetOrvantaUserGroups(&request, &groups.items, &groups.count), groups);
+    if (Stop stop = Listed(out, YSDKGetOrvantaUserGroups(&request, &groups.items, &groups.count), groups)) return stop;
+    if (!groups.items) return ListWithoutEntries(out);
+#ifdef YCMD_TEST_SEAMS
+    if (UserGroupsReadObserver()) UserGroupsReadObserver()();
+#endif
+    return kGoOn;
 }
 
 Stop NameUser(OutputFormatter& out, const _YOrvantaUserInfo& user, const std::string& loginName,

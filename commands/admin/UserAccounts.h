@@ -3,6 +3,7 @@
 // password is wiped when it goes; the user a login name picks; and the
 // groups the user belongs to, which a request always sends whole.
 
+#include <functional>
 #include <string>
 
 #include "services/CommandFrame.h"
@@ -27,8 +28,16 @@ struct UserRequest : _YSetOrvantaUserParameters {
 Stop FindUser(OutputFormatter& out, const std::string& name, Match match, SdkArray<_YOrvantaUserInfo>& users,
               const _YOrvantaUserInfo*& user);
 
-// The groups of a user, in the order the Hubserve keeps them.
+// The groups of a user, in the order the Hubserve keeps them, which the
+// command sends back. A listing that answers without its entries is refused
+// (stops with 2): sent back, it would take every group from the user.
 Stop FetchUserGroups(OutputFormatter& out, int userId, SdkArray<_YOrvantaUserGroupInfo>& groups);
+#ifdef YCMD_TEST_SEAMS
+// Test builds only: called once FetchUserGroups has read a user's groups,
+// before the command sends them back, so that a test can change the groups
+// in between.
+void SetUserGroupsReadObserver(std::function<void()> observer);
+#endif
 
 // The request names the user: its id and full name, and the login name as typed.
 // A full name that does not fit is refused (0x305, 1).

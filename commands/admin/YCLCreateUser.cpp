@@ -8,10 +8,17 @@
 // which is still read, with a warning in the debug log. A password key
 // without a value gives an empty password, as -p without a value does.
 //
-// A login name taken in any letter case is refused. Each group is the group
-// of exactly the name given, else the one group whose name differs only in
-// case: several such twins are refused, so that a new user never joins a
-// group nobody named.
+// A login name taken in any letter case is refused, and so is one holding a
+// line end or another control character. Each group is the group of exactly
+// the name given, else the one group whose name differs only in case: several
+// such twins are refused, so that a new user never joins a group nobody named.
+//
+// The login state is Y or yes, N or no, in any case (none given: enabled);
+// any other word is refused before anything is sent, so that a mistyped word
+// never makes a login its user did not ask for. A description line holds at
+// most 1023 characters and the whole description 4095, its line ends
+// included. The aging period, from -pa or from the argument file, is a whole
+// number of days of 1 or more.
 
 #include <strings.h>
 
@@ -34,6 +41,9 @@ namespace {
 constexpr size_t kLongestLoginName = 100;
 constexpr size_t kLongestPassword = 32;
 constexpr int kLoginDisabled = 2;
+// The description's sizes with a terminator, as FitsField takes them.
+constexpr size_t kDescriptionLineBytes = 1024;
+constexpr size_t kDescriptionBytes = 4096;
 
 struct _YCLCreateUserArgs {
     std::string server;
@@ -48,6 +58,8 @@ struct _YCLCreateUserArgs {
     std::string inputFile;
     // -p was given, or an argument file's password key without a value: no prompt, whatever the password.
     bool passwordGiven = false;
+    // The argument file gave the aging period.
+    bool agingInFile = false;
 
     _YCLCreateUserArgs() = default;
     _YCLCreateUserArgs(const _YCLCreateUserArgs&) = delete;
@@ -82,10 +94,13 @@ int ReadPlainPassword(InputFileParser& file, const char* key, _YCLCreateUserArgs
     return 0;
 }
 
-// A password key without a value stands for an empty password given.
-int NoteEmptyPassword(InputFileParser& file, _YCLCreateUserArgs& args, std::string&) {
+// A password key without a value stands for an empty password given; an
+// aging period the file gives is checked as -pa is.
+int NoteGivenValues(InputFileParser& file, _YCLCreateUserArgs& args, std::string&) {
     if (args.password.empty() && (file.IsOptionSupplied("password") || file.IsOptionSupplied("passwordstrong")))
         args.passwordGiven = true;
+    int aging = 0;
+    if (file.GetValue("passwordAging", aging) == 0) args.agingInFile = true;
     return 0;
 }
 
@@ -112,13 +127,13 @@ const RecordFields<Args> _YCLCreateUserArgs::fields{
             {.option = "en", .key = "loginenable", .label = "LoginEnable: [", .field = &Args::loginEnable,
              .help = Optional({"loginEnabled", "Login Enable(Y|N)"})},
             {.key = "passwordAging", .label = "Password Aging Rule(Number of days): [", .field = &Args::passwordAging,
-             .about = "the password aging period in days, which -pa replaces"},
+             .about = "the password aging period in days, 1 or more, which -pa replaces"},
             {.option = "ug", .key = "groupname", .label = "User Group Name: [", .field = &Args::groupNames,
              .help = Optional({"usergroups", "User Groups"}), .take = TakeGroup},
             {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
              .ending = "]"},
         },
-    .after = NoteEmptyPassword,
+    .after = NoteGivenValues,
     .passwords = Passwords::Strict,
 };
 
@@ -135,6 +150,39 @@ Stop AskPassword(OutputFormatter& out, Args& args) {
     args.password = typed;
     WipeSecret(typed, sizeof typed);
     return kGoOn;
+}
+
+// The login state the text asks for: Y or yes, N or no, in any case; no text enables.
+bool ReadLoginEnable(OutputFormatter& out, const std::string& text, int& state) {
+    for (const char* word : {"", "y", "yes"})
+        if (strcasecmp(text.c_str(), word) == 0) return true;
+    if (strcasecmp(text.c_str(), "n") == 0 || strcasecmp(text.c_str(), "no") == 0) {
+        state = kLoginDisabled;
+        return true;
+    }
+    out.DisplayError(kErrInvalidArgument, "Invalid Login Enable value [%S]. Please enter Y or N.", text.c_str());
+    return false;
+}
+
+// Whether the login name holds no line end and no other control character.
+bool PlainLoginName(OutputFormatter& out, const std::string& name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) continue;
+        out.DisplayError(kErrInvalidArgument, "User name cannot hold a line end or another control character");
+        return false;
+    }
+    return true;
+}
+
+// Each description line, and the lines with their line ends, within their sizes.
+bool DescriptionFits(OutputFormatter& out, const std::list<std::string>& lines) {
+    std::string whole;
+    for (const std::string& line : lines) {
+        if (!FitsField(out, kDescriptionLineBytes, line, "Description line")) return false;
+        if (&line != &lines.front()) whole += '\n';
+        whole += line;
+    }
+    return FitsField(out, kDescriptionBytes, whole, "Description");
 }
 
 bool ValidatePasswordString(const std::string& password, std::string& error) {
@@ -183,22 +231,24 @@ int CreateUser(CommandFrame& frame, Args& args) {
                          static_cast<int>(kLongestLoginName));
         return kUsageError;
     }
+    UserRequest request;
+    if (!PlainLoginName(out, args.loginName) || !ReadLoginEnable(out, args.loginEnable, request.loginEnabled) ||
+        !DescriptionFits(out, args.description))
+        return kUsageError;
     if (Stop stop = AskPassword(out, args)) return stop.code();
     std::string error;
     if (!ValidatePasswordString(args.password, error)) {
         out.DisplayError(kErrInvalidArgument, "%s", error.c_str());
         return kUsageError;
     }
-    UserRequest request;
-    if (agingGiven) {
-        if (aging < 1) {
-            YSDKResult invalid = kSdkInvalidValue;
-            const char* text = YSDKGetErrorString(&invalid);
-            out.DisplayError(kErrInvalidArgument, "%s Password Aging. Please enter a value greater than 0.",
-                             text ? text : "");
-            return kUsageError;
-        }
-        args.passwordAging = aging;
+    // -pa replaces the file's period; either is held to the same range.
+    if (agingGiven) args.passwordAging = aging;
+    if ((agingGiven || args.agingInFile) && args.passwordAging < 1) {
+        YSDKResult invalid = kSdkInvalidValue;
+        const char* text = YSDKGetErrorString(&invalid);
+        out.DisplayError(kErrInvalidArgument, "%s Password Aging. Please enter a value greater than 0.",
+                         text ? text : "");
+        return kUsageError;
     }
     if (!CopyField(out, request.loginName, args.loginName, "User name") ||
         !CopyField(out, request.password, args.password, "Password") ||
@@ -216,7 +266,6 @@ int CreateUser(CommandFrame& frame, Args& args) {
     request.operation = kCreateUserOperation;
     request.descriptionLines.assign(args.description.begin(), args.description.end());
     request.passwordAgingDays = args.passwordAging;
-    if (strcasecmp(args.loginEnable.c_str(), "N") == 0) request.loginEnabled = kLoginDisabled;
     if (Stop stop = FindGroups(out, args.groupNames, request.groupIds)) return stop.code();
     if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(out, result).code();
     out.SPrintf("Created a new user successfully.\n");

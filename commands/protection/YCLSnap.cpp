@@ -173,7 +173,7 @@ Stop ReadSnapOptions(CommandFrame& frame, _YCLSnapParams& params) {
                 break;
             }
         }
-        if (!found) return RejectOption(frame.out, word, frame.help);
+        if (!found) return RejectOption(frame, word);
         if (Stop stop = found->take()) return stop;
     }
 }

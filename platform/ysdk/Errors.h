@@ -68,7 +68,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000008, "SignInRefused", "Invalid user name or password."},
     {0x40000009, "TokenFileNotWritten", "The token file cannot be written."},
     {0x4000000a, "LocalAdminRefused", "Only the administrator of this machine can sign in as the local administrator."},
-    {0x4000000b, "UserExists", "The user already exists."},
+    {0x4000000b, "UserExists", "A user of that name, in any letter case, already exists."},
     {0x4000000c, "NoSuchUser", "The user does not exist."},
     {0x4000000d, "StoreExists", "A Hubserve store for that host already exists."},
     {0x4000000e, "FixtureFailed", "The Hubcell fixture cannot be read or loaded."},
@@ -191,6 +191,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000ca, "UserGroupExists", "A user group of that name already exists."},
     {0x400000cb, "SealingKeyUnusable",
      "The Hubserve cannot seal or open the passwords it keeps: its key cannot be read or made."},
+    {0x400000ce, "EmptyPassword", "A user's password cannot be empty: give a password of one character or more."},
+    {0x400000cf, "BadLoginName", "A login name cannot hold a line end or another control character."},
     // client services: registration, docking, automatic update, log collection
     {0x400000d0, "NoRegistrationTarget", "Neither a client host name nor an installation file is given."},
     {0x400000d1, "BadClientHostName",

@@ -1573,6 +1573,18 @@ DELETE FROM sqlite_sequence WHERE name IN (SELECT name FROM kept_sequence);
 INSERT INTO sqlite_sequence(name, seq) SELECT name, max(seq) FROM kept_sequence GROUP BY name;
 DROP TABLE kept_sequence;
 )SQL"},
+    // 23: a user name is unique without regard to case. A store that already
+    // holds names that differ only in case keeps those users: every such name
+    // but the first user's is marked a kept twin, which the index leaves out,
+    // so that the first one still stands for the name in any case and no new
+    // user can be given it.
+    {"user names in any case",
+     R"SQL(
+ALTER TABLE users ADD COLUMN kept_case_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET kept_case_twin = 1 WHERE EXISTS
+    (SELECT 1 FROM users earlier WHERE earlier.name = users.name COLLATE NOCASE AND earlier.id < users.id);
+CREATE UNIQUE INDEX users_name_in_any_case ON users(name COLLATE NOCASE) WHERE kept_case_twin = 0;
+)SQL"},
 };
 
 }  // namespace

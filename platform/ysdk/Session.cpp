@@ -197,6 +197,7 @@ ProcessSession& installSession(std::unique_ptr<Store> store) {
 }  // namespace
 
 YSDKResult hashPassword(Store& store, const std::string& password, std::string* hash) {
+    if (password.empty()) return kCode<"EmptyPassword">;
     if (!sodiumReady()) return kCode<"StoreFailure">;
     char text[crypto_pwhash_STRBYTES];
     const HashCost cost = passwordCost(store);
@@ -206,13 +207,26 @@ YSDKResult hashPassword(Store& store, const std::string& password, std::string* 
     return 0;
 }
 
+YSDKResult checkLoginName(const std::string& name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return kCode<"BadLoginName">;
+    return 0;
+}
+
+YSDKResult checkNameFree(Store& store, const std::string& name) {
+    Statement taken(store.handle(), "SELECT 1 FROM users WHERE name = ?1 COLLATE NOCASE", {name});
+    const Statement::Step step = taken.step();
+    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    return step == Statement::Step::Row ? kCode<"UserExists"> : 0;
+}
+
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
+    if (YSDKResult refused = checkLoginName(name)) return refused;
     std::string hash;
     if (YSDKResult failed = hashPassword(store, password, &hash)) return failed;
     WriteTransaction transaction(store);
     if (!transaction.begun()) return kCode<"StoreFailure">;
-    UserRecord existing;
-    if (findUser(store, name, &existing) == 0) return kCode<"UserExists">;
+    if (YSDKResult taken = checkNameFree(store, name)) return taken;
     Statement insert(store.handle(), "INSERT INTO users(name, password_hash, admin) VALUES(?1, ?2, ?3)");
     insert.bind(1, name).bind(2, hash).bind(3, admin ? 1 : 0);
     return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
@@ -226,6 +240,9 @@ YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
 }
 
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user) {
+    // No user has an empty password; a row of an older store that holds the
+    // hash of one opens nothing.
+    if (password.empty()) return kCode<"SignInRefused">;
     if (!sodiumReady()) return kCode<"StoreFailure">;
     Statement query(store.handle(),
                     "SELECT id, name, admin, password_hash FROM users WHERE name = ?1 AND login_enabled = 1", {name});

@@ -13,8 +13,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Store.h"
@@ -38,15 +40,23 @@ struct SessionRecord {
 };
 
 // The salted hash a user row keeps of a password (crypto_pwhash_str), made
-// outside any transaction (it takes a while); kCode<"StoreFailure"> when it
+// outside any transaction (it takes a while); kCode<"EmptyPassword"> for an
+// empty password, which no user may have; kCode<"StoreFailure"> when it
 // cannot be made.
 YSDKResult hashPassword(Store& store, const std::string& password, std::string* hash);
-// kCode<"UserExists"> when the name is taken; kCode<"StoreFailure"> on a store failure.
+// kCode<"BadLoginName"> for a login name holding a line end or another
+// control character; 0 otherwise.
+YSDKResult checkLoginName(const std::string& name);
+// Inside a write: kCode<"UserExists"> when a user's name equals the name
+// without regard to case; kCode<"StoreFailure"> on a store failure.
+YSDKResult checkNameFree(Store& store, const std::string& name);
+// kCode<"UserExists"> when the name is taken in any case, kCode<"EmptyPassword">,
+// kCode<"BadLoginName">; kCode<"StoreFailure"> on a store failure.
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin);
 // kCode<"NoSuchUser"> when there is no user of that name.
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
-// kCode<"SignInRefused"> for an unknown user, a wrong password or a user whose
-// login is disabled (none of them told apart).
+// kCode<"SignInRefused"> for an unknown user, a wrong or empty password or a
+// user whose login is disabled (none of them told apart).
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);
 
 // A kind of token kept in the sessions table: the prefix of its text, and the
@@ -97,6 +107,9 @@ struct ProcessSession {
     // that holds it (from the request of YSDKInitializeWithLoginFlag).
     std::string samlLoginToken;
     std::string samlLoginFile;
+    // The group ids of each user as this session last listed them, in order:
+    // what a later change of that user's groups was made from.
+    std::map<int64_t, std::vector<int>> listedUserGroups;
 };
 
 // The open session of this process, or null.

@@ -153,6 +153,7 @@ YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
     if (name.empty() || request.passwordAgingDays < 0 ||
         (request.loginEnabled != kLoginEnabled && request.loginEnabled != kLoginDisabled))
         return kCode<"BadRequest">;
+    if (YSDKResult refused = checkLoginName(name)) return refused;
     std::string hash;
     {
         const ClearText password(FieldText(request.password));
@@ -160,10 +161,8 @@ YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
     }
     WriteTransaction write(store);
     if (!write.begun()) return kCode<"StoreFailure">;
-    Statement taken(store.handle(), "SELECT 1 FROM users WHERE name = ?1", {name});
-    const Statement::Step step = taken.step();
-    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
-    if (step == Statement::Step::Row) return kCode<"UserExists">;
+    // Checked inside the write, so that users created at once never differ only in case.
+    if (YSDKResult taken = checkNameFree(store, name)) return taken;
     if (!Statement(store.handle(),
                    "INSERT INTO users(name, password_hash, full_name, email, description, login_enabled, "
                    "password_aging_days) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
@@ -177,10 +176,13 @@ YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-// A new password (operation 3) or new groups (171); both send the user's whole group list.
-YSDKResult changeUser(Store& store, const _YSetOrvantaUserParameters& request) {
+// A new password (operation 3). The groups the request carries are those the
+// caller read before: the user's groups stay as they are stored at the write.
+// Every session of the user ends but the one that made the change: whoever
+// signed in with the old password is signed out, the user included.
+YSDKResult changePassword(Store& store, const _YSetOrvantaUserParameters& request) {
     std::string hash;
-    if (request.operation == kChangePassword) {
+    {
         const ClearText password(FieldText(request.password));
         if (YSDKResult failed = hashPassword(store, password.get(), &hash)) return failed;
     }
@@ -188,10 +190,48 @@ YSDKResult changeUser(Store& store, const _YSetOrvantaUserParameters& request) {
     if (!write.begun()) return kCode<"StoreFailure">;
     int64_t id = 0;
     if (YSDKResult missing = namedUser(store, request, &id)) return missing;
-    if (request.operation == kChangePassword &&
-        !Statement(store.handle(), "UPDATE users SET password_hash = ?2 WHERE id = ?1", {id, hash}).run())
+    if (!Statement(store.handle(), "UPDATE users SET password_hash = ?2 WHERE id = ?1", {id, hash}).run() ||
+        !Statement(store.handle(), "UPDATE sessions SET revoked = 1 WHERE user_id = ?1 AND id <> ?2",
+                   {id, currentSession()->session.id})
+             .run())
         return kCode<"StoreFailure">;
-    if (YSDKResult refused = replaceGroups(store, id, request.groupIds)) return refused;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+// The groups a change of groups leaves: the requested list when the user's
+// groups are still those this session listed for it last (or it listed
+// none); otherwise what the request changed in that listing, applied to the
+// groups stored now, so that a change made meanwhile by another session
+// stays.
+std::vector<int> groupsAfterChange(const std::vector<int>& stored, const std::vector<int>* listed,
+                                   const std::vector<int>& requested) {
+    if (!listed || *listed == stored) return requested;
+    const auto holds = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    std::vector<int> groups;
+    for (int id : stored)
+        if (!holds(*listed, id) || holds(requested, id)) groups.push_back(id);
+    for (int id : requested)
+        if (!holds(*listed, id) && !holds(groups, id)) groups.push_back(id);
+    return groups;
+}
+
+// New groups (operation 171): the whole list, applied to the groups stored at the write.
+YSDKResult changeGroups(Store& store, const _YSetOrvantaUserParameters& request) {
+    WriteTransaction write(store);
+    if (!write.begun()) return kCode<"StoreFailure">;
+    int64_t id = 0;
+    if (YSDKResult missing = namedUser(store, request, &id)) return missing;
+    Statement members(store.handle(), "SELECT group_id FROM user_group_members WHERE user_id = ?1 ORDER BY position",
+                      {id});
+    std::vector<int> stored;
+    if (!readIds(members, &stored)) return kCode<"StoreFailure">;
+    const auto& listings = currentSession()->listedUserGroups;
+    const auto listed = listings.find(id);
+    const std::vector<int> groups =
+        groupsAfterChange(stored, listed == listings.end() ? nullptr : &listed->second, request.groupIds);
+    if (YSDKResult refused = replaceGroups(store, id, groups)) return refused;
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -350,10 +390,19 @@ YSDKResult YSDKGetOrvantaUserGroups(const _YGetOrvantaUserGroupsParameters* requ
         return answerQuery(call, "SELECT id, name FROM user_groups ORDER BY id", {}, records, count, fill);
     Statement user(call.store().handle(), "SELECT 1 FROM users WHERE id = ?1", {request->userId});
     if (YSDKResult missing = firstRow(user, kCode<"NoSuchUser">)) return missing;
-    return answerQuery(call,
-                       "SELECT g.id, g.name FROM user_group_members m JOIN user_groups g ON g.id = m.group_id "
-                       "WHERE m.user_id = ?1 ORDER BY m.position",
-                       {request->userId}, records, count, fill);
+    auto& listings = currentSession()->listedUserGroups;
+    listings.erase(request->userId);
+    const YSDKResult answered =
+        answerQuery(call,
+                    "SELECT g.id, g.name FROM user_group_members m JOIN user_groups g ON g.id = m.group_id "
+                    "WHERE m.user_id = ?1 ORDER BY m.position",
+                    {request->userId}, records, count, fill);
+    // What a later change of the user's groups was made from, when the whole list went out.
+    if (answered == 0 && *records) {
+        std::vector<int>& listed = listings[request->userId];
+        for (int32_t i = 0; i < *count; ++i) listed.push_back((*records)[i].id);
+    }
+    return answered;
 }
 
 YSDKResult YSDKSetOrvantaUser(const _YSetOrvantaUserParameters* request) {
@@ -379,8 +428,9 @@ YSDKResult YSDKSetOrvantaUser(const _YSetOrvantaUserParameters* request) {
     case kCreateUser:
         return createUser(store, *request);
     case kChangePassword:
+        return changePassword(store, *request);
     case kChangeGroups:
-        return changeUser(store, *request);
+        return changeGroups(store, *request);
     default:
         return kCode<"UnknownOperation">;
     }

@@ -6,8 +6,14 @@
 //
 // Users are the users that sign in (ysdk/Session.h). Creating a user or
 // changing a password stores the salted hash that sign-in checks; a user
-// whose login is disabled cannot sign in. A request that changes a user's
-// groups sends the whole list, which replaces the user's groups in its order.
+// whose login is disabled cannot sign in. No user has an empty password, and
+// a login name is unique without regard to case and holds no control
+// character. A new password ends every session of its user but the one that
+// made the change, and leaves the user's groups as they are stored. A request
+// that changes a user's groups sends the whole list: it replaces the user's
+// groups in its order, unless they changed since this session listed them;
+// then what the request changed in that listing is applied to the groups
+// stored, so that no change made meanwhile is lost.
 // Only an administrator creates users and changes groups or the passwords of
 // Datapods; a user who is no administrator may change their own password.
 //

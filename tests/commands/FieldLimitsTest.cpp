@@ -263,4 +263,48 @@ TEST_F(FieldLimitsTest, BackupArgumentFileValuesOf1023CharactersGoOnAndOf1024Are
               {ytest::Error("backup: Error 0x305: Storage policy name cannot be more than 1023 characters\n")});
 }
 
+// A user's description has no request field of a fixed size: each line holds
+// at most 1023 characters and the whole description, its line ends included,
+// at most 4095. From -desc or from the argument file, one character more is
+// refused before any call.
+TEST_F(FieldLimitsTest, AUsersDescriptionOf1023CharactersALineAnd4095InAllGoesOn) {
+    const std::string line(1023, 'd');
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* refusal;  // null: the user is made
+    } cases[] = {
+        {"the longest line", {line}, nullptr},
+        {"a line one longer", {line + "d"}, "Description line cannot be more than 1023 characters"},
+        {"the longest description", {line, line, line, line}, nullptr},
+        {"one character more in all", {line, line, line, line.substr(1), "d"},
+         "Description cannot be more than 4095 characters"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        std::string commas, lines;
+        for (const std::string& each : c.lines) {
+            commas += (commas.empty() ? "" : ",") + each;
+            lines += each + "\n";
+        }
+        const std::string file = root + "/description.args";
+        ytest::writeFile(file, "[description]\n" + lines);
+        for (const std::string& given : {" -desc " + commas, " -af " + file}) {
+            const std::string what = std::string(c.what) + (given[2] == 'd' ? " in -desc" : " in the file");
+            SCOPED_TRACE(what);
+            const std::string name = "described" + std::to_string(made++);
+            clearJournal();
+            if (c.refusal) {
+                expectRun(yclCreateUser, " -u " + name + " -p x" + given, 1,
+                          {ytest::Error("user: Error 0x305: " + std::string(c.refusal) + "\n")}, what);
+                EXPECT_EQ(calls(), std::vector<std::string>{});
+                continue;
+            }
+            const ytest::CommandRun run = ytest::runCommand(yclCreateUser, " -u " + name + " -p x" + given);
+            EXPECT_EQ(run.code, 0) << run.err;
+            EXPECT_EQ(firstCall("YSDKSetOrvantaUser").field("description"), lines.substr(0, lines.size() - 1));
+        }
+    }
+}
+
 }  // namespace

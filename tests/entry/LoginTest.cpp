@@ -110,7 +110,6 @@ protected:
 
 TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
     traceCalls();
-    addUser("nopw", "");
     const std::string script = scriptForm(password), strong = strongForm(password);
     // The stored forms open with the installation's key: they are secrets too.
     secrets.push_back(script);
@@ -118,7 +117,6 @@ TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
     const std::string scriptFile = file("script.args", "[user]\ntester\n[password]\n" + script + "\n");
     const std::string strongFile =
         file("strong.args", "[user]\ntester\n[passwordstrong]\nYes\n[password]\n" + strong + "\n");
-    const std::string emptyKeyFile = file("empty.args", "[user]\nnopw\n[password]\n");
     struct Case {
         const char* what;
         std::string args;
@@ -131,12 +129,8 @@ TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
         {"-ps in the strong form", "-u tester -ps " + strong, "wrong\n", kUser, ""},
         {"argument file, script form", "-af " + scriptFile, "wrong\n", kUser, ""},
         {"argument file, strong form", "-af " + strongFile, "wrong\n", kUser, ""},
-        {"argument file, empty password key", "-af " + emptyKeyFile, "wrong\n", "nopw", ""},
-        {"-p without a value", "-u nopw -p", "wrong\n", "nopw", ""},
-        {"-ps without a value", "-u nopw -ps", "wrong\n", "nopw", ""},
         {"password prompt", "-u tester", password + "\n", kUser, "Password: "},
         {"user and password prompts", "", "tester\n" + password + "\n", kUser, "Enter User Name: Password: "},
-        {"an empty answer is an empty password", "-u nopw", "\n", "nopw", "Password: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +149,33 @@ TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
     CommandRun api = login("-u tester -clp " + password, "", YAPI_API);
     EXPECT_EQ(api.code, 0);
     EXPECT_EQ(api.output, kLoggedIn);
+}
+
+// An empty password, from a source that gives one, is sent as it is and
+// nothing is asked; the Hubserve signs nobody in with it.
+TEST_F(LoginTest, AnEmptyPasswordSignsNobodyIn) {
+    const std::string emptyKeyFile = file("empty.args", "[user]\ntester\n[password]\n");
+    const struct {
+        const char* what;
+        std::string args;
+        std::string input;  // standard input; a prompt that should not come would read "wrong"
+        const char* prompts;
+    } cases[] = {
+        {"argument file, empty password key", "-af " + emptyKeyFile, "wrong\n", ""},
+        {"-p without a value", "-u tester -p", "wrong\n", ""},
+        {"-ps without a value", "-u tester -ps", "wrong\n", ""},
+        {"-clp with an empty value", "-u tester -clp \"\"", "wrong\n", ""},
+        {"an empty answer at the prompt", "-u tester", "\n", "Password: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ysdk::removeTokenFile(ysdk::defaultTokenPath()));
+        const CommandRun run = login(c.args, c.input);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(c.prompts) + "ylogin: Error 0x40000008: Invalid user name or password.\n");
+        EXPECT_EQ(defaultTokenUser(), "");
+    }
 }
 
 // Every source of the password fills a 128-byte field: 127 characters sign

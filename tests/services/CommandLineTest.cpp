@@ -16,6 +16,7 @@ namespace {
 //   l  list value                -> l<answer>(pieces joined by |), starting from {keep}
 //   f  flag value                -> f<answer>(0|1), starting from false
 //   F  flag value                -> F<answer>(0|1), starting from true
+//   b  the secret option whose value came right before the word -> b(option)
 std::string run(CommandLineW& parser, const std::string& script) {
     std::string trace;
     for (char op : script) {
@@ -25,6 +26,9 @@ std::string run(CommandLineW& parser, const std::string& script) {
         switch (op) {
         case 'o':
             trace += "o(" + (parser.isArgvMode() ? parser.getNextOption() : parser.wordOption()) + ")";
+            continue;
+        case 'b':
+            trace += "b(" + parser.secretBefore() + ")";
             continue;
         case 's':
         case 'q': {
@@ -191,6 +195,39 @@ TEST(CommandLineTest, ArgvModeReadsOptionsAndValues) {
         for (const auto& word : c.words) argv.push_back(const_cast<char*>(word.c_str()));
         CommandLineW parser(static_cast<int>(argv.size()), c.firstWord, argv.data());
         EXPECT_EQ(run(parser, c.script), c.expected) << "first word " << c.words.front();
+    }
+}
+
+// The word read right after the value of a password or token option names
+// that option, for one word: a command that refuses the word then never shows
+// what may be the rest of the secret.
+TEST(CommandLineTest, TheWordAfterASecretsValueNamesTheSecretsOption) {
+    const std::vector<ArgvCase> words = {
+        {{"t", "s", "-p", "Secret", "Part2", "-u", "x"}, 2, "osobob", "o(p) s1(Secret) o(Part2) b(p) o(u) b()"},
+        {{"t", "s", "-TK", "abc", "def", "ghi"}, 2, "osobob", "o(TK) s1(abc) o(def) b(TK) o(ghi) b()"},
+        {{"t", "s", "-clp", "-Secret", "-Part2"}, 2, "osob", "o(clp) s1(-Secret) o(Part2) b(clp)"},
+        {{"t", "s", "-tk", "abc", "-h"}, 2, "osob", "o(tk) s1(abc) o(h) b(tk)"},
+        // Only a value taken counts, and only of a secret option.
+        {{"t", "s", "-p", "x"}, 2, "oob", "o(p) o(x) b()"},
+        {{"t", "s", "-u", "a", "b"}, 2, "osob", "o(u) s1(a) o(b) b()"},
+        {{"ylogin", "-ps", "abc", "def"}, 1, "osob", "o(ps) s1(abc) o(def) b(ps)"},
+    };
+    for (const auto& c : words) {
+        std::vector<char*> argv;
+        for (const auto& word : c.words) argv.push_back(const_cast<char*>(word.c_str()));
+        CommandLineW parser(static_cast<int>(argv.size()), c.firstWord, argv.data());
+        EXPECT_EQ(run(parser, c.script), c.expected) << c.words[c.firstWord];
+    }
+    const std::vector<TextCase> texts = {
+        // In an option text a value runs on over blanks, up to a blank and a dash.
+        {" -p Secret Part2 -u x", "osob", "o(p) s1(Secret Part2) o(u) b(p)"},
+        {" -p Secret -Part2 -u x", "osobob", "o(p) s1(Secret) o(Part2) b(p) o(u) b()"},
+        {" -tk abc -x", "osob", "o(tk) s1(abc) o(x) b(tk)"},
+        {" -n abc -x", "osob", "o(n) s1(abc) o(x) b()"},
+    };
+    for (const auto& c : texts) {
+        CommandLineW parser(c.text);
+        EXPECT_EQ(run(parser, c.script), c.expected) << c.text;
     }
 }
 

@@ -232,7 +232,6 @@ TEST_F(InputFileParserTest, PasswordsDecodeByPositionInEachAlphabet) {
         {"!", " "},                         // position 0 of alphabet 0
         {"$", "\""},                        // '$' is third in alphabet 0
         {"!\"", "  "},                      // alphabet 1 starts at '"'
-        {"!#", std::string(" ") + '\x1f'},  // '#' is in no alphabet
         {std::string(17, '!'), " {zyxwvutsrqponm "},  // '!' stands at 92 - k in alphabet k
     };
     for (const auto& c : cases) {
@@ -241,24 +240,39 @@ TEST_F(InputFileParserTest, PasswordsDecodeByPositionInEachAlphabet) {
         EXPECT_EQ(reader.GetPassword("p", value), 0) << c.stored;
         EXPECT_EQ(value, c.clear) << c.stored;
     }
+    // '#' is in no alphabet: it would turn into no printable character.
+    auto& reader = parse("[p]\n!#\n");
+    std::string value = "<unchanged>";
+    EXPECT_EQ(reader.GetPassword("p", value), 0x303);
+    EXPECT_EQ(value, "<unchanged>");
 }
 
-TEST_F(InputFileParserTest, OverlongOrMissingPasswordsLeaveTheValue) {
+TEST_F(InputFileParserTest, OverlongMissingOrUnreadablePasswordsLeaveTheValue) {
     struct Case {
         const char* name;
         std::string file;
         int code;
     };
+    const std::string file = instance + "/args.txt";
+    const std::string notScrambled =
+        "The password of the key [password] in the argument file [" + file +
+        "] is not in the substitution form of the argument files.";
     const Case cases[] = {
         {"128 stored characters", "[password]\n" + std::string(128, 'a') + "\n", 0x305},
         {"no value", "[password]\n", 0x302},
         {"no key", "[user]\nme\n", 0x302},
+        // Characters that no alphabet holds, which would turn into no printable text.
+        {"an inner blank", "[password]\n" + scramble("ab") + " " + scramble("cd") + "\n", 0x303},
+        {"a byte beyond ASCII", "[password]\n" + scramble("ab") + "\xc3\xa9\n", 0x303},
+        {"a control character", "[password]\n" + scramble("ab") + "\x01\n", 0x303},
     };
-    const std::string file = instance + "/args.txt";
     const std::string texts[] = {
         "The password of the key [password] in the argument file [" + file + "] is longer than 127 characters.",
         "The argument file [" + file + "] holds no value for the key [password].",
         "The argument file [" + file + "] holds no value for the key [password].",
+        notScrambled,
+        notScrambled,
+        notScrambled,
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

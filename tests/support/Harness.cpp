@@ -169,16 +169,26 @@ std::string readmeCodeBlock(const std::string& holding) {
     return "";
 }
 
-ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
-                   const std::string& input, const std::map<std::string, std::string>& env) {
-    std::string path = name.find('/') == std::string::npos ? toolPath(name) : name;
-    int inPipe[2], outFile = tempFile(), errFile = tempFile();
-    if (pipe(inPipe) != 0) return {};
+namespace {
+
+// A tool process started and not yet waited for: its standard output and
+// error go to files read when it ends.
+struct StartedTool {
+    pid_t pid = -1;
+    int outFile = -1;
+    int errFile = -1;
+};
+
+StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env) {
+    const std::string path = call.name.find('/') == std::string::npos ? toolPath(call.name) : call.name;
+    StartedTool started{-1, tempFile(), tempFile()};
+    int inPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0) return started;
     // The child's vectors are made before the fork: in a test that runs a
     // thread (a loopback server), the child may take no lock, so it must not
     // allocate before it execs.
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const auto& arg : call.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -191,33 +201,50 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
     envp.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
-    pid_t child = fork();
-    if (child == 0) {
+    started.pid = fork();
+    if (started.pid == 0) {
         dup2(inPipe[0], 0);
-        dup2(outFile, 1);
-        dup2(errFile, 2);
-        close(inPipe[0]);
-        close(inPipe[1]);
+        dup2(started.outFile, 1);
+        dup2(started.errFile, 2);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(inPipe[0]);
     size_t written = 0;
-    while (written < input.size()) {
-        ssize_t n = write(inPipe[1], input.data() + written, input.size() - written);
+    while (started.pid > 0 && written < call.input.size()) {
+        ssize_t n = write(inPipe[1], call.input.data() + written, call.input.size() - written);
         if (n <= 0) break;
         written += static_cast<size_t>(n);
     }
     close(inPipe[1]);
-    int raw = 0;
-    waitpid(child, &raw, 0);
+    return started;
+}
+
+ProcessRun finishTool(const StartedTool& started) {
     ProcessRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    close(outFile);
-    close(errFile);
+    int raw = 0;
+    if (started.pid > 0 && waitpid(started.pid, &raw, 0) == started.pid)
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = slurp(started.outFile);
+    run.err = slurp(started.errFile);
+    close(started.outFile);
+    close(started.errFile);
     return run;
+}
+
+}  // namespace
+
+ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
+                   const std::string& input, const std::map<std::string, std::string>& env) {
+    return finishTool(startTool({name, args, input}, env));
+}
+
+std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls) {
+    std::vector<StartedTool> started;
+    for (const ToolCall& call : calls) started.push_back(startTool(call, {}));
+    std::vector<ProcessRun> runs;
+    for (const StartedTool& each : started) runs.push_back(finishTool(each));
+    return runs;
 }
 
 std::string readFile(const std::string& path) {

@@ -56,6 +56,16 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
                    const std::string& input = "",
                    const std::map<std::string, std::string>& env = {});
 
+// One run of an executable of the build, for runToolsAtOnce.
+struct ToolCall {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input = "";
+};
+// Starts every run before it waits for the first, so that the processes work
+// at the same time; answers their runs in the order of the calls.
+std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls);
+
 // Path of an executable of the build.
 std::string toolPath(const std::string& name);
 // Path of a file of the source tree, from a path relative to its top.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,46 @@ TEST_P(HardeningTest, ASignInWithSecretsOnTheCommandLineStillWorks) {
     ProcessRun listed = runTool("ylist", {"client", "-tk", token});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("linux01"), std::string::npos) << listed.out;
+}
+
+// A password or token with a blank, given unquoted, is split into words. The
+// word after the blank is never shown or logged: the tool refuses it, naming
+// the secret's option and saying that a value holding a blank must be quoted.
+// With the old parsing the value runs on over the blank up to a word with a
+// dash, which is refused the same way.
+TEST_P(HardeningTest, ASecretSplitAtABlankIsNeverShown) {
+    setSetting("Log", "level", "10");
+    const std::string log = instance + "/Log/ycommand.log";
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+        const char* word;  // the command's word in its error lines
+        const char* option;
+    } runs[] = {
+        {"ylogin", {"-u", kUser, "-clp", "Secret", "Part2"}, "ylogin", "clp"},
+        {"ylogin", {"-u", kUser, "-p", "Secret", "Part2", "-hs", kHost}, "ylogin", "p"},
+        {"ycreate", {"user", "-u", "split", "-p", "Secret", "Part2"}, "user", "p"},
+        {"ymodify", {"orvantapassword", "-u", kUser, "-p", "Secret", "Part2"}, "orvantapassword", "p"},
+        {"ylist", {"client", "-tk", "Secret", "Part2"}, "client", "tk"},
+        {"ymodify", {"password", "-c", "linux01", "-a", "Y_ORACLE", "-tk", "Secret", "-Part2"}, "password", "tk"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(std::string(r.tool) + " -" + r.option);
+        const ProcessRun run = runTool(r.tool, r.args, "Typed#1\nTyped#1\n");
+        for (const std::string& text : {run.out, run.err, ytest::readFile(log)})
+            EXPECT_EQ(text.find("Part2"), std::string::npos) << text;
+        const std::string message = std::string("Unsupported option after the value of -") + r.option +
+                                    ". A value holding a blank must be quoted.";
+        const std::string refusal = std::string(r.word) + ": Error 0x301: " + message + "\n";
+        const bool dashed = std::find(r.args.begin(), r.args.end(), "-Part2") != r.args.end();
+        if (GetParam() == Parsing::Old && !dashed) {
+            EXPECT_EQ(run.err.find(refusal), std::string::npos) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind(refusal, 0), 0u) << run.err;
+        EXPECT_NE(ytest::readFile(log).find("Error string [" + message), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parsing, HardeningTest, ::testing::Values(Parsing::New, Parsing::Old),

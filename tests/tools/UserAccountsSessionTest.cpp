@@ -4,6 +4,8 @@
 // is refused. A user who is no administrator changes no other account. The
 // passwords a Datapod uses are typed in a tool process and kept sealed.
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,140 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
             EXPECT_EQ(each.out.find(secret), std::string::npos) << secret;
             EXPECT_EQ(each.err.find(secret), std::string::npos) << secret;
         }
+    }
+}
+
+// No account gets an empty password, and none signs in with one. A new
+// password ends the sessions of its user: all of them when an administrator
+// sets it, all but the one that made the change when the user does.
+TEST_F(UserAccountsSessionTest, NoEmptyPasswordsAndANewPasswordEndsTheOldSessions) {
+    const std::string empty =
+        "Error 0x400000ce: A user's password cannot be empty: give a password of one character or more.\n";
+    ProcessRun step = runTool("ycreate", {"user", "-u", "nell", "-p", ""});
+    EXPECT_EQ(step.status, 2);
+    EXPECT_EQ(step.err, "user: " + empty);
+    step = runTool("ylogin", {"-u", kUser, "-p", ""});
+    EXPECT_EQ(step.status, 2);
+    EXPECT_EQ(step.err, "ylogin: Error 0x40000008: Invalid user name or password.\n");
+
+    addUser("bob", "Bob#1");
+    step = runTool("ymodify", {"orvantapassword", "-u", "bob"}, "\n\n");
+    EXPECT_EQ(step.status, 2);
+    EXPECT_EQ(step.err, "New Password for user bob: Confirm Password: orvantapassword: " + empty);
+
+    const auto signIn = [&](const std::string& secret, const std::string& tokenFile) {
+        const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", secret, "-f", root + "/" + tokenFile});
+        EXPECT_EQ(in.status, 0) << in.err;
+    };
+    const auto lists = [&](const std::string& tokenFile) {
+        return runTool("ylist", {"usergroup", "-tf", root + "/" + tokenFile}).status == 0;
+    };
+    signIn("Bob#1", "first.token");
+    ASSERT_TRUE(lists("first.token"));
+    // The administrator sets bob's password: bob's session ends.
+    step = runTool("ymodify", {"orvantapassword", "-u", "bob", "-p", "Reset#1"});
+    EXPECT_EQ(step.status, 0) << step.err;
+    EXPECT_FALSE(lists("first.token"));
+    EXPECT_TRUE(runTool("ylist", {"usergroup"}).status == 0) << "the administrator's session goes on";
+
+    // Bob sets his own: the session that made the change goes on, his other one ends.
+    signIn("Reset#1", "own.token");
+    signIn("Reset#1", "other.token");
+    step = runTool("ymodify", {"orvantapassword", "-u", "bob", "-p", "Own#1", "-tf", root + "/own.token"});
+    EXPECT_EQ(step.status, 0) << step.err;
+    EXPECT_TRUE(lists("own.token"));
+    EXPECT_FALSE(lists("other.token"));
+}
+
+// The account commands of several processes at once, many times over: every
+// command reports success, and nothing it did is lost.
+TEST_F(UserAccountsSessionTest, AccountChangesRunAtOnceLoseNothing) {
+    addUser("racer", "Start#1");
+    constexpr int kRounds = 6;
+    std::vector<std::string> joined;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string first = "First" + std::to_string(round), second = "Second" + std::to_string(round);
+        ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, first).ok());
+        ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, second).ok());
+        const std::vector<ProcessRun> runs = ytest::runToolsAtOnce({
+            {"ymodify", {"orvantapassword", "-u", "racer", "-p", "Round#" + std::to_string(round)}},
+            {"yoperation", {"adduser", "-u", "racer", "-ug", first}},
+            {"yoperation", {"adduser", "-u", "racer", "-ug", second}},
+        });
+        for (const ProcessRun& run : runs) EXPECT_EQ(run.status, 0) << "round " << round << ": " << run.err;
+        joined.insert(joined.end(), {first, second});
+        ysdk::users::UserDetails racer;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, "racer", &racer).ok());
+        std::vector<std::string> held = racer.groups;
+        std::sort(held.begin(), held.end());
+        std::vector<std::string> expected = joined;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(held, expected) << "round " << round;
+    }
+    const ProcessRun in = runTool("ylogin", {"-u", "racer", "-clp", "Round#" + std::to_string(kRounds - 1)});
+    EXPECT_EQ(in.status, 0) << in.err;
+}
+
+// Names that differ only in case, created at once: one user is made, the
+// others are refused, whichever process comes first.
+TEST_F(UserAccountsSessionTest, CaseTwinsCreatedAtOnceMakeOneUser) {
+    for (const std::string name : {"TwinX", "Twiny"}) {
+        std::string upper = name, lower = name;
+        std::transform(name.begin(), name.end(), upper.begin(), ::toupper);
+        std::transform(name.begin(), name.end(), lower.begin(), ::tolower);
+        const std::vector<ProcessRun> runs = ytest::runToolsAtOnce({
+            {"ycreate", {"user", "-u", name, "-p", "Twin#1"}},
+            {"ycreate", {"user", "-u", lower, "-p", "Twin#1"}},
+            {"ycreate", {"user", "-u", upper, "-p", "Twin#1"}},
+        });
+        int made = 0;
+        for (const ProcessRun& run : runs) {
+            if (run.status == 0) {
+                ++made;
+                continue;
+            }
+            EXPECT_EQ(run.status, 2) << run.err;
+            EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(made, 1) << name;
+        int stored = 0;
+        for (const std::string& spelling : {name, lower, upper}) {
+            ysdk::users::UserDetails user;
+            stored += ysdk::admin::readUser(kHost, spelling, &user).ok() ? 1 : 0;
+        }
+        EXPECT_EQ(stored, 1) << name;
+    }
+}
+
+// What ycreate user refuses for its values is refused before anything is
+// sent, and no user is made.
+TEST_F(UserAccountsSessionTest, CreationRefusesBadValuesBeforeAnythingIsSent) {
+    const std::string agingFile = root + "/aging.args";
+    ytest::writeFile(agingFile, "[passwordAging]\n0\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {"a login state that is no yes or no", {"-en", "maybe"},
+         "Error 0x303: Invalid Login Enable value [maybe]. Please enter Y or N."},
+        {"a description line too long", {"-desc", std::string(100000, 'd')},
+         "Error 0x305: Description line cannot be more than 1023 characters"},
+        {"a login name with a line end", {"-u", "bad\nname"},
+         "Error 0x303: User name cannot hold a line end or another control character"},
+        {"an aging period of 0 in the argument file", {"-af", agingFile},
+         "Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0."},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"user", "-u", "vera", "-p", "Vera#1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessRun run = runTool("ycreate", args);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, "user: " + c.error + "\n") << c.what;
+    }
+    for (const std::string name : {"vera", "bad\nname"}) {
+        ysdk::users::UserDetails none;
+        EXPECT_FALSE(ysdk::admin::readUser(kHost, name, &none).ok()) << name;
     }
 }
 

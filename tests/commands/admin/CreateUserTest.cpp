@@ -17,6 +17,12 @@ const std::string kCreated = "Created a new user successfully.\n";
 const std::string kPrompts = "Password: Confirm Password: ";
 const std::vector<std::string> kCreation = {"YSDKInitialize", "YSDKGetOrvantaUsers", "YSDKGetOrvantaUserGroups",
                                             "YSDKSetOrvantaUser", "YSDKDeInitialize"};
+const std::string kEmptyPassword =
+    "user: Error 0x400000ce: A user's password cannot be empty: give a password of one character or more.\n";
+const std::string kAgingRefused =
+    "user: Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0.\n";
+const std::string kControlCharacters =
+    "user: Error 0x303: User name cannot hold a line end or another control character\n";
 
 class CreateUserTest : public ytest::UsersTest {
 protected:
@@ -60,14 +66,27 @@ TEST_F(CreateUserTest, HelpAndRefusalsBeforeTheSession) {
         {"-tf with -tk", " -u dora -p x -tf t.token -tk abc", 2,
          {Error("user: Error 0x303: Options -t and -tf cannot be used together. Either give the token or the token "
                 "file\n")}},
-        {"an unsupported option", " -u dora -p x -x", 1,
+        {"an unsupported option", " -u dora -x -p x", 1,
          {Error("user: Error 0x301: Unsupported option -x\n"), Text(kUsage + ytest::kUsageHint)}},
+        // What follows a password's value may be the rest of it: it is not shown.
+        {"an unsupported option after the password's value", " -u dora -p x -Part2", 1,
+         {Error("user: Error 0x301: Unsupported option after the value of -p. A value holding a blank must be "
+                "quoted.\n"),
+          Text(kUsage + ytest::kUsageHint)}},
         {"a password of 33 characters", " -u dora -p " + std::string(33, 'p'), 1,
          {Error("user: Error 0x303: Password cannot be more than 32 characters.\n")}},
-        {"aging of 0 days", " -u dora -p x -pa 0", 1,
-         {Error("user: Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0.\n")}},
-        {"aging below 0", " -u dora -p x -pa \"-5\"", 1,
-         {Error("user: Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0.\n")}},
+        {"aging of 0 days", " -u dora -p x -pa 0", 1, {Error(kAgingRefused)}},
+        {"aging below 0", " -u dora -p x -pa \"-5\"", 1, {Error(kAgingRefused)}},
+        {"a login name with a line end", " -p x -u \"dora\nforged\"", 1, {Error(kControlCharacters)}},
+        {"a login name with a tab", " -p x -u \"dora\tx\"", 1, {Error(kControlCharacters)}},
+        {"a login name with an escape", " -p x -u \"dora\x1b[2J\"", 1, {Error(kControlCharacters)}},
+        {"a login name with a DEL", " -p x -u \"dora\x7f\"", 1, {Error(kControlCharacters)}},
+        {"a login state that is no yes or no", " -u dora -p x -en maybe", 1,
+         {Error("user: Error 0x303: Invalid Login Enable value [maybe]. Please enter Y or N.\n")}},
+        {"a login state that nearly says yes", " -u dora -p x -en yess", 1,
+         {Error("user: Error 0x303: Invalid Login Enable value [yess]. Please enter Y or N.\n")}},
+        {"a login state of a flag's other words", " -u dora -p x -en 0", 1,
+         {Error("user: Error 0x303: Invalid Login Enable value [0]. Please enter Y or N.\n")}},
         {"a full name that does not fit", " -u dora -p x -fn " + std::string(256, 'f'), 1,
          {Error("user: Error 0x305: Full name cannot be more than 255 characters\n")}},
         {"an e-mail address that does not fit", " -u dora -p x -e " + std::string(1024, 'e'), 1,
@@ -124,8 +143,15 @@ TEST_F(CreateUserTest, LoginStateAgingAndTheLimitsOfNameAndPassword) {
         std::string aging;
     } cases[] = {
         {"en1", " -p x -en N", "2", "0"},
-        {"en2", " -p x -en no", "1", "0"},
+        {"en2", " -p x -en no", "2", "0"},
         {"en3", " -p x -en Y -pa 1", "1", "1"},
+        {"en4", " -p x -en nO", "2", "0"},
+        {"en5", " -p x -en n", "2", "0"},
+        {"en6", " -p x -en yES", "1", "0"},
+        {"en7", " -p x -en y", "1", "0"},
+        {"en8", " -p x -en \"\"", "1", "0"},
+        {"en9", " -p x -pa 2147483647", "1", "2147483647"},
+        {"u\xc3\xa9", " -p x", "1", "0"},
         {longestName, " -p " + longestPassword, "1", "0"},
     };
     for (const Case& c : cases) {
@@ -150,9 +176,11 @@ TEST_F(CreateUserTest, APasswordNotGivenIsTypedTwiceWithoutEcho) {
         const char* password;  // the user then signs in with it; null: no user was made
     } cases[] = {
         {"typed twice", " -u pat", "Typed#1\nTyped#1\n", 0, kCreated, kPrompts, "Typed#1"},
-        {"two empty answers", " -u pem", "\n\n", 0, kCreated, kPrompts, ""},
-        {"-p without a value asks nothing", " -u pnv -p", "never\nnever\n", 0, kCreated, "", ""},
-        {"-p with an empty quoted value asks nothing", " -u pqv -p \"\"", "never\nnever\n", 0, kCreated, "", ""},
+        // An empty password is sent as given, and the Hubserve refuses it.
+        {"two empty answers", " -u pem", "\n\n", 2, "", kPrompts + kEmptyPassword, nullptr},
+        {"-p without a value asks nothing", " -u pnv -p", "never\nnever\n", 2, "", kEmptyPassword, nullptr},
+        {"-p with an empty quoted value asks nothing", " -u pqv -p \"\"", "never\nnever\n", 2, "", kEmptyPassword,
+         nullptr},
         {"answers that differ", " -u pdx", "one\ntwo\n", 1, "",
          kPrompts + "user: Error 0x314: The password and its confirmation do not match.\n", nullptr},
         {"answers that differ in case", " -u pdc", "Secret\nsecret\n", 1, "",
@@ -169,9 +197,14 @@ TEST_F(CreateUserTest, APasswordNotGivenIsTypedTwiceWithoutEcho) {
         EXPECT_EQ(run.code, c.code) << c.what;
         EXPECT_EQ(run.out, c.out) << c.what;
         EXPECT_EQ(run.err, c.err) << c.what;
+        const std::string name = c.args.substr(4, c.args.find(' ', 4) - 4);
         if (c.password) {
-            EXPECT_TRUE(signsIn(c.args.substr(4, c.args.find(' ', 4) - 4), c.password)) << c.what;
-        } else {
+            EXPECT_TRUE(signsIn(name, c.password)) << c.what;
+            continue;
+        }
+        ysdk::users::UserDetails none;
+        EXPECT_FALSE(ysdk::admin::readUser(kHost, name, &none).ok()) << c.what << ": no user was made";
+        if (c.code == 1) {
             EXPECT_TRUE(calls().empty()) << c.what << ": the dialogue comes before the session";
         }
     }
@@ -206,14 +239,15 @@ TEST_F(CreateUserTest, AnArgumentFileGivesTheValuesAndThePasswordScrambledOrInCl
     EXPECT_TRUE(signsIn("fred", "Strong#2"));
     EXPECT_FALSE(signsIn("fred", ytest::scramblePassword("Strong#2")));
 
-    // A password key without a value: an empty password, and nothing asked.
+    // A password key without a value: an empty password, nothing asked, and the Hubserve refuses it.
     for (const char* key : {"password", "passwordstrong"}) {
         const std::string name = std::string("empty") + key;
         const std::string file = argumentFile(name + ".args", "[user]\n" + name + "\n[" + key + "]\n");
         run = create(" -af " + file, "never\nnever\n");
-        EXPECT_EQ(run.code, 0) << key << ": " << run.err;
-        EXPECT_EQ(run.err, "") << key;
-        EXPECT_TRUE(signsIn(name, "")) << key;
+        EXPECT_EQ(run.code, 2) << key;
+        EXPECT_EQ(run.err, kEmptyPassword) << key;
+        ysdk::users::UserDetails none;
+        EXPECT_FALSE(ysdk::admin::readUser(kHost, name, &none).ok()) << key;
     }
 
     // The older key in clear is still read; the log warns without the value.
@@ -235,6 +269,52 @@ TEST_F(CreateUserTest, AnArgumentFileGivesTheValuesAndThePasswordScrambledOrInCl
     EXPECT_EQ(run.err.rfind("user: Error 0x305: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("passwordstrong"), std::string::npos) << run.err;
     EXPECT_TRUE(calls().empty());
+
+    // So is one that holds what no alphabet has: it would turn into no printable password.
+    const std::string scrambled = ytest::scramblePassword("Strong#4");
+    for (const std::string& stored : {scrambled.substr(0, 4) + " " + scrambled.substr(4), scrambled + "\xc3\xa9"}) {
+        const std::string garbled = argumentFile("garbled.args", "[user]\njack\n[passwordstrong]\n" + stored + "\n");
+        clearJournal();
+        expectRun(yclCreateUser, " -af " + garbled, 1,
+                  {Error("user: Error 0x303: The password of the key [passwordstrong] in the argument file [" +
+                         garbled + "] is not in the substitution form of the argument files.\n")},
+                  stored);
+        EXPECT_TRUE(calls().empty());
+    }
+}
+
+// The argument file's aging period is held to the range of -pa, with its text;
+// -pa after the file replaces the file's period before it is checked.
+TEST_F(CreateUserTest, TheArgumentFilesAgingTakesTheRangeOfTheOption) {
+    struct Case {
+        const char* what;
+        std::string aging;  // the file's value line
+        std::string after;  // options after -af
+        int code;
+        std::string sent;  // the aging days sent; empty: nothing sent
+    } cases[] = {
+        {"0 days", "0", "", 1, ""},
+        {"a negative period", "-3", "", 1, ""},
+        {"no number", "soon", "", 1, ""},
+        {"1 day", "1", "", 0, "1"},
+        {"0 days, replaced by -pa", "0", " -pa 5", 0, "5"},
+        {"a key without a value", "", "", 0, "0"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        const std::string name = "aging" + std::to_string(made++);
+        const std::string file =
+            argumentFile(name + ".args", "[user]\n" + name + "\n[passwordAging]\n" + c.aging + "\n");
+        clearJournal();
+        const ytest::CommandRun run = create(" -p x -af " + file + c.after);
+        EXPECT_EQ(run.code, c.code) << c.what << ": " << run.err;
+        if (c.sent.empty()) {
+            EXPECT_EQ(run.err, kAgingRefused) << c.what;
+            EXPECT_TRUE(calls().empty()) << c.what;
+        } else {
+            expectSent("YSDKSetOrvantaUser", {"passwordAgingDays"}, {c.sent}, c.what);
+        }
+    }
 }
 
 TEST_F(CreateUserTest, OptionsAfterTheArgumentFileWinAndTheFileWinsOverOptionsBefore) {

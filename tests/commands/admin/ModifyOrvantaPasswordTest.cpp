@@ -65,11 +65,15 @@ TEST_F(ModifyOrvantaPasswordTest, WithoutAPasswordTheTokenIsConfirmedAndThePassw
     } cases[] = {
         {"typed twice", " -u dave", "Typed#1\nTyped#1\n", 0, kChanged, prompts, "Typed#1"},
         {"-p without a value", " -u dave -p", "Typed#2\nTyped#2\n", 0, kChanged, prompts, "Typed#2"},
-        {"two empty answers", " -u dave", "\n\n", 0, kChanged, prompts, ""},
+        // The empty password is sent as typed, and the Hubserve refuses it.
+        {"two empty answers", " -u dave", "\n\n", 2, "",
+         prompts + "orvantapassword: Error 0x400000ce: A user's password cannot be empty: give a password of one "
+                   "character or more.\n",
+         "Typed#2"},
         {"answers that differ", " -u dave", "one\nOne\n", 1, "",
-         prompts + "orvantapassword: Error 0x314: The password and its confirmation do not match.\n", ""},
+         prompts + "orvantapassword: Error 0x314: The password and its confirmation do not match.\n", "Typed#2"},
         {"input that ends early", " -u dave", "one\n", 1, "orvantapassword: Error: Failed to read password\n",
-         prompts, ""},
+         prompts, "Typed#2"},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -78,7 +82,7 @@ TEST_F(ModifyOrvantaPasswordTest, WithoutAPasswordTheTokenIsConfirmedAndThePassw
         EXPECT_EQ(run.out, c.out) << c.what;
         EXPECT_EQ(run.err, c.err) << c.what;
         EXPECT_EQ(journal("getYSDKTokenInfoWrapper").size(), 1u) << c.what;
-        EXPECT_EQ(journal("YSDKSetOrvantaUser").size(), c.code == 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(journal("YSDKSetOrvantaUser").size(), c.code == 1 ? 0u : 1u) << c.what;
         EXPECT_TRUE(signsIn("dave", c.password)) << c.what;
     }
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
@@ -134,8 +138,12 @@ TEST_F(ModifyOrvantaPasswordTest, RefusalsInTheirOrder) {
          {Error("orvantapassword: Error 0x302: User name not specified\n"), Text(kUsage + ytest::kUsageHint)}},
         {"a user name that does not fit", " -p x -u " + std::string(256, 'u'), 1,
          {Error("orvantapassword: Error 0x305: User name cannot be more than 255 characters\n")}},
-        {"an unsupported option", " -u dave -p x -pa 3", 1,
+        {"an unsupported option", " -u dave -pa 3 -p x", 1,
          {Error("orvantapassword: Error 0x301: Unsupported option -pa\n"), Text(kUsage + ytest::kUsageHint)}},
+        {"an unsupported option after the password's value", " -u dave -p x -pa 3", 1,
+         {Error("orvantapassword: Error 0x301: Unsupported option after the value of -p. A value holding a blank "
+                "must be quoted.\n"),
+          Text(kUsage + ytest::kUsageHint)}},
         {"no such user", " -u davey -p x", 2, {Error("orvantapassword: Error 0x303: Invalid User name davey\n")}},
         {"users that differ only in case, neither spelled so", " -u CAROL -p x", 2,
          {Error("orvantapassword: Error 0x303: User name CAROL is ambiguous: none has exactly this name and several "
@@ -169,6 +177,17 @@ TEST_F(ModifyOrvantaPasswordTest, RefusalsInTheirOrder) {
     EXPECT_EQ(closing.code, 2);
     EXPECT_EQ(closing.out, kChanged);
     EXPECT_EQ(closing.err, kHubserveUnreachable);
+}
+
+// The groups the command read are never written back when the listing
+// answered without its entries: the user would lose every group.
+TEST_F(ModifyOrvantaPasswordTest, AGroupListingWithoutItsEntriesChangesNothing) {
+    answerNullArray("YSDKGetOrvantaUserGroups");
+    expectRun(yclModifyOrvantaPassword, " -u alice -p Never#1", 2,
+              {Error("orvantapassword: Error 0x304: The Hubserve answered a list without its entries.\n")});
+    EXPECT_TRUE(journal("YSDKSetOrvantaUser").empty());
+    EXPECT_EQ(user("alice").groups, (std::vector<std::string>{"Auditors", "Operators"}));
+    EXPECT_FALSE(signsIn("alice", "Never#1"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UsersFixture.h"
+#include "commands/admin/UserAccounts.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
@@ -152,6 +153,68 @@ TEST_F(UserGroupsTest, TheListShowsEveryGroupInTheHubservesOrder) {
     EXPECT_EQ(ytest::runCommand(yclListUserGroups, "").out, listed + Line({{"Night Shift", width}}));
     changeHubcell("DELETE FROM user_groups;");
     expectRun(yclListUserGroups, "", 0, {}, "no group");
+}
+
+// The groups a command read are never written back when the listing of the
+// user's groups answered without its entries: the user would lose them all.
+TEST_F(UserGroupsTest, AUsersGroupListingWithoutItsEntriesChangesNothing) {
+    ysdk::admin::Fault fault;
+    fault.call = "YSDKGetOrvantaUserGroups";
+    fault.nullArray = true;
+    fault.fromCall = 2;  // the first lists every group, the second the user's
+    fault.times = 1;
+    ASSERT_TRUE(ysdk::admin::setFault(kHost, fault).ok());
+    const ytest::CommandRun run = ytest::runCommand(yclAddUserToGroup, " -u alice -ug a,b");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "adduser: Error 0x304: The Hubserve answered a list without its entries.\n");
+    EXPECT_TRUE(journal("YSDKSetOrvantaUser").empty());
+    EXPECT_EQ(user("alice").groups, (std::vector<std::string>{"Auditors", "Operators"}));
+}
+
+// A command held between reading a user's groups and sending them back, while
+// a tool process changes the same user: both report success, and neither
+// change is lost.
+TEST_F(UserGroupsTest, AChangeMadeWhileACommandHoldsTheGroupsItReadIsKept) {
+    struct Case {
+        const char* what;
+        ytest::CommandFunction held;
+        std::string args;
+        std::vector<std::string> meanwhile;  // a tool and its words, run while the command is held
+        std::string user;
+        std::vector<std::string> groups;  // the user's groups afterwards
+        const char* password;             // the user's password afterwards; null: none to check
+    } cases[] = {
+        {"two joins", yclAddUserToGroup, " -u alice -ug \"Backup Admins\"",
+         {"yoperation", "adduser", "-u", "alice", "-ug", "a,b"}, "alice",
+         {"Auditors", "Operators", "a,b", "Backup Admins"}, nullptr},
+        {"a new password, then a join", yclModifyOrvantaPassword, " -u bob -p Held#1",
+         {"yoperation", "adduser", "-u", "bob", "-ug", "Operators"}, "bob", {"Operators"}, "Held#1"},
+        {"a join, then a new password", yclAddUserToGroup, " -u Carol -ug Operators",
+         {"ymodify", "orvantapassword", "-u", "Carol", "-p", "Meanwhile#1"}, "Carol",
+         {"Backup Admins", "Operators"}, "Meanwhile#1"},
+    };
+    struct ObserverReset {
+        ~ObserverReset() { SetUserGroupsReadObserver(nullptr); }
+    } reset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ytest::ProcessRun other;
+        bool ran = false;
+        SetUserGroupsReadObserver([&] {
+            if (ran) return;
+            ran = true;
+            other = ytest::runTool(c.meanwhile.front(), {c.meanwhile.begin() + 1, c.meanwhile.end()});
+        });
+        const ytest::CommandRun held = ytest::runCommand(c.held, c.args);
+        SetUserGroupsReadObserver(nullptr);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(other.status, 0) << other.err;
+        EXPECT_EQ(held.code, 0) << held.err;
+        EXPECT_EQ(user(c.user).groups, c.groups);
+        if (c.password) {
+            EXPECT_TRUE(signsIn(c.user, c.password));
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
+#include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
 namespace {
@@ -153,12 +154,12 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
     EXPECT_EQ(copies, "A20 B00 C00 ");
 }
 
-// Makes the store of a host as the build before the cascades left it, with
+// Makes the store of a host as the build before the named step left it, with
 // rows that SQL puts there as that build would, without the store's checks.
-void makeStoreBeforeTheCascades(const std::string& host, const char* sql) {
-    const size_t cascades = stepNamed("entity ids and cascades");
-    ASSERT_LT(cascades, ysdk::migrations().size());
-    ASSERT_TRUE(makeStoreAtStep(host, cascades, cascades));
+void makeStoreBefore(std::string_view step, const std::string& host, const char* sql) {
+    const size_t steps = stepNamed(step);
+    ASSERT_LT(steps, ysdk::migrations().size());
+    ASSERT_TRUE(makeStoreAtStep(host, steps, steps));
     std::string path;
     ASSERT_EQ(ysdk::storePath(host, &path), 0);
     sqlite3* db = nullptr;
@@ -175,8 +176,8 @@ int64_t firstNumber(ysdk::Store& store, const char* sql) {
 // Rows of entities deleted before the store had its cascades are left behind,
 // an id of "none" becomes NULL, and no id a store ever gave is given again.
 TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans) {
-    ASSERT_NO_FATAL_FAILURE(makeStoreBeforeTheCascades(
-        "old",
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "entity ids and cascades", "old",
         "INSERT INTO clients(id, name) VALUES (8, 'web');"
         "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 8, 29, 'i'), (2, 99, 29, 'orphan');"
         "INSERT INTO client_groups(id, name) VALUES (1, 'g');"
@@ -218,8 +219,8 @@ std::string firstText(ysdk::Store& store, const char* sql) {
 // own column; the rows of the tables made with their references lose their
 // orphans too.
 TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
-    ASSERT_NO_FATAL_FAILURE(makeStoreBeforeTheCascades(
-        "old",
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "entity ids and cascades", "old",
         "INSERT INTO users(id, name, password_hash, admin, full_name, email, description, login_enabled, "
         "password_aging_days) VALUES (3, 'oscar', 'h', 1, 'Oscar O', 'o@x', 'line', 0, 30);"
         "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
@@ -243,6 +244,31 @@ TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
               "4|1|A1|u1|u2|1|12/31/2030");
     EXPECT_EQ(firstText(*store, "SELECT group_concat(account_user) FROM agent_passwords"), "kept");
     EXPECT_EQ(firstText(*store, "SELECT group_concat(cipher) FROM client_encryption"), "2");
+}
+
+// A store made before user names were unique in any case keeps its users
+// whose names differ only in case; from then on no name may be given that
+// differs only in case from any of them.
+TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "user names in any case", "twins",
+        "INSERT INTO users(id, name, password_hash) VALUES"
+        " (3, 'TwinX', 'h3'), (4, 'twinx', 'h4'), (5, 'TWINX', 'h5'), (6, 'other', 'h6'), (7, 'twin', 'h7');"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("twins", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_case_twin, ' ') FROM "
+                                "(SELECT * FROM users ORDER BY id)"),
+              "3TwinXh30 4twinxh41 5TWINXh51 6otherh60 7twinh70");
+    EXPECT_EQ(ysdk::checkNameFree(*store, "tWiNx"), ysdk::kCode<"UserExists">);
+    EXPECT_EQ(ysdk::checkNameFree(*store, "twinxx"), 0);
+
+    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it.
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('TwInX', 'h')"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('OTHER', 'h')"));
+    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('twins', 'h')"));
+    EXPECT_TRUE(write.commit());
 }
 
 TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {

@@ -2,9 +2,11 @@
 // them; creation, password and group changes with what each refuses; who may
 // change what; and the passwords of Datapods, kept sealed per entity.
 
+#include <sodium.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,12 @@ TEST_F(UserCallsTest, CreationRefusesWhatIsNotAUserAndLeavesNothingBehind) {
         {"a login state that is neither 1 nor 2", disabledOther, kCode<"BadRequest">},
         {"a negative aging period", negativeAging, kCode<"BadRequest">},
         {"a name taken exactly", userRequest(1, 0, "bob", "x", {}), kCode<"UserExists">},
+        {"a name taken in another case", userRequest(1, 0, "BOB", "x", {}), kCode<"UserExists">},
+        {"the name of kept case twins in a third case", userRequest(1, 0, "CAROL", "x", {}), kCode<"UserExists">},
+        {"an empty password", userRequest(1, 0, "zed", "", {}), kCode<"EmptyPassword">},
+        {"a login name with a line end", userRequest(1, 0, "zed\nforged", "x", {}), kCode<"BadLoginName">},
+        {"a login name with a tab", userRequest(1, 0, "zed\t", "x", {}), kCode<"BadLoginName">},
+        {"a login name with a DEL", userRequest(1, 0, "z\x7f" "ed", "x", {}), kCode<"BadLoginName">},
         {"a group that does not exist", userRequest(1, 0, "zed", "x", {1, 99}), kCode<"NoSuchUserGroup">},
         {"an unknown operation", userRequest(2, 10, "alice", "x", {}), kCode<"UnknownOperation">},
         {"a change of a user whose id and name differ", userRequest(3, 10, "bob", "x", {}), kCode<"NoSuchUser">},
@@ -111,21 +119,22 @@ TEST_F(UserCallsTest, CreationRefusesWhatIsNotAUserAndLeavesNothingBehind) {
     ysdk::users::UserDetails none;
     EXPECT_FALSE(ysdk::admin::readUser(kHost, "zed", &none).ok()) << "no user is left half made";
 
-    // Names differing only in case are two users; a group named twice joins once, in order.
-    _YSetOrvantaUserParameters made = userRequest(1, 0, "BOB", "Made#1", {2, 1, 2});
+    // A name that is a prefix of a taken one is free; a group named twice joins once, in order.
+    _YSetOrvantaUserParameters made = userRequest(1, 0, "bo", "Made#1", {2, 1, 2});
     made.loginEnabled = 2;
     ASSERT_EQ(YSDKSetOrvantaUser(&made), 0);
-    ysdk::users::UserDetails bob;
-    ASSERT_TRUE(ysdk::admin::readUser(kHost, "BOB", &bob).ok());
-    EXPECT_EQ(bob.groups, (std::vector<std::string>{"Auditors", "Operators"}));
-    EXPECT_FALSE(bob.loginEnabled);
-    EXPECT_FALSE(signsIn("BOB", "Made#1")) << "a disabled login does not sign in";
+    ysdk::users::UserDetails bo;
+    ASSERT_TRUE(ysdk::admin::readUser(kHost, "bo", &bo).ok());
+    EXPECT_EQ(bo.groups, (std::vector<std::string>{"Auditors", "Operators"}));
+    EXPECT_FALSE(bo.loginEnabled);
+    EXPECT_FALSE(signsIn("bo", "Made#1")) << "a disabled login does not sign in";
 
-    // A change names its user by id, and the login name in any case.
+    // A change names its user by id, and the login name in any case; a new
+    // password leaves the groups as they are stored, whatever list it carries.
     _YSetOrvantaUserParameters change = userRequest(3, 10, "ALICE", "Changed#1", {1});
     ASSERT_EQ(YSDKSetOrvantaUser(&change), 0);
     EXPECT_TRUE(signsIn("alice", "Changed#1"));
-    EXPECT_EQ(groupsOf(10), (std::vector<std::string>{"Operators"}));
+    EXPECT_EQ(groupsOf(10), (std::vector<std::string>{"Auditors", "Operators"}));
 }
 
 TEST_F(UserCallsTest, OnlyAnAdministratorChangesOtherAccounts) {
@@ -191,6 +200,99 @@ TEST_F(UserCallsTest, DatapodPasswordsAreKeptSealedForTheirEntityOnly) {
     changeHubcell("DELETE FROM subclients WHERE id = 7;");
     const ysdk::admin::Status gone = ysdk::admin::readAgentAccount(kHost, {2, 33, 4, 5, 7}, &moved);
     EXPECT_EQ(gone.code, kCode<"NoSuchEntity">);
+}
+
+// No user has an empty password: creation and change refuse one and change
+// nothing, and an empty password signs nobody in, not even a user whose row
+// an older store made with the hash of one.
+TEST_F(UserCallsTest, NoUserHasOrSignsInWithAnEmptyPassword) {
+    addUser("dave", "Old#1");
+    const int dave = static_cast<int>(hubcellNumber("SELECT id FROM users WHERE name = 'dave'"));
+    const _YSetOrvantaUserParameters emptied = userRequest(3, dave, "dave", "", {});
+    EXPECT_EQ(YSDKSetOrvantaUser(&emptied), kCode<"EmptyPassword">);
+    EXPECT_TRUE(signsIn("dave", "Old#1"));
+    EXPECT_FALSE(signsIn("dave", ""));
+    EXPECT_EQ(ysdk::admin::addUser(kHost, "erin", "", false).code, kCode<"EmptyPassword">);
+    EXPECT_EQ(ysdk::admin::addUser(kHost, "erin\nforged", "x", false).code, kCode<"BadLoginName">);
+    EXPECT_EQ(ysdk::admin::addUser(kHost, "DAVE", "x", false).code, kCode<"UserExists">);
+
+    ASSERT_EQ(sodium_init() >= 0, true);
+    char emptyHash[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(emptyHash, "", 0, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    changeHubcell("INSERT INTO users(name, password_hash) VALUES ('olden', '" + std::string(emptyHash) + "');");
+    EXPECT_FALSE(signsIn("olden", ""));
+}
+
+// A new password ends every session of its user but the one that made the
+// change: an administrator's change signs the user out everywhere, the
+// user's own change everywhere else.
+TEST_F(UserCallsTest, ANewPasswordEndsTheUsersOtherSessions) {
+    addUser("dave", "Old#1");
+    const int dave = static_cast<int>(hubcellNumber("SELECT id FROM users WHERE name = 'dave'"));
+    const auto session = [&](const std::string& user) {
+        std::string token;
+        EXPECT_TRUE(ysdk::admin::openSession(kHost, user, 3600, &token).ok());
+        return token;
+    };
+    const auto live = [&](const std::string& token) {
+        std::unique_ptr<ysdk::Store> store;
+        ysdk::SessionRecord record;
+        return ysdk::Store::open(kHost, &store) == 0 && ysdk::findSession(*store, token, &record) == 0;
+    };
+    const std::string first = session("dave"), second = session("dave"), administrator = session(kUser);
+    const _YSetOrvantaUserParameters reset = userRequest(3, dave, "dave", "Reset#1", {});
+    ASSERT_EQ(YSDKSetOrvantaUser(&reset), 0);
+    EXPECT_FALSE(live(first));
+    EXPECT_FALSE(live(second));
+    EXPECT_TRUE(live(administrator)) << "the administrator's sessions stay";
+    EXPECT_TRUE(live(defaultToken())) << "and so does the one that made the change";
+
+    const std::string own = session("dave"), other = session("dave");
+    YSDKDeInitialize();
+    _YInitializeParameters request;
+    request.token = own;
+    ASSERT_EQ(YSDKInitialize(&request), 0);
+    const _YSetOrvantaUserParameters mine = userRequest(3, dave, "dave", "Mine#1", {});
+    ASSERT_EQ(YSDKSetOrvantaUser(&mine), 0);
+    EXPECT_TRUE(live(own));
+    EXPECT_FALSE(live(other));
+    EXPECT_TRUE(groupsOf(dave).empty()) << "the session that made the change goes on working";
+    EXPECT_TRUE(signsIn("dave", "Mine#1"));
+}
+
+// A change of groups applies to the groups stored when it is written: what
+// it changed in the groups this session listed last, so that a join another
+// session made meanwhile is kept. A new password leaves them as they are.
+TEST_F(UserCallsTest, GroupChangesApplyToTheGroupsStoredAtTheirWrite) {
+    using Groups = std::vector<std::string>;
+    // alice (10) belongs to Auditors (2) and Operators (1); another session joins her to Backup Admins (3).
+    ASSERT_EQ(groupsOf(10), (Groups{"Auditors", "Operators"}));
+    changeHubcell("INSERT INTO user_group_members(user_id, group_id, position) VALUES (10, 3, 2);");
+    const _YSetOrvantaUserParameters join = userRequest(171, 10, "alice", "", {2, 1, 5});
+    ASSERT_EQ(YSDKSetOrvantaUser(&join), 0);
+    EXPECT_EQ(groupsOf(10), (Groups{"Auditors", "Operators", "Backup Admins", "a,b"}));
+
+    // A group the listing held and the request leaves out is left; the one joined meanwhile stays.
+    changeHubcell("INSERT INTO user_group_members(user_id, group_id, position) VALUES (10, 4, 4);");
+    const _YSetOrvantaUserParameters leave = userRequest(171, 10, "alice", "", {2, 3, 5});
+    ASSERT_EQ(YSDKSetOrvantaUser(&leave), 0);
+    EXPECT_EQ(groupsOf(10), (Groups{"Auditors", "Backup Admins", "a,b", "backup admins"}));
+
+    // Groups unchanged since the listing: the request's list, in its order.
+    const _YSetOrvantaUserParameters reorder = userRequest(171, 10, "alice", "", {4, 2});
+    ASSERT_EQ(YSDKSetOrvantaUser(&reorder), 0);
+    EXPECT_EQ(groupsOf(10), (Groups{"backup admins", "Auditors"}));
+
+    // A new password keeps the groups stored at its write, not the list it carries.
+    changeHubcell("DELETE FROM user_group_members WHERE user_id = 10 AND group_id = 4;");
+    const _YSetOrvantaUserParameters password = userRequest(3, 10, "alice", "Pw#1", {4, 2});
+    ASSERT_EQ(YSDKSetOrvantaUser(&password), 0);
+    EXPECT_EQ(groupsOf(10), (Groups{"Auditors"}));
+
+    // Groups this session never listed: the request's list is the user's groups.
+    const _YSetOrvantaUserParameters unlisted = userRequest(171, 11, "bob", "", {1});
+    ASSERT_EQ(YSDKSetOrvantaUser(&unlisted), 0);
+    EXPECT_EQ(groupsOf(11), (Groups{"Operators"}));
 }
 
 }  // namespace
