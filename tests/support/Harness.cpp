@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "kslib/Files.h"
 #include "kslib/Platform.h"
 
 namespace ytest {
@@ -169,10 +171,17 @@ std::string readmeCodeBlock(const std::string& holding) {
     return "";
 }
 
-ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
-                   const std::string& input, const std::map<std::string, std::string>& env) {
+namespace {
+
+// Runs a tool with standard output on `output`, standard error on a file and
+// standard input from a pipe that holds input. `collect` runs while the tool
+// may still run, before it is waited for: it answers what the tool wrote
+// where only a reader that keeps up sees it (a terminal), else nothing.
+ProcessRun runToolWith(const std::string& name, const std::vector<std::string>& args, const std::string& input,
+                       const std::map<std::string, std::string>& env, int output,
+                       const std::function<std::string()>& collect) {
     std::string path = name.find('/') == std::string::npos ? toolPath(name) : name;
-    int inPipe[2], outFile = tempFile(), errFile = tempFile();
+    int inPipe[2], errFile = tempFile();
     if (pipe(inPipe) != 0) return {};
     // The child's vectors are made before the fork: in a test that runs a
     // thread (a loopback server), the child may take no lock, so it must not
@@ -194,7 +203,7 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
     pid_t child = fork();
     if (child == 0) {
         dup2(inPipe[0], 0);
-        dup2(outFile, 1);
+        dup2(output, 1);
         dup2(errFile, 2);
         close(inPipe[0]);
         close(inPipe[1]);
@@ -209,15 +218,43 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
         written += static_cast<size_t>(n);
     }
     close(inPipe[1]);
+    ProcessRun run;
+    run.out = collect();
     int raw = 0;
     waitpid(child, &raw, 0);
-    ProcessRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = slurp(outFile);
     run.err = slurp(errFile);
-    close(outFile);
     close(errFile);
     return run;
+}
+
+}  // namespace
+
+ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
+                   const std::string& input, const std::map<std::string, std::string>& env) {
+    const int outFile = tempFile();
+    // The file is read once the tool is gone.
+    ProcessRun run = runToolWith(name, args, input, env, outFile, [] { return std::string(); });
+    run.out = slurp(outFile);
+    close(outFile);
+    return run;
+}
+
+ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::string>& args) {
+    kslib::Descriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (terminal.get() < 0 || grantpt(terminal.get()) != 0 || unlockpt(terminal.get()) != 0) return {};
+    const char* screenName = ptsname(terminal.get());
+    kslib::Descriptor screen(screenName ? open(screenName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1);
+    termios raw{};
+    if (screen.get() < 0 || tcgetattr(screen.get(), &raw) != 0) return {};
+    // Raw: what the tool writes arrives as written, line ends untranslated.
+    cfmakeraw(&raw);
+    if (tcsetattr(screen.get(), TCSANOW, &raw) != 0) return {};
+    return runToolWith(name, args, "", {}, screen.get(), [&] {
+        // Once the tool, which holds the other end, is gone, the read answers the end.
+        screen.close();
+        return slurp(terminal.get());
+    });
 }
 
 std::string readFile(const std::string& path) {

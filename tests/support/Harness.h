@@ -56,6 +56,11 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
                    const std::string& input = "",
                    const std::map<std::string, std::string>& env = {});
 
+// Runs an executable of the build with its standard output on a terminal (a
+// pseudo-terminal in raw mode, so that out holds the bytes as written) and
+// nothing on standard input.
+ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::string>& args);
+
 // Path of an executable of the build.
 std::string toolPath(const std::string& name);
 // Path of a file of the source tree, from a path relative to its top.
