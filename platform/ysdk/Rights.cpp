@@ -15,7 +15,7 @@ constexpr Right kSignedIn = Right::SignedIn;
 constexpr Right kOwnAccount = Right::OwnAccount;
 constexpr Right kAdministrator = Right::Administrator;
 
-// In the order of sdk/YSDK.h.
+// In the order of sdk/YSDK.h, then the calls of the other platform libraries.
 constexpr CallRight kCallRights[] = {
     // Session, error texts, the installation instance, sign-in and tokens: made
     // before or without a signed-in session; each checks what it needs itself.
@@ -173,6 +173,10 @@ constexpr CallRight kCallRights[] = {
     {"YSDKSendLogs", "", kAdministrator},
     {"YSDKSetPassPhrase", "", kAdministrator},
     {"YSDKSetClientEncryptionProps", "", kAdministrator},
+
+    // Calls of the other platform libraries that the Hubserve answers: the
+    // signed-in user's own access information.
+    {"KSSIDINFO::GetUserAccesInfo", "", kSignedIn},
 };
 
 // The administrator right of a user as the store holds it now.

@@ -1,7 +1,8 @@
 #pragma once
 // Who may make each call of the stand-in Hubserve: one table, one row per
-// call of sdk/YSDK.h, and a further row for a request that asks more (or
-// less) than its call's plain row: the keys of the media contents, the
+// call of sdk/YSDK.h and per call of another platform library that the
+// Hubserve answers (ysdk::Call), and a further row for a request that asks
+// more than its call's plain row: the keys of the media contents, the
 // password of one's own account.
 //
 // An administrator may make every call. A signed-in user without the right

@@ -62,7 +62,7 @@ public:
         bool sealed = false;
         bool absent = false;
         if (sodium_init() < 0 || !holdsSealedPasswords(store, &sealed)) {
-            reason_ = "The Hubserve cannot tell whether it keeps sealed passwords.";
+            reason_ = "The Hubserve cannot check its sealing key.";
             return;
         }
         loaded_ = kslib::loadKeyFile(path, key_, !sealed, reason_, &absent);

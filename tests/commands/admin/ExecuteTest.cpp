@@ -480,7 +480,8 @@ TEST_F(ExecuteBrowseTest, ALocalSignInBrowsesOnlyAsRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " as uid " + c.uid);
-        if (std::string(c.user) != kUser) ysdk::admin::addUser(kHost, c.user, "secret-" + password, false);
+        // Administrators, since generic requests need the right.
+        if (std::string(c.user) != kUser) ysdk::admin::addUser(kHost, c.user, "secret-" + password, true);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, c.user).ok());
         ytest::UserIdOverride uid(c.uid);
         trace();
@@ -528,7 +529,8 @@ class ExecuteTaskTest : public ExecuteTest {
 protected:
     void SetUp() override {
         ExecuteTest::SetUp();
-        ysdk::admin::addUser(kHost, "-localuser", "secret-" + password, false);
+        // An administrator, since generic requests need the right.
+        ysdk::admin::addUser(kHost, "-localuser", "secret-" + password, true);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, "-localuser").ok());
         changeHubcell("INSERT OR REPLACE INTO settings(key, value) VALUES('user_access:-localuser', '/home/ann')");
         trace();

@@ -1,8 +1,9 @@
-// The stand-in's rights table: every call of the SDK has a row and every row a
-// call; the rights follow what a call does (listings and jobs for everyone,
+// The stand-in's rights table: every call of the SDK, and every call the
+// platform's stand-ins start, has a row and every row a call; the rights follow what a call does (listings and jobs for everyone,
 // changes for administrators); a call or request without a row is refused;
 // and the right is the one the store holds when the call starts.
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,14 +35,34 @@ std::set<std::string> declaredCalls() {
     return names;
 }
 
+// The names of the calls the platform's sources start with a name given as
+// it is: Call call("name" ...).
+std::set<std::string> startedCalls() {
+    std::set<std::string> names;
+    const std::string start = "Call call(\"";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ytest::sourcePath("platform"))) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        const std::string text = ytest::readFile(entry.path().string());
+        for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+            const size_t name = at + start.size();
+            names.insert(text.substr(name, text.find('"', name) - name));
+        }
+    }
+    return names;
+}
+
 Right plainRight(const std::string& call) {
     const ysdk::CallRight* row = ysdk::findCallRight(call);
     return row ? row->right : Right::Anyone;
 }
 
 TEST(RightsTableTest, EveryCallOfTheSdkHasOneRowAndEveryRowNamesACall) {
-    const std::set<std::string> declared = declaredCalls();
+    std::set<std::string> declared = declaredCalls();
     ASSERT_GT(declared.size(), 120u) << "the header was not read";
+    const std::set<std::string> started = startedCalls();
+    ASSERT_GT(started.size(), 60u) << "the sources were not read";
+    EXPECT_EQ(started.count("KSSIDINFO::GetUserAccesInfo"), 1u) << "a call of another platform library";
+    declared.insert(started.begin(), started.end());
     for (const std::string& call : declared) EXPECT_NE(ysdk::findCallRight(call), nullptr) << call;
     std::set<std::pair<std::string, std::string>> rows;
     for (const ysdk::CallRight& row : ysdk::callRights()) {
