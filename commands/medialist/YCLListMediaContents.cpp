@@ -226,11 +226,12 @@ void PrintChunks(const _YCLJobInfo& job) {
             OutputFormatter::Printf("N/A");
         } else {
             const size_t length = std::min(static_cast<size_t>(chunk.keyLength), chunk.key.size());
-            if (terminal)
+            if (terminal) {
                 for (size_t i = 0; i < length; ++i)
                     OutputFormatter::Printf("%02x", static_cast<unsigned char>(chunk.key[i]));
-            else
+            } else {
                 std::fwrite(chunk.key.data(), 1, length, stdout);
+            }
         }
         OutputFormatter::Printf("\n");
     }

@@ -55,7 +55,7 @@ private:
 // the same user: from the first such read on, the process writes no core file
 // and cannot be attached to, for the rest of its run, since copies of the
 // secret outlive the read.
-void keepSecretsInMemory() {
+void keepSecretsOutOfDumps() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
@@ -116,7 +116,7 @@ YKsConsole::YKsConsole(bool interactive) : interactive_(interactive) {}
 int YKsConsole::Read(char* buffer, int size, const char* prompt, bool hidden) {
     if (!buffer || size <= 0) return -1;
     buffer[0] = '\0';
-    if (hidden) keepSecretsInMemory();
+    if (hidden) keepSecretsOutOfDumps();
     std::optional<HiddenInput> quiet;
     if (hidden && interactive_ && isatty(kInput)) {
         quiet.emplace(kInput);
