@@ -2,10 +2,11 @@
 // for the keys of given jobs, on a storage policy copy; on request the chunks
 // of each job with the hardware encryption key the Hubserve hands out for
 // each chunk. The keys are the export this command exists for: they go to
-// standard output only, byte for byte, and never to the debug log or the
-// caller's output string.
+// standard output only, byte for byte to a pipe or a file and in hex to a
+// terminal, and never to the debug log or the caller's output string.
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -213,8 +214,11 @@ void InsertJob(OutputFormatter& out, int row, const _YCLJobInfo& job) {
 
 // The chunk section of a job: straight to standard output, whatever the
 // output mode, and never logged. A key is written as its bytes, as many as its
-// length says but no more than it holds; a key of no length shows "N/A".
+// length says but no more than it holds; a key of no length shows "N/A". On a
+// terminal the bytes are shown in hex, so that a key's control bytes can never
+// act on the terminal.
 void PrintChunks(const _YCLJobInfo& job) {
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
     OutputFormatter::Printf("\nArchChunkId, FileMarkerNo, HwEncKey\n");
     for (const _YCLChunkInfo& chunk : job.chunks) {
         OutputFormatter::Printf("%lld, %d, ", static_cast<long long>(chunk.chunkId), chunk.fileMarker);
@@ -222,7 +226,12 @@ void PrintChunks(const _YCLJobInfo& job) {
             OutputFormatter::Printf("N/A");
         } else {
             const size_t length = std::min(static_cast<size_t>(chunk.keyLength), chunk.key.size());
-            std::fwrite(chunk.key.data(), 1, length, stdout);
+            if (terminal) {
+                for (size_t i = 0; i < length; ++i)
+                    OutputFormatter::Printf("%02x", static_cast<unsigned char>(chunk.key[i]));
+            } else {
+                std::fwrite(chunk.key.data(), 1, length, stdout);
+            }
         }
         OutputFormatter::Printf("\n");
     }

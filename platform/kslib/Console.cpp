@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 #include <strings.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +50,16 @@ private:
     termios saved_{};
     bool active_ = false;
 };
+
+// A secret read into memory must reach no core file and no other process of
+// the same user: from the first such read on, the process writes no core file
+// and cannot be attached to, for the rest of its run, since copies of the
+// secret outlive the read.
+void keepSecretsOutOfDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
 
 enum class ByteRead { Byte, End, Failed };
 
@@ -104,6 +116,7 @@ YKsConsole::YKsConsole(bool interactive) : interactive_(interactive) {}
 int YKsConsole::Read(char* buffer, int size, const char* prompt, bool hidden) {
     if (!buffer || size <= 0) return -1;
     buffer[0] = '\0';
+    if (hidden) keepSecretsOutOfDumps();
     std::optional<HiddenInput> quiet;
     if (hidden && interactive_ && isatty(kInput)) {
         quiet.emplace(kInput);

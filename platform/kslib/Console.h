@@ -12,6 +12,11 @@
 // before any character, a read error, a NUL byte or a line that does not fit
 // the buffer is a read failure; the last two end the read where they are
 // met, leaving the rest of the line unread.
+//
+// A hidden answer is a secret (a password, a pass-phrase): before the first
+// one is read the process switches core dumps off and makes itself
+// undumpable for the rest of its run, so that no core file and no other
+// process of the user can read the secret from its memory.
 
 #include <cstddef>
 

@@ -71,6 +71,15 @@ KeyFile readKey(const std::string& path, unsigned char* key, std::string& reason
         reason = "The password key file " + path + " does not hold a key of " + std::to_string(kKeyBytes) + " bytes";
         return KeyFile::Unusable;
     }
+    // A key others could read may have been copied, and one they could write
+    // replaced: it is not used, and not quietly tightened either, so that its
+    // owner learns of it and decides whether to make a new one.
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        reason = "The password key file " + path +
+                 " may be read or written by others than its owner: it is not used. Make it the owner's alone "
+                 "(chmod 600), or replace it if others may have read it";
+        return KeyFile::Unusable;
+    }
     size_t done = 0;
     while (done < kKeyBytes) {
         ssize_t n = read(file.get(), key + done, kKeyBytes - done);
@@ -245,13 +254,14 @@ int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned 
     return unseal({&kStrongForm, &kPhraseForm}, stored, clear, capacity, needed, givenKey(key));
 }
 
-bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason) {
+bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason, bool* absent) {
     KeyFile state = readKey(path, key, reason);
     if (state == KeyFile::Absent && createMissing) {
         if (!createKey(path, reason)) return false;
         state = readKey(path, key, reason);
     }
     if (state == KeyFile::Absent) reason = "The password key file " + path + " does not exist";
+    if (absent) *absent = state == KeyFile::Absent;
     return state == KeyFile::Read;
 }
 

@@ -5,9 +5,10 @@
 //
 // The key lives in a 0600 file named by the setting "Password"/"sKeyFile"
 // (default <instance folder>/Keys/password.key, in a 0700 folder) and is
-// generated on first use. A stored form is a printable prefix followed by the
-// nonce and the sealed text in URL-safe base64, so it holds no blank, never
-// starts with '#' or '[' and fits on one line of an argument file:
+// generated on first use; a key file others may read or write is not used.
+// A stored form is a printable prefix followed by the nonce and the sealed
+// text in URL-safe base64, so it holds no blank, never starts with '#' or '['
+// and fits on one line of an argument file:
 //   "KA1:"  the script form (YKsAsciiCrypt)
 //   "KS1:"  the strong form of sign-in files (KSPassword::encryptStrong)
 //   "KP1:"  the pass-phrase form (KSPassword::encrypt)
@@ -74,7 +75,10 @@ int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned 
 // Reads the key file at path into key (kPasswordKeyBytes bytes). A missing
 // file is made first when createMissing says so: a fresh random key, 0600, in
 // a 0700 folder, never seen half written; when two processes race, both read
-// the one key that won. False with the reason when there is no usable key.
-bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason);
+// the one key that won. A key file that others than its owner may read or
+// write is refused. False with the reason when there is no usable key;
+// *absent, when given, tells whether that is because the file does not exist.
+bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason,
+                 bool* absent = nullptr);
 
 }  // namespace kslib

@@ -54,9 +54,17 @@ bool journal(Store& store, const std::string& call, const Fields& fields, YSDKRe
     return true;
 }
 
+// What a caller is refused: a signed-in session that is no longer live, or a
+// call the rights table does not let the caller make.
+YSDKResult callerRefusal(Store& store, const std::string& call, const Caller* caller) {
+    if (!caller) return 0;
+    if (caller->session && !sessionLive(store, caller->session->id)) return kCode<"NotSignedIn">;
+    return checkRight(store, caller->session, call, caller->asking);
+}
+
 }  // namespace
 
-CallStart enterCall(Store& store, const std::string& call, const Fields& fields, int64_t sessionId) {
+CallStart enterCall(Store& store, const std::string& call, const Fields& fields, const Caller* caller) {
     // What the call has to write: its count while a fault of its name is set,
     // its journal entry while tracing is on. Without either it writes nothing.
     bool faulted = false;
@@ -72,16 +80,16 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
     }
     CallStart start;
     if (!faulted && !tracing) {
-        if (sessionId != 0 && !sessionLive(store, sessionId)) start.code = kCode<"NotSignedIn">;
+        start.code = callerRefusal(store, call, caller);
         rememberError(start.code);
         return start;
     }
     WriteTransaction transaction(store);
     int64_t number = 0;
     if (!transaction.begun() || (faulted && !countCall(store, call, &number))) return CallStart{kCode<"StoreFailure">, false};
-    if (sessionId != 0 && !sessionLive(store, sessionId))
-        start.code = kCode<"NotSignedIn">;
-    else if (faulted && !applyFault(store, call, number, &start))
+    start.code = callerRefusal(store, call, caller);
+    if (start.code == kCode<"StoreFailure">) return start;
+    if (start.code == 0 && faulted && !applyFault(store, call, number, &start))
         return CallStart{kCode<"StoreFailure">, false};
     if ((tracing && !journal(store, call, fields, start.code)) || !transaction.commit())
         return CallStart{kCode<"StoreFailure">, false};
@@ -89,15 +97,17 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
     return start;
 }
 
-Call::Call(const char* name, Fields fields, Needs needs) {
+Call::Call(const char* name, Fields fields, const Asking& asking) {
     forgetRefusalText();
     ProcessSession* open = currentSession();
-    if (!open || (needs == Needs::SignedIn && !open->signedIn)) {
+    const CallRight* row = findCallRight(name, asking.what);
+    if (!open || (!open->signedIn && (!row || row->right != Right::Anyone))) {
         start_.code = kCode<"NotSignedIn">;
         return;
     }
     store_ = open->store.get();
-    start_ = enterCall(*store_, name, fields, open->signedIn ? open->session.id : 0);
+    const Caller caller{open->signedIn ? &open->session : nullptr, asking};
+    start_ = enterCall(*store_, name, fields, &caller);
 }
 
 std::string yesNo(bool value) { return value ? "yes" : "no"; }

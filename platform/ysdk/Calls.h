@@ -12,12 +12,17 @@
 // process id, the code it answered at its start and its fields in order.
 // Tracing is the store setting "trace" ("on" or "off"; off unless set).
 // Neither a password nor a token ever reaches the journal.
+//
+// Rights: a call made in the process's session starts with the check of the
+// rights table (ysdk/Rights.h); a refused call answers its code at once and
+// changes nothing (a refusal is journalled while tracing is on).
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sdk/YSDKResult.h"
+#include "ysdk/Rights.h"
 #include "ysdk/Store.h"
 
 namespace ysdk {
@@ -33,15 +38,23 @@ struct CallStart {
     bool nullArray = false;  // the call answers success with a null array (or no job)
 };
 
-// Journals, counts and checks faults. With a session id, the session must
-// still be live, else the call answers kCode<"NotSignedIn">.
-CallStart enterCall(Store& store, const std::string& call, const Fields& fields, int64_t sessionId = 0);
+// Who makes a call in the process's session: its signed-in session (null
+// before sign-in) and what the request asks.
+struct Caller {
+    const SessionRecord* session = nullptr;
+    Asking asking;
+};
 
-// The start of a call made in the process's session.
+// Journals, counts and checks faults. With a caller, a signed-in session must
+// still be live, else the call answers kCode<"NotSignedIn">, and the rights
+// table must let the caller make the call, else it answers the refusal.
+CallStart enterCall(Store& store, const std::string& call, const Fields& fields, const Caller* caller = nullptr);
+
+// The start of a call made in the process's session. Only a call that its row
+// lets anyone make (signing in) may be made before the session is signed in.
 class Call {
 public:
-    enum class Needs { SignedIn, OpenSession };
-    Call(const char* name, Fields fields, Needs needs = Needs::SignedIn);
+    Call(const char* name, Fields fields, const Asking& asking = {});
 
     // Non-zero: answer this code at once.
     YSDKResult code() const { return start_.code; }

@@ -183,10 +183,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000c6, "ScriptInputsRefused",
      "The inputs do not match the script's parameters: their number, or plain and password inputs in their places."},
     {0x400000c7, "ScriptFormatRefused", "The Hubserve cannot write a script's output in that format."},
-    // administration: users, user groups and agent passwords
+    // administration: rights, users, user groups and agent passwords
     {0x400000c8, "NotAdministrator",
-     "Only an administrator of the Hubserve can create users, change their groups or passwords, or change the "
-     "passwords of a Datapod."},
+     "Only an administrator of the Hubserve can do this. Without the administrator right a user lists and shows, "
+     "starts and steers backups, restores and finds, and changes their own password."},
     {0x400000c9, "NoSuchUserGroup", "The Hubcell holds no user group of that id."},
     {0x400000ca, "UserGroupExists", "A user group of that name already exists."},
     {0x400000cb, "SealingKeyUnusable",

@@ -1,7 +1,8 @@
 // The media calls that read what lies on media: the contents of media, job by
 // job and chunk by chunk with the hardware encryption key of each chunk
 // (YSDKGetMediaContents), and the quick listing of the media that hold a
-// client's data (YSDKGetQuickMedia).
+// client's data (YSDKGetQuickMedia). The keys are secrets: a request for
+// them needs the administrator right (ysdk/Rights.h).
 //
 // A job placed on a medium is written there as a chunk at the medium's next
 // file marker, with a key of the drive's hardware encryption when the
@@ -166,7 +167,8 @@ YSDKResult YSDKGetMediaContents(const _YCLGetMediaContentsParams* request, _YCLG
                                        {"getJobs", yesNo(request->getJobs)},
                                        {"jobIds", joined(request->jobIds, ",")},
                                        {"storagePolicy.id", std::to_string(request->storagePolicyId)},
-                                       {"copy.id", std::to_string(request->copyId)}});
+                                       {"copy.id", std::to_string(request->copyId)}},
+              Asking{request->withEncryptionKeys ? "keys" : ""});
     if (call.code()) return call.code();
     if (!response) return kCode<"BadRequest">;
     // Media are named by barcode, or, by job ids alone, by the copy that holds the jobs.

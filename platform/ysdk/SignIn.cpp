@@ -220,8 +220,7 @@ YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response)
                {"validForMinutes", std::to_string(request->validForMinutes)},
                {"samlLogin", yesNo(request->samlLogin)},
                {"credentialGiven", yesNo(!request->credential.empty())},
-               {"featureType", std::to_string(request->featureType)}},
-              Call::Needs::OpenSession);
+               {"featureType", std::to_string(request->featureType)}});
     if (call.code() != 0) return call.code();
     Store& store = call.store();
 

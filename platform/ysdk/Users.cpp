@@ -42,23 +42,48 @@ private:
     std::string text_;
 };
 
-// The store's sealing key while it lives, wiped when it goes.
+// Whether the store holds a password sealed under its key.
+bool holdsSealedPasswords(Store& store, bool* sealed) {
+    Statement query(store.handle(),
+                    "SELECT EXISTS(SELECT 1 FROM agent_passwords WHERE length(account_password) > 0 OR "
+                    "length(catalog_password) > 0 OR length(connect_password) > 0)");
+    if (query.step() != Statement::Step::Row) return false;
+    *sealed = query.integer(0) != 0;
+    return true;
+}
+
+// The store's sealing key while it lives, wiped when it goes. A missing key
+// is made only while the store holds no password sealed under one: a new key
+// would open none of them, so a missing key is then told as lost.
 class StoreKey {
 public:
     explicit StoreKey(Store& store) {
-        std::string reason;
-        loaded_ = sodium_init() >= 0 &&
-                  kslib::loadKeyFile(storeFolder() + "/" + store.host() + ".key", key_, true, reason);
+        const std::string path = storeFolder() + "/" + store.host() + ".key";
+        bool sealed = false;
+        bool absent = false;
+        if (sodium_init() < 0 || !holdsSealedPasswords(store, &sealed)) {
+            reason_ = "The Hubserve cannot check its sealing key.";
+            return;
+        }
+        loaded_ = kslib::loadKeyFile(path, key_, !sealed, reason_, &absent);
+        if (!loaded_ && absent)
+            reason_ = "The sealing key " + path +
+                      " is missing, and the Hubserve keeps passwords sealed under it: the key is lost. Put the key "
+                      "file back from a backup; a new key would open none of them.";
+        else if (!loaded_)
+            reason_ += ".";
     }
     ~StoreKey() { sodium_memzero(key_, sizeof key_); }
     StoreKey(const StoreKey&) = delete;
     StoreKey& operator=(const StoreKey&) = delete;
-    bool loaded() const { return loaded_; }
+    // 0 when the key was read; else kCode<"SealingKeyUnusable"> with the reason.
+    YSDKResult refusal() const { return loaded_ ? 0 : refuseWithText(kCode<"SealingKeyUnusable">, reason_); }
     const unsigned char* bytes() const { return key_; }
 
 private:
     unsigned char key_[kKeyBytes] = {};
     bool loaded_ = false;
+    std::string reason_;
 };
 
 std::string entityKey(const AgentEntity& entity) {
@@ -110,15 +135,6 @@ std::string joinedIds(const std::vector<int>& ids) {
     std::string text;
     for (size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
     return text;
-}
-
-// Whether the user of the process's session is an administrator now.
-YSDKResult sessionIsAdministrator(Store& store, bool* admin) {
-    const ProcessSession* open = currentSession();
-    Statement query(store.handle(), "SELECT admin FROM users WHERE id = ?1", {open->session.user.id});
-    if (YSDKResult missing = firstRow(query, kCode<"NotSignedIn">)) return missing;
-    *admin = query.integer(0) != 0;
-    return 0;
 }
 
 // The id of the user the request names: the user of its id, whose login name
@@ -340,7 +356,7 @@ YSDKResult readAgentAccount(Store& store, const AgentEntity& entity, AgentAccoun
                     {key});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     const StoreKey sealing(store);
-    if (!sealing.loaded()) return kCode<"SealingKeyUnusable">;
+    if (YSDKResult unusable = sealing.refusal()) return unusable;
     const Row row(query);
     account->userName = row.text("account_user");
     account->catalogUser = row.text("catalog_user");
@@ -407,6 +423,8 @@ YSDKResult YSDKGetOrvantaUserGroups(const _YGetOrvantaUserGroupsParameters* requ
 
 YSDKResult YSDKSetOrvantaUser(const _YSetOrvantaUserParameters* request) {
     if (!request) return kCode<"BadRequest">;
+    // A password change may be the user's own; any other change needs the administrator right.
+    const Asking asking = request->operation == kChangePassword ? Asking{"password", request->userId} : Asking{};
     Call call("YSDKSetOrvantaUser", {{"operation", std::to_string(request->operation)},
                                      {"user.id", std::to_string(request->userId)},
                                      {"loginName", FieldText(request->loginName)},
@@ -415,15 +433,10 @@ YSDKResult YSDKSetOrvantaUser(const _YSetOrvantaUserParameters* request) {
                                      {"description", joined(request->descriptionLines, "\n")},
                                      {"loginEnabled", std::to_string(request->loginEnabled)},
                                      {"passwordAgingDays", std::to_string(request->passwordAgingDays)},
-                                     {"groupIds", joinedIds(request->groupIds)}});
+                                     {"groupIds", joinedIds(request->groupIds)}},
+              asking);
     if (call.code()) return call.code();
     Store& store = call.store();
-    bool admin = false;
-    if (YSDKResult refused = sessionIsAdministrator(store, &admin)) return refused;
-    // Who is no administrator may change their own password only.
-    const bool ownPassword =
-        request->operation == kChangePassword && request->userId == currentSession()->session.user.id;
-    if (!admin && !ownPassword) return kCode<"NotAdministrator">;
     switch (request->operation) {
     case kCreateUser:
         return createUser(store, *request);
@@ -453,9 +466,6 @@ YSDKResult YSDKChangePasswords(const _YChangePasswordsParameters* request) {
     Call call("YSDKChangePasswords", std::move(fields));
     if (call.code()) return call.code();
     Store& store = call.store();
-    bool admin = false;
-    if (YSDKResult refused = sessionIsAdministrator(store, &admin)) return refused;
-    if (!admin) return kCode<"NotAdministrator">;
     const std::string catalogService = FieldText(request->catalogServiceName);
     const std::string connectService = FieldText(request->connectServiceName);
     const AccountUpdate accounts[] = {
@@ -471,7 +481,7 @@ YSDKResult YSDKChangePasswords(const _YChangePasswordsParameters* request) {
     for (const AccountUpdate& account : accounts) named = named || !account.user.empty();
     if (!named) return kCode<"BadRequest">;
     const StoreKey key(store);
-    if (!key.loaded()) return kCode<"SealingKeyUnusable">;
+    if (YSDKResult unusable = key.refusal()) return unusable;
 
     WriteTransaction write(store);
     if (!write.begun()) return kCode<"StoreFailure">;

@@ -15,13 +15,15 @@
 // then what the request changed in that listing is applied to the groups
 // stored, so that no change made meanwhile is lost.
 // Only an administrator creates users and changes groups or the passwords of
-// Datapods; a user who is no administrator may change their own password.
+// Datapods; a user who is no administrator may change their own password
+// (the rights table, ysdk/Rights.h).
 //
 // A Datapod's passwords are kept per entity (a client's agent type, and as
 // far as the request names them its instance, backup set and subclient),
 // sealed under the store's key (a 0600 file beside the store, made on first
-// use) with the entity and the column they belong to, so that a sealed value
-// opens nowhere else. A request replaces an account's settings (user name,
+// use; never made anew while passwords are sealed under the one missing) with
+// the entity and the column they belong to, so that a sealed value opens
+// nowhere else. A request replaces an account's settings (user name,
 // password and service name) only when it names the account's user.
 
 #include <cstdint>

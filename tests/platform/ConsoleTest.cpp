@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -130,6 +133,49 @@ TEST(ConsoleTest, ReadPasswordTakesALineFromAPipeAndKeepsWithinItsBuffer) {
             EXPECT_EQ(std::string(buffer, strnlen(buffer, sizeof buffer)), c.text);
         });
     }
+}
+
+// A hidden answer is a secret: from its read on, the process writes no core
+// file and cannot be attached to, for the rest of its run. A plain read
+// changes neither. In a child process, so that the test's own process keeps
+// its settings.
+TEST(ConsoleTest, AHiddenReadSwitchesCoreDumpsOffForTheRestOfTheRun) {
+    enum Fault { kPlainUndumpable = 1, kPlainNoCore = 2, kHiddenDumpable = 4, kHiddenCore = 8, kLaterDumpable = 16 };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int faults = 0;
+        // A hidden read earlier in the test's process may have left it undumpable.
+        prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+        rlimit limit{};
+        getrlimit(RLIMIT_CORE, &limit);
+        // Core files as far as the hard limit lets the child have them.
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_CORE, &limit);
+        const bool coresAllowed = limit.rlim_max != 0;
+        const auto coreLimit = [] {
+            rlimit now{};
+            getrlimit(RLIMIT_CORE, &now);
+            return now;
+        };
+        withInput("plain\nsecret\nplain again\n", [&] {
+            YKsConsole console(true);
+            char buffer[YKsConsole::kPasswordBuffer];
+            console.Read(buffer, sizeof buffer, "User", false);
+            if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 1) faults |= kPlainUndumpable;
+            if (coresAllowed && coreLimit().rlim_cur == 0) faults |= kPlainNoCore;
+            console.ReadPassword(buffer, nullptr);
+            if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) faults |= kHiddenDumpable;
+            if (coreLimit().rlim_cur != 0 || coreLimit().rlim_max != 0) faults |= kHiddenCore;
+            console.Read(buffer, sizeof buffer, "User", false);
+            if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) faults |= kLaterDumpable;
+        });
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "faults (see Fault): " << WEXITSTATUS(status);
 }
 
 TEST(ConsoleTest, ReadYesNoAsksAgainUntilAnswerAndNeverConfirmsAtEndOfInput) {

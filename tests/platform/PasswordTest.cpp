@@ -186,6 +186,37 @@ TEST_F(PasswordTest, MalformedKeyFileIsRefusedWithItsReason) {
     EXPECT_EQ(ytest::readFile(keyPath()), "too short");
 }
 
+// A key that others may read could have been copied, one they may write
+// replaced: it is not used, and its mode is left for its owner to judge.
+TEST_F(PasswordTest, AKeyFileOthersMayReadOrWriteIsNotUsed) {
+    std::string stored;
+    ASSERT_EQ(forms()[1].seal("secret", stored), KSPW_OK);  // makes the key file
+    const struct {
+        mode_t mode;
+        bool used;
+    } cases[] = {{0600, true}, {0400, true}, {0700, true}, {0640, false}, {0610, false},
+                 {0604, false}, {0602, false}, {0601, false}, {0660, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        ASSERT_EQ(chmod(keyPath().c_str(), c.mode), 0);
+        std::string opened, sealed;
+        EXPECT_EQ(forms()[1].open(stored, opened), c.used ? KSPW_OK : KSPW_NO_KEY);
+        EXPECT_EQ(opened, c.used ? "secret" : "");
+        EXPECT_EQ(forms()[2].seal("phrase", sealed), c.used ? KSPW_OK : KSPW_NO_KEY);
+        unsigned char key[kslib::kPasswordKeyBytes];
+        std::string reason;
+        EXPECT_EQ(kslib::loadKeyFile(keyPath(), key, true, reason), c.used);
+        if (!c.used) {
+            EXPECT_EQ(reason, "The password key file " + keyPath() +
+                                  " may be read or written by others than its owner: it is not used. Make it the "
+                                  "owner's alone (chmod 600), or replace it if others may have read it");
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(keyPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << "the mode is left as it was";
+    }
+}
+
 TEST_F(PasswordTest, SmallBufferAsksForTheSizeNeeded) {
     const std::string clear = "secret";
     unsigned long needed = KSPassword::storedSize(clear.size());

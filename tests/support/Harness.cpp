@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "kslib/Files.h"
 #include "kslib/Platform.h"
 
 namespace ytest {
@@ -171,17 +173,19 @@ std::string readmeCodeBlock(const std::string& holding) {
 
 namespace {
 
-// A tool process started and not yet waited for: its standard output and
-// error go to files read when it ends.
+// A tool process started and not yet waited for: its standard error, and its
+// standard output unless that goes elsewhere, go to files read when it ends.
 struct StartedTool {
     pid_t pid = -1;
     int outFile = -1;
     int errFile = -1;
 };
 
-StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env) {
+// Starts a tool with standard input from a pipe that holds the call's input,
+// and standard output on `output`, or on a file of its own when that is -1.
+StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env, int output = -1) {
     const std::string path = call.name.find('/') == std::string::npos ? toolPath(call.name) : call.name;
-    StartedTool started{-1, tempFile(), tempFile()};
+    StartedTool started{-1, output < 0 ? tempFile() : -1, tempFile()};
     int inPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0) return started;
     // The child's vectors are made before the fork: in a test that runs a
@@ -204,7 +208,7 @@ StartedTool startTool(const ToolCall& call, const std::map<std::string, std::str
     started.pid = fork();
     if (started.pid == 0) {
         dup2(inPipe[0], 0);
-        dup2(started.outFile, 1);
+        dup2(output < 0 ? started.outFile : output, 1);
         dup2(started.errFile, 2);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
@@ -225,9 +229,11 @@ ProcessRun finishTool(const StartedTool& started) {
     int raw = 0;
     if (started.pid > 0 && waitpid(started.pid, &raw, 0) == started.pid)
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = slurp(started.outFile);
+    if (started.outFile >= 0) {
+        run.out = slurp(started.outFile);
+        close(started.outFile);
+    }
     run.err = slurp(started.errFile);
-    close(started.outFile);
     close(started.errFile);
     return run;
 }
@@ -245,6 +251,27 @@ std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls) {
     std::vector<ProcessRun> runs;
     for (const StartedTool& each : started) runs.push_back(finishTool(each));
     return runs;
+}
+
+ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::string>& args) {
+    kslib::Descriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (terminal.get() < 0 || grantpt(terminal.get()) != 0 || unlockpt(terminal.get()) != 0) return {};
+    const char* screenName = ptsname(terminal.get());
+    kslib::Descriptor screen(screenName ? open(screenName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1);
+    termios raw{};
+    if (screen.get() < 0 || tcgetattr(screen.get(), &raw) != 0) return {};
+    // Raw: what the tool writes arrives as written, line ends untranslated.
+    cfmakeraw(&raw);
+    if (tcsetattr(screen.get(), TCSANOW, &raw) != 0) return {};
+    const StartedTool started = startTool({name, args}, {}, screen.get());
+    // A terminal keeps only what fits its buffer: it is read while the tool
+    // runs, and once the tool, which holds the other end, is gone, the read
+    // answers the end.
+    screen.close();
+    const std::string shown = slurp(terminal.get());
+    ProcessRun run = finishTool(started);
+    run.out = shown;
+    return run;
 }
 
 std::string readFile(const std::string& path) {

@@ -65,6 +65,10 @@ struct ToolCall {
 // Starts every run before it waits for the first, so that the processes work
 // at the same time; answers their runs in the order of the calls.
 std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls);
+// Runs an executable of the build with its standard output on a terminal (a
+// pseudo-terminal in raw mode, so that out holds the bytes as written) and
+// nothing on standard input.
+ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::string>& args);
 
 // Path of an executable of the build.
 std::string toolPath(const std::string& name);

@@ -187,6 +187,14 @@ int64_t HubserveTest::hubcellNumber(const std::string& sql) {
     return query.step() == ysdk::Statement::Step::Row ? query.integer(0) : -1;
 }
 
+std::string HubserveTest::hubcellText(const std::string& sql) {
+    std::unique_ptr<ysdk::Store> store;
+    EXPECT_EQ(ysdk::Store::open(kHost, &store), 0);
+    if (!store) return "";
+    ysdk::Statement query(store->handle(), sql.c_str());
+    return query.step() == ysdk::Statement::Step::Row ? query.text(0) : "";
+}
+
 int64_t HubserveTest::startJob(const ysdk::jobs::NewJob& job) {
     int64_t id = 0;
     ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);

@@ -79,6 +79,9 @@ protected:
     // for what no call shows (the rows that still name a deleted entity); -1
     // when it answers no row.
     int64_t hubcellNumber(const std::string& sql);
+    // The same as text, for what no number shows (a password hash that a
+    // change replaces); empty when it answers no row.
+    std::string hubcellText(const std::string& sql);
 
     // Starts a job in the test Hubcell; answers its id.
     int64_t startJob(const ysdk::jobs::NewJob& job);

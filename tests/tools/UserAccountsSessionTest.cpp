@@ -62,7 +62,7 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
     // Signed in as erin, who is no administrator: another account's password stays.
     step = run("ymodify", {"orvantapassword", "-u", kUser, "-p", "Taken#1"});
     EXPECT_EQ(step.status, 2);
-    EXPECT_NE(step.err.find("Only an administrator of the Hubserve can create users"), std::string::npos) << step.err;
+    EXPECT_NE(step.err.find("Only an administrator of the Hubserve can do this."), std::string::npos) << step.err;
     step = run("ymodify", {"orvantapassword", "-u", "erin"}, "Second#2\nSecond#2\n");
     EXPECT_EQ(step.status, 0) << step.err;
     EXPECT_EQ(step.out, "Changed user password successfully.\n");

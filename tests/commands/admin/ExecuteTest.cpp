@@ -481,11 +481,12 @@ TEST_F(ExecuteBrowseTest, ALocalSignInBrowsesOnlyAsRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " as uid " + c.uid);
+        // Administrators, since generic requests need the right.
         if (c.keptTwin)
-            changeHubcell("INSERT INTO users(name, password_hash, kept_case_twin) VALUES ('" + std::string(c.user) +
-                          "', '', 1);");
+            changeHubcell("INSERT INTO users(name, password_hash, admin, kept_case_twin) VALUES ('" +
+                          std::string(c.user) + "', '', 1, 1);");
         else if (std::string(c.user) != kUser)
-            ysdk::admin::addUser(kHost, c.user, "secret-" + password, false);
+            ysdk::admin::addUser(kHost, c.user, "secret-" + password, true);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, c.user).ok());
         ytest::UserIdOverride uid(c.uid);
         trace();
@@ -533,7 +534,8 @@ class ExecuteTaskTest : public ExecuteTest {
 protected:
     void SetUp() override {
         ExecuteTest::SetUp();
-        ysdk::admin::addUser(kHost, "-localuser", "secret-" + password, false);
+        // An administrator, since generic requests need the right.
+        ysdk::admin::addUser(kHost, "-localuser", "secret-" + password, true);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, "-localuser").ok());
         changeHubcell("INSERT OR REPLACE INTO settings(key, value) VALUES('user_access:-localuser', '/home/ann')");
         trace();
