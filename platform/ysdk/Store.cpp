@@ -251,7 +251,8 @@ YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) {
         // A host without a store is not known; a store that may not be reached is named.
-        if (errno != ENOENT) explainCode(kCode<"NoStore">, refusalText("open", FileRefusal{path, std::strerror(errno)}));
+        if (errno != ENOENT)
+            explainCode(kCode<"NoStore">, refusalText("open", FileRefusal{path, std::strerror(errno)}));
         return kCode<"NoStore">;
     }
     if (!S_ISREG(status.st_mode)) return kCode<"NoStore">;

@@ -120,8 +120,8 @@ public:
 
 private:
     Store() = default;
-    static YSDKResult openPath(const std::string& host, const std::string& path, const struct stat& status,
-                               bool create, std::unique_ptr<Store>* store);
+    static YSDKResult openPath(const std::string& host, const std::string& path, const struct stat& status, bool create,
+                               std::unique_ptr<Store>* store);
     bool connect();
     // Answers `answer`, explained by the file and the system's reason when the store's files refused to `verb`.
     YSDKResult refuse(YSDKResult answer, const char* verb);

@@ -119,7 +119,7 @@ TEST_F(AdminToolTest, ALoadChecksReferencesWhenItEnds) {
         const char* what;
         std::string sql;
         std::string refusal;  // empty when the fixture loads
-        int64_t rows;         // clients, agents and group members after the load
+        int64_t rows;  // clients, agents and group members after the load
     } cases[] = {
         {"children first", agent(7, 3) + client, "", 2},
         {"a parent that comes later in another table",
@@ -151,9 +151,10 @@ TEST_F(AdminToolTest, ALoadChecksReferencesWhenItEnds) {
         }
         std::unique_ptr<ysdk::Store> store;
         ASSERT_EQ(ysdk::Store::open(host, &store), 0);
-        ysdk::Statement rows(store->handle(),
-                             "SELECT (SELECT COUNT(*) FROM clients) + (SELECT COUNT(*) FROM agents) + "
-                             "(SELECT COUNT(*) FROM client_group_members), (SELECT COUNT(*) FROM pragma_foreign_key_check)");
+        ysdk::Statement rows(
+            store->handle(),
+            "SELECT (SELECT COUNT(*) FROM clients) + (SELECT COUNT(*) FROM agents) + "
+            "(SELECT COUNT(*) FROM client_group_members), (SELECT COUNT(*) FROM pragma_foreign_key_check)");
         ASSERT_EQ(rows.step(), ysdk::Statement::Step::Row);
         EXPECT_EQ(rows.integer(0), c.rows) << c.what;
         EXPECT_EQ(rows.integer(1), 0) << c.what;

@@ -30,7 +30,12 @@ namespace {
 
 class StoreAccessTest : public ytest::HubserveTest {
 protected:
-    std::string storeFile() { return root + "/hubserve/" + kHost + ".db"; }
+    std::string storeFolder() { return root + "/hubserve"; }
+    std::string storeFile() { return storeFolder() + "/" + kHost + ".db"; }
+    // What storeHealth answers for the store as the test found it.
+    std::string healthy() {
+        return "ok, 0 dangling, " + std::to_string(hubcellNumber("SELECT COUNT(*) FROM jobs")) + " jobs";
+    }
 };
 
 // The state of a file that a write would change: whether it exists, its size
@@ -122,8 +127,15 @@ TEST_F(StoreAccessTest, AFaultCountsTheCallsOfItsNameFromWhenItIsSet) {
 // hands the installation to another user and works as that user in forked
 // children; a test run by another user works as itself.
 constexpr uid_t kOtherUser = 65534;
-// The answer of a child that could not become the user whose file modes bind.
-const std::string kCannotChangeUser = "cannot become a user whose file modes bind";
+// The answer of a child that could not make what its test needs (a user
+// whose file modes bind, a mount namespace): the test is skipped with it.
+const std::string kCannot = "cannot ";
+const std::string kCannotChangeUser = kCannot + "become a user whose file modes bind";
+
+// Why a child could not make what its test needs; empty when it could.
+std::string cannotRun(const std::vector<std::string>& answers) {
+    return answers.size() == 1 && answers[0].rfind(kCannot, 0) == 0 ? answers[0] : "";
+}
 
 bool superuser() { return geteuid() == 0; }
 
@@ -144,6 +156,14 @@ std::string hex(YSDKResult code) {
     std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(code));
     return text;
 }
+
+// The store's text for a refusal of its files.
+std::string refusal(const char* verb, const std::string& file, const char* reason) {
+    return std::string("The Hubserve cannot ") + verb + " its store " + file + ": " + reason + ".";
+}
+
+const std::string kStoreFailure = hex(ysdk::kCode<"StoreFailure">);
+const std::string kNoStore = hex(ysdk::kCode<"NoStore">);
 
 // A session, a backup and the end of the session: a call that has to write.
 // Answers the backup's code and text.
@@ -175,7 +195,7 @@ TEST_F(StoreAccessTest, AListingWorksOnAStoreItMayNotChange) {
     const int64_t jobs = hubcellNumber("SELECT COUNT(*) FROM jobs");
     ASSERT_GT(clients, 0);
     handInstallationToOtherUser(root);
-    const std::string folder = root + "/hubserve";
+    const std::string folder = storeFolder();
     for (const auto& entry : fs::directory_iterator(folder)) chmod(entry.path().c_str(), 0400);
     chmod(folder.c_str(), 0500);
 
@@ -188,11 +208,10 @@ TEST_F(StoreAccessTest, AListingWorksOnAStoreItMayNotChange) {
         return listing;
     });
     chmod(folder.c_str(), 0700);
-    if (answers == std::vector<std::string>{kCannotChangeUser}) GTEST_SKIP() << kCannotChangeUser;
+    if (const std::string reason = cannotRun(answers); !reason.empty()) GTEST_SKIP() << reason;
     // A call that has to write is refused, names the file and the reason, and the store is left as it was.
-    EXPECT_EQ(answers, (std::vector<std::string>{"0x0", std::to_string(clients), hex(ysdk::kCode<"StoreFailure">),
-                                                 "The Hubserve cannot write its store " + storeFile() +
-                                                     ": Permission denied."}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"0x0", std::to_string(clients), kStoreFailure,
+                                                 refusal("write", storeFile(), "Permission denied")}));
     EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM jobs"), jobs);
 }
 
@@ -210,17 +229,15 @@ TEST_F(StoreAccessTest, AListingOfAStoreItMayNotWriteLeavesNothingThatRefusesLat
     handInstallationToOtherUser(root);
 
     ASSERT_EQ(chmod(storeFile().c_str(), 0400), 0);
-    const std::vector<std::string> listed = ytest::answersOfChild([] {
-        return becomeOtherUser() ? listAnything() : std::vector<std::string>{kCannotChangeUser};
-    });
-    if (listed == std::vector<std::string>{kCannotChangeUser}) GTEST_SKIP() << kCannotChangeUser;
+    const std::vector<std::string> listed = ytest::answersOfChild(
+        [] { return becomeOtherUser() ? listAnything() : std::vector<std::string>{kCannotChangeUser}; });
+    if (const std::string reason = cannotRun(listed); !reason.empty()) GTEST_SKIP() << reason;
     EXPECT_EQ(listed, (std::vector<std::string>{"0x0", ""}));
     EXPECT_EQ(ytest::fileMode(storeFile() + "-shm"), 0600);
 
     ASSERT_EQ(chmod(storeFile().c_str(), 0600), 0);
-    const std::vector<std::string> written = ytest::answersOfChild([] {
-        return becomeOtherUser() ? writeSomething() : std::vector<std::string>{kCannotChangeUser};
-    });
+    const std::vector<std::string> written = ytest::answersOfChild(
+        [] { return becomeOtherUser() ? writeSomething() : std::vector<std::string>{kCannotChangeUser}; });
     EXPECT_EQ(written, (std::vector<std::string>{"0x0", ""}));
     EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM jobs"), jobs + 1);
 }
@@ -239,11 +256,6 @@ std::string storeHealth(const std::string& host) {
     return integrity.text(0) + ", " + dangling.text(0) + " dangling, " + jobs.text(0) + " jobs";
 }
 
-// The store's text for a refusal of its files.
-std::string refusal(const char* verb, const std::string& file, const char* reason) {
-    return std::string("The Hubserve cannot ") + verb + " its store " + file + ": " + reason + ".";
-}
-
 // How a case makes the store's files refuse, and how it ends that.
 struct FileTrouble {
     std::function<bool()> begin;
@@ -253,11 +265,11 @@ struct FileTrouble {
 // A listing and a write on a store whose files refuse: what each answered,
 // then the store's health once the trouble has ended.
 std::vector<std::string> listAndWrite(const FileTrouble& trouble, const std::string& host) {
-    if (!trouble.begin()) return {"could not begin: " + std::string(std::strerror(errno))};
+    if (!trouble.begin()) return {kCannot + "make the store's files refuse: " + std::strerror(errno)};
     std::vector<std::string> answers = listAnything();
     const std::vector<std::string> written = writeSomething();
     answers.insert(answers.end(), written.begin(), written.end());
-    if (!trouble.end()) return {"could not end: " + std::string(std::strerror(errno))};
+    if (!trouble.end()) return {"the store's files still refuse: " + std::string(std::strerror(errno))};
     answers.push_back(storeHealth(host));
     return answers;
 }
@@ -278,10 +290,9 @@ void leaveSideFiles(const std::string& host, const std::string& file, bool prese
 }
 
 TEST_F(StoreAccessTest, AStoreItsOwnerMayNotReachNamesTheFileAndTheReason) {
-    const std::string jobs = std::to_string(hubcellNumber("SELECT COUNT(*) FROM jobs"));
+    const std::string healthy = this->healthy();
     const std::string file = storeFile();
-    const std::string folder = root + "/hubserve";
-    const std::string stored = hex(ysdk::kCode<"StoreFailure">), unknown = hex(ysdk::kCode<"NoStore">);
+    const std::string folder = storeFolder();
     auto modes = [&](mode_t store, mode_t storeFolder) {
         return FileTrouble{[=] { return chmod(file.c_str(), store) == 0 && chmod(folder.c_str(), storeFolder) == 0; },
                            [=] { return chmod(folder.c_str(), 0700) == 0 && chmod(file.c_str(), 0600) == 0; }};
@@ -291,14 +302,17 @@ TEST_F(StoreAccessTest, AStoreItsOwnerMayNotReachNamesTheFileAndTheReason) {
         FileTrouble trouble;
         std::vector<std::string> answers;  // the listing's code and text, the write's, the store's health
     } cases[] = {
-        {"a store the user may only read", modes(0400, 0700),
-         {"0x0", "", stored, refusal("write", file, "Permission denied"), "ok, 0 dangling, " + jobs + " jobs"}},
-        {"a store the user may not read", modes(0000, 0700),
-         {unknown, refusal("open", file, "Permission denied"), unknown, refusal("open", file, "Permission denied"),
-          "ok, 0 dangling, " + jobs + " jobs"}},
-        {"a store folder the user may not enter", modes(0600, 0000),
-         {unknown, refusal("open", file, "Permission denied"), unknown, refusal("open", file, "Permission denied"),
-          "ok, 0 dangling, " + jobs + " jobs"}},
+        {"a store the user may only read",
+         modes(0400, 0700),
+         {"0x0", "", kStoreFailure, refusal("write", file, "Permission denied"), healthy}},
+        {"a store the user may not read",
+         modes(0000, 0700),
+         {kNoStore, refusal("open", file, "Permission denied"), kNoStore, refusal("open", file, "Permission denied"),
+          healthy}},
+        {"a store folder the user may not enter",
+         modes(0600, 0000),
+         {kNoStore, refusal("open", file, "Permission denied"), kNoStore, refusal("open", file, "Permission denied"),
+          healthy}},
     };
     leaveSideFiles(kHost, file, true);
     handInstallationToOtherUser(root);
@@ -306,48 +320,50 @@ TEST_F(StoreAccessTest, AStoreItsOwnerMayNotReachNamesTheFileAndTheReason) {
         const std::vector<std::string> answers = ytest::answersOfChild([&] {
             return becomeOtherUser() ? listAndWrite(c.trouble, kHost) : std::vector<std::string>{kCannotChangeUser};
         });
-        if (answers == std::vector<std::string>{kCannotChangeUser}) GTEST_SKIP() << kCannotChangeUser;
+        if (const std::string reason = cannotRun(answers); !reason.empty()) GTEST_SKIP() << reason;
         EXPECT_EQ(answers, c.answers) << c.what;
     }
+}
+
+// Makes a folder a read-only view of itself.
+bool mountReadOnly(const std::string& folder) {
+    return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+// Moves the files of a folder to a small file system mounted over it, which
+// the filler then fills.
+bool moveToFullFileSystem(const std::string& folder, const std::string& filler) {
+    std::vector<std::pair<std::string, std::string>> files;
+    size_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.emplace_back(entry.path().string(), ytest::readFile(entry.path().string()));
+        bytes += files.back().second.size();
+    }
+    const std::string options = "size=" + std::to_string(bytes + (256 << 10)) + ",mode=0700";
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+    for (const auto& [path, content] : files) ytest::writeFile(path, content);
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {}
+    const bool filled = errno == ENOSPC;
+    close(fd);
+    return filled;
 }
 
 // A file system that refuses every write, or has no room for one, in a mount
 // namespace of a child; only the superuser can make them.
 TEST_F(StoreAccessTest, AStoreOnAReadOnlyOrFullFileSystemNamesTheFileAndTheReason) {
     if (!superuser()) GTEST_SKIP() << "only the superuser can mount a read-only or full file system for the store";
-    const std::string jobs = std::to_string(hubcellNumber("SELECT COUNT(*) FROM jobs"));
+    const std::string healthy = this->healthy();
     const std::string file = storeFile();
-    const std::string folder = root + "/hubserve";
-    const std::string stored = hex(ysdk::kCode<"StoreFailure">), unknown = hex(ysdk::kCode<"NoStore">);
-    const std::string healthy = "ok, 0 dangling, " + jobs + " jobs";
+    const std::string folder = storeFolder();
 
-    const FileTrouble readOnly{
-        [&] {
-            return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                   mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-        },
-        [&] { return umount2(folder.c_str(), MNT_DETACH) == 0; }};
-    // The store's files moved to a small file system that a filler then fills.
+    const FileTrouble readOnly{[&] { return mountReadOnly(folder); },
+                               [&] { return umount2(folder.c_str(), MNT_DETACH) == 0; }};
     const std::string filler = folder + "/filler";
-    const FileTrouble full{
-        [&] {
-            std::vector<std::pair<std::string, std::string>> files;
-            size_t bytes = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                files.emplace_back(entry.path().string(), ytest::readFile(entry.path().string()));
-                bytes += files.back().second.size();
-            }
-            const std::string options = "size=" + std::to_string(bytes + (256 << 10)) + ",mode=0700";
-            if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-            for (const auto& [path, content] : files) ytest::writeFile(path, content);
-            const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            const std::string block(4096, 'x');
-            while (write(fd, block.data(), block.size()) > 0) {}
-            const bool filled = errno == ENOSPC;
-            close(fd);
-            return filled;
-        },
-        [&] { return unlink(filler.c_str()) == 0; }};
+    const FileTrouble full{[&] { return moveToFullFileSystem(folder, filler); },
+                           [&] { return unlink(filler.c_str()) == 0; }};
 
     struct Case {
         const char* what;
@@ -356,24 +372,24 @@ TEST_F(StoreAccessTest, AStoreOnAReadOnlyOrFullFileSystemNamesTheFileAndTheReaso
         std::vector<std::string> answers;
     } cases[] = {
         {"a read-only file system", readOnly, true,
-         {"0x0", "", stored, refusal("write", file, "Read-only file system"), healthy}},
+         {"0x0", "", kStoreFailure, refusal("write", file, "Read-only file system"), healthy}},
         {"a read-only file system where a reader must make the WAL", readOnly, false,
-         {unknown, refusal("open", file, "Read-only file system"), unknown, refusal("open", file, "Read-only file system"),
-          healthy}},
+         {kNoStore, refusal("open", file, "Read-only file system"), kNoStore,
+          refusal("open", file, "Read-only file system"), healthy}},
         {"a full file system", full, true,
-         {"0x0", "", stored, refusal("write", file, "No space left on device"), healthy}},
+         {"0x0", "", kStoreFailure, refusal("write", file, "No space left on device"), healthy}},
         {"a full file system where a reader must make the shared memory", full, false,
-         {unknown, refusal("open", file, "No space left on device"), unknown,
+         {kNoStore, refusal("open", file, "No space left on device"), kNoStore,
           refusal("open", file, "No space left on device"), healthy}},
     };
     for (const Case& c : cases) {
         leaveSideFiles(kHost, file, c.sideFiles);
         const std::vector<std::string> answers = ytest::answersOfChild([&]() -> std::vector<std::string> {
             if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                return {"no mount namespace: " + std::string(std::strerror(errno))};
+                return {kCannot + "make a mount namespace: " + std::strerror(errno)};
             return listAndWrite(c.trouble, kHost);
         });
-        if (answers.size() == 1 && answers[0].rfind("no mount namespace", 0) == 0) GTEST_SKIP() << answers[0];
+        if (const std::string reason = cannotRun(answers); !reason.empty()) GTEST_SKIP() << c.what << ": " << reason;
         EXPECT_EQ(answers, c.answers) << c.what;
     }
 }
