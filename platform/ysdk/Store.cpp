@@ -81,6 +81,12 @@ std::string refusalText(const char* verb, const FileRefusal& refusal) {
     return std::string("The Hubserve cannot ") + verb + " its store " + refusal.file + ": " + refusal.reason + ".";
 }
 
+// Answers `answer`, its text naming the file and the reason errno gives.
+YSDKResult refuseForErrno(YSDKResult answer, const char* verb, const std::string& file) {
+    explainCode(answer, refusalText(verb, FileRefusal{file, std::strerror(errno)}));
+    return answer;
+}
+
 // Gives `answer` a text that names the file and the system's reason when the
 // store's files refused what SQLite answered `code` for.
 void explainFileRefusal(YSDKResult answer, const char* verb, sqlite3* db, const std::string& store, int code) {
@@ -249,12 +255,9 @@ YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0) {
-        // A host without a store is not known; a store that may not be reached is named.
-        if (errno != ENOENT)
-            explainCode(kCode<"NoStore">, refusalText("open", FileRefusal{path, std::strerror(errno)}));
-        return kCode<"NoStore">;
-    }
+    // A host without a store is not known; a store that may not be reached is named.
+    if (lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? kCode<"NoStore"> : refuseForErrno(kCode<"NoStore">, "open", path);
     if (!S_ISREG(status.st_mode)) return kCode<"NoStore">;
     return openPath(host, path, status, false, store);
 }
@@ -262,11 +265,11 @@ YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
 YSDKResult Store::create(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
-    if (!kslib::makePrivateFolder(storeFolder())) return kCode<"StoreFailure">;
+    if (!kslib::makePrivateFolder(storeFolder())) return refuseForErrno(kCode<"StoreFailure">, "make", storeFolder());
     // The file is made here, private, so that SQLite (and its WAL and shared
     // memory files, which take the same mode) never widens it.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST ? kCode<"StoreExists"> : kCode<"StoreFailure">;
+    if (fd < 0) return errno == EEXIST ? kCode<"StoreExists"> : refuseForErrno(kCode<"StoreFailure">, "make", path);
     fchmod(fd, 0600);
     struct stat status {};
     const bool made = fstat(fd, &status) == 0;

@@ -325,6 +325,13 @@ TEST_F(StoreAccessTest, AStoreItsOwnerMayNotReachNamesTheFileAndTheReason) {
     }
 }
 
+// In a child: a mount namespace of its own, whose mounts end with it; the
+// answer of a child that cannot make one when it fails.
+std::vector<std::string> enterMountNamespace() {
+    if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return {};
+    return {kCannot + "make a mount namespace: " + std::strerror(errno)};
+}
+
 // Makes a folder a read-only view of itself.
 bool mountReadOnly(const std::string& folder) {
     return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
@@ -384,14 +391,23 @@ TEST_F(StoreAccessTest, AStoreOnAReadOnlyOrFullFileSystemNamesTheFileAndTheReaso
     };
     for (const Case& c : cases) {
         leaveSideFiles(kHost, file, c.sideFiles);
-        const std::vector<std::string> answers = ytest::answersOfChild([&]() -> std::vector<std::string> {
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                return {kCannot + "make a mount namespace: " + std::strerror(errno)};
-            return listAndWrite(c.trouble, kHost);
+        const std::vector<std::string> answers = ytest::answersOfChild([&] {
+            const std::vector<std::string> cannot = enterMountNamespace();
+            return cannot.empty() ? listAndWrite(c.trouble, kHost) : cannot;
         });
         if (const std::string reason = cannotRun(answers); !reason.empty()) GTEST_SKIP() << c.what << ": " << reason;
         EXPECT_EQ(answers, c.answers) << c.what;
     }
+
+    // A store made there is refused the same way, naming the file it would be.
+    const std::vector<std::string> made = ytest::answersOfChild([&] {
+        std::vector<std::string> cannot = enterMountNamespace();
+        if (cannot.empty() && !readOnly.begin()) cannot = {kCannot + "mount read-only: " + std::strerror(errno)};
+        return cannot.empty() ? std::vector<std::string>{ysdk::admin::createStore("other.example.com").message} : cannot;
+    });
+    if (const std::string reason = cannotRun(made); !reason.empty()) GTEST_SKIP() << reason;
+    EXPECT_EQ(made, std::vector<std::string>{refusal("make", folder + "/other.example.com.db", "Read-only file system") +
+                                             " (host other.example.com)"});
 }
 
 TEST_F(StoreAccessTest, NameLookupsUseAnIndex) {
