@@ -255,9 +255,11 @@ YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
     struct stat status {};
-    // A host without a store is not known; a store that may not be reached is named.
+    // A host without a store (as one whose name is too long for a file) is not
+    // known; a store that may not be reached is named.
     if (lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? kCode<"NoStore"> : refuseForErrno(kCode<"NoStore">, "open", path);
+        return errno == ENOENT || errno == ENAMETOOLONG ? kCode<"NoStore">
+                                                         : refuseForErrno(kCode<"NoStore">, "open", path);
     if (!S_ISREG(status.st_mode)) return kCode<"NoStore">;
     return openPath(host, path, status, false, store);
 }
