@@ -1,10 +1,14 @@
 #include "ysdk/Admin.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kslib/Files.h"
+#include "sdk/YSDK.h"
 #include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
@@ -12,15 +16,69 @@ namespace ysdk::admin {
 
 namespace {
 
+// The code's text, or the text of the refusal that named what was wrong (the store's file and the reason).
 Status failed(YSDKResult code, const std::string& detail = "") {
-    std::string message = errorText(code);
+    std::string message = YSDKGetErrorString(&code);
     if (!detail.empty()) message += " " + detail;
     return Status{code, message};
 }
 
 Status openStore(const std::string& host, std::unique_ptr<Store>* store) {
+    forgetRefusalText();
     YSDKResult code = Store::open(host, store);
     return code == 0 ? Status{} : failed(code, "(host " + host + ")");
+}
+
+// SQL text of a name of the store's schema.
+std::string quotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// "a", or "(a, b)" for the columns of a reference of several.
+std::string listed(const std::vector<std::string>& items) {
+    if (items.size() == 1) return items.front();
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "(" : ", ") + item;
+    return text + ")";
+}
+
+// A reference that names no row, as the foreign key check reports it (the
+// row, the parent table and the number of the reference in its table):
+// "instances row id 7: client_id 99 names no row of clients".
+std::string danglingReference(Store& store, const std::string& table, int64_t rowId, const std::string& parent,
+                              int64_t reference) {
+    Statement columns(store.handle(), "SELECT \"from\" FROM pragma_foreign_key_list(?1) WHERE id = ?2 ORDER BY seq",
+                      {table, reference});
+    std::vector<std::string> names, values;
+    bool zero = false;
+    while (columns.step() == Statement::Step::Row) {
+        names.push_back(columns.text(0));
+        Statement value(store.handle(),
+                        "SELECT " + quotedName(names.back()) + " FROM " + quotedName(table) + " WHERE rowid = ?1",
+                        {rowId});
+        values.push_back(value.step() == Statement::Step::Row ? value.text(0) : "?");
+        zero = zero || values.back() == "0";
+    }
+    std::string text = table + " row id " + std::to_string(rowId) + ": " + listed(names) + " " + listed(values) +
+                       " names no row of " + parent;
+    // Fixtures written for an older schema give 0 where a reference names nothing.
+    return zero ? text + " (0 for none is NULL now)" : text;
+}
+
+// The first few references of the store that name no row, and how many
+// more there are; empty when there is none.
+std::string danglingReferences(Store& store) {
+    Statement check(store.handle(), "PRAGMA foreign_key_check");
+    std::vector<std::string> named;
+    size_t total = 0;
+    while (check.step() == Statement::Step::Row) {
+        if (named.size() < kNamedFew)
+            named.push_back(danglingReference(store, check.text(0), check.integer(1), check.text(2), check.integer(3)));
+        ++total;
+    }
+    return total == 0 ? "" : namedFew(named, total);
 }
 
 Status findUserOf(Store& store, const std::string& user, UserRecord* record) {
@@ -31,6 +89,7 @@ Status findUserOf(Store& store, const std::string& user, UserRecord* record) {
 }  // namespace
 
 Status createStore(const std::string& host) {
+    forgetRefusalText();
     std::unique_ptr<Store> store;
     YSDKResult code = Store::create(host, &store);
     if (code != 0) return failed(code, "(host " + host + ")");
@@ -46,10 +105,18 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);
-    if (!transaction.begun()) return failed(kCode<"StoreFailure">);
+    // References are checked when the load ends, so that a fixture may give a
+    // row before the row it names; the pragma ends with the transaction.
+    if (!transaction.begun() || !store->executeScript("PRAGMA defer_foreign_keys=ON"))
+        return failed(kCode<"StoreFailure">);
     std::string error;
     if (!store->executeScript(script, &error)) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
-    return transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+    if (transaction.commit()) return Status{};
+    // A commit refused for a reference leaves the transaction open: its rows
+    // are named before it is rolled back.
+    const std::string dangling = danglingReferences(*store);
+    if (!dangling.empty()) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ", nothing loaded: " + dangling + ")");
+    return failed(kCode<"StoreFailure">);
 }
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin) {

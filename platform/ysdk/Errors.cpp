@@ -74,9 +74,13 @@ YSDKResult rememberError(YSDKResult code) {
 }
 
 YSDKResult refuseWithText(YSDKResult code, const std::string& text) {
+    explainCode(code, text);
+    return rememberError(code);
+}
+
+void explainCode(YSDKResult code, const std::string& text) {
     refusedCode = code;
     refusedText = text;
-    return rememberError(code);
 }
 
 void forgetRefusalText() {

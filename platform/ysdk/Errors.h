@@ -262,6 +262,10 @@ YSDKResult rememberError(YSDKResult code);
 // (the client, the path): YSDKGetErrorString answers that text for the code
 // in this thread until the next call starts (forgetRefusalText).
 YSDKResult refuseWithText(YSDKResult code, const std::string& text);
+// Gives the code that text in this thread until the next call starts, as
+// refuseWithText does, for a caller that answers the code itself later (a
+// failed statement of the store, whose caller answers StoreFailure).
+void explainCode(YSDKResult code, const std::string& text);
 void forgetRefusalText();
 
 }  // namespace ysdk

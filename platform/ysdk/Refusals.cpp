@@ -9,9 +9,6 @@ namespace ysdk {
 
 namespace {
 
-// How many users a refusal names before it counts the rest.
-constexpr size_t kUsersNamed = 3;
-
 // A refusal of the code whose text names the first column of the query's
 // first row between two texts; 0 when the query answers no row.
 YSDKResult refuseNamingFirst(YSDKResult code, Statement& query, const std::string& before, const std::string& after) {
@@ -23,7 +20,8 @@ YSDKResult refuseNamingFirst(YSDKResult code, Statement& query, const std::strin
     return kCode<"StoreFailure">;
 }
 
-// "a", "a and b", "a, b and c", "a, b, c and 2 more".
+}  // namespace
+
 std::string namedFew(const std::vector<std::string>& names, size_t total) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -33,8 +31,6 @@ std::string namedFew(const std::vector<std::string>& names, size_t total) {
     if (total > names.size()) text += " and " + std::to_string(total - names.size()) + " more";
     return text;
 }
-
-}  // namespace
 
 YSDKResult agentNotInstalled(Store& store, int clientId) {
     Statement query(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
@@ -53,7 +49,7 @@ YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statemen
     for (Statement* query : users) {
         Statement::Step step;
         while ((step = query->step()) == Statement::Step::Row) {
-            if (named.size() < kUsersNamed) named.push_back(query->text(0));
+            if (named.size() < kNamedFew) named.push_back(query->text(0));
             ++total;
         }
         if (step == Statement::Step::Error) return kCode<"StoreFailure">;

@@ -2,13 +2,21 @@
 // Refusals whose texts name what was wrong, so that the operator who reads
 // them through a command knows which client, path, user or job it was about.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Store.h"
 
 namespace ysdk {
+
+// How many things a refusal names before it counts the rest.
+constexpr size_t kNamedFew = 3;
+// The names of the first few of `total` things: "a", "a and b", "a, b and c",
+// "a, b, c and 2 more".
+std::string namedFew(const std::vector<std::string>& names, size_t total);
 
 // The code AgentNotInstalled, its text naming the client (by the store's name for it,
 // else by its id).

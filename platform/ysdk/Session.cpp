@@ -163,6 +163,8 @@ std::string configuredHost() {
 }
 
 YSDKResult openProcessSession(const std::string& host, YSDKResult noHost, std::unique_ptr<Store>* store) {
+    // A call that opens the session starts here: an earlier call's refusal text is not its own.
+    forgetRefusalText();
     abandonInherited();
     closeSession();
     if (host.empty()) return noHost;

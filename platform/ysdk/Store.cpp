@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "kslib/Platform.h"
 #include "ysdk/Errors.h"
@@ -29,6 +31,93 @@ void stopMemoryCount() {
 int userVersion(sqlite3* db) {
     Statement query(db, "PRAGMA user_version");
     return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
+}
+
+// A file of the store that refused what SQLite was asked, and the system's reason.
+struct FileRefusal {
+    std::string file;
+    std::string reason;
+};
+
+// The first of the store's files that this process may not write (a
+// read-only file system, a mode that forbids it): the store, its WAL, its
+// shared memory, or the folder where SQLite makes the last two.
+bool unwritableFile(const std::string& store, FileRefusal* refusal) {
+    const std::string folder = std::filesystem::path(store).parent_path().string();
+    for (const std::string& file : {store, store + "-wal", store + "-shm", folder}) {
+        if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) continue;
+        *refusal = FileRefusal{file, std::strerror(errno)};
+        return true;
+    }
+    return false;
+}
+
+// Why the store's files refused what SQLite answered `code` for; false when
+// the answer is not about its files (a constraint, a busy store, a change
+// refused before the process's first write).
+bool refusingFile(sqlite3* db, const std::string& store, int code, FileRefusal* refusal) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        // SQLite answers FULL for ENOSPC alone, and keeps no errno with it.
+        *refusal = FileRefusal{store, std::strerror(ENOSPC)};
+        return true;
+    case SQLITE_READONLY: return unwritableFile(store, refusal);
+    case SQLITE_CANTOPEN:
+        // A WAL that cannot be made is answered as one that is not there.
+        if (unwritableFile(store, refusal)) return true;
+        [[fallthrough]];
+    case SQLITE_IOERR: {
+        const int system = db ? sqlite3_system_errno(db) : 0;
+        *refusal = FileRefusal{store, system != 0 ? std::strerror(system) : sqlite3_errstr(code)};
+        return true;
+    }
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: *refusal = FileRefusal{store, sqlite3_errstr(code)}; return true;
+    default: return false;
+    }
+}
+
+std::string refusalText(const char* verb, const FileRefusal& refusal) {
+    return std::string("The Hubserve cannot ") + verb + " its store " + refusal.file + ": " + refusal.reason + ".";
+}
+
+// Answers `answer`, its text naming the file and the reason errno gives.
+YSDKResult refuseForErrno(YSDKResult answer, const char* verb, const std::string& file) {
+    explainCode(answer, refusalText(verb, FileRefusal{file, std::strerror(errno)}));
+    return answer;
+}
+
+// Gives `answer` a text that names the file and the system's reason when the
+// store's files refused what SQLite answered `code` for.
+void explainFileRefusal(YSDKResult answer, const char* verb, sqlite3* db, const std::string& store, int code) {
+    FileRefusal refusal;
+    if (refusingFile(db, store, code, &refusal)) explainCode(answer, refusalText(verb, refusal));
+}
+
+// The same for a failed statement or script of a connection, which the
+// caller answers with StoreFailure.
+void explainFailure(sqlite3* db, const char* verb) {
+    const char* store = sqlite3_db_filename(db, "main");
+    explainFileRefusal(kCode<"StoreFailure">, verb, db, store ? store : "", sqlite3_extended_errcode(db));
+}
+
+// SQLite gives the WAL and shared-memory files it makes the store's mode. A
+// store whose mode forbids its owner to write (made read-only for a while)
+// would leave them so, and they would refuse every later writer, the owner
+// too once the store may be written again: they get the store's private
+// mode instead.
+void keepSideFilesWritable(const std::string& store, const struct stat& storeStatus) {
+    if (storeStatus.st_mode & S_IWUSR) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string file = store + suffix;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == storeStatus.st_uid &&
+            !(status.st_mode & S_IWUSR))
+            fchmod(fd, 0600);
+        close(fd);
+    }
 }
 
 }  // namespace
@@ -59,7 +148,10 @@ YSDKResult storePath(const std::string& host, std::string* path) {
 }
 
 Statement::Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) failed_ = true;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) == SQLITE_OK) return;
+    failed_ = true;
+    // Preparing reads the schema, which a store's files may refuse.
+    explainFailure(db, "read");
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql, std::initializer_list<Value> values)
@@ -104,7 +196,10 @@ Statement::Step Statement::step() {
     switch (sqlite3_step(statement_)) {
     case SQLITE_ROW: return Step::Row;
     case SQLITE_DONE: return Step::Done;
-    default: failed_ = true; return Step::Error;
+    default:
+        failed_ = true;
+        explainFailure(sqlite3_db_handle(statement_), sqlite3_stmt_readonly(statement_) ? "read" : "write");
+        return Step::Error;
     }
 }
 
@@ -159,38 +254,55 @@ Store::~Store() { sqlite3_close(db_); }
 YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kCode<"NoStore">;
-    return openPath(host, path, false, store);
+    struct stat status {};
+    // A host without a store (as one whose name is too long for a file) is not
+    // known; a store that may not be reached is named.
+    if (lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENAMETOOLONG ? kCode<"NoStore">
+                                                         : refuseForErrno(kCode<"NoStore">, "open", path);
+    if (!S_ISREG(status.st_mode)) return kCode<"NoStore">;
+    return openPath(host, path, status, false, store);
 }
 
 YSDKResult Store::create(const std::string& host, std::unique_ptr<Store>* store) {
     std::string path;
     if (YSDKResult refused = storePath(host, &path)) return refused;
-    if (!kslib::makePrivateFolder(storeFolder())) return kCode<"StoreFailure">;
+    if (!kslib::makePrivateFolder(storeFolder())) return refuseForErrno(kCode<"StoreFailure">, "make", storeFolder());
     // The file is made here, private, so that SQLite (and its WAL and shared
     // memory files, which take the same mode) never widens it.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST ? kCode<"StoreExists"> : kCode<"StoreFailure">;
+    if (fd < 0) return errno == EEXIST ? kCode<"StoreExists"> : refuseForErrno(kCode<"StoreFailure">, "make", path);
     fchmod(fd, 0600);
+    struct stat status {};
+    const bool made = fstat(fd, &status) == 0;
     close(fd);
-    YSDKResult opened = openPath(host, path, true, store);
+    YSDKResult opened = made ? openPath(host, path, status, true, store) : kCode<"StoreFailure">;
     if (opened != 0) unlink(path.c_str());
     return opened;
 }
 
-YSDKResult Store::openPath(const std::string& host, const std::string& path, bool create,
+YSDKResult Store::openPath(const std::string& host, const std::string& path, const struct stat& status, bool create,
                            std::unique_ptr<Store>* store) {
     std::unique_ptr<Store> opened(new Store());
     opened->host_ = normalisedHost(host);
     opened->path_ = path;
-    if (!opened->connect()) return create ? kCode<"StoreFailure"> : kCode<"NoStore">;
+    const YSDKResult notOpened = create ? kCode<"StoreFailure"> : kCode<"NoStore">;
+    if (!opened->connect()) return opened->refuse(notOpened, "open");
     // WAL mode is kept in the file: a store is switched to it once, when it is made.
     if (create && !(opened->makeWritable() && opened->executeScript("PRAGMA journal_mode=WAL")))
-        return kCode<"StoreFailure">;
-    if (!opened->migrate()) return kCode<"StoreFailure">;
+        return opened->refuse(kCode<"StoreFailure">, "write");
+    // The first read: SQLite opens the WAL and the shared memory here, making them when they are not there.
+    const int version = userVersion(opened->db_);
+    if (version < 0) return opened->refuse(notOpened, "open");
+    keepSideFilesWritable(path, status);
+    if (!opened->migrate(version)) return opened->refuse(kCode<"StoreFailure">, "write");
     *store = std::move(opened);
     return 0;
+}
+
+YSDKResult Store::refuse(YSDKResult answer, const char* verb) {
+    explainFileRefusal(answer, verb, db_, path_, sqlite3_extended_errcode(db_));
+    return answer;
 }
 
 bool Store::connect() {
@@ -218,9 +330,9 @@ bool Store::makeWritable() {
     return true;
 }
 
-bool Store::migrate() {
+bool Store::migrate(int version) {
     const int latest = static_cast<int>(migrations().size());
-    if (userVersion(db_) == latest) return true;
+    if (version == latest) return true;
     // A step may rebuild tables, which SQLite's procedure does with foreign
     // keys off (the pragma does nothing inside a transaction); they are
     // checked before the steps commit.
@@ -250,6 +362,7 @@ bool Store::executeScript(const std::string& sql, std::string* error) {
     int result = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
     if (error) *error = message ? message : "";
     sqlite3_free(message);
+    if (result != SQLITE_OK) explainFailure(db_, "write");
     return result == SQLITE_OK;
 }
 

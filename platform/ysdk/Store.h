@@ -10,12 +10,19 @@
 // writes nothing (it never checkpoints) and works on a store it may not
 // change (SQLite opens such a file read-only), and one that writes reads the
 // schema once.
+// A refusal of the store's files (a read-only file system or mode, a full
+// disk) names the file and the system's reason in the text of the code the
+// call answers: "The Hubserve cannot write its store <file>: No space left
+// on device." A process that may not write the store keeps the WAL and
+// shared-memory files that SQLite makes for its reads writable by the
+// store's owner, so that a later writer can use them.
 // Every value reaches SQL through a bound parameter; SQL text is never built
 // from input. The schema is versioned with PRAGMA user_version: a store is
 // brought up to date whenever it is opened, by the steps of Migrations.h
 // (append a step to add the tables of new calls; never edit an old one).
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -97,7 +104,8 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens the existing store of a host: kCode<"BadHostName">, kCode<"NoStore"> or kCode<"StoreFailure">.
+    // Opens the existing store of a host: kCode<"BadHostName">, kCode<"NoStore"> (with a text naming the file
+    // and the reason when there is a store that cannot be opened) or kCode<"StoreFailure">.
     static YSDKResult open(const std::string& host, std::unique_ptr<Store>* store);
     // Creates the store of a host: kCode<"BadHostName">, kCode<"StoreExists"> or kCode<"StoreFailure">.
     static YSDKResult create(const std::string& host, std::unique_ptr<Store>* store);
@@ -112,10 +120,12 @@ public:
 
 private:
     Store() = default;
-    static YSDKResult openPath(const std::string& host, const std::string& path, bool create,
+    static YSDKResult openPath(const std::string& host, const std::string& path, const struct stat& status, bool create,
                                std::unique_ptr<Store>* store);
     bool connect();
-    bool migrate();
+    // Answers `answer`, explained by the file and the system's reason when the store's files refused to `verb`.
+    YSDKResult refuse(YSDKResult answer, const char* verb);
+    bool migrate(int version);
     bool runSteps(int latest);
 
     sqlite3* db_ = nullptr;

@@ -133,6 +133,29 @@ PinnedZone::~PinnedZone() {
     tzset();
 }
 
+std::vector<std::string> answersOfChild(const std::function<std::vector<std::string>()>& body) {
+    int ends[2];
+    if (pipe(ends) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string answers;
+        for (const std::string& answer : body()) answers += answer + '\0';
+        const bool written = write(ends[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    // Read before waiting, so that a child whose answers fill the pipe ends.
+    std::string answers = child > 0 ? slurp(ends[0]) : "";
+    close(ends[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::vector<std::string> texts;
+    for (size_t start = 0, end; (end = answers.find('\0', start)) != std::string::npos; start = end + 1)
+        texts.push_back(answers.substr(start, end - start));
+    return texts;
+}
+
 FileSizeLimit::FileSizeLimit(size_t bytes) {
     handler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};

@@ -135,6 +135,11 @@ private:
     void (*handler_)(int) = nullptr;
 };
 
+// Runs body in a forked child, for what must stay out of the test's process
+// (another user, a mount namespace), and hands back the texts it answered,
+// in order; none when the child ended without answering (a crash).
+std::vector<std::string> answersOfChild(const std::function<std::vector<std::string>()>& body);
+
 // A private installation root for one test: YCOMMAND_HOME points at a fresh
 // folder with an "Instance001" instance, the focus is set to it, and the
 // folder is removed afterwards.

@@ -4,6 +4,7 @@
 
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
+#include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
@@ -14,6 +15,8 @@ namespace {
 class AdminToolTest : public ytest::InstallTest {};
 
 TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
+    const std::string dangling = root + "/dangling.sql";
+    ytest::writeFile(dangling, "INSERT INTO agents(client_id, type_id, name) VALUES(999, 1, 'fs');\n");
     struct Step {
         std::vector<std::string> args;
         std::string input;
@@ -26,6 +29,8 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"create", "../demo"}, "", 2, "not valid"},
         {{"load", "demo.example.com", ytest::fixturePath("demo.sql")}, "", 0, ""},
         {{"load", "demo.example.com", "/no/such/file.sql"}, "", 2, "cannot be read or loaded"},
+        {{"load", "demo.example.com", dangling}, "", 2, "nothing loaded: agents row id "},
+        {{"load", "demo.example.com", dangling}, "", 2, ": client_id 999 names no row of clients)\n"},
         {{"adduser", "demo.example.com", "ops"}, "", 1, "no password on standard input"},
         {{"adduser", "demo.example.com", "ops", "-admin"}, "s3cret pass\n", 0, ""},
         {{"adduser", "demo.example.com", "ops"}, "other\n", 2, "already exists"},
@@ -96,6 +101,64 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     EXPECT_EQ(untraced.err,
               "ysdkadmin: tracing is off for demo.example.com: calls are not journalled "
               "(ysdkadmin trace demo.example.com on)\n");
+}
+
+// A load checks references when it ends: a fixture may give a row before the
+// row it names, and one that leaves a reference naming no row is refused
+// whole, naming the first few.
+TEST_F(AdminToolTest, ALoadChecksReferencesWhenItEnds) {
+    const std::string client = "INSERT INTO clients(id, name) VALUES(3, 'c3');";
+    auto agent = [](int id, int clientId) {
+        return "INSERT INTO agents(id, client_id, type_id, name) VALUES(" + std::to_string(id) + ", " +
+               std::to_string(clientId) + ", 1, 'fs');";
+    };
+    auto noClient = [](int agentId) {
+        return "agents row id " + std::to_string(agentId) + ": client_id 99 names no row of clients";
+    };
+    struct Case {
+        const char* what;
+        std::string sql;
+        std::string refusal;  // empty when the fixture loads
+        int64_t rows;  // clients, agents and group members after the load
+    } cases[] = {
+        {"children first", agent(7, 3) + client, "", 2},
+        {"a parent that comes later in another table",
+         client + "INSERT INTO client_group_members(group_id, client_id) VALUES(5, 3);"
+                  "INSERT INTO client_groups(id, name) VALUES(5, 'g');",
+         "", 2},
+        {"a dangling id", client + agent(7, 99), noClient(7), 0},
+        {"0 for none", client + "INSERT INTO client_group_members(group_id, client_id) VALUES(0, 3);",
+         "client_group_members row id 1: group_id 0 names no row of client_groups (0 for none is NULL now)", 0},
+        {"three dangling ids", agent(11, 99) + agent(12, 99) + agent(13, 99),
+         noClient(11) + ", " + noClient(12) + " and " + noClient(13), 0},
+        {"more than three", client + agent(11, 99) + agent(12, 99) + agent(13, 3) + agent(14, 99) + agent(15, 99),
+         noClient(11) + ", " + noClient(12) + ", " + noClient(14) + " and 1 more", 0},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string host = "load" + std::to_string(++number) + ".example.com";
+        ASSERT_TRUE(ysdk::admin::createStore(host).ok()) << c.what;
+        const std::string fixture = root + "/" + host + ".sql";
+        ytest::writeFile(fixture, c.sql);
+        const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(host, fixture);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(loaded.ok()) << c.what << ": " << loaded.message;
+        } else {
+            EXPECT_EQ(loaded.code, ysdk::kCode<"FixtureFailed">) << c.what;
+            EXPECT_EQ(loaded.message, std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                                          ", nothing loaded: " + c.refusal + ")")
+                << c.what;
+        }
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(host, &store), 0);
+        ysdk::Statement rows(
+            store->handle(),
+            "SELECT (SELECT COUNT(*) FROM clients) + (SELECT COUNT(*) FROM agents) + "
+            "(SELECT COUNT(*) FROM client_group_members), (SELECT COUNT(*) FROM pragma_foreign_key_check)");
+        ASSERT_EQ(rows.step(), ysdk::Statement::Step::Row);
+        EXPECT_EQ(rows.integer(0), c.rows) << c.what;
+        EXPECT_EQ(rows.integer(1), 0) << c.what;
+    }
 }
 
 }  // namespace
