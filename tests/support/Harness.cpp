@@ -246,7 +246,6 @@ void InstallTest::SetUp() {
     settings_.clear();
     setSetting("Base", "dBASEHOME", instance);
     setSetting("Log", "level", "10");
-    setSetting("ArgumentFile", "sAlphabetFile", sourcePath("share/argfile-alphabets"));
 }
 
 void InstallTest::TearDown() {
