@@ -67,8 +67,9 @@ private:
     // Turns n stored characters into clear text; out holds kPasswordBuffer
     // bytes and n is below that.
     void Decrypt(const char* in, char* out, unsigned long n) const;
-    // Loads the alphabets from the file the setting names (else the shipped one), or records in
-    // alphabetError_ why they are unusable; only the first call reads them.
+    // Loads the alphabets from the file the setting names (else the shipped
+    // one), or records in alphabetError_ why they are unusable; only the first
+    // call reads them.
     void InitSeed();
     // The key's value block; null when the key has no value.
     const std::list<std::string>* Find(const std::string& key) const;
