@@ -1,5 +1,6 @@
 #include "services/InputFileParser.h"
 
+#include <dlfcn.h>
 #include <string.h>  // explicit_bzero
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "kslib/ErrorStrings.h"
@@ -46,6 +48,27 @@ bool forEachLine(std::string_view text, Visit visit) {
     return true;
 }
 
+// The file this code was loaded from: the library, or the program that holds
+// the code itself (a name the loader gives without a folder means the
+// program); empty when neither is known.
+std::filesystem::path LoadedFrom() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&LoadedFrom), &info) != 0 && info.dli_fname && info.dli_fname[0] == '/')
+        return info.dli_fname;
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored);
+}
+
+// The alphabets that ship with the library: share/ycommand/ beside the folder
+// the library lies in, as a build tree (lib/, bin/, share/) and an
+// installation under one prefix both lay them out. Empty when the library's
+// folder is unknown: a path from the working folder would be no one's choice.
+std::string ShippedAlphabetsPath() {
+    const std::filesystem::path loaded = LoadedFrom();
+    if (!loaded.is_absolute()) return "";
+    return (loaded.parent_path().parent_path() / "share" / "ycommand" / "argfile-alphabets").string();
+}
+
 // atoi without its undefined overflow: values beyond int saturate.
 int toInteger(const std::string& text) {
     long long number = std::strtoll(text.c_str(), nullptr, 10);
@@ -73,16 +96,16 @@ int InputFileParser::IndexOf(char c, const char* text, int n) {
 void InputFileParser::InitSeed() {
     if (alphabetsRead_) return;
     std::string path;
-    if (KSPlatformInfo::getString(kAlphabetSection, kAlphabetKey, &path) != 0 || path.empty()) {
-        alphabetsRead_ = true;
-        alphabetError_ = std::string("The password alphabets are not configured: the setting ") + kAlphabetSection +
-                         "/" + kAlphabetKey + " names no file";
-        return;
-    }
+    // Without the setting, the alphabets shipped with the library serve.
+    const bool configured = KSPlatformInfo::getString(kAlphabetSection, kAlphabetKey, &path) == 0 && !path.empty();
+    if (!configured) path = ShippedAlphabetsPath();
     std::string text;
-    if (getData(path, text) != 0) {
+    if (path.empty() || getData(path, text) != 0) {
         alphabetsRead_ = true;
         alphabetError_ = "The password alphabets file [" + path + "] cannot be opened";
+        if (!configured)
+            alphabetError_ += std::string(", and the setting ") + kAlphabetSection + "/" + kAlphabetKey +
+                              " names no other";
         return;
     }
     UseAlphabets(text, path);

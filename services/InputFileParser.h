@@ -4,8 +4,10 @@
 //
 // Password values are stored in a position-dependent substitution form whose
 // sixteen alphabets are read, on the first password asked for, from the file
-// that the setting "ArgumentFile"/"sAlphabetFile" names: comment lines start with '#',
-// blank lines are skipped, and every other line is one alphabet of 92
+// that the setting "ArgumentFile"/"sAlphabetFile" names, else from the file
+// shipped with the library: share/ycommand/argfile-alphabets beside the
+// library's folder, in a build tree as in an installation. Comment lines start
+// with '#', blank lines are skipped, and every other line is one alphabet of 92
 // distinct characters from '!' to '~'; the file holds exactly 16 of them.
 
 #include <list>
@@ -67,8 +69,9 @@ private:
     // Turns n stored characters into clear text; out holds kPasswordBuffer
     // bytes and n is below that.
     void Decrypt(const char* in, char* out, unsigned long n) const;
-    // Loads the alphabets from the file the setting names, or records in
-    // alphabetError_ why they are unusable; only the first call reads them.
+    // Loads the alphabets from the file the setting names (else the shipped
+    // one), or records in alphabetError_ why they are unusable; only the first
+    // call reads them.
     void InitSeed();
     // The key's value block; null when the key has no value.
     const std::list<std::string>* Find(const std::string& key) const;

@@ -83,10 +83,15 @@ std::string ArgumentFilesDocument() {
         "takes its first value line, a list key every line. Keys match with case. A key that is absent or has\n"
         "no value leaves its value as the options before -af set it; an option after -af replaces the file's\n"
         "value (the database restore and the DR backup read no option after -af).\n\n"
-        "Passwords are stored in the argument files' substitution form, whose alphabets ship in\n"
-        "`share/argfile-alphabets` (the setting `ArgumentFile`/`sAlphabetFile` names the file). The sign-in's\n"
-        "argument file holds its password as `ylogin -oli` writes it: the strong form, with `[passwordstrong]`\n"
-        "`yes`.\n";
+        "Passwords are stored in the argument files' substitution form: the character at position i of the\n"
+        "password (counting from 0), of code c from 32 (blank) to 123 (`{`), is written as the character at\n"
+        "position c - 32 of alphabet i mod 16, the alphabets being the 16 lines of `share/argfile-alphabets`\n"
+        "that are not comments (each counted from 0). A password with another character cannot be written in\n"
+        "this form, and no tool writes it. The library reads the alphabets from\n"
+        "`share/ycommand/argfile-alphabets` beside its own `lib/` folder, where a build and an installation\n"
+        "put them, unless the setting `ArgumentFile`/`sAlphabetFile` names another file.\n\n"
+        "The sign-in's argument file holds its password as `ylogin -oli` writes it: the strong form, with\n"
+        "`[passwordstrong]` `yes`.\n";
     std::string command;
     for (const ArgumentFileSection& section : sections) {
         if (section.command != command) {

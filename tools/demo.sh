@@ -24,8 +24,7 @@ user=demo
 instance=$demo/Instance001
 echo "Demo installation: $demo"
 
-# The instance's settings: the configured Hubserve, the log, and the data
-# files the library reads.
+# The instance's settings: the configured Hubserve and the log.
 mkdir -p "$instance"
 chmod 700 "$demo" "$instance"
 cat > "$instance/settings.ini" <<EOF
@@ -38,8 +37,6 @@ dBASEHOME = $instance
 level = 1
 [EventManager]
 nCmdOldParsing = 0
-[ArgumentFile]
-sAlphabetFile = $source_dir/share/argfile-alphabets
 EOF
 
 # A password made here for this run only, in a file only its owner may read;

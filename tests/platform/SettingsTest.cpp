@@ -102,11 +102,13 @@ TEST_F(SettingsTest, TheReadmeExampleSettingsReadAsTheyAreMeant) {
         {"Hubserve", "clientName", "hubserve"},
         {"Log", "level", "1"},
         {"EventManager", "nCmdOldParsing", "0"},
-        {"Base", "dBASEHOME", "/path/to/base"},
-        {"ArgumentFile", "sAlphabetFile", "/path/to/share/argfile-alphabets"},
-        {"Password", "sKeyFile", "/path/to/password.key"},
         {"Curl", "nConnectTimeout", "30"},
         {"Curl", "nTimeout", "300"},
+        // Shown commented out, with the default that serves in their place.
+        {"Curl", "sCAFile", "(absent)"},
+        {"Base", "dBASEHOME", "(absent)"},
+        {"ArgumentFile", "sAlphabetFile", "(absent)"},
+        {"Password", "sKeyFile", "(absent)"},
     };
     for (const Case& c : cases) EXPECT_EQ(settingOf(example, c.section, c.key), c.value) << c.section << "/" << c.key;
     char host[256] = {};

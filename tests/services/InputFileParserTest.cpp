@@ -201,16 +201,23 @@ std::string scramble(const std::string& clear) {
     return stored;
 }
 
+// With no setting, or an empty one, the alphabets are those the build ships
+// beside its library.
 TEST_F(InputFileParserTest, PasswordsRoundTripThroughTheShippedAlphabets) {
     ASSERT_EQ(shippedAlphabets().size(), 16u);
     std::string longest;
     for (int i = 0; i < 127; ++i) longest += static_cast<char>(32 + (i * 7) % 92);
-    for (const std::string& clear : {std::string("secret"), std::string("pass word!"), std::string("x{"), longest}) {
-        auto& reader = parse("[password]\n" + scramble(clear) + "\n");
-        std::string value;
-        EXPECT_EQ(reader.GetPassword("password", value), 0) << clear;
-        EXPECT_EQ(value, clear);
-        EXPECT_EQ(lastError(), GetErrorString(0));
+    for (bool emptySetting : {false, true}) {
+        SCOPED_TRACE(emptySetting ? "an empty setting" : "no setting");
+        if (emptySetting) setSetting("ArgumentFile", "sAlphabetFile", "");
+        for (const std::string& clear :
+             {std::string("secret"), std::string("pass word!"), std::string("x{"), longest}) {
+            auto& reader = parse("[password]\n" + scramble(clear) + "\n");
+            std::string value;
+            EXPECT_EQ(reader.GetPassword("password", value), 0) << clear;
+            EXPECT_EQ(value, clear);
+            EXPECT_EQ(lastError(), GetErrorString(0));
+        }
     }
 }
 
@@ -341,7 +348,6 @@ TEST_F(InputFileParserTest, UnusableAlphabetsFailThePasswordWithTheReason) {
         std::string reason;
     };
     const Case cases[] = {
-        {"setting absent", "", false, "", "ArgumentFile/sAlphabetFile"},
         {"file missing", path, false, "", "[" + path + "] cannot be opened"},
         {"a FIFO", fifo, false, "", "[" + fifo + "] cannot be opened"},
         {"fifteen alphabets", path, true, fifteen, "holds 15 alphabets"},

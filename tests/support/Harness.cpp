@@ -179,18 +179,25 @@ std::string fixturePath(const std::string& name) {
 
 std::string readmeText() { return readFile(sourcePath("README.md")); }
 
-std::string readmeCodeBlock(const std::string& holding) {
+std::vector<CodeBlock> readmeCodeBlocks() {
     const std::string text = readmeText();
     const std::string fence = "```";
+    std::vector<CodeBlock> blocks;
     for (size_t open = text.find(fence); open != std::string::npos;) {
         size_t body = text.find('\n', open);
         if (body == std::string::npos) break;
         size_t close = text.find("\n" + fence, body);
         if (close == std::string::npos) break;
-        std::string block = text.substr(body + 1, close - body);
-        if (block.find(holding) != std::string::npos) return block;
+        blocks.push_back({text.substr(open + fence.size(), body - open - fence.size()),
+                          text.substr(body + 1, close - body)});
         open = text.find(fence, close + 1 + fence.size());
     }
+    return blocks;
+}
+
+std::string readmeCodeBlock(const std::string& holding) {
+    for (const CodeBlock& block : readmeCodeBlocks())
+        if (block.body.find(holding) != std::string::npos) return block.body;
     return "";
 }
 
@@ -323,7 +330,6 @@ void InstallTest::SetUp() {
     settings_.clear();
     setSetting("Base", "dBASEHOME", instance);
     setSetting("Log", "level", "10");
-    setSetting("ArgumentFile", "sAlphabetFile", sourcePath("share/argfile-alphabets"));
 }
 
 void InstallTest::TearDown() {

@@ -80,6 +80,14 @@ std::string binFolder();
 std::string fixturePath(const std::string& name);
 // The text of the project's README.md.
 std::string readmeText();
+// A fenced code block of a Markdown text: the word after its opening fence
+// ("sh", "ini"; empty for none) and its body, line ends included.
+struct CodeBlock {
+    std::string language;
+    std::string body;
+};
+// The fenced code blocks of README.md, in order.
+std::vector<CodeBlock> readmeCodeBlocks();
 // The body of the first fenced code block of README.md that holds the text;
 // empty when none does.
 std::string readmeCodeBlock(const std::string& holding);

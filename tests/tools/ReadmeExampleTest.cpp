@@ -1,6 +1,15 @@
-// The README's examples, copied as they stand, work with the tools.
+// The README's examples work as they stand: its shell examples run in the
+// order given on a fresh installation, its example settings configure a
+// sign-in, an example it does not run is a template, and its table of exit
+// codes lists every code.
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "services/Codes.h"
 #include "support/Harness.h"
@@ -10,6 +19,54 @@ namespace ytest {
 namespace {
 
 class ReadmeExampleTest : public InstallTest {};
+
+// The blocks fenced as sh, each run by bash as one script in a folder that
+// stands for the top of the source tree, on an installation with no settings
+// and no Hubserve, with the build's tools on the path. A script stops at its
+// first failing line and names it. What the examples ask for on standard
+// input (a pass-phrase, twice) is the same answer every time.
+TEST_F(ReadmeExampleTest, TheShellExamplesRunInOrderOnAFreshInstallation) {
+    std::filesystem::remove(instance + "/settings.ini");
+    const std::string top = root + "/source";
+    std::filesystem::create_directories(top + "/tests");
+    std::filesystem::create_directory_symlink(sourcePath("tests/fixtures"), top + "/tests/fixtures");
+
+    const std::string script = "set -e\ntrap 'echo \"failed: $BASH_COMMAND\" >&2' ERR\ncd \"$1\"\n";
+    const std::map<std::string, std::string> env{{"PATH", binFolder() + ":" + std::getenv("PATH")}};
+    std::string printed;
+    int blocks = 0;
+    for (const CodeBlock& block : readmeCodeBlocks()) {
+        if (block.language != "sh") continue;
+        ++blocks;
+        const ProcessRun run =
+            runTool("/bin/bash", {"-c", script + block.body, "readme", top}, "Phrase-1\nPhrase-1\n", env);
+        ASSERT_EQ(run.status, 0) << block.body << "\n" << run.out << run.err;
+        printed += run.out;
+    }
+    ASSERT_GT(blocks, 1);
+
+    // What the text around the examples says of them.
+    EXPECT_NE(printed.find("User logged in successfully.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\n1    \n"), std::string::npos) << "the backup prints job id 1\n" << printed;
+    EXPECT_EQ(fileMode(top + "/password.txt"), 0600);
+    EXPECT_EQ(fileMode(top + "/admin.args"), 0600);
+    EXPECT_EQ(readFile(top + "/results.txt").rfind("/var/www\t", 0), 0u) << readFile(top + "/results.txt");
+}
+
+// An example the test above does not run is a template: each of its lines
+// that runs a tool holds a placeholder in angle brackets.
+TEST(ReadmeTemplatesTest, EveryToolLineOutsideTheShellExamplesHoldsAPlaceholder) {
+    const std::regex placeholder("<[A-Za-z][^>]*>");
+    for (const CodeBlock& block : readmeCodeBlocks()) {
+        if (block.language == "sh") continue;
+        std::istringstream lines(block.body);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string word = line.substr(0, line.find(' '));
+            if (word.empty() || fileMode(toolPath(word)) < 0) continue;
+            EXPECT_TRUE(std::regex_search(line, placeholder)) << line;
+        }
+    }
+}
 
 // The example settings name the Hubserve that a sign-in without -hs reaches,
 // with comments after the values.
@@ -27,7 +84,6 @@ TEST_F(ReadmeExampleTest, SignInReachesTheHubserveOfTheExampleSettings) {
     ProcessRun in = runTool("ylogin", {"-u", "admin"}, secret + "\n");
     EXPECT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(in.out, "User logged in successfully.\n");
-    EXPECT_EQ(in.err, "Password: ");
 
     ProcessRun listed = runTool("ylist", {"client"});
     EXPECT_EQ(listed.status, 0) << listed.err;

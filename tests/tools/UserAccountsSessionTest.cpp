@@ -2,7 +2,8 @@
 // the next, is listed with the groups, signs in with the password typed at
 // creation, and then changes that password: the new one signs in, the old one
 // is refused. A user who is no administrator changes no other account. The
-// passwords a Datapod uses are typed in a tool process and kept sealed.
+// passwords a Datapod uses are typed in a tool process and kept sealed. A
+// password scrambled in an argument file is read by a tool as a release has it.
 
 #include <algorithm>
 #include <cctype>
@@ -222,6 +223,27 @@ TEST_F(UserAccountsSessionTest, CreationRefusesBadValuesBeforeAnythingIsSent) {
         ysdk::users::UserDetails none;
         EXPECT_FALSE(ysdk::admin::readUser(kHost, name, &none).ok()) << name;
     }
+}
+
+// A tool of the build, laid out as a release is (bin/ and lib/ beside
+// share/ycommand/), reads an argument file's scrambled password with no
+// alphabet setting: the alphabets the build ships serve.
+TEST_F(UserAccountsSessionTest, AnArgumentFilePasswordIsReadWithTheAlphabetsShippedBesideTheTools) {
+    ASSERT_EQ(ytest::readFile(instance + "/settings.ini").find("sAlphabetFile"), std::string::npos);
+    const std::string shipped = ytest::binFolder() + "/../share/ycommand/argfile-alphabets";
+    ASSERT_EQ(ytest::readFile(shipped), ytest::readFile(ytest::sourcePath("share/argfile-alphabets")));
+
+    const std::string file = root + "/grace.args";
+    ytest::writeFile(file, "[user]\ngrace\n[passwordstrong]\n" + ytest::scramblePassword("Scrambled#1") +
+                               "\n[loginenable]\ny\n");
+    ProcessRun step = runTool("ycreate", {"user", "-af", file});
+    EXPECT_EQ(step.status, 0) << step.err;
+    EXPECT_EQ(step.out, "Created a new user successfully.\n");
+    EXPECT_EQ(step.err, "") << "nothing is asked";
+
+    step = runTool("ylogin", {"-u", "grace", "-clp", "Scrambled#1"});
+    EXPECT_EQ(step.status, 0) << step.err;
+    EXPECT_EQ(step.out, "User logged in successfully.\n");
 }
 
 }  // namespace
