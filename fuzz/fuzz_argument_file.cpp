@@ -68,10 +68,12 @@ void askForKey(InputFileParser& reader, const std::string& key, const std::set<s
     code = reader.GetPassword(key, password);
     if (code == 0) {
         require(hasValue && password.size() == values.front().size() && password.size() < 128);
-        for (char c : password) require(c >= 31 && c <= 123);
+        for (char c : password) require(c >= ' ' && c <= 123);
     } else {
         require(password == "stale");
-        require(hasValue ? code == 0x305 && values.front().size() >= 128 : code == 0x302);
+        // 0x303: a character no alphabet holds would turn into no printable one.
+        const bool overlong = hasValue && values.front().size() >= 128;
+        require(hasValue ? code == (overlong ? 0x305 : 0x303) : code == 0x302);
     }
     std::string lastError;
     reader.GetLastError(lastError);

@@ -169,6 +169,11 @@ void HubserveTest::changeHubcell(const std::string& sql) {
     ASSERT_TRUE(status.ok()) << status.message;
 }
 
+void HubserveTest::addCaseTwin(const std::string& name, bool administrator) {
+    changeHubcell("INSERT INTO users(name, password_hash, admin, kept_case_twin) VALUES ('" + name + "', '', " +
+                  (administrator ? "1" : "0") + ", 1);");
+}
+
 void HubserveTest::changeHubcellUnchecked(const std::string& sql) {
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);

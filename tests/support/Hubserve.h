@@ -67,6 +67,10 @@ protected:
 
     // Adds a user who is no administrator to the store of a host (hashed at the least cost).
     void addUser(const std::string& name, const std::string& secret, const std::string& host = kHost);
+    // Adds a user, with no password, whose name differs only in letter case
+    // from another's: a twin only a store made before names were unique in
+    // any case holds.
+    void addCaseTwin(const std::string& name, bool administrator);
 
     // Runs SQL against the test Hubcell, for a case that needs data the shared
     // fixture does not hold (an empty table, an unusual row).

@@ -483,8 +483,7 @@ TEST_F(ExecuteBrowseTest, ALocalSignInBrowsesOnlyAsRoot) {
         SCOPED_TRACE(std::string(c.user) + " as uid " + c.uid);
         // Administrators, since generic requests need the right.
         if (c.keptTwin)
-            changeHubcell("INSERT INTO users(name, password_hash, admin, kept_case_twin) VALUES ('" +
-                          std::string(c.user) + "', '', 1, 1);");
+            addCaseTwin(c.user, true);
         else if (std::string(c.user) != kUser)
             ysdk::admin::addUser(kHost, c.user, "secret-" + password, true);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, c.user).ok());

@@ -513,15 +513,19 @@ TEST_F(RestoreTest, LocalAdministratorSessionsRestoreOnlyAsRoot) {
         const char* user;
         const char* uid;
         bool refused;
+        bool keptTwin = false;  // a name only a store made before names were unique in any case holds
     } cases[] = {
         {"-localadmin", "1000", true},    {"-localuser", "1000", true},    {"localadmin", "1000", true},
         {"localuser", "1000", true},      {"-localadmin", "0", false},     {"-localuser", "0", false},
-        {kUser, "1000", false},           {"-localadminx", "1000", false}, {"-LocalAdmin", "1000", false},
+        {kUser, "1000", false},           {"-localadminx", "1000", false}, {"-LocalAdmin", "1000", false, true},
         {"--localuser", "1000", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " as uid " + c.uid);
-        if (std::string(c.user) != kUser) ysdk::admin::addUser(kHost, c.user, "secret-" + password, false);
+        if (c.keptTwin)
+            addCaseTwin(c.user, false);
+        else if (std::string(c.user) != kUser)
+            ysdk::admin::addUser(kHost, c.user, "secret-" + password, false);
         ASSERT_TRUE(ysdk::admin::signIn(kHost, c.user).ok());
         ytest::UserIdOverride uid(c.uid);
         clearJournal();
