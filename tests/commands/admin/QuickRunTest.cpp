@@ -324,11 +324,9 @@ TEST_F(QuickRunTest, AWriterLeftBehindDoesNotHoldTheReplyBack) {
     const std::string writer = root + "/writer.pid";
     // The writer ticks far more often than the output may stay quiet, for
     // 500 rounds of at least 20 ms each, then writes its last line.
-    const std::string path = script(scripts, "leaves.sh",
-                                    "#!/bin/sh\necho start\n"
-                                    "(i=0; while [ $i -lt 500 ]; do echo tick; sleep 0.02; i=$((i+1)); done; "
-                                    "echo last) &\n"
-                                    "echo $! > '" + writer + "'\n");
+    const std::string loop = "(i=0; while [ $i -lt 500 ]; do echo tick; sleep 0.02; i=$((i+1)); done; echo last) &\n";
+    const std::string path =
+        script(scripts, "leaves.sh", "#!/bin/sh\necho start\n" + loop + "echo $! > '" + writer + "'\n");
     EXPECT_EQ(run(request({"-cmdn", "-sn", path, "-sne"})), 0);
     const pid_t left = static_cast<pid_t>(std::atoi(ytest::readFile(writer).c_str()));
     ASSERT_GT(left, 0);

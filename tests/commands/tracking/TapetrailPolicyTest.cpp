@@ -330,11 +330,12 @@ TEST_F(TapetrailPolicyTest, ModificationChangesWhatItsOptionsName) {
 // its name alone has, stays as it was through a modification that names
 // another field; the field named changes.
 TEST_F(TapetrailPolicyTest, ModificationKeepsEveryStoredFieldItDoesNotName) {
-    changeHubcell("UPDATE tapetrail_policies SET description = 'To the vault', quit_time = 30, delay_time = 5 "
-                  "WHERE id = 1;");
+    changeHubcell(
+        "UPDATE tapetrail_policies SET description = 'To the vault', quit_time = 30, delay_time = 5 "
+        "WHERE id = 1;");
     struct Field {
         const char* name;
-        std::string query;   // the value stored
+        std::string query;  // the value stored
         std::string stored;  // before any modification
         std::string option;  // changes this field alone
     };

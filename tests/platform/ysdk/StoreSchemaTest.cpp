@@ -276,16 +276,21 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
 // A value for each column a row must name, distinct for each row made.
 std::string rowValues(sqlite3* db, const std::string& table, int row, std::string* columns) {
     std::string values;
-    ysdk::Statement info(db, "SELECT name, type FROM pragma_table_info(?1) "
-                             "WHERE \"notnull\" AND dflt_value IS NULL AND pk = 0 ORDER BY cid", {table});
+    ysdk::Statement info(db,
+                         "SELECT name, type FROM pragma_table_info(?1) "
+                         "WHERE \"notnull\" AND dflt_value IS NULL AND pk = 0 ORDER BY cid",
+                         {table});
     while (info.step() == ysdk::Statement::Step::Row) {
         const std::string type = info.text(1);
         const std::string value = std::to_string(row);
         *columns += (columns->empty() ? "" : ", ") + info.text(0);
         values += values.empty() ? "" : ", ";
-        if (type.find("INT") != std::string::npos) values += value;
-        else if (type == "BLOB") values += "x'0" + value + "'";
-        else values += "'row " + value + "'";
+        if (type.find("INT") != std::string::npos)
+            values += value;
+        else if (type == "BLOB")
+            values += "x'0" + value + "'";
+        else
+            values += "'row " + value + "'";
     }
     return values;
 }
@@ -323,10 +328,11 @@ TEST_F(StoreSchemaTest, TheIdOfADeletedNewestEntityIsNeverGivenAgain) {
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr), SQLITE_OK);
     std::vector<std::string> kinds;
     {
-        ysdk::Statement tables(db, "SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
-                                   "WHERE m.type = 'table' AND c.pk = 1 AND c.name = 'id' AND c.type = 'INTEGER' "
-                                   "AND (SELECT count(*) FROM pragma_table_info(m.name) WHERE pk > 0) = 1 "
-                                   "ORDER BY m.name");
+        ysdk::Statement tables(db,
+                               "SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+                               "WHERE m.type = 'table' AND c.pk = 1 AND c.name = 'id' AND c.type = 'INTEGER' "
+                               "AND (SELECT count(*) FROM pragma_table_info(m.name) WHERE pk > 0) = 1 "
+                               "ORDER BY m.name");
         while (tables.step() == ysdk::Statement::Step::Row) kinds.push_back(tables.text(0));
     }
     for (const char* kind : {"clients", "jobs", "media", "users", "sessions", "tapetrail_policies", "journal"})
