@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/admin/PassPhraseCall.h"
 #include "kslib/Console.h"
 #include "kslib/Password.h"
 #include "kslib/YEvDebug.h"
@@ -46,28 +47,6 @@ const RecordFields<Args> _YCLSetPassPhraseArgs::fields{{
 }};
 
 enum class Operation { Create, Modify };
-
-// The typed phrases and the request that carries their sealed forms; all of
-// them are wiped when the call ends, on every road.
-struct PassPhraseCall {
-    // Create: the pass-phrase and its confirmation. Modify: the old
-    // pass-phrase, the new one and the new one again.
-    char first[YKsConsole::kPasswordBuffer] = {};
-    char second[YKsConsole::kPasswordBuffer] = {};
-    char third[YKsConsole::kPasswordBuffer] = {};
-    _YCLSetPassPhraseParameters request;
-
-    PassPhraseCall() = default;
-    PassPhraseCall(const PassPhraseCall&) = delete;
-    PassPhraseCall& operator=(const PassPhraseCall&) = delete;
-    ~PassPhraseCall() {
-        WipeSecret(first, sizeof first);
-        WipeSecret(second, sizeof second);
-        WipeSecret(third, sizeof third);
-        WipeSecret(request.passPhrase);
-        WipeSecret(request.newPassPhrase);
-    }
-};
 
 // The dialogue's refusals are plain lines of the output, not error lines.
 Stop RefusePhrases(OutputFormatter& out, const char* printed, const char* logged) {

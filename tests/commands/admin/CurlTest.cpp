@@ -164,7 +164,7 @@ TEST_F(CurlTest, AHeaderLineThatIsNotOneHeaderOrCarriesATokenIsRefused) {
 // The header that carries the session's token is overwritten before its
 // memory goes back to the heap.
 TEST_F(CurlTest, TheFramedHeaderIsWipedBeforeItsMemoryIsFreed) {
-    if (!ytest::FreedMemoryWatch::watching()) GTEST_SKIP() << "freed memory is watched in the sanitizer build only";
+    ASSERT_TRUE(ytest::FreedMemoryWatch::watching());
     // Only the framed header holds the caller's line and the token's line
     // joined by a bare line feed: the lines on the wire end with CR LF.
     const std::string marker = "X-Check: wipe\nAuthtoken: " + defaultToken();

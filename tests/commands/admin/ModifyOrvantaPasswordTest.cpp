@@ -3,6 +3,7 @@
 
 #include "UsersFixture.h"
 #include "support/CommandTest.h"
+#include "support/FreedMemory.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -50,6 +51,24 @@ TEST_F(ModifyOrvantaPasswordTest, AGivenPasswordIsSetWithoutTheTokenCheckOrAProm
               {Error("orvantapassword: Error 0x305: Password cannot be more than 127 characters\n")}, "128");
     EXPECT_TRUE(journal("YSDKInitialize").empty());
     EXPECT_TRUE(signsIn("dave", longest));
+}
+
+// The -p value, longer than a string holds without the heap, is overwritten
+// before any block that held it is freed: the option text and the value read
+// from it alike.
+TEST_F(ModifyOrvantaPasswordTest, AGivenPasswordIsWipedBeforeItsMemoryIsFreed) {
+    ASSERT_TRUE(ytest::FreedMemoryWatch::watching());
+    const std::string password = "Wiped#" + std::string(60, 'w');
+    const std::string args = " -u dave -p " + password;
+    ytest::CommandRun run;
+    {
+        ytest::FreedMemoryWatch watch(password);
+        run = change(args);
+        EXPECT_FALSE(watch.seen());
+    }
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, kChanged);
+    EXPECT_TRUE(signsIn("dave", password));
 }
 
 TEST_F(ModifyOrvantaPasswordTest, WithoutAPasswordTheTokenIsConfirmedAndThePasswordTypedTwice) {

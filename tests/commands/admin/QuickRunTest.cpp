@@ -317,6 +317,31 @@ TEST_F(QuickRunTest, TooMuchOutputIsRefusedAndNeverLogged) {
     EXPECT_LT(log.size(), 100000u);
 }
 
+// A program that leaves behind a process writing on into its output: the
+// reading stops a short while after the program's end, however long the
+// writer goes on, and the output read so far is sent.
+TEST_F(QuickRunTest, AWriterLeftBehindDoesNotHoldTheReplyBack) {
+    const std::string writer = root + "/writer.pid";
+    // The writer ticks far more often than the output may stay quiet, for
+    // 500 rounds of at least 20 ms each, then writes its last line.
+    const std::string loop = "(i=0; while [ $i -lt 500 ]; do echo tick; sleep 0.02; i=$((i+1)); done; echo last) &\n";
+    const std::string path =
+        script(scripts, "leaves.sh", "#!/bin/sh\necho start\n" + loop + "echo $! > '" + writer + "'\n");
+    EXPECT_EQ(run(request({"-cmdn", "-sn", path, "-sne"})), 0);
+    const pid_t left = static_cast<pid_t>(std::atoi(ytest::readFile(writer).c_str()));
+    ASSERT_GT(left, 0);
+    const bool stillWriting = kill(left, 0) == 0;
+    kill(left, SIGKILL);
+    EXPECT_TRUE(stillWriting) << "the reply waited for the writer's end";
+    const std::vector<HeardReply> heard = replies();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].frame.resultCode, 0);
+    const std::string output = heard[0].text(kOutput);
+    EXPECT_EQ(output.rfind("start\n", 0), 0u) << output;
+    EXPECT_EQ(output.find("last"), std::string::npos) << "the reading went on to the writer's end";
+    EXPECT_EQ(heard[0].number(kExitStatus), 0);
+}
+
 TEST_F(QuickRunTest, OutputThatXmlCannotCarryIsReplacedInTheReply) {
     const std::string path = script(scripts, "binary.sh", "#!/bin/sh\nprintf 'ok\\377\\001\\n'\n");
     EXPECT_EQ(run(request({"-cmdn", "-sn", path, "-sne"})), 0);

@@ -3,11 +3,16 @@
 // after it, the client of the exact name, the sealed forms sent and kept, and
 // no pass-phrase anywhere in clear.
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/admin/PassPhraseCall.h"
 #include "kslib/Password.h"
 #include "support/CommandTest.h"
+#include "support/FreedMemory.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
@@ -307,6 +312,43 @@ TEST_F(SetPassPhraseTest, AToolProcessCreatesAndAnotherChanges) {
     EXPECT_EQ(modified.status, 0) << modified.err;
     EXPECT_EQ(modified.out, kModified);
     EXPECT_EQ(keptPassPhrase(2), "second phrase");
+}
+
+// Each typed phrase and each sealed form the request carries is overwritten
+// before the call's memory goes. The call lives on the heap here, so that the
+// watch sees the blocks it leaves; the command keeps its call on the stack,
+// and the same destructor wipes it.
+TEST(PassPhraseCallTest, EveryPhraseAndSealedFormIsWipedWhenTheCallGoes) {
+    ASSERT_TRUE(ytest::FreedMemoryWatch::watching());
+    const std::string typed = "Typed phrase " + std::string(100, 't');
+    const std::string sealed = "KP1:" + std::string(200, 's');
+    {
+        ytest::FreedMemoryWatch watch(sealed);
+        auto plain = std::make_unique<_YCLSetPassPhraseParameters>();
+        plain->passPhrase = sealed;
+        plain.reset();
+        ASSERT_TRUE(watch.seen()) << "the watch sees a sealed form freed unwiped";
+    }
+    struct Case {
+        const char* field;
+        std::string marker;
+        std::function<void(PassPhraseCall&, const std::string&)> hold;
+    } cases[] = {
+        {"first", typed, [](PassPhraseCall& call, const std::string& m) { std::strcpy(call.first, m.c_str()); }},
+        {"second", typed, [](PassPhraseCall& call, const std::string& m) { std::strcpy(call.second, m.c_str()); }},
+        {"third", typed, [](PassPhraseCall& call, const std::string& m) { std::strcpy(call.third, m.c_str()); }},
+        {"request.passPhrase", sealed, [](PassPhraseCall& call, const std::string& m) { call.request.passPhrase = m; }},
+        {"request.newPassPhrase", sealed,
+         [](PassPhraseCall& call, const std::string& m) { call.request.newPassPhrase = m; }},
+    };
+    for (const Case& c : cases) {
+        ytest::FreedMemoryWatch watch(c.marker);
+        auto call = std::make_unique<PassPhraseCall>();
+        c.hold(*call, c.marker);
+        call->request.clientId = 1;
+        call.reset();
+        EXPECT_FALSE(watch.seen()) << c.field;
+    }
 }
 
 }  // namespace

@@ -326,6 +326,54 @@ TEST_F(TapetrailPolicyTest, ModificationChangesWhatItsOptionsName) {
     EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"Vault Run", "Weekly", "WEEKLY"}));
 }
 
+// Each stored field of a policy, set apart from the value a policy made with
+// its name alone has, stays as it was through a modification that names
+// another field; the field named changes.
+TEST_F(TapetrailPolicyTest, ModificationKeepsEveryStoredFieldItDoesNotName) {
+    changeHubcell(
+        "UPDATE tapetrail_policies SET description = 'To the vault', quit_time = 30, delay_time = 5 "
+        "WHERE id = 1;");
+    struct Field {
+        const char* name;
+        std::string query;  // the value stored
+        std::string stored;  // before any modification
+        std::string option;  // changes this field alone
+    };
+    const std::string policy = " FROM tapetrail_policies WHERE id = 1";
+    const Field fields[] = {
+        {"source",
+         "SELECT group_concat(type || ':' || place_id, '|') FROM "
+         "(SELECT * FROM tapetrail_sources WHERE policy_id = 1 ORDER BY position)",
+         "17:1", " -srctype 300 -srcname \"Shelf A\""},
+        {"copy",
+         "SELECT group_concat(storage_policy_id || ':' || copy_id, '|') FROM "
+         "(SELECT * FROM tapetrail_copies WHERE policy_id = 1 ORDER BY position)",
+         "1:1", " -sp all -spc all"},
+        {"destination", "SELECT destination_type || ':' || destination_id || ':' || destination_name" + policy,
+         "2:1:Offsite Vault", " -desttype 100 -destname any"},
+        {"media count",
+         "SELECT r.media_count FROM tapetrail_policies p JOIN tapetrail_rules r ON r.id = p.rule_id WHERE p.id = 1",
+         "10", " -limitcount 3"},
+        {"delay time", "SELECT delay_time" + policy, "5", " -delaytime 7"},
+        {"quit time", "SELECT quit_time" + policy, "30", " -quittime 45"},
+        {"description", "SELECT description" + policy, "To the vault", " -desc \"Other words\""},
+    };
+    for (const Field& field : fields) EXPECT_EQ(hubcellText(field.query), field.stored) << field.name;
+    for (const Field& named : fields) {
+        std::vector<std::string> before;
+        for (const Field& field : fields) before.push_back(hubcellText(field.query));
+        runOnce(yclModifyTRPolicy, {named.name, " -trp \"Nightly Vault\"" + named.option, 0, {Text(kModified)}});
+        for (size_t i = 0; i < std::size(fields); ++i) {
+            const std::string after = hubcellText(fields[i].query);
+            if (&fields[i] == &named) {
+                EXPECT_NE(after, before[i]) << named.name << " is changed";
+            } else {
+                EXPECT_EQ(after, before[i]) << fields[i].name << " is kept when only " << named.name << " is named";
+            }
+        }
+    }
+}
+
 TEST_F(TapetrailPolicyTest, ModificationPicksThePolicyOfTheExactNameFirst) {
     const std::string refused =
         "trp: Error 0x40000088: A changed Tapetrail policy needs a destination and at least one source.\n";

@@ -1,10 +1,12 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kslib/Platform.h"
 #include "support/Harness.h"
@@ -269,6 +271,82 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
     EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('OTHER', 'h')"));
     EXPECT_TRUE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('twins', 'h')"));
     EXPECT_TRUE(write.commit());
+}
+
+// A value for each column a row must name, distinct for each row made.
+std::string rowValues(sqlite3* db, const std::string& table, int row, std::string* columns) {
+    std::string values;
+    ysdk::Statement info(db,
+                         "SELECT name, type FROM pragma_table_info(?1) "
+                         "WHERE \"notnull\" AND dflt_value IS NULL AND pk = 0 ORDER BY cid",
+                         {table});
+    while (info.step() == ysdk::Statement::Step::Row) {
+        const std::string type = info.text(1);
+        const std::string value = std::to_string(row);
+        *columns += (columns->empty() ? "" : ", ") + info.text(0);
+        values += values.empty() ? "" : ", ";
+        if (type.find("INT") != std::string::npos)
+            values += value;
+        else if (type == "BLOB")
+            values += "x'0" + value + "'";
+        else
+            values += "'row " + value + "'";
+    }
+    return values;
+}
+
+// The id a new row of the table gets; -1 when the row is refused.
+int64_t insertRow(sqlite3* db, const std::string& table, int row) {
+    std::string columns;
+    std::string values = rowValues(db, table, row, &columns);
+    // Archived data marks exactly one entity.
+    if (table == "archived_data") {
+        columns += ", client_id";
+        values += ", " + std::to_string(row);
+    }
+    const std::string sql = "INSERT INTO " + table +
+                            (columns.empty() ? " DEFAULT VALUES" : "(" + columns + ") VALUES(" + values + ")") +
+                            " RETURNING id";
+    ysdk::Statement insert(db, sql.c_str());
+    const bool made = insert.step() == ysdk::Statement::Step::Row;
+    EXPECT_TRUE(made) << table << ": " << sqlite3_errmsg(db);
+    return made ? insert.integer(0) : -1;
+}
+
+// Every kind of entity the store keeps (each table whose key is its own
+// integer id): once its newest entity is deleted, the next one made gets an
+// id never given before, so that nothing that still names the deleted one
+// comes to name another.
+TEST_F(StoreSchemaTest, TheIdOfADeletedNewestEntityIsNeverGivenAgain) {
+    ASSERT_TRUE(ysdk::admin::createStore("ids").ok());
+    std::string path;
+    ASSERT_EQ(ysdk::storePath("ids", &path), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+    // Each kind on its own: references to other kinds are not looked at here.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::string> kinds;
+    {
+        ysdk::Statement tables(db,
+                               "SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+                               "WHERE m.type = 'table' AND c.pk = 1 AND c.name = 'id' AND c.type = 'INTEGER' "
+                               "AND (SELECT count(*) FROM pragma_table_info(m.name) WHERE pk > 0) = 1 "
+                               "ORDER BY m.name");
+        while (tables.step() == ysdk::Statement::Step::Row) kinds.push_back(tables.text(0));
+    }
+    for (const char* kind : {"clients", "jobs", "media", "users", "sessions", "tapetrail_policies", "journal"})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+    for (const std::string& kind : kinds) {
+        const int64_t older = insertRow(db, kind, 1);
+        const int64_t newest = insertRow(db, kind, 2);
+        ASSERT_GT(newest, older) << kind;
+        ASSERT_EQ(sqlite3_exec(db, ("DELETE FROM " + kind + " WHERE id = " + std::to_string(newest)).c_str(), nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK)
+            << kind << ": " << sqlite3_errmsg(db);
+        EXPECT_GT(insertRow(db, kind, 3), newest) << kind;
+    }
 }
 
 TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
