@@ -151,6 +151,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a0, "DriveOccupied", "The drive holds another medium: unload it first (ydrive unload)."},
     {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
     {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
+    {0x400000a3, "MediumLoaded", "The medium is loaded in a drive: unload that drive first (ydrive unload)."},
     // media: contents
     {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},
     // media tracking

@@ -200,10 +200,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
         // Releasing a job the copy does not keep leaves nothing to do.
         if (!release.run()) return kCode<"StoreFailure">;
     }
-    Statement pinned(store.handle(),
-                     "UPDATE jobs SET pinned = EXISTS(SELECT 1 FROM job_retention WHERE job_id = ?1) WHERE id = ?1",
-                     {request.jobId});
-    if (!pinned.run()) return kCode<"StoreFailure">;
+    if (!updatePinned(store, request.jobId)) return kCode<"StoreFailure">;
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -411,6 +408,13 @@ YSDKResult readRetention(Store& store, int64_t jobId, std::vector<Retention>* re
         retention->push_back(Retention{std::string(row.text(0)), std::string(row.text(1)), row.integer64(2)});
     });
     return read ? 0 : kCode<"StoreFailure">;
+}
+
+bool updatePinned(Store& store, int64_t jobId) {
+    Statement pinned(store.handle(),
+                     "UPDATE jobs SET pinned = EXISTS(SELECT 1 FROM job_retention WHERE job_id = ?1) WHERE id = ?1",
+                     {jobId});
+    return pinned.run();
 }
 
 }  // namespace ysdk::history

@@ -32,6 +32,10 @@ struct Retention {
 // The copies a job is retained on, in copy id order.
 YSDKResult readRetention(Store& store, int64_t jobId, std::vector<Retention>* retention);
 
+// Pins the job when it is retained on any copy and releases it when it is
+// retained on none, after its retention changed; false on a store failure.
+bool updatePinned(Store& store, int64_t jobId);
+
 // Reads "A/B/C hour:minute[:second]" as a local date-time: month/day/year when
 // A is 12 or less, else year/month/day. False for anything else, a field out
 // of range or a date-time that does not exist.

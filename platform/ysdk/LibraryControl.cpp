@@ -27,6 +27,10 @@
 // that is not cleaning, and (unload, stamp, verify) a medium in the drive.
 // Any other code, 0 among them, is refused.
 
+#include <charconv>
+#include <set>
+#include <string_view>
+
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/MediaControl.h"
@@ -72,6 +76,34 @@ YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive
     drive->enabled = row.integer("enabled") != 0;
     drive->cleaning = row.text("state") == "Cleaning";
     drive->mediumId = row.integer64("medium");
+    return 0;
+}
+
+YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::string>* driveName) {
+    Statement query(store.handle(), "SELECT name FROM drives WHERE media_id = ?1 ORDER BY id LIMIT 1", {mediumId});
+    switch (query.step()) {
+    case Statement::Step::Row: *driveName = query.text(0); return 0;
+    case Statement::Step::Done: driveName->reset(); return 0;
+    default: return kCode<"StoreFailure">;
+    }
+}
+
+YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location) {
+    static constexpr std::string_view kSlot = "Slot ";
+    Statement query(store.handle(), "SELECT location FROM media WHERE library_id = ?1 AND exported = 0", {libraryId});
+    std::set<uint64_t> taken;
+    const bool read = forEachRow(query, [&taken](const Row& row) {
+        const std::string_view text = row.text(0);
+        if (!text.starts_with(kSlot)) return;
+        const char* end = text.data() + text.size();
+        uint64_t slot = 0;
+        const auto [stop, error] = std::from_chars(text.data() + kSlot.size(), end, slot);
+        if (error == std::errc() && stop == end) taken.insert(slot);
+    });
+    if (!read) return kCode<"StoreFailure">;
+    uint64_t slot = 1;
+    while (taken.count(slot)) ++slot;
+    *location = std::string(kSlot) + std::to_string(slot);
     return 0;
 }
 
@@ -144,13 +176,22 @@ YSDKResult discover(Store& store, const _YLibraryControlParams& request) {
                     {request.scratchPoolId, request.libraryId, FieldText(request.mediaType)}));
 }
 
+// Each medium waiting in a port enters the first free slot, in the order they came.
 YSDKResult import(Store& store, int libraryId) {
-    return done(run(store,
-                    "INSERT INTO media(library_id, barcode, location, status, media_type) "
-                    "SELECT library_id, barcode, 'Slot', 'New', media_type FROM port_media "
-                    "WHERE library_id = ?1 ORDER BY id",
-                    {libraryId}) &&
-                run(store, "DELETE FROM port_media WHERE library_id = ?1", {libraryId}));
+    Statement waiting(store.handle(), "SELECT id FROM port_media WHERE library_id = ?1 ORDER BY id", {libraryId});
+    std::vector<int> ports;
+    if (!readIds(waiting, &ports)) return kCode<"StoreFailure">;
+    for (int port : ports) {
+        std::string slot;
+        if (YSDKResult failed = freeSlot(store, libraryId, &slot)) return failed;
+        if (!run(store,
+                 "INSERT INTO media(library_id, barcode, location, status, media_type) "
+                 "SELECT library_id, barcode, ?2, 'New', media_type FROM port_media WHERE id = ?1",
+                 {port, slot}) ||
+            !run(store, "DELETE FROM port_media WHERE id = ?1", {port}))
+            return kCode<"StoreFailure">;
+    }
+    return 0;
 }
 
 YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request) {

@@ -124,11 +124,12 @@ YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** rec
 namespace {
 
 // The media rows as the media records show them: the names of the medium's
-// copy and policy, and for an exported medium its export location's name as
-// its location.
+// copy and policy, and as its location the name of the drive that holds it,
+// else for an exported medium its export location's name, else its slot.
 constexpr const char* kMediaRows =
     "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, "
-    "COALESCE(e.name, m.location) AS location, l.name AS library, m.status, m.media_value, m.check_value, "
+    "COALESCE((SELECT d.name FROM drives d WHERE d.media_id = m.id ORDER BY d.id LIMIT 1), e.name, m.location) "
+    "AS location, l.name AS library, m.status, m.media_value, m.check_value, "
     "m.description, m.retain_until, m.library_id, m.last_export_time, m.creation_time, "
     "COALESCE(s.name, '') AS scratch_pool, m.media_type, m.total_data_gb, m.last_backup_time, m.last_restore_time "
     "FROM media m JOIN libraries l ON l.id = m.library_id "

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "ysdk/Answer.h"
@@ -33,6 +34,15 @@ struct DriveState {
 };
 // The drive of that id in the library: kCode<"NoSuchDrive"> when the library has none.
 YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive);
+
+// The name of the drive that holds the medium, none when no drive does.
+// Answers 0, or kCode<"StoreFailure">.
+YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::string>* driveName);
+
+// The location of the first slot of the library that no medium occupies:
+// "Slot 1", "Slot 2" ... A medium in a drive keeps its slot for its return; an
+// exported medium has left its slot. Answers 0, or kCode<"StoreFailure">.
+YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location);
 
 // The Hubserve's action of the script SetMediaBarcode, in a write transaction
 // of its own: the medium known by the old barcode whose unique id is given

@@ -11,8 +11,10 @@
 //                      medium whose export is prevented (without end, or until a time not reached yet) is
 //                      refused
 //   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status)
-//   0x12               erases the one medium named: it holds no job's data, belongs to no copy and lies
-//                      spare in the destination scratch pool, which must be a pool of the library
+//   0x12               erases the one medium named, which no drive may hold: it holds no job's data,
+//                      belongs to no copy and lies spare in the destination scratch pool, which must be a
+//                      pool of the library; the data of its jobs leaves its copy where no other medium of
+//                      the copy holds it (copies::eraseMedium)
 //   0x72               loads the one medium into the drive of the library; the drive must be enabled, not
 //                      cleaning and empty (or hold that medium), and the medium in no other drive
 //   0x8c               export flags with 0x01000000 set prevent the export of the media, until the expiry
@@ -25,7 +27,8 @@
 // Discovery (0x23) adds each barcode named to the scratch pool named, of the
 // library's, as a spare medium of the media type named; a barcode of a new
 // medium of the library (imported, not discovered yet) takes that medium into
-// the pool, and a barcode any other medium has already is refused.
+// the pool, and a barcode any other medium has already is refused. A medium
+// discovered is put in the first free slot of the library.
 //
 // Verification (0x4a) reads the label (OML) of a medium of an enabled library
 // and answers what it found: the label is the medium's own, or it carries the
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/MediaControl.h"
+#include "ysdk/Protection.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -171,8 +176,13 @@ YSDKResult markMedia(Store& store, const std::vector<Medium>& media, const char*
 
 YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const Medium& medium) {
     if (medium.exported) return refuseExported(medium);
+    std::optional<std::string> drive;
+    if (YSDKResult failed = driveHolding(store, medium.id, &drive)) return failed;
+    if (drive)
+        return refuseWithText(kCode<"MediumLoaded">, "The medium " + medium.barcode + " is loaded in the drive " +
+                                                         *drive + ": unload that drive first (ydrive unload).");
     if (YSDKResult missing = findPool(store, request.destinationScratchPoolId, request.libraryId)) return missing;
-    return done(run(store, "DELETE FROM media_jobs WHERE media_id = ?1", {medium.id}) &&
+    return done(copies::eraseMedium(store, medium.id) &&
                 run(store,
                     "UPDATE media SET copy_id = NULL, status = 'Spare', scratch_pool_id = ?2, total_data_gb = '0.00', "
                     "last_backup_time = '' WHERE id = ?1",
@@ -189,15 +199,12 @@ YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Me
     if (drive.cleaning) return kCode<"DriveCleaning">;
     if (drive.mediumId == medium.id) return 0;
     if (drive.mediumId != 0) return kCode<"DriveOccupied">;
-    Statement elsewhere(store.handle(), "SELECT 1 FROM drives WHERE media_id = ?1", {medium.id});
-    switch (elsewhere.step()) {
-    case Statement::Step::Row:
+    std::optional<std::string> elsewhere;
+    if (YSDKResult failed = driveHolding(store, medium.id, &elsewhere)) return failed;
+    if (elsewhere)
         return refuseWithText(kCode<"MediumInDrive">, "The medium " + medium.barcode +
                                                           " is loaded in another drive: unload that drive first "
                                                           "(ydrive unload).");
-    case Statement::Step::Done: break;
-    default: return kCode<"StoreFailure">;
-    }
     return done(run(store, "UPDATE drives SET media_id = ?2 WHERE id = ?1", {request.driveId, medium.id}));
 }
 
@@ -293,6 +300,9 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
         Statement newMedium(store.handle(), "SELECT id FROM media WHERE barcode = ?1 AND library_id = ?2",
                             {barcode, request.libraryId});
         const bool imported = newMedium.step() == Statement::Step::Row;
+        std::string slot;
+        if (!imported)
+            if (YSDKResult failed = freeSlot(store, request.libraryId, &slot)) return failed;
         const bool ran =
             imported ? run(store,
                            "UPDATE media SET scratch_pool_id = ?2, status = 'Spare', "
@@ -300,8 +310,8 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
                            {newMedium.integer(0), request.scratchPoolId, mediaType})
                      : run(store,
                            "INSERT INTO media(library_id, scratch_pool_id, barcode, location, status, media_type, "
-                           "creation_time) VALUES (?1, ?2, ?3, 'Slot', 'Spare', ?4, ?5)",
-                           {request.libraryId, request.scratchPoolId, barcode, mediaType, now});
+                           "creation_time) VALUES (?1, ?2, ?3, ?4, 'Spare', ?5, ?6)",
+                           {request.libraryId, request.scratchPoolId, barcode, slot, mediaType, now});
         if (!ran) return kCode<"StoreFailure">;
     }
     return 0;

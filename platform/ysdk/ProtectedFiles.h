@@ -3,13 +3,24 @@
 // completes records the paths of its subclient's content, one entry per path,
 // each with the time of the backup, a size and a version (1 for a path's first
 // backup of that client, one more for each later one). A fixture may add
-// entries of its own.
+// entries of its own. Erasing the last medium that holds a job's data takes
+// its entries away (copies::eraseMedium).
+
+#include <string>
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Store.h"
 
 namespace ysdk::index {
+
+// The SQL condition that an index entry, whose job id lies in the column
+// named, can be read back: restore, find and browse select no other entry.
+// Its job's data lies on a medium of some copy; a job that the copies hold on
+// no medium (a copy with no medium to write to) offers nothing. An entry
+// without a job, or of a job that no copy records (entries added with the
+// index itself), stands as it is.
+std::string readableEntry(const std::string& jobColumn);
 
 // Records the content of a completed backup job's subclient; a job of another
 // kind, or without a subclient, records nothing. Runs inside the caller's

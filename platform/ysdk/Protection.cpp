@@ -14,6 +14,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobHistory.h"
 #include "ysdk/Refusals.h"
 
 namespace ysdk::copies {
@@ -91,6 +92,35 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
                           "ELSE target.is_primary = 0 END) ORDER BY held.job_id, target.id",
                           {job.id});
         return recordOnCopies(store, targets);
+    }
+    return true;
+}
+
+bool eraseMedium(Store& store, int64_t mediumId) {
+    Statement held(store.handle(),
+                   "SELECT mj.job_id, COALESCE(m.copy_id, 0) FROM media_jobs mj JOIN media m ON m.id = mj.media_id "
+                   "WHERE mj.media_id = ?1 ORDER BY mj.job_id",
+                   {mediumId});
+    std::vector<std::pair<int64_t, int64_t>> jobsOnCopy;
+    if (!forEachRow(held, [&](const Row& row) { jobsOnCopy.emplace_back(row.integer64(0), row.integer64(1)); }))
+        return false;
+    Statement erase(store.handle(), "DELETE FROM media_jobs WHERE media_id = ?1", {mediumId});
+    if (!erase.run()) return false;
+    // Where no medium of the copy holds the job any more, the copy holds it no more.
+    constexpr const char* kOnNoMediumOfTheCopy =
+        " WHERE job_id = ?1 AND copy_id = ?2 AND NOT EXISTS (SELECT 1 FROM media_jobs o JOIN media om "
+        "ON om.id = o.media_id WHERE o.job_id = ?1 AND om.copy_id = ?2)";
+    for (const auto& [jobId, copyId] : jobsOnCopy) {
+        Statement offCopy(store.handle(), std::string("DELETE FROM job_copies") + kOnNoMediumOfTheCopy,
+                          {jobId, copyId});
+        Statement offRetention(store.handle(), std::string("DELETE FROM job_retention") + kOnNoMediumOfTheCopy,
+                               {jobId, copyId});
+        Statement offIndex(store.handle(),
+                           "DELETE FROM protected_files WHERE job_id = ?1 "
+                           "AND NOT EXISTS (SELECT 1 FROM job_copies WHERE job_id = ?1)",
+                           {jobId});
+        if (!offCopy.run() || !offRetention.run() || !history::updatePinned(store, jobId) || !offIndex.run())
+            return false;
     }
     return true;
 }

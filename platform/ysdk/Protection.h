@@ -3,7 +3,8 @@
 // on which storage policy copy, and on which of the copy's media. A completed
 // backup puts its job on its policy's primary copy; a completed aux copy job
 // puts every job of its policy on the copies it targets (its one copy, or
-// every secondary copy of the policy); pruning removes a job from copies.
+// every secondary copy of the policy); pruning removes a job from copies, and
+// erasing a medium removes its jobs from it (and from its copy).
 // A job new on a copy goes on the copy's first medium that takes more data
 // (status Active or Appendable, not exported), else on a spare medium of a
 // scratch pool of the copy's data path, which then joins the copy.
@@ -19,6 +20,13 @@ namespace ysdk::copies {
 
 // Called inside the write of the job's move to "Completed"; false on a store failure.
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job);
+
+// Takes every job off an erased medium, inside the erasing write. A job that
+// no other medium of the medium's copy holds leaves that copy, and its
+// retention on it; a job then held by no copy at all leaves the index of
+// protected files, so that restore, find and browse no longer offer it.
+// False on a store failure.
+bool eraseMedium(Store& store, int64_t mediumId);
 
 // One copy that holds a job's data.
 struct JobCopy {

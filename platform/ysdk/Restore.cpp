@@ -191,9 +191,9 @@ YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, Selec
         if (!request.toTime.dateTime.empty() && !secondsOf(request.toTime.dateTime, &to)) return kCode<"BadRequest">;
     }
     Statement query(store.handle(),
-                    "SELECT path, size, version, backup_time, COALESCE(job_id, 0) FROM protected_files "
-                    "WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) AND backup_time BETWEEN ?3 AND ?4 "
-                    "ORDER BY path, version, id",
+                    "SELECT path, size, version, backup_time, COALESCE(job_id, 0) FROM protected_files f "
+                    "WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) AND backup_time BETWEEN ?3 AND ?4 AND " +
+                        index::readableEntry("f.job_id") + " ORDER BY path, version, id",
                     {request.sourceClientId, request.backupSetId, from, to});
     const std::vector<std::string>& sources = request.sourcePaths;
     std::vector<bool> held(sources.size(), false);
@@ -238,6 +238,11 @@ std::string utcText(int64_t seconds) {
 }  // namespace
 
 namespace ysdk::index {
+
+std::string readableEntry(const std::string& jobColumn) {
+    return "(" + jobColumn + " IS NULL OR NOT EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
+           ") OR EXISTS (SELECT 1 FROM media_jobs placed WHERE placed.job_id = " + jobColumn + "))";
+}
 
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime) {
     if (job.category != kBackupJobs || job.target.subclientId == 0) return 0;

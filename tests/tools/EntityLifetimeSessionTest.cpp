@@ -135,6 +135,11 @@ class EntityLifetimeTableTest : public EntityLifetimeSessionTest, public ::testi
 
 TEST_P(EntityLifetimeTableTest, AnEntityMadeAgainUnderItsNameSeesNothingOfTheDeletedOne) {
     const Lifetime& c = GetParam();
+    // -sp SP_Daily names sp_daily, the last policy of the name in any case: its primary copy writes to a
+    // tape of its own, so that a backup of a subclient made here lies on a medium and is found.
+    changeHubcell(
+        "INSERT INTO media(library_id, barcode, copy_id, location, status, media_type) "
+        "VALUES (1, 'BC0004', 4, 'Slot 4', 'Active', 'LTO-8');");
     std::vector<std::string> backup = c.backup;
     if (*c.backupArgs) {
         const std::string file = root + "/backup.args";

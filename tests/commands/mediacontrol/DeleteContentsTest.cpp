@@ -97,6 +97,9 @@ TEST_F(DeleteContentsTest, TheWarningComesBeforeEveryCheckAndTheCallerMayConfirm
          2, kWarning, "deletecontents: Error 0x303: Invalid media barcode specified\n"},
         {"an exported medium", " -b EX0001 -srp \"Default Scratch\" -eraseAndReuseMedia", "", 2, kWarning,
          "deletecontents: Error 0x40000094: The medium EX0001 has been exported: it is no longer in its library.\n"},
+        {"a medium in a drive", " -b VR0002 -srp \"Robot Spare\" -eraseAndReuseMedia", "", 2, kWarning,
+         "deletecontents: Error 0x400000a3: The medium VR0002 is loaded in the drive Busy Drive: unload that drive "
+         "first (ydrive unload).\n"},
         // The end of input is never read: the caller has confirmed.
         {"confirmed by the caller", " -b BC0002 -srp \"Cleaning Media\" -eraseAndReuseMedia", "", 0, kWarning, kErased},
     };
@@ -108,6 +111,7 @@ TEST_F(DeleteContentsTest, TheWarningComesBeforeEveryCheckAndTheCallerMayConfirm
         EXPECT_EQ(run.output, c.output) << c.what;
     }
     EXPECT_EQ(mediumProperty("BC0002", "Scratch Pool"), "Cleaning Media");
+    EXPECT_EQ(mediumProperty("VR0002", "Status"), "Active");
 }
 
 TEST_F(DeleteContentsTest, HelpAndAFailedSession) {

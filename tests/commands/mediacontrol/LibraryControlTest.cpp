@@ -387,11 +387,15 @@ TEST_F(LibraryControlTest, AScratchPoolIsCreatedUsedAndDeleted) {
               {Error("scratchpool: Error 0x303: Scratch Pool name exists already\n"),
                Text(kScratchPoolUsage + ytest::kUsageHint)});
 
-    // The imported media wait in the library as new media until a discovery puts them into the pool.
+    // The imported media wait in the library as new media until a discovery puts them into the pool,
+    // each in the first free slot: RT0001 lies in Arm Drive, RT0002 in slot 2.
     expectRun(Library("import"), " -l \"Robot Tape\"", 0, {Text(kSuccess + kImportHint)});
     std::string media = listedMedia(" -l \"Robot Tape\"");
     EXPECT_NE(media.find("NEW001"), std::string::npos) << media;
     EXPECT_NE(media.find("NEW002"), std::string::npos) << media;
+    EXPECT_EQ(mediumProperty("NEW001", "Location"), "Slot 1");
+    EXPECT_EQ(mediumProperty("NEW002", "Location"), "Slot 3");
+    EXPECT_EQ(mediumProperty("RT0001", "Location"), "Arm Drive");
     expectRun(Library("discover"), pool + " -mt LTO-7X", 0, {Text(kSuccess)});
     media = listedMedia(" -l \"Robot Tape\" -srp \"New Pool\"");
     EXPECT_NE(media.find("NEW001"), std::string::npos) << media;

@@ -35,12 +35,6 @@ protected:
         EXPECT_EQ(run.code, code) << args;
         EXPECT_EQ(run.output, output) << args;
     }
-};
-
-// The media of tests/fixtures/media_operations.sql.
-class MediaWorldTest : public LibraryWorldTest {
-protected:
-    const char* world() const override { return "media_operations.sql"; }
 
     // The property the media details of the barcode show under the name; empty when none is shown.
     std::string mediumProperty(const std::string& barcode, const std::string& name) {
@@ -50,6 +44,12 @@ protected:
         const size_t value = info.output.find(":\t", line) + 2;
         return info.output.substr(value, info.output.find('\n', value) - value);
     }
+};
+
+// The media of tests/fixtures/media_operations.sql.
+class MediaWorldTest : public LibraryWorldTest {
+protected:
+    const char* world() const override { return "media_operations.sql"; }
 };
 
 }  // namespace ytest

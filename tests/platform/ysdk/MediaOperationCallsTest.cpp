@@ -106,10 +106,69 @@ TEST_F(MediaOperationCallsTest, DiscoveryTakesANewMediumOfTheLibraryIntoThePool)
     discovery.barcodes = {"NEW001", "DS0001"};
     ASSERT_EQ(YSDKDiscoverMedia(&discovery), 0);
     EXPECT_EQ(medium("NEW001"), (std::vector<std::string>{"Spare", "Cleaning Media", "Tape Library 1", "Slot 9"}));
-    EXPECT_EQ(medium("DS0001"), (std::vector<std::string>{"Spare", "Cleaning Media", "Tape Library 1", "Slot"}));
+    EXPECT_EQ(medium("DS0001"), (std::vector<std::string>{"Spare", "Cleaning Media", "Tape Library 1", "Slot 3"}));
     // Spare now, NEW001 is no new medium to discover any more.
     discovery.barcodes = {"NEW001"};
     EXPECT_EQ(YSDKDiscoverMedia(&discovery), kCode<"BarcodeExists">);
+}
+
+// Tape Library 1's media lie in slots 1, 2, 5, 6, 7 and 9. A medium in a drive
+// is listed there and keeps its slot; an exported medium has left its slot.
+TEST_F(MediaOperationCallsTest, ADiscoveredMediumTakesTheFirstFreeSlotAndALoadedOneIsListedInItsDrive) {
+    _YMediaExportParams loading = Request(0x72, 1, {2});
+    loading.driveId = 2;
+    loading.mediaAgentId = 1;
+    ASSERT_EQ(YSDKMediaExport(&loading), 0);
+    EXPECT_EQ(medium("BC0002")[3], "Drive 2");
+    _YMediaExportParams exporting = Request(5, 1, {64});
+    exporting.exportLocation = "Courier Van";
+    ASSERT_EQ(YSDKMediaExport(&exporting), 0);
+    EXPECT_EQ(medium("EX0001")[3], "Courier Van");
+    changeHubcell(
+        "INSERT INTO media(library_id, barcode, location, status) VALUES "
+        "(1, 'LK0001', 'Slot 4x', 'Full'), (61, 'VR0003', 'Slot 3', 'Full');");
+
+    _YDiscoverMediaParameters discovery;
+    discovery.operation = 0x23;
+    discovery.libraryId = 1;
+    discovery.scratchPoolId = 1;
+    discovery.barcodes = {"DS0001", "DS0002", "DS0003", "DS0004"};
+    ASSERT_EQ(YSDKDiscoverMedia(&discovery), 0);
+    struct Case {
+        const char* barcode;
+        const char* location;
+    } cases[] = {
+        {"DS0001", "Slot 3"},  // a slot of another library's medium is free here
+        {"DS0002", "Slot 4"},  // a location that only begins like a slot takes none
+        {"DS0003", "Slot 5"},  // EX0001 has left it
+        {"DS0004", "Slot 8"},  // BC0002 keeps slot 2 in its drive
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(medium(c.barcode),
+                  (std::vector<std::string>{"Spare", "Default Scratch", "Tape Library 1", c.location}))
+            << c.barcode;
+
+    // Unloaded, BC0002 is back in its slot.
+    _YDriveControlParams unloading;
+    unloading.libraryId = 1;
+    unloading.driveId = 2;
+    unloading.operation = 0x2a;
+    ASSERT_EQ(YSDKDriveControl(&unloading), 0);
+    EXPECT_EQ(medium("BC0002")[3], "Slot 2");
+}
+
+// VR0002 lies in Busy Drive: it is not erased, and the refusal names the drive.
+TEST_F(MediaOperationCallsTest, AMediumInADriveIsNotErased) {
+    _YMediaExportParams erasing = Request(0x12, 61, {63});
+    erasing.destinationScratchPoolId = 60;
+    EXPECT_EQ(YSDKMediaExport(&erasing), kCode<"MediumLoaded">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The medium VR0002 is loaded in the drive Busy Drive: unload that drive first (ydrive unload).");
+    EXPECT_EQ(medium("VR0002"), (std::vector<std::string>{"Active", "", "Vault Robot", "Busy Drive"}));
+    // VR0001, in no drive, is erased.
+    erasing.mediaIds = {62};
+    EXPECT_EQ(YSDKMediaExport(&erasing), 0);
+    EXPECT_EQ(medium("VR0001"), (std::vector<std::string>{"Spare", "Robot Spare", "Vault Robot", "Slot 1"}));
 }
 
 TEST_F(MediaOperationCallsTest, ExportsGoToTheLocationOfThatExactNameAndMarksReachExportedMedia) {

@@ -1,0 +1,228 @@
+// Erasing a medium across tool processes. A completed backup lies on its
+// copy's medium; while a drive holds the medium the listings name the drive
+// and the medium is not erased. Unloaded and erased, the medium no longer
+// holds the job: where no other medium of the copy holds it, the copy holds
+// it no more, with its retention there, and data that lies on no medium is no
+// longer found or restored, as a path never protected is not. A backup on a
+// copy with no medium to write to is not offered for restore either.
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/CommandTest.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+// The warning erasing prints, then its success.
+const std::string kErased =
+    "deleting contents results in the following:\n-You will not be able to recover previously stored data\n"
+    "-Media will be moved to the specified Scratch or Saved pool\nDeleted contents of the media successfully.\n";
+const std::string kNoMedia = "No media have been allocated for this job\n";
+
+// The media listing of a job: its media, each with location, library, policy and copy.
+std::string JobMedia(const std::vector<std::vector<std::string>>& rows) {
+    return ytest::Table({"BARCODE", "LOCATION", "LIBRARY", "STORAGEPOLICY", "COPYNAME"}, rows);
+}
+
+class ErasedMediumSessionTest : public ytest::HubserveTest {
+protected:
+    // Runs a tool that should succeed and answers what it printed.
+    std::string succeeds(const std::string& tool, const std::vector<std::string>& args) {
+        const ProcessRun run = runTool(tool, args);
+        EXPECT_EQ(run.status, 0) << tool << " " << args.front() << ": " << run.err;
+        EXPECT_EQ(run.err, "") << tool << " " << args.front();
+        return run.out;
+    }
+
+    // Backs up a subclient of linux01's defaultBackupSet and completes the job; answers its id.
+    std::string completedBackup(const std::string& subclient) {
+        const std::string printed = succeeds("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                            "defaultBackupSet", "-s", subclient, "-t", "Y_FULL"});
+        const std::string job = printed.substr(0, printed.find(' '));
+        EXPECT_EQ(printed, job + "    \n");
+        succeeds("ysdkadmin", {"jobstate", kHost, job, "Completed"});
+        return job;
+    }
+
+    std::string erase(const std::string& barcode) {
+        return succeeds("ymedia", {"deletecontents", "-b", barcode, "-srp", "Default Scratch", "-eraseAndReuseMedia"});
+    }
+
+    // What a find of the path in linux01's defaultBackupSet writes to its result file.
+    std::string found(const std::string& path) {
+        const std::string args = root + "/find.txt";
+        const std::string results = root + "/results.txt";
+        ytest::writeFile(args,
+                         "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n"
+                         "[options]\nYR_BROWSE\n[sourcepaths]\n" +
+                             path + "\n");
+        ytest::writeFile(results, "");
+        succeeds("yoperation", {"find", "-af", args, "-rf", results});
+        return ytest::readFile(results);
+    }
+
+    // What `ylist backupfiles` lists, as CSV, of a subclient of linux01's defaultBackupSet.
+    std::string browsed(const std::string& subclient) {
+        const std::string request = root + "/browse.xml";
+        const std::string listed = root + "/listed.csv";
+        ytest::writeFile(request,
+                         "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"linux01\" "
+                         "backupsetName=\"defaultBackupSet\" subclientName=\"" +
+                             subclient + "\"/><paths path=\"*\"/></databrowse_BrowseRequest>");
+        ytest::writeFile(listed, "");
+        succeeds("ylist", {"backupfiles", "-af", request, "-dpath", listed, "-opfrmt", "csv"});
+        return ytest::readFile(listed);
+    }
+
+    ProcessRun restore(const std::string& path) {
+        return runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
+                                      "-spath", path, "-dpath", "/restored"});
+    }
+
+    // The refusal of a restore of paths no protected file holds.
+    static std::string notProtected(const std::string& path) {
+        return "restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
+               "first being " +
+               path + ".\n";
+    }
+};
+
+TEST_F(ErasedMediumSessionTest, AMediumInADriveIsNotErasedAndOnceErasedItsJobsDataIsNoLongerOffered) {
+    const std::string job = completedBackup("home");
+    EXPECT_EQ(succeeds("yoperation", {"jobretention", "-j", job, "-sp", "SP_Daily", "-spc", "Primary", "-rtn", "true"}),
+              "Retain Operation Successful.\n");
+    EXPECT_EQ(succeeds("ysdkadmin", {"retention", kHost, job}), "SP_Daily\tPrimary\tinfinite\n");
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, job}), "SP_Daily\tPrimary\n");
+
+    // Loaded, the medium is listed in its drive, and erasing it is refused naming the drive.
+    EXPECT_EQ(succeeds("ymedia", {"load", "-b", "BC0001", "-s", "A", "-dr", "Drive 2", "-m", "ma01"}),
+              "Media loaded successfully.\n");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
+              JobMedia({{"BC0001", "Drive 2", "Tape Library 1", "SP_Daily", "Primary"}}));
+    const ProcessRun loaded =
+        runTool("ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch", "-eraseAndReuseMedia"});
+    EXPECT_EQ(loaded.status, 2);
+    EXPECT_EQ(loaded.err,
+              "deletecontents: Error 0x400000a3: The medium BC0001 is loaded in the drive Drive 2: unload that drive "
+              "first (ydrive unload).\n");
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, job}), "SP_Daily\tPrimary\n") << "a refused erase keeps the data";
+    EXPECT_TRUE(found("/home").starts_with("/home\t0\t1\t"));
+    EXPECT_TRUE(browsed("home").starts_with("\"/home\",0,"));
+
+    // Unloaded, it is back in its slot, and erased.
+    EXPECT_EQ(succeeds("ydrive", {"unload", "-dr", "Drive 2", "-l", "Tape Library 1"}), "Request successful.\n");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+    EXPECT_NE(succeeds("ylist", {"mediacontents", "-b", "BC0001"}).find("\n" + job + " "), std::string::npos);
+    EXPECT_EQ(erase("BC0001"), kErased);
+
+    // Nothing places the job on the medium any more.
+    EXPECT_EQ(succeeds("ylist", {"mediacontents", "-b", "BC0001"}), "");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media_chunks WHERE media_id = 1"), 0);
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}), kNoMedia);
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, job}), "");
+    EXPECT_EQ(succeeds("ysdkadmin", {"retention", kHost, job}), "");
+    EXPECT_EQ(found("/home"), "");
+    EXPECT_EQ(found("/home/alice/notes.txt"), "");
+    EXPECT_EQ(browsed("home"), "");
+    for (const std::string path : {"/home", "/home/alice/notes.txt"}) {
+        const ProcessRun refused = restore(path);
+        EXPECT_EQ(refused.status, 2) << path;
+        EXPECT_EQ(refused.err, notProtected(path)) << path;
+        EXPECT_EQ(refused.out, "") << path;
+    }
+}
+
+// What is left of a job after its medium is erased depends on where else its
+// data lies: another medium of the same copy keeps it on the copy; a second
+// copy keeps it there, restorable only when that copy holds it on a medium.
+struct Remainder {
+    const char* what;
+    std::string sql;  // run once the backup completed, each "JOB" standing for its id
+    bool copiedToOffsite;  // then an aux copy of SP_Daily to its Offsite copy completes
+    std::string copies;  // ysdkadmin copies after the erase
+    std::string media;  // ylist media -j after the erase
+    bool restorable;
+};
+
+void PrintTo(const Remainder& remainder, std::ostream* out) { *out << remainder.what; }
+
+class ErasedMediumRemainderTest : public ErasedMediumSessionTest, public ::testing::WithParamInterface<Remainder> {};
+
+TEST_P(ErasedMediumRemainderTest, WhatOtherMediaHoldStaysOffered) {
+    const Remainder& c = GetParam();
+    const std::string job = completedBackup("home");
+    std::string sql = c.sql;
+    for (size_t at = sql.find("JOB"); at != std::string::npos; at = sql.find("JOB", at)) sql.replace(at, 3, job);
+    if (!sql.empty()) changeHubcell(sql);
+    if (c.copiedToOffsite) {
+        // The tools take the last policy of a name in any case: sp_daily steps aside.
+        changeHubcell("UPDATE storage_policies SET name = 'SP_Twin' WHERE name = 'sp_daily';");
+        const std::string printed = succeeds("yoperation", {"auxcopy", "-sp", "SP_Daily", "-spc", "Offsite"});
+        succeeds("ysdkadmin", {"jobstate", kHost, printed.substr(0, printed.find(' ')), "Completed"});
+    }
+    EXPECT_EQ(erase("BC0001"), kErased);
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, job}), c.copies);
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}), c.media);
+    const std::string lines = found("/home");
+    const ProcessRun restored = restore("/home");
+    if (c.restorable) {
+        EXPECT_TRUE(lines.starts_with("/home\t0\t1\t")) << lines;
+        EXPECT_TRUE(lines.ends_with("\t" + job + "\n")) << lines;
+        EXPECT_EQ(restored.status, 0) << restored.err;
+    } else {
+        EXPECT_EQ(lines, "");
+        EXPECT_EQ(restored.status, 2);
+        EXPECT_EQ(restored.err, notProtected("/home"));
+    }
+}
+
+const Remainder kRemainders[] = {
+    {"the only medium", "", false, "", kNoMedia, false},
+    {"another medium of the copy holds the job too",
+     "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
+     "VALUES (40, 1, 'BC0003', 1, 'Slot 3', 'Full', 'LTO-8'); "
+     "INSERT INTO media_jobs(media_id, job_id) VALUES (40, JOB);",
+     false, "SP_Daily\tPrimary\n", JobMedia({{"BC0003", "Slot 3", "Tape Library 1", "SP_Daily", "Primary"}}), true},
+    // The Offsite copy writes to the spares of Default Scratch: BC0002 joins it.
+    {"a second copy holds the job on a medium",
+     "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+     "VALUES (2, 1, 1, 1, 1);",
+     true, "SP_Daily\tOffsite\n", JobMedia({{"BC0002", "Slot 2", "Tape Library 1", "SP_Daily", "Offsite"}}), true},
+    {"a second copy holds the job on no medium", "", true, "SP_Daily\tOffsite\n", kNoMedia, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Erasing, ErasedMediumRemainderTest, ::testing::ValuesIn(kRemainders),
+                         [](const ::testing::TestParamInfo<Remainder>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// A backup on a copy with no medium to write to completes, yet no medium
+// holds its data: find and restore offer it no more than a path never
+// protected, while a backup that lies on a medium is offered.
+TEST_F(ErasedMediumSessionTest, ABackupOnACopyWithNoMediumIsNotOffered) {
+    const std::string onNoMedium = completedBackup("etc");
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, onNoMedium}), "SP_Weekly\tPrimary\n");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", onNoMedium}), kNoMedia);
+    EXPECT_EQ(found("/etc"), "");
+    EXPECT_EQ(browsed("etc"), "");
+    const ProcessRun refused = restore("/etc/hosts");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, notProtected("/etc/hosts"));
+
+    const std::string onMedium = completedBackup("home");
+    EXPECT_TRUE(found("/home").ends_with("\t" + onMedium + "\n"));
+    EXPECT_TRUE(browsed("home").starts_with("\"/home\",0,"));
+    const ProcessRun restored = restore("/home");
+    EXPECT_EQ(restored.status, 0) << restored.err;
+}
+
+}  // namespace
