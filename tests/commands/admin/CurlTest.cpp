@@ -203,6 +203,10 @@ TEST_F(CurlTest, TheTokenComesFromTheSignIn) {
          "Curl: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n"},
         {"another Hubserve than the token's", " -hs hs2.example.com", 2,
          "Curl: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n"},
+        {"a token file that cannot be read", " -tf " + root + "/missing.token", 2,
+         "Curl: Error 0x40000001: Not signed in to the Hubserve: the token file " + root +
+             "/missing.token cannot be read (No such file or directory). Sign in with ylogin, or name a token file "
+             "it wrote.\n"},
         {"a host name that does not fit", " -hs " + std::string(256, 'h'), 1,
          "Curl: Error 0x305: Hubserver host name cannot be more than 255 characters\n"},
     };
