@@ -79,7 +79,7 @@ TEST_F(CauseTextsSessionTest, EachRefusalSaysWhy) {
         }
         EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.holds, c.err.size()), std::string::npos) << c.what << ": " << run.err;
-        EXPECT_EQ(run.err.back(), '\n') << c.what << ": " << run.err;
+        EXPECT_TRUE(run.err.ends_with("\n")) << c.what << ": " << run.err;
     }
     EXPECT_EQ(server.requests().size(), 1u) << "only the failing status was asked for";
 }
