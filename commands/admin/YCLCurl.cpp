@@ -178,9 +178,9 @@ struct ResponseWriter {
     }
 };
 
-// Why the wrapper reports a failed request, where more can be said than
-// that it failed.
-Outcome RequestFailed(const ResponseWriter& writer) {
+// Why the wrapper reports a failed request: the SDK's text, then the cause
+// the transfer gave.
+Outcome RequestFailed(const KSCurlWrapper& wrapper, const ResponseWriter& writer) {
     if (writer.failure)
         return Failed(kErrWriteFailed,
                       std::string("Failed to write the response on standard output: ") + std::strerror(writer.failure));
@@ -188,7 +188,10 @@ Outcome RequestFailed(const ResponseWriter& writer) {
     if (!problem.empty())
         return Failed(kSdkRequestFailed,
                       "The web request was not sent: the HTTP client library cannot be loaded (" + problem + ").");
-    return Failed(kSdkRequestFailed);
+    if (wrapper.lastFailure().empty()) return Failed(kSdkRequestFailed);
+    YSDKResult code = kSdkRequestFailed;
+    const char* text = YSDKGetErrorString(&code);
+    return Failed(kSdkRequestFailed, std::string(text ? text : "") + " " + wrapper.lastFailure() + ".");
 }
 
 // A redirect is not followed, so that the token goes nowhere else: it is a
@@ -242,7 +245,7 @@ Outcome CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& requ
         log.debugLvl(1, "callCURLWrapper(): Unknown request.");
         return Failed(kSdkNotSupported);
     }
-    if (!sent || !writer.flush()) return RequestFailed(writer);
+    if (!sent || !writer.flush()) return RequestFailed(wrapper, writer);
     if (wrapper.lastStatus() >= 300) return Redirected(wrapper);
     log.debugLvl(10, "callCURLWrapper(): Output Response:[%zu bytes]", writer.written);
     return {};

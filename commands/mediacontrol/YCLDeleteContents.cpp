@@ -35,7 +35,7 @@ Stop Confirmed(bool confirmedByCaller) {
     char answer[kAnswerSize] = {};
     YKsConsole console(true);
     if (console.Read(answer, kAnswerSize, nullptr, false) >= 0 && std::strcmp(answer, kConfirmation) == 0) return kGoOn;
-    OutputFormatter::Printf("%s", kRefusal);
+    OutputFormatter::Printf("%s\n", kRefusal);
     g_evDebug.debugLvl(1, "%s", kRefusal);
     return StopWith(kUsageError);
 }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +46,8 @@ struct MediaContentsArgs {
 };
 using Args = MediaContentsArgs;
 
-// A job id of a -j value or of a line of the job-id file: its leading decimal
-// number, 0 when it has none.
+// A job id of a line of the job-id file: its leading decimal number, 0 when it
+// has none.
 int64_t _strtoi64(const char* text, char** end, int base) { return std::strtoll(text, end, base); }
 
 Stop TakeBarcode(CommandFrame& frame, Args& args) {
@@ -54,9 +56,26 @@ Stop TakeBarcode(CommandFrame& frame, Args& args) {
     return kGoOn;
 }
 
+// A -j value is one job id: decimal digits alone, of a number from 1 to the
+// largest 64-bit id. Anything else (a word, a list, a sign, a number that does
+// not fit) is refused, so that no job is asked for that was not meant.
+bool IsJobId(const std::string& text, int64_t& id) {
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, id);
+    return error == std::errc() && stop == end && id > 0;
+}
+
 Stop TakeJobId(CommandFrame& frame, Args& args) {
     std::string jobId;
-    if (frame.parser->getArgument(jobId, false)) args.jobIds.push_back(_strtoi64(jobId.c_str(), nullptr, 10));
+    if (!frame.parser->getArgument(jobId, false)) return kGoOn;
+    int64_t id = 0;
+    if (!IsJobId(jobId, id)) {
+        const Stop refused = InvalidValue(frame.out, "job Id", jobId);
+        frame.Usage();
+        return refused;
+    }
+    args.jobIds.push_back(id);
     return kGoOn;
 }
 

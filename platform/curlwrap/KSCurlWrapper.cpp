@@ -7,7 +7,6 @@
 #include <string.h>  // explicit_bzero
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -120,13 +119,39 @@ long secondsSetting(const char* key, long fallback) {
     return static_cast<long>(value);
 }
 
-void logFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void logFailure(const char* format, ...) {
-    YEvDebug log;
-    va_list args;
-    va_start(args, format);
-    log.vdebugLvl(1, format, args);
-    va_end(args);
+// The kind of a transport failure, before libcurl's own words for it; null
+// for a failure that those words say well enough alone.
+const char* failureKind(CURLcode result) {
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "Could not resolve the host";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "Could not resolve the proxy";
+    case CURLE_COULDNT_CONNECT: return "Could not connect";
+    case CURLE_OPERATION_TIMEDOUT: return "No answer in time";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS: return "The TLS connection failed";
+    default: return nullptr;
+    }
+}
+
+// libcurl's words for a failed transfer: the detail it wrote for this
+// transfer, else its text for the code.
+std::string transferWords(const Api& api, CURLcode result, const char* detail) {
+    std::string words = detail && *detail ? detail : api.easyStrerror(result);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '.' || words.back() == ' ')) words.pop_back();
+    return words;
+}
+
+std::string transferFailure(const Api& api, CURLcode result, const char* detail) {
+    const std::string words = transferWords(api, result, detail);
+    const char* kind = failureKind(result);
+    return kind ? std::string(kind) + " (" + words + ")" : words;
 }
 
 // The header lines as libcurl takes them; the lines may carry the session's
@@ -213,6 +238,12 @@ KSCurlWrapper::~KSCurlWrapper() {
     if (handle_) api_->easyCleanup(easy(handle_));
 }
 
+void KSCurlWrapper::fail(std::string failure) {
+    failure_ = std::move(failure);
+    YEvDebug log;
+    log.debugLvl(1, "HTTP request failed: %s", failure_.c_str());
+}
+
 bool KSCurlWrapper::KSCurlInit(bool) {
     if (handle_) return true;
     api_ = loadedApi(nullptr);
@@ -262,7 +293,7 @@ bool KSCurlWrapper::KSSimpleHttpPutReqWithHeader(const std::string& url, const s
     redirect_.clear();
     std::string body;
     if (int code = getData(requestFile, body)) {
-        logFailure("HTTP request not sent: the request file cannot be read (error %d)", code);
+        fail("Nothing was sent: the request file cannot be read (" + kslib::fileErrorText(code) + ")");
         return false;
     }
     return perform(Method::Put, url, header, &body, response);
@@ -278,16 +309,16 @@ bool KSCurlWrapper::perform(Method method, const std::string& url, const std::st
     response.clear();
     status_ = 0;
     redirect_.clear();
+    failure_.clear();
     if (!KSCurlInit(false)) {
         std::string problem = KSCurlLibraryProblem();
-        logFailure("HTTP request not sent: the transfer cannot be prepared%s%s", problem.empty() ? "" : ": ",
-                   problem.c_str());
+        fail("Nothing was sent: the transfer cannot be prepared" + (problem.empty() ? "" : " (" + problem + ")"));
         return false;
     }
     const Api& api = *api_;
     HeaderList headers(api);
     if (!readHeaderLines(header, headers)) {
-        logFailure("HTTP request not sent: a header line is not of the form \"Name: value\" on one line");
+        fail("Nothing was sent: a header line is not of the form \"Name: value\" on one line");
         return false;
     }
     std::string caFile;
@@ -304,6 +335,8 @@ bool KSCurlWrapper::perform(Method method, const std::string& url, const std::st
     api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, secondsSetting("nConnectTimeout", kDefaultConnectSeconds));
     api.easySetopt(curl, CURLOPT_TIMEOUT, secondsSetting("nTimeout", kDefaultTotalSeconds));
     api.easySetopt(curl, CURLOPT_HTTPHEADER, headers.lines);
+    char detail[CURL_ERROR_SIZE] = {};
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, detail);
     Receiver receiver{api, curl, sink_, response};
     api.easySetopt(curl, CURLOPT_WRITEFUNCTION, receive);
     api.easySetopt(curl, CURLOPT_WRITEDATA, &receiver);
@@ -330,11 +363,11 @@ bool KSCurlWrapper::perform(Method method, const std::string& url, const std::st
     // The handle keeps no pointer into this call's header list or buffers.
     api.easyReset(curl);
     if (result != CURLE_OK) {
-        logFailure("HTTP request failed: %s", api.easyStrerror(result));
+        fail(transferFailure(api, result, detail));
         return false;
     }
     if (status_ < 100 || status_ >= kFirstFailingStatus) {
-        logFailure("HTTP request failed with the status %ld", status_);
+        fail("The web server answered the status " + std::to_string(status_));
         return false;
     }
     return true;

@@ -28,7 +28,7 @@
 //
 // The wrapper writes only the outcome of a failed request to the debug log:
 // the transport failure's description or the HTTP status, never a URL, a
-// header or a body.
+// header or a body. The same outcome is kept for the caller (lastFailure).
 
 #include <functional>
 #include <string>
@@ -77,6 +77,12 @@ public:
     // Where the last answer redirects to, as an absolute URL; empty when it
     // is no redirect or names no location.
     const std::string& lastRedirect() const { return redirect_; }
+    // Why the last request failed, as a sentence without its full stop: the
+    // kind of transport failure ("Could not connect", "Could not resolve the
+    // host", "The TLS connection failed", "No answer in time") with libcurl's
+    // own words in brackets, the HTTP status of a failing answer, or why
+    // nothing was sent. Empty after a success.
+    const std::string& lastFailure() const { return failure_; }
 
     // Empty when libcurl is loaded (it is loaded now when it is not yet);
     // otherwise why it cannot be.
@@ -94,6 +100,7 @@ public:
 
 private:
     enum class Method { Get, Post, Put, Delete };
+    void fail(std::string failure);
     bool perform(Method method, const std::string& url, const std::string& header, const std::string* body,
                  std::string& response);
 
@@ -101,5 +108,6 @@ private:
     void* handle_ = nullptr;  // the libcurl easy handle
     long status_ = 0;
     std::string redirect_;
+    std::string failure_;
     BodySink sink_;
 };

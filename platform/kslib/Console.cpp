@@ -19,12 +19,21 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 
-void showPrompt(const char* prompt) {
-    if (!prompt || !*prompt) return;
+// Answers whether a prompt was shown.
+bool showPrompt(const char* prompt) {
+    if (!prompt || !*prompt) return false;
     std::string text = prompt;
     // A prompt that ends in a blank is shown as written; others get ": ".
     if (text.back() != ' ') text += ": ";
     writeAll(STDERR_FILENO, text.data(), text.size());
+    return true;
+}
+
+// A terminal echoes the answer's line end after the prompt; an answer read
+// from a pipe or a file leaves the prompt's line open, so the next text
+// written would run on from it.
+void endPromptLine() {
+    if (!isatty(kInput)) writeAll(STDERR_FILENO, "\n", 1);
 }
 
 // Switches echo off on a terminal and restores its settings when it goes.
@@ -123,8 +132,10 @@ int YKsConsole::Read(char* buffer, int size, const char* prompt, bool hidden) {
         // Never read a hidden answer from a terminal that would echo it.
         if (!quiet->active()) return -1;
     }
-    showPrompt(prompt);
-    return readLine(buffer, static_cast<size_t>(size));
+    const bool prompted = showPrompt(prompt);
+    const int read = readLine(buffer, static_cast<size_t>(size));
+    if (prompted) endPromptLine();
+    return read;
 }
 
 int YKsConsole::ReadPassword(char* buffer, const char* prompt, size_t size) {

@@ -5,7 +5,9 @@
 // answer is read from it, with echo switched off for hidden answers and the
 // terminal's settings restored on every path. Otherwise the answer is read
 // from standard input as it comes, so that scripts and tests can answer
-// through a pipe. Prompts go to standard error, never into a command's output.
+// through a pipe. Prompts go to standard error, never into a command's output;
+// when standard input is no terminal, whose echo would end it, the prompt's
+// line is ended once the answer has been read.
 //
 // One answer is one line; its line end (and a carriage return before it) is
 // not part of it. A last line without a line end still counts. End of input

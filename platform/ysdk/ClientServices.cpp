@@ -93,7 +93,7 @@ void reportFromState(Store& store, int clientId, const ClientState& client, _YCh
         info->ready = info->partlyReady = true;
         verdict = "is ready.";
     }
-    info->summary = "Client " + client.name + " " + verdict;
+    info->summary = "Client " + client.name + " " + verdict + "\n";
     info->detailedReport = "Client " + client.name + "\n  Release: " + std::to_string(client.release) +
                            "\n  Registration: " + (client.docked ? "confirmed" : "not confirmed") +
                            "\n  Datapods: " + agentsOf(store, clientId) + "\n";

@@ -38,7 +38,7 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     {kSdkWrongPolicyKind, "The storage policy is not of the kind the operation needs."},
     {kSdkContentIsWholeRoot, "A whole root cannot be given as subclient content."},
     {kSdkPasswordsDiffer, "The password and its confirmation do not match."},
-    {kSdkTimeOutOfRange, "The date-time is out of range."},
+    {kSdkTimeOutOfRange, "The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss."},
     {kSdkTimeDoesNotExist, "The date-time does not exist."},
     {kSdkFilterPathsFile, "The filter paths file cannot be read."},
     {kSdkContentForm, "The subclient content is not in the form the Datapod needs."},

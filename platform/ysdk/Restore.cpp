@@ -177,6 +177,12 @@ bool operator<(const IndexEntry& a, const IndexEntry& b) {
 }
 bool operator==(const IndexEntry& a, const IndexEntry& b) { return !(a < b) && !(b < a); }
 
+// A source path as a refusal names it: the data of a job is named by its job.
+std::string sourceShown(const std::string& source) {
+    if (!source.starts_with(kJobPathPrefix)) return source;
+    return "the data of job " + source.substr(std::string_view(kJobPathPrefix).size());
+}
+
 // What a request selects from the index: the entries, by path and version,
 // and the first source path that nothing selected (none when each one did).
 struct Selection {
@@ -322,12 +328,13 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
     }
     Selection selection;
     if (YSDKResult failed = selectEntries(store, *request, &selection)) return failed;
-    if (selection.entries.empty())
-        return !selection.firstNotHeld
-                   ? kCode<"NoProtectedFiles">
-                   : refuseWithText(kCode<"NoProtectedFiles">,
-                                    "None of the paths to restore was found among the protected files, the first "
-                                    "being " + *selection.firstNotHeld + ".");
+    if (selection.entries.empty()) {
+        if (!selection.firstNotHeld) return kCode<"NoProtectedFiles">;
+        const std::string first = sourceShown(*selection.firstNotHeld);
+        return refuseWithText(
+            kCode<"NoProtectedFiles">,
+            "None of the paths to restore was found among the protected files, the first being " + first + ".");
+    }
     jobs::NewJob job = restore::restoreJob(*request);
     job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                   " destinationClient=" + FieldText(request->destinationClientName) +

@@ -349,7 +349,10 @@ YSDKResult YSDKInitialize(_YInitializeParameters* request) {
     if (!request->token.empty())
         token = request->token;
     else
-        tokenRead = readTokenFile(request->tokenFile.empty() ? defaultTokenPath() : request->tokenFile, &token);
+        tokenRead = readRequestedTokenFile(request->tokenFile, &token);
+    // Opening the session forgets refusal texts: the one that names an unread
+    // token file is given again when the call answers it.
+    const std::string unreadText = tokenRead != 0 ? YSDKGetErrorString(&tokenRead) : "";
     TokenParts parts;
     bool wellFormed = tokenRead == 0 && parseTokenText(token, &parts);
 
@@ -362,11 +365,12 @@ YSDKResult YSDKInitialize(_YInitializeParameters* request) {
 
     // Without a host there is no token either: the process is not signed in.
     std::unique_ptr<Store> store;
-    if (YSDKResult refused = openProcessSession(host, kCode<"NotSignedIn">, &store)) return refused;
+    if (YSDKResult refused = openProcessSession(host, kCode<"NotSignedIn">, &store))
+        return refused == tokenRead ? refuseWithText(tokenRead, unreadText) : refused;
     if (YSDKResult refused = enterOpeningCall(store, "YSDKInitialize", openingFields(requested, *request)))
         return refused;
     SessionRecord session;
-    YSDKResult found = tokenRead != 0 ? tokenRead : findSession(*store, token, &session);
+    YSDKResult found = tokenRead != 0 ? refuseWithText(tokenRead, unreadText) : findSession(*store, token, &session);
     if (found != 0) {
         releaseStore(std::move(store));
         return found;

@@ -139,7 +139,7 @@ void fillTokenContents(Store& store, const SessionRecord& session, const std::st
 YSDKResult requestedToken(const std::string& tokenFile, const std::string& token, std::string* text) {
     *text = token;
     if (!text->empty()) return 0;
-    return readTokenFile(tokenFile.empty() ? defaultTokenPath() : tokenFile, text);
+    return readRequestedTokenFile(tokenFile, text);
 }
 
 // The session of a token text, looked up in the store of the token's host.

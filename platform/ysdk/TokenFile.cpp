@@ -55,21 +55,38 @@ bool parseTokenText(const std::string& text, TokenParts* parts, const char* toke
 
 std::string defaultTokenPath() { return kslib::instanceFolder() + "/Tokens/default.token"; }
 
-YSDKResult readTokenFile(const std::string& path, std::string* token) {
+YSDKResult readTokenFile(const std::string& path, std::string* token, std::string* reason) {
+    const auto unread = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return kCode<"NotSignedIn">;
+    };
     // Without O_NONBLOCK a FIFO named as the token file would hold the command for ever.
     kslib::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return kCode<"NotSignedIn">;
+    if (file.get() < 0) return unread(kslib::fileErrorText(errno));
     struct stat st {};
-    if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTokenFile) return kCode<"NotSignedIn">;
+    if (fstat(file.get(), &st) != 0) return unread(kslib::fileErrorText(errno));
+    if (!S_ISREG(st.st_mode)) return unread("not a regular file");
+    if (st.st_size > kLargestTokenFile) return unread("larger than a token file can be");
     std::vector<char> buffer(static_cast<size_t>(kLargestTokenFile) + 1);
     size_t total = 0;
     for (ssize_t n;
          total < buffer.size() && (n = read(file.get(), buffer.data() + total, buffer.size() - total)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return kCode<"NotSignedIn">;
+        if (n < 0) return unread(kslib::fileErrorText(errno));
         total += static_cast<size_t>(n);
     }
-    return tokenFromFileText(std::string(buffer.data(), total), token);
+    if (total > static_cast<size_t>(kLargestTokenFile)) return unread("larger than a token file can be");
+    if (tokenFromFileText(std::string(buffer.data(), total), token) != 0) return unread("it holds no token");
+    return 0;
+}
+
+YSDKResult readRequestedTokenFile(const std::string& named, std::string* token) {
+    if (named.empty()) return readTokenFile(defaultTokenPath(), token);
+    std::string reason;
+    const YSDKResult unread = readTokenFile(named, token, &reason);
+    if (unread == 0) return 0;
+    return refuseWithText(unread, "Not signed in to the Hubserve: the token file " + named + " cannot be read (" +
+                                      reason + "). Sign in with ylogin, or name a token file it wrote.");
 }
 
 YSDKResult tokenFromFileText(const std::string& content, std::string* token) {

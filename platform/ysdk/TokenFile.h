@@ -36,8 +36,15 @@ bool parseTokenText(const std::string& text, TokenParts* parts, const char* pref
 std::string defaultTokenPath();
 
 // Reads the token text of a file; kCode<"NotSignedIn"> when the file is missing,
-// unreadable, not a regular file or larger than a token can be.
-YSDKResult readTokenFile(const std::string& path, std::string* token);
+// unreadable, not a regular file, larger than a token can be or without a
+// token. The reason, when asked for, then says which ("No such file or
+// directory", "not a regular file" ...).
+YSDKResult readTokenFile(const std::string& path, std::string* token, std::string* reason = nullptr);
+// The token of the token file a caller named, else of the instance's default
+// one. A named file that cannot be read is refused with a text that names it
+// and the reason (refuseWithText); a default one that cannot be read means
+// only that the process is not signed in.
+YSDKResult readRequestedTokenFile(const std::string& named, std::string* token);
 // The token text of a token file's content: the content without blanks and
 // line ends around it; kCode<"NotSignedIn"> (token unchanged) when that is empty or
 // the content is larger than a token file can be.

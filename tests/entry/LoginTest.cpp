@@ -129,8 +129,8 @@ TEST_F(LoginTest, EveryPasswordSourceSignsIn) {
         {"-ps in the strong form", "-u tester -ps " + strong, "wrong\n", kUser, ""},
         {"argument file, script form", "-af " + scriptFile, "wrong\n", kUser, ""},
         {"argument file, strong form", "-af " + strongFile, "wrong\n", kUser, ""},
-        {"password prompt", "-u tester", password + "\n", kUser, "Password: "},
-        {"user and password prompts", "", "tester\n" + password + "\n", kUser, "Enter User Name: Password: "},
+        {"password prompt", "-u tester", password + "\n", kUser, "Password: \n"},
+        {"user and password prompts", "", "tester\n" + password + "\n", kUser, "Enter User Name: \nPassword: \n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +165,7 @@ TEST_F(LoginTest, AnEmptyPasswordSignsNobodyIn) {
         {"-p without a value", "-u tester -p", "wrong\n", ""},
         {"-ps without a value", "-u tester -ps", "wrong\n", ""},
         {"-clp with an empty value", "-u tester -clp \"\"", "wrong\n", ""},
-        {"an empty answer at the prompt", "-u tester", "\n", "Password: "},
+        {"an empty answer at the prompt", "-u tester", "\n", "Password: \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,7 +270,7 @@ TEST_F(LoginTest, NamesOf255CharactersGoOnAndOf256AreRefused) {
     } refused[] = {
         {"a user name", "-u " + user + "u -clp user-pw", "", "",
          "ylogin: Error 0x305: User name cannot be more than 255 characters\n"},
-        {"a typed user name", "-clp user-pw", user + "u\n", "Error: Failed to read user name\n", "Enter User Name: "},
+        {"a typed user name", "-clp user-pw", user + "u\n", "Error: Failed to read user name\n", "Enter User Name: \n"},
         {"a host", "-hs " + host + "h -u tester -clp " + password, "", "",
          "ylogin: Error 0x305: Hubserver host name cannot be more than 255 characters\n"},
         {"a Hubserver client name", "-hs hs2.example.com -hsn " + clientName + "c -u tester -clp " + password, "", "",

@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -39,6 +41,50 @@ void withInput(const std::string& text, const std::function<void()>& body) {
     withDescriptor(STDERR_FILENO, devNull, [&] { withDescriptor(STDIN_FILENO, ends[0], body); });
     close(devNull);
     close(ends[0]);
+}
+
+// Runs body with standard input reading a pipe that holds text, then its end;
+// answers what body wrote on standard error.
+std::string promptsWith(const std::string& text, const std::function<void()>& body) {
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    EXPECT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    FILE* errors = std::tmpfile();
+    if (!errors) return "no temporary file";
+    withDescriptor(STDERR_FILENO, fileno(errors), [&] { withDescriptor(STDIN_FILENO, ends[0], body); });
+    close(ends[0]);
+    std::string shown;
+    std::rewind(errors);
+    for (int c; (c = std::fgetc(errors)) != EOF;) shown.push_back(static_cast<char>(c));
+    std::fclose(errors);
+    return shown;
+}
+
+// An answer read from a pipe is not echoed, so the prompt's line is ended
+// after it, whatever the read gives; a read without a prompt writes nothing.
+TEST(ConsoleTest, APromptAnsweredFromAPipeEndsItsLine) {
+    char buffer[64];
+    struct Case {
+        const char* what;
+        std::string input;
+        std::function<void()> ask;
+        std::string shown;
+    } cases[] = {
+        {"a password", "s3cret\n", [&] { YKsConsole(true).ReadPassword(buffer, nullptr, sizeof buffer); },
+         "Password: \n"},
+        {"a prompt ending in a blank", "bob\n", [&] { YKsConsole(true).Read(buffer, sizeof buffer, "Name? ", false); },
+         "Name? \n"},
+        {"a last line without a line end", "bob", [&] { YKsConsole(false).Read(buffer, sizeof buffer, "Name", false); },
+         "Name: \n"},
+        {"no answer at all", "", [&] { YKsConsole(true).ReadPassword(buffer, "Confirm Password", sizeof buffer); },
+         "Confirm Password: \n"},
+        {"a question asked twice", "maybe\ny\n", [&] { YKsConsole(true).ReadYesNo("Continue", YKsConsole::kNo); },
+         "Continue: \nContinue: \n"},
+        {"no prompt", "bob\n", [&] { YKsConsole(true).Read(buffer, sizeof buffer, nullptr, false); }, ""},
+        {"an empty prompt", "bob\n", [&] { YKsConsole(true).Read(buffer, sizeof buffer, "", false); }, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(promptsWith(c.input, c.ask), c.shown) << c.what;
 }
 
 TEST(ConsoleTest, ReadTakesOneLineFromStandardInput) {
@@ -261,6 +307,7 @@ TEST(ConsoleTest, OnATerminalHiddenAnswersAreNotEchoedAndEchoIsRestored) {
         EXPECT_EQ(answer, 7);
         EXPECT_STREQ(buffer, "hunter2");
         EXPECT_EQ(echo.find("hunter2") != std::string::npos, c.echoed) << echo;
+        EXPECT_EQ(std::count(echo.begin(), echo.end(), '\n'), 1) << "the terminal alone ends the line: " << echo;
         termios after {};
         ASSERT_EQ(tcgetattr(terminal, &after), 0);
         EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is on again after the answer";

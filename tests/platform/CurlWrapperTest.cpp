@@ -117,6 +117,51 @@ TEST_F(CurlWrapperTest, ASinkTakesTheBodyAsItArrivesWithItsStatus) {
     EXPECT_EQ(response, body);
 }
 
+// A failed request keeps why it failed: the kind of transport failure with
+// libcurl's own words, the status of a failing answer, or why nothing was sent.
+TEST_F(CurlWrapperTest, AFailedRequestSaysWhy) {
+    const TestCertificates certificates = makeTestCertificates(root);
+    LoopbackHttpServer selfSigned(certificates.selfSigned);
+    server.answer("/items", {200, "OK", {}, "items", false});
+    server.answer("/gone", {404, "Not Found", {}, "", false});
+    setSetting("Curl", "nConnectTimeout", "5");
+    const std::string port = std::to_string(refusingPort());
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string header;
+        std::string putFile;  // a PUT of this file when not empty, else a GET
+        std::string starts;   // how the failure begins
+        std::string holds;    // what else it holds
+    } cases[] = {
+        {"a refused connection", "http://127.0.0.1:" + port + "/items", "", "", "Could not connect (", "port " + port},
+        {"an unknown host", "http://nosuch.invalid/items", "", "", "Could not resolve the host (", "nosuch.invalid"},
+        {"a certificate no authority signed", selfSigned.url("/items"), "", "", "The TLS connection failed (",
+         "certificate"},
+        {"a failing status", server.url("/gone"), "", "", "The web server answered the status 404", ""},
+        {"a scheme other than http and https", "ftp://127.0.0.1/items", "", "", "Protocol \"ftp\" ", ""},
+        {"a header line without a name", server.url("/items"), ": 1", "",
+         "Nothing was sent: a header line is not of the form \"Name: value\" on one line", ""},
+        {"a request file that is missing", server.url("/items"), "", root + "/missing.xml",
+         "Nothing was sent: the request file cannot be read (No such file or directory)", ""},
+    };
+    for (const Case& c : cases) {
+        std::string response;
+        const bool sent = c.putFile.empty() ? wrapper.KSSimpleHttpGetReqWithHeader(c.url, c.header, response)
+                                            : wrapper.KSSimpleHttpPutReqWithHeader(c.url, c.header, c.putFile, response);
+        EXPECT_FALSE(sent) << c.what;
+        const std::string failure = wrapper.lastFailure();
+        EXPECT_EQ(failure.rfind(c.starts, 0), 0u) << c.what << ": " << failure;
+        EXPECT_NE(failure.find(c.holds), std::string::npos) << c.what << ": " << failure;
+        EXPECT_NE(failure.back(), '.') << c.what << ": the caller ends the sentence";
+
+        // The next request that succeeds forgets it.
+        EXPECT_TRUE(wrapper.KSSimpleHttpGetReqWithHeader(server.url("/items"), "", response)) << c.what;
+        EXPECT_EQ(wrapper.lastFailure(), "") << c.what;
+    }
+    EXPECT_TRUE(selfSigned.requests().empty());
+}
+
 TEST_F(CurlWrapperTest, WithoutLibcurlNoRequestIsSentAndTheProblemIsNamed) {
     EXPECT_EQ(KSCurlWrapper::KSCurlLibraryProblem(), "");
     KSCurlWrapper::KSCurlUseLibrary("libycommand-no-such-curl.so.4");

@@ -11,10 +11,10 @@
 namespace {
 
 const std::string kArchiver =
-    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ";
+    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 const std::string kReferenceCopy =
     "Deleting this entity will result in pruning Reference Copy jobs. New reference copy jobs may not run on "
-    "associated reference copy subclients. \nTo confirm this action ,type yes or no: ";
+    "associated reference copy subclients. \nTo confirm this action ,type yes or no: \n";
 const std::string kInvalid = "Invalid input please enter yes or no\n";
 const std::string kReadFailed = "Error: Failed to read user option\n";
 

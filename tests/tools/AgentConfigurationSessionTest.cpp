@@ -45,7 +45,7 @@ TEST_F(AgentConfigurationSessionTest, CreatedListedDeletedAfterConfirmationAndLi
     EXPECT_EQ(deleted.status, 0) << deleted.err;
     EXPECT_EQ(deleted.out, "Deleted backupset successfully.\n");
     EXPECT_EQ(deleted.err,
-              "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ");
+              "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n");
     EXPECT_EQ(runTool("ylist", {"backupset", "-c", "linux01", "-a", "Y_LINUX_FS"}).out, before);
 }
 

@@ -13,9 +13,9 @@ using ytest::ProcessRun;
 using ytest::runTool;
 
 const std::string kDeleteQuestion =
-    "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]: ";
+    "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]: \n";
 const std::string kArchiverPrompt =
-    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ";
+    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 
 // `ylist client` of the test Hubcell with linux01 in the given state, and with or without mixed12.
 std::string Clients(const char* linux01Active, bool withMixed12) {

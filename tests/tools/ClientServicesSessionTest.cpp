@@ -28,13 +28,19 @@ TEST_F(ClientServicesSessionTest, ARegisteredClientIsReadyOnceItsRegistrationIsC
     EXPECT_EQ(registered.out, "Client registered successfully.\n");
     ProcessRun waiting = runTool("yoperation", {"checkready", "-c", "web09"});
     EXPECT_EQ(waiting.status, 3) << waiting.err;
-    EXPECT_EQ(waiting.out, "Summary:Client web09 is partly ready: its registration is not confirmed.");
+    EXPECT_EQ(waiting.out, "Summary:Client web09 is partly ready: its registration is not confirmed.\n");
     ProcessRun docked = runTool("yoperation", {"dock", "-c", "web09", "-roaming", "yes"});
     EXPECT_EQ(docked.status, 0) << docked.err;
     EXPECT_EQ(docked.out, "Confirmed client registration successfully.\n");
     ProcessRun ready = runTool("yoperation", {"checkready", "-c", "WEB09", "-dt"});
     EXPECT_EQ(ready.status, 0) << ready.err;
     EXPECT_EQ(ready.out, "Detailed Report:Client web09\n  Release: 13\n  Registration: confirmed\n  Datapods: none\n");
+    ProcessRun both = runTool("yoperation", {"checkready", "-c", "web09", "-sm", "-dt"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out,
+              "Summary:Client web09 is ready.\nDetailed Report:Client web09\n  Release: 13\n  Registration: confirmed\n"
+              "  Datapods: none\n")
+        << "the summary ends its line";
 }
 
 TEST_F(ClientServicesSessionTest, ADeconfiguredClientIsNotDocked) {

@@ -36,14 +36,19 @@ protected:
         return lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     }
 
-    // A run as it would answer for a missing file in place of the FIFO.
+    // A run as it would answer for a missing file in place of the FIFO; a
+    // refusal that gives the reason gives the FIFO's.
     ProcessRun runWithMissing(const std::string& tool, std::vector<std::string> args) {
         for (std::string& word : args)
             if (word == fifo) word = root + "/missing";
         ProcessRun run = runTool(tool, args);
-        for (std::string* text : {&run.out, &run.err})
+        const std::string missingReason = "(No such file or directory)";
+        for (std::string* text : {&run.out, &run.err}) {
             for (size_t at; (at = text->find(root + "/missing")) != std::string::npos;)
                 text->replace(at, root.size() + 8, fifo);
+            for (size_t at; (at = text->find(missingReason)) != std::string::npos;)
+                text->replace(at, missingReason.size(), "(not a regular file)");
+        }
         return run;
     }
 

@@ -18,10 +18,10 @@ using ytest::ProcessRun;
 using ytest::runTool;
 
 const std::string kArchiverPrompt =
-    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ";
+    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 const std::string kReferenceCopyPrompt =
     "Deleting this entity will result in pruning Reference Copy jobs. New reference copy jobs may not run on "
-    "associated reference copy subclients. \nTo confirm this action ,type yes or no: ";
+    "associated reference copy subclients. \nTo confirm this action ,type yes or no: \n";
 
 class PolicyDeleteSessionTest : public ytest::HubserveTest {
 protected:

@@ -54,7 +54,7 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestCarriesTheSignedInSession) {
         runTool("ycurl", {"-op", "GET", "-url", server.url("/missing")}, "", {{"no_proxy", "127.0.0.1"}});
     EXPECT_EQ(failed.status, 2);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "Curl: Error 0x281: The web request failed.\n");
+    EXPECT_EQ(failed.err, "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n");
 }
 
 // The body goes out whole, NUL bytes included; a redirect is not followed

@@ -29,7 +29,7 @@ TEST_P(SignInSessionTest, LaterToolsUseTheSessionUntilSignOut) {
     ProcessRun in = runTool("ylogin", {"-u", kUser}, password + "\n");
     EXPECT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(in.out, "User logged in successfully.\n");
-    EXPECT_EQ(in.err, "Password: ");
+    EXPECT_EQ(in.err, "Password: \n");
 
     ProcessRun listed = runTool("ylist", {"client"});
     EXPECT_EQ(listed.status, 0) << listed.err;

@@ -33,7 +33,7 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
     ProcessRun step = run("ycreate", {"user", "-u", "erin", "-fn", "Erin Eck", "-ug", "Operators"}, "First#1\nFirst#1\n");
     EXPECT_EQ(step.status, 0) << step.err;
     EXPECT_EQ(step.out, "Created a new user successfully.\n");
-    EXPECT_EQ(step.err, "Password: Confirm Password: ");
+    EXPECT_EQ(step.err, "Password: \nConfirm Password: \n");
 
     step = run("yoperation", {"adduser", "-u", "erin", "-ug", "Night Shift"});
     EXPECT_EQ(step.status, 0) << step.err;
@@ -67,7 +67,7 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
     step = run("ymodify", {"orvantapassword", "-u", "erin"}, "Second#2\nSecond#2\n");
     EXPECT_EQ(step.status, 0) << step.err;
     EXPECT_EQ(step.out, "Changed user password successfully.\n");
-    EXPECT_EQ(step.err, "New Password for user erin: Confirm Password: ");
+    EXPECT_EQ(step.err, "New Password for user erin: \nConfirm Password: \n");
     ysdk::users::UserDetails erin;
     ASSERT_TRUE(ysdk::admin::readUser(kHost, "erin", &erin).ok());
     EXPECT_EQ(erin.groups, (std::vector<std::string>{"Operators", "Night Shift"}));
@@ -107,7 +107,7 @@ TEST_F(UserAccountsSessionTest, NoEmptyPasswordsAndANewPasswordEndsTheOldSession
     addUser("bob", "Bob#1");
     step = runTool("ymodify", {"orvantapassword", "-u", "bob"}, "\n\n");
     EXPECT_EQ(step.status, 2);
-    EXPECT_EQ(step.err, "New Password for user bob: Confirm Password: orvantapassword: " + empty);
+    EXPECT_EQ(step.err, "New Password for user bob: \nConfirm Password: \norvantapassword: " + empty);
 
     const auto signIn = [&](const std::string& secret, const std::string& tokenFile) {
         const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", secret, "-f", root + "/" + tokenFile});

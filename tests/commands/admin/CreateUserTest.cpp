@@ -14,7 +14,7 @@ const std::string kUsage =
     "Usage: user [-hs hubserver] -u username [-p password] [-fn fullname] [-desc description] [-e email] "
     "[-en loginEnabled] [-pa agepassword] [-ug usergroups] [-tf tokenfile] [-tk token] [-af argsfile] [-h]\n";
 const std::string kCreated = "Created a new user successfully.\n";
-const std::string kPrompts = "Password: Confirm Password: ";
+const std::string kPrompts = "Password: \nConfirm Password: \n";
 const std::vector<std::string> kCreation = {"YSDKInitialize", "YSDKGetOrvantaUsers", "YSDKGetOrvantaUserGroups",
                                             "YSDKSetOrvantaUser", "YSDKDeInitialize"};
 const std::string kEmptyPassword =
@@ -187,7 +187,7 @@ TEST_F(CreateUserTest, APasswordNotGivenIsTypedTwiceWithoutEcho) {
          kPrompts + "user: Error 0x314: The password and its confirmation do not match.\n", nullptr},
         {"input that ends before the confirmation", " -u pend", "only\n", 1, "user: Error: Failed to read password\n",
          kPrompts, nullptr},
-        {"no input at all", " -u pnone", "", 1, "user: Error: Failed to read password\n", "Password: ", nullptr},
+        {"no input at all", " -u pnone", "", 1, "user: Error: Failed to read password\n", "Password: \n", nullptr},
         {"a typed password of 33 characters", " -u plong", std::string(33, 't') + "\n" + std::string(33, 't') + "\n",
          1, "", kPrompts + "user: Error 0x303: Password cannot be more than 32 characters.\n", nullptr},
     };

@@ -21,7 +21,8 @@ namespace {
 using ytest::CannedResponse;
 using ytest::SeenRequest;
 
-const std::string kFailed = "Curl: Error 0x281: The web request failed.\n";
+// A failed transfer: the SDK's text, then the cause.
+const std::string kFailedBecause = "Curl: Error 0x281: The web request failed. ";
 
 int curl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
@@ -202,6 +203,10 @@ TEST_F(CurlTest, TheTokenComesFromTheSignIn) {
          "Curl: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n"},
         {"another Hubserve than the token's", " -hs hs2.example.com", 2,
          "Curl: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n"},
+        {"a token file that cannot be read", " -tf " + root + "/missing.token", 2,
+         "Curl: Error 0x40000001: Not signed in to the Hubserve: the token file " + root +
+             "/missing.token cannot be read (No such file or directory). Sign in with ylogin, or name a token file "
+             "it wrote.\n"},
         {"a host name that does not fit", " -hs " + std::string(256, 'h'), 1,
          "Curl: Error 0x305: Hubserver host name cannot be more than 255 characters\n"},
     };
@@ -223,39 +228,54 @@ TEST_F(CurlTest, OnlyACompletedTransferWithASuccessStatusSucceeds) {
     setSetting("Curl", "nTimeout", "1");
     const std::string redirect = "Curl: Error 0x281: The web server answered the status 302 and redirects to " +
                                  server.url("/items?user=*****&key=*****") + "; redirects are not followed.\n";
+    const std::string refusingPort = std::to_string(ytest::refusingPort());
+    // The transfer's cause follows the SDK's text; libcurl's own words carry
+    // what the case names (the times they hold, and their wording, vary).
     struct Case {
         const char* what;
         std::string url;
         std::string op;
         int code;
-        std::string err;
-        size_t requests;  // how many the server read
+        std::string err;      // the whole error line, or its beginning when the cause follows
+        std::string detail;   // what libcurl's words hold after the beginning; empty for a whole line
+        size_t requests;      // how many the server read
     } cases[] = {
-        {"a redirect is not followed", server.url("/old"), "GET", 2, redirect, 1},
+        {"a redirect is not followed", server.url("/old"), "GET", 2, redirect, "", 1},
         {"a redirect without a location", server.url("/choices"), "GET", 2,
          "Curl: Error 0x281: The web server answered the status 300 without a location; redirects are not "
          "followed.\n",
-         1},
-        {"a server error", server.url("/broken"), "GET", 2, kFailed, 1},
-        {"not found", server.url("/gone"), "DELETE", 2, kFailed, 1},
-        {"a server that does not answer in time", server.url("/slow"), "GET", 2, kFailed, 1},
-        {"a refused connection", "http://127.0.0.1:" + std::to_string(ytest::refusingPort()) + "/items", "GET", 2,
-         kFailed, 0},
+         "", 1},
+        {"a server error", server.url("/broken"), "GET", 2,
+         kFailedBecause + "The web server answered the status 500.\n", "", 1},
+        {"not found", server.url("/gone"), "DELETE", 2,
+         kFailedBecause + "The web server answered the status 404.\n", "", 1},
+        {"a server that does not answer in time", server.url("/slow"), "GET", 2,
+         kFailedBecause + "No answer in time (", "timed out", 1},
+        {"a refused connection", "http://127.0.0.1:" + refusingPort + "/items", "GET", 2,
+         kFailedBecause + "Could not connect (", "port " + refusingPort, 0},
+        {"an unknown host", "http://nosuch.invalid/items", "GET", 2,
+         kFailedBecause + "Could not resolve the host (", "nosuch.invalid", 0},
         {"a scheme other than http and https", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/items", "GET", 2,
-         kFailed, 0},
+         kFailedBecause + "Protocol ", "\"ftp\" not supported", 0},
         {"an unknown operation", server.url("/items"), "PATCH", 2,
-         "Curl: Error 0x301: The operation is not supported.\n", 0},
-        {"no operation", server.url("/items"), "", 2, "Curl: Error 0x301: The operation is not supported.\n", 0},
+         "Curl: Error 0x301: The operation is not supported.\n", "", 0},
+        {"no operation", server.url("/items"), "", 2, "Curl: Error 0x301: The operation is not supported.\n", "", 0},
         {"PUT without a request file", server.url("/items") + " -req text", "PUT", 2,
-         "Curl: Error 0x302: PUT sends the content of a request file: give it with -reqFile.\n", 0},
+         "Curl: Error 0x302: PUT sends the content of a request file: give it with -reqFile.\n", "", 0},
     };
     for (const Case& c : cases) {
         const size_t before = server.requests().size();
         ytest::CommandRun run = send(" -url " + c.url + (c.op.empty() ? "" : " -op " + c.op));
         EXPECT_EQ(run.code, c.code) << c.what;
         EXPECT_EQ(run.out, "") << c.what << ": no body of a failure is shown";
-        EXPECT_EQ(run.err, c.err) << c.what;
-        EXPECT_EQ(run.output, c.err) << c.what;
+        if (c.detail.empty()) {
+            EXPECT_EQ(run.err, c.err) << c.what;
+        } else {
+            EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << c.what << ": " << run.err;
+            EXPECT_NE(run.err.find(c.detail, c.err.size()), std::string::npos) << c.what << ": " << run.err;
+            EXPECT_TRUE(run.err.ends_with(".\n")) << c.what << ": " << run.err;
+        }
+        EXPECT_EQ(run.output, run.err) << c.what;
         EXPECT_EQ(server.requests().size() - before, c.requests) << c.what;
     }
     EXPECT_EQ(server.requests()[0].target, "/old") << "the redirect's target was never asked for";
@@ -283,7 +303,7 @@ TEST_F(CurlTest, ALocalFileIsNeitherReadNorWritten) {
         ytest::CommandRun run = send(args);
         EXPECT_EQ(run.code, 2) << args;
         EXPECT_EQ(run.out, "") << args;
-        EXPECT_EQ(run.err, kFailed) << args;
+        EXPECT_EQ(run.err.rfind(kFailedBecause + "Protocol \"file\" not supported", 0), 0u) << run.err;
         EXPECT_EQ(ytest::readFile(local), "local secret content") << args;
     }
 }
@@ -335,7 +355,7 @@ TEST_F(CurlTest, ATlsServerIsTrustedOnlyWithAValidCertificateForItsName) {
     // The system's authorities do not know the test's.
     ytest::CommandRun unknown = send(" -op GET -url " + trusted.url("/items"));
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_EQ(unknown.err, kFailed);
+    EXPECT_EQ(unknown.err.rfind(kFailedBecause + "The TLS connection failed (", 0), 0u) << unknown.err;
     EXPECT_TRUE(trusted.requests().empty());
 
     setSetting("Curl", "sCAFile", certificates.authority);
@@ -349,7 +369,7 @@ TEST_F(CurlTest, ATlsServerIsTrustedOnlyWithAValidCertificateForItsName) {
         ytest::CommandRun failed = send(" -op POST -req text -url " + refused->url("/items"));
         EXPECT_EQ(failed.code, 2);
         EXPECT_EQ(failed.out, "");
-        EXPECT_EQ(failed.err, kFailed);
+        EXPECT_EQ(failed.err.rfind(kFailedBecause + "The TLS connection failed (", 0), 0u) << failed.err;
         EXPECT_TRUE(refused->requests().empty()) << "the server read no request";
     }
 }

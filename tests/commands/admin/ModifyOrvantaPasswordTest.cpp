@@ -72,7 +72,7 @@ TEST_F(ModifyOrvantaPasswordTest, AGivenPasswordIsWipedBeforeItsMemoryIsFreed) {
 }
 
 TEST_F(ModifyOrvantaPasswordTest, WithoutAPasswordTheTokenIsConfirmedAndThePasswordTypedTwice) {
-    const std::string prompts = "New Password for user dave: Confirm Password: ";
+    const std::string prompts = "New Password for user dave: \nConfirm Password: \n";
     struct Case {
         const char* what;
         std::string args;

@@ -13,11 +13,11 @@ using ytest::Text;
 const std::string kUsage =
     "Usage: password [-hs hubserver] -c client -a Datapod -i instance -b backupset -s subclient [-tf tokenfile] "
     "[-tk token]\n";
-const std::string kConnectPrompts = "Connect username: Password: Confirm Password: Service name: ";
-const std::string kCatalogQuestion = "Do you want to use catalog connect ? [n]: ";
-const std::string kCatalogPrompts = "Catalog connect user name: Password: Confirm Password: Service name: ";
-const std::string kAccountQuestion = "Do you want to change user account and passwd (only for windows clients) ? [n]: ";
-const std::string kAccountPrompts = "User Name: Password: Confirm Password: ";
+const std::string kConnectPrompts = "Connect username: \nPassword: \nConfirm Password: \nService name: \n";
+const std::string kCatalogQuestion = "Do you want to use catalog connect ? [n]: \n";
+const std::string kCatalogPrompts = "Catalog connect user name: \nPassword: \nConfirm Password: \nService name: \n";
+const std::string kAccountQuestion = "Do you want to change user account and passwd (only for windows clients) ? [n]: \n";
+const std::string kAccountPrompts = "User Name: \nPassword: \nConfirm Password: \n";
 const std::string kOracle = " -c linux01 -a Y_ORACLE -i ORCL";
 // The Oracle instance ORCL of linux01; the Datapod has no backup set level, so its first set is taken.
 const ysdk::users::AgentEntity kOracleEntity{1, 22, 2, 4, 0};
@@ -93,25 +93,25 @@ TEST_F(ModifyPasswordTest, EveryReadingThatFailsEndsTheDialogueWithItsOwnText) {
         std::string out;
         std::string err;
     } cases[] = {
-        {"no connect user name", "", "password: Error: Failed to read SQL connect name\n", "Connect username: "},
+        {"no connect user name", "", "password: Error: Failed to read SQL connect name\n", "Connect username: \n"},
         {"an empty connect user name", "\n", "password: Error: Failed to read SQL connect name\n",
-         "Connect username: "},
+         "Connect username: \n"},
         {"no connect password", "scott\n", "password: Error: Failed to read password\n",
-         "Connect username: Password: "},
+         "Connect username: \nPassword: \n"},
         {"no confirmation", "scott\nT\n", "password: Error: Failed to read password\n",
-         "Connect username: Password: Confirm Password: "},
+         "Connect username: \nPassword: \nConfirm Password: \n"},
         {"passwords that differ", "scott\nT\nt\n", "",
-         "Connect username: Password: Confirm Password: password: Error 0x314: The password and its confirmation "
+         "Connect username: \nPassword: \nConfirm Password: \npassword: Error 0x314: The password and its confirmation "
          "do not match.\n"},
         {"no service name", "scott\nT\nT\n", "password: Error: Failed to read service name\n", kConnectPrompts},
         {"no catalog user name", "scott\nT\nT\nS\ny\n", "password: Error: Failed to read Catalog connect user name\n",
-         kConnectPrompts + kCatalogQuestion + "Catalog connect user name: "},
+         kConnectPrompts + kCatalogQuestion + "Catalog connect user name: \n"},
         {"no catalog service name", "scott\nT\nT\nS\ny\nrman\nC\nC\n", "password: Error: Failed to read service name\n",
          kConnectPrompts + kCatalogQuestion + kCatalogPrompts},
         {"no account user name", "scott\nT\nT\nS\nn\ny\n", "password: Error: Failed to read user name\n",
-         kConnectPrompts + kCatalogQuestion + kAccountQuestion + "User Name: "},
+         kConnectPrompts + kCatalogQuestion + kAccountQuestion + "User Name: \n"},
         {"an empty account user name", "scott\nT\nT\nS\nn\ny\n\n", "password: Error: Failed to read user name\n",
-         kConnectPrompts + kCatalogQuestion + kAccountQuestion + "User Name: "},
+         kConnectPrompts + kCatalogQuestion + kAccountQuestion + "User Name: \n"},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -132,7 +132,7 @@ TEST_F(ModifyPasswordTest, EveryReadingThatFailsEndsTheDialogueWithItsOwnText) {
     // In API mode the dialogue is the same, and its failure is part of the output string.
     const ytest::CommandRun api = change(kOracle, "scott\n", YAPI_API);
     EXPECT_EQ(api.code, 1);
-    EXPECT_EQ(api.err, "Connect username: Password: ");
+    EXPECT_EQ(api.err, "Connect username: \nPassword: \n");
     EXPECT_EQ(api.output, "password: Error: Failed to read password\n");
 }
 

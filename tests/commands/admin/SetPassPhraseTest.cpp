@@ -23,8 +23,8 @@ using ytest::Text;
 
 const std::string kUsage =
     "Usage: setpassphrase [-hs hubserver] -c client -o operation [-tf tokenfile] [-tk token] [-h]\n";
-const std::string kCreatePrompts = "Pass-Phrase: Again: ";
-const std::string kModifyPrompts = "Old Pass-Phrase: New Pass-Phrase: New Pass-Phrase Again: ";
+const std::string kCreatePrompts = "Pass-Phrase: \nAgain: \n";
+const std::string kModifyPrompts = "Old Pass-Phrase: \nNew Pass-Phrase: \nNew Pass-Phrase Again: \n";
 const std::string kReadFailed = "Error: Failed to read passphrase\n";
 const std::string kEmpty = "Error: Pass-phrases should be non empty.\n";
 const std::string kMismatch = "Error: Pass-phrases do not match.\n";
@@ -72,9 +72,9 @@ TEST_F(SetPassPhraseTest, TheCreateDialogueRefusesWhatCannotBeAPassPhrase) {
     };
     const std::string longest(127, 'p');
     const Case cases[] = {
-        {"end of input at once: Again is not asked", "", "Pass-Phrase: ", kReadFailed},
+        {"end of input at once: Again is not asked", "", "Pass-Phrase: \n", kReadFailed},
         {"end of input before the confirmation", "phrase\n", kCreatePrompts, kReadFailed},
-        {"a phrase longer than 127 characters", longest + "p\n" + longest + "p\n", "Pass-Phrase: ", kReadFailed},
+        {"a phrase longer than 127 characters", longest + "p\n" + longest + "p\n", "Pass-Phrase: \n", kReadFailed},
         {"both empty", "\n\n", kCreatePrompts, kEmpty},
         {"an empty phrase with a confirmation", "\nphrase\n", kCreatePrompts, kEmpty},
         {"an empty confirmation after a phrase", "phrase\n\n", kCreatePrompts, kMismatch},
@@ -102,8 +102,8 @@ TEST_F(SetPassPhraseTest, TheModifyDialogueRefusesWhatCannotChangeAPassPhrase) {
         std::string printed;
     };
     const Case cases[] = {
-        {"end of input before the old phrase", "", "Old Pass-Phrase: ", kReadFailed},
-        {"end of input before the new phrase", "old\n", "Old Pass-Phrase: New Pass-Phrase: ",
+        {"end of input before the old phrase", "", "Old Pass-Phrase: \n", kReadFailed},
+        {"end of input before the new phrase", "old\n", "Old Pass-Phrase: \nNew Pass-Phrase: \n",
          "Error: Failed to read pass-phrase\n"},
         {"end of input before the repeated phrase", "old\nnew\n", kModifyPrompts, kReadFailed},
         {"an empty old phrase", "\nnew\nnew\n", kModifyPrompts, kEmpty},
@@ -155,7 +155,7 @@ TEST_F(SetPassPhraseTest, OptionsAreCheckedBeforeTheDialogueAndTheTokenOptionsAf
         {"-tf with -tk, once the phrases are typed", " -c linux01 -o CREATE -tf t.token -tk abc", "p\np\n",
          kCreatePrompts, 2, {Error(tokenConflict)}},
         {"a refused dialogue comes before -tf with -tk", " -c linux01 -o Modify -tf t.token -tk abc", "",
-         "Old Pass-Phrase: ", 1, {Text(kReadFailed)}},
+         "Old Pass-Phrase: \n", 1, {Text(kReadFailed)}},
         {"a host of 255 characters goes to the session", " -c linux01 -o create -hs " + longHost.substr(1),
          "p\np\n", kCreatePrompts, 2,
          {Error("setpassphrase: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")}},

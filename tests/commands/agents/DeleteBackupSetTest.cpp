@@ -15,7 +15,7 @@ const std::string kUsage =
     "Usage: backupset [-hs hubserver] -c client -a Datapod -b backupset [-tf tokenfile] [-tk token] "
     "[-af argsfile] [-skc skip confirmation] [-h]\n";
 const std::string kArchiverPrompt =
-    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ";
+    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 const std::string kInvalid = "Invalid input please enter yes or no\n";
 const std::string kReadFailed = "Error: Failed to read user option\n";
 const std::string kDeleted = "Deleted backupset successfully.\n";

@@ -79,6 +79,9 @@ TEST_F(JobHistoryTest, ListsFinishedJobsWithTheColumnsOfTheirTypeAndFilter) {
          {"et", "End time"},
          {"dispJobTime", "Displays job start and end time"},
          {"dispJobTimeUnix", "Displays job start and end time in unix time format"}});
+    // A date-time the reader does not take is refused naming the forms it takes.
+    const std::string outOfRange =
+        "The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss.";
     struct Case : ytest::RunCase {
         // jobType, statusMask, clientId, appType, instanceId, backupSetId, subclientId, startTime, endTime
         std::vector<std::string> sent;
@@ -136,8 +139,9 @@ TEST_F(JobHistoryTest, ListsFinishedJobsWithTheColumnsOfTheirTypeAndFilter) {
          {Error(HistoryError("0x303", "Please enter both the start time and end time or else none."))}, {}},
         {"an end time alone", " -et 2026/03/29 00:00:00", 2,
          {Error(HistoryError("0x303", "Please enter both the start time and end time or else none."))}, {}},
-        {"hour 24", " -st 03/29/2026 24:00:00 -et 03/30/2026 10:00:00", 1,
-         {Error(HistoryError("0x315", "The date-time is out of range."))}, {}},
+        {"hour 24", " -st 03/29/2026 24:00:00 -et 03/30/2026 10:00:00", 1, {Error(HistoryError("0x315", outOfRange))},
+         {}},
+        {"a date with dashes", " -st 2026-12-15 -et 2026-12-16", 1, {Error(HistoryError("0x315", outOfRange))}, {}},
         {"an end time that does not exist", " -st 03/29/2026 10:00:00 -et 02/30/2026 10:00:00", 1,
          {Error(HistoryError("0x316", "The date-time does not exist."))}, {}},
         {"a status in lower case", " -js completed", 2,

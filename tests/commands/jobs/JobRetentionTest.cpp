@@ -49,7 +49,7 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
                                 {"rd", "Date till which job is to be retained"}});
     const std::string retained = "Retain Operation Successful.\n";
     const std::string released = "Release Operation Successful.\n";
-    const std::string outOfRange = RetentionError("0x315", "The date-time is out of range.");
+    const std::string outOfRange = RetentionError("0x315", "The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss.");
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // operation, jobId, retainForever, retainUntil; none when empty
         std::vector<std::string> after;  // the retention of job 101 after the case

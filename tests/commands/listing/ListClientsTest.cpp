@@ -1,9 +1,13 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Errors.h"
+#include "ysdk/TokenFile.h"
 
 namespace {
 
@@ -192,6 +196,43 @@ TEST_F(ListClientsTest, AnswersWhatTheHubserveHandsBack) {
         ytest::runCommand(yclListClients, c.args);
         EXPECT_EQ(calls(), c.calls) << c.what;
     }
+}
+
+// A token file the caller names and that cannot be read is named with the
+// reason; the instance's own token file missing means only that nobody has
+// signed in, and a token no session has means the session has ended.
+TEST_F(ListClientsTest, ATokenFileThatCannotBeReadIsNamed) {
+    const std::string fifo = root + "/token.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = root + "/empty.token";
+    ytest::writeFile(empty, " \n");
+    const std::string large = root + "/large.token";
+    ytest::writeFile(large, std::string(5000, 'a'));
+    const std::string stale = root + "/stale.token";
+    ytest::writeFile(stale, "ytk1:hs1.example.com:" + std::string(64, '0') + "\n");
+    const auto unread = [](const std::string& file, const std::string& reason) {
+        return "client: Error 0x40000001: Not signed in to the Hubserve: the token file " + file +
+               " cannot be read (" + reason + "). Sign in with ylogin, or name a token file it wrote.\n";
+    };
+    const std::string notSignedIn =
+        "client: Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n";
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {"a missing file", " -tf " + root + "/missing.token", unread(root + "/missing.token", "No such file or directory")},
+        {"a folder", " -tf " + root, unread(root, "not a regular file")},
+        {"a FIFO", " -tf " + fifo, unread(fifo, "not a regular file")},
+        {"a file of blanks", " -tf " + empty, unread(empty, "it holds no token")},
+        {"a file larger than a token", " -tf " + large, unread(large, "larger than a token file can be")},
+        {"a token no session has", " -tf " + stale, notSignedIn},
+    };
+    for (const Case& c : cases) expectRun(yclListClients, c.args, 2, {Error(c.err)}, c.what);
+
+    // Without a token file named, a missing default token means not signed in.
+    ASSERT_EQ(unlink(ysdk::defaultTokenPath().c_str()), 0);
+    expectRun(yclListClients, "", 2, {Error(notSignedIn)}, "no default token");
 }
 
 TEST_F(ListClientsTest, AnEmptyHubcellPrintsNothing) {

@@ -17,7 +17,7 @@ const std::string kWarning =
     "-You will not be able to recover previously stored data\n"
     "-Media will be moved to the specified Scratch or Saved pool\n";
 const std::string kPrompt = "To continue type \"erase and reuse media\" below\n";
-const std::string kRefusal = "Exiting delete contents:confirm string incorrect";
+const std::string kRefusal = "Exiting delete contents:confirm string incorrect\n";
 const std::string kErased = "Deleted contents of the media successfully.\n";
 const std::string kConfirmed = "erase and reuse media\n";
 const std::string kBC0001 = " -b BC0001 -srp \"Default Scratch\"";
@@ -60,7 +60,7 @@ TEST_F(DeleteContentsTest, OnlyTheExactConfirmationReadWholeErases) {
     EXPECT_EQ(erased.out, kWarning + kPrompt);
     EXPECT_EQ(erased.output, kErased);
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");
-    EXPECT_NE(log.find(kRefusal + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(kRefusal), std::string::npos) << log;
     EXPECT_NE(log.find("Deleted contents of the media successfully.\n"), std::string::npos) << log;
 
     // BC0001 holds no data any more and lies spare in the pool.

@@ -50,7 +50,7 @@ TEST_F(ExportPreventionTest, TheTwinsCheckTheirValuesInTheirOwnOrder) {
         {"a month out of range",
          " -b BC0002 -et \"13/13/2030 10:00:00\"",
          1,
-         {Error("verify: Error 0x315: The date-time is out of range.\n")}},
+         {Error("verify: Error 0x315: The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss.\n")}},
         {"no real date",
          " -b BC0002 -et \"2/30/2030 10:00:00\"",
          1,

@@ -168,6 +168,27 @@ TEST_F(ListMediaContentsTest, OptionsOutputWordsAndTheirRefusals) {
         {{"a medium the Hubserve does not hold", " -b MD0009", 2,
           {Error("mediacontents: Error 0x400000a8: The Hubcell holds no medium of barcode MD0009.\n")}},
          true},
+        {{"the largest job id is asked for", " -o getenckeysforjobs -b MD0001 -j 9223372036854775807", 2,
+          {Error("mediacontents: Error 0x40000012: The job controller holds no job 9223372036854775807.\n")}},
+         true},
+        {{"a -j value that is a word", " -b MD0001 -j 12 -j abc -x", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id abc\n"), Text(kUsageWithHint)}}},
+        {{"a -j value of a job id and a word", " -b MD0001 -j 14,abc", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id 14,abc\n"), Text(kUsageWithHint)}}},
+        {{"a -j value that is a list", " -b MD0001 -j 12,13", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id 12,13\n"), Text(kUsageWithHint)}}},
+        {{"a -j value of a number and letters", " -b MD0001 -j 14abc", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id 14abc\n"), Text(kUsageWithHint)}}},
+        {{"a -j value of zero", " -b MD0001 -j 0", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id 0\n"), Text(kUsageWithHint)}}},
+        {{"a -j value with a sign", " -b MD0001 -j +14", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id +14\n"), Text(kUsageWithHint)}}},
+        {{"a -j value with a blank before it", " -b MD0001 -j \" 14\"", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id  14\n"), Text(kUsageWithHint)}}},
+        {{"a -j value one above the largest job id", " -b MD0001 -j 9223372036854775808", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id 9223372036854775808\n"), Text(kUsageWithHint)}}},
+        {{"a -j value of twenty digits", " -b MD0001 -j 99999999999999999999", 1,
+          {Error("mediacontents: Error 0x303: Invalid job Id 99999999999999999999\n"), Text(kUsageWithHint)}}},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -207,12 +228,12 @@ TEST_F(ListMediaContentsTest, TheKeysOfJobsOnACopyOrOnTheMediaNamed) {
     EXPECT_EQ(sent.field("copy.id"), "40");
     EXPECT_EQ(sent.field("barcodes"), "");
 
-    // Job ids from -j and the job-id file in the order given, repeats kept; a -j value or a line of the file
-    // ends at its first character that is no digit.
+    // Job ids from -j and the job-id file in the order given, repeats kept; a line of the file ends at its
+    // first character that is no digit.
     const std::string file = root + "/jobs.txt";
     ytest::writeFile(file, "# jobs of the night\n[other]\n99\n[jobid]\n12\n14abc\n");
     clearJournal();
-    expectKeys(" -o getenckeysforjobs -b MD0001 -j 14 -af " + file + " -j 12,13",
+    expectKeys(" -o getenckeysforjobs -b MD0001 -j 14 -af " + file + " -j 12",
                {{Contents({kJob12OnMd1}), Chunks({"1, 1, " + kKey12})},
                 {Contents({kJob14OnMd1}), Chunks({"4, 2, ABCDEFGH"})}});
     sent = request();

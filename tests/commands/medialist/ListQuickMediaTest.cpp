@@ -181,7 +181,7 @@ TEST_F(ListQuickMediaTest, BrowseTimes) {
         {"jobs started up to a time", " -c linux01 -bt \"2026/03/28 00:00:00\"", 0,
          {Text(DefaultTable({kMd1Default, kMd2Default, kVt1Default}))}, {{"browseTo", "2026/03/28 00:00:00"}}},
         {"a field out of range", " -c linux01 -bf \"13/01/2026 00:00:00\"", 1,
-         {Error("quickmedia: Error 0x315: The date-time is out of range.\n")}},
+         {Error("quickmedia: Error 0x315: The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss.\n")}},
         {"the end checked after the start", " -c linux01 -bf \"03/28/2026 00:00:00\" -bt \"02/30/2026 10:00:00\"", 1,
          {Error("quickmedia: Error 0x316: The date-time does not exist.\n")}},
     });

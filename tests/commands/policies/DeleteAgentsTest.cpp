@@ -164,19 +164,19 @@ TEST_F(DeleteAgentsTest, TheQuestionComesFirstAndANoChangesNothing) {
         std::string out;
     } cases[] = {
         {"dataagent", yclDeleteDataAgent, " -c dept01 -a Y_LINUX_FS", "n\n", 0,
-         "This command deconfigures and deletes the Datapod, do you want to continue (y/n) ? [n]: ",
+         "This command deconfigures and deletes the Datapod, do you want to continue (y/n) ? [n]: \n",
          "Operation aborted.\n"},
         {"dataagent", yclDeleteDataAgent, " -c dept01 -a Y_LINUX_FS -deconfigure", "", 0,
-         "This command deconfigures the Datapod, do you want to continue (y/n) ? [n]: ", "Operation aborted.\n"},
+         "This command deconfigures the Datapod, do you want to continue (y/n) ? [n]: \n", "Operation aborted.\n"},
         {"dataagent", yclDeleteDataAgent, " -a y_linux_fs", "y\n", 1,
-         "This command deconfigures and deletes the Datapod, do you want to continue (y/n) ? [n]: "
+         "This command deconfigures and deletes the Datapod, do you want to continue (y/n) ? [n]: \n"
          "client: Error 0x302: Client name not specified\n",
          kAgentUsage + ytest::kUsageHint},
         {"mediaagent", yclDeleteMediaAgent, " -m ma03", "no\n", 0,
-         "This command deconfigures and deletes a MediaAgent, do you want to continue (y/n) ? [n]: ",
+         "This command deconfigures and deletes a MediaAgent, do you want to continue (y/n) ? [n]: \n",
          "Operation aborted.\n"},
         {"mediaagent", yclDeleteMediaAgent, "", "yes\n", 1,
-         "This command deconfigures and deletes a MediaAgent, do you want to continue (y/n) ? [n]: "
+         "This command deconfigures and deletes a MediaAgent, do you want to continue (y/n) ? [n]: \n"
          "mediaagent: Error 0x302: MediaAgent name not specified\n",
          kMediaAgentUsage + ytest::kUsageHint},
     };

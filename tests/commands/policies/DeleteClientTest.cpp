@@ -16,11 +16,11 @@ const std::string kUsage =
     "Usage: client [-hs hubserver] -c client [-deconfigure] [-y] [-tf tokenfile] [-tk token] [-af clientfile] "
     "[-h]\n";
 const std::string kDeleteQuestion =
-    "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]: ";
+    "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]: \n";
 const std::string kDeconfigureQuestion =
-    "This command deconfigures the client, do you want to continue (y/n) ? [n]: ";
+    "This command deconfigures the client, do you want to continue (y/n) ? [n]: \n";
 const std::string kArchiverPrompt =
-    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ";
+    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 const std::string kDeconfigured = "Deconfigured the client successfully.\n";
 const std::string kDeleted = "Deleted the client successfully.\n";
 

@@ -17,10 +17,10 @@
 namespace ytest {
 
 inline const std::string kArchiverPrompt =
-    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: ";
+    "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 inline const std::string kReferenceCopyPrompt =
     "Deleting this entity will result in pruning Reference Copy jobs. New reference copy jobs may not run on "
-    "associated reference copy subclients. \nTo confirm this action ,type yes or no: ";
+    "associated reference copy subclients. \nTo confirm this action ,type yes or no: \n";
 inline const std::string kInvalidAnswer = "Invalid input please enter yes or no\n";
 inline const std::string kReadFailed = "Error: Failed to read user option\n";
 

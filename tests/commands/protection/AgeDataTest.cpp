@@ -39,9 +39,9 @@ const std::string kByStoreIdHelp = ytest::HelpPage(
      {"h", "Displays help"}});
 
 const std::string kPrompts =
-    "This command deletes the job on all copies, do you want to continue (y/n) ? [n]: "
-    "To confim this action, type \"Delete jobs on all copies\" ";
-const std::string kYesNoPrompt = "This command deletes the job on all copies, do you want to continue (y/n) ? [n]: ";
+    "This command deletes the job on all copies, do you want to continue (y/n) ? [n]: \n"
+    "To confim this action, type \"Delete jobs on all copies\" \n";
+const std::string kYesNoPrompt = "This command deletes the job on all copies, do you want to continue (y/n) ? [n]: \n";
 
 // A prune of job 9001 from SP_Daily's Offsite copy, all but the file type.
 const std::string kOneCopy = " -delbyjobid -j 9001 -sp SP_Daily -spc Offsite";

@@ -588,7 +588,7 @@ TEST_F(OracleBackupTest, ArchiveLogRulesApplyWithoutInstanceScripts) {
 
     const std::string badTime = oracleFile("[bkuparchlogstarttime]\n13/45/2024 10:00:00\n");
     expectRun(yclBackup, " -i ORCL -af " + badTime, 1,
-              {Error("backup: Error 0x315: The date-time is out of range.\n")});
+              {Error("backup: Error 0x315: The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss.\n")});
 }
 
 TEST_F(OracleBackupTest, InstanceScriptsNeedAnOnDemandInstance) {

@@ -371,6 +371,10 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
                 "first being /home/al.\n")}},
          true},
+        {{"a job the index holds no data of", kLinux + " -j 999", 2,
+         {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
+                "first being the data of job 999.\n")}},
+         true},
         {{"a find whose options lack YR_BROWSE", af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n", "a12.txt"),
          1, {Error("find: Error 0x303: Find requires the restore option YR_BROWSE\n")}}, true},
         {{"a one-touch find",

@@ -72,9 +72,9 @@ TEST_F(ClientServicesCallsTest, ReadinessIsTheReportSetElseFollowsTheClientsStat
         {30, 0, true, true, "All services of ready01 are up"},
         {31, 0, false, true, "Some services of partly01 are down"},
         {32, 0, false, false, "notready01 cannot be reached"},
-        {1, 0, true, true, "Client linux01 is ready."},
-        {5, 0, false, false, "Client oldhost is not ready: it is deconfigured."},
-        {20, 0, false, true, "Client web01 is partly ready: its registration is not confirmed."},
+        {1, 0, true, true, "Client linux01 is ready.\n"},
+        {5, 0, false, false, "Client oldhost is not ready: it is deconfigured.\n"},
+        {20, 0, false, true, "Client web01 is partly ready: its registration is not confirmed.\n"},
         {99, kCode<"NoSuchEntity">, true, true, ""},
     };
     for (const Case& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(ClientServicesCallsTest, ARegistrationWaitsForItsDockingUnlessDocked) {
     changeHubcell("DELETE FROM clients WHERE id = 20; INSERT INTO clients(id, name) VALUES (20, 'fresh20');");
     EXPECT_EQ(readiness(20, &info), 0);
     EXPECT_TRUE(info.ready);
-    EXPECT_EQ(info.summary, "Client fresh20 is ready.");
+    EXPECT_EQ(info.summary, "Client fresh20 is ready.\n");
 }
 
 TEST_F(ClientServicesCallsTest, UpdatesRunOneAtATimePerTarget) {

@@ -1,0 +1,93 @@
+// Texts that say why a request failed, as the tools show them: the cause of
+// a failed web request, the token file that cannot be read, the forms a
+// date-time takes, the job a restore finds no data of, a word that is no job
+// id; and the lines that end where they should (a prompt answered from a
+// pipe, the readiness summary, the refused erase confirmation).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/CommandTest.h"
+#include "support/HttpServer.h"
+
+namespace {
+
+using ytest::ProcessRun;
+using ytest::runTool;
+
+class CauseTextsSessionTest : public ytest::HubserveTest {};
+
+TEST_F(CauseTextsSessionTest, EachRefusalSaysWhy) {
+    ytest::LoopbackHttpServer server;
+    server.answer("/gone", {404, "Not Found", {}, "", false});
+    const std::string refusingPort = std::to_string(ytest::refusingPort());
+    const std::string missingToken = root + "/missing.token";
+    struct Case {
+        const char* what;
+        std::string tool;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::optional<std::string> out;  // none where the usage follows
+        std::string err;    // the whole of standard error, or its beginning when `holds` is given
+        std::string holds;  // what the rest of standard error holds (libcurl's words vary in their times)
+    } cases[] = {
+        {"a refused connection", "ycurl", {"-op", "GET", "-url", "http://127.0.0.1:" + refusingPort + "/items"}, "", 2,
+         "", "Curl: Error 0x281: The web request failed. Could not connect (", "port " + refusingPort},
+        {"an unknown host", "ycurl", {"-op", "GET", "-url", "http://nosuch.invalid/items"}, "", 2, "",
+         "Curl: Error 0x281: The web request failed. Could not resolve the host (", "nosuch.invalid"},
+        {"a failing status", "ycurl", {"-op", "GET", "-url", server.url("/gone")}, "", 2, "",
+         "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n", ""},
+        {"a token file that cannot be read", "ylist", {"client", "-tf", missingToken}, "", 2, "",
+         "client: Error 0x40000001: Not signed in to the Hubserve: the token file " + missingToken +
+             " cannot be read (No such file or directory). Sign in with ylogin, or name a token file it wrote.\n",
+         ""},
+        {"a date-time with dashes", "ylist", {"jobhistory", "-st", "2026-12-15", "-et", "2026-12-16"}, "", 1, "",
+         "jobhistory: Error 0x315: The date-time is out of range. Give it as mm/dd/yyyy hh:mm:ss or yyyy/mm/dd "
+         "hh:mm:ss.\n",
+         ""},
+        {"a restore of a job without data", "yoperation",
+         {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-j", "999"}, "", 2, "",
+         "restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the first "
+         "being the data of job 999.\n",
+         ""},
+        {"a word for a job id", "ylist", {"mediacontents", "-b", "MD0001", "-j", "14,abc"}, "", 1, std::nullopt,
+         "mediacontents: Error 0x303: Invalid job Id 14,abc\n", ""},
+        {"a refused erase confirmation", "ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch"},
+         "no\n", 1,
+         "deleting contents results in the following:\n"
+         "-You will not be able to recover previously stored data\n"
+         "-Media will be moved to the specified Scratch or Saved pool\n"
+         "To continue type \"erase and reuse media\" below\n"
+         "Exiting delete contents:confirm string incorrect\n",
+         "", ""},
+        {"a password answered from a pipe", "ylogin", {"-u", kUser}, "not the password\n", 2, "",
+         "Password: \nylogin: Error ", "\n"},
+        {"a pipe that ends before the password", "ylogin", {"-u", kUser}, "", 1, "Error: Failed to read password\n",
+         "Password: \n", ""},
+    };
+    for (const Case& c : cases) {
+        ProcessRun run = runTool(c.tool, c.args, c.input, {{"no_proxy", "127.0.0.1"}});
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        if (c.out) {
+            EXPECT_EQ(run.out, *c.out) << c.what;
+        }
+        if (c.holds.empty()) {
+            EXPECT_EQ(run.err, c.err) << c.what;
+            continue;
+        }
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.holds, c.err.size()), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_TRUE(run.err.ends_with("\n")) << c.what << ": " << run.err;
+    }
+    EXPECT_EQ(server.requests().size(), 1u) << "only the failing status was asked for";
+}
+
+TEST_F(CauseTextsSessionTest, TheReadinessSummaryEndsItsLine) {
+    ProcessRun both = runTool("yoperation", {"checkready", "-c", "linux01", "-sm", "-dt"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out.rfind("Summary:Client linux01 is ready.\nDetailed Report:Client linux01\n", 0), 0u) << both.out;
+}
+
+}  // namespace
