@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 #include <utility>
@@ -46,17 +47,31 @@ UserIdOverride::UserIdOverride(const char* uid) {
 
 UserIdOverride::~UserIdOverride() { kslib::setUserIdSource(nullptr); }
 
+namespace {
+
+// The store of the test host with the test Hubcell loaded at the least password cost
+// is made once per build (tests/MakeStartingStore.cpp); a copy of it is what
+// making the store and loading the Hubcell again would give.
+void copyStartingStore(const std::string& host) {
+    std::string path;
+    ASSERT_EQ(ysdk::storePath(host, &path), 0);
+    ASSERT_TRUE(kslib::makePrivateFolder(ysdk::storeFolder())) << ysdk::storeFolder();
+    std::error_code error;
+    std::filesystem::copy_file(YCMD_STARTING_STORE, path, error);
+    ASSERT_FALSE(error) << "copying " << YCMD_STARTING_STORE << " to " << path << ": " << error.message();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 error);
+    ASSERT_FALSE(error) << path << ": " << error.message();
+}
+
+}  // namespace
+
 void HubserveTest::SetUp() {
     InstallTest::SetUp();
     setSetting("Hubserve", "host", kHost);
     password = madePassword();
-    ysdk::admin::Status status = ysdk::admin::createStore(kHost);
-    ASSERT_TRUE(status.ok()) << status.message;
-    status = ysdk::admin::useTestPasswordCost(kHost);
-    ASSERT_TRUE(status.ok()) << status.message;
-    status = ysdk::admin::loadHubcell(kHost, fixturePath("hubcell.sql"));
-    ASSERT_TRUE(status.ok()) << status.message;
-    status = ysdk::admin::addUser(kHost, kUser, password, true);
+    ASSERT_NO_FATAL_FAILURE(copyStartingStore(kHost));
+    ysdk::admin::Status status = ysdk::admin::addUser(kHost, kUser, password, true);
     ASSERT_TRUE(status.ok()) << status.message;
     status = ysdk::admin::signIn(kHost, kUser);
     ASSERT_TRUE(status.ok()) << status.message;

@@ -33,7 +33,8 @@ public:
 
 class HubserveTest : public InstallTest {
 protected:
-    static constexpr const char* kHost = "hs1.example.com";
+    // The host the build makes the starting store for (tests/CMakeLists.txt).
+    static constexpr const char* kHost = YCMD_TEST_HOST;
     static constexpr const char* kUser = "tester";
 
     void SetUp() override;
