@@ -61,6 +61,8 @@ constexpr OptionHelp kHubserverHelp{"hubserver", "Hubserver host name", Shown::O
 constexpr OptionHelp kTokenFileHelp{"tokenfile", "Reads token from a file", Shown::Optional};
 constexpr OptionHelp kTokenHelp{"token", "Token string", Shown::Optional};
 constexpr OptionHelp kHelpHelp{nullptr, "Displays help", Shown::Optional};
+// The help entry of the commands whose help page names -h's argument: "[-h help]".
+constexpr OptionHelp kNamedHelpHelp{"help", "Displays help", Shown::Optional};
 constexpr OptionHelp kClientHelp{"client", "Client computer name"};
 constexpr OptionHelp kAgentTypeHelp{"Datapod", "Datapod type installed on client computer"};
 constexpr OptionHelp kInstanceHelp{"instance", "Instance name"};

@@ -139,7 +139,8 @@ int yclSetPassPhrase(std::string args, YAPI_OutputMode mode, std::string* out, b
     CommandFrame frame("setpassphrase", args, mode, out, argvMode, argv, argc);
     _YCLSetPassPhraseArgs record;
     if (Stop stop = frame.ReadOptions(RecordOptions(frame, record, "Creates a PassPhrase for the given client",
-                                                    {"hs", "c", "o", "tf", "tk", "h"})))
+                                                    {"hs", "c", "o", "tf", "tk", "h"},
+                                                    {Option::Help(kNamedHelpHelp)})))
         return stop.code();
 
     OutputFormatter& output = frame.out;

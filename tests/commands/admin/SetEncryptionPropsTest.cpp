@@ -17,7 +17,7 @@ using ytest::Text;
 
 const std::string kUsage =
     "Usage: setencryptionprops [-hs hubserver] -c client -encryptdata encrypt [-cipher cipher] [-keylength keylength] "
-    "[-synthfull synthfull] [-mediaaccess mediaaccess] [-tf tokenfile] [-tk token] [-af argsfile] [-h]\n";
+    "[-synthfull synthfull] [-mediaaccess mediaaccess] [-tf tokenfile] [-tk token] [-af argsfile] [-h help]\n";
 const std::string kSeparator = "******************************\n";
 const std::vector<std::string> kSent{"client.id",     "encryptData",       "cipher",        "keyLength",
                                      "restoreAccess", "directMediaAccess", "syntheticFull", "passPhrase"};

@@ -17,7 +17,7 @@ using ytest::Error;
 using ytest::Text;
 
 const std::string kUsage =
-    "Usage: setpassphrase [-hs hubserver] -c client -o operation [-tf tokenfile] [-tk token] [-h]\n";
+    "Usage: setpassphrase [-hs hubserver] -c client -o operation [-tf tokenfile] [-tk token] [-h help]\n";
 const std::string kCreatePrompts = "Pass-Phrase: Again: ";
 const std::string kModifyPrompts = "Old Pass-Phrase: New Pass-Phrase: New Pass-Phrase Again: ";
 const std::string kReadFailed = "Error: Failed to read passphrase\n";
