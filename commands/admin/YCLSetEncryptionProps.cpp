@@ -170,6 +170,5 @@ int yclSetEncryptionProps(std::string args, YAPI_OutputMode mode, std::string* o
         g_evDebug.debugLvl(1, "Updated Client [%s] encryption properties Successfully.", name.c_str());
     }
     output.SPrintf("%s", kSeparator);
-    if (Stop stop = frame.Close()) return stop.code();
-    return code;
+    return frame.FinishSession(code);
 }

@@ -180,6 +180,5 @@ int yclSetPassPhrase(std::string args, YAPI_OutputMode mode, std::string* out, b
         operation == Operation::Create ? "Created Pass-Phrase Successfully" : "Modified Pass-Phrase Successfully";
     output.SPrintf("%s.\n", done);
     g_evDebug.debugLvl(1, "%s", done);
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -179,13 +179,22 @@ TEST_F(SetEncryptionPropsTest, ARefusedClientStopsNoOtherAndTheSessionFailuresEn
     const Case cases[] = {
         {"YSDKInitialize", {unreachable}},
         {"YSDKGetClients", {unreachable}},
-        {"YSDKDeInitialize", {Text(kSeparator), Text(Updated("linux01")), Text(kSeparator), unreachable}},
     };
     for (const Case& c : cases) {
         failCall(c.call, 0x202);
         expectRun(yclSetEncryptionProps, " -c linux01 -encryptdata y", 2, c.printed, c.call);
         clearFaults();
     }
+    // Every client updated: a failing close only warns. With a refused client
+    // the code stays 2 and the close's error line follows.
+    expectCloseFailureWarns(yclSetEncryptionProps, "setencryptionprops", " -c linux01 -encryptdata y",
+                            {Text(kSeparator), Text(Updated("linux01")), Text(kSeparator)});
+    failCall("YSDKDeInitialize", 0x202);
+    expectRun(yclSetEncryptionProps, " -c linux01,nosuch -encryptdata y", 2,
+              {Text(kSeparator), Text(Updated("linux01")), Text(kSeparator), Error(Unknown("nosuch")),
+               Text(kSeparator), unreachable},
+              "a refused client and a failing close");
+    clearFaults();
     answerNullArray("YSDKGetClients");
     expectRun(yclSetEncryptionProps, " -c linux01 -encryptdata y", 2,
               {Text(kSeparator), Error(Unknown("linux01")), Text(kSeparator)}, "no clients listed");

@@ -275,9 +275,14 @@ TEST_F(SetPassPhraseTest, FailuresEndWithTwo) {
         clearJournal();
         ytest::CommandRun failed = run(" -c linux01 -o create", "phrase\nphrase\n");
         clearFaults();
-        EXPECT_EQ(failed.code, 2) << call;
-        EXPECT_EQ(failed.out, call == "YSDKDeInitialize" ? kCreated : "") << call;
-        EXPECT_EQ(failed.err, kCreatePrompts + unreachable) << call;
+        // A failing close after the change: the success line, then the warning, and 0.
+        const bool closing = call == "YSDKDeInitialize";
+        EXPECT_EQ(failed.code, closing ? 0 : 2) << call;
+        EXPECT_EQ(failed.out, closing ? kCreated : "") << call;
+        EXPECT_EQ(failed.err,
+                  kCreatePrompts + (closing ? ytest::CloseFailedWarning("setpassphrase", ytest::kUnreachable)
+                                            : unreachable))
+            << call;
         EXPECT_EQ(keptPassPhrase(1), call == "YSDKDeInitialize" ? "phrase" : "none") << call;
     }
 
