@@ -240,7 +240,7 @@ TEST_F(RegisterDockTest, DockRefusalsAndHelp) {
     EXPECT_NE(log.find("Error: Failed to read client name from console\n"), std::string::npos);
 }
 
-TEST_F(RegisterDockTest, EachFailingCallEndsWithTwo) {
+TEST_F(RegisterDockTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     const std::string registerError = "register: Error 0x202: The Hubserve cannot be reached\n";
     const std::string dockError = "dock: Error 0x202: The Hubserve cannot be reached\n";
     for (const char* call : {"YSDKInitialize", "YSDKRegister"}) {

@@ -159,7 +159,7 @@ TEST_F(SetEncryptionPropsTest, EachClientIsUpdatedBetweenSeparatorsAndABadNameSt
     });
 }
 
-TEST_F(SetEncryptionPropsTest, ARefusedClientStopsNoOtherAndTheSessionFailuresEndWithTwo) {
+TEST_F(SetEncryptionPropsTest, ARefusedClientStopsNoOtherAndAFailingCloseAfterTheChangesOnlyWarns) {
     const std::string unreachableLine = "setencryptionprops: Error 0x202: The Hubserve cannot be reached\n";
     // The second request fails; the first and third clients are updated.
     failCall("YSDKSetClientEncryptionProps", 0x202, 1, 2);

@@ -267,7 +267,7 @@ TEST_F(SetPassPhraseTest, TheClientOfTheExactNameIsChanged) {
     }
 }
 
-TEST_F(SetPassPhraseTest, FailuresEndWithTwo) {
+TEST_F(SetPassPhraseTest, FailuresEndWithTwoAndAFailingCloseOnlyWarns) {
     const std::string unreachable = "setpassphrase: Error 0x202: The Hubserve cannot be reached\n";
     for (const std::string& call : kCalls) {
         forgetPassPhrases();

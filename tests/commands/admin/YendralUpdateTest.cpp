@@ -200,7 +200,7 @@ TEST_F(YendralUpdateTest, RefusalsAndHelp) {
     });
 }
 
-TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwo) {
+TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     const std::string error = "automaticupdate: Error 0x202: The Hubserve cannot be reached\n";
     for (const char* call : {"YSDKInitialize", "YSDKGetClients", "YSDKGetMediaAgents", "YSDKYendralUpdate"}) {
         for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {

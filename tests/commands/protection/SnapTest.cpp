@@ -203,7 +203,7 @@ TEST_F(SnapTest, TheFileAndTheOptionsAddUpInCommandLineOrder) {
     EXPECT_EQ(mountOf(501), "mounted linux02 /mnt/f501");
 }
 
-TEST_F(SnapTest, SdkFailuresLeaveNoSuccessText) {
+TEST_F(SnapTest, SdkFailuresLeaveNoSuccessTextAndAFailingCloseOnlyWarns) {
     for (const char* call : {"YSDKInitialize", "YSDKGetSnaps", "YSDKSnap"}) {
         clearFaults();
         failCall(call, 0x202);
