@@ -26,6 +26,11 @@
 namespace {
 
 constexpr const char* kHsnHint = ". Try again by providing missing commandline option -hsn";
+// Added to a refused sign-in whose password opened as no stored form: most
+// often a clear text given where the scrambled form is taken.
+constexpr const char* kClearTextHint =
+    " The password given is not in the form its option takes: -p takes the scrambled form, -ps the strong form, "
+    "-clp a clear-text password.";
 constexpr const char* kLocalAdminName = "-localadmin";
 constexpr const char* kLocalUserName = "-localuser";
 constexpr int kSingleSignOn = 1;
@@ -41,6 +46,7 @@ struct LoginCall {
     std::string samlLoginToken;
     GivenText ysdkToken;
     bool passwordGiven = false;
+    bool passwordNotScrambled = false;  // the -p, -ps or file password is in none of the stored forms
     bool clientNameKnown = false;
     bool serverGiven = false;
     bool samlSignIn = false;
@@ -88,12 +94,14 @@ bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     const std::string& stored = call.args.password;
     // A stored form is longer than its clear text, so this buffer always suffices.
     std::vector<char> clear(stored.size() + 1, '\0');
+    int opened = KSPW_OK;
     if (call.args.strongPassword) {
         unsigned long size = clear.size();
-        KSPassword().decrypt(stored.c_str(), clear.data(), &size);
+        opened = KSPassword().decrypt(stored.c_str(), clear.data(), &size);
     } else {
-        YKsAsciiCrypt().Decrypt(stored.c_str(), clear.data(), stored.size());
+        opened = YKsAsciiCrypt().Decrypt(stored.c_str(), clear.data(), stored.size());
     }
+    call.passwordNotScrambled = opened == KSPW_BAD_FORM;
     clear.back() = '\0';
     bool copied = CopyPassword(out, call.request.password, clear.data());
     WipeSecret(clear.data(), clear.size());
@@ -355,6 +363,11 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
     if (result == kSdkSignInNotice) {
         const char* text = YSDKGetErrorString(&result);
         OutputFormatter::Printf("%s", text ? text : "");
+        return kFailure;
+    }
+    if (result == kSdkSignInRefused && call.passwordNotScrambled) {
+        const char* text = YSDKGetErrorString(&result);
+        out.DisplayError(ShownCode(result), "%s%s", text ? text : "", kClearTextHint);
         return kFailure;
     }
     if (result != 0) return SdkFailed(out, result).code();

@@ -9,6 +9,7 @@
 inline constexpr YSDKResult kSdkNoRecords = 12;             // nothing to list (no job matched)
 inline constexpr YSDKResult kSdkNoToken = 0x10b;            // a session cannot be opened without a token
 inline constexpr YSDKResult kSdkSignInNotice = 0x14a;       // a sign-in answer whose text stands alone
+inline constexpr YSDKResult kSdkSignInRefused = 0x40000008;  // the user name or the password is wrong
 // A request that cannot be prepared: memory, or a resource it needs (a password key), is not available.
 inline constexpr YSDKResult kSdkNoResources = 0x201;
 inline constexpr YSDKResult kSdkHubserveUnreachable = 0x202;

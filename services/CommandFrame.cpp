@@ -275,6 +275,7 @@ Stop CommandFrame::Open() {
 
 Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
 
+
 Stop UseConfiguredHubserve(CommandFrame& frame) {
     if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
     frame.UseConfiguredHostUnlessGiven();
@@ -339,4 +340,19 @@ bool SdkSession::CloseUnreported() {
     open_ = false;
     result_ = YSDKDeInitialize();
     return result_ == 0;
+}
+
+int SdkSession::Finish(int code) {
+    if (code != kSuccess) {
+        (void)Close();
+        return code;
+    }
+    if (CloseUnreported()) return code;
+    YSDKResult failed = result_;
+    const char* text = YSDKGetErrorString(&failed);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "Error 0x%x: ", static_cast<unsigned>(ShownCode(failed)));
+    out_.DisplayWarning("The change was made; only the closing of the session failed (" + std::string(shown) +
+                        (text ? text : "") + ")");
+    return code;
 }

@@ -61,6 +61,8 @@ constexpr OptionHelp kHubserverHelp{"hubserver", "Hubserver host name", Shown::O
 constexpr OptionHelp kTokenFileHelp{"tokenfile", "Reads token from a file", Shown::Optional};
 constexpr OptionHelp kTokenHelp{"token", "Token string", Shown::Optional};
 constexpr OptionHelp kHelpHelp{nullptr, "Displays help", Shown::Optional};
+// The help entry of the commands whose help page names -h's argument: "[-h help]".
+constexpr OptionHelp kNamedHelpHelp{"help", "Displays help", Shown::Optional};
 constexpr OptionHelp kClientHelp{"client", "Client computer name"};
 constexpr OptionHelp kAgentTypeHelp{"Datapod", "Datapod type installed on client computer"};
 constexpr OptionHelp kInstanceHelp{"instance", "Instance name"};
@@ -179,6 +181,12 @@ public:
     bool Close();
     // YSDKDeInitialize without a report (the code is in result()).
     bool CloseUnreported();
+    // YSDKDeInitialize once the command's work is done; answers the work's
+    // code. A failing close cannot undo what the work did: after work that
+    // succeeded it is a warning that the change was made and only the closing
+    // of the session failed, and the code stays 0; after work that failed,
+    // the close's error line follows the work's own.
+    int Finish(int code);
     // The result of the last Open or Close.
     YSDKResult result() const { return result_; }
     // Leaves a session that is still open open when the object goes away, for
@@ -216,6 +224,9 @@ public:
     Stop Open();
     // Ends the SDK session (2 when that fails).
     Stop Close();
+    // Ends the SDK session once the command's work is done (SdkSession::Finish)
+    // and answers the work's code.
+    int FinishSession(int code) { return sdk.Finish(code); }
     // The usage line with its hint (one line per group of a grouped help), as
     // the command's output mode says.
     void Usage();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sdk/YSDK.h"
-#include "services/Resolution.h"
+#include "services/NameRules.h"
 #include "services/SdkResults.h"
 
 // ---------------------------------------------------------------------------

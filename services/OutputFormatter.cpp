@@ -350,6 +350,13 @@ bool OutputFormatter::SPrintfYwstring(const char* format, const ywstring* value)
     return SPrintfstring(format, &converted);
 }
 
+void OutputFormatter::DisplayWarning(const std::string& message) {
+    const std::string line = name_ + ": Warning: " + message + "\n";
+    if (mode_ != kApiMode) writeTo(stderr, line);
+    if (out_) out_->append(line);
+    g_evDebug.debugLvl(0, "Command [%s] warned: %s", name_.c_str(), message.c_str());
+}
+
 void OutputFormatter::DisplayError(int code, const char* format, ...) {
     const bool console = mode_ != kApiMode;
     char header[64];

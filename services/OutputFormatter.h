@@ -80,6 +80,9 @@ public:
     bool SPrintfstring(const char* format, const std::string* value);
     bool SPrintfYwstring(const char* format, const ywstring* value);
     void DisplayError(int code, const char* format, ...);
+    // "<name>: Warning: <message>": on standard error in console mode, in the
+    // output string in API mode (where the error lines go too), and in the log.
+    void DisplayWarning(const std::string& message);
 
     const std::string& name() const { return name_; }
     YAPI_OutputMode mode() const { return static_cast<YAPI_OutputMode>(mode_); }

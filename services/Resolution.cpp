@@ -1,8 +1,5 @@
 #include "services/Resolution.h"
 
-#include <strings.h>
-
-#include <cstring>
 #include <memory>
 
 #include "sdk/YSDK.h"
@@ -36,25 +33,11 @@ Stop ChooseLevel(OutputFormatter& out, const SdkArray<Record>& records, const st
 
 }  // namespace
 
-bool SameNameNoCase(const char* field, size_t size, const std::string& name) {
-    const size_t length = strnlen(field, size);
-    return length == std::strlen(name.c_str()) && strncasecmp(field, name.c_str(), length) == 0;
-}
-
-bool SameNameExactly(const char* field, size_t size, const std::string& name) {
-    const size_t length = strnlen(field, size);
-    return length == std::strlen(name.c_str()) && std::strncmp(field, name.c_str(), length) == 0;
-}
-
 bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentType) {
     agentType = GetAppType(name);
     if (agentType != 0) return true;
     (void)UnsupportedAgentType(out, name);
     return false;
-}
-
-Stop NameNotFound(OutputFormatter& out, int index, const char* kind, const std::string& name, int code) {
-    return index == kAmbiguousName ? AmbiguousName(out, kind, name) : InvalidName(out, kind, name, code);
 }
 
 Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId) {

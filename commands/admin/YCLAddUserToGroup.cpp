@@ -79,6 +79,5 @@ int yclAddUserToGroup(std::string args, YAPI_OutputMode mode, std::string* out, 
                    record.groupName.c_str());
     g_evDebug.debugLvl(1, "Added user[%s] to the group[%s] successfully.", record.userName.c_str(),
                        record.groupName.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

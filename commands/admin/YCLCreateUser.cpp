@@ -270,8 +270,7 @@ int CreateUser(CommandFrame& frame, Args& args) {
     if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(out, result).code();
     out.SPrintf("Created a new user successfully.\n");
     g_evDebug.debugLvl(1, "Created a new user[%s] successfully.", args.loginName.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }
 
 }  // namespace

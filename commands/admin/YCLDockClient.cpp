@@ -43,6 +43,5 @@ int yclDockClient(std::string args, YAPI_OutputMode mode, std::string* out, bool
         return SdkFailed(output, result).code();
     output.SPrintf("Confirmed client registration successfully.\n");
     g_evDebug.debugLvl(10, "Confirmed client registration successfully.\n");
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -223,9 +223,7 @@ int yclExecute(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
     if (Stop stop = CheckOptions(call)) return stop.code();
     if (Stop stop = FillRequest(call)) return stop.code();
     if (Stop stop = frame.Open()) return stop.code();
-    const int code = Execute(call);
-    // A failing close adds its error line and leaves the code as it is.
-    (void)frame.Close();
+    const int code = frame.FinishSession(Execute(call));
     // A browse request carries the session's token from here on.
     if (call.browse) WipeSecret(call.request.requestText);
     return code;

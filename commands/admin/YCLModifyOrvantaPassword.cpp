@@ -83,8 +83,7 @@ int ChangePassword(CommandFrame& frame, PasswordArgs& record) {
     if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(out, result).code();
     out.SPrintf("Changed user password successfully.\n");
     g_evDebug.debugLvl(1, "Changed user password successfully.");
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }
 
 }  // namespace

@@ -185,6 +185,5 @@ int yclModifyPassword(std::string args, YAPI_OutputMode mode, std::string* out, 
     request.instanceId = drill.instanceId;
     request.backupSetId = drill.backupSetId;
     if (YSDKResult result = YSDKChangePasswords(&request)) return SdkFailed(output, result).code();
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -149,6 +149,5 @@ int yclRegister(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     if (YSDKResult result = YSDKRegister(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Client registered successfully.\n");
     g_evDebug.debugLvl(10, "Client registred successfully.\n");
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

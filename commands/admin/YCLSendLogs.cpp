@@ -29,8 +29,7 @@ int yclSendLogs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     // Neither -j nor -dpath is required: the Hubserve answers for a job 0 or an empty path.
     if (!ReadJobId(output, GivenText{jobText, !jobText.empty()}, request.jobId)) return kUsageError;
     if (YSDKResult result = YSDKSendLogs(&request)) return SdkFailed(output, result).code();
-    if (Stop stop = frame.Close()) return stop.code();
     output.SPrintf("Logs saved Successfully\n");
     g_evDebug.debugLvl(1, "Logs saved Successfully");
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -131,7 +131,8 @@ int yclSetEncryptionProps(std::string args, YAPI_OutputMode mode, std::string* o
     _YCLsetEncryptionPropsArgs record;
     if (Stop stop = frame.ReadOptions(RecordOptions(
             frame, record, "Set encryption properties for the given client",
-            {"hs", "c", "encryptdata", "cipher", "keylength", "synthfull", "mediaaccess", "tf", "tk", "af", "h"})))
+            {"hs", "c", "encryptdata", "cipher", "keylength", "synthfull", "mediaaccess", "tf", "tk", "af", "h"},
+            {Option::Help(kNamedHelpHelp)})))
         return stop.code();
 
     OutputFormatter& output = frame.out;
@@ -169,6 +170,5 @@ int yclSetEncryptionProps(std::string args, YAPI_OutputMode mode, std::string* o
         g_evDebug.debugLvl(1, "Updated Client [%s] encryption properties Successfully.", name.c_str());
     }
     output.SPrintf("%s", kSeparator);
-    if (Stop stop = frame.Close()) return stop.code();
-    return code;
+    return frame.FinishSession(code);
 }

@@ -118,7 +118,8 @@ int yclSetPassPhrase(std::string args, YAPI_OutputMode mode, std::string* out, b
     CommandFrame frame("setpassphrase", args, mode, out, argvMode, argv, argc);
     _YCLSetPassPhraseArgs record;
     if (Stop stop = frame.ReadOptions(RecordOptions(frame, record, "Creates a PassPhrase for the given client",
-                                                    {"hs", "c", "o", "tf", "tk", "h"})))
+                                                    {"hs", "c", "o", "tf", "tk", "h"},
+                                                    {Option::Help(kNamedHelpHelp)})))
         return stop.code();
 
     OutputFormatter& output = frame.out;
@@ -158,6 +159,5 @@ int yclSetPassPhrase(std::string args, YAPI_OutputMode mode, std::string* out, b
         operation == Operation::Create ? "Created Pass-Phrase Successfully" : "Modified Pass-Phrase Successfully";
     output.SPrintf("%s.\n", done);
     g_evDebug.debugLvl(1, "%s", done);
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

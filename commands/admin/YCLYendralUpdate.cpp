@@ -100,6 +100,5 @@ int yclYendralUpdate(std::string args, YAPI_OutputMode mode, std::string* out, b
     request.reboot = reboot;
     _YYendralUpdateInfo info;
     if (YSDKResult result = YSDKYendralUpdate(&request, &info)) return SdkFailed(output, result).code();
-    if (Stop stop = frame.Close()) return stop.code();
-    return PrintJobId(output, info.jobId);
+    return frame.FinishSession(PrintJobId(output, info.jobId));
 }

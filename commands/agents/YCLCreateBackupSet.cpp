@@ -224,6 +224,5 @@ int yclCreateBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     }
     call.out.SPrintf("Created backupset successfully.\n");
     g_evDebug.debugLvl(1, "Created backupset[%s] successfully", call.args.backupSetName.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

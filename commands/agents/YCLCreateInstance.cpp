@@ -312,6 +312,5 @@ int yclCreateInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (YSDKResult code = YSDKSetInstances(&call.sent.request, &info)) return SdkFailed(call.out, code).code();
     call.out.SPrintf("Created instance successfully.\n");
     g_evDebug.debugLvl(1, "Created instance[%s] successfully", call.args.instanceName.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

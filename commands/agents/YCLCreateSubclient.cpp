@@ -304,7 +304,7 @@ int RunCreate(CreateCall& call) {
     FillRequest(call);
     if (Stop stop = CreateSubclient(call)) return stop.code();
     out.SPrintf("Created subclient successfully.\n");
-    return call.frame.Close().code();
+    return call.frame.FinishSession(kSuccess);
 }
 
 CommandOptions CreateOptionTable(CommandFrame& frame, CreateCall& call) {

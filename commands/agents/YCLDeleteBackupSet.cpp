@@ -118,12 +118,13 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     const Confirmation answer =
         skipConfirmation ? Confirmation::Confirmed : ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs);
     if (answer == Confirmation::Failed) return kFailure;
-    if (answer == Confirmation::Confirmed) {
-        if (YSDKResult code = YSDKDeleteBackupSet(&request)) return SdkFailed(output, code).code();
-        output.SPrintf("Deleted backupset successfully.\n");
-        g_evDebug.debugLvl(1, "Deleted backupset[%s] successfully", record.backupSetName.c_str());
+    if (answer == Confirmation::Declined) {
+        // Nothing is deleted, the session is closed and the code is 0.
+        if (Stop stop = frame.Close()) return stop.code();
+        return kSuccess;
     }
-    // Declined: nothing is deleted, the session is closed and the code is 0.
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    if (YSDKResult code = YSDKDeleteBackupSet(&request)) return SdkFailed(output, code).code();
+    output.SPrintf("Deleted backupset successfully.\n");
+    g_evDebug.debugLvl(1, "Deleted backupset[%s] successfully", record.backupSetName.c_str());
+    return frame.FinishSession(kSuccess);
 }

@@ -74,7 +74,7 @@ int RunDelete(DeleteCall& call) {
     if (YSDKResult code = YSDKDeleteSubclient(&request)) return SdkFailed(out, code).code();
     out.SPrintf("Deleted subclient successfully.\n");
     g_evDebug.debugLvl(1, "Deleted subclient[%s] successfully", args.subclientName.c_str());
-    return call.frame.Close().code();
+    return call.frame.FinishSession(kSuccess);
 }
 
 CommandOptions DeleteOptionTable(CommandFrame& frame, DeleteCall& call) {

@@ -124,6 +124,5 @@ int yclModifyInstance(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (YSDKResult code = YSDKSetInstances(&request, &info)) return SdkFailed(output, code).code();
     output.SPrintf("Modified instance successfully.\n");
     g_evDebug.debugLvl(1, "Modified instance[%s] successfully.", record.instanceName.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -162,7 +162,7 @@ int RunModify(ModifyCall& call) {
     if (YSDKResult code = YSDKSetSubclients(&request, &info)) return SdkFailed(out, code).code();
     out.SPrintf("Modified subclient successfully.\n");
     g_evDebug.debugLvl(1, "Modified subclient[%s] successfully.", args.subclientName.c_str());
-    return call.frame.Close().code();
+    return call.frame.FinishSession(kSuccess);
 }
 
 CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {

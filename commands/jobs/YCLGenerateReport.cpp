@@ -229,8 +229,7 @@ int yclGenerateReport(std::string args, YAPI_OutputMode mode, std::string* out, 
     request.lastHours = call.args.lastHours;
     request.descriptionLines.assign(call.args.descriptionLines.begin(), call.args.descriptionLines.end());
     if (YSDKResult answer = YSDKGetJobSummaryReport(&request)) return SdkFailed(formatter, answer).code();
-    if (Stop stop = frame.Close()) return stop.code();
     formatter.SPrintf("Report Generated Successfully\n");
     g_evDebug.debugLvl(1, "Report Generated Successfully");
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -200,6 +200,5 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
         ReportSdkError(formatter, answer);
         code = kFailure;
     }
-    if (Stop stop = frame.Close()) code = stop.code();
-    return code;
+    return frame.FinishSession(code);
 }

@@ -116,10 +116,9 @@ int yclJobRetention(std::string args, YAPI_OutputMode mode, std::string* out, bo
         ReportSdkError(formatter, answer);
         code = kFailure;
     }
-    if (Stop stop = frame.Close()) return stop.code();
-    if (code != kSuccess) return code;
+    if (code != kSuccess) return frame.FinishSession(code);
     const char* word = request.operation == kPin ? "Retain" : "Release";
     formatter.SPrintf("%s Operation Successful.\n", word);
     g_evDebug.debugLvl(1, "%s Operation Successful.", word);
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

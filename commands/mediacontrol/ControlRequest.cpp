@@ -101,7 +101,9 @@ Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const SuccessLine& 
     frame.out.SPrintf("%s\n", success.text);
     g_evDebug.debugLvl(success.logLevel, "%s", success.text);
     if (more) frame.out.SPrintf("%s", more);
-    return frame.Close();
+    // The request was carried out: a failing close only warns, and the code stays 0.
+    (void)frame.FinishSession(kSuccess);
+    return kGoOn;
 }
 
 int RefuseOperationWord(const std::string& word, YAPI_OutputMode mode, std::string* out) {

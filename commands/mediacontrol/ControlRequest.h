@@ -67,7 +67,7 @@ inline constexpr SuccessLine kRequestSuccessful{"Request successful."};
 // The answer of a library, drive or media request. A failure is reported
 // with the SDK's code and text and stops with 2. On success the success line
 // is printed and logged, then `more` (when given) printed, then the session
-// closed (2 when that fails); otherwise 0.
+// closed (FinishSession: a failing close only warns); 0.
 Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const SuccessLine& success = kRequestSuccessful,
                      const char* more = nullptr);
 

@@ -115,5 +115,6 @@ int yclVerifyMedia(std::string args, YAPI_OutputMode mode, std::string* out, boo
         }
         if (Stop stop = SetMediaBarcode(frame.out, record.barcode, record.oldBarcode, uniqueId)) return stop.code();
     }
-    return frame.Close().code();
+    // A verification alone changes nothing; a renamed medium is not undone by a failing close.
+    return record.oldBarcode.empty() ? frame.Close().code() : frame.FinishSession(kSuccess);
 }

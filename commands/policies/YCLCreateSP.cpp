@@ -140,6 +140,5 @@ int yclCreateSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     if (YSDKResult code = YSDKSetStoragePolicy_XML(&request, &info)) return SdkFailed(frame.out, code).code();
     frame.out.SPrintf("Created storage policy successfully.\n");
     g_evDebug.debugLvl(1, "Created storage policy[%s] successfully.", a.policy.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -278,6 +278,5 @@ int yclCreateSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (YSDKResult code = YSDKSetStoragePolicyCopies_XML(&request, &info)) return SdkFailed(frame.out, code).code();
     frame.out.SPrintf("Created storage policy copy successfully.\n");
     g_evDebug.debugLvl(1, "Created storage policy copy[%s] successfully.", a.copy.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

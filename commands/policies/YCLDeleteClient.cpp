@@ -181,8 +181,7 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (record.deconfigureOnly) {
         output.SPrintf("Deconfigured the client successfully.\n");
         g_evDebug.debugLvl(1, "Deconfigured the client successfully.\n");
-        if (Stop stop = frame.Close()) return stop.code();
-        return kSuccess;
+        return frame.FinishSession(kSuccess);
     }
 
     // Only archiver jobs are asked about; a "no" leaves the clients deconfigured.
@@ -193,6 +192,5 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
         output.SPrintf("Deleted the client successfully.\n");
         g_evDebug.debugLvl(10, "Deleted the client successfully.\n");
     }
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -132,6 +132,5 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
         output.SPrintf("Deleted the Datapod successfully.\n");
         g_evDebug.debugLvl(10, "Deleted the Datapod successfully.\n");
     }
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -74,6 +74,5 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
     if (YSDKResult result = YSDKConfigureClient(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Deleted the MediaAgent successfully.\n");
     g_evDebug.debugLvl(1, "Deleted the MediaAgent[%s] successfully.", record.name.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

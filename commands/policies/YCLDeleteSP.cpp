@@ -86,6 +86,5 @@ int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     if (YSDKResult code = YSDKDeleteStoragePolicy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy successfully.\n");
     g_evDebug.debugLvl(10, "Deleted storage policy[%s] successfully.", record.policy.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

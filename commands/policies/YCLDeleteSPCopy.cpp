@@ -107,6 +107,5 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy copy successfully.\n");
     g_evDebug.debugLvl(1, "Deleted storage policy copy[%s] successfully", record.copy.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -138,6 +138,5 @@ int yclModifyClientGroup(std::string args, YAPI_OutputMode mode, std::string* ou
     if (YSDKResult code = YSDKClientGroupControl(&request)) return SdkFailed(output, code).code();
     output.SPrintf("ymodify clientgroup <%s> operation successful.\n", record.operation.c_str());
     g_evDebug.debugLvl(1, "ymodify clientgroup <%s> operation successful.", record.operation.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

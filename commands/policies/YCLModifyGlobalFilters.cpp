@@ -115,6 +115,5 @@ int yclModifyGlobalFilters(std::string args, YAPI_OutputMode mode, std::string* 
     if (YSDKResult code = YSDKSetGlobalFilters(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Updated global filters successfully.\n");
     g_evDebug.debugLvl(1, "Updated global filters successfully.");
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

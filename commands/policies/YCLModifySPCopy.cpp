@@ -116,6 +116,5 @@ int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     frame.out.SPrintf("Modified storage policy copy successfully.\n");
     g_evDebug.debugLvl(1, "Modified storage policy [%s] and copy [%s] successfully.", a.policy.c_str(),
                        a.copy.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -174,6 +174,5 @@ int yclModifySchedulePolicy(std::string args, YAPI_OutputMode mode, std::string*
                            : "Dissociated the entity with the Schedule policy successfully.";
     sink.SPrintf("%s\n", done);
     g_evDebug.debugLvl(1, "%s", done);
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

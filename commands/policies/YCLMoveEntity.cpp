@@ -192,6 +192,5 @@ int yclMoveEntity(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (Stop stop = Move(output, record, agentType, request)) return stop.code();
     output.SPrintf("Move operation successful.\n");
     g_evDebug.debugLvl(10, "Move operation successful.");
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

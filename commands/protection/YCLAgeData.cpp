@@ -270,12 +270,11 @@ int Prune(AgeDataCall& call) {
         result = YSDKPruneDataByJobId(&call.byJobIdRequest, &outcome);
     }
     if (result != 0) return SdkFailed(call.out, result).code();
-    if (Stop stop = call.frame.Close()) return stop.code();
     if (outcome.empty())
         call.out.SPrintf("Pruning of jobs successful.\n");
     else
         call.out.SPrintf("%s", outcome.c_str());
-    return kSuccess;
+    return call.frame.FinishSession(kSuccess);
 }
 
 int StartAging(AgeDataCall& call) {
@@ -287,8 +286,7 @@ int StartAging(AgeDataCall& call) {
     request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
     _YAgeDataInfo info;
     if (YSDKResult result = YSDKAgeData(&request, &info)) return SdkFailed(call.out, result).code();
-    if (Stop stop = call.frame.Close()) return stop.code();
-    return PrintJobId(call.out, info.jobId);
+    return call.frame.FinishSession(PrintJobId(call.out, info.jobId));
 }
 
 // The options of the command. The general help shows the first seven; the

@@ -130,6 +130,5 @@ int yclAuxCopy(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
     request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
     int64_t jobId = 0;
     if (YSDKResult result = YSDKAuxCopy(&request, &jobId)) return SdkFailed(output, result).code();
-    if (Stop stop = frame.Close()) return stop.code();
-    return PrintJobId(output, jobId);
+    return frame.FinishSession(PrintJobId(output, jobId));
 }

@@ -480,9 +480,9 @@ int RunBackup(BackupCall& call) {
     if (YSDKResult result = YSDKBackup(&call.request, &info)) return SdkFailed(out, result).code();
     if (args.convertIni && !args.inputFile.empty())
         if (Stop stop = WriteRequestXml(out, args.inputFile, info.xml)) return stop.code();
+    // A started job is not undone by a failing close.
+    if (!args.convertIni) return call.sdk.Finish(PrintJobId(out, info.jobId));
     if (!call.sdk.Close()) return kFailure;
-
-    if (!args.convertIni) return PrintJobId(out, info.jobId);
     out.SetColumn(0, nullptr, COL_INT, 10, true);
     out.InsertRow(0, 0);
     out.Print();

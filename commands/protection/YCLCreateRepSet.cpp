@@ -227,6 +227,5 @@ int yclCreateRepSet(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (Stop stop = CreateSet(frame, call)) return stop.code();
     frame.out.SPrintf("Created repset successfully.\n");
     g_evDebug.debugLvl(1, "Created repset[%s] successfully", call.args.setName.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

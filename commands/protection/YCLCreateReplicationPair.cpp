@@ -184,6 +184,5 @@ int yclCreateReplicationPair(std::string args, YAPI_OutputMode mode, std::string
     frame.out.SPrintf("Created  Replication Pair Successfully.\n");
     g_evDebug.debugLvl(1, "Created replication Pair Successfully With SourcePath:[%s] and Destination Path:[%s] ",
                        call.request.sourcePath.c_str(), call.request.destinationPath.c_str());
-    if (Stop stop = frame.Close()) return stop.code();
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

@@ -67,6 +67,5 @@ int yclERBackup(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     request.jobDescription.assign(record.jobDescription.begin(), record.jobDescription.end());
     _YERBackupInfo info;
     if (YSDKResult result = YSDKERBackup(&request, &info)) return SdkFailed(frame.out, result).code();
-    if (Stop stop = frame.Close()) return stop.code();
-    return PrintJobId(frame.out, info.jobId);
+    return frame.FinishSession(PrintJobId(frame.out, info.jobId));
 }

@@ -235,7 +235,6 @@ int yclSnap(std::string args, YAPI_OutputMode mode, std::string* out, bool argvM
     if (Stop stop = CheckMount(frame, params)) return stop.code();
     if (YSDKResult result = YSDKSnap(&params)) return SdkFailed(frame.out, result).code();
     g_evDebug.debugLvl(10, "Snap operation was successful.\n");
-    if (Stop stop = frame.Close()) return stop.code();
     frame.out.SPrintf("Snap operation successful.");
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

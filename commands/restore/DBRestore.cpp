@@ -10,6 +10,7 @@
 #include "commands/restore/DBRestoreRequest.h"
 #include "commands/restore/RestoreOptions.h"
 #include "commands/restore/RestoreSteps.h"
+#include "services/JobOutput.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/EntityLookup.h"
@@ -177,8 +178,10 @@ int RunDBRestore(DBRestoreCall& call) {
     if (result != 0) return SdkFailed(out, result).code();
     if (args.inic && !args.inputFile.empty())
         if (Stop stop = WriteRequestXml(out, args.inputFile, info.xml)) return stop.code();
+    // A started job is not undone by a failing close.
+    if (!args.inic) return call.frame.FinishSession(PrintJobId(out, info.jobId));
     if (!call.frame.sdk.Close()) return kFailure;
-    return PrintRestoreOutcome(out, args.inic != 0, info.jobId);
+    return PrintRestoreOutcome(out, true, info.jobId);
 }
 
 }  // namespace

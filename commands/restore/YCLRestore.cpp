@@ -27,6 +27,7 @@
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
+#include "services/JobOutput.h"
 #include "services/Messages.h"
 #include "services/RequestXml.h"
 #include "services/Resolution.h"
@@ -410,9 +411,11 @@ int RunRestore(RestoreCall& call) {
     YRestoreInfo info;
     if (Stop stop = (call.request.restoreMask & kBrowseBit) == 0 ? StartRestore(call, info) : Search(call, info))
         return stop.code();
+    // A started job is not undone by a failing close.
+    if (!call.args.inic && info.jobId != kSearchDone) return call.frame.FinishSession(PrintJobId(out, info.jobId));
     if (!call.frame.sdk.Close()) return kFailure;
 
-    if (!call.args.inic && info.jobId == kSearchDone) return kSuccess;
+    if (!call.args.inic) return kSuccess;
     return PrintRestoreOutcome(out, call.args.inic != 0, info.jobId);
 }
 

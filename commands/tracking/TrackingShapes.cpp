@@ -23,5 +23,7 @@ Stop FindContainer(OutputFormatter& out, const std::string& name, int& id) {
 Stop RanSuccessfully(CommandFrame& frame, const char* line) {
     frame.out.SPrintf("%s", line);
     g_evDebug.debugLvl(1, "%s", line);
-    return frame.Close();
+    // The change was made: a failing close only warns, and the code stays 0.
+    (void)frame.FinishSession(kSuccess);
+    return kGoOn;
 }

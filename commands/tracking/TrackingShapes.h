@@ -116,7 +116,8 @@ Stop PickElement(OutputFormatter& out, const SdkArray<Element>& list, const std:
 // reported as "Invalid container name" and stops with 2.
 Stop FindContainer(OutputFormatter& out, const std::string& name, int& id);
 
-// Prints the success line, logs it at level 1 and closes the session.
+// Prints the success line, logs it at level 1 and closes the session
+// (FinishSession: a failing close only warns).
 Stop RanSuccessfully(CommandFrame& frame, const char* line);
 
 // Sends the set request, prints the success line, logs it at level 1 with

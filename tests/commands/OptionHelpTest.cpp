@@ -102,6 +102,56 @@ TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
         EXPECT_EQ(built.count(name), 1u) << name;
 }
 
+// The commands whose help names the argument of -h, "help"; every other
+// command's -h row has no argument name.
+const std::set<std::string> kNamedHelpRow = {"yoperation setpassphrase", "yoperation setencryptionprops"};
+
+// The usage lines of a help page: each line that begins "Usage:" and the
+// lines of a grouped usage that follow it, up to the first empty line.
+std::string UsageLines(const std::string& page) {
+    const size_t start = page.find("Usage:");
+    if (start == std::string::npos) return {};
+    const size_t end = page.find("\n\n", start);
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST_F(OptionHelpTest, TheUsageLineShowsTheHelpRowAsTheCommandsHelpRecordHasIt) {
+    std::set<std::string> named;
+    for (const BuiltCommand& command : EveryCommandWithAWord()) {
+        SCOPED_TRACE(command.name);
+        const std::string usage = UsageLines(ytest::runCommand(command.command, " -h", YAPI_API).output);
+        const bool namesHelp = usage.find("[-h help]") != std::string::npos;
+        EXPECT_EQ(namesHelp, kNamedHelpRow.count(command.name) > 0) << usage;
+        if (namesHelp) named.insert(command.name);
+        // Any other -h row shows its word alone, when it shows.
+        if (!namesHelp) {
+            EXPECT_EQ(usage.find("[-h "), std::string::npos) << usage;
+        }
+    }
+    EXPECT_EQ(named, kNamedHelpRow);
+}
+
+TEST_F(OptionHelpTest, TheUsageLinesOfTheCommandsThatNameHelp) {
+    struct UsageCase {
+        YCLCommandFunction command;
+        std::string usage;
+    };
+    const UsageCase cases[] = {
+        {yclSetPassPhrase,
+         "Usage: setpassphrase [-hs hubserver] -c client -o operation [-tf tokenfile] [-tk token] [-h help]\n"},
+        {yclSetEncryptionProps,
+         "Usage: setencryptionprops [-hs hubserver] -c client -encryptdata encrypt [-cipher cipher] "
+         "[-keylength keylength] [-synthfull synthfull] [-mediaaccess mediaaccess] [-tf tokenfile] [-tk token] "
+         "[-af argsfile] [-h help]\n"},
+        // The other side: a command whose -h row has no argument name.
+        {yclListClients, "Usage: client [-hs hubserver] [-cg clientgroup] [-tf tokenfile] [-tk token] [-h]\n"},
+    };
+    for (const UsageCase& c : cases) {
+        const std::string page = ytest::runCommand(c.command, " -h", YAPI_API).output;
+        EXPECT_EQ(UsageLines(page) + "\n", c.usage) << page;
+    }
+}
+
 TEST_F(OptionHelpTest, AHiddenWordIsTakenButNotShown) {
     std::vector<OptionWords> tables;
     SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });

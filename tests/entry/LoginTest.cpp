@@ -180,6 +180,50 @@ TEST_F(LoginTest, AnEmptyPasswordSignsNobodyIn) {
 
 // Every source of the password fills a 128-byte field: 127 characters sign
 // in, 128 are refused before any session.
+// A refused sign-in whose password is in none of the stored forms says which
+// option takes which form; a stored form of a wrong password, or a clear text
+// given with -clp, is refused with the plain text.
+TEST_F(LoginTest, ARefusedPasswordInNoStoredFormNamesTheFormsTheOptionsTake) {
+    const std::string refused = "ylogin: Error 0x40000008: Invalid user name or password.";
+    const std::string hinted =
+        refused +
+        " The password given is not in the form its option takes: -p takes the scrambled form, -ps the strong "
+        "form, -clp a clear-text password.\n";
+    const std::string wrongScript = scriptForm("not" + password), wrongStrong = strongForm("not" + password);
+    const std::string script = scriptForm(password);
+    secrets.push_back(script);
+    const struct {
+        const char* what;
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {"-p with the clear text", "-u tester -p " + password, hinted},
+        {"-ps with the clear text", "-u tester -ps " + password, hinted},
+        {"-p with the strong form", "-u tester -p " + strongForm(password), hinted},
+        {"-ps with the scrambled form", "-u tester -ps " + script, hinted},
+        {"-p with a damaged scrambled form", "-u tester -p " + script.substr(0, 4) + "!!" + script.substr(6),
+         hinted},
+        {"argument file with the clear text", "-af " + file("clear.args", "[user]\ntester\n[password]\n" + password +
+                                                                   "\n"),
+         hinted},
+        {"-p with the scrambled form of a wrong password", "-u tester -p " + wrongScript, refused + "\n"},
+        {"-ps with the strong form of a wrong password", "-u tester -ps " + wrongStrong, refused + "\n"},
+        {"-clp with a wrong clear text", "-u tester -clp not" + password, refused + "\n"},
+        {"-u of no user, -p in the scrambled form", "-u nobody -p " + script, refused + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandRun run = login(c.args, "wrong\n");
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    // API mode carries the same line.
+    const CommandRun api = login("-u tester -p " + password, "", YAPI_API);
+    EXPECT_EQ(api.code, 2);
+    EXPECT_EQ(api.output, hinted);
+}
+
 TEST_F(LoginTest, PasswordsOf127CharactersSignInAndOf128AreRefused) {
     traceCalls();
     std::string longest;

@@ -367,6 +367,34 @@ TEST_F(OutputFormatterTest, DisplayErrorWritesHeaderAndMessage) {
     }
 }
 
+TEST_F(OutputFormatterTest, DisplayWarningGoesWhereErrorLinesGo) {
+    const std::string line = "user: Warning: only the closing of the session failed\n";
+    struct Case {
+        int mode;
+        bool withOutput;
+        std::string err, output;
+    } cases[] = {
+        {kConsole, true, line, line},
+        {kConsole, false, line, ""},
+        {kApi, true, "", line},
+        {kApi, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        ytest::Captured io = ytest::capture([&] {
+            OutputFormatter sink("user", asMode(c.mode), c.withOutput ? &output : nullptr);
+            sink.DisplayWarning("only the closing of the session failed");
+        });
+        EXPECT_EQ(io.err, c.err) << "mode " << c.mode;
+        EXPECT_EQ(io.out, "") << "mode " << c.mode;
+        EXPECT_EQ(output, c.output) << "mode " << c.mode;
+    }
+    // A per cent sign in the message is text, not a conversion.
+    std::string output;
+    (void)ytest::capture([&] { OutputFormatter("user", YAPI_API, &output).DisplayWarning("100% %s done"); });
+    EXPECT_EQ(output, "user: Warning: 100% %s done\n");
+}
+
 TEST_F(OutputFormatterTest, DisplayErrorCutsLongMessagesAt2044) {
     const std::string text(3000, 'e');
     Printed run = inMode(kApi, [&](OutputFormatter& s) { s.DisplayError(0x1a2b, "%s", text.c_str()); }, "sp");

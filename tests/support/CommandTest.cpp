@@ -125,4 +125,39 @@ void CommandTest::expectFailuresPrintNothing(CommandFunction command, const std:
     clearFaults();
 }
 
+void CommandTest::expectFailuresBeforeTheJob(CommandFunction command, const std::string& word,
+                                             const std::string& args, const std::vector<std::string>& sequence) {
+    const std::string error = word + ": Error 0x202: The Hubserve cannot be reached\n";
+    for (size_t failing = 0; failing + 1 < sequence.size(); ++failing) {
+        const std::string& call = sequence[failing];
+        clearFaults();
+        failCall(call, 0x202);
+        expectRun(command, args, 2, {Error(error)}, call + " fails");
+        clearJournal();
+        runCommand(command, args);
+        std::vector<std::string> made(sequence.begin(), sequence.begin() + static_cast<long>(failing) + 1);
+        if (failing > 0) made.push_back(sequence.back());
+        EXPECT_EQ(calls(), made) << call << " fails";
+    }
+    clearFaults();
+    failCall(sequence.back(), 0x202);
+    clearJournal();
+    const CommandRun closing = runCommand(command, args);
+    clearFaults();
+    EXPECT_EQ(closing.code, 0) << closing.err;
+    EXPECT_EQ(closing.err, CloseFailedWarning(word, kUnreachable));
+    EXPECT_EQ(calls(), sequence);
+    // The job id line.
+    EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
+    EXPECT_EQ(closing.out.back(), '\n') << closing.out;
+}
+
+void CommandTest::expectCloseFailureWarns(CommandFunction command, const std::string& word, const std::string& args,
+                                          std::vector<Printed> printed) {
+    failCall("YSDKDeInitialize", 0x202);
+    printed.push_back(Error(CloseFailedWarning(word, kUnreachable)));
+    expectRun(command, args, 0, printed, "the close fails after the change");
+    clearFaults();
+}
+
 }  // namespace ytest

@@ -22,6 +22,13 @@ struct Printed {
 inline Printed Text(std::string text) { return {false, std::move(text)}; }
 inline Printed Error(std::string text) { return {true, std::move(text)}; }
 
+// The warning of a command whose change was made and whose session close then
+// failed with `error` ("Error 0x202: The Hubserve cannot be reached").
+inline std::string CloseFailedWarning(const std::string& command, const std::string& error) {
+    return command + ": Warning: The change was made; only the closing of the session failed (" + error + ")\n";
+}
+inline const std::string kUnreachable = "Error 0x202: The Hubserve cannot be reached";
+
 // A value left-aligned and padded with blanks to a column's width.
 inline std::string Cell(const std::string& text, size_t width) {
     return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
@@ -165,6 +172,21 @@ protected:
     // session that was opened is closed on the way out.
     void expectFailuresPrintNothing(CommandFunction command, const std::string& word, const std::string& args,
                                     const std::vector<std::string>& sequence, int closeFailure = 2);
+
+    // A command whose change was made and whose session close then fails
+    // (0x202), in console and API mode: its own text (`printed`), then the
+    // warning that only the closing of the session failed, and 0.
+    void expectCloseFailureWarns(CommandFunction command, const std::string& word, const std::string& args,
+                                 std::vector<Printed> printed);
+
+    // The failure paths of a command that starts a job: each call of
+    // `sequence` (the calls of a successful run, session open and close
+    // included) but the close in turn answers 0x202, and the command prints
+    // only the error line and answers 2, closing a session it opened; a
+    // failing close comes after the job started: the job id, the warning
+    // that only the closing of the session failed, and 0.
+    void expectFailuresBeforeTheJob(CommandFunction command, const std::string& word, const std::string& args,
+                                    const std::vector<std::string>& sequence);
 };
 
 }  // namespace ytest

@@ -78,6 +78,14 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
     EXPECT_NE(step.err.find("Invalid user name or password."), std::string::npos) << step.err;
     step = run("ylogin", {"-u", "erin"}, "Second#2\n");
     EXPECT_EQ(step.status, 0) << step.err;
+    // The clear text given where the scrambled form is taken: the refusal says which option takes it.
+    step = run("ylogin", {"-u", "erin", "-p", "Second#2"});
+    EXPECT_EQ(step.status, 2);
+    EXPECT_EQ(step.err,
+              "ylogin: Error 0x40000008: Invalid user name or password. The password given is not in the form its "
+              "option takes: -p takes the scrambled form, -ps the strong form, -clp a clear-text password.\n");
+    step = run("ylogin", {"-u", "erin", "-clp", "Second#2"});
+    EXPECT_EQ(step.status, 0) << step.err;
     step = run("ylogin", {"-u", kUser}, "Taken#1\n");
     EXPECT_NE(step.status, 0) << "the administrator's password was not changed";
 

@@ -385,12 +385,12 @@ TEST_F(CreateUserTest, EverySdkFailureEndsTheCommand) {
     ysdk::users::UserDetails none;
     EXPECT_FALSE(ysdk::admin::readUser(kHost, "dora", &none).ok()) << "no user was made";
 
-    // A close that fails after the creation: the success line, then the error, and 2.
+    // A close that fails after the creation: the success line, then the warning, and 0.
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun run = create(" -u dora -p x");
-    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, kCreated);
-    EXPECT_EQ(run.err, "user: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(run.err, ytest::CloseFailedWarning("user", ytest::kUnreachable));
     clearFaults();
     EXPECT_EQ(user("dora").fullName, "");
 }

@@ -380,6 +380,9 @@ TEST_F(ExecuteTest, TheResponseGoesIntoTheFileOrIsPrintedWhenItCannot) {
     expectRun(" -req App_Nothing", static_cast<int>(ysdk::kCode<"UnknownRequest">),
               {Response(ErrorResponse(ysdk::kCode<"UnknownRequest">)),
                Error("execute: Error 0x202: The Hubserve cannot be reached\n")});
+    // After an answered request a failed close is a warning, and the code stays 0.
+    expectRun(" -req App_GetClientListRequest", 0,
+              {Response(kEveryClient), Error(ytest::CloseFailedWarning("execute", ytest::kUnreachable))});
     clearFaults();
     failCall("YSDKQExecute", 0x202);
     expectRun(" -req App_GetClientListRequest", 2, {Error("execute: Error 0x202: The Hubserve cannot be reached\n")});

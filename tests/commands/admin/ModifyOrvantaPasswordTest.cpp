@@ -193,9 +193,10 @@ TEST_F(ModifyOrvantaPasswordTest, RefusalsInTheirOrder) {
     EXPECT_TRUE(signsIn("dave", "Hs#1"));
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun closing = change(" -u dave -p Closing#1");
-    EXPECT_EQ(closing.code, 2);
+    EXPECT_EQ(closing.code, 0);
     EXPECT_EQ(closing.out, kChanged);
-    EXPECT_EQ(closing.err, kHubserveUnreachable);
+    EXPECT_EQ(closing.err, ytest::CloseFailedWarning("orvantapassword", ytest::kUnreachable));
+    EXPECT_TRUE(signsIn("dave", "Closing#1")) << "the change was made";
 }
 
 // The groups the command read are never written back when the listing

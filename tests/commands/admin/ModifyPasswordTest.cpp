@@ -249,7 +249,7 @@ TEST_F(ModifyPasswordTest, RefusalsOfOptionsNamesAndDatapods) {
     });
 
     for (const char* call : {"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes", "YSDKGetInstances",
-                             "YSDKGetBackupSets", "YSDKChangePasswords", "YSDKDeInitialize"}) {
+                             "YSDKGetBackupSets", "YSDKChangePasswords"}) {
         clearFaults();
         failCall(call, 0x202);
         clearJournal();
@@ -259,7 +259,17 @@ TEST_F(ModifyPasswordTest, RefusalsOfOptionsNamesAndDatapods) {
         EXPECT_NE(run.err.find("password: Error 0x202: The Hubserve cannot be reached\n"), std::string::npos)
             << call << ": " << run.err;
     }
+    // A close that fails after the change: the warning alone, and 0.
     clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    clearJournal();
+    const ytest::CommandRun closing = change(kOracle, "scott\nT\nT\nS\nn\nn\n");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.out, "");
+    EXPECT_NE(closing.err.find(ytest::CloseFailedWarning("password", ytest::kUnreachable)), std::string::npos)
+        << closing.err;
+    EXPECT_EQ(journal("YSDKChangePasswords").size(), 1u);
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(RegisterDockTest, DockRefusalsAndHelp) {
     EXPECT_NE(log.find("Error: Failed to read client name from console\n"), std::string::npos);
 }
 
-TEST_F(RegisterDockTest, EachFailingCallEndsWithTwo) {
+TEST_F(RegisterDockTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     const std::string registerError = "register: Error 0x202: The Hubserve cannot be reached\n";
     const std::string dockError = "dock: Error 0x202: The Hubserve cannot be reached\n";
     for (const char* call : {"YSDKInitialize", "YSDKRegister"}) {
@@ -253,16 +253,16 @@ TEST_F(RegisterDockTest, EachFailingCallEndsWithTwo) {
         expectRun(yclDockClient, " -c web01", 2, {Error(dockError)}, call);
         clearFaults();
     }
-    // A failing close comes after the success line.
+    // A failing close after the change: the success line, then the warning, and 0.
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun registeredRun = ytest::runCommand(yclRegister, " -hn failing01");
-    EXPECT_EQ(registeredRun.code, 2);
+    EXPECT_EQ(registeredRun.code, 0);
     EXPECT_EQ(registeredRun.out, kRegistered);
-    EXPECT_EQ(registeredRun.err, registerError);
+    EXPECT_EQ(registeredRun.err, ytest::CloseFailedWarning("register", ytest::kUnreachable));
     const ytest::CommandRun dockedRun = ytest::runCommand(yclDockClient, " -c web01");
-    EXPECT_EQ(dockedRun.code, 2);
+    EXPECT_EQ(dockedRun.code, 0);
     EXPECT_EQ(dockedRun.out, kDocked);
-    EXPECT_EQ(dockedRun.err, dockError);
+    EXPECT_EQ(dockedRun.err, ytest::CloseFailedWarning("dock", ytest::kUnreachable));
 }
 
 }  // namespace

@@ -97,14 +97,16 @@ TEST_F(SendLogsTest, RefusalsAndHelp) {
     expectRuns(yclSendLogs, cases, [&](const ytest::RunCase& c) { expectNoCallOnUsageError(c); });
 }
 
-TEST_F(SendLogsTest, EachFailingCallEndsWithTwoAndNoSuccessLine) {
+TEST_F(SendLogsTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     const std::string error = "sendlogs: Error 0x202: The Hubserve cannot be reached\n";
     const std::string args = " -j " + std::to_string(jobId) + " -dpath " + folder;
-    for (const char* call : {"YSDKInitialize", "YSDKSendLogs", "YSDKDeInitialize"}) {
+    for (const char* call : {"YSDKInitialize", "YSDKSendLogs"}) {
         failCall(call, 0x202);
         expectRun(yclSendLogs, args, 2, {Error(error)}, call);
         clearFaults();
     }
+    // The logs were saved before the close failed.
+    expectCloseFailureWarns(yclSendLogs, "sendlogs", args, {Text(kSaved)});
 }
 
 }  // namespace

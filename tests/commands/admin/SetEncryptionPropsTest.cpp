@@ -17,7 +17,7 @@ using ytest::Text;
 
 const std::string kUsage =
     "Usage: setencryptionprops [-hs hubserver] -c client -encryptdata encrypt [-cipher cipher] [-keylength keylength] "
-    "[-synthfull synthfull] [-mediaaccess mediaaccess] [-tf tokenfile] [-tk token] [-af argsfile] [-h]\n";
+    "[-synthfull synthfull] [-mediaaccess mediaaccess] [-tf tokenfile] [-tk token] [-af argsfile] [-h help]\n";
 const std::string kSeparator = "******************************\n";
 const std::vector<std::string> kSent{"client.id",     "encryptData",       "cipher",        "keyLength",
                                      "restoreAccess", "directMediaAccess", "syntheticFull", "passPhrase"};
@@ -159,7 +159,7 @@ TEST_F(SetEncryptionPropsTest, EachClientIsUpdatedBetweenSeparatorsAndABadNameSt
     });
 }
 
-TEST_F(SetEncryptionPropsTest, ARefusedClientStopsNoOtherAndTheSessionFailuresEndWithTwo) {
+TEST_F(SetEncryptionPropsTest, ARefusedClientStopsNoOtherAndAFailingCloseAfterTheChangesOnlyWarns) {
     const std::string unreachableLine = "setencryptionprops: Error 0x202: The Hubserve cannot be reached\n";
     // The second request fails; the first and third clients are updated.
     failCall("YSDKSetClientEncryptionProps", 0x202, 1, 2);
@@ -179,13 +179,22 @@ TEST_F(SetEncryptionPropsTest, ARefusedClientStopsNoOtherAndTheSessionFailuresEn
     const Case cases[] = {
         {"YSDKInitialize", {unreachable}},
         {"YSDKGetClients", {unreachable}},
-        {"YSDKDeInitialize", {Text(kSeparator), Text(Updated("linux01")), Text(kSeparator), unreachable}},
     };
     for (const Case& c : cases) {
         failCall(c.call, 0x202);
         expectRun(yclSetEncryptionProps, " -c linux01 -encryptdata y", 2, c.printed, c.call);
         clearFaults();
     }
+    // Every client updated: a failing close only warns. With a refused client
+    // the code stays 2 and the close's error line follows.
+    expectCloseFailureWarns(yclSetEncryptionProps, "setencryptionprops", " -c linux01 -encryptdata y",
+                            {Text(kSeparator), Text(Updated("linux01")), Text(kSeparator)});
+    failCall("YSDKDeInitialize", 0x202);
+    expectRun(yclSetEncryptionProps, " -c linux01,nosuch -encryptdata y", 2,
+              {Text(kSeparator), Text(Updated("linux01")), Text(kSeparator), Error(Unknown("nosuch")),
+               Text(kSeparator), unreachable},
+              "a refused client and a failing close");
+    clearFaults();
     answerNullArray("YSDKGetClients");
     expectRun(yclSetEncryptionProps, " -c linux01 -encryptdata y", 2,
               {Text(kSeparator), Error(Unknown("linux01")), Text(kSeparator)}, "no clients listed");

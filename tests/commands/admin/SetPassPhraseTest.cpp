@@ -22,7 +22,7 @@ using ytest::Error;
 using ytest::Text;
 
 const std::string kUsage =
-    "Usage: setpassphrase [-hs hubserver] -c client -o operation [-tf tokenfile] [-tk token] [-h]\n";
+    "Usage: setpassphrase [-hs hubserver] -c client -o operation [-tf tokenfile] [-tk token] [-h help]\n";
 const std::string kCreatePrompts = "Pass-Phrase: \nAgain: \n";
 const std::string kModifyPrompts = "Old Pass-Phrase: \nNew Pass-Phrase: \nNew Pass-Phrase Again: \n";
 const std::string kReadFailed = "Error: Failed to read passphrase\n";
@@ -272,7 +272,7 @@ TEST_F(SetPassPhraseTest, TheClientOfTheExactNameIsChanged) {
     }
 }
 
-TEST_F(SetPassPhraseTest, FailuresEndWithTwo) {
+TEST_F(SetPassPhraseTest, FailuresEndWithTwoAndAFailingCloseOnlyWarns) {
     const std::string unreachable = "setpassphrase: Error 0x202: The Hubserve cannot be reached\n";
     for (const std::string& call : kCalls) {
         forgetPassPhrases();
@@ -280,9 +280,14 @@ TEST_F(SetPassPhraseTest, FailuresEndWithTwo) {
         clearJournal();
         ytest::CommandRun failed = run(" -c linux01 -o create", "phrase\nphrase\n");
         clearFaults();
-        EXPECT_EQ(failed.code, 2) << call;
-        EXPECT_EQ(failed.out, call == "YSDKDeInitialize" ? kCreated : "") << call;
-        EXPECT_EQ(failed.err, kCreatePrompts + unreachable) << call;
+        // A failing close after the change: the success line, then the warning, and 0.
+        const bool closing = call == "YSDKDeInitialize";
+        EXPECT_EQ(failed.code, closing ? 0 : 2) << call;
+        EXPECT_EQ(failed.out, closing ? kCreated : "") << call;
+        EXPECT_EQ(failed.err,
+                  kCreatePrompts + (closing ? ytest::CloseFailedWarning("setpassphrase", ytest::kUnreachable)
+                                            : unreachable))
+            << call;
         EXPECT_EQ(keptPassPhrase(1), call == "YSDKDeInitialize" ? "phrase" : "none") << call;
     }
 

@@ -116,12 +116,12 @@ TEST_F(UserGroupsTest, AddingStopsAtEverySdkFailure) {
     clearFaults();
     EXPECT_TRUE(user("bob").groups.empty());
 
-    // A close that fails after the change: the success line, the error, and 2.
+    // A close that fails after the change: the success line, the warning, and 0.
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun run = ytest::runCommand(yclAddUserToGroup, " -u bob -ug Operators");
-    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "Added user[bob] to the group[Operators] successfully.\n");
-    EXPECT_EQ(run.err, "adduser: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(run.err, ytest::CloseFailedWarning("adduser", ytest::kUnreachable));
     clearFaults();
     EXPECT_EQ(user("bob").groups, (std::vector<std::string>{"Operators"}));
 }

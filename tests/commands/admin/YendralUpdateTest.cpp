@@ -200,10 +200,9 @@ TEST_F(YendralUpdateTest, RefusalsAndHelp) {
     });
 }
 
-TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwo) {
+TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     const std::string error = "automaticupdate: Error 0x202: The Hubserve cannot be reached\n";
-    for (const char* call : {"YSDKInitialize", "YSDKGetClients", "YSDKGetMediaAgents", "YSDKYendralUpdate",
-                             "YSDKDeInitialize"}) {
+    for (const char* call : {"YSDKInitialize", "YSDKGetClients", "YSDKGetMediaAgents", "YSDKYendralUpdate"}) {
         for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
             clearFaults();
             failCall(call, 0x202);
@@ -217,7 +216,16 @@ TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwo) {
             changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0");
         }
     }
+    // A close that fails once the job started: the job id, then the warning, and 0.
     clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    const std::string warning = ytest::CloseFailedWarning("automaticupdate", ytest::kUnreachable);
+    const ytest::CommandRun closing = ytest::runCommand(yclYendralUpdate, " -c ma01");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.err, warning);
+    ASSERT_FALSE(journal("YSDKYendralUpdate").empty());
+    EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
 }
 
 }  // namespace

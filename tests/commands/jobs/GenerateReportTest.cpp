@@ -306,9 +306,23 @@ TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {
 
 TEST_F(GenerateReportTest, AFailingReportIsNotGenerated) {
     traceCalls();
-    expectFailuresPrintNothing(yclGenerateReport, "report", " -rt jobsummary",
-                               {"YSDKInitialize", "YSDKGetClients", "YSDKGetClientGroups", "YSDKGetJobSummaryReport",
-                                "YSDKDeInitialize"});
+    const std::vector<std::string> sequence{"YSDKInitialize", "YSDKGetClients", "YSDKGetClientGroups",
+                                            "YSDKGetJobSummaryReport", "YSDKDeInitialize"};
+    for (size_t failing = 0; failing + 1 < sequence.size(); ++failing) {
+        const std::string& call = sequence[failing];
+        failCall(call, 0x202);
+        expectRun(yclGenerateReport, " -rt jobsummary", 2,
+                  {Error("report: Error 0x202: The Hubserve cannot be reached\n")}, call);
+        clearJournal();
+        ytest::runCommand(yclGenerateReport, " -rt jobsummary");
+        clearFaults();
+        // An opened session is closed on the way out.
+        std::vector<std::string> made(sequence.begin(), sequence.begin() + static_cast<long>(failing) + 1);
+        if (failing > 0) made.push_back(sequence.back());
+        EXPECT_EQ(calls(), made) << call;
+    }
+    // The report was generated before the close failed.
+    expectCloseFailureWarns(yclGenerateReport, "report", " -rt jobsummary", {Text(kSuccess)});
     expectRun(yclGenerateReport, " -rt jobsummary -dpath " + root + "/no/such/folder/report.html", 2,
               {Error(ReportError("0x4000001c", "The report cannot be written at the destination path."))});
 }

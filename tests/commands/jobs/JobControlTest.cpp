@@ -254,15 +254,20 @@ TEST_F(JobControlTest, NamesAreCheckedWholeAndWithCase) {
 TEST_F(JobControlTest, FailuresOfTheSdk) {
     traceCalls();
     const std::string unreachable = ControlError("0x202", "The Hubserve cannot be reached");
+    // A close that fails once the job was controlled only warns: the control was made.
+    const std::string closeWarning = ytest::CloseFailedWarning("jobcontrol", ytest::kUnreachable);
     struct Case {
         std::string failingCall;
         std::vector<std::string> made;
+        int code = 2;
+        std::string err;
     } cases[] = {
-        {"YSDKInitialize", {"YSDKInitialize"}},
-        {"YSDKGetJobs", {"YSDKInitialize", "YSDKGetJobs", "YSDKDeInitialize"}},
-        {"YSDKJobControl", {"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobControl", "YSDKDeInitialize"}},
-        {"YSDKDeInitialize",
-         {"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobControl", "YSDKDeInitialize"}},
+        {"YSDKInitialize", {"YSDKInitialize"}, 2, unreachable},
+        {"YSDKGetJobs", {"YSDKInitialize", "YSDKGetJobs", "YSDKDeInitialize"}, 2, unreachable},
+        {"YSDKJobControl", {"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobControl", "YSDKDeInitialize"}, 2,
+         unreachable},
+        {"YSDKDeInitialize", {"YSDKInitialize", "YSDKGetJobs", "YSDKGetJobs", "YSDKJobControl", "YSDKDeInitialize"},
+         0, closeWarning},
     };
     for (const Case& c : cases) {
         const Jobs jobs = startJobs();
@@ -270,8 +275,8 @@ TEST_F(JobControlTest, FailuresOfTheSdk) {
         failCall(c.failingCall, 0x202);
         clearJournal();
         ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(" -o pin -j {running}", jobs));
-        EXPECT_EQ(run.code, 2) << c.failingCall;
-        EXPECT_EQ(run.err, unreachable) << c.failingCall;
+        EXPECT_EQ(run.code, c.code) << c.failingCall;
+        EXPECT_EQ(run.err, c.err) << c.failingCall;
         EXPECT_EQ(calls(), c.made) << c.failingCall;
     }
     clearFaults();

@@ -197,8 +197,9 @@ TEST_F(DriveControlTest, AFailingCallEndsWithItsError) {
     clearFaults();
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun closing = ytest::runCommand(Drive("reset"), kEmptyDrive, YAPI_API);
-    EXPECT_EQ(closing.code, 2);
-    EXPECT_EQ(closing.output.rfind(kSuccess + "reset: Error 0x202: ", 0), 0u) << closing.output;
+    // The request was carried out: the success line, then the warning, and 0.
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.output, kSuccess + ytest::CloseFailedWarning("reset", ytest::kUnreachable));
 }
 
 }  // namespace

@@ -180,8 +180,9 @@ TEST_F(EnableDisableTest, AFailingRequestOrCloseEndsWithItsError) {
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun drive =
         ytest::runCommand(Drive("enable"), " -dr \"Old Drive 1\" -l \"Old Library\"", YAPI_API);
-    EXPECT_EQ(drive.code, 2);
-    EXPECT_EQ(drive.output.rfind(kSuccess + "enable: Error 0x202: ", 0), 0u) << drive.output;
+    // The request was carried out: the success line, then the warning, and 0.
+    EXPECT_EQ(drive.code, 0);
+    EXPECT_EQ(drive.output, kSuccess + ytest::CloseFailedWarning("enable", ytest::kUnreachable));
 }
 
 }  // namespace

@@ -438,12 +438,12 @@ TEST_F(LibraryControlTest, AFailingCallEndsWithItsError) {
     const ytest::CommandRun shelves = ytest::runCommand(Library("fullscan"), " -l \"shelf one\"", YAPI_API);
     EXPECT_EQ(shelves.code, 2);
     EXPECT_EQ(shelves.output.rfind("fullscan: Error 0x202: ", 0), 0u) << shelves.output;
-    // A failing close follows the success line and turns the code into 2.
+    // A failing close follows the success line as a warning, and the code stays 0.
     clearFaults();
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun closing = ytest::runCommand(Library("fullscan"), " -l \"Robot Tape\"", YAPI_API);
-    EXPECT_EQ(closing.code, 2);
-    EXPECT_EQ(closing.output.rfind(kSuccess + "fullscan: Error 0x202: ", 0), 0u) << closing.output;
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.output, kSuccess + ytest::CloseFailedWarning("fullscan", ytest::kUnreachable));
 }
 
 }  // namespace

@@ -273,8 +273,9 @@ TEST_F(MediaControlTest, FailuresOfTheSdkEndWithTheirErrors) {
     clearFaults();
     failCall("YSDKDeInitialize", 0x202);
     const ytest::CommandRun closing = ytest::runCommand(Media("markbad"), " -b BC0002", YAPI_API);
-    EXPECT_EQ(closing.code, 2);
-    EXPECT_EQ(closing.output.rfind(kSuccess + "media: Error 0x202: ", 0), 0u) << closing.output;
+    // The medium was marked: the success line, then the warning, and 0.
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.output, kSuccess + ytest::CloseFailedWarning("media", ytest::kUnreachable));
 }
 
 // Every media command fills the one media operation request: the values it

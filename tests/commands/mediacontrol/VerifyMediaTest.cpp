@@ -93,6 +93,12 @@ TEST_F(VerifyMediaTest, TheResultIsPrintedWholeAndASessionOrLookupFailureEndsWit
     clearFaults();
     failCall("YSDKDeInitialize", 0x202);
     expectRun(verify, " -b BC0002", 2, {Text(kOwnLabel), Error(failed)});
+    // A rename was made: the close only warns, and the code stays 0.
+    const ytest::CommandRun renamed = ytest::runCommand(verify, " -b NEW001 -ob OLD001");
+    clearFaults();
+    EXPECT_EQ(renamed.code, 0);
+    EXPECT_EQ(renamed.err, ytest::CloseFailedWarning("verify", ytest::kUnreachable));
+    EXPECT_NE(renamed.out.find("Renamed"), std::string::npos) << renamed.out;
 }
 
 TEST_F(VerifyMediaTest, WithTheOldBarcodeALabelOfAnotherMediumRenamesThatMedium) {

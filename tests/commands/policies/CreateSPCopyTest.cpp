@@ -397,10 +397,10 @@ TEST_F(CreateSPCopyTest, EachFailingCallEndsTheCommandWithItsText) {
         runOnce(yclCreateSPCopy, {call, args, 2, {Error("spcopy: Error 0x202: The Hubserve cannot be reached\n")}});
         clearFaults();
     }
-    // A failing close is reported after the copy was created.
+    // A failing close after the copy was created: the success line, the warning, and 0.
     failCall("YSDKDeInitialize", 0x202);
-    runOnce(yclCreateSPCopy,
-            {"the close fails", args, 2, {Text(kCreated), Error("spcopy: Error 0x202: The Hubserve cannot be reached\n")}});
+    runOnce(yclCreateSPCopy, {"the close fails", args, 0,
+                              {Text(kCreated), Error(ytest::CloseFailedWarning("spcopy", ytest::kUnreachable))}});
     clearFaults();
     runOnce(yclCreateSPCopy,
             {"created once", args, 2, {Error("spcopy: Error 0x303: Duplicate Storage Policy Copy name Failing\n")}});

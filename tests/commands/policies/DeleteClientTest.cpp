@@ -224,8 +224,12 @@ TEST_F(DeleteClientTest, FailuresOfTheHubserveAreShownAndStopTheDeletion) {
         changeHubcell("UPDATE clients SET inactive = 0 WHERE id = 6;");
         failCall(c.call, 0x202, 1, c.fromCall);
         const ytest::CommandRun run = ytest::runCommandWithInput(yclDeleteClient, " -y -c OLDHOST", "");
-        EXPECT_EQ(run.code, 2) << c.call;
-        EXPECT_EQ(run.err, "client: Error 0x202: The Hubserve cannot be reached\n") << c.call;
+        // Only a close after the deletion fails with the client gone: it warns, and the code is 0.
+        const bool deleted = c.after == State::Gone;
+        EXPECT_EQ(run.code, deleted ? 0 : 2) << c.call;
+        EXPECT_EQ(run.err, deleted ? ytest::CloseFailedWarning("client", ytest::kUnreachable)
+                                   : "client: Error 0x202: The Hubserve cannot be reached\n")
+            << c.call;
         clearFaults();
         EXPECT_EQ(stateOf(6), c.after) << c.call;
         if (c.after == State::Gone) break;

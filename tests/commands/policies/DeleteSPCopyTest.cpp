@@ -239,13 +239,13 @@ TEST_F(DeleteSPCopyTest, FailuresOfTheHubserveDeleteNothing) {
         clearFaults();
         EXPECT_TRUE(holds(copies("SP_Copies"), "Scratch")) << call;
     }
-    // A failing close after the deletion: the success text, then the error.
+    // A failing close after the deletion: the success text, then the warning, and 0.
     failCall("YSDKDeInitialize", 0x202);
     ytest::CommandRun run = ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc Scratch");
     clearFaults();
-    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, kDeleted);
-    EXPECT_EQ(run.err, "spcopy: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(run.err, ytest::CloseFailedWarning("spcopy", ytest::kUnreachable));
     EXPECT_FALSE(holds(copies("SP_Copies"), "Scratch"));
 }
 

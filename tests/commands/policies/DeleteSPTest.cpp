@@ -214,14 +214,14 @@ TEST_F(DeleteSPTest, FailuresOfTheHubserveDeleteNothing) {
     }
 }
 
-TEST_F(DeleteSPTest, AFailingCloseAfterTheDeletionAnswers2) {
+TEST_F(DeleteSPTest, AFailingCloseAfterTheDeletionOnlyWarns) {
     addScratchPolicy(0);
     failCall("YSDKDeInitialize", 0x202);
     ytest::CommandRun run = ytest::runCommand(yclDeleteSP, " -sp Scratch");
     clearFaults();
-    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, kDeleted);
-    EXPECT_EQ(run.err, "sp: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(run.err, ytest::CloseFailedWarning("sp", ytest::kUnreachable));
     EXPECT_FALSE(isListed("Scratch"));
 }
 

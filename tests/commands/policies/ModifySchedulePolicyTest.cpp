@@ -253,13 +253,13 @@ TEST_F(ModifySchedulePolicyTest, HubserveFailuresChangeNothing) {
         clearFaults();
         EXPECT_EQ(listed(" -c linux01").count("Nightly Generic"), 0u) << call;
     }
-    // A failing close comes after the change and its message.
+    // A failing close comes after the change and its message, as a warning, and the code stays 0.
     failCall("YSDKDeInitialize", 0x202);
     ytest::CommandRun run = ytest::runCommand(yclModifySchedulePolicy, args);
     clearFaults();
-    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, kAssociated);
-    EXPECT_EQ(run.err, "schedulepolicy: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(run.err, ytest::CloseFailedWarning("schedulepolicy", ytest::kUnreachable));
     EXPECT_EQ(listed(" -c linux01").count("Nightly Generic"), 1u);
 }
 

@@ -296,12 +296,10 @@ TEST_F(AgeDataTest, NamesNotFoundAndSdkFailures) {
     } failures[] = {
         {"", "YSDKInitialize"},
         {"", "YSDKAgeData"},
-        {"", "YSDKDeInitialize"},
         {kOneCopy + " -ft Y_LOG", "YSDKGetStoragePolicies"},
         {kOneCopy + " -ft Y_LOG", "YSDKGetStoragePolicyCopies"},
         {kOneCopy + " -ft Y_LOG", "YSDKPruneDataByJobId"},
         {" -delbystoreid -sid 1", "YSDKPruneDataByStoreId"},
-        {" -delbystoreid -sid 1", "YSDKDeInitialize"},
     };
     for (const Failure& f : failures) {
         clearFaults();
@@ -311,6 +309,18 @@ TEST_F(AgeDataTest, NamesNotFoundAndSdkFailures) {
         EXPECT_EQ(run.out, "") << f.call << f.args;
         EXPECT_EQ(run.err, "agedata: Error 0x202: The Hubserve cannot be reached\n") << f.call << f.args;
     }
+    // A close that fails after the job started or the jobs were pruned: their text, the warning, and 0.
+    clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    const ytest::CommandRun aging = ytest::runCommand(yclAgeData, "");
+    const ytest::CommandRun pruning = ytest::runCommand(yclAgeData, " -delbystoreid -sid 1");
+    clearFaults();
+    for (const ytest::CommandRun& run : {aging, pruning}) {
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, ytest::CloseFailedWarning("agedata", ytest::kUnreachable));
+    }
+    EXPECT_NE(aging.out.find_first_of("0123456789"), std::string::npos) << aging.out;
+    EXPECT_EQ(pruning.out, "Pruning of jobs successful.\n");
 }
 
 TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {

@@ -193,8 +193,7 @@ TEST_F(AuxCopyTest, AStartedJobIsPrintedAndListed) {
     EXPECT_EQ(job.storagePolicyName, "sp_daily");
     EXPECT_EQ(job.priority, 266);
 
-    for (const char* call : {"YSDKInitialize", "YSDKGetStoragePolicies", "YSDKGetStoragePolicyCopies", "YSDKAuxCopy",
-                             "YSDKDeInitialize"}) {
+    for (const char* call : {"YSDKInitialize", "YSDKGetStoragePolicies", "YSDKGetStoragePolicyCopies", "YSDKAuxCopy"}) {
         clearFaults();
         failCall(call, 0x202);
         ytest::CommandRun failed = ytest::runCommand(yclAuxCopy, " -sp sp_daily -spc Secondary");
@@ -202,6 +201,14 @@ TEST_F(AuxCopyTest, AStartedJobIsPrintedAndListed) {
         EXPECT_EQ(failed.out, "") << call;
         EXPECT_EQ(failed.err, "auxcopy: Error 0x202: The Hubserve cannot be reached\n") << call;
     }
+    // A close that fails once the job started: the job id, the warning, and 0.
+    clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    ytest::CommandRun closing = ytest::runCommand(yclAuxCopy, " -sp sp_daily -spc Secondary");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.err, ytest::CloseFailedWarning("auxcopy", ytest::kUnreachable));
+    EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST_F(BackupTest, RefusedClientsAgentTypesAndBackups) {
 
 TEST_F(BackupTest, EachFailingSdkCallEndsTheCommand) {
     traceCalls();
-    expectFailuresPrintNothing(yclBackup, "backup", kHome + " -t Y_FULL", kNameRoad);
+    expectFailuresBeforeTheJob(yclBackup, "backup", kHome + " -t Y_FULL", kNameRoad);
 }
 
 TEST_F(BackupTest, NamesThatAreNotFound) {

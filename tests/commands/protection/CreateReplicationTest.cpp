@@ -104,14 +104,15 @@ TEST_F(CreateReplicationTest, AFailingCloseComesAfterTheSuccessLine) {
     traceCalls();
     failCall("YSDKDeInitialize", 0x202);
     ytest::CommandRun set = ytest::runCommand(yclCreateRepSet, " -c winrep -a Y_FILE_REPLICATION -dh dest01 -n S1");
-    EXPECT_EQ(set.code, 2);
+    // Each was created: the success line, then the warning, and 0.
+    EXPECT_EQ(set.code, 0);
     EXPECT_EQ(set.out, kCreated);
-    EXPECT_EQ(set.err, "repset: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(set.err, ytest::CloseFailedWarning("repset", ytest::kUnreachable));
     ytest::CommandRun pair = ytest::runCommand(
         yclCreateReplicationPair, " -c winrep -a Y_FILE_REPLICATION -repset S1 -spath C:\\s -dpath H:\\s");
-    EXPECT_EQ(pair.code, 2);
+    EXPECT_EQ(pair.code, 0);
     EXPECT_EQ(pair.out, kPairCreated);
-    EXPECT_EQ(pair.err, "repset: Error 0x202: The Hubserve cannot be reached\n");
+    EXPECT_EQ(pair.err, ytest::CloseFailedWarning("repset", ytest::kUnreachable));
     clearFaults();
     EXPECT_EQ(ytest::runCommand(yclListReplicationPairs, " -c winrep -rsn S1").code, 0) << "both were created";
     EXPECT_EQ(journal("YSDKCreateReplicationPair").size(), 1u);

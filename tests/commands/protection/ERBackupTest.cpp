@@ -180,7 +180,7 @@ TEST_F(ERBackupTest, SdkFailures) {
     struct Case {
         const char* call;
         int code;
-    } cases[] = {{"YSDKInitialize", 2}, {"YSDKERBackup", 2}, {"YSDKDeInitialize", 2}};
+    } cases[] = {{"YSDKInitialize", 2}, {"YSDKERBackup", 2}};
     for (const Case& c : cases) {
         clearFaults();
         failCall(c.call, 0x202);
@@ -189,6 +189,14 @@ TEST_F(ERBackupTest, SdkFailures) {
         EXPECT_EQ(run.out, "") << c.call << ": no job id after a failure";
         EXPECT_EQ(run.err, "drbackup: Error 0x202: The Hubserve cannot be reached\n") << c.call;
     }
+    // A close that fails once the job started: the job id, the warning, and 0.
+    clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    ytest::CommandRun closing = ytest::runCommand(yclERBackup, " -t Y_FULL");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.err, ytest::CloseFailedWarning("drbackup", ytest::kUnreachable));
+    EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
 }
 
 }  // namespace

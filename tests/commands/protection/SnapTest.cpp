@@ -203,8 +203,8 @@ TEST_F(SnapTest, TheFileAndTheOptionsAddUpInCommandLineOrder) {
     EXPECT_EQ(mountOf(501), "mounted linux02 /mnt/f501");
 }
 
-TEST_F(SnapTest, SdkFailuresLeaveNoSuccessText) {
-    for (const char* call : {"YSDKInitialize", "YSDKGetSnaps", "YSDKSnap", "YSDKDeInitialize"}) {
+TEST_F(SnapTest, SdkFailuresLeaveNoSuccessTextAndAFailingCloseOnlyWarns) {
+    for (const char* call : {"YSDKInitialize", "YSDKGetSnaps", "YSDKSnap"}) {
         clearFaults();
         failCall(call, 0x202);
         ytest::CommandRun run = ytest::runCommand(yclSnap, " -o mount -j 1002 -dc linux01 -dpath /mnt/m");
@@ -212,6 +212,14 @@ TEST_F(SnapTest, SdkFailuresLeaveNoSuccessText) {
         EXPECT_EQ(run.out, "") << call;
         EXPECT_EQ(run.err, "snap: Error 0x202: The Hubserve cannot be reached\n") << call;
     }
+    // A close that fails after the mount: the success text, the warning, and 0.
+    clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    ytest::CommandRun closing = ytest::runCommand(yclSnap, " -o mount -j 1002 -dc linux01 -dpath /mnt/m");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.out, "Snap operation successful.");
+    EXPECT_EQ(closing.err, ytest::CloseFailedWarning("snap", ytest::kUnreachable));
 }
 
 TEST_F(SnapTest, ThePseudoMountRefusesEveryCall) {

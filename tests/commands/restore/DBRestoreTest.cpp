@@ -380,14 +380,21 @@ TEST_F(DBRestoreTest, RefusalsInTheSessionLeaveItOpen) {
 TEST_F(DBRestoreTest, SdkFailuresAreReportedWithTheirCodeAndText) {
     const std::string error = "restore: Error 0x202: The Hubserve cannot be reached\n";
     for (const std::string& call : kOracleRoad) {
+        if (call == "YSDKDeInitialize") continue;
         clearFaults();
         failCall(call, 0x202);
         clearJournal();
         expectRun(oracle, kOracle, 2, {Error(error)}, call + " fails");
-        EXPECT_EQ(journal("YSDKDeInitialize").size(), call == "YSDKDeInitialize" ? 2u : 0u)
-            << call << ": only the success road closes the session";
+        EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << call << ": only the success road closes the session";
     }
+    // A close that fails once the job started: the job id, the warning, and 0.
     clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    const ytest::CommandRun closing = ytest::runCommand(oracle, kOracle);
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.err, ytest::CloseFailedWarning("restore", ytest::kUnreachable));
+    EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
     const std::string resources = af("[library]\nTape Library 1\n[drivepool]\nDP_Slow\n[alert]\nBackup Failed\n"
                                      "[mediaagent]\nma01\n");
     for (const char* call : {"YSDKGetSubclients", "YSDKGetMediaAgents", "YSDKGetAlerts", "YSDKGetMediaLibraries",

@@ -400,14 +400,21 @@ TEST_F(RestoreTest, SdkFailuresAreReportedWithTheirCodeAndText) {
     traceCalls();
     const std::string error = "restore: Error 0x202: The Hubserve cannot be reached\n";
     for (const std::string& call : kRestoreRoad) {
+        if (call == "YSDKDeInitialize") continue;
         clearFaults();
         failCall(call, 0x202);
         clearJournal();
         expectRun(restore, kLinux + " -spath /etc", 2, {Error(error)}, call + " fails");
-        EXPECT_EQ(journal("YSDKDeInitialize").size(), call == "YSDKDeInitialize" ? 2u : 0u)
-            << call << ": only the success road closes the session";
+        EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << call << ": only the success road closes the session";
     }
+    // A close that fails once the job started: the job id, the warning, and 0.
     clearFaults();
+    failCall("YSDKDeInitialize", 0x202);
+    const ytest::CommandRun closing = ytest::runCommand(restore, kLinux + " -spath /etc");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.err, ytest::CloseFailedWarning("restore", ytest::kUnreachable));
+    EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
     for (const char* call : {"YSDKGetSystemDatabases", "YSDKGetMediaLibraries", "YSDKGetMasterDrivePools",
                              "YSDKGetDrivePools", "YSDKGetAlerts", "YSDKGetSubclients", "YSDKGetMediaAgents"}) {
         failCall(call, 0x202);
