@@ -235,10 +235,12 @@ bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vect
                       OutputFormatter& out, int& verifyRestriction) {
     EntityList<MediaLibraries> libraries;
     if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
+    std::vector<bool> found(barcodes.size(), false);
     for (const _YMediaLibraryInfo& library : libraries) {
         if (mediaIds.size() == barcodes.size()) return true;
         SdkArray<_YMediaInfo> media;
         if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
+        size_t index = 0;
         for (const std::string& barcode : barcodes) {
             for (const _YMediaInfo& medium : media) {
                 if (!SameName(medium.barcode, barcode)) continue;
@@ -246,13 +248,27 @@ bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vect
                 mediaIds.push_back(medium.id);
                 libraryId = library.id;
                 verifyRestriction = library.verifyRestriction;
+                found[index] = true;
                 break;
             }
+            ++index;
         }
         if (!mediaIds.empty() && mediaIds.size() < barcodes.size()) break;
     }
     if (mediaIds.size() == barcodes.size()) return true;
-    out.DisplayError(kErrInvalidArgument, "Invalid media barcode specified");
+    // The refusal names the first barcode not found and, when others were, the
+    // first of those: the media of one request lie in one library.
+    const std::string* missing = nullptr;
+    const std::string* held = nullptr;
+    auto wasFound = found.begin();
+    for (const std::string& barcode : barcodes) {
+        const bool isFound = *wasFound++;
+        if (!isFound && !missing) missing = &barcode;
+        if (isFound && !held) held = &barcode;
+    }
+    std::string text = "Invalid media barcode specified: " + *missing;
+    if (held) text += " is not in the library of " + *held;
+    out.DisplayError(kErrInvalidArgument, "%s", text.c_str());
     return false;
 }
 

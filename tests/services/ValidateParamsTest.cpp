@@ -291,11 +291,13 @@ TEST_F(ValidateParamsTest, BarcodesMustAllLieInOneEnabledLibrary) {
         {"one medium twice", {"BC0001", "BC0001"}, true, {1, 1}, 1, 0, ""},
         {"no barcode", {}, true, {}, kUntouched, kUntouched, ""},
         {"media of two libraries", {"BC0001", "BC9001"}, false, {1}, 1, 0,
-         miss("Invalid media barcode specified")},
+         miss("Invalid media barcode specified: BC9001 is not in the library of BC0001")},
+        {"an unknown barcode before a known one", {"NOPE01", "BC0001"}, false, {1}, 1, 0,
+         miss("Invalid media barcode specified: NOPE01 is not in the library of BC0001")},
         {"a medium of a disabled library", {"BC9001"}, false, {}, kUntouched, kUntouched,
          "check: Error 0x31c: The barcode BC9001 belongs to a disabled Library Old Library\n"},
         {"a barcode in another case", {"bc0001"}, false, {}, kUntouched, kUntouched,
-         miss("Invalid media barcode specified")},
+         miss("Invalid media barcode specified: bc0001")},
     };
     for (const BarcodeCase& c : cases) {
         std::string errors;
@@ -323,7 +325,7 @@ TEST_F(ValidateParamsTest, BarcodesMustAllLieInOneEnabledLibrary) {
     OutputFormatter sink("check", YAPI_API, &errors);
     ids.clear();
     EXPECT_FALSE(validateBarcodes(libraryId, {"BC0001"}, ids, sink, verifyRestriction));
-    EXPECT_EQ(errors, miss("Invalid media barcode specified"));
+    EXPECT_EQ(errors, miss("Invalid media barcode specified: BC0001"));
 }
 
 TEST_F(ValidateParamsTest, OneBarcodeIsLookedUpInEveryLibrary) {

@@ -54,6 +54,8 @@ TEST_F(CauseTextsSessionTest, EachRefusalSaysWhy) {
          ""},
         {"a word for a job id", "ylist", {"mediacontents", "-b", "MD0001", "-j", "14,abc"}, "", 1, std::nullopt,
          "mediacontents: Error 0x303: Invalid job Id 14,abc\n", ""},
+        {"an unknown barcode after a known one", "ymedia", {"markfull", "-b", "BC0002,NOPE01"}, "", 2, "",
+         "media: Error 0x303: Invalid media barcode specified: NOPE01 is not in the library of BC0002\n", ""},
         {"a refused erase confirmation", "ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch"},
          "no\n", 1,
          "deleting contents results in the following:\n"

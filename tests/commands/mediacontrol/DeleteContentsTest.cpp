@@ -94,7 +94,7 @@ TEST_F(DeleteContentsTest, TheWarningComesBeforeEveryCheckAndTheCallerMayConfirm
         {"a pool name in another case", " -b BC0002 -srp \"default scratch\" -eraseAndReuseMedia", "", 2, kWarning,
          "deletecontents: Error 0x303: Invalid ScratchPool name default scratch\n"},
         {"a barcode with commas is one barcode", " -b BC0002,EX0002 -srp \"Default Scratch\" -eraseAndReuseMedia", "",
-         2, kWarning, "deletecontents: Error 0x303: Invalid media barcode specified\n"},
+         2, kWarning, "deletecontents: Error 0x303: Invalid media barcode specified: BC0002,EX0002\n"},
         {"an exported medium", " -b EX0001 -srp \"Default Scratch\" -eraseAndReuseMedia", "", 2, kWarning,
          "deletecontents: Error 0x40000094: The medium EX0001 has been exported: it is no longer in its library.\n"},
         {"a medium in a drive", " -b VR0002 -srp \"Robot Spare\" -eraseAndReuseMedia", "", 2, kWarning,

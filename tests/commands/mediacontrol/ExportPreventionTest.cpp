@@ -79,8 +79,8 @@ TEST_F(ExportPreventionTest, AFailedSessionOrLookupEndsPreventionWithOneAndPermi
     const std::string disabled = "verify: Error 0x31c: The barcode BC9001 belongs to a disabled Library Old Library\n";
     expectRun(prevent, " -b BC9001", 1, {Error(disabled)});
     expectRun(allow, " -b BC9001", 2, {Error(disabled)});
-    expectRun(prevent, " -b BC0002,VR0001", 1, {Error("verify: Error 0x303: Invalid media barcode specified\n")});
-    expectRun(allow, " -b BC0002,VR0001", 2, {Error("verify: Error 0x303: Invalid media barcode specified\n")});
+    expectRun(prevent, " -b BC0002,VR0001", 1, {Error("verify: Error 0x303: Invalid media barcode specified: VR0001 is not in the library of BC0002\n")});
+    expectRun(allow, " -b BC0002,VR0001", 2, {Error("verify: Error 0x303: Invalid media barcode specified: VR0001 is not in the library of BC0002\n")});
     failCall("YSDKInitialize", 0x202, 2);
     const std::string noSession = "verify: Error 0x202: ";
     for (auto [command, code] : {std::pair{prevent, 1}, std::pair{allow, 2}}) {

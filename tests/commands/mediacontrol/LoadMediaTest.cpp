@@ -124,7 +124,7 @@ TEST_F(LoadMediaTest, TheDriveIsTheFirstOfItsNameInLibraryOrderAndTheHubserveRef
         {"a barcode with commas is one barcode",
          " -b VR0001,VR0002 -s A -dr \"Robot Drive\" -m ma01",
          2,
-         "load: Error 0x303: Invalid media barcode specified\n",
+         "load: Error 0x303: Invalid media barcode specified: VR0001,VR0002\n",
          {}},
     };
     for (const Case& c : cases) {
