@@ -30,7 +30,8 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
         return runs.back();
     };
 
-    ProcessRun step = run("ycreate", {"user", "-u", "erin", "-fn", "Erin Eck", "-ug", "Operators"}, "First#1\nFirst#1\n");
+    ProcessRun step =
+        run("ycreate", {"user", "-u", "erin", "-fn", "Erin Eck", "-ug", "Operators"}, "First#1\nFirst#1\n");
     EXPECT_EQ(step.status, 0) << step.err;
     EXPECT_EQ(step.out, "Created a new user successfully.\n");
     EXPECT_EQ(step.err, "Password: \nConfirm Password: \n");
@@ -51,8 +52,8 @@ TEST_F(UserAccountsSessionTest, ANewUserJoinsAGroupSignsInAndChangesItsOwnPasswo
     ysdk::users::AgentAccount account;
     ASSERT_TRUE(ysdk::admin::readAgentAccount(kHost, {1, 22, 2, 4, 0}, &account).ok());
     EXPECT_EQ(account.connectPassword, "Tiger#7");
-    const std::string store = ytest::readFile(root + "/hubserve/" + kHost + ".db") +
-                              ytest::readFile(root + "/hubserve/" + kHost + ".db-wal");
+    const std::string store =
+        ytest::readFile(root + "/hubserve/" + kHost + ".db") + ytest::readFile(root + "/hubserve/" + kHost + ".db-wal");
     EXPECT_NE(store.find("ORCLSVC"), std::string::npos) << "the store holds the service name";
     EXPECT_EQ(store.find("Tiger#7"), std::string::npos) << "and not the password";
 
@@ -211,13 +212,17 @@ TEST_F(UserAccountsSessionTest, CreationRefusesBadValuesBeforeAnythingIsSent) {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {"a login state that is no yes or no", {"-en", "maybe"},
+        {"a login state that is no yes or no",
+         {"-en", "maybe"},
          "Error 0x303: Invalid Login Enable value [maybe]. Please enter Y or N."},
-        {"a description line too long", {"-desc", std::string(100000, 'd')},
+        {"a description line too long",
+         {"-desc", std::string(100000, 'd')},
          "Error 0x305: Description line cannot be more than 1023 characters"},
-        {"a login name with a line end", {"-u", "bad\nname"},
+        {"a login name with a line end",
+         {"-u", "bad\nname"},
          "Error 0x303: User name cannot hold a line end or another control character"},
-        {"an aging period of 0 in the argument file", {"-af", agingFile},
+        {"an aging period of 0 in the argument file",
+         {"-af", agingFile},
          "Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0."},
     };
     for (const auto& c : cases) {
@@ -234,16 +239,17 @@ TEST_F(UserAccountsSessionTest, CreationRefusesBadValuesBeforeAnythingIsSent) {
 }
 
 // A tool of the build, laid out as a release is (bin/ and lib/ beside
-// share/ycommand/), reads an argument file's scrambled password with no
-// alphabet setting: the alphabets the build ships serve.
+// share/ycommand/), reads an argument file's scrambled password, written by
+// scramble-password, with no alphabet setting: the alphabets the build ships serve.
 TEST_F(UserAccountsSessionTest, AnArgumentFilePasswordIsReadWithTheAlphabetsShippedBesideTheTools) {
     ASSERT_EQ(ytest::readFile(instance + "/settings.ini").find("sAlphabetFile"), std::string::npos);
     const std::string shipped = ytest::binFolder() + "/../share/ycommand/argfile-alphabets";
     ASSERT_EQ(ytest::readFile(shipped), ytest::readFile(ytest::sourcePath("share/argfile-alphabets")));
 
+    const ProcessRun scrambled = runTool("scramble-password", {}, "Scrambled#1\n");
+    ASSERT_EQ(scrambled.status, 0) << scrambled.err;
     const std::string file = root + "/grace.args";
-    ytest::writeFile(file, "[user]\ngrace\n[passwordstrong]\n" + ytest::scramblePassword("Scrambled#1") +
-                               "\n[loginenable]\ny\n");
+    ytest::writeFile(file, "[user]\ngrace\n[passwordstrong]\n" + scrambled.out + "[loginenable]\ny\n");
     ProcessRun step = runTool("ycreate", {"user", "-af", file});
     EXPECT_EQ(step.status, 0) << step.err;
     EXPECT_EQ(step.out, "Created a new user successfully.\n");
@@ -252,6 +258,38 @@ TEST_F(UserAccountsSessionTest, AnArgumentFilePasswordIsReadWithTheAlphabetsShip
     step = runTool("ylogin", {"-u", "grace", "-clp", "Scrambled#1"});
     EXPECT_EQ(step.status, 0) << step.err;
     EXPECT_EQ(step.out, "User logged in successfully.\n");
+}
+
+// scramble-password writes what the argument-file reader takes back: the
+// whole range of characters and lengths it can stand for, and a clear refusal
+// of what it cannot.
+TEST_F(UserAccountsSessionTest, ScramblePasswordWritesTheFormTheReaderTakes) {
+    std::string everyCharacter;
+    for (char c = ' '; c <= '{'; ++c) everyCharacter += c;
+    for (const std::string& clear :
+         {std::string("a"), std::string(127, '{'), everyCharacter, std::string(" lead and trail ")}) {
+        const ProcessRun run = runTool("scramble-password", {}, clear + "\n");
+        EXPECT_EQ(run.status, 0) << clear << ": " << run.err;
+        EXPECT_EQ(run.out, ytest::scramblePassword(clear) + "\n") << clear;
+    }
+    EXPECT_EQ(runTool("scramble-password", {}, "no line end").out, ytest::scramblePassword("no line end") + "\n");
+
+    struct Refusal {
+        const char* what;
+        std::string input, err;
+    } refusals[] = {
+        {"128 characters", std::string(128, 'a') + "\n", "the password must hold 1 to 127 characters"},
+        {"an empty line", "\n", "the password must hold 1 to 127 characters"},
+        {"nothing", "", "no password line on standard input"},
+        {"a character after {", "ab|\n", "character 3 of the password is none of the 92 from blank to {"},
+        {"a tab", "\tx\n", "character 1 of the password is none of the 92 from blank to {"},
+    };
+    for (const Refusal& r : refusals) {
+        const ProcessRun run = runTool("scramble-password", {}, r.input);
+        EXPECT_EQ(run.status, 1) << r.what;
+        EXPECT_EQ(run.out, "") << r.what;
+        EXPECT_EQ(run.err, "scramble-password: " + r.err + "\n") << r.what;
+    }
 }
 
 }  // namespace
