@@ -275,7 +275,6 @@ Stop CommandFrame::Open() {
 
 Stop CommandFrame::Close() { return sdk.Close() ? kGoOn : StopWith(kFailure); }
 
-
 Stop UseConfiguredHubserve(CommandFrame& frame) {
     if (YSDKResult result = YSDKAPISetFocus()) return SdkFailed(frame.out, result);
     frame.UseConfiguredHostUnlessGiven();
