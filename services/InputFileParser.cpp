@@ -104,8 +104,7 @@ void InputFileParser::InitSeed() {
         alphabetsRead_ = true;
         alphabetError_ = "The password alphabets file [" + path + "] cannot be opened";
         if (!configured)
-            alphabetError_ += std::string(", and the setting ") + kAlphabetSection + "/" + kAlphabetKey +
-                              " names no other";
+            alphabetError_ += ", and the setting " + std::string(kAlphabetSection) + "/" + kAlphabetKey + " names no other";
         return;
     }
     UseAlphabets(text, path);

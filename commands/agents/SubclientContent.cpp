@@ -37,7 +37,7 @@ bool StartsNoCase(const std::string& text, const std::string& prefix) {
 // The entry as the Exchange agents compare it: every "<-->" as the single byte 0x12.
 std::string WithSeparatorByte(std::string entry) {
     for (size_t at = entry.find("<-->"); at != std::string::npos; at = entry.find("<-->", at + 1))
-        entry.replace(at, 4, "\x12");
+        entry.replace(at, 4, 1, '\x12');
     return entry;
 }
 

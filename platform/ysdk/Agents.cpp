@@ -256,7 +256,11 @@ std::string entityText(const KsEntities::GenericEntity& entity) {
     for (const auto& part : parts) {
         const int64_t id = entity.getint64(part.idField, cls, part.idFieldId);
         const std::string name = entity.getstring(part.nameField, cls, part.nameFieldId);
-        if (id != 0 || !name.empty()) text += " " + std::string(part.label) + "=" + std::to_string(id) + ":" + name;
+        if (id == 0 && name.empty()) continue;
+        text += std::string(" ") + part.label + "=";
+        text += std::to_string(id);
+        text += ':';
+        text += name;
     }
     const std::string agent = entity.getstring(39, cls, 0xaa704c);
     if (!agent.empty()) text += " agent=" + agent;

@@ -142,9 +142,10 @@ YSDKResult YSDKSetGlobalFilters(const _YSetOSFilterParameters* request) {
 YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
     if (!request) return kCode<"BadRequest">;
     std::string members;
-    for (size_t i = 0; i < request->members.size(); ++i)
-        members += (i ? "|" : "") + std::to_string(request->members[i].id) + ":" +
-                   FieldText(request->members[i].name);
+    for (size_t i = 0; i < request->members.size(); ++i) {
+        if (i) members += '|';
+        members += std::to_string(request->members[i].id) + ":" + FieldText(request->members[i].name);
+    }
     std::string description;
     for (size_t i = 0; i < request->descriptionLines.size(); ++i)
         description += (i ? "|" : "") + request->descriptionLines[i];

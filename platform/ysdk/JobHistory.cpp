@@ -295,7 +295,10 @@ std::string renderText(const ReportText& report) {
     text += "\n";
     for (const HistoryJob& job : report.jobs) {
         const std::vector<std::string> cells = reportCells(job);
-        for (size_t i = 0; i < cells.size(); ++i) text += (i ? "\t" : "") + plainCell(cells[i]);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i) text += '\t';
+            text += plainCell(cells[i]);
+        }
         text += "\n";
     }
     text += "Jobs: " + std::to_string(report.jobs.size()) + "\n";

@@ -168,10 +168,13 @@ public:
     // The rows whose pair of columns the request's pair names (pairCondition).
     void pair(const char* idColumn, const char* nameColumn, const Pair& pair) {
         where(pairCondition(idColumn, nameColumn, static_cast<int>(values_.size()) + 1, pair));
-        values_.push_back(static_cast<int64_t>(pair.id));
-        values_.push_back(pair.name);
+        values_.emplace_back(std::in_place_type<int64_t>, pair.id);
+        values_.emplace_back(std::in_place_type<std::string>, pair.name);
     }
-    void where(const std::string& clause) { where_ += (where_.empty() ? "" : " AND ") + clause; }
+    void where(const std::string& clause) {
+        if (!where_.empty()) where_ += " AND ";
+        where_ += clause;
+    }
     void where(const std::string& clause, Value value) {
         where(clause);
         values_.push_back(std::move(value));

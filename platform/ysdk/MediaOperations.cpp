@@ -75,7 +75,10 @@ std::string hexNumber(int value) {
 template <typename Number>
 std::string numbers(const Number* values, size_t count) {
     std::string text;
-    for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + number(values[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i) text += ',';
+        text += number(values[i]);
+    }
     return text;
 }
 

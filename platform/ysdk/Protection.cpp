@@ -155,7 +155,10 @@ namespace {
 template <typename Numbers>
 std::string joined(const Numbers& values) {
     std::string text;
-    for (const auto& value : values) text += (text.empty() ? "" : ",") + std::to_string(value);
+    for (const auto& value : values) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(value);
+    }
     return text;
 }
 

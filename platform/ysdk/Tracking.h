@@ -47,7 +47,10 @@ YSDKResult namedByPolicy(Store& store, int type, int64_t id);
 template <typename Item, typename Text>
 std::string joined(const std::vector<Item>& items, Text text) {
     std::string joinedText;
-    for (size_t i = 0; i < items.size(); ++i) joinedText += (i ? "|" : "") + text(items[i]);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) joinedText += '|';
+        joinedText += text(items[i]);
+    }
     return joinedText;
 }
 

@@ -133,7 +133,10 @@ std::string joined(const std::vector<std::string>& lines, const char* separator)
 
 std::string joinedIds(const std::vector<int>& ids) {
     std::string text;
-    for (size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i) text += ',';
+        text += std::to_string(ids[i]);
+    }
     return text;
 }
 
