@@ -67,8 +67,8 @@ TEST_F(OutputFormatterTest, TableLayouts) {
         std::function<void(OutputFormatter&)> build;
         std::string expected;
     } cases[] = {
-        {"no rows prints not even the header",
-         [](OutputFormatter& s) { s.SetColumn(0, "NAME", COL_TEXT, 0, true); }, ""},
+        {"no rows prints not even the header", [](OutputFormatter& s) { s.SetColumn(0, "NAME", COL_TEXT, 0, true); },
+         ""},
         {"one unnamed column has no header",
          [](OutputFormatter& s) {
              s.SetColumn(0, nullptr, COL_INT, 0, true);
@@ -198,9 +198,9 @@ TEST_F(OutputFormatterTest, SortOrdersByColumnType) {
 // every other byte in its own order: digits, '@', '[', '_' and '`' before the
 // letters, '{' and '~' after them, bytes above 127 last. No two texts fold alike.
 TEST_F(OutputFormatterTest, SortFoldsEveryLetterAndNothingElse) {
-    const std::vector<const char*> inserted = {"zb", "{x", "Yb", "`x", "xZb", "Za", "~x", "[x", "ab", "\xc3\xa9",
-                                               "9x", "Aa", "_x", "@x", "yc", "xza", "0x", "AZ", "az_"};
-    const std::vector<const char*> sorted = {"0x", "9x", "@x", "[x", "_x", "`x", "Aa", "ab", "AZ", "az_",
+    const std::vector<const char*> inserted = {"zb", "{x", "Yb", "`x", "xZb", "Za",  "~x", "[x", "ab", "\xc3\xa9",
+                                               "9x", "Aa", "_x", "@x", "yc",  "xza", "0x", "AZ", "az_"};
+    const std::vector<const char*> sorted = {"0x",  "9x",  "@x", "[x", "_x", "`x", "Aa", "ab", "AZ",      "az_",
                                              "xza", "xZb", "Yb", "yc", "Za", "zb", "{x", "~x", "\xc3\xa9"};
     for (int type : {COL_TEXT, COL_TEXT4}) {
         Printed run = inMode(kApi, [&](OutputFormatter& s) {
@@ -342,53 +342,43 @@ TEST_F(OutputFormatterTest, SPrintfYwstringConvertsAndAnswersLikeSPrintfstring) 
     EXPECT_EQ(run.output, "Pool pool\n");
 }
 
-TEST_F(OutputFormatterTest, DisplayErrorWritesHeaderAndMessage) {
-    const std::string line = "client: Error 0x303: Invalid Client name bogus\n";
-    struct Case {
-        int mode;
-        bool withOutput;
-        std::string err, output;
-    } cases[] = {
-        {kConsole, true, line, line},
-        {kConsole, false, line, ""},
-        {kApi, true, "", line},
-        {kApi, false, "", ""},
-        {kOtherMode, true, line, line},
+// Error lines and warnings go to the same places: standard error in console
+// mode, the output string when the caller gives one.
+TEST_F(OutputFormatterTest, ErrorLinesAndWarningsGoToStandardErrorAndTheOutputString) {
+    struct Writer {
+        const char* what;
+        std::string line;
+        std::function<void(OutputFormatter&)> write;
+    } writers[] = {
+        {"an error", "client: Error 0x303: Invalid Client name bogus\n",
+         [](OutputFormatter& sink) { sink.DisplayError(0x303, "Invalid Client name %S", "bogus"); }},
+        {"a warning", "client: Warning: only the closing of the session failed\n",
+         [](OutputFormatter& sink) { sink.DisplayWarning("only the closing of the session failed"); }},
     };
-    for (const auto& c : cases) {
-        std::string output;
-        ytest::Captured io = ytest::capture([&] {
-            OutputFormatter sink("client", asMode(c.mode), c.withOutput ? &output : nullptr);
-            sink.DisplayError(0x303, "Invalid Client name %S", "bogus");
-        });
-        EXPECT_EQ(io.err, c.err) << "mode " << c.mode;
-        EXPECT_EQ(io.out, "") << "mode " << c.mode;
-        EXPECT_EQ(output, c.output) << "mode " << c.mode;
+    for (const Writer& writer : writers) {
+        const std::string& line = writer.line;
+        struct Case {
+            int mode;
+            bool withOutput;
+            std::string err, output;
+        } cases[] = {
+            {kConsole, true, line, line}, {kConsole, false, line, ""},    {kApi, true, "", line},
+            {kApi, false, "", ""},        {kOtherMode, true, line, line},
+        };
+        for (const auto& c : cases) {
+            std::string output;
+            ytest::Captured io = ytest::capture([&] {
+                OutputFormatter sink("client", asMode(c.mode), c.withOutput ? &output : nullptr);
+                writer.write(sink);
+            });
+            EXPECT_EQ(io.err, c.err) << writer.what << ", mode " << c.mode;
+            EXPECT_EQ(io.out, "") << writer.what << ", mode " << c.mode;
+            EXPECT_EQ(output, c.output) << writer.what << ", mode " << c.mode;
+        }
     }
 }
 
-TEST_F(OutputFormatterTest, DisplayWarningGoesWhereErrorLinesGo) {
-    const std::string line = "user: Warning: only the closing of the session failed\n";
-    struct Case {
-        int mode;
-        bool withOutput;
-        std::string err, output;
-    } cases[] = {
-        {kConsole, true, line, line},
-        {kConsole, false, line, ""},
-        {kApi, true, "", line},
-        {kApi, false, "", ""},
-    };
-    for (const auto& c : cases) {
-        std::string output;
-        ytest::Captured io = ytest::capture([&] {
-            OutputFormatter sink("user", asMode(c.mode), c.withOutput ? &output : nullptr);
-            sink.DisplayWarning("only the closing of the session failed");
-        });
-        EXPECT_EQ(io.err, c.err) << "mode " << c.mode;
-        EXPECT_EQ(io.out, "") << "mode " << c.mode;
-        EXPECT_EQ(output, c.output) << "mode " << c.mode;
-    }
+TEST_F(OutputFormatterTest, AWarningIsWrittenAsItStands) {
     // A per cent sign in the message is text, not a conversion.
     std::string output;
     (void)ytest::capture([&] { OutputFormatter("user", YAPI_API, &output).DisplayWarning("100% %s done"); });
@@ -397,7 +387,8 @@ TEST_F(OutputFormatterTest, DisplayWarningGoesWhereErrorLinesGo) {
 
 TEST_F(OutputFormatterTest, DisplayErrorCutsLongMessagesAt2044) {
     const std::string text(3000, 'e');
-    Printed run = inMode(kApi, [&](OutputFormatter& s) { s.DisplayError(0x1a2b, "%s", text.c_str()); }, "sp");
+    Printed run = inMode(
+        kApi, [&](OutputFormatter& s) { s.DisplayError(0x1a2b, "%s", text.c_str()); }, "sp");
     EXPECT_EQ(run.output, "sp: Error 0x1a2b: " + text.substr(0, 2044) + "\n");
 }
 
