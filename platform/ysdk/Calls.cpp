@@ -56,10 +56,10 @@ bool journal(Store& store, const std::string& call, const Fields& fields, YSDKRe
 
 // What a caller is refused: a signed-in session that is no longer live, or a
 // call the rights table does not let the caller make.
-YSDKResult callerRefusal(Store& store, const std::string& call, const Caller* caller) {
+YSDKResult callerRefusal(Store& store, const Caller* caller) {
     if (!caller) return 0;
     if (caller->session && !sessionLive(store, caller->session->id)) return kCode<"NotSignedIn">;
-    return checkRight(store, caller->session, call, caller->asking);
+    return checkRight(store, caller->session, caller->row, caller->asking);
 }
 
 }  // namespace
@@ -80,14 +80,14 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
     }
     CallStart start;
     if (!faulted && !tracing) {
-        start.code = callerRefusal(store, call, caller);
+        start.code = callerRefusal(store, caller);
         rememberError(start.code);
         return start;
     }
     WriteTransaction transaction(store);
     int64_t number = 0;
     if (!transaction.begun() || (faulted && !countCall(store, call, &number))) return CallStart{kCode<"StoreFailure">, false};
-    start.code = callerRefusal(store, call, caller);
+    start.code = callerRefusal(store, caller);
     if (start.code == kCode<"StoreFailure">) return start;
     if (start.code == 0 && faulted && !applyFault(store, call, number, &start))
         return CallStart{kCode<"StoreFailure">, false};
@@ -106,7 +106,7 @@ Call::Call(const char* name, Fields fields, const Asking& asking) {
         return;
     }
     store_ = open->store.get();
-    const Caller caller{open->signedIn ? &open->session : nullptr, asking};
+    const Caller caller{open->signedIn ? &open->session : nullptr, asking, row};
     start_ = enterCall(*store_, name, fields, &caller);
 }
 

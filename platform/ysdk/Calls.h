@@ -39,10 +39,12 @@ struct CallStart {
 };
 
 // Who makes a call in the process's session: its signed-in session (null
-// before sign-in) and what the request asks.
+// before sign-in), what the request asks and the row of the rights table
+// that decides it (null: none).
 struct Caller {
     const SessionRecord* session = nullptr;
     Asking asking;
+    const CallRight* row = nullptr;
 };
 
 // Journals, counts and checks faults. With a caller, a signed-in session must

@@ -197,8 +197,7 @@ const CallRight* findCallRight(std::string_view call, std::string_view asking) {
     return row == std::end(kCallRights) ? nullptr : row;
 }
 
-YSDKResult checkRight(Store& store, const SessionRecord* session, std::string_view call, const Asking& asking) {
-    const CallRight* row = findCallRight(call, asking.what);
+YSDKResult checkRight(Store& store, const SessionRecord* session, const CallRight* row, const Asking& asking) {
     if (!row) return kCode<"NotAdministrator">;
     if (row->right == Right::Anyone) return 0;
     if (!session) return kCode<"NotSignedIn">;

@@ -54,9 +54,9 @@ std::span<const CallRight> callRights();
 const CallRight* findCallRight(std::string_view call, std::string_view asking = {});
 
 // 0 when the user of the session (null: the session is not signed in yet)
-// may make the call with what it asks; kCode<"NotAdministrator"> when not or
-// when there is no row; kCode<"NotSignedIn"> for a call that needs a
-// signed-in user made before sign-in.
-YSDKResult checkRight(Store& store, const SessionRecord* session, std::string_view call, const Asking& asking);
+// may make the call its row (findCallRight) decides with what it asks;
+// kCode<"NotAdministrator"> when not or when there is no row;
+// kCode<"NotSignedIn"> for a call that needs a signed-in user made before sign-in.
+YSDKResult checkRight(Store& store, const SessionRecord* session, const CallRight* row, const Asking& asking);
 
 }  // namespace ysdk
