@@ -9,16 +9,15 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <set>
-#include <type_traits>
 
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/DateText.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/RequestText.h"
 
 namespace ysdk::history {
 
@@ -291,16 +290,8 @@ std::string renderText(const ReportText& report) {
     for (const std::string& fact : report.facts) text += plainCell(fact) + "\n";
     for (const std::string& line : report.description) text += plainCell(line) + "\n";
     text += "\n";
-    for (size_t i = 0; i < std::size(kReportHeads); ++i) text += std::string(i ? "\t" : "") + kReportHeads[i];
-    text += "\n";
-    for (const HistoryJob& job : report.jobs) {
-        const std::vector<std::string> cells = reportCells(job);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i) text += '\t';
-            text += plainCell(cells[i]);
-        }
-        text += "\n";
-    }
+    text += joined(kReportHeads, "\t") + "\n";
+    for (const HistoryJob& job : report.jobs) text += joined(reportCells(job), "\t", plainCell) + "\n";
     text += "Jobs: " + std::to_string(report.jobs.size()) + "\n";
     return text;
 }
@@ -473,17 +464,6 @@ YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request) {
 
 YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request) {
     if (!request) return kCode<"BadRequest">;
-    auto joined = [](const auto& values) {
-        std::string text;
-        for (const auto& value : values) {
-            if (!text.empty()) text += ",";
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-                text += value;
-            else
-                text += std::to_string(value);
-        }
-        return text;
-    };
     Call call("YSDKGetJobSummaryReport", {{"reportKind", hex(request->reportKind)},
                                          {"clientIds", joined(request->clientIds)},
                                          {"clientGroupIds", joined(request->clientGroupIds)},

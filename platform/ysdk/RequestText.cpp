@@ -19,21 +19,6 @@ std::string xmlEscaped(const std::string& text) {
     return escaped;
 }
 
-std::string joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
-    return text;
-}
-
-std::string joined(const std::vector<int>& values) {
-    std::string text;
-    for (int value : values) {
-        if (!text.empty()) text += ',';
-        text += std::to_string(value);
-    }
-    return text;
-}
-
 std::string setPositions(const char (&options)[1024]) {
     std::vector<int> positions;
     for (int i = 0; i < 1023 && options[i] != '\0'; ++i)
