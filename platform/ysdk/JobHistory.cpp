@@ -12,10 +12,10 @@
 #include <memory>
 #include <set>
 
+#include "kslib/DateTime.h"
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
-#include "ysdk/DateText.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/RequestText.h"
 
@@ -358,27 +358,14 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
 }  // namespace
 
 bool readLocalTime(const std::string& text, int64_t* seconds) {
-    int fields[6] = {};
-    const int read = scanDateTime(text, fields);
+    int numbers[6] = {};
+    const int read = kslib::scanDateTime(text, numbers);
     if (read != 5 && read != 6) return false;
-    const int first = fields[0], second = fields[1], third = fields[2], hour = fields[3], minute = fields[4],
-              sec = fields[5];
-    int year = third, month = first, day = second;
-    if (first > 12) year = first, month = second, day = third;
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || sec < 0 || sec > 59)
-        return false;
-    std::tm calendar{};
-    calendar.tm_year = year - 1900;
-    calendar.tm_mon = month - 1;
-    calendar.tm_mday = day;
-    calendar.tm_hour = hour;
-    calendar.tm_min = minute;
-    calendar.tm_sec = sec;
-    calendar.tm_isdst = -1;
-    const std::time_t converted = std::mktime(&calendar);
-    if (converted == static_cast<std::time_t>(-1) || calendar.tm_mday != day || calendar.tm_hour != hour) return false;
-    *seconds = static_cast<int64_t>(converted);
+    const kslib::CalendarTime time = kslib::calendarTime(numbers);
+    if (!kslib::inRange(time)) return false;
+    const kslib::LocalSeconds local = kslib::localSeconds(time);
+    if (!local.exists) return false;
+    *seconds = local.seconds;
     return true;
 }
 
