@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/listing/IndexBrowse.h"
 #include "idxbrowse/HostNames.h"
 #include "idxbrowse/UserAccess.h"
 #include "kslib/Platform.h"
@@ -18,7 +19,6 @@
 #include "services/LocalSignIn.h"
 #include "xmlmsg/BrowseMessages.h"
 #include "ycommand/Commands.h"
-#include "ycommand/IndexBrowse.h"
 
 IdxBrowseClientInterrupt InterruptCallback;
 KsEvent m_ksEvent(true);
