@@ -1,6 +1,7 @@
 #include "ysdk/RequestText.h"
 
 #include <sstream>
+#include <vector>
 
 namespace ysdk {
 
