@@ -46,40 +46,43 @@ TEST(DateTimeTest, ReadsEachFieldWholeAndRefusesWhatDoesNotFitAnInt) {
     }
 }
 
+// A calendar time as year/month/day hour:minute:second.
+std::string shown(const kslib::CalendarTime& time) {
+    return std::to_string(time.year) + "/" + std::to_string(time.month) + "/" + std::to_string(time.day) + " " +
+           std::to_string(time.hour) + ":" + std::to_string(time.minute) + ":" + std::to_string(time.second);
+}
+
 TEST(DateTimeTest, TakesTheYearFirstFromThirteenOnAndChecksEachFieldAtItsLimits) {
-    using kslib::CalendarTime;
     struct Order {
         int numbers[6];
-        CalendarTime time;
+        const char* time;
     } orders[] = {
-        {{12, 31, 2020, 23, 59, 58}, {2020, 12, 31, 23, 59, 58}},
-        {{13, 1, 2, 3, 4, 5}, {13, 1, 2, 3, 4, 5}},
-        {{2020, 12, 31, 0, 0, 0}, {2020, 12, 31, 0, 0, 0}},
-        {{1, 2, 3, 4, 5, 6}, {3, 1, 2, 4, 5, 6}},
+        {{12, 31, 2020, 23, 59, 58}, "2020/12/31 23:59:58"},
+        {{13, 1, 2, 3, 4, 5}, "13/1/2 3:4:5"},
+        {{2020, 12, 31, 0, 0, 0}, "2020/12/31 0:0:0"},
+        {{1, 2, 3, 4, 5, 6}, "3/1/2 4:5:6"},
     };
-    for (const Order& o : orders) {
-        const CalendarTime time = kslib::calendarTime(o.numbers);
-        EXPECT_EQ((std::vector<int>{time.year, time.month, time.day, time.hour, time.minute, time.second}),
-                  (std::vector<int>{o.time.year, o.time.month, o.time.day, o.time.hour, o.time.minute,
-                                    o.time.second}))
-            << o.numbers[0] << "/" << o.numbers[1] << "/" << o.numbers[2];
-    }
+    for (const Order& o : orders) EXPECT_EQ(shown(kslib::calendarTime(o.numbers)), o.time);
     struct Range {
-        CalendarTime time;
+        kslib::CalendarTime time;
         bool inRange;
     } ranges[] = {
-        {{1900, 1, 1, 0, 0, 0}, true},      {{2038, 12, 31, 23, 59, 59}, true},
-        {{1899, 12, 31, 23, 59, 59}, false}, {{2020, 0, 1, 0, 0, 0}, false},
-        {{2020, 13, 1, 0, 0, 0}, false},     {{2020, 1, 0, 0, 0, 0}, false},
-        {{2020, 1, 32, 0, 0, 0}, false},     {{2020, 1, 1, -1, 0, 0}, false},
-        {{2020, 1, 1, 24, 0, 0}, false},     {{2020, 1, 1, 0, -1, 0}, false},
-        {{2020, 1, 1, 0, 60, 0}, false},     {{2020, 1, 1, 0, 0, -1}, false},
-        {{2020, 1, 1, 0, 0, 60}, false},     {{INT_MIN, 1, 1, 0, 0, 0}, false},
+        {{1900, 1, 1, 0, 0, 0}, true},
+        {{2038, 12, 31, 23, 59, 59}, true},
+        {{1899, 12, 31, 23, 59, 59}, false},
+        {{INT_MIN, 1, 1, 0, 0, 0}, false},
+        {{2020, 0, 1, 0, 0, 0}, false},
+        {{2020, 13, 1, 0, 0, 0}, false},
+        {{2020, 1, 0, 0, 0, 0}, false},
+        {{2020, 1, 32, 0, 0, 0}, false},
+        {{2020, 1, 1, -1, 0, 0}, false},
+        {{2020, 1, 1, 24, 0, 0}, false},
+        {{2020, 1, 1, 0, -1, 0}, false},
+        {{2020, 1, 1, 0, 60, 0}, false},
+        {{2020, 1, 1, 0, 0, -1}, false},
+        {{2020, 1, 1, 0, 0, 60}, false},
     };
-    for (const Range& r : ranges)
-        EXPECT_EQ(kslib::inRange(r.time), r.inRange)
-            << r.time.year << "/" << r.time.month << "/" << r.time.day << " " << r.time.hour << ":" << r.time.minute
-            << ":" << r.time.second;
+    for (const Range& r : ranges) EXPECT_EQ(kslib::inRange(r.time), r.inRange) << shown(r.time);
 }
 
 TEST(DateTimeTest, ConvertsLocalTimeWithTheOffsetTheZoneHasOnThatDate) {
@@ -119,11 +122,8 @@ TEST(DateTimeTest, ConvertsLocalTimeWithTheOffsetTheZoneHasOnThatDate) {
     for (const Case& c : cases) {
         ytest::PinnedZone zone(c.zone);
         const kslib::LocalSeconds local = kslib::localSeconds(c.time, c.daylight);
-        const std::string shown = std::string(c.zone) + " " + std::to_string(c.time.year) + "/" +
-                                  std::to_string(c.time.month) + "/" + std::to_string(c.time.day) + " " +
-                                  std::to_string(c.time.hour) + ":" + std::to_string(c.time.minute);
-        EXPECT_EQ(local.seconds, c.seconds) << shown;
-        EXPECT_EQ(local.exists, c.exists) << shown;
+        EXPECT_EQ(local.seconds, c.seconds) << c.zone << " " << shown(c.time);
+        EXPECT_EQ(local.exists, c.exists) << c.zone << " " << shown(c.time);
     }
 }
 
