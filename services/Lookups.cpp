@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
 #include <ctime>
 #include <iterator>
 
+#include "kslib/DateTime.h"
 #include "kslib/Placeholders.h"
 #include "sdk/YSDK.h"
 #include "services/OutputFormatter.h"
@@ -26,45 +26,6 @@ constexpr JobOperation kJobOperations[] = {
 
 // Y_MSEX_DB, Y_MSEX2K_DB and Y_MSEXCH_DB: content entries name "group\database".
 bool isExchangeDatabase(int appType) { return appType == 9 || appType == 15 || appType == 53; }
-
-// Reads one number as "%d" of sscanf does: white space, an optional sign and
-// at least one digit. A number beyond the range of int clears fits.
-bool readNumber(const char*& cursor, int& value, bool& fits) {
-    const char* p = cursor;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    long long number = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-        number = std::min<long long>(number * 10 + (*p - '0'), 1LL << 32);
-    if (negative) number = -number;
-    fits = fits && number >= INT_MIN && number <= INT_MAX;
-    value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
-    cursor = p;
-    return true;
-}
-
-// The six numbers of "%d/%d/%d %d:%d:%d"; reading stops at the first piece
-// that does not fit, and the numbers not read stay 0. False when a number
-// read lies beyond the range of int.
-bool readDateTime(const char* text, int (&numbers)[6]) {
-    bool fits = true;
-    const char* p = text;
-    for (int i = 0; i < 6; ++i) {
-        if (i == 1 || i == 2) {
-            if (*p != '/') return fits;
-            ++p;
-        } else if (i == 3) {
-            while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-        } else if (i > 3) {
-            if (*p != ':') return fits;
-            ++p;
-        }
-        if (!readNumber(p, numbers[i], fits)) return fits;
-    }
-    return fits;
-}
 
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
@@ -119,35 +80,12 @@ bool IsValidOperation(const char* state, int operation) {
 int VerifyTimeFormat(const std::string& text, int64_t& seconds) {
     int numbers[6] = {};
     // A number that does not fit an int is out of range, never the number it would wrap to.
-    if (!readDateTime(text.c_str(), numbers)) return kTimeFieldOutOfRange;
-    int month, day, year;
-    if (numbers[0] <= 12) {
-        month = numbers[0], day = numbers[1], year = numbers[2];
-    } else {
-        year = numbers[0], month = numbers[1], day = numbers[2];
-    }
-    const int hour = numbers[3], minute = numbers[4], second = numbers[5];
-    if (second < 0 || second > 59 || minute < 0 || minute > 59 || hour < 0 || hour > 23 || day < 1 || day > 31 ||
-        month < 1 || month > 12 || year < 1900)
-        return kTimeFieldOutOfRange;
-
-    std::tm calendar{};
-    calendar.tm_sec = second;
-    calendar.tm_min = minute;
-    calendar.tm_hour = hour;
-    calendar.tm_mday = day;
-    calendar.tm_mon = month - 1;
-    calendar.tm_year = year - 1900;
-    calendar.tm_isdst = -1;
-    std::time_t converted = std::mktime(&calendar);
-    seconds = static_cast<int64_t>(converted);
-    if (converted == static_cast<std::time_t>(-1)) return kTimeDoesNotExist;
-    // mktime moves a day or hour that does not exist (30 February, a local
-    // time skipped by a daylight-saving change) to one that does.
-    if (calendar.tm_year != year - 1900 || calendar.tm_mon != month - 1 || calendar.tm_mday != day ||
-        calendar.tm_hour != hour || calendar.tm_min != minute || calendar.tm_sec != second)
-        return kTimeDoesNotExist;
-    return 0;
+    if (kslib::scanDateTime(text, numbers) < 0) return kTimeFieldOutOfRange;
+    const kslib::CalendarTime time = kslib::calendarTime(numbers);
+    if (!kslib::inRange(time)) return kTimeFieldOutOfRange;
+    const kslib::LocalSeconds local = kslib::localSeconds(time);
+    seconds = local.seconds;
+    return local.exists ? 0 : kTimeDoesNotExist;
 }
 
 int VerifyTimeFormat(std::string text) {

@@ -1,7 +1,8 @@
 #pragma once
 // The name checks. A command never sends a typed name alone: each check fetches
 // the whole list of one kind of object from the SDK, looks the typed name up
-// exactly (byte for byte, with regard to case), hands the record's id, and for
+// exactly (byte for byte, with regard to case; only the media shelves of
+// validateLibraryOrShelfName compare without), hands the record's id, and for
 // some kinds further integers of the record, back through out-parameters and
 // answers true. A miss or an SDK failure is reported on the caller's formatter
 // and answers false; the caller chooses its own code. Every check runs inside an

@@ -59,8 +59,9 @@ void SendChanged(const HNMessageBase& message, _YExecuteParams& request) {
     request.insert = false;
 }
 
-// Steps 2 to 8: the output file, the token inside the request, and the
-// refusal of a local sign-in of a process that does not run as root.
+// A browse request needs an output file and must be readable; it is sent
+// with the session's token inside it, and refused for a local sign-in of a
+// process that does not run as root.
 Stop PrepareBrowse(CommandFrame& frame, _YExecuteParams& request, const std::string& composed) {
     using namespace xmlmsg::browse;
     if (request.outputFile.empty())
@@ -146,7 +147,11 @@ Stop LookUpClient(CommandFrame& frame, const std::string& name, int32_t& id) {
     return kGoOn;
 }
 
-// Step 14.1 to 14.7: the client whose access information the subtask gets.
+// The client whose access information a subtask gets: the id this machine's
+// settings hold, else the id the request gives, else the first client of the
+// request's name in the Hubserve's list. Refused when the request gives
+// neither a client name nor an id (whatever the settings hold), or when no id
+// is found.
 Stop SubTaskClientId(CommandFrame& frame, const TaskClient& client, int32_t& id) {
     uint64_t localId = 0;
     KSPlatformInfo::getNumber(kClientIdSection, kClientIdKey, &localId);
@@ -162,7 +167,10 @@ Stop SubTaskClientId(CommandFrame& frame, const TaskClient& client, int32_t& id)
     return kGoOn;
 }
 
-// Step 14: the access information in every file-system subtask.
+// When the task's associations name a file-system agent, writes the local
+// user's access information for the task's client, with the flag that
+// applies it, into the options of every file-system subtask; a subtask whose
+// options cannot take it makes the request unreadable.
 Stop AddUserAccess(CommandFrame& frame, TMMsg::CreateTaskReq& task, _YExecuteParams& request) {
     using namespace xmlmsg::task;
     if (!task.isSet(kTaskInfo.index, kRequestClass, kTaskInfo.id)) return kGoOn;
@@ -204,7 +212,10 @@ Stop AddUserAccess(CommandFrame& frame, TMMsg::CreateTaskReq& task, _YExecutePar
     return kGoOn;
 }
 
-// Steps 10 to 15, for a process that does not run as root.
+// A task request of a process that does not run as root, signed in locally,
+// gives its file-system subtasks the local user's access information, and is
+// refused when it cannot be read. Any other process, request or sign-in
+// sends the request as it is.
 Stop PrepareTask(CommandFrame& frame, _YExecuteParams& request, const std::string* composed) {
     if (RunsAsRoot()) return kGoOn;
     const RequestKind kind = KindOf(composed);

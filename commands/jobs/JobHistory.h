@@ -42,6 +42,7 @@ void FillJobHistoryRequest(const JobHistoryFilter& filter, _YGetJobHistoryParame
 // Appends a visible column after the last one; nothing when out is null.
 void InsertColumn(OutputFormatter* out, const char* title, int type, int width);
 
-// "year/month/day hour:minute:second" read as local time with daylight
-// saving time off; a number that cannot be read counts as 0.
+// "year/month/day hour:minute:second" read as local standard time, daylight
+// saving time off also on a summer date; a number that cannot be read counts
+// as 0. mktime's result, -1 included.
 time_t ToUnixTime(std::string text);

@@ -4,10 +4,10 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <string>
 
 #include "commands/jobs/JobHistory.h"
+#include "kslib/DateTime.h"
 #include "sdk/FieldText.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
@@ -89,17 +89,15 @@ void PrintJob(OutputFormatter& out, const _YJobHistoryInfo& job, const _YGetJobH
 }  // namespace
 
 time_t ToUnixTime(std::string text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
-    std::tm calendar{};
-    calendar.tm_year = year - 1900;
-    calendar.tm_mon = month - 1;
-    calendar.tm_mday = day;
-    calendar.tm_hour = hour;
-    calendar.tm_min = minute;
-    calendar.tm_sec = second;
-    calendar.tm_isdst = 0;
-    return std::mktime(&calendar);
+    int numbers[6] = {};
+    kslib::scanDateTime(text, numbers);
+    const kslib::CalendarTime time{.year = numbers[0],
+                                   .month = numbers[1],
+                                   .day = numbers[2],
+                                   .hour = numbers[3],
+                                   .minute = numbers[4],
+                                   .second = numbers[5]};
+    return static_cast<time_t>(kslib::localSeconds(time, kslib::Daylight::Off).seconds);
 }
 
 int yclListLastBackupJob(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,

@@ -1,9 +1,9 @@
 // ylist globalfilter: the global filter patterns of one operating-system
 // family, as a list without a header.
 
-#include "commands/policies/FilterTypes.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/FilterTypes.h"
 #include "services/Messages.h"
 #include "ycommand/Commands.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/listing/IndexBrowse.h"
 #include "idxbrowse/HostNames.h"
 #include "idxbrowse/UserAccess.h"
 #include "kslib/Platform.h"
@@ -18,7 +19,6 @@
 #include "services/LocalSignIn.h"
 #include "xmlmsg/BrowseMessages.h"
 #include "ycommand/Commands.h"
-#include "ycommand/IndexBrowse.h"
 
 IdxBrowseClientInterrupt InterruptCallback;
 KsEvent m_ksEvent(true);
@@ -149,8 +149,9 @@ Stop ApplyUserAccess(IndexFilesCall& call, IdxBrowseClient& client) {
     return kGoOn;
 }
 
-// Steps 15 to 24: the destination file, the browse and the framing. A listing
-// that stops early (interrupted, or a write failed) is a failure, and its
+// Opens the destination file, writes the opening tag (without -format), runs
+// the browse (a find searching by pattern and recursing) with the user's
+// access information, and writes the closing tag. A listing that stops early (interrupted, or a write failed) is a failure, and its
 // file is left without the closing tag, so that it never reads as whole.
 Stop BrowseInto(IndexFilesCall& call, databrowse::BrowseRequest& request) {
     OutputFormatter& out = call.frame.out;
@@ -208,7 +209,9 @@ Stop BrowseInto(IndexFilesCall& call, databrowse::BrowseRequest& request) {
     return ended;
 }
 
-// Steps 5 to 24, after the options.
+// After the options: the Hubserve and the session, the browse token, then,
+// when an input file names the request, that request with the token inside
+// it, listed into the destination file.
 Stop ListIndexFiles(IndexFilesCall& call) {
     CommandFrame& frame = call.frame;
     OutputFormatter& out = frame.out;

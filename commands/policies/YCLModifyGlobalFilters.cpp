@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "commands/policies/FilterTypes.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/FilterTypes.h"
 #include "services/InputFileParser.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"

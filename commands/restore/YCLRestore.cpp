@@ -322,7 +322,10 @@ Stop SetSourcePaths(RestoreCall& call) {
     return kGoOn;
 }
 
-// Resolution steps 1 to 9: the ids and lists the validation did not see.
+// The ids and lists the validation did not see, in order: the instance, the
+// destination instance, the backup set, the subclients' content, the media
+// agent, the drive pool, the alert and the source paths; then the request
+// takes the ids, the filter paths and the job description.
 Stop ResolveRequest(RestoreCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;

@@ -10,6 +10,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/Errors.h"
 #include "ysdk/ProtectedFiles.h"
+#include "ysdk/RequestText.h"
 
 using namespace xmlmsg::browse;
 
@@ -177,12 +178,10 @@ YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAc
 
 ysdk::Fields requestFields(const HNMessageBase& request) {
     const HNMessageBase* entity = entityOf(request);
-    std::string joined;
-    for (const std::string& path : pathsOf(request)) joined += (joined.empty() ? "" : " ") + path;
     return {{"kind", std::to_string(requestNumber(request, kRequestKind))},
             {"client", entityText(entity, KsEntities::kEntityClientName)},
             {"backupSet", entityText(entity, KsEntities::kEntityBackupSetName)},
-            {"paths", joined},
+            {"paths", ysdk::joined(pathsOf(request), " ")},
             {"mode", std::to_string(requestNumber(request, kRequestMode))},
             {"recurse", std::to_string(optionOf(request, kRecurse))},
             {"pathsArePatterns", std::to_string(optionOf(request, kPathsArePatterns))},

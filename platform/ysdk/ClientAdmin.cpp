@@ -19,6 +19,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 
@@ -141,19 +142,13 @@ YSDKResult YSDKSetGlobalFilters(const _YSetOSFilterParameters* request) {
 
 YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
     if (!request) return kCode<"BadRequest">;
-    std::string members;
-    for (size_t i = 0; i < request->members.size(); ++i) {
-        if (i) members += '|';
-        members += std::to_string(request->members[i].id) + ":" + FieldText(request->members[i].name);
-    }
-    std::string description;
-    for (size_t i = 0; i < request->descriptionLines.size(); ++i)
-        description += (i ? "|" : "") + request->descriptionLines[i];
     Fields fields{{"reserved", std::to_string(request->reserved)},
                   {"operation", std::to_string(request->operation)}};
     addPair(fields, "clientGroup", request->clientGroupId, FieldText(request->clientGroupName));
-    fields.push_back({"members", members});
-    fields.push_back({"description", description});
+    fields.push_back({"members", joined(request->members, "|", [](const auto& member) {
+                          return std::to_string(member.id) + ":" + FieldText(member.name);
+                      })});
+    fields.push_back({"description", joined(request->descriptionLines, "|")});
     Call call("YSDKClientGroupControl", std::move(fields));
     if (call.code()) return call.code();
     if (request->operation != kSetMembers) return kCode<"BadRequest">;

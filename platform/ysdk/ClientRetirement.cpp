@@ -23,6 +23,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 
@@ -163,12 +164,6 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *clientId = static_cast<int>(query.integer(0));
     return 0;
-}
-
-std::string joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
-    return text;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
 using namespace ysdk;
@@ -74,9 +75,7 @@ std::string agentsOf(Store& store, int clientId) {
                     {clientId});
     std::vector<std::string> names;
     if (!readTexts(query, &names)) return "";
-    std::string joined;
-    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-    return joined.empty() ? "none" : joined;
+    return names.empty() ? "none" : joined(names, ", ");
 }
 
 // The report of a client without one set: from its state.

@@ -9,16 +9,15 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <set>
-#include <type_traits>
 
+#include "kslib/DateTime.h"
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
-#include "ysdk/DateText.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/RequestText.h"
 
 namespace ysdk::history {
 
@@ -291,16 +290,8 @@ std::string renderText(const ReportText& report) {
     for (const std::string& fact : report.facts) text += plainCell(fact) + "\n";
     for (const std::string& line : report.description) text += plainCell(line) + "\n";
     text += "\n";
-    for (size_t i = 0; i < std::size(kReportHeads); ++i) text += std::string(i ? "\t" : "") + kReportHeads[i];
-    text += "\n";
-    for (const HistoryJob& job : report.jobs) {
-        const std::vector<std::string> cells = reportCells(job);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i) text += '\t';
-            text += plainCell(cells[i]);
-        }
-        text += "\n";
-    }
+    text += joined(kReportHeads, "\t") + "\n";
+    for (const HistoryJob& job : report.jobs) text += joined(reportCells(job), "\t", plainCell) + "\n";
     text += "Jobs: " + std::to_string(report.jobs.size()) + "\n";
     return text;
 }
@@ -367,27 +358,14 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
 }  // namespace
 
 bool readLocalTime(const std::string& text, int64_t* seconds) {
-    int fields[6] = {};
-    const int read = scanDateTime(text, fields);
+    int numbers[6] = {};
+    const int read = kslib::scanDateTime(text, numbers);
     if (read != 5 && read != 6) return false;
-    const int first = fields[0], second = fields[1], third = fields[2], hour = fields[3], minute = fields[4],
-              sec = fields[5];
-    int year = third, month = first, day = second;
-    if (first > 12) year = first, month = second, day = third;
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || sec < 0 || sec > 59)
-        return false;
-    std::tm calendar{};
-    calendar.tm_year = year - 1900;
-    calendar.tm_mon = month - 1;
-    calendar.tm_mday = day;
-    calendar.tm_hour = hour;
-    calendar.tm_min = minute;
-    calendar.tm_sec = sec;
-    calendar.tm_isdst = -1;
-    const std::time_t converted = std::mktime(&calendar);
-    if (converted == static_cast<std::time_t>(-1) || calendar.tm_mday != day || calendar.tm_hour != hour) return false;
-    *seconds = static_cast<int64_t>(converted);
+    const kslib::CalendarTime time = kslib::calendarTime(numbers);
+    if (!kslib::inRange(time)) return false;
+    const kslib::LocalSeconds local = kslib::localSeconds(time);
+    if (!local.exists) return false;
+    *seconds = local.seconds;
     return true;
 }
 
@@ -473,17 +451,6 @@ YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request) {
 
 YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request) {
     if (!request) return kCode<"BadRequest">;
-    auto joined = [](const auto& values) {
-        std::string text;
-        for (const auto& value : values) {
-            if (!text.empty()) text += ",";
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-                text += value;
-            else
-                text += std::to_string(value);
-        }
-        return text;
-    };
     Call call("YSDKGetJobSummaryReport", {{"reportKind", hex(request->reportKind)},
                                          {"clientIds", joined(request->clientIds)},
                                          {"clientGroupIds", joined(request->clientGroupIds)},

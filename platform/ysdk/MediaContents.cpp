@@ -17,6 +17,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobHistory.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 
@@ -24,19 +25,6 @@ namespace {
 
 // The precedence of a selective copy is sent raised by this.
 constexpr int64_t kSelectivePrecedence = 1000;
-
-template <typename Values>
-std::string joined(const Values& values, const char* separator) {
-    std::string text;
-    for (const auto& value : values) {
-        if (!text.empty()) text += separator;
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-            text += value;
-        else
-            text += std::to_string(value);
-    }
-    return text;
-}
 
 // The medium of a barcode: the one of exactly that barcode, else the first in
 // another case; blanks around a barcode are ignored, as labels are read padded.

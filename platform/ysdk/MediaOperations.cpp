@@ -36,7 +36,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +45,7 @@
 #include "ysdk/JobHistory.h"
 #include "ysdk/MediaControl.h"
 #include "ysdk/Protection.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -68,17 +68,6 @@ std::string number(int64_t value) { return std::to_string(value); }
 std::string hexNumber(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(value));
-    return text;
-}
-
-// The numbers of a list as the journal shows them: separated by ','.
-template <typename Number>
-std::string numbers(const Number* values, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        if (i) text += ',';
-        text += number(values[i]);
-    }
     return text;
 }
 
@@ -259,17 +248,17 @@ Fields exportFields(const _YMediaExportParams& request) {
             {"mediaAgent.id", number(request.mediaAgentId)},
             {"library.id", number(request.libraryId)},
             {"libraryType", number(request.libraryType)},
-            {"media.ids", numbers(request.mediaIds.data(), request.mediaIds.size())},
+            {"media.ids", joined(request.mediaIds)},
             {"verify", number(request.verify)},
             {"exportLocation", request.exportLocation},
             {"portRanges", request.portRanges},
             {"reserved2", number(request.reserved2)},
             {"reservedText1", request.reservedText1},
-            {"reserved3", numbers(request.reserved3, std::size(request.reserved3))},
+            {"reserved3", joined(request.reserved3)},
             {"reservedText2", request.reservedText2},
-            {"reserved4", numbers(request.reserved4, std::size(request.reserved4))},
+            {"reserved4", joined(request.reserved4)},
             {"reservedText3", request.reservedText3},
-            {"reserved5", numbers(request.reserved5, std::size(request.reserved5))},
+            {"reserved5", joined(request.reserved5)},
             {"reservedText4", request.reservedText4},
             {"operation", number(request.operation)},
             {"mediaSide", request.mediaSide},
@@ -339,15 +328,13 @@ YSDKResult YSDKMediaExport(const _YMediaExportParams* request) {
 
 YSDKResult YSDKDiscoverMedia(const _YDiscoverMediaParameters* request) {
     if (!request) return kCode<"BadRequest">;
-    std::string barcodes;
-    for (size_t i = 0; i < request->barcodes.size(); ++i) barcodes += (i ? "|" : "") + request->barcodes[i];
     Call call("YSDKDiscoverMedia", {{"operation", number(request->operation)},
                                     {"reserved", number(request->reserved)},
                                     {"library.id", number(request->libraryId)},
                                     {"libraryType", number(request->libraryType)},
                                     {"scratchPool.id", number(request->scratchPoolId)},
                                     {"mediaType", FieldText(request->mediaType)},
-                                    {"barcodes", barcodes}});
+                                    {"barcodes", joined(request->barcodes, "|")}});
     if (call.code()) return call.code();
     return inWriteTransaction(call.store(), [&] { return discover(call.store(), *request); });
 }

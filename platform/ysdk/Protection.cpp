@@ -16,6 +16,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/Refusals.h"
+#include "ysdk/RequestText.h"
 
 namespace ysdk::copies {
 
@@ -152,29 +153,6 @@ using namespace ysdk;
 
 namespace {
 
-template <typename Numbers>
-std::string joined(const Numbers& values) {
-    std::string text;
-    for (const auto& value : values) {
-        if (!text.empty()) text += ',';
-        text += std::to_string(value);
-    }
-    return text;
-}
-
-std::string joinedTexts(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
-    return text;
-}
-
-template <typename Texts>
-std::string joinedLines(const Texts& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : "|") + value;
-    return text;
-}
-
 // A fixed text field that the command may leave without a terminator.
 template <size_t N>
 std::string fieldText(const char (&field)[N]) {
@@ -191,7 +169,7 @@ YSDKResult startJob(Store& store, const char* operation, const std::string& poli
     job.storagePolicyName = policyName;
     job.priority = priority;
     job.backupLevel = level;
-    job.description = joinedLines(description);
+    job.description = joined(description, "|");
     return jobs::createJob(store, job, id);
 }
 
@@ -263,7 +241,7 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
                                {"retryHours", std::to_string(request->retryHours)},
                                {"retryCount", std::to_string(request->retryCount)},
                                {"alert.id", std::to_string(request->alertId)},
-                               {"jobDescription", joinedTexts(request->jobDescription)}});
+                               {"jobDescription", joined(request->jobDescription)}});
     if (call.code()) return call.code();
     if (!info || (request->backupType != 0 && request->backupType != 1)) return kCode<"BadRequest">;
     int64_t id = 0;
@@ -296,7 +274,7 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     };
     for (const auto& [name, value] : numbers) fields.push_back({name, std::to_string(value)});
     fields.push_back({"options", fieldText(request->options)});
-    fields.push_back({"jobDescription", joinedTexts(request->jobDescription)});
+    fields.push_back({"jobDescription", joined(request->jobDescription)});
     Call call("YSDKAuxCopy", std::move(fields));
     if (call.code()) return call.code();
     if (!jobId) return kCode<"BadRequest">;
@@ -324,7 +302,7 @@ YSDKResult YSDKAgeData(const _YAgeDataParameters* request, _YAgeDataInfo* info) 
     Call call("YSDKAgeData", {{"retryHours", std::to_string(request->retryHours)},
                               {"retryCount", std::to_string(request->retryCount)},
                               {"alert.id", std::to_string(request->alertId)},
-                              {"jobDescription", joinedTexts(request->jobDescription)}});
+                              {"jobDescription", joined(request->jobDescription)}});
     if (call.code()) return call.code();
     if (!info) return kCode<"BadRequest">;
     int64_t id = 0;
@@ -403,7 +381,7 @@ YSDKResult YSDKSnap(const _YCLSnapParams* request) {
                            {"hubcellId", std::to_string(request->hubcellId)},
                            {"volumeIds", joined(request->volumeIds)},
                            {"destinationClient", request->destinationClient},
-                           {"mountPaths", joinedLines(request->mountPaths)},
+                           {"mountPaths", joined(request->mountPaths, "|")},
                            {"serverHost", request->serverHost},
                            {"jobId", request->jobId}});
     if (call.code()) return call.code();

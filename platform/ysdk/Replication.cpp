@@ -16,6 +16,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 
@@ -65,12 +66,6 @@ std::optional<int> nextState(int operation, int state) {
     default: break;
     }
     return std::nullopt;
-}
-
-std::string joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
-    return text;
 }
 
 // The id of the last client of that id, else of that name in any case.

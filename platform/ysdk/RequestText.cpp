@@ -1,6 +1,7 @@
 #include "ysdk/RequestText.h"
 
 #include <sstream>
+#include <vector>
 
 namespace ysdk {
 
@@ -17,21 +18,6 @@ std::string xmlEscaped(const std::string& text) {
         }
     }
     return escaped;
-}
-
-std::string joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
-    return text;
-}
-
-std::string joined(const std::vector<int>& values) {
-    std::string text;
-    for (int value : values) {
-        if (!text.empty()) text += ',';
-        text += std::to_string(value);
-    }
-    return text;
 }
 
 std::string setPositions(const char (&options)[1024]) {

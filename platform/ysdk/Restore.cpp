@@ -29,9 +29,9 @@
 #include <sstream>
 #include <tuple>
 
+#include "kslib/DateTime.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
-#include "ysdk/DateText.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/RequestText.h"
@@ -108,24 +108,16 @@ Fields restoreFields(const _YRestoreParameters& request) {
     return fields;
 }
 
-// A date-time as the commands check it (month/day/year or year/month/day, then
-// hour:minute:second), in local time; false when it reads as neither.
+// A date-time of six numbers as the commands write it (month/day/year or
+// year/month/day, then hour:minute:second) in local time, a field out of its
+// range carrying over into the next; false for other text or a conversion
+// that fails.
 bool secondsOf(const std::string& text, int64_t* seconds) {
-    int fields[6] = {};
-    if (scanDateTime(text, fields) != 6) return false;
-    const int a = fields[0], b = fields[1], c = fields[2], hour = fields[3], minute = fields[4], second = fields[5];
-    std::tm calendar{};
-    const bool yearFirst = a > 12;
-    calendar.tm_year = (yearFirst ? a : c) - 1900;
-    calendar.tm_mon = (yearFirst ? b : a) - 1;
-    calendar.tm_mday = yearFirst ? c : b;
-    calendar.tm_hour = hour;
-    calendar.tm_min = minute;
-    calendar.tm_sec = second;
-    calendar.tm_isdst = -1;
-    const std::time_t converted = std::mktime(&calendar);
-    if (converted == static_cast<std::time_t>(-1)) return false;
-    *seconds = static_cast<int64_t>(converted);
+    int numbers[6] = {};
+    if (kslib::scanDateTime(text, numbers) != 6) return false;
+    const kslib::LocalSeconds local = kslib::localSeconds(kslib::calendarTime(numbers));
+    if (local.seconds == -1) return false;
+    *seconds = local.seconds;
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 
@@ -30,17 +31,11 @@ bool isExchangeType(int appType) {
     return std::find(std::begin(kExchange), std::end(kExchange), appType) != std::end(kExchange);
 }
 
-std::string joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i) text += (i ? "|" : "") + values[i];
-    return text;
-}
-
 std::string databaseNames(const std::vector<_YSQLDBInfo>& databases) {
     std::vector<std::string> names;
     for (const _YSQLDBInfo& database : databases)
         names.push_back(std::to_string(database.id) + ":" + FieldText(database.name));
-    return joined(names);
+    return joined(names, "|");
 }
 
 Fields setFields(const _YSetSubclientParameters& request) {
@@ -54,7 +49,7 @@ Fields setFields(const _YSetSubclientParameters& request) {
                                       FieldText(request.storagePolicyName)}});
     fields.insert(fields.end(), pairs.begin(), pairs.end());
     fields.push_back({"secondStoragePolicy.id", std::to_string(request.secondStoragePolicyId)});
-    fields.push_back({"content", joined(request.content)});
+    fields.push_back({"content", joined(request.content, "|")});
     const std::pair<const char*, int64_t> numbers[] = {
         {"inherited", request.inheritedValue}, {"compression", request.compression},
         {"networkAgents", request.networkAgents}, {"dataStreams", request.dataStreams},
@@ -68,8 +63,8 @@ Fields setFields(const _YSetSubclientParameters& request) {
     fields.push_back({"preScan", FieldText(request.preScanProcess)});
     fields.push_back({"postScan", FieldText(request.postScanProcess)});
     fields.push_back({"sqlDatabases", databaseNames(request.sqlDatabases)});
-    fields.push_back({"description", joined(request.descriptionLines)});
-    fields.push_back({"removals", joined(request.removals)});
+    fields.push_back({"description", joined(request.descriptionLines, "|")});
+    fields.push_back({"removals", joined(request.removals, "|")});
     return fields;
 }
 
@@ -124,12 +119,6 @@ bool changeExchangeContent(Store& store, int64_t id, const _YSetSubclientParamet
     return writeContent(store, id, content);
 }
 
-std::string descriptionText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-    return text;
-}
-
 // The name of the storage policy of an id; kCode<"NoSuchEntity"> when there is none.
 YSDKResult storagePolicyName(Store& store, int id, std::string* name) {
     Statement query(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {static_cast<int64_t>(id)});
@@ -160,7 +149,7 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
                      "single_instancing, preserved, srm_mark, data_readers) "
                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17) RETURNING id",
                      {static_cast<int64_t>(request.backupSetId), name, policy,
-                      descriptionText(request.descriptionLines), static_cast<int64_t>(request.inheritedValue),
+                      joined(request.descriptionLines, "\n"), static_cast<int64_t>(request.inheritedValue),
                       static_cast<int64_t>(request.compression), static_cast<int64_t>(request.networkAgents),
                       FieldText(request.preBackupProcess), FieldText(request.postBackupProcess),
                       FieldText(request.preScanProcess), FieldText(request.postScanProcess),
@@ -188,7 +177,7 @@ YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request
     }
     if (!request.descriptionLines.empty() &&
         !run(store, "UPDATE subclients SET description = ?2 WHERE id = ?1",
-             {id, descriptionText(request.descriptionLines)}))
+             {id, joined(request.descriptionLines, "\n")}))
         return kCode<"StoreFailure">;
     if (!run(store,
              "UPDATE subclients SET inherited = ?2, compression = ?3, network_agents = ?4, single_instancing = ?5, "
@@ -329,7 +318,7 @@ YSDKResult YSDKManualDiscoveryRequest(const _YManualDiscoverRequestParameters* r
                                 {"instance", request->instanceId, FieldText(request->instanceName)},
                                 {"backupSet", request->backupSetId, FieldText(request->backupSetName)},
                                 {"subclient", request->subclientId, FieldText(request->subclientName)}});
-    fields.push_back({"content", joined(request->content)});
+    fields.push_back({"content", joined(request->content, "|")});
     Call call("YSDKManualDiscoveryRequest", std::move(fields));
     if (call.code()) return call.code();
     if (!result) return kCode<"BadRequest">;
@@ -337,7 +326,7 @@ YSDKResult YSDKManualDiscoveryRequest(const _YManualDiscoverRequestParameters* r
                      {static_cast<int64_t>(request->clientId)});
     if (YSDKResult missing = firstRow(client, kCode<"NoSuchEntity">)) return missing;
     result->first = "discovered " + std::to_string(request->content.size());
-    result->second = joined(request->content);
+    result->second = joined(request->content, "|");
     return 0;
 }
 
@@ -379,7 +368,7 @@ YSDKResult YSDKTqblConfigure(const _YTqblConfigureParams* request) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKTqblConfigure", {{"client.id", std::to_string(request->clientId)},
                                     {"appType.id", std::to_string(request->appType)},
-                                    {"volumes", joined(request->volumes)}});
+                                    {"volumes", joined(request->volumes, "|")}});
     if (call.code()) return call.code();
     Statement client(call.store().handle(), "SELECT id FROM clients WHERE id = ?1",
                      {static_cast<int64_t>(request->clientId)});

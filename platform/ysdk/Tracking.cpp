@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
 
 using namespace ysdk;
@@ -74,15 +75,14 @@ Fields policyFields(const _YSetTapetrailPolicyParameters& request) {
     addPair(fields, "policy", request.policyId, FieldText(request.name));
     fields.push_back({"flags", hex(request.flags)});
     fields.push_back({"description", FieldText(request.description)});
-    fields.push_back({"copies", joined(request.copies, [](const _YTRSPCopyInfo& copy) {
+    fields.push_back({"copies", joined(request.copies, "|", [](const _YTRSPCopyInfo& copy) {
                           return std::to_string(copy.storagePolicyId) + ":" + FieldText(copy.storagePolicyName) +
                                  "/" + std::to_string(copy.copyId) + ":" + FieldText(copy.copyName);
                       })});
-    fields.push_back({"sources", joined(request.sources, placeText)});
+    fields.push_back({"sources", joined(request.sources, "|", placeText)});
     fields.push_back({"destination", placeText(request.destination)});
     fields.push_back({"transit", placeText(request.transit)});
-    std::vector<int> rule(std::begin(request.rule.values), std::end(request.rule.values));
-    fields.push_back({"rule", joined(rule, [](int value) { return std::to_string(value); })});
+    fields.push_back({"rule", joined(request.rule.values, "|")});
     fields.push_back({"quitTime", std::to_string(request.quitTime)});
     fields.push_back({"delayTime", std::to_string(request.delayTime)});
     addPair(fields, "container", request.containerId, FieldText(request.containerName));
@@ -607,7 +607,7 @@ YSDKResult YSDKGetTRActions(_YTRActionInfo** records, int32_t* count) {
 YSDKResult YSDKSetTRAction(const _YSetTRActionParameters* request, _YSetTRActionInfo* info) {
     if (!request) return kCode<"BadRequest">;
     Fields fields{{"action.id", std::to_string(request->actionId)},
-                  {"media", joined(request->mediaIds, [](int id) { return std::to_string(id); })},
+                  {"media", joined(request->mediaIds, "|")},
                   {"container.id", std::to_string(request->containerId)},
                   {"operation", hex(request->operation)}};
     Call call("YSDKSetTRAction", std::move(fields));

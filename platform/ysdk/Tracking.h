@@ -43,15 +43,4 @@ YSDKResult noRow(Store& store, const char* sql, std::initializer_list<Value> val
 // location); else 0.
 YSDKResult namedByPolicy(Store& store, int type, int64_t id);
 
-// A list as the journal shows it: the text of each item, separated by '|'.
-template <typename Item, typename Text>
-std::string joined(const std::vector<Item>& items, Text text) {
-    std::string joinedText;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) joinedText += '|';
-        joinedText += text(items[i]);
-    }
-    return joinedText;
-}
-
 }  // namespace ysdk::tracking

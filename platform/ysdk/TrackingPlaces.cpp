@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
 
 using namespace ysdk;
@@ -315,7 +316,7 @@ YSDKResult YSDKSetMediaShelf(const _YSetMediaShelfParameters* request, _YSetMedi
     fields.push_back({"scratchPool.id", std::to_string(request->scratchPoolId)});
     addPair(fields, "location", request->location.id, FieldText(request->location.name));
     fields.push_back({"location.type", std::to_string(request->location.type)});
-    fields.push_back({"barcodes", joined(request->barcodes, [](const std::string& barcode) { return barcode; })});
+    fields.push_back({"barcodes", joined(request->barcodes, "|")});
     fields.push_back({"pattern", FieldText(request->barcodePattern)});
     fields.push_back({"mediaCount", std::to_string(request->mediaCount)});
     Call call("YSDKSetMediaShelf", std::move(fields));

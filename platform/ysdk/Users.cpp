@@ -12,6 +12,7 @@
 #include "kslib/Password.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::users {
@@ -123,21 +124,6 @@ bool openSealed(const StoreKey& key, const std::string& bound, std::string_view 
         return false;
     }
     return true;
-}
-
-std::string joined(const std::vector<std::string>& lines, const char* separator) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? separator : "") + lines[i];
-    return text;
-}
-
-std::string joinedIds(const std::vector<int>& ids) {
-    std::string text;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (i) text += ',';
-        text += std::to_string(ids[i]);
-    }
-    return text;
 }
 
 // The id of the user the request names: the user of its id, whose login name
@@ -436,7 +422,7 @@ YSDKResult YSDKSetOrvantaUser(const _YSetOrvantaUserParameters* request) {
                                      {"description", joined(request->descriptionLines, "\n")},
                                      {"loginEnabled", std::to_string(request->loginEnabled)},
                                      {"passwordAgingDays", std::to_string(request->passwordAgingDays)},
-                                     {"groupIds", joinedIds(request->groupIds)}},
+                                     {"groupIds", joined(request->groupIds)}},
               asking);
     if (call.code()) return call.code();
     Store& store = call.store();

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/listing/IndexBrowse.h"
 #include "support/CommandTest.h"
 #include "xmlmsg/BrowseMessages.h"
 #include "ycommand/Commands.h"
-#include "ycommand/IndexBrowse.h"
 
 namespace {
 

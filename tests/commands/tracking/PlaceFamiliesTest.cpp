@@ -28,7 +28,7 @@ struct Family {
     std::string created, deleted;
     std::string twin;            // a name the fixture holds in another case
     std::string deleteCall, idField;
-    std::string exact;           // an exact name whose record the Part's rule (the last) would not pick
+    std::string exact;           // an exact name whose record a case-blind rule (the last match) would not pick
     std::string exactId;
     std::string inUse;           // a name the Hubserve refuses to delete; empty: none
     std::vector<std::string> left;  // the names listed at the end

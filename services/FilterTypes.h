@@ -1,5 +1,6 @@
 #pragma once
-// The operating-system families of the global filters and their filter type ids.
+// The operating-system families of the global filters and their filter type
+// ids, which the listing and the modification of the global filters share.
 
 #include <strings.h>
 
