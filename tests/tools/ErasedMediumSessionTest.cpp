@@ -94,9 +94,10 @@ protected:
     std::string browsedByRequest(const std::string& subclient) {
         const std::string request = root + "/request.xml";
         const std::string listed = root + "/browsed.xml";
-        ytest::writeFile(request, "<databrowse_BrowseRequest opType=\"Browse\"><entity clientName=\"linux01\" "
-                                  "subclientName=\"" +
-                                      subclient + "\"/></databrowse_BrowseRequest>");
+        ytest::writeFile(request,
+                         "<databrowse_BrowseRequest opType=\"Browse\"><entity clientName=\"linux01\" "
+                         "subclientName=\"" +
+                             subclient + "\"/></databrowse_BrowseRequest>");
         succeeds("yoperation", {"execute", "-af", request, "-file", listed});
         return ytest::readFile(listed);
     }
@@ -243,10 +244,12 @@ TEST_F(ErasedMediumSessionTest, ABackupOnACopyWithNoMediumIsNotOffered) {
     EXPECT_EQ(restored.status, 0) << restored.err;
 }
 
-// A drive pool of Tape Library 1, and an empty scratch pool of it.
+// A drive pool of Tape Library 1, and an empty scratch pool of it. The tools
+// take the last media agent of a name in any case: MA01 steps aside for ma01.
 const std::string kTapePools =
     "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
-    "INSERT INTO scratch_pools(id, library_id, name) VALUES (4, 1, 'Weekly Scratch');";
+    "INSERT INTO scratch_pools(id, library_id, name) VALUES (4, 1, 'Weekly Scratch'); "
+    "UPDATE media_agents SET name = 'MA_Twin' WHERE name = 'MA01';";
 // The subclient home of linux01 backs up to a storage policy.
 std::vector<std::string> HomeTo(const std::string& policy) {
     return {"ymodify", "subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-i", "DefaultInstanceName", "-b",
@@ -315,8 +318,8 @@ const Road kRoads[] = {
      "",
      {{"ycreate", "sp", "-sp", "DiskSP", "-m", "ma02", "-l", "Disk Library"}, HomeTo("DiskSP")},
      false, "", kNoMedia, true},
-    {"a tape with a medium", "", {}, false, "", JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}),
-     true},
+    {"a tape with a medium", "", {}, false, "",
+     JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}), true},
     {"an erased tape", "", {}, true, "", kNoMedia, false},
     {"a tape copy with nowhere to write", kTapePools, {kTapePolicy, HomeTo("TapeSP")}, false, kNothingToWriteTo,
      kNoMedia, false},
@@ -336,33 +339,23 @@ const Road kRoads[] = {
 INSTANTIATE_TEST_SUITE_P(Roads, DataRoadTest, ::testing::ValuesIn(kRoads),
                          ytest::CaseName<Road>);
 
-// A medium SP_Daily's primary copy can have again, once its only tape BC0001
-// was erased to a pool outside the copy's data path.
-struct MediumToBeHad {
-    const char* what;
-    std::vector<std::string> tool;  // makes the medium available
-    std::vector<std::string> medium;  // the medium the waiting backup then lies on: barcode and location
-};
-
-void PrintTo(const MediumToBeHad& medium, std::ostream* out) { *out << medium.what; }
-
-class WaitingBackupTest : public ErasedMediumSessionTest, public ::testing::WithParamInterface<MediumToBeHad> {
+class WaitingBackupTest : public ErasedMediumSessionTest {
 protected:
     // The job listing of one job: id, status and reason codes, and the reasons block.
     std::string listed(const std::string& job) { return succeeds("ylist", {"job", "-j", job, "-co", "isr"}); }
 };
 
-TEST_P(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAMediumCanBeHad) {
-    const MediumToBeHad& c = GetParam();
-    // SP_Daily's primary copy writes through the tape drive pool with the spares of Daily Scratch, which has
-    // none; BC0003 of the copy is full.
+// SP_Daily's primary copy writes through a tape drive pool with the spares of
+// Daily Scratch, which has none. Once its only tape that takes data, BC0001,
+// is erased into another pool, a backup waits, and the listings and the
+// refusal to complete it say why; once the tape is erased into Daily Scratch
+// it can be had again, and the backup goes on to lie on it.
+TEST_F(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAMediumCanBeHad) {
     changeHubcell(
         "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
         "INSERT INTO scratch_pools(id, library_id, name) VALUES (4, 1, 'Daily Scratch'); "
         "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
-        "VALUES (1, 1, 1, 1, 4); "
-        "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
-        "VALUES (40, 1, 'BC0003', 1, 'Slot 3', 'Full', 'LTO-8');");
+        "VALUES (1, 1, 1, 1, 4);");
     completedBackup("home");
     EXPECT_EQ(erase("BC0001"), kErased);
 
@@ -375,6 +368,9 @@ TEST_P(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAM
                                 "\nMessages for Job failure/pending reasons:\n" + job + "\t" + code + " -> " +
                                 reason + "\n";
     EXPECT_EQ(listed(job), waiting);
+    const std::string reply = succeeds("yoperation", {"execute", "-req", "JobManager_GetJobsRequest", "-jobId", job});
+    EXPECT_NE(reply.find(">Waiting</Text>"), std::string::npos) << reply;
+    EXPECT_NE(reply.find(reason), std::string::npos) << reply;
     const ProcessRun refused = runTool("ysdkadmin", {"jobstate", kHost, job, "Completed"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "ysdkadmin: " + reason + " (job " + job + ", state Completed)\n");
@@ -383,27 +379,15 @@ TEST_P(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAM
     EXPECT_EQ(succeeds("ylist", {"media", "-j", job}), kNoMedia);
     EXPECT_EQ(found("/home"), "");
 
-    succeeds(c.tool.front(), std::vector<std::string>(c.tool.begin() + 1, c.tool.end()));
+    EXPECT_EQ(erase("BC0001", "Daily Scratch"), kErased);
     EXPECT_EQ(listed(job), ytest::Table({"JOBID", "STATUS", "FAILURE REASON"}, {{job, "Running", ""}}));
     EXPECT_EQ(succeeds("ysdkadmin", {"jobstate", kHost, job, "Completed"}), "");
     EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
-              JobMedia({{c.medium[0], c.medium[1], "Tape Library 1", "SP_Daily", "Primary"}}));
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
     const std::string lines = found("/home");
-    EXPECT_TRUE(lines.starts_with("/home\t0\t2\t") && lines.ends_with("\t" + job + "\n")) << lines;
+    // The first backup's entry went with its erased tape: this one is the first version again.
+    EXPECT_TRUE(lines.starts_with("/home\t0\t1\t") && lines.ends_with("\t" + job + "\n")) << lines;
     EXPECT_EQ(restore("/home").status, 0);
 }
-
-const MediumToBeHad kMediaToBeHad[] = {
-    {"the erased tape is put in the copy's scratch pool",
-     {"ymedia", "deletecontents", "-b", "BC0001", "-srp", "Daily Scratch", "-eraseAndReuseMedia"},
-     {"BC0001", "Slot 1"}},
-    {"a new tape is discovered into the copy's scratch pool",
-     {"ymedia", "discover", "-l", "Tape Library 1", "-srp", "Daily Scratch", "-mt", "LTO-8", "-b", "BC0010"},
-     {"BC0010", "Slot 4"}},
-    {"a full tape of the copy is marked appendable", {"ymedia", "markappend", "-b", "BC0003"}, {"BC0003", "Slot 3"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Media, WaitingBackupTest, ::testing::ValuesIn(kMediaToBeHad),
-                         ytest::CaseName<MediumToBeHad>);
 
 }  // namespace

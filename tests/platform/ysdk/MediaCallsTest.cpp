@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,11 +263,13 @@ struct Placement {
 
 constexpr const char* kMD0001Full = "UPDATE media SET status = 'Full' WHERE barcode = 'MD0001';";
 // The policy's data path: Robot Library (41) with the spares of Robot Scratch (40), VT0009 among them.
-constexpr const char* kRobotPath = "INSERT INTO storage_policy_settings VALUES (40, 2, 41, 0, 40, 1, 0, '', 0, 0, 0, 0, 0, '');";
+constexpr const char* kRobotPath =
+    "INSERT INTO storage_policy_settings VALUES (40, 2, 41, 0, 40, 1, 0, '', 0, 0, 0, 0, 0, '');";
 constexpr const char* kVT0009Taken = "UPDATE media SET status = 'Full', copy_id = 42 WHERE barcode = 'VT0009';";
 // A data path of the copy itself to Disk Library (2), magnetic, which needs no pools.
 constexpr const char* kDiskPath = "INSERT INTO copy_data_paths VALUES (40, 2, 2, 0, 0);";
-const std::string kWaiting = "Waiting for a medium: the copy Primary of the storage policy SP_Media has no medium that takes data, and ";
+const std::string kWaiting =
+    "Waiting for a medium: the copy Primary of the storage policy SP_Media has no medium that takes data, and ";
 
 class PlacementTest : public MediaCallsTest, public ::testing::WithParamInterface<Placement> {};
 
@@ -316,7 +319,8 @@ const Placement kPlacements[] = {
      "Backup", "", {"VT0009@Slot 9"}, 0},
     {"a magnetic library of its own data path", std::string(kMD0001Full) + kDiskPath, "Backup", "", {}, 2},
     {"a magnetic library of its policy's data path",
-     std::string(kMD0001Full) + "INSERT INTO storage_policy_settings VALUES (40, 2, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');",
+     std::string(kMD0001Full) +
+         "INSERT INTO storage_policy_settings VALUES (40, 2, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');",
      "Backup", "", {}, 2},
     {"no data path: nothing known to write to, and nothing holds the job", kMD0001Full, "Backup", "", {}, 0},
     {"no spare in its data path's pool", std::string(kMD0001Full) + kRobotPath + kVT0009Taken, "Backup",
@@ -329,14 +333,15 @@ const Placement kPlacements[] = {
      std::string(kMD0001Full) + kRobotPath + kVT0009Taken + "INSERT INTO copy_data_paths VALUES (40, 1, 1, 0, 2);",
      "Backup", kWaiting + "its scratch pools Cleaning Media and Robot Scratch have no spare medium.", {}, 0},
     {"a spare of a pool of another library is not taken",
-     std::string(kMD0001Full) + kRobotPath + kVT0009Taken + "UPDATE media SET scratch_pool_id = 40 WHERE barcode = 'BC0002';",
+     std::string(kMD0001Full) + kRobotPath + kVT0009Taken +
+         "UPDATE media SET scratch_pool_id = 40 WHERE barcode = 'BC0002';",
      "Backup", kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0},
-    {"a data path whose pool is gone", std::string(kMD0001Full) + "INSERT INTO copy_data_paths VALUES (40, 2, 41, 0, 99);",
-     "Backup", kWaiting + "its data path names no scratch pool.", {}, 0},
+    {"a data path whose pool is gone",
+     std::string(kMD0001Full) + "INSERT INTO copy_data_paths VALUES (40, 2, 41, 0, 99);", "Backup",
+     kWaiting + "its data path names no scratch pool.", {}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Copies, PlacementTest, ::testing::ValuesIn(kPlacements),
-                         ytest::CaseName<Placement>);
+INSTANTIATE_TEST_SUITE_P(Copies, PlacementTest, ::testing::ValuesIn(kPlacements), ytest::CaseName<Placement>);
 
 // Only a backup that would be writing is listed as waiting for a medium: a
 // running one, or one waiting already; a suspended or pending one is listed
@@ -375,6 +380,77 @@ TEST_F(MediaCallsTest, OnlyABackupThatWouldWriteIsListedAsWaitingForAMedium) {
     size_t waitingInXml = 0;
     for (size_t at = xml.find(">Waiting<"); at != std::string::npos; at = xml.find(">Waiting<", at + 1)) ++waitingInXml;
     EXPECT_EQ(waitingInXml, 2u) << xml;
+}
+
+// A backup waiting for a medium goes on as soon as one can be had, whichever
+// media call made it so: a medium of the copy marked appendable, a spare
+// discovered into the pool of the copy's data path, or a medium erased into it.
+TEST_F(MediaCallsTest, AWaitingBackupGoesOnOnceAMediumCanBeHad) {
+    struct Case {
+        const char* what;
+        std::function<YSDKResult()> call;
+        Barcodes media;
+    };
+    const Case cases[] = {
+        {"MD0001 marked appendable",
+         [] {
+             _YMediaExportParams request;
+             request.libraryId = 1;
+             request.mediaIds = {40};
+             request.operation = 0x5b;
+             return YSDKMediaExport(&request);
+         },
+         {"MD0001@Slot 3"}},
+        {"a spare discovered into Robot Scratch",
+         [] {
+             _YDiscoverMediaParameters request;
+             request.operation = 0x23;
+             request.libraryId = 41;
+             request.scratchPoolId = 40;
+             std::strcpy(request.mediaType, "LTO-6");
+             request.barcodes = {"VT0010"};
+             return YSDKDiscoverMedia(&request);
+         },
+         {"VT0010@Slot 1"}},
+        {"VT0009 erased into Robot Scratch",
+         [] {
+             _YMediaExportParams request;
+             request.libraryId = 41;
+             request.mediaIds = {45};
+             request.operation = 0x12;
+             request.destinationScratchPoolId = 40;
+             return YSDKMediaExport(&request);
+         },
+         {"VT0009@Slot 9"}},
+    };
+    // The job's state as listed, and the number of its reasons.
+    const auto listed = [](int64_t id) {
+        _YGetJobsParameters request;
+        request.jobId = id;
+        _YGetJobsInfo listing;
+        std::string state = "not listed";
+        size_t reasons = 0;
+        if (YSDKGetJobs(&request, &listing, nullptr) == 0 && listing.count == 1) {
+            state = listing.jobs[0].status;
+            reasons = listing.jobs[0].reasons.size();
+        }
+        delete[] listing.jobs;
+        return std::make_pair(state, reasons);
+    };
+    changeHubcell(std::string(kMD0001Full) + kRobotPath + kVT0009Taken);
+    for (const Case& c : cases) {
+        ysdk::jobs::NewJob started;
+        started.storagePolicyName = "SP_Media";
+        const int64_t id = startJob(started);
+        EXPECT_EQ(listed(id), std::make_pair(std::string("Waiting"), size_t{1})) << c.what;
+        ASSERT_EQ(c.call(), 0) << c.what;
+        EXPECT_EQ(listed(id), std::make_pair(std::string("Running"), size_t{0})) << c.what;
+        EXPECT_TRUE(ysdk::admin::setJobState(kHost, id, "Completed").ok()) << c.what;
+        EXPECT_EQ(media({.selector = 1, .jobId = id}), c.media) << c.what;
+        // The next case starts from nothing to write to again.
+        changeHubcell(std::string(kMD0001Full) + kVT0009Taken +
+                      "UPDATE media SET status = 'Full' WHERE barcode = 'VT0010';");
+    }
 }
 
 }  // namespace
