@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,8 @@ constexpr const char* kVT0009Taken = "UPDATE media SET status = 'Full', copy_id 
 constexpr const char* kDiskPath = "INSERT INTO copy_data_paths VALUES (40, 2, 2, 0, 0);";
 const std::string kWaiting =
     "Waiting for a medium: the copy Primary of the storage policy SP_Media has no medium that takes data, and ";
+
+void PrintTo(const Placement& placement, std::ostream* out) { *out << placement.what; }
 
 class PlacementTest : public MediaCallsTest, public ::testing::WithParamInterface<Placement> {};
 
