@@ -9,6 +9,10 @@
 
 namespace ysdk {
 
+// The library type of a magnetic library, which keeps data in its own mount
+// paths: it has no media, and a data path to it needs no pools.
+constexpr int kMagneticLibraryType = 3;
+
 struct DataPathIds {
     int mediaAgentId = 0;
     int libraryId = 0;

@@ -152,6 +152,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
     {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
     {0x400000a3, "MediumLoaded", "The medium is loaded in a drive: unload that drive first (ydrive unload)."},
+    // media: where a job's data is written
+    {0x400000a4, "NoMediumToWrite",
+     "Waiting for a medium: the copy has no medium that takes data and no spare medium in its scratch pool. Add a "
+     "spare medium to the pool, or make a medium of the copy appendable."},
     // media: contents
     {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},
     // media tracking

@@ -376,6 +376,20 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
     return message;
 }
 
+// A backup that would be writing (running, or waiting already) while its
+// copy has nowhere to write is listed as waiting, its last reason naming the
+// copy; once a medium can be had it is listed as it is stored. False on a
+// store failure.
+bool listAwaitedMedium(Store& store, JobRecord* job) {
+    if (!same(job->state, "Running") && !same(job->state, "Waiting")) return true;
+    std::string awaited;
+    if (!copies::awaitedMedium(store, *job, &awaited)) return false;
+    if (awaited.empty()) return true;
+    job->state = "Waiting";
+    job->reasons.push_back(FailureReason{kCode<"NoMediumToWrite">, awaited});
+    return true;
+}
+
 struct StateCounts {
     int running = 0, pending = 0, suspended = 0, waiting = 0, queued = 0;
 };
@@ -464,7 +478,8 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
     if (!readJobs(query, reasonQuery, &jobs)) return kCode<"StoreFailure">;
     std::vector<OrvantaUtilities::YJob> messages;
     StateCounts counts;
-    for (const JobRecord& job : jobs) {
+    for (JobRecord& job : jobs) {
+        if (!listAwaitedMedium(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         messages.push_back(jobMessage(job));
     }
@@ -490,6 +505,11 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     JobRecord job;
     if (YSDKResult found = readJob(store, id, &job)) return found;
     if (isFinishedState(job.state)) return kCode<"JobStateRefused">;
+    if (same(state, "Completed")) {
+        std::string awaited;
+        if (!copies::awaitedMedium(store, job, &awaited)) return kCode<"StoreFailure">;
+        if (!awaited.empty()) return refuseWithText(kCode<"NoMediumToWrite">, awaited);
+    }
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
                      "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
@@ -561,6 +581,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     while (filled < rows && (step = query.step()) == Statement::Step::Row) {
         readJobRow(Row(query), &job);
         reasons.take(job.id, &job.reasons);
+        if (!listAwaitedMedium(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         if (array) fillJobInfo(job, array[filled]);
         if (xml) messages.push_back(jobMessage(job));

@@ -1585,6 +1585,22 @@ UPDATE users SET kept_case_twin = 1 WHERE EXISTS
     (SELECT 1 FROM users earlier WHERE earlier.name = users.name COLLATE NOCASE AND earlier.id < users.id);
 CREATE UNIQUE INDEX users_name_in_any_case ON users(name COLLATE NOCASE) WHERE kept_case_twin = 0;
 )SQL"},
+    // 24: a copy whose data path names a magnetic library keeps a job there,
+    // in the library's own mount paths, rather than on a medium: job_copies
+    // records the library. A job that a store holds on such a copy on none of
+    // the copy's media was written to that library, and is recorded so.
+    {"jobs in magnetic libraries",
+     R"SQL(
+ALTER TABLE job_copies ADD COLUMN library_id INTEGER REFERENCES libraries(id) ON DELETE SET NULL;
+UPDATE job_copies SET library_id = (
+    SELECT l.id FROM libraries l WHERE l.type = 3 AND l.id IN (
+        SELECT d.library_id FROM copy_data_paths d WHERE d.copy_id = job_copies.copy_id
+        UNION ALL SELECT s.library_id FROM storage_policy_settings s JOIN storage_policy_copies c
+            ON c.policy_id = s.policy_id AND c.is_primary <> 0 WHERE c.id = job_copies.copy_id)
+    ORDER BY l.id LIMIT 1)
+WHERE NOT EXISTS (SELECT 1 FROM media_jobs placed JOIN media m ON m.id = placed.media_id
+    WHERE placed.job_id = job_copies.job_id AND m.copy_id = job_copies.copy_id);
+)SQL"},
 };
 
 }  // namespace

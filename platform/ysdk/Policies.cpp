@@ -18,7 +18,6 @@ using namespace ysdk;
 namespace {
 
 constexpr int kCreate = 1;
-constexpr int kMagneticLibraryType = 3;
 
 bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
     Statement statement(store.handle(), sql, values);

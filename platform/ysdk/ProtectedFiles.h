@@ -15,11 +15,12 @@
 namespace ysdk::index {
 
 // The SQL condition that an index entry, whose job id lies in the column
-// named, can be read back: restore, find and browse select no other entry.
-// Its job's data lies on a medium of some copy; a job that the copies hold on
-// no medium (a copy with no medium to write to) offers nothing. An entry
-// without a job, or of a job that no copy records (entries added with the
-// index itself), stands as it is.
+// named, can be read back: restore, find, the index browse and `ylist
+// backupfiles` select no other entry. Its job's data lies on a medium of some
+// copy, or in a magnetic library that a copy holds it in; a job that the
+// copies hold on nothing (a tape copy with nowhere to write) offers nothing.
+// An entry without a job, or of a job that no copy records (entries added
+// with the index itself), stands as it is.
 std::string readableEntry(const std::string& jobColumn);
 
 // Records the content of a completed backup job's subclient; a job of another

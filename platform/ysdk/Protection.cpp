@@ -14,6 +14,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/DataPaths.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
@@ -25,37 +26,87 @@ namespace {
 // The statuses of a medium that takes more data.
 constexpr const char* kWritable = "'Active', 'Appendable'";
 
-// Puts a job that a copy now holds on the medium the copy writes to: the first
-// of its media in its library that takes more data, else a spare medium of a
-// scratch pool of the copy's data path (or, for a primary copy, of its
-// policy's), which joins the copy. A copy without either (a magnetic library,
-// no spare left) holds the job on no medium.
-bool placeOnMedium(Store& store, int64_t jobId, int64_t copyId) {
+// The data paths of the copy bound to ?1, as (library_id, scratch_pool_id)
+// rows: its own, and for a primary copy its policy's.
+constexpr const char* kDataPathsOfCopy =
+    "SELECT library_id, scratch_pool_id FROM copy_data_paths WHERE copy_id = ?1 "
+    "UNION ALL SELECT s.library_id, s.scratch_pool_id FROM storage_policy_settings s "
+    "JOIN storage_policy_copies c ON c.policy_id = s.policy_id AND c.is_primary <> 0 WHERE c.id = ?1";
+
+// Where a copy writes a job's data next: on a medium (one of its own that
+// takes more data, else a spare of a scratch pool of its data paths, which
+// then joins the copy), else in a magnetic library of its data paths, which
+// keeps the data in its own mount paths. Neither: the copy has nowhere to write.
+struct WritePlace {
+    int64_t mediumId = 0;
+    bool spare = false;
+    int64_t libraryId = 0;
+    bool found() const { return mediumId != 0 || libraryId != 0; }
+};
+
+// The first id a query answers, 0 when it answers none; false on a store failure.
+bool firstId(Statement& query, int64_t* id) {
+    *id = 0;
+    switch (query.step()) {
+    case Statement::Step::Row: *id = query.integer(0); return true;
+    case Statement::Step::Done: return true;
+    case Statement::Step::Error: break;
+    }
+    return false;
+}
+
+bool findWritePlace(Store& store, int64_t copyId, WritePlace* place) {
+    *place = {};
     Statement writing(store.handle(),
                       std::string("SELECT id FROM media WHERE copy_id = ?1 AND exported = 0 AND status IN (") +
                           kWritable + ") ORDER BY id LIMIT 1",
                       {copyId});
-    std::vector<int> media;
-    if (!readIds(writing, &media)) return false;
-    if (media.empty()) {
-        Statement spare(store.handle(),
-                        "SELECT m.id FROM media m WHERE m.copy_id IS NULL AND m.exported = 0 AND m.status = 'Spare' "
-                        "AND EXISTS (SELECT 1 FROM copy_data_paths d WHERE d.copy_id = ?1 "
-                        "AND d.library_id = m.library_id AND d.scratch_pool_id = m.scratch_pool_id "
-                        "UNION ALL SELECT 1 FROM storage_policy_settings s JOIN storage_policy_copies c "
-                        "ON c.policy_id = s.policy_id AND c.is_primary <> 0 WHERE c.id = ?1 "
-                        "AND s.library_id = m.library_id AND s.scratch_pool_id = m.scratch_pool_id) "
+    if (!firstId(writing, &place->mediumId)) return false;
+    if (place->mediumId != 0) return true;
+    Statement spare(store.handle(),
+                    std::string("SELECT m.id FROM media m WHERE m.copy_id IS NULL AND m.exported = 0 "
+                                "AND m.status = 'Spare' AND EXISTS (SELECT 1 FROM (") +
+                        kDataPathsOfCopy +
+                        ") d WHERE d.library_id = m.library_id AND d.scratch_pool_id = m.scratch_pool_id) "
                         "ORDER BY m.id LIMIT 1",
-                        {copyId});
-        if (!readIds(spare, &media)) return false;
-        if (media.empty()) return true;
+                    {copyId});
+    if (!firstId(spare, &place->mediumId)) return false;
+    if (place->mediumId != 0) {
+        place->spare = true;
+        return true;
+    }
+    Statement magnetic(store.handle(),
+                       std::string("SELECT l.id FROM (") + kDataPathsOfCopy +
+                           ") d JOIN libraries l ON l.id = d.library_id WHERE l.type = ?2 ORDER BY l.id LIMIT 1",
+                       {copyId, int64_t{kMagneticLibraryType}});
+    return firstId(magnetic, &place->libraryId);
+}
+
+// Puts a job that a copy now holds where the copy writes (findWritePlace): on
+// a medium, or in a magnetic library, which job_copies records. A copy with
+// nowhere to write holds the job on nothing.
+bool placeJob(Store& store, int64_t jobId, int64_t copyId) {
+    WritePlace place;
+    if (!findWritePlace(store, copyId, &place)) return false;
+    if (place.libraryId != 0) {
+        Statement inLibrary(store.handle(), "UPDATE job_copies SET library_id = ?3 WHERE job_id = ?1 AND copy_id = ?2",
+                            {jobId, copyId, place.libraryId});
+        return inLibrary.run();
+    }
+    if (place.mediumId == 0) return true;
+    if (place.spare) {
         Statement join(store.handle(), "UPDATE media SET copy_id = ?1, status = 'Active' WHERE id = ?2",
-                       {copyId, static_cast<int64_t>(media.front())});
+                       {copyId, place.mediumId});
         if (!join.run()) return false;
     }
-    Statement place(store.handle(), "INSERT OR IGNORE INTO media_jobs(media_id, job_id) VALUES (?1, ?2)",
-                    {static_cast<int64_t>(media.front()), jobId});
-    return place.run();
+    Statement onMedium(store.handle(), "INSERT OR IGNORE INTO media_jobs(media_id, job_id) VALUES (?1, ?2)",
+                       {place.mediumId, jobId});
+    return onMedium.run();
+}
+
+// Whether a job of the operation goes to its storage policy's primary copy when it completes.
+bool writesToPrimaryCopy(const jobs::JobRecord& job) {
+    return strcasecmp(job.operation.c_str(), "Backup") == 0 || strcasecmp(job.operation.c_str(), "Archive") == 0;
 }
 
 // Records each (job, copy) pair of the query on the copy, and on its medium
@@ -68,7 +119,7 @@ bool recordOnCopies(Store& store, Statement& pairs) {
         Statement insert(store.handle(), "INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES (?1, ?2)",
                          {jobId, copyId});
         if (!insert.run()) return false;
-        if (sqlite3_changes(store.handle()) == 1 && !placeOnMedium(store, jobId, copyId)) return false;
+        if (sqlite3_changes(store.handle()) == 1 && !placeJob(store, jobId, copyId)) return false;
     }
     return true;
 }
@@ -76,7 +127,7 @@ bool recordOnCopies(Store& store, Statement& pairs) {
 }  // namespace
 
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
-    if (strcasecmp(job.operation.c_str(), "Backup") == 0 || strcasecmp(job.operation.c_str(), "Archive") == 0) {
+    if (writesToPrimaryCopy(job)) {
         Statement primary(store.handle(),
                           "SELECT ?1, c.id FROM storage_policy_copies c WHERE c.policy_id = " + policyNamed("?2") +
                               " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
@@ -94,6 +145,49 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
                           {job.id});
         return recordOnCopies(store, targets);
     }
+    return true;
+}
+
+bool awaitedMedium(Store& store, const jobs::JobRecord& job, std::string* reason) {
+    reason->clear();
+    if (!writesToPrimaryCopy(job)) return true;
+    Statement primary(store.handle(),
+                      "SELECT c.id, c.name, p.name FROM storage_policy_copies c "
+                      "JOIN storage_policies p ON p.id = c.policy_id WHERE c.policy_id = " +
+                          policyNamed("?1") + " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
+                      {job.storagePolicyName});
+    switch (primary.step()) {
+    case Statement::Step::Row: break;
+    case Statement::Step::Done: return true;
+    case Statement::Step::Error: return false;
+    }
+    const int64_t copyId = primary.integer(0);
+    WritePlace place;
+    if (!findWritePlace(store, copyId, &place)) return false;
+    if (place.found()) return true;
+    // The scratch pools of its data paths; a copy without a data path is not
+    // known to write to media.
+    Statement pools(store.handle(),
+                    std::string("SELECT DISTINCT p.id, p.name FROM (") + kDataPathsOfCopy +
+                        ") d LEFT JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = d.library_id "
+                        "ORDER BY p.id",
+                    {copyId});
+    bool hasDataPath = false;
+    std::vector<std::string> names;
+    size_t total = 0;
+    const bool read = forEachRow(pools, [&](const Row& row) {
+        hasDataPath = true;
+        if (row.integer64(0) == 0) return;
+        if (names.size() < kNamedFew) names.emplace_back(row.text(1));
+        ++total;
+    });
+    if (!read) return false;
+    if (!hasDataPath) return true;
+    const std::string where = total == 0   ? "its data path names no scratch pool"
+                              : total == 1 ? "its scratch pool " + names.front() + " has no spare medium"
+                                           : "its scratch pools " + namedFew(names, total) + " have no spare medium";
+    *reason = "Waiting for a medium: the copy " + primary.text(1) + " of the storage policy " + primary.text(2) +
+              " has no medium that takes data, and " + where + ".";
     return true;
 }
 

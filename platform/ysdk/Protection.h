@@ -7,7 +7,10 @@
 // erasing a medium removes its jobs from it (and from its copy).
 // A job new on a copy goes on the copy's first medium that takes more data
 // (status Active or Appendable, not exported), else on a spare medium of a
-// scratch pool of the copy's data path, which then joins the copy.
+// scratch pool of the copy's data path, which then joins the copy, else into
+// a magnetic library of the copy's data path, which keeps it in its own mount
+// paths (job_copies.library_id). A copy with none of these holds the job on
+// nothing: its data is not offered for restore.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +23,14 @@ namespace ysdk::copies {
 
 // Called inside the write of the job's move to "Completed"; false on a store failure.
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job);
+
+// Why a backup (or archive) job cannot complete now: its storage policy's
+// primary copy writes to media (it has a data path, none of it magnetic) and
+// has nowhere to write, neither a medium that takes data nor a spare medium in
+// a scratch pool of its data path. The reason names the copy and its pools;
+// it is empty when the job can complete, when it writes to no copy, and when
+// the copy has no data path. False on a store failure.
+bool awaitedMedium(Store& store, const jobs::JobRecord& job, std::string* reason);
 
 // Takes every job off an erased medium, inside the erasing write. A job that
 // no other medium of the medium's copy holds leaves that copy, and its

@@ -239,7 +239,9 @@ namespace ysdk::index {
 
 std::string readableEntry(const std::string& jobColumn) {
     return "(" + jobColumn + " IS NULL OR NOT EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
-           ") OR EXISTS (SELECT 1 FROM media_jobs placed WHERE placed.job_id = " + jobColumn + "))";
+           ") OR EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
+           " AND held.library_id IS NOT NULL) OR EXISTS (SELECT 1 FROM media_jobs placed WHERE placed.job_id = " +
+           jobColumn + "))";
 }
 
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -72,6 +73,16 @@ ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::str
 
 // Path of an executable of the build.
 std::string toolPath(const std::string& name);
+
+// The name of a parameterised test made from its case's description (the
+// case's `what`): the letters and digits of it.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
 // Path of a file of the source tree, from a path relative to its top.
 std::string sourcePath(const std::string& relative);
 // The build's folder of executables (bin/).

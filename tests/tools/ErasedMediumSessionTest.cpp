@@ -1,12 +1,15 @@
-// Erasing a medium across tool processes. A completed backup lies on its
-// copy's medium; while a drive holds the medium the listings name the drive
-// and the medium is not erased. Unloaded and erased, the medium no longer
-// holds the job: where no other medium of the copy holds it, the copy holds
-// it no more, with its retention there, and data that lies on no medium is no
-// longer found or restored, as a path never protected is not. A backup on a
-// copy with no medium to write to is not offered for restore either.
+// Where a backup's data lies, across tool processes, decides what is offered.
+// A completed backup lies on its copy's medium; while a drive holds the medium
+// the listings name the drive and the medium is not erased. Unloaded and
+// erased, the medium no longer holds the job: where no other medium of the
+// copy holds it, the copy holds it no more, with its retention there, and data
+// that lies on no medium is no longer found or restored, as a path never
+// protected is not. A magnetic library keeps a backup in its own mount paths,
+// on no medium, and offers it. A tape copy with nowhere to write (no medium
+// that takes data, no spare in its scratch pool) does not complete a backup:
+// the job waits, the job listing says why, and it goes on once a medium can be
+// had. Restore, find, the index browse and `ylist backupfiles` agree on all of it.
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,18 +42,25 @@ protected:
         return run.out;
     }
 
-    // Backs up a subclient of linux01's defaultBackupSet and completes the job; answers its id.
-    std::string completedBackup(const std::string& subclient) {
+    // A backup of a subclient of linux01's defaultBackupSet; answers its job id.
+    std::string backup(const std::string& subclient) {
         const std::string printed = succeeds("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                             "defaultBackupSet", "-s", subclient, "-t", "Y_FULL"});
         const std::string job = printed.substr(0, printed.find(' '));
         EXPECT_EQ(printed, job + "    \n");
+        return job;
+    }
+
+    // Backs up a subclient of linux01's defaultBackupSet and completes the job; answers its id.
+    std::string completedBackup(const std::string& subclient) {
+        const std::string job = backup(subclient);
         succeeds("ysdkadmin", {"jobstate", kHost, job, "Completed"});
         return job;
     }
 
-    std::string erase(const std::string& barcode) {
-        return succeeds("ymedia", {"deletecontents", "-b", barcode, "-srp", "Default Scratch", "-eraseAndReuseMedia"});
+    // Erases a medium, which then lies spare in the scratch pool.
+    std::string erase(const std::string& barcode, const std::string& pool = "Default Scratch") {
+        return succeeds("ymedia", {"deletecontents", "-b", barcode, "-srp", pool, "-eraseAndReuseMedia"});
     }
 
     // What a find of the path in linux01's defaultBackupSet writes to its result file.
@@ -76,6 +86,19 @@ protected:
                              subclient + "\"/><paths path=\"*\"/></databrowse_BrowseRequest>");
         ytest::writeFile(listed, "");
         succeeds("ylist", {"backupfiles", "-af", request, "-dpath", listed, "-opfrmt", "csv"});
+        return ytest::readFile(listed);
+    }
+
+    // What the index browse (a browse request sent as a generic request) lists of
+    // a subclient of linux01.
+    std::string browsedByRequest(const std::string& subclient) {
+        const std::string request = root + "/request.xml";
+        const std::string listed = root + "/browsed.xml";
+        ytest::writeFile(request,
+                         "<databrowse_BrowseRequest opType=\"Browse\"><entity clientName=\"linux01\" "
+                         "subclientName=\"" +
+                             subclient + "\"/></databrowse_BrowseRequest>");
+        succeeds("yoperation", {"execute", "-af", request, "-file", listed});
         return ytest::readFile(listed);
     }
 
@@ -198,16 +221,12 @@ const Remainder kRemainders[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Erasing, ErasedMediumRemainderTest, ::testing::ValuesIn(kRemainders),
-                         [](const ::testing::TestParamInfo<Remainder>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+                         ytest::CaseName<Remainder>);
 
-// A backup on a copy with no medium to write to completes, yet no medium
-// holds its data: find and restore offer it no more than a path never
-// protected, while a backup that lies on a medium is offered.
+// A backup on a copy with neither a medium nor a data path completes, as no
+// library it writes to is known, yet nothing holds its data: find and restore
+// offer it no more than a path never protected, while a backup that lies on a
+// medium is offered.
 TEST_F(ErasedMediumSessionTest, ABackupOnACopyWithNoMediumIsNotOffered) {
     const std::string onNoMedium = completedBackup("etc");
     EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, onNoMedium}), "SP_Weekly\tPrimary\n");
@@ -223,6 +242,152 @@ TEST_F(ErasedMediumSessionTest, ABackupOnACopyWithNoMediumIsNotOffered) {
     EXPECT_TRUE(browsed("home").starts_with("\"/home\",0,"));
     const ProcessRun restored = restore("/home");
     EXPECT_EQ(restored.status, 0) << restored.err;
+}
+
+// A drive pool of Tape Library 1, and an empty scratch pool of it. The tools
+// take the last media agent of a name in any case: MA01 steps aside for ma01.
+const std::string kTapePools =
+    "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
+    "INSERT INTO scratch_pools(id, library_id, name) VALUES (4, 1, 'Weekly Scratch'); "
+    "UPDATE media_agents SET name = 'MA_Twin' WHERE name = 'MA01';";
+// The subclient home of linux01 backs up to a storage policy.
+std::vector<std::string> HomeTo(const std::string& policy) {
+    return {"ymodify", "subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-i", "DefaultInstanceName", "-b",
+            "defaultBackupSet", "-s", "home", "-sp", policy};
+}
+const std::vector<std::string> kTapePolicy = {"ycreate", "sp", "-sp", "TapeSP", "-m", "ma01", "-l", "Tape Library 1",
+                                              "-d", "Tape Drive Pool", "-srp", "Weekly Scratch"};
+const std::string kNothingToWriteTo =
+    "Waiting for a medium: the copy Primary of the storage policy TapeSP has no medium that takes data, and its "
+    "scratch pool Weekly Scratch has no spare medium.";
+
+// One road of a backup of linux01's home to where its data lies.
+struct Road {
+    const char* what;
+    std::string sql;  // run first
+    std::vector<std::vector<std::string>> tools;  // then each tool with its arguments, which succeeds
+    bool erased;  // BC0001 is erased once the backup completed
+    std::string waiting;  // why completing the backup is refused; empty when it completes
+    std::string media;  // ylist media -j at the end
+    bool offered;
+};
+
+void PrintTo(const Road& road, std::ostream* out) { *out << road.what; }
+
+class DataRoadTest : public ErasedMediumSessionTest, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(DataRoadTest, RestoreFindBrowseAndBackupFilesAgreeOnWhatIsOffered) {
+    const Road& c = GetParam();
+    if (!c.sql.empty()) changeHubcell(c.sql);
+    for (const std::vector<std::string>& tool : c.tools)
+        succeeds(tool.front(), std::vector<std::string>(tool.begin() + 1, tool.end()));
+    const std::string job = backup("home");
+    const ProcessRun completed = runTool("ysdkadmin", {"jobstate", kHost, job, "Completed"});
+    if (c.waiting.empty()) {
+        EXPECT_EQ(completed.status, 0) << completed.err;
+    } else {
+        EXPECT_EQ(completed.status, 2);
+        EXPECT_EQ(completed.err, "ysdkadmin: " + c.waiting + " (job " + job + ", state Completed)\n");
+    }
+    if (c.erased) {
+        EXPECT_EQ(erase("BC0001"), kErased);
+    }
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}), c.media);
+
+    const std::string lines = found("/home");
+    const std::string files = browsed("home");
+    const std::string browsedFiles = browsedByRequest("home");
+    const ProcessRun restored = restore("/home");
+    if (c.offered) {
+        EXPECT_TRUE(lines.starts_with("/home\t0\t1\t") && lines.ends_with("\t" + job + "\n")) << lines;
+        EXPECT_TRUE(files.starts_with("\"/home\",0,")) << files;
+        EXPECT_NE(browsedFiles.find(">/home</Text>"), std::string::npos) << browsedFiles;
+        EXPECT_EQ(restored.status, 0) << restored.err;
+        EXPECT_EQ(restored.out, std::to_string(std::stoll(job) + 1) + "    \n");
+    } else {
+        EXPECT_EQ(lines, "");
+        EXPECT_EQ(files, "");
+        EXPECT_EQ(browsedFiles.find("/home"), std::string::npos) << browsedFiles;
+        EXPECT_EQ(restored.status, 2);
+        EXPECT_EQ(restored.err, notProtected("/home"));
+    }
+}
+
+const Road kRoads[] = {
+    {"a magnetic library",
+     "",
+     {{"ycreate", "sp", "-sp", "DiskSP", "-m", "ma02", "-l", "Disk Library"}, HomeTo("DiskSP")},
+     false, "", kNoMedia, true},
+    {"a tape with a medium", "", {}, false, "",
+     JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}), true},
+    {"an erased tape", "", {}, true, "", kNoMedia, false},
+    {"a tape copy with nowhere to write", kTapePools, {kTapePolicy, HomeTo("TapeSP")}, false, kNothingToWriteTo,
+     kNoMedia, false},
+    {"a tape copy with a spare in its scratch pool",
+     kTapePools + "UPDATE media SET scratch_pool_id = 4 WHERE barcode = 'BC0002';",
+     {kTapePolicy, HomeTo("TapeSP")}, false, "",
+     JobMedia({{"BC0002", "Slot 2", "Tape Library 1", "TapeSP", "Primary"}}), true},
+    {"a tape copy that also writes to a magnetic library",
+     kTapePools,
+     {kTapePolicy,
+      {"ymodify", "spcopy", "-sp", "TapeSP", "-spc", "Primary", "-o", "add_datapath", "-m", "ma02", "-l",
+       "Disk Library"},
+      HomeTo("TapeSP")},
+     false, "", kNoMedia, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, DataRoadTest, ::testing::ValuesIn(kRoads),
+                         ytest::CaseName<Road>);
+
+class WaitingBackupTest : public ErasedMediumSessionTest {
+protected:
+    // The job listing of one job: id, status and reason codes, and the reasons block.
+    std::string listed(const std::string& job) { return succeeds("ylist", {"job", "-j", job, "-co", "isr"}); }
+};
+
+// SP_Daily's primary copy writes through a tape drive pool with the spares of
+// Daily Scratch, which has none. Once its only tape that takes data, BC0001,
+// is erased into another pool, a backup waits, and the listings and the
+// refusal to complete it say why; once the tape is erased into Daily Scratch
+// it can be had again, and the backup goes on to lie on it.
+TEST_F(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAMediumCanBeHad) {
+    changeHubcell(
+        "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
+        "INSERT INTO scratch_pools(id, library_id, name) VALUES (4, 1, 'Daily Scratch'); "
+        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+        "VALUES (1, 1, 1, 1, 4);");
+    completedBackup("home");
+    EXPECT_EQ(erase("BC0001"), kErased);
+
+    const std::string job = backup("home");
+    const std::string reason =
+        "Waiting for a medium: the copy Primary of the storage policy SP_Daily has no medium that takes data, and its "
+        "scratch pool Daily Scratch has no spare medium.";
+    const std::string code = std::to_string(0x400000a4);
+    const std::string waiting = ytest::Table({"JOBID", "STATUS", "FAILURE REASON"}, {{job, "Waiting", code}}) +
+                                "\nMessages for Job failure/pending reasons:\n" + job + "\t" + code + " -> " +
+                                reason + "\n";
+    EXPECT_EQ(listed(job), waiting);
+    const std::string reply = succeeds("yoperation", {"execute", "-req", "JobManager_GetJobsRequest", "-jobId", job});
+    EXPECT_NE(reply.find(">Waiting</Text>"), std::string::npos) << reply;
+    EXPECT_NE(reply.find(reason), std::string::npos) << reply;
+    const ProcessRun refused = runTool("ysdkadmin", {"jobstate", kHost, job, "Completed"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "ysdkadmin: " + reason + " (job " + job + ", state Completed)\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(listed(job), waiting) << "a refused completion leaves the backup waiting";
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}), kNoMedia);
+    EXPECT_EQ(found("/home"), "");
+
+    EXPECT_EQ(erase("BC0001", "Daily Scratch"), kErased);
+    EXPECT_EQ(listed(job), ytest::Table({"JOBID", "STATUS", "FAILURE REASON"}, {{job, "Running", ""}}));
+    EXPECT_EQ(succeeds("ysdkadmin", {"jobstate", kHost, job, "Completed"}), "");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+    const std::string lines = found("/home");
+    // The first backup's entry went with its erased tape: this one is the first version again.
+    EXPECT_TRUE(lines.starts_with("/home\t0\t1\t") && lines.ends_with("\t" + job + "\n")) << lines;
+    EXPECT_EQ(restore("/home").status, 0);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,212 @@ TEST_F(MediaCallsTest, APrunedJobLeavesTheCopysMediaAndADeletedCopysMediaAreSpar
     EXPECT_STREQ(media[0].copy, "");
     EXPECT_STREQ(media[0].status, "Spare");
     delete[] media;
+}
+
+// Where SP_Media's primary copy (40) writes a job that completes, and why a
+// backup that has nowhere to write waits instead. The copy holds MD0001
+// (Active) and MD0002 (Full, exported); each case changes the Hubcell first.
+struct Placement {
+    const char* what;
+    std::string sql;
+    const char* operation;
+    std::string waiting;  // the reason the listing gives and completing is refused with; empty: it completes
+    Barcodes media;  // the media the job then lies on
+    int64_t library;  // the magnetic library the copy holds it in, 0 for none
+};
+
+constexpr const char* kMD0001Full = "UPDATE media SET status = 'Full' WHERE barcode = 'MD0001';";
+// The policy's data path: Robot Library (41) with the spares of Robot Scratch (40), VT0009 among them.
+constexpr const char* kRobotPath =
+    "INSERT INTO storage_policy_settings VALUES (40, 2, 41, 0, 40, 1, 0, '', 0, 0, 0, 0, 0, '');";
+constexpr const char* kVT0009Taken = "UPDATE media SET status = 'Full', copy_id = 42 WHERE barcode = 'VT0009';";
+// A data path of the copy itself to Disk Library (2), magnetic, which needs no pools.
+constexpr const char* kDiskPath = "INSERT INTO copy_data_paths VALUES (40, 2, 2, 0, 0);";
+const std::string kWaiting =
+    "Waiting for a medium: the copy Primary of the storage policy SP_Media has no medium that takes data, and ";
+
+void PrintTo(const Placement& placement, std::ostream* out) { *out << placement.what; }
+
+class PlacementTest : public MediaCallsTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(PlacementTest, ACopyWritesToAMediumThenASpareThenAMagneticLibraryElseTheBackupWaits) {
+    const Placement& c = GetParam();
+    changeHubcell(c.sql);
+    ysdk::jobs::NewJob started;
+    started.operation = c.operation;
+    started.storagePolicyName = "sp_media";
+    const int64_t id = startJob(started);
+
+    _YGetJobsParameters request;
+    request.jobId = id;
+    _YGetJobsInfo listing;
+    ASSERT_EQ(YSDKGetJobs(&request, &listing, nullptr), 0);
+    ASSERT_EQ(listing.count, 1);
+    EXPECT_STREQ(listing.jobs[0].status, c.waiting.empty() ? "Running" : "Waiting");
+    EXPECT_EQ(listing.waiting, c.waiting.empty() ? 0 : 1);
+    if (c.waiting.empty()) {
+        EXPECT_TRUE(listing.jobs[0].reasons.empty());
+    } else {
+        ASSERT_EQ(listing.jobs[0].reasons.size(), 1u);
+        EXPECT_EQ(listing.jobs[0].reasons[0].code, ysdk::kCode<"NoMediumToWrite">);
+        EXPECT_EQ(listing.jobs[0].reasons[0].text, c.waiting);
+    }
+    delete[] listing.jobs;
+
+    const ysdk::admin::Status completed = ysdk::admin::setJobState(kHost, id, "Completed");
+    if (c.waiting.empty()) {
+        EXPECT_TRUE(completed.ok()) << completed.message;
+        EXPECT_EQ(readJob(id).state, "Completed");
+    } else {
+        EXPECT_EQ(completed.code, ysdk::kCode<"NoMediumToWrite">);
+        EXPECT_EQ(completed.message, c.waiting + " (job " + std::to_string(id) + ", state Completed)");
+        EXPECT_EQ(readJob(id).state, "Running") << "a refused completion changes nothing";
+        EXPECT_EQ(readJob(id).reasons.size(), 0u) << "the reason is not stored";
+    }
+    EXPECT_EQ(media({.selector = 1, .jobId = id}), c.media);
+    EXPECT_EQ(hubcellNumber("SELECT COALESCE(max(library_id), 0) FROM job_copies WHERE job_id = " + std::to_string(id)),
+              c.library);
+}
+
+const Placement kPlacements[] = {
+    {"a medium that takes data", "", "Backup", "", {"MD0001@Slot 3"}, 0},
+    {"its medium before a magnetic library", kDiskPath, "Backup", "", {"MD0001@Slot 3"}, 0},
+    {"a spare of its data path before a magnetic library", std::string(kMD0001Full) + kRobotPath + kDiskPath,
+     "Backup", "", {"VT0009@Slot 9"}, 0},
+    {"a magnetic library of its own data path", std::string(kMD0001Full) + kDiskPath, "Backup", "", {}, 2},
+    {"a magnetic library of its policy's data path",
+     std::string(kMD0001Full) +
+         "INSERT INTO storage_policy_settings VALUES (40, 2, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');",
+     "Backup", "", {}, 2},
+    {"no data path: nothing known to write to, and nothing holds the job", kMD0001Full, "Backup", "", {}, 0},
+    {"no spare in its data path's pool", std::string(kMD0001Full) + kRobotPath + kVT0009Taken, "Backup",
+     kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0},
+    {"an archive waits as a backup does", std::string(kMD0001Full) + kRobotPath + kVT0009Taken, "Archive",
+     kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0},
+    {"a restore of the policy writes nothing", std::string(kMD0001Full) + kRobotPath + kVT0009Taken, "Restore", "",
+     {}, 0},
+    {"no spare in the pools of two data paths",
+     std::string(kMD0001Full) + kRobotPath + kVT0009Taken + "INSERT INTO copy_data_paths VALUES (40, 1, 1, 0, 2);",
+     "Backup", kWaiting + "its scratch pools Cleaning Media and Robot Scratch have no spare medium.", {}, 0},
+    {"a spare of a pool of another library is not taken",
+     std::string(kMD0001Full) + kRobotPath + kVT0009Taken +
+         "UPDATE media SET scratch_pool_id = 40 WHERE barcode = 'BC0002';",
+     "Backup", kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0},
+    {"a data path whose pool is gone",
+     std::string(kMD0001Full) + "INSERT INTO copy_data_paths VALUES (40, 2, 41, 0, 99);", "Backup",
+     kWaiting + "its data path names no scratch pool.", {}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, PlacementTest, ::testing::ValuesIn(kPlacements), ytest::CaseName<Placement>);
+
+// Only a backup that would be writing is listed as waiting for a medium: a
+// running one, or one waiting already; a suspended or pending one is listed
+// as it is, and the counts follow the states listed.
+TEST_F(MediaCallsTest, OnlyABackupThatWouldWriteIsListedAsWaitingForAMedium) {
+    changeHubcell(std::string(kMD0001Full) + kRobotPath + kVT0009Taken + "DELETE FROM jobs WHERE id = 13;");
+    std::vector<int64_t> ids;
+    for (const char* state : {"Running", "Waiting", "Suspended", "Pending"}) {
+        ysdk::jobs::NewJob job;
+        job.state = state;
+        job.storagePolicyName = "SP_Media";
+        job.reasons = {{5, "stored reason"}};
+        ids.push_back(startJob(job));
+    }
+    _YGetJobsParameters request;
+    _YGetJobsInfo listing;
+    std::string xml;
+    ASSERT_EQ(YSDKGetJobs(&request, &listing, &xml), 0);
+    ASSERT_EQ(listing.count, 4);
+    const char* const listed[] = {"Waiting", "Waiting", "Suspended", "Pending"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(listing.jobs[i].id, ids[static_cast<size_t>(i)]);
+        EXPECT_STREQ(listing.jobs[i].status, listed[i]) << i;
+        const bool waiting = i < 2;
+        ASSERT_EQ(listing.jobs[i].reasons.size(), waiting ? 2u : 1u) << i;
+        EXPECT_EQ(listing.jobs[i].reasons[0].text, "stored reason") << "the stored reasons come first";
+        if (waiting) {
+            EXPECT_EQ(listing.jobs[i].reasons[1].code, ysdk::kCode<"NoMediumToWrite">);
+        }
+    }
+    EXPECT_EQ(listing.running, 0);
+    EXPECT_EQ(listing.waiting, 2);
+    EXPECT_EQ(listing.suspended, 1);
+    EXPECT_EQ(listing.pending, 1);
+    delete[] listing.jobs;
+    size_t waitingInXml = 0;
+    for (size_t at = xml.find(">Waiting<"); at != std::string::npos; at = xml.find(">Waiting<", at + 1)) ++waitingInXml;
+    EXPECT_EQ(waitingInXml, 2u) << xml;
+}
+
+// A backup waiting for a medium goes on as soon as one can be had, whichever
+// media call made it so: a medium of the copy marked appendable, a spare
+// discovered into the pool of the copy's data path, or a medium erased into it.
+TEST_F(MediaCallsTest, AWaitingBackupGoesOnOnceAMediumCanBeHad) {
+    struct Case {
+        const char* what;
+        std::function<YSDKResult()> call;
+        Barcodes media;
+    };
+    const Case cases[] = {
+        {"MD0001 marked appendable",
+         [] {
+             _YMediaExportParams request;
+             request.libraryId = 1;
+             request.mediaIds = {40};
+             request.operation = 0x5b;
+             return YSDKMediaExport(&request);
+         },
+         {"MD0001@Slot 3"}},
+        {"a spare discovered into Robot Scratch",
+         [] {
+             _YDiscoverMediaParameters request;
+             request.operation = 0x23;
+             request.libraryId = 41;
+             request.scratchPoolId = 40;
+             std::strcpy(request.mediaType, "LTO-6");
+             request.barcodes = {"VT0010"};
+             return YSDKDiscoverMedia(&request);
+         },
+         {"VT0010@Slot 1"}},
+        {"VT0009 erased into Robot Scratch",
+         [] {
+             _YMediaExportParams request;
+             request.libraryId = 41;
+             request.mediaIds = {45};
+             request.operation = 0x12;
+             request.destinationScratchPoolId = 40;
+             return YSDKMediaExport(&request);
+         },
+         {"VT0009@Slot 9"}},
+    };
+    // The job's state as listed, and the number of its reasons.
+    const auto listed = [](int64_t id) {
+        _YGetJobsParameters request;
+        request.jobId = id;
+        _YGetJobsInfo listing;
+        std::string state = "not listed";
+        size_t reasons = 0;
+        if (YSDKGetJobs(&request, &listing, nullptr) == 0 && listing.count == 1) {
+            state = listing.jobs[0].status;
+            reasons = listing.jobs[0].reasons.size();
+        }
+        delete[] listing.jobs;
+        return std::make_pair(state, reasons);
+    };
+    changeHubcell(std::string(kMD0001Full) + kRobotPath + kVT0009Taken);
+    for (const Case& c : cases) {
+        ysdk::jobs::NewJob started;
+        started.storagePolicyName = "SP_Media";
+        const int64_t id = startJob(started);
+        EXPECT_EQ(listed(id), std::make_pair(std::string("Waiting"), size_t{1})) << c.what;
+        ASSERT_EQ(c.call(), 0) << c.what;
+        EXPECT_EQ(listed(id), std::make_pair(std::string("Running"), size_t{0})) << c.what;
+        EXPECT_TRUE(ysdk::admin::setJobState(kHost, id, "Completed").ok()) << c.what;
+        EXPECT_EQ(media({.selector = 1, .jobId = id}), c.media) << c.what;
+        // The next case starts from nothing to write to again.
+        changeHubcell(std::string(kMD0001Full) + kVT0009Taken +
+                      "UPDATE media SET status = 'Full' WHERE barcode = 'VT0010';");
+    }
 }
 
 }  // namespace

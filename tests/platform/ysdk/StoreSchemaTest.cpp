@@ -273,6 +273,34 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
     EXPECT_TRUE(write.commit());
 }
 
+// A store made before the copies recorded the magnetic library they keep a job
+// in: a job that a copy holds on none of its media, where a data path of the
+// copy (its own, or for a primary copy its policy's) names a magnetic library,
+// lies in that library; a job on a medium of the copy, or on a copy that names
+// no magnetic library, lies in none.
+TEST_F(StoreSchemaTest, JobsACopyHoldsOnNoMediumLieInItsMagneticLibraryAfterTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "jobs in magnetic libraries", "disk",
+        "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3), (3, 'Disk B', 3);"
+        "INSERT INTO storage_policies(id, name) VALUES (1, 'OnDisk'), (2, 'Mixed'), (3, 'OnTape');"
+        "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES"
+        " (1, 1, 'Primary', 1), (2, 2, 'Primary', 1), (3, 2, 'Vault', 0), (4, 3, 'Primary', 1);"
+        "INSERT INTO storage_policy_settings VALUES (1, 1, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');"
+        "INSERT INTO copy_data_paths VALUES (2, 1, 1, 1, 1), (2, 1, 2, 0, 0), (3, 1, 3, 0, 0), (4, 1, 1, 1, 1);"
+        "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'T1', 2);"
+        "INSERT INTO jobs(id, category, operation, state, start_time) VALUES"
+        " (1, 2, 'Backup', 'Completed', 1), (2, 2, 'Backup', 'Completed', 1), (3, 2, 'Backup', 'Completed', 1),"
+        " (4, 2, 'Backup', 'Completed', 1);"
+        "INSERT INTO job_copies(job_id, copy_id) VALUES (1, 1), (2, 2), (3, 2), (3, 3), (4, 4);"
+        "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 2);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("disk", &store), 0);
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(job_id || '/' || copy_id || ':' || COALESCE(library_id, '-'), ' ') FROM "
+                        "(SELECT * FROM job_copies ORDER BY job_id, copy_id)"),
+              "1/1:2 2/2:- 3/2:2 3/3:3 4/4:-");
+}
+
 // A value for each column a row must name, distinct for each row made.
 std::string rowValues(sqlite3* db, const std::string& table, int row, std::string* columns) {
     std::string values;
