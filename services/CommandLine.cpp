@@ -177,6 +177,17 @@ bool CommandLineW::getArgument(int& value) {
     return true;
 }
 
+bool CommandLineW::getArgument(int64_t& value) {
+    ValueBuffer buffer;
+    if (!fetch(*this, buffer, false)) {
+        value = 0;
+        return false;
+    }
+    // strtoll saturates a number beyond 64 bits.
+    value = std::strtoll(buffer.data(), nullptr, 10);
+    return true;
+}
+
 bool CommandLineW::getArgument(std::list<std::string>& values) {
     ValueBuffer buffer;
     if (!fetch(*this, buffer, false)) return false;

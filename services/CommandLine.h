@@ -2,6 +2,7 @@
 // The option parser of every command: string mode over one option text (words
 // found as a dash after a blank) or argv mode over an argument vector.
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ public:
     // Values of the current option; each answers whether a value was taken.
     bool getArgument(std::string& value, bool keepQuotes);
     bool getArgument(int& value);
+    // A number as atoi reads it, in 64 bits, so that a caller sees a value
+    // beyond int rather than a saturated one.
+    bool getArgument(int64_t& value);
     bool getArgument(std::list<std::string>& values);
     bool getArgument(bool& flag);
 

@@ -1,12 +1,11 @@
 #include "services/NameRules.h"
 
-#include <strings.h>
-
 #include <cstring>
 
+#include "kslib/PlainText.h"
+
 bool SameNameNoCase(const char* field, size_t size, const std::string& name) {
-    const size_t length = strnlen(field, size);
-    return length == std::strlen(name.c_str()) && strncasecmp(field, name.c_str(), length) == 0;
+    return kslib::sameNameInAnyCase({field, strnlen(field, size)}, name.c_str());
 }
 
 bool SameNameExactly(const char* field, size_t size, const std::string& name) {

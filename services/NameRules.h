@@ -13,7 +13,8 @@
 
 enum class Match { First, Last };
 
-// How a look-up compares names: without regard to case; case included
+// How a look-up compares names: without regard to case, in every alphabet
+// (kslib::foldedName, as the Hubserve keeps user names unique); case included
 // (Exact: a record spelled otherwise is no match); or a record of
 // exactly the typed name (case included) first, so that the record the user
 // spelled out is the one changed, and only without one without regard to
@@ -25,7 +26,8 @@ enum class Match { First, Last };
 enum class Names { NoCase, Exact, ExactFirst, ExactPreferred };
 constexpr int kAmbiguousName = -2;
 
-// Whole-text comparison of a record's fixed name field without regard to case.
+// Whole-text comparison of a record's fixed name field without regard to
+// case, in every alphabet.
 bool SameNameNoCase(const char* field, size_t size, const std::string& name);
 template <size_t N>
 bool SameNameNoCase(const char (&field)[N], const std::string& name) {

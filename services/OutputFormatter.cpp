@@ -1,5 +1,7 @@
 #include "services/OutputFormatter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
@@ -7,6 +9,8 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+
+#include "kslib/PlainText.h"
 
 YEvDebug g_evDebug;
 
@@ -54,6 +58,17 @@ std::string formatOne(const char* format, ...) {
 
 void writeTo(FILE* stream, std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Standard output in console mode: on a terminal, a stored or typed text's
+// control characters (an escape sequence that would retitle or clear the
+// screen of whoever reads it) are shown escaped, line ends and tabs aside;
+// elsewhere (a pipe, a file) every byte goes as it is.
+void writeOut(std::string_view text) {
+    if (OutputFormatter::OutputIsTerminal())
+        writeTo(stdout, kslib::escapeControls(text, "\n\t"));
+    else
+        writeTo(stdout, text);
 }
 
 void appendPadded(std::string& text, std::string_view value, size_t width) {
@@ -104,7 +119,7 @@ struct PendingRow {
 // Hands over a whole table or property list: on standard output in every mode
 // but API mode, in the debug log, and in API mode to the caller's output string.
 void deliver(int mode, std::string* out, const std::string& text) {
-    if (mode != kApiMode) writeTo(stdout, text);
+    if (mode != kApiMode) writeOut(text);
     g_evDebug.debugLvl(10, "OUTPUT:\n%s", text.c_str());
     if (mode == kApiMode && out) out->append(text);
 }
@@ -311,7 +326,7 @@ void OutputFormatter::Printf(const char* format, ...) {
     va_start(args, format);
     std::string text = formatText(rewritten.c_str(), args);
     va_end(args);
-    writeTo(stdout, text);
+    writeOut(text);
 }
 
 void OutputFormatter::SPrintf(const char* format, ...) {
@@ -322,7 +337,7 @@ void OutputFormatter::SPrintf(const char* format, ...) {
     std::string text = formatText(rewritten.c_str(), args);
     va_end(args);
     if (mode_ == kConsoleMode) {
-        writeTo(stdout, text);
+        writeOut(text);
     } else if (out_) {
         out_->append(text, 0, kApiTextLimit);
     }
@@ -337,7 +352,7 @@ bool OutputFormatter::SPrintfstring(const char* format, const std::string* value
         return false;
     }
     if (mode_ == kConsoleMode) {
-        writeTo(stdout, text);
+        writeOut(text);
     } else if (mode_ == kApiMode && out_) {
         out_->append(text);
     }
@@ -350,8 +365,10 @@ bool OutputFormatter::SPrintfYwstring(const char* format, const ywstring* value)
     return SPrintfstring(format, &converted);
 }
 
+bool OutputFormatter::OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 void OutputFormatter::DisplayWarning(const std::string& message) {
-    const std::string line = name_ + ": Warning: " + message + "\n";
+    const std::string line = name_ + ": Warning: " + kslib::escapeControls(message) + "\n";
     if (mode_ != kApiMode) writeTo(stderr, line);
     if (out_) out_->append(line);
     g_evDebug.debugLvl(0, "Command [%s] warned: %s", name_.c_str(), message.c_str());
@@ -369,7 +386,9 @@ void OutputFormatter::DisplayError(int code, const char* format, ...) {
 
     va_list args;
     va_start(args, format);
-    std::string message = formatText(rewritten.c_str(), args);
+    // A message quotes what was typed or stored: its control characters are
+    // shown escaped wherever it goes, a terminal, a caller's string or a log.
+    std::string message = kslib::escapeControls(formatText(rewritten.c_str(), args));
     va_end(args);
     if (message.size() > kErrorMessageLimit) message.resize(kErrorMessageLimit);
     message += '\n';

@@ -2,6 +2,11 @@
 // The output sink of one command call: fixed-width tables, property lists,
 // free text and error lines, printed on the console or collected in the
 // caller's output string according to the output mode.
+//
+// Whatever a text quotes (a typed name, a stored one) cannot act on the
+// terminal of whoever reads it: error and warning texts show their control
+// characters escaped everywhere, and what goes to standard output shows them
+// escaped on a terminal (line ends and tabs aside), byte for byte elsewhere.
 
 #include <cstdint>
 #include <deque>
@@ -76,6 +81,8 @@ public:
 
     // Formats with "%S"/"%-*S" rewritten and prints on standard output in every mode.
     static void Printf(const char* format, ...);
+    // Whether standard output is a terminal.
+    static bool OutputIsTerminal();
     void SPrintf(const char* format, ...);
     bool SPrintfstring(const char* format, const std::string* value);
     bool SPrintfYwstring(const char* format, const ywstring* value);

@@ -343,9 +343,7 @@ Option FieldOption(CommandFrame& frame, Record& record, const RecordFields<Recor
                     return {row.option, value, help};
                 } else if constexpr (std::is_same_v<Value, int64_t>) {
                     return {row.option, [&frame, &value] {
-                                std::string text;
-                                frame.parser->getArgument(text, false);
-                                value = std::strtoll(text.c_str(), nullptr, 10);
+                                frame.parser->getArgument(value);
                                 return kGoOn;
                             }, help};
                 } else {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "ycommand/CmdLineHelpers.h"
 
 namespace {
@@ -92,7 +93,8 @@ int RunSubcommandTool(const char* tool, int argc, char** argv) {
     }
     const YSubcommand* subcommand = FindSubcommand(tool, argv[1]);
     YAPISubcommandEntry entry = FindToolEntryPoint(tool);
-    if (!subcommand || !entry) return usageError(tool, std::string("unknown subcommand \"") + argv[1] + "\"");
+    if (!subcommand || !entry)
+        return usageError(tool, "unknown subcommand \"" + kslib::escapeControls(argv[1]) + "\"");
     auto throughEntry = [&](const char* options, const YAPI_Output* output) {
         return entry(subcommand->number, options, output, 0);
     };

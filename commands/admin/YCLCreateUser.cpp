@@ -8,25 +8,30 @@
 // which is still read, with a warning in the debug log. A password key
 // without a value gives an empty password, as -p without a value does.
 //
-// A login name taken in any letter case is refused, and so is one holding a
-// line end or another control character. Each group is the group of exactly
-// the name given, else the one group whose name differs only in case: several
-// such twins are refused, so that a new user never joins a group nobody named.
+// A login name taken in any letter case, in any alphabet, is refused. A login
+// name, full name or description line holding a line end or another control
+// character is refused before anything is sent. Each group is the group of
+// exactly the name given, else the one group whose name differs only in case:
+// several such twins are refused, so that a new user never joins a group
+// nobody named.
 //
 // The login state is Y or yes, N or no, in any case (none given: enabled);
 // any other word is refused before anything is sent, so that a mistyped word
 // never makes a login its user did not ask for. A description line holds at
 // most 1023 characters and the whole description 4095, its line ends
 // included. The aging period, from -pa or from the argument file, is a whole
-// number of days of 1 or more.
+// number of days from 1 to 2147483647: a larger number is refused with the
+// text 0 gets, never cut down to a period nobody gave.
 
 #include <strings.h>
 
+#include <cstdint>
 #include <list>
 #include <string>
 
 #include "commands/admin/UserAccounts.h"
 #include "kslib/Console.h"
+#include "kslib/PlainText.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
@@ -53,7 +58,7 @@ struct _YCLCreateUserArgs {
     std::list<std::string> description;
     std::string email;
     std::string loginEnable;
-    int passwordAging = 0;
+    int64_t passwordAging = 0;
     std::list<std::string> groupNames;
     std::string inputFile;
     // -p was given, or an argument file's password key without a value: no prompt, whatever the password.
@@ -164,13 +169,17 @@ bool ReadLoginEnable(OutputFormatter& out, const std::string& text, int& state) 
     return false;
 }
 
-// Whether the login name holds no line end and no other control character.
-bool PlainLoginName(OutputFormatter& out, const std::string& name) {
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) continue;
-        out.DisplayError(kErrInvalidArgument, "User name cannot hold a line end or another control character");
-        return false;
-    }
+// Whether the text holds no line end and no other control character.
+bool PlainText(OutputFormatter& out, const std::string& text, const char* what) {
+    if (!kslib::holdsControlCharacter(text)) return true;
+    out.DisplayError(kErrInvalidArgument, "%s cannot hold a line end or another control character", what);
+    return false;
+}
+
+bool PlainTexts(OutputFormatter& out, const Args& args) {
+    if (!PlainText(out, args.loginName, "User name") || !PlainText(out, args.fullName, "Full name")) return false;
+    for (const std::string& line : args.description)
+        if (!PlainText(out, line, "Description")) return false;
     return true;
 }
 
@@ -211,7 +220,7 @@ Stop FindGroups(OutputFormatter& out, const std::list<std::string>& names, std::
 
 int CreateUser(CommandFrame& frame, Args& args) {
     bool agingGiven = false;
-    int aging = 0;
+    int64_t aging = 0;
     const CommandOptions options = RecordOptions(
         frame, args, "Creates a new User account",
         {"hs", "u", "p", "fn", "desc", "e", "en", "pa", "ug", "tf", "tk", "af", "h"},
@@ -232,7 +241,7 @@ int CreateUser(CommandFrame& frame, Args& args) {
         return kUsageError;
     }
     UserRequest request;
-    if (!PlainLoginName(out, args.loginName) || !ReadLoginEnable(out, args.loginEnable, request.loginEnabled) ||
+    if (!PlainTexts(out, args) || !ReadLoginEnable(out, args.loginEnable, request.loginEnabled) ||
         !DescriptionFits(out, args.description))
         return kUsageError;
     if (Stop stop = AskPassword(out, args)) return stop.code();
@@ -243,7 +252,7 @@ int CreateUser(CommandFrame& frame, Args& args) {
     }
     // -pa replaces the file's period; either is held to the same range.
     if (agingGiven) args.passwordAging = aging;
-    if ((agingGiven || args.agingInFile) && args.passwordAging < 1) {
+    if ((agingGiven || args.agingInFile) && (args.passwordAging < 1 || args.passwordAging > INT32_MAX)) {
         YSDKResult invalid = kSdkInvalidValue;
         const char* text = YSDKGetErrorString(&invalid);
         out.DisplayError(kErrInvalidArgument, "%s Password Aging. Please enter a value greater than 0.",
@@ -265,7 +274,7 @@ int CreateUser(CommandFrame& frame, Args& args) {
     }
     request.operation = kCreateUserOperation;
     request.descriptionLines.assign(args.description.begin(), args.description.end());
-    request.passwordAgingDays = args.passwordAging;
+    request.passwordAgingDays = static_cast<int>(args.passwordAging);
     if (Stop stop = FindGroups(out, args.groupNames, request.groupIds)) return stop.code();
     if (YSDKResult result = YSDKSetOrvantaUser(&request)) return SdkFailed(out, result).code();
     out.SPrintf("Created a new user successfully.\n");

@@ -237,7 +237,7 @@ void InsertJob(OutputFormatter& out, int row, const _YCLJobInfo& job) {
 // terminal the bytes are shown in hex, so that a key's control bytes can never
 // act on the terminal.
 void PrintChunks(const _YCLJobInfo& job) {
-    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    const bool terminal = OutputFormatter::OutputIsTerminal();
     OutputFormatter::Printf("\nArchChunkId, FileMarkerNo, HwEncKey\n");
     for (const _YCLChunkInfo& chunk : job.chunks) {
         OutputFormatter::Printf("%lld, %d, ", static_cast<long long>(chunk.chunkId), chunk.fileMarker);

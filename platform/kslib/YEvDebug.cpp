@@ -9,34 +9,8 @@
 #include <vector>
 
 #include "kslib/Files.h"
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
-
-namespace kslib {
-
-std::string escapeControls(const std::string& text) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            escaped += c;
-        } else if (c == '\n') {
-            escaped += "\\n";
-        } else if (c == '\r') {
-            escaped += "\\r";
-        } else if (c == '\t') {
-            escaped += "\\t";
-        } else {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
-        }
-    }
-    return escaped;
-}
-
-}  // namespace kslib
 
 int YEvDebug::initialize(const char* name, int /*flags*/) {
     if (name && *name) name_ = name;

@@ -3,19 +3,11 @@
 // instance's "Log" folder, one line per call of debugLvl up to the level that
 // the setting "Log"/"level" gives (default 1). Each call is exactly one line:
 // control characters of the message (its own line ends, and any a name or
-// value brings) are written escaped, so no text can forge a line of its own.
+// value brings) are written escaped (kslib::escapeControls), so no text can
+// forge a line of its own.
 
 #include <cstdarg>
 #include <string>
-
-namespace kslib {
-
-// The text with each control character written as an escape: a backslash
-// and n, r or t for a line feed, carriage return or tab, a backslash, x and
-// two hexadecimal digits for the others and for DEL.
-std::string escapeControls(const std::string& text);
-
-}  // namespace kslib
 
 class YEvDebug {
 public:

@@ -1601,6 +1601,18 @@ UPDATE job_copies SET library_id = (
 WHERE NOT EXISTS (SELECT 1 FROM media_jobs placed JOIN media m ON m.id = placed.media_id
     WHERE placed.job_id = job_copies.job_id AND m.copy_id = job_copies.copy_id);
 )SQL"},
+    // 25: a user name is unique without regard to case in every alphabet, as
+    // folded_name (ysdk/Store.h) folds it, not in ASCII letters alone. Users
+    // whose names differ only in the case of other letters are kept as the
+    // step before keeps its twins: every such name but the first user's is
+    // marked a kept twin.
+    {"user names in any alphabet",
+     R"SQL(
+DROP INDEX users_name_in_any_case;
+UPDATE users SET kept_case_twin = 1 WHERE kept_case_twin = 0 AND EXISTS
+    (SELECT 1 FROM users earlier WHERE folded_name(earlier.name) = folded_name(users.name) AND earlier.id < users.id);
+CREATE UNIQUE INDEX users_name_in_any_alphabet ON users(folded_name(name)) WHERE kept_case_twin = 0;
+)SQL"},
 };
 
 }  // namespace

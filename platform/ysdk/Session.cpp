@@ -7,6 +7,7 @@
 #include <ctime>
 #include <map>
 
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Calls.h"
@@ -210,13 +211,11 @@ YSDKResult hashPassword(Store& store, const std::string& password, std::string* 
 }
 
 YSDKResult checkLoginName(const std::string& name) {
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return kCode<"BadLoginName">;
-    return 0;
+    return kslib::holdsControlCharacter(name) ? kCode<"BadLoginName"> : 0;
 }
 
 YSDKResult checkNameFree(Store& store, const std::string& name) {
-    Statement taken(store.handle(), "SELECT 1 FROM users WHERE name = ?1 COLLATE NOCASE", {name});
+    Statement taken(store.handle(), "SELECT 1 FROM users WHERE folded_name(name) = folded_name(?1)", {name});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     return step == Statement::Step::Row ? kCode<"UserExists"> : 0;

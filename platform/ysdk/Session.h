@@ -48,7 +48,8 @@ YSDKResult hashPassword(Store& store, const std::string& password, std::string* 
 // control character; 0 otherwise.
 YSDKResult checkLoginName(const std::string& name);
 // Inside a write: kCode<"UserExists"> when a user's name equals the name
-// without regard to case; kCode<"StoreFailure"> on a store failure.
+// without regard to case, in any alphabet (kslib::foldedName);
+// kCode<"StoreFailure"> on a store failure.
 YSDKResult checkNameFree(Store& store, const std::string& name);
 // kCode<"UserExists"> when the name is taken in any case, kCode<"EmptyPassword">,
 // kCode<"BadLoginName">; kCode<"StoreFailure"> on a store failure.

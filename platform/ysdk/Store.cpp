@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
@@ -120,7 +122,27 @@ void keepSideFilesWritable(const std::string& store, const struct stat& storeSta
     }
 }
 
+void foldedNameOf(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    try {
+        const std::string folded =
+            kslib::foldedName({text, static_cast<size_t>(sqlite3_value_bytes(values[0]))});
+        sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
 }  // namespace
+
+bool addNameFolding(sqlite3* db) {
+    return sqlite3_create_function_v2(db, "folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, foldedNameOf, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool isPlainHostName(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
@@ -317,7 +339,8 @@ bool Store::connect() {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA query_only=ON");
+    return addNameFolding(db_) &&
+           executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA query_only=ON");
 }
 
 bool Store::makeWritable() {

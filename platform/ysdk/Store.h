@@ -48,6 +48,15 @@ std::string storeFolder();
 // a plain host name.
 YSDKResult storePath(const std::string& host, std::string* path);
 
+// Gives a connection the SQL function folded_name(text): the text as
+// kslib::foldedName folds it, NULL for NULL. The index that keeps user names
+// unique in any case is made of it, so every connection that writes users
+// needs it; Store gives it to its own. A connection without it (the sqlite3
+// shell) reads every table, and SQLite refuses it every write the index
+// would have to follow (adding, renaming or deleting a user), so that the
+// index never goes stale.
+bool addNameFolding(sqlite3* db);
+
 // A value bound to a parameter of a statement.
 using Value = std::variant<int64_t, std::string>;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kslib/Password.h"
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/RequestText.h"
@@ -129,7 +130,7 @@ bool openSealed(const StoreKey& key, const std::string& bound, std::string_view 
 // The id of the user the request names: the user of its id, whose login name
 // is the request's without regard to case.
 YSDKResult namedUser(Store& store, const _YSetOrvantaUserParameters& request, int64_t* id) {
-    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND name = ?2 COLLATE NOCASE",
+    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND folded_name(name) = folded_name(?2)",
                     {request.userId, FieldText(request.loginName)});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
     *id = query.integer(0);
@@ -153,12 +154,21 @@ YSDKResult replaceGroups(Store& store, int64_t userId, const std::vector<int>& g
     return 0;
 }
 
+// kCode<"BadUserText"> when the full name or a line of the description holds
+// a line end or another control character, as no login name may.
+YSDKResult checkUserTexts(const _YSetOrvantaUserParameters& request) {
+    bool plain = !kslib::holdsControlCharacter(FieldText(request.fullName));
+    for (const std::string& line : request.descriptionLines) plain = plain && !kslib::holdsControlCharacter(line);
+    return plain ? 0 : kCode<"BadUserText">;
+}
+
 YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
     const std::string name = FieldText(request.loginName);
     if (name.empty() || request.passwordAgingDays < 0 ||
         (request.loginEnabled != kLoginEnabled && request.loginEnabled != kLoginDisabled))
         return kCode<"BadRequest">;
     if (YSDKResult refused = checkLoginName(name)) return refused;
+    if (YSDKResult refused = checkUserTexts(request)) return refused;
     std::string hash;
     {
         const ClearText password(FieldText(request.password));

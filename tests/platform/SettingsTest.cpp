@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "support/Harness.h"

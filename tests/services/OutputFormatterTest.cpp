@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kslib/YEvDebug.h"
+#include "kslib/PlainText.h"
 #include "services/PrintedInMode.h"
 #include "support/Harness.h"
 
@@ -376,6 +376,34 @@ TEST_F(OutputFormatterTest, ErrorLinesAndWarningsGoToStandardErrorAndTheOutputSt
             EXPECT_EQ(output, c.output) << writer.what << ", mode " << c.mode;
         }
     }
+}
+
+// A text that would retitle and clear a terminal: an error or a warning that
+// quotes it shows its control characters escaped wherever it goes; a table or
+// a text for standard output reaches a file or a pipe byte for byte (on a
+// terminal it is escaped too: the tools' session tests show it).
+TEST_F(OutputFormatterTest, ErrorsAndWarningsShowTheControlCharactersTheyQuoteEscaped) {
+    const std::string retitling = "X\x1b]0;title\a\x1b[2J\r\n";
+    const std::string shown = "X\\x1b]0;title\\x07\\x1b[2J\\r\\n";
+    const std::string error = "user: Error 0x303: Invalid User name " + shown + "\n";
+    const std::string warning = "user: Warning: closing " + shown + "\n";
+    const auto write = [&](OutputFormatter& sink) {
+        sink.DisplayError(0x303, "Invalid User name %S", retitling.c_str());
+        sink.DisplayWarning("closing " + retitling);
+        sink.SetColumn(0, "NAME", COL_TEXT, 0, true);
+        sink.InsertRow(0, retitling.c_str());
+        sink.Print();
+        sink.SPrintf("Added user[%s]\n", retitling.c_str());
+    };
+    // The column is as wide as the cell's 17 bytes and 4 blanks.
+    const std::string table =
+        "NAME" + std::string(17, ' ') + "\n----" + std::string(17, ' ') + "\n" + retitling + "    \n";
+    const Printed console = inMode(kConsole, write, "user");
+    EXPECT_EQ(console.err, error + warning);
+    EXPECT_EQ(console.out, table + "Added user[" + retitling + "]\n");
+    const Printed api = inMode(kApi, write, "user");
+    EXPECT_EQ(api.err, "");
+    EXPECT_EQ(api.output, error + warning + table + "Added user[" + retitling + "]\n");
 }
 
 TEST_F(OutputFormatterTest, AWarningIsWrittenAsItStands) {

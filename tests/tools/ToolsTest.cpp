@@ -54,14 +54,19 @@ TEST_P(ToolTest, AnUnknownSubcommandWordListsTheSubcommands) {
     struct Case {
         const char* tool;
         const char* word;
+        const char* shown = nullptr;  // how the refusal quotes the word; null: as it was typed
     };
-    for (const Case& c : {Case{"ylist", "clients"}, Case{"ylist", "Client"}, Case{"ylist", "-H"},
-                          Case{"ylist", "-help"}, Case{"ylist", "--Help"}, Case{"ylist", "help"}, Case{"ylist", "--h"},
-                          Case{"yoperation", "alert"}, Case{"ydrive", "import"}, Case{"yinfo", ""}}) {
+    for (const Case& c :
+         {Case{"ylist", "clients"}, Case{"ylist", "Client"}, Case{"ylist", "-H"}, Case{"ylist", "-help"},
+          Case{"ylist", "--Help"}, Case{"ylist", "help"}, Case{"ylist", "--h"}, Case{"yoperation", "alert"},
+          Case{"ydrive", "import"}, Case{"yinfo", ""},
+          // A word that would retitle and clear the terminal of whoever reads the refusal.
+          Case{"ylist", "X\x1b]0;title\a\x1b[2J", "X\\x1b]0;title\\x07\\x1b[2J"}}) {
         ProcessRun run = runTool(c.tool, {c.word, "-h"});
         EXPECT_EQ(run.status, 1) << c.tool << " " << c.word;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind(std::string(c.tool) + ": unknown subcommand \"" + c.word + "\"\n", 0), 0u)
+        const std::string shown = c.shown ? c.shown : c.word;
+        EXPECT_EQ(run.err.rfind(std::string(c.tool) + ": unknown subcommand \"" + shown + "\"\n", 0), 0u)
             << run.err;
         expectListsEveryWord(run.err, c.tool);
     }

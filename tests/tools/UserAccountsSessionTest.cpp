@@ -202,6 +202,91 @@ TEST_F(UserAccountsSessionTest, CaseTwinsCreatedAtOnceMakeOneUser) {
     }
 }
 
+// A name is taken in any case of every alphabet: ycreate user refuses its
+// twin and makes a user of a name of another letter, and the twin's spelling
+// finds the user it stands for. The alphabets' users are independent of one
+// another, so that each step runs for all of them at once.
+TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondUser) {
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Operators").ok());
+    const struct {
+        const char* alphabet;
+        std::string name, twin, another;
+    } cases[] = {
+        {"Latin with accents", "Ärger", "äRGER", "Arger"},
+        {"Greek, its final sigma a sigma", "Σοφός", "ΣΟΦΌΣ", "Σοφος"},
+        {"Cyrillic", "Ёжик", "ёЖИК", "Ежик"},
+    };
+    std::vector<ytest::ToolCall> made, twinsAndOthers, added;
+    for (const auto& c : cases) {
+        made.push_back({"ycreate", {"user", "-u", c.name, "-p", "Made#1"}});
+        twinsAndOthers.push_back({"ycreate", {"user", "-u", c.twin, "-p", "Twin#1"}});
+        twinsAndOthers.push_back({"ycreate", {"user", "-u", c.another, "-p", "Another#1"}});
+        added.push_back({"yoperation", {"adduser", "-u", c.twin, "-ug", "Operators"}});
+    }
+    for (const ProcessRun& run : ytest::runToolsAtOnce(made)) EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<ProcessRun> second = ytest::runToolsAtOnce(twinsAndOthers);
+    const std::vector<ProcessRun> third = ytest::runToolsAtOnce(added);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(second[2 * i].status, 2) << c.alphabet;
+        EXPECT_EQ(second[2 * i].err, "user: Error 0x303: User with the name [" + c.twin + "] already exists\n")
+            << c.alphabet;
+        EXPECT_EQ(second[2 * i + 1].status, 0) << c.alphabet << ": " << second[2 * i + 1].err;
+        EXPECT_EQ(third[i].status, 0) << c.alphabet << ": " << third[i].err;
+        ysdk::users::UserDetails user;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.name, &user).ok()) << c.alphabet;
+        EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.alphabet;
+        EXPECT_FALSE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.alphabet;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.another, &user).ok()) << c.alphabet;
+        EXPECT_TRUE(user.groups.empty()) << c.alphabet;
+    }
+}
+
+// The characters at the edges of the control characters in a login name
+// typed to ycreate user: those below blank and DEL are refused before
+// anything is sent, blank is taken.
+TEST_F(UserAccountsSessionTest, ALoginNameTakesABlankAndNoControlCharacter) {
+    const struct {
+        char character;
+        bool taken;
+    } characters[] = {{'\x01', false}, {'\x0a', false}, {'\x1f', false}, {'\x7f', false}, {' ', true}};
+    std::vector<ytest::ToolCall> calls;
+    for (const auto& c : characters)
+        calls.push_back({"ycreate", {"user", "-u", std::string("lee") + c.character + "ann", "-p", "Lee#1"}});
+    const std::vector<ProcessRun> runs = ytest::runToolsAtOnce(calls);
+    for (size_t i = 0; i < std::size(characters); ++i) {
+        const int code = static_cast<unsigned char>(characters[i].character);
+        const bool taken = characters[i].taken;
+        EXPECT_EQ(runs[i].status, taken ? 0 : 1) << code << ": " << runs[i].err;
+        EXPECT_EQ(runs[i].err, taken ? "" : "user: Error 0x303: User name cannot hold a line end or another control "
+                                            "character\n")
+            << code;
+        ysdk::users::UserDetails user;
+        EXPECT_EQ(ysdk::admin::readUser(kHost, calls[i].args[2], &user).ok(), taken) << code;
+    }
+}
+
+// A name that would retitle and clear the terminal of whoever reads it: an
+// error that quotes it shows its control characters escaped, and so does a
+// listing that shows it stored, on a terminal; a pipe gets the listing byte
+// for byte.
+TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
+    const std::string name = "X\x1b]0;title\a\x1b[2J";
+    const std::string shown = "X\\x1b]0;title\\x07\\x1b[2J";
+    const ProcessRun refused = runTool("yoperation", {"adduser", "-u", name, "-ug", "Operators"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "adduser: Error 0x303: Invalid User name " + shown + "\n");
+
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, name).ok());
+    const ProcessRun terminal = ytest::runToolOnTerminal("ylist", {"usergroup"});
+    EXPECT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_NE(terminal.out.find(shown), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.find('\x1b'), std::string::npos) << "nothing acts on the terminal";
+    const ProcessRun piped = runTool("ylist", {"usergroup"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find(name), std::string::npos) << piped.out;
+}
+
 // What ycreate user refuses for its values is refused before anything is
 // sent, and no user is made.
 TEST_F(UserAccountsSessionTest, CreationRefusesBadValuesBeforeAnythingIsSent) {
@@ -221,6 +306,15 @@ TEST_F(UserAccountsSessionTest, CreationRefusesBadValuesBeforeAnythingIsSent) {
         {"a login name with a line end",
          {"-u", "bad\nname"},
          "Error 0x303: User name cannot hold a line end or another control character"},
+        {"a full name with escape sequences",
+         {"-fn", "Vera\x1b]0;title\a\x1b[2J"},
+         "Error 0x303: Full name cannot hold a line end or another control character"},
+        {"a description line with a line end",
+         {"-desc", "first\nforged"},
+         "Error 0x303: Description cannot hold a line end or another control character"},
+        {"an aging period one day above the largest",
+         {"-pa", "2147483648"},
+         "Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0."},
         {"an aging period of 0 in the argument file",
          {"-af", agingFile},
          "Error 0x303: Invalid value for Password Aging. Please enter a value greater than 0."},
@@ -283,6 +377,9 @@ TEST_F(UserAccountsSessionTest, ScramblePasswordWritesTheFormTheReaderTakes) {
         {"nothing", "", "no password line on standard input"},
         {"a character after {", "ab|\n", "character 3 of the password is none of the 92 from blank to {"},
         {"a tab", "\tx\n", "character 1 of the password is none of the 92 from blank to {"},
+        {"the character below blank", "ab\x1f\n", "character 3 of the password is none of the 92 from blank to {"},
+        // The shell would drop a NUL byte and scramble what is left.
+        {"a NUL", std::string("ab\0cd\n", 6), "character 3 of the password is none of the 92 from blank to {"},
     };
     for (const Refusal& r : refusals) {
         const ProcessRun run = runTool("scramble-password", {}, r.input);

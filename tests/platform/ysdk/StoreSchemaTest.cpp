@@ -80,7 +80,8 @@ bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
     std::string path;
     if (ysdk::storePath(host, &path) != 0 || !kslib::makePrivateFolder(ysdk::storeFolder())) return false;
     sqlite3* db = nullptr;
-    bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+                ysdk::addNameFolding(db);
     for (size_t i = 0; made && i < steps; ++i)
         made = sqlite3_exec(db, ysdk::migrations()[i].sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     // A row of the first step's, which the later steps must keep.
@@ -166,6 +167,7 @@ void makeStoreBefore(std::string_view step, const std::string& host, const char*
     ASSERT_EQ(ysdk::storePath(host, &path), 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_TRUE(ysdk::addNameFolding(db));
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
@@ -301,6 +303,74 @@ TEST_F(StoreSchemaTest, JobsACopyHoldsOnNoMediumLieInItsMagneticLibraryAfterTheU
               "1/1:2 2/2:- 3/2:2 3/3:3 4/4:-");
 }
 
+// A store made before user names were unique in any case of every alphabet
+// keeps its users whose names differ only in the case of letters beyond
+// ASCII, as it kept its ASCII twins; from then on no name may be given that
+// differs only in case from any of them, in any alphabet.
+TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseInAnyAlphabetSurviveTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "user names in any alphabet", "alphabets",
+        "INSERT INTO users(id, name, password_hash, kept_case_twin) VALUES"
+        " (3, 'Ärger', 'h3', 0), (4, 'äRGER', 'h4', 0), (5, 'Arger', 'h5', 0), (6, 'ΟΔΟΣ', 'h6', 0),"
+        " (7, 'οδος', 'h7', 0), (8, 'Ёжик', 'h8', 0), (9, 'ёжик', 'h9', 0), (10, 'Ежик', 'h10', 0),"
+        " (11, 'TwinX', 'h11', 0), (12, 'twinx', 'h12', 1);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("alphabets", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_case_twin, ' ') FROM "
+                                "(SELECT * FROM users ORDER BY id)"),
+              "3Ärgerh30 4äRGERh41 5Argerh50 6ΟΔΟΣh60 7οδοςh71 8Ёжикh80 9ёжикh91 10Ежикh100 11TwinXh110 "
+              "12twinxh121");
+    for (const char* taken : {"ärgeR", "aRGER", "Οδος", "ЁЖИК", "ежИК", "TWINX"})
+        EXPECT_EQ(ysdk::checkNameFree(*store, taken), ysdk::kCode<"UserExists">) << taken;
+    for (const char* free : {"Ärgern", "Ежики", "Αrger"}) EXPECT_EQ(ysdk::checkNameFree(*store, free), 0) << free;
+
+    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it.
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('ÄrGeR', 'h')"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('ΟΔΟς', 'h')"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('ЕЖИК', 'h')"));
+    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('Ежики', 'h')"));
+    EXPECT_TRUE(write.commit());
+}
+
+// A connection without the store's name folding, as the sqlite3 shell opens
+// the store, reads the users; a write the index of their names would have to
+// follow is refused, so that the store stays whole for the tools.
+TEST_F(StoreSchemaTest, AConnectionWithoutTheNameFoldingCannotMakeTheNamesIndexStale) {
+    ASSERT_TRUE(ysdk::admin::createStore("shell").ok());
+    {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open("shell", &store), 0);
+        ysdk::WriteTransaction write(*store);
+        ASSERT_TRUE(write.begun());
+        ASSERT_TRUE(store->executeScript("INSERT INTO users(id, name, password_hash) VALUES (5, 'Ärger', 'h')"));
+        ASSERT_TRUE(write.commit());
+    }
+    std::string path;
+    ASSERT_EQ(ysdk::storePath("shell", &path), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+    {
+        ysdk::Statement users(db, "SELECT group_concat(name) FROM users");
+        ASSERT_EQ(users.step(), ysdk::Statement::Step::Row);
+        EXPECT_EQ(users.text(0), "Ärger");
+    }
+    for (const char* write : {"INSERT INTO users(name, password_hash) VALUES ('äRGER', 'h')",
+                              "UPDATE users SET name = 'ärger' WHERE id = 5", "DELETE FROM users WHERE id = 5"}) {
+        EXPECT_EQ(sqlite3_exec(db, write, nullptr, nullptr, nullptr), SQLITE_ERROR) << write;
+        EXPECT_NE(std::string(sqlite3_errmsg(db)).find("folded_name"), std::string::npos) << sqlite3_errmsg(db);
+    }
+    closing.reset();
+
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("shell", &store), 0);
+    EXPECT_EQ(firstText(*store, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name) FROM users"), "5Ärger");
+    EXPECT_EQ(ysdk::checkNameFree(*store, "äRGER"), ysdk::kCode<"UserExists">);
+}
+
 // A value for each column a row must name, distinct for each row made.
 std::string rowValues(sqlite3* db, const std::string& table, int row, std::string* columns) {
     std::string values;
@@ -352,6 +422,7 @@ TEST_F(StoreSchemaTest, TheIdOfADeletedNewestEntityIsNeverGivenAgain) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+    ASSERT_TRUE(ysdk::addNameFolding(db));
     // Each kind on its own: references to other kinds are not looked at here.
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr), SQLITE_OK);
     std::vector<std::string> kinds;

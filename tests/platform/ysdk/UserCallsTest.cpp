@@ -95,6 +95,10 @@ TEST_F(UserCallsTest, CreationRefusesWhatIsNotAUserAndLeavesNothingBehind) {
     disabledOther.loginEnabled = 0;
     _YSetOrvantaUserParameters negativeAging = userRequest(1, 0, "zed", "x", {});
     negativeAging.passwordAgingDays = -1;
+    _YSetOrvantaUserParameters retitling = userRequest(1, 0, "zed", "x", {});
+    std::snprintf(retitling.fullName, sizeof retitling.fullName, "%s", "Zed\x1b]0;title\a\x1b[2J");
+    _YSetOrvantaUserParameters clearing = userRequest(1, 0, "zed", "x", {});
+    clearing.descriptionLines = {"first", "second\x1b[2J"};
     const struct {
         const char* what;
         _YSetOrvantaUserParameters request;
@@ -110,6 +114,8 @@ TEST_F(UserCallsTest, CreationRefusesWhatIsNotAUserAndLeavesNothingBehind) {
         {"a login name with a line end", userRequest(1, 0, "zed\nforged", "x", {}), kCode<"BadLoginName">},
         {"a login name with a tab", userRequest(1, 0, "zed\t", "x", {}), kCode<"BadLoginName">},
         {"a login name with a DEL", userRequest(1, 0, "z\x7f" "ed", "x", {}), kCode<"BadLoginName">},
+        {"a full name with escape sequences", retitling, kCode<"BadUserText">},
+        {"a description line with an escape sequence", clearing, kCode<"BadUserText">},
         {"a group that does not exist", userRequest(1, 0, "zed", "x", {1, 99}), kCode<"NoSuchUserGroup">},
         {"an unknown operation", userRequest(2, 10, "alice", "x", {}), kCode<"UnknownOperation">},
         {"a change of a user whose id and name differ", userRequest(3, 10, "bob", "x", {}), kCode<"NoSuchUser">},
@@ -135,6 +141,61 @@ TEST_F(UserCallsTest, CreationRefusesWhatIsNotAUserAndLeavesNothingBehind) {
     ASSERT_EQ(YSDKSetOrvantaUser(&change), 0);
     EXPECT_TRUE(signsIn("alice", "Changed#1"));
     EXPECT_EQ(groupsOf(10), (std::vector<std::string>{"Auditors", "Operators"}));
+}
+
+// The characters at the edges of the control characters, in each text of a
+// new user: those below blank and DEL are refused, blank is taken; a refused
+// user is not made.
+TEST_F(UserCallsTest, EveryTextOfANewUserRefusesControlCharactersAndTakesBlanks) {
+    const struct {
+        char character;
+        bool taken;
+    } characters[] = {{'\x01', false}, {'\x0a', false}, {'\x1f', false}, {'\x7f', false}, {' ', true}};
+    for (const auto& c : characters) {
+        const std::string text = std::string("ed") + c.character + "na";
+        const int code = static_cast<unsigned char>(c.character);
+        _YSetOrvantaUserParameters named = userRequest(1, 0, text, "x", {});
+        _YSetOrvantaUserParameters fullNamed = userRequest(1, 0, "full" + std::to_string(code), "x", {});
+        std::snprintf(fullNamed.fullName, sizeof fullNamed.fullName, "%s", text.c_str());
+        _YSetOrvantaUserParameters described = userRequest(1, 0, "described" + std::to_string(code), "x", {});
+        described.descriptionLines = {"first", text};
+        EXPECT_EQ(YSDKSetOrvantaUser(&named), c.taken ? 0 : kCode<"BadLoginName">) << code;
+        EXPECT_EQ(YSDKSetOrvantaUser(&fullNamed), c.taken ? 0 : kCode<"BadUserText">) << code;
+        EXPECT_EQ(YSDKSetOrvantaUser(&described), c.taken ? 0 : kCode<"BadUserText">) << code;
+        EXPECT_EQ(ysdk::admin::addUser(kHost, "added" + text, "x", false).code, c.taken ? 0 : kCode<"BadLoginName">)
+            << code;
+    }
+    EXPECT_EQ(hubcellText("SELECT group_concat(name, '|') FROM (SELECT name FROM users WHERE id > 13 ORDER BY id)"),
+              "ed na|full32|described32|added" "ed na");
+}
+
+// A name is taken in every case of every alphabet, whoever writes it; a name
+// of another letter is another name. A change names its user in any case.
+TEST_F(UserCallsTest, ANameIsTakenInAnyCaseOfEveryAlphabet) {
+    const struct {
+        const char* alphabet;
+        std::string name, twin, another;
+    } cases[] = {
+        {"Latin with accents", "Ärger", "äRGER", "Arger"},
+        {"Greek, its final sigma a sigma", "Σοφός", "ΣΟΦΌΣ", "Σοφος"},
+        {"Cyrillic", "Ёжик", "ёЖИК", "Ежик"},
+        {"ASCII", "Twin", "tWIN", "Twins"},
+    };
+    for (const auto& c : cases) {
+        const _YSetOrvantaUserParameters made = userRequest(1, 0, c.name, "Made#1", {});
+        ASSERT_EQ(YSDKSetOrvantaUser(&made), 0) << c.alphabet;
+        const _YSetOrvantaUserParameters twin = userRequest(1, 0, c.twin, "Twin#1", {});
+        EXPECT_EQ(YSDKSetOrvantaUser(&twin), kCode<"UserExists">) << c.alphabet;
+        EXPECT_EQ(ysdk::admin::addUser(kHost, c.twin, "x", false).code, kCode<"UserExists">) << c.alphabet;
+        const _YSetOrvantaUserParameters another = userRequest(1, 0, c.another, "Another#1", {});
+        EXPECT_EQ(YSDKSetOrvantaUser(&another), 0) << c.alphabet;
+
+        const int id = static_cast<int>(hubcellNumber("SELECT id FROM users WHERE name = '" + c.name + "'"));
+        const _YSetOrvantaUserParameters change = userRequest(3, id, c.twin, "Changed#1", {});
+        EXPECT_EQ(YSDKSetOrvantaUser(&change), 0) << c.alphabet;
+        EXPECT_TRUE(signsIn(c.name, "Changed#1")) << c.alphabet;
+        EXPECT_FALSE(signsIn(c.twin, "Twin#1")) << c.alphabet;
+    }
 }
 
 TEST_F(UserCallsTest, OnlyAnAdministratorChangesOtherAccounts) {

@@ -1,0 +1,102 @@
+// The texts the tools and the stand-in Hubserve share: one folding of names
+// in every alphabet, the control characters, and how a text shows them.
+
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <string>
+
+#include "kslib/PlainText.h"
+
+namespace {
+
+// Spellings of a name in other cases fold alike in every alphabet; a name of
+// another letter, however like it looks, or one letter longer, is another
+// name. The process runs in the C locale, as the tools do.
+TEST(NameFoldingTest, SpellingsInAnyCaseFoldAlikeInEveryAlphabet) {
+    ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
+    const struct {
+        const char* what;
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"ASCII", "TwinX", "tWINx", true},
+        {"ASCII, one letter longer", "TwinX", "TwinXs", false},
+        {"Latin with accents", "Ärger", "äRGER", true},
+        {"Latin: the letter without its accent", "Ärger", "Arger", false},
+        {"Latin: another accent", "Ärger", "Àrger", false},
+        {"Latin: one letter longer", "Ärger", "ärgern", false},
+        {"Greek", "ΣΟΦΊΑ", "σοφία", true},
+        {"Greek: the final sigma is a sigma", "ΟΔΟΣ", "οδος", true},
+        {"Greek: the letter without its accent", "σοφία", "σοφια", false},
+        {"Greek capital alpha is no Latin A", "Αrger", "Arger", false},
+        {"Cyrillic", "Ёжик", "ёЖИК", true},
+        {"Cyrillic: Е is no Ё", "Ёжик", "Ежик", false},
+        {"Cyrillic С is no Latin C", "Сова", "Cова", false},
+        {"bytes that are no UTF-8 stay as they are", std::string("a\xc4") + "B", std::string("A\xc4") + "b", true},
+        {"Latin-1 bytes of Ä and ä are not folded", "\xc4", "\xe4", false},
+        {"empty", "", "", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kslib::sameNameInAnyCase(c.a, c.b), c.same) << c.what;
+}
+
+TEST(NameFoldingTest, EachCharacterTakesTheLowerCaseOfItsUpperCase) {
+    const struct {
+        std::string name, folded;
+    } cases[] = {
+        {"TwinX", "twinx"},
+        {"ÄRGER", "ärger"},
+        {"ΟΔΟΣ", "οδοσ"},
+        {"Σοφός", "σοφόσ"},
+        {"ЁЖИК", "ёжик"},
+        {"\u212a", "k"},  // the Kelvin sign
+        {std::string("a\0B", 3), std::string("a\0b", 3)},
+        {std::string("a\xc4") + "B\xff", std::string("a\xc4") + "b\xff"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kslib::foldedName(c.name), c.folded) << c.name;
+    EXPECT_EQ(uselocale(static_cast<locale_t>(0)), LC_GLOBAL_LOCALE) << "the thread's locale is as it was";
+}
+
+// ASCII names, compared without the C library's conversions, fold as its
+// UTF-8 tables fold them.
+TEST(NameFoldingTest, AsciiFoldsAsTheUtf8TablesFoldIt) {
+    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    ASSERT_NE(utf8, static_cast<locale_t>(0));
+    std::string tables;
+    for (int c = 0; c < 0x80; ++c) tables += static_cast<char>(towlower_l(towupper_l(c, utf8), utf8));
+    freelocale(utf8);
+    for (int c = 0; c < 0x80; ++c) {
+        const std::string one(1, static_cast<char>(c));
+        ASSERT_EQ(kslib::foldedName(one), std::string(1, tables[c])) << c;
+        for (int d = 0; d < 0x80; ++d)
+            ASSERT_EQ(kslib::sameNameInAnyCase(one, std::string(1, static_cast<char>(d))), tables[c] == tables[d])
+                << c << " " << d;
+    }
+}
+
+// The edges of the control characters: every byte below blank and DEL.
+TEST(ControlCharacterTest, BytesBelowBlankAndDelAreControlCharacters) {
+    const struct {
+        std::string text;
+        bool holds;
+    } cases[] = {
+        {std::string("a\0b", 3), true},
+        {"a\x01", true},
+        {"a\nb", true},
+        {"a\x1f", true},
+        {"a\x7f", true},
+        {"a b", false},
+        {"a~", false},
+        {"\xc3\xa4\x80\xff", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kslib::holdsControlCharacter(c.text), c.holds) << c.text;
+}
+
+TEST(ControlCharacterTest, TheControlCharactersKeptStayAsTheyAre) {
+    EXPECT_EQ(kslib::escapeControls("a\nb\tc\x1b[2J\r\x7f", "\n\t"), "a\nb\tc\\x1b[2J\\r\\x7f");
+    EXPECT_EQ(kslib::escapeControls("a\nb\tc", "\t"), "a\\nb\tc");
+}
+
+}  // namespace
