@@ -68,6 +68,8 @@ public:
     JobWrite& operator=(const JobWrite&) = delete;
 
     bool begun() const { return begun_; }
+    // What a write that has not begun answers (WriteTransaction::failure).
+    YSDKResult failure() const { return own_ ? own_->failure() : kCode<"StoreFailure">; }
     bool commit() {
         done_ = own_ ? own_->commit() : store_.executeScript("RELEASE job_write");
         return done_;
@@ -436,7 +438,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
     JobWrite write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     {
         Statement known(store.handle(),
                         "SELECT (?1 = 0 OR EXISTS (SELECT 1 FROM clients WHERE id = ?1)) "
@@ -501,7 +503,7 @@ YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
 YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     if (!isKnownState(state)) return kCode<"BadRequest">;
     JobWrite write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     JobRecord job;
     if (YSDKResult found = readJob(store, id, &job)) return found;
     if (isFinishedState(job.state)) return kCode<"JobStateRefused">;
@@ -623,7 +625,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
     if (!wellFormed(*request)) return kCode<"BadRequest">;
     Store& store = call.store();
     JobWrite write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
     bool changed = false;
