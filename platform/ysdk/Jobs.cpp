@@ -17,6 +17,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/Protection.h"
 #include "ysdk/ProtectedFiles.h"
+#include "ysdk/Rights.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::jobs {
@@ -291,6 +292,24 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
     Statement reasons(store.handle(), reasonsOf(selection), values);
     if (!readJobs(query, reasons, jobs)) return kCode<"StoreFailure">;
     return jobs->empty() ? kCode<"NoSuchJob"> : 0;
+}
+
+// Keeps the selected jobs that the caller may steer (ysdk/Rights.h). A job
+// named by its id that the caller may not steer refuses the request; of a
+// wider selection (all jobs, a client's, a media agent's) the others are left
+// as they are, and a selection of none the caller may steer is refused.
+YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, std::vector<JobRecord>* jobs) {
+    const SessionRecord& session = currentSession()->session;
+    std::vector<JobRecord> steerable;
+    for (JobRecord& job : *jobs) {
+        const YSDKResult refused = checkSteering(store, session, job.operation);
+        if (refused == kCode<"NotAdministrator"> && request.jobId == 0) continue;
+        if (refused != 0) return refused;
+        steerable.push_back(std::move(job));
+    }
+    if (steerable.empty()) return kCode<"NotAdministrator">;
+    *jobs = std::move(steerable);
+    return 0;
 }
 
 // The job listing's selection: one job by id in any state, else the active
@@ -628,6 +647,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
     if (!write.begun()) return write.failure();
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
+    if (YSDKResult refused = keepSteerable(store, *request, &jobs)) return refused;
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;

@@ -1,6 +1,7 @@
 // Who may do what, as the tools show it, each run its own process: a user
 // without the administrator right (made as `ysdkadmin adduser` makes one)
-// lists, starts and steers jobs and changes their own password, and is refused
+// lists, starts jobs, steers the kinds of job they may start and changes
+// their own password, and is refused
 // every change of the Hubcell and every secret, with nothing changed; the
 // administrator then does what the user could not. The secrets around it: the
 // hardware encryption keys in hex on a terminal, and the Hubserve's sealing
@@ -10,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,77 @@ TEST_F(RightsSessionTest, AUserWithoutTheRightListsRunsJobsAndChangesOnlyTheirOw
         }
         EXPECT_NE(asAdministrator.out.find(c.shown), std::string::npos) << asAdministrator.out;
     }
+}
+
+// Job control by the kind of job: a user without the right steers the jobs of
+// the kinds they may start (backups, DR backups, restores) and no other; the
+// administrator steers every kind. Named by its id, a job the user may not
+// steer is refused and stays as it was; with -all the user's request moves
+// only the jobs they may steer.
+TEST_F(RightsSessionTest, JobControlSteersOnlyTheKindsOfJobTheUserMayStart) {
+    const struct Kind {
+        const char* operation;
+        int category;
+        bool bobSteers;
+    } kinds[] = {
+        {"Backup", 2, true},         {"DR Backup", 1, true},    {"Restore", 4, true},
+        {"restore", 4, true},        {"Aux Copy", 1, false},    {"Data Aging", 1, false},
+        {"Upgrade", 1, false},       {"Automatic Update", 1, false}, {"Task", 1, false},
+        {"Archive", 2, false},       {"Backup Copy", 1, false},
+    };
+    const struct Operation {
+        const char* word;
+        const char* from;
+        const char* to;
+    } operations[] = {{"suspend", "Running", "Suspended"}, {"resume", "Suspended", "Running"}, {"kill", "Running", "Killed"}};
+    const auto newJob = [&](const Kind& kind, const char* state) {
+        ysdk::jobs::NewJob job;
+        job.category = kind.category;
+        job.operation = kind.operation;
+        job.state = state;
+        return std::to_string(startJob(job));
+    };
+    const auto stateOf = [&](const std::string& job) { return hubcellText("SELECT state FROM jobs WHERE id = " + job); };
+    const auto refused = [&](const ProcessRun& run) {
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_GE(run.err.size(), kRefused.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), kRefused.size())), kRefused) << run.err;
+    };
+    for (const std::string user : {"bob", kUser}) {
+        signInAs(user);
+        for (const Operation& operation : operations) {
+            for (const Kind& kind : kinds) {
+                SCOPED_TRACE(user + " " + operation.word + " -j " + kind.operation);
+                const std::string job = newJob(kind, operation.from);
+                const ProcessRun run = runTool("yoperation", {"jobcontrol", "-o", operation.word, "-j", job});
+                if (user == kUser || kind.bobSteers) {
+                    EXPECT_EQ(run.status, 0) << run.err;
+                    EXPECT_EQ(stateOf(job), operation.to);
+                } else {
+                    refused(run);
+                    EXPECT_EQ(stateOf(job), operation.from) << "left as it was";
+                }
+            }
+        }
+        for (const Operation& operation : {operations[0], operations[2]}) {
+            SCOPED_TRACE(user + " " + operation.word + " -all");
+            changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
+            std::vector<std::string> jobs;
+            for (const Kind& kind : kinds) jobs.push_back(newJob(kind, "Running"));
+            const ProcessRun run = runTool("yoperation", {"jobcontrol", "-o", operation.word, "-all"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            for (size_t i = 0; i < std::size(kinds); ++i) {
+                const bool steered = user == kUser || kinds[i].bobSteers;
+                EXPECT_EQ(stateOf(jobs[i]), steered ? operation.to : "Running") << kinds[i].operation;
+            }
+        }
+    }
+    // With none of the jobs it selects theirs to steer, the user's request is refused and changes nothing.
+    signInAs("bob");
+    changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
+    const std::string auxCopy = newJob(kinds[4], "Running");
+    refused(runTool("yoperation", {"jobcontrol", "-o", "kill", "-all"}));
+    EXPECT_EQ(stateOf(auxCopy), "Running");
 }
 
 TEST_F(RightsSessionTest, KeysReachATerminalInHexAndAPipeAsTheyAre) {
