@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,67 @@ TEST_F(RightsSessionTest, JobControlSteersOnlyTheKindsOfJobTheUserMayStart) {
     const std::string auxCopy = newJob(kinds[4], "Running");
     refused(runTool("yoperation", {"jobcontrol", "-o", "kill", "-all"}));
     EXPECT_EQ(stateOf(auxCopy), "Running");
+}
+
+// A user's own password change and an administrator's reset of it, run at
+// once many times over with the cost of hashing users get: the
+// administrator's password is the one in force after every round, whichever
+// process came first; bob's command either changed it before the reset or
+// says that his session has ended. The same for bob's change and the end of
+// his sessions (ysdkadmin revoke): his command reports success only when his
+// password changed, and a refusal leaves it as it was.
+TEST_F(RightsSessionTest, AnAdministratorsResetHoldsAgainstAChangeInFlight) {
+    const std::string notSignedIn =
+        "Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n";
+    changeHubcell("DELETE FROM settings WHERE key = 'password_cost';");
+    const std::string token = root + "/bob.token";
+    const auto signsIn = [&](const std::string& secret) {
+        std::unique_ptr<ysdk::Store> store;
+        ysdk::UserRecord record;
+        return ysdk::Store::open(kHost, &store) == 0 && ysdk::checkPassword(*store, "bob", secret, &record) == 0;
+    };
+    const auto endsRefused = [&](const ProcessRun& run) {
+        return run.status == 2 && run.err.size() >= notSignedIn.size() &&
+               run.err.compare(run.err.size() - notSignedIn.size(), notSignedIn.size(), notSignedIn) == 0;
+    };
+    std::string current = "bob-secret";
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("reset, round " + std::to_string(round));
+        const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", current, "-f", token});
+        ASSERT_EQ(in.status, 0) << in.err;
+        const std::string own = "Bob-own" + std::to_string(round), reset = "Admin-set" + std::to_string(round);
+        const std::vector<ProcessRun> runs = ytest::runToolsAtOnce({
+            {"ymodify", {"orvantapassword", "-u", "bob", "-p", own, "-tf", token}},
+            {"ymodify", {"orvantapassword", "-u", "bob", "-p", reset}},
+        });
+        EXPECT_TRUE(runs[0].status == 0 || endsRefused(runs[0])) << runs[0].status << runs[0].err;
+        EXPECT_EQ(runs[1].status, 0) << runs[1].err;
+        const bool held = signsIn(reset);
+        EXPECT_TRUE(held) << "the administrator's password holds";
+        EXPECT_FALSE(signsIn(own));
+        current = held ? reset : own;
+    }
+    constexpr int kRevokeRounds = 4;
+    for (int round = 0; round < kRevokeRounds; ++round) {
+        SCOPED_TRACE("revoke, round " + std::to_string(round));
+        const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", current, "-f", token});
+        ASSERT_EQ(in.status, 0) << in.err;
+        const std::string own = "Bob-later" + std::to_string(round);
+        const std::vector<ProcessRun> runs = ytest::runToolsAtOnce({
+            {"ymodify", {"orvantapassword", "-u", "bob", "-p", own, "-tf", token}},
+            {"ysdkadmin", {"revoke", kHost, "bob"}},
+        });
+        EXPECT_EQ(runs[1].status, 0) << runs[1].err;
+        if (runs[0].status == 0) {
+            EXPECT_TRUE(signsIn(own));
+            current = own;
+        } else {
+            EXPECT_TRUE(endsRefused(runs[0])) << runs[0].status << runs[0].err;
+            EXPECT_TRUE(signsIn(current)) << "the refused change left the password as it was";
+        }
+        EXPECT_NE(runTool("ylist", {"usergroup", "-tf", token}).status, 0) << "bob's session has ended";
+    }
 }
 
 TEST_F(RightsSessionTest, KeysReachATerminalInHexAndAPipeAsTheyAre) {
