@@ -276,7 +276,7 @@ YSDKResult YSDKSetInstances(const _YSetInstanceParameters* request, _YSetInstanc
     if (!info || (request->operation != kCreate && request->operation != kModify)) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     const YSDKResult result = request->operation == kCreate ? createInstance(store, *request, info)
                                                             : modifyInstance(store, *request, info);
     if (result != 0) return result;
@@ -292,7 +292,7 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     if (name.empty()) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     int clientId = 0;
     int instanceId = 0;
     std::string policy;
@@ -324,7 +324,7 @@ YSDKResult YSDKModifyBackupSets(const _YModifyBackupSetParameters* request) {
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     int clientId = 0;
     int instanceId = 0;
     bool isDefault = false;
@@ -355,7 +355,7 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     int clientId = 0;
     int instanceId = 0;
     bool isDefault = false;

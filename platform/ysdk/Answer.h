@@ -109,7 +109,7 @@ std::string pairCondition(const char* idColumn, const char* nameColumn, int firs
 template <typename Body>
 YSDKResult inWriteTransaction(Store& store, Body body) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult result = body()) return result;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

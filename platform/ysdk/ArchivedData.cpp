@@ -41,7 +41,7 @@ YSDKResult mark(Store& store, std::string_view kindName, int64_t id, int64_t bit
     if (!kind || bits < 0 || bits > 3) return kCode<"BadRequest">;
     // The table and column names are the constants above, never input.
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     {
         Statement entity(store.handle(), std::string("SELECT 1 FROM ") + kind->table + " WHERE id = ?1", {id});
         if (YSDKResult missing = firstRow(entity, kCode<"NoSuchEntity">)) return missing;

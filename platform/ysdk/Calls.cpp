@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "ysdk/Errors.h"
 #include "ysdk/Session.h"
 
@@ -106,8 +108,16 @@ Call::Call(const char* name, Fields fields, const Asking& asking) {
         return;
     }
     store_ = open->store.get();
-    const Caller caller{open->signedIn ? &open->session : nullptr, asking, row};
-    start_ = enterCall(*store_, name, fields, &caller);
+    if (open->signedIn) session_ = open->session;
+    caller_ = Caller{open->signedIn ? &session_ : nullptr, asking, row};
+    start_ = enterCall(*store_, name, fields, &caller_);
+    if (start_.code != 0 || !caller_.session) return;
+    checksWrites_ = true;
+    outerCheck_ = store_->replaceWriteCheck([this](Store& store) { return callerRefusal(store, &caller_); });
+}
+
+Call::~Call() {
+    if (checksWrites_) store_->replaceWriteCheck(std::move(outerCheck_));
 }
 
 std::string yesNo(bool value) { return value ? "yes" : "no"; }

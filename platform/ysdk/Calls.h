@@ -15,7 +15,12 @@
 //
 // Rights: a call made in the process's session starts with the check of the
 // rights table (ysdk/Rights.h); a refused call answers its code at once and
-// changes nothing (a refusal is journalled while tracing is on).
+// changes nothing (a refusal is journalled while tracing is on). The same
+// check runs again inside every write transaction the call begins (the
+// store's write check, see WriteTransaction), so that a session ended or a
+// right taken away while the call worked (hashing a password, reading what
+// it changes) stops its write: nothing changes, and the call answers
+// kCode<"NotSignedIn"> or kCode<"NotAdministrator">.
 
 #include <string>
 #include <utility>
@@ -23,6 +28,7 @@
 
 #include "sdk/YSDKResult.h"
 #include "ysdk/Rights.h"
+#include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
 namespace ysdk {
@@ -54,9 +60,14 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
 
 // The start of a call made in the process's session. Only a call that its row
 // lets anyone make (signing in) may be made before the session is signed in.
+// While it lives, a call made in a signed-in session is the store's write
+// check: the session it started in must still be live and hold its right.
 class Call {
 public:
     Call(const char* name, Fields fields, const Asking& asking = {});
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
 
     // Non-zero: answer this code at once.
     YSDKResult code() const { return start_.code; }
@@ -67,6 +78,10 @@ public:
 private:
     CallStart start_;
     Store* store_ = nullptr;
+    SessionRecord session_;  // the signed-in session the call started in
+    Caller caller_;
+    bool checksWrites_ = false;
+    WriteCheck outerCheck_;  // the check of a call this one was made inside
 };
 
 // Field texts.

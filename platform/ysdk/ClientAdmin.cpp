@@ -85,7 +85,7 @@ YSDKResult YSDKSetSchedulePolicy(const _YSetSchedulePolicyParameters* request) {
     if ((request->operation != kAssociate && request->operation != kDissociate) || !oneEntity) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     Statement policy(store.handle(), "SELECT flags FROM schedule_policies WHERE id = ?1", {request->schedulePolicyId});
     if (YSDKResult missing = firstRow(policy, kCode<"NoSuchSchedulePolicy">)) return missing;
     if ((policy.integer(0) & kGenericPolicy) == 0) return kCode<"NotGenericPolicy">;
@@ -131,7 +131,7 @@ YSDKResult YSDKSetGlobalFilters(const _YSetOSFilterParameters* request) {
         if (pattern.size() >= sizeof(_YFilterInfo::pattern)) return kCode<"PatternTooLong">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     const int64_t family = request->filterType;
     if (!run(store, "DELETE FROM global_filters WHERE kind = ?1", {family})) return kCode<"StoreFailure">;
     for (const std::string& pattern : request->patterns)
@@ -154,7 +154,7 @@ YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
     if (request->operation != kSetMembers) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     const int64_t group = request->clientGroupId;
     Statement found(store.handle(), "SELECT id FROM client_groups WHERE id = ?1", {group});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchClientGroup">)) return missing;

@@ -148,7 +148,7 @@ YSDKResult configure(Store& store, const _YConfigureClientParameters& request) {
 // Carries out every request in one transaction: all of them, or none.
 YSDKResult configureAll(Store& store, const _YConfigureClientParameters* requests, size_t count) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     for (size_t i = 0; i < count; ++i) {
         if (YSDKResult refused = configure(store, requests[i])) return refused;
     }
@@ -207,7 +207,7 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (!request) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
 
     Statement instance(store.handle(),
                        "SELECT i.client_id, i.name, c.name FROM instances i JOIN clients c ON c.id = i.client_id "

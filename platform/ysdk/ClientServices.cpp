@@ -252,7 +252,7 @@ YSDKResult YSDKYendralUpdate(const _YYendralUpdateParameters* request, _YYendral
     if (!info) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     UpdateTarget target;
     if (YSDKResult missing = findUpdateTarget(store, request->clientId, name, &target)) return missing;
     if (target.inactive) return kSdkClientDeconfigured;
@@ -290,7 +290,7 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     if (YSDKResult refused = registration(*request, &registered)) return refused;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     Statement taken(store.handle(), "SELECT 1 FROM clients WHERE name = ?1 COLLATE NOCASE", {registered.clientName});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
@@ -314,7 +314,7 @@ YSDKResult YSDKDockClient(int clientId, int roaming) {
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     ClientState client;
     if (YSDKResult missing = readClient(store, clientId, &client)) return missing;
     if (client.inactive) return kSdkClientDeconfigured;
@@ -343,8 +343,8 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
     if (logs.get() < 0 || writeAll(logs.get(), text.data(), text.size()) != 0 || logs.close() != 0)
         return kCode<"LogsNotWritten">;
     WriteTransaction write(store);
-    if (!write.begun() ||
-        !Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
+    if (!write.begun()) return write.failure();
+    if (!Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
                    {job.id, request->destinationPath, file})
              .run() ||
         !write.commit())

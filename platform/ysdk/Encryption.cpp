@@ -169,7 +169,7 @@ YSDKResult YSDKSetPassPhrase(const _YCLSetPassPhraseParameters* request) {
     if (!old.opened() || (!creating && !fresh.opened())) return kCode<"PassPhraseNotSealed">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     std::string client;
     if (YSDKResult missing = clientName(store, request->clientId, &client)) return missing;
     YSDKResult result = 0;
@@ -209,7 +209,7 @@ YSDKResult YSDKSetClientEncryptionProps(const _YCLSetEncryptionPropsParameters* 
     if (phraseGiven && !phrase.opened()) return kCode<"PassPhraseNotSealed">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     std::string client;
     if (YSDKResult missing = clientName(store, properties.clientId, &client)) return missing;
     if (!Statement(store.handle(),

@@ -181,7 +181,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
         return kCode<"BadRequest">;
     }
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     jobs::JobRecord job;
     if (YSDKResult found = jobs::readJob(store, request.jobId, &job)) return found;
     int64_t copyId = 0;

@@ -17,6 +17,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/Protection.h"
 #include "ysdk/ProtectedFiles.h"
+#include "ysdk/Rights.h"
 #include "ysdk/Session.h"
 
 namespace ysdk::jobs {
@@ -68,6 +69,8 @@ public:
     JobWrite& operator=(const JobWrite&) = delete;
 
     bool begun() const { return begun_; }
+    // What a write that has not begun answers (WriteTransaction::failure).
+    YSDKResult failure() const { return own_ ? own_->failure() : kCode<"StoreFailure">; }
     bool commit() {
         done_ = own_ ? own_->commit() : store_.executeScript("RELEASE job_write");
         return done_;
@@ -291,6 +294,24 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
     return jobs->empty() ? kCode<"NoSuchJob"> : 0;
 }
 
+// Keeps the selected jobs that the caller may steer (ysdk/Rights.h). A job
+// named by its id that the caller may not steer refuses the request; of a
+// wider selection (all jobs, a client's, a media agent's) the others are left
+// as they are, and a selection of none the caller may steer is refused.
+YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, std::vector<JobRecord>* jobs) {
+    const SessionRecord& session = currentSession()->session;
+    std::vector<JobRecord> steerable;
+    for (JobRecord& job : *jobs) {
+        const YSDKResult refused = checkSteering(store, session, job.operation);
+        if (refused == kCode<"NotAdministrator"> && request.jobId == 0) continue;
+        if (refused != 0) return refused;
+        steerable.push_back(std::move(job));
+    }
+    if (steerable.empty()) return kCode<"NotAdministrator">;
+    *jobs = std::move(steerable);
+    return 0;
+}
+
 // The job listing's selection: one job by id in any state, else the active
 // jobs; narrowed by category, agent type and names (without regard to case).
 // SQL after SELECT <columns>, with the values bound to it.
@@ -436,7 +457,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
     JobWrite write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     {
         Statement known(store.handle(),
                         "SELECT (?1 = 0 OR EXISTS (SELECT 1 FROM clients WHERE id = ?1)) "
@@ -501,7 +522,7 @@ YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
 YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     if (!isKnownState(state)) return kCode<"BadRequest">;
     JobWrite write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     JobRecord job;
     if (YSDKResult found = readJob(store, id, &job)) return found;
     if (isFinishedState(job.state)) return kCode<"JobStateRefused">;
@@ -623,9 +644,10 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
     if (!wellFormed(*request)) return kCode<"BadRequest">;
     Store& store = call.store();
     JobWrite write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
+    if (YSDKResult refused = keepSteerable(store, *request, &jobs)) return refused;
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;

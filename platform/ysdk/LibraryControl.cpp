@@ -289,7 +289,7 @@ YSDKResult YSDKLibraryControl(const _YLibraryControlParams* request) {
                                      {"slotRanges", request->slotRanges}});
     if (call.code()) return call.code();
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult refused = controlLibrary(call.store(), *request)) return refused;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
@@ -305,7 +305,7 @@ YSDKResult YSDKDriveControl(const _YDriveControlParams* request) {
                                    {"mediaIdentifier", request->mediaIdentifier}});
     if (call.code()) return call.code();
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult refused = controlDrive(call.store(), *request)) return refused;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -120,7 +120,7 @@ YSDKResult YSDKSetStoragePolicy_XML(const _YSetStoragePolicyParameters* request,
     if (call.code()) return call.code();
     if (!info || request->operation != kCreate) return kCode<"BadRequest">;
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult result = createPolicy(call.store(), *request)) return result;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -179,7 +179,7 @@ YSDKResult addDataPath(Store& store, const _YSetStoragePolicyCopyParameters& req
 template <typename Change>
 YSDKResult changeInTransaction(Store& store, const _YSetStoragePolicyCopyParameters& request, Change change) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult result = change(store, request)) return result;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

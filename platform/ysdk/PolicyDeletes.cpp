@@ -130,7 +130,7 @@ YSDKResult YSDKDeleteStoragePolicy_XML(const _YDeleteStoragePolicyParameters* re
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     PolicyRow found;
     if (YSDKResult failed = findPolicy(store, policy, &found)) return failed;
     if (found.incremental) return kCode<"IncrementalPolicyInUse">;
@@ -156,7 +156,7 @@ YSDKResult YSDKDeleteStoragePolicyCopy_XML(const _YDeleteStoragePolicyCopyParame
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     PolicyRow foundPolicy;
     if (YSDKResult failed = findPolicy(store, policy, &foundPolicy)) return failed;
     CopyRow found;

@@ -286,7 +286,7 @@ YSDKResult startSingleJob(Call& call, const SingleJob& single, const std::string
     }
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     {
         Statement running(store.handle(),
                           "SELECT id FROM jobs WHERE operation = ?1 AND " + jobs::isActiveJob("state") +
@@ -374,7 +374,7 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     if (!jobId) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     std::string policy;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
     std::string copy;
@@ -419,7 +419,7 @@ YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std
     if (!outcome || (request->storagePolicyId == -1 && request->copyId != -1)) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     std::string where = "any copy";
     std::string name;
     if (request->storagePolicyId != -1) {
@@ -452,7 +452,7 @@ YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* requ
     if (!outcome) return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     for (int64_t storeId : request->storeIds) {
         Statement query(store.handle(), "SELECT copy_id FROM dedup_stores WHERE id = ?1", {storeId});
         const YSDKResult found = firstRow(query, kCode<"NoSuchStoragePolicy">);
@@ -485,7 +485,7 @@ YSDKResult YSDKSnap(const _YCLSnapParams* request) {
         return kCode<"BadRequest">;
     Store& store = call.store();
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     auto path = request->mountPaths.begin();
     for (int volumeId : request->volumeIds) {
         Statement query(store.handle(), "SELECT id, mounted FROM snapshots WHERE volume_id = ?1 AND hubcell_id = ?2",

@@ -1,6 +1,7 @@
 #include "ysdk/Rights.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 
 #include "ysdk/Errors.h"
@@ -128,7 +129,8 @@ constexpr CallRight kCallRights[] = {
     {"YSDKSearch", "", kSignedIn},
     {"YSDKDBRestore", "", kSignedIn},
 
-    // Jobs: listing and steering them for everyone; their retention for administrators.
+    // Jobs: listing them for everyone, and steering them by their kind (kJobKinds);
+    // their retention for administrators.
     {"YSDKGetJobs", "", kSignedIn},
     {"YSDKJobControl", "", kSignedIn},
     {"YSDKJobRetention", "", kAdministrator},
@@ -179,6 +181,25 @@ constexpr CallRight kCallRights[] = {
     {"KSSIDINFO::GetUserAccesInfo", "", kSignedIn},
 };
 
+// The kinds of job the Hubserve's calls start. YSDKDBRestore starts
+// restores too; a find (YSDKSearch) starts no job.
+constexpr JobKind kJobKinds[] = {
+    {"Backup", "YSDKBackup"},
+    {"DR Backup", "YSDKERBackup"},
+    {"Restore", "YSDKRestore"},
+    {"Aux Copy", "YSDKAuxCopy"},
+    {"Data Aging", "YSDKAgeData"},
+    {"Upgrade", "YSDKYendralUpdate"},
+    {"Automatic Update", "YSDKYendralUpdate"},
+    {"Task", "YSDKQExecute"},
+};
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // The administrator right of a user as the store holds it now.
 YSDKResult requireAdministrator(Store& store, int64_t userId) {
     Statement query(store.handle(), "SELECT admin FROM users WHERE id = ?1", {userId});
@@ -195,6 +216,19 @@ const CallRight* findCallRight(std::string_view call, std::string_view asking) {
         return right.call == call && right.asking == asking;
     });
     return row == std::end(kCallRights) ? nullptr : row;
+}
+
+std::span<const JobKind> jobKinds() { return kJobKinds; }
+
+Right steeringRight(std::string_view operation) {
+    const auto kind = std::find_if(std::begin(kJobKinds), std::end(kJobKinds),
+                                   [&](const JobKind& each) { return sameNoCase(each.operation, operation); });
+    const CallRight* starting = kind == std::end(kJobKinds) ? nullptr : findCallRight(kind->startedBy);
+    return starting ? starting->right : Right::Administrator;
+}
+
+YSDKResult checkSteering(Store& store, const SessionRecord& session, std::string_view operation) {
+    return steeringRight(operation) == Right::SignedIn ? 0 : requireAdministrator(store, session.user.id);
 }
 
 YSDKResult checkRight(Store& store, const SessionRecord* session, const CallRight* row, const Asking& asking) {

@@ -6,15 +6,26 @@
 // password of one's own account.
 //
 // An administrator may make every call. A signed-in user without the right
-// lists and shows anything but secrets, starts and steers backups, restores
-// and finds (job control included), and changes their own password. Every
-// other call (creating, changing or deleting configuration, media and
-// library control, media tracking, encryption and security, other users,
-// client administration, server scripts and generic requests) is refused
-// with kCode<"NotAdministrator"> when it starts (ysdk::Call), before
-// anything changes. A call or request with no row is refused, whoever makes
-// it. The right is read from the store when the call starts, so a right
-// taken away holds at once.
+// lists and shows anything but secrets, starts backups (the Hubserve's DR
+// backup too), restores and finds, steers the jobs of the kinds they may
+// start (job control, below), and changes their own password. Every other
+// call (creating, changing or deleting configuration, media and library
+// control, media tracking, encryption and security, other users, client
+// administration, server scripts and generic requests) is refused with
+// kCode<"NotAdministrator"> when it starts (ysdk::Call), before anything
+// changes. A call or request with no row is refused, whoever makes it. The
+// right is read from the store when the call starts, and again inside each
+// write the call makes, so a right taken away holds at once, against a call
+// already under way too.
+//
+// Job control steers each job by its kind: whoever may make the call that
+// starts jobs of that kind (the table of job kinds) may steer them; a job of
+// a kind that no call starts, the administrator alone. A user without the
+// right therefore steers backups, DR backups and restores (a find starts no
+// job), and never an auxiliary copy, data aging, an update or a task: named
+// by its id, such a job is refused with kCode<"NotAdministrator">; a request
+// for all jobs, or a client's or a media agent's, covers only the jobs the
+// user may steer and leaves the others as they are.
 
 #include <cstdint>
 #include <span>
@@ -52,6 +63,23 @@ struct CallRight {
 std::span<const CallRight> callRights();
 // The row of a call and what it asks, or null when it has none.
 const CallRight* findCallRight(std::string_view call, std::string_view asking = {});
+
+// A kind of job, by the operation the jobs table keeps for it, and the call
+// that starts jobs of that kind.
+struct JobKind {
+    std::string_view operation;
+    std::string_view startedBy;
+};
+
+// The whole table of job kinds.
+std::span<const JobKind> jobKinds();
+// Who may steer a job of the operation (compared without regard to case):
+// the right of the plain row of the call that starts such jobs;
+// Right::Administrator for a kind that no call starts.
+Right steeringRight(std::string_view operation);
+// 0 when the user of a signed-in session may steer a job of the operation;
+// kCode<"NotAdministrator"> when not; kCode<"NotSignedIn"> when the user is gone.
+YSDKResult checkSteering(Store& store, const SessionRecord& session, std::string_view operation);
 
 // 0 when the user of the session (null: the session is not signed in yet)
 // may make the call its row (findCallRight) decides with what it asks;

@@ -70,7 +70,7 @@ bool hashSecret(const std::string& secretHex, const std::string& domain, SecretH
 YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validSeconds, const SecretHash& hash,
                             int64_t* id) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     const int64_t created = now();
     // A validity too long to add to the time never ends.
     const int64_t expires = validSeconds > INT64_MAX - created ? INT64_MAX : created + validSeconds;
@@ -87,7 +87,7 @@ YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validS
 // Runs an update that revokes the sessions it selects by ?1.
 YSDKResult revokeWhere(Store& store, const char* update, int64_t id) {
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     Statement revoke(store.handle(), update);
     revoke.bind(1, id);
     return revoke.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
@@ -226,7 +226,7 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
     std::string hash;
     if (YSDKResult failed = hashPassword(store, password, &hash)) return failed;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult taken = checkNameFree(store, name)) return taken;
     Statement insert(store.handle(), "INSERT INTO users(name, password_hash, admin) VALUES(?1, ?2, ?3)");
     insert.bind(1, name).bind(2, hash).bind(3, admin ? 1 : 0);

@@ -58,7 +58,7 @@ std::string sessionGuid(const std::string& host, int64_t id) {
 YSDKResult localUser(Store& store, const std::string& name, bool admin, UserRecord* user) {
     if (findUser(store, name, user) == 0) return 0;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     Statement insert(store.handle(),
                      "INSERT OR IGNORE INTO users(name, password_hash, admin) VALUES(?1, '', ?2)");
     insert.bind(1, name).bind(2, admin ? 1 : 0);
@@ -177,7 +177,7 @@ YSDKResult setSingleSignOn(Store& store, const std::string& user, bool allowed) 
     UserRecord record;
     if (YSDKResult missing = findUser(store, user, &record)) return missing;
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     Statement change(store.handle(), allowed ? "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, '1')"
                                              : "DELETE FROM settings WHERE key = ?1");
     change.bind(1, singleSignOnKey(user));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "kslib/PlainText.h"
 #include "kslib/Platform.h"
@@ -397,6 +398,24 @@ ReadTransaction::~ReadTransaction() {
     if (begun_ && !store_.executeScript("COMMIT")) store_.executeScript("ROLLBACK");
 }
 
+WriteCheck Store::replaceWriteCheck(WriteCheck check) {
+    std::swap(writeCheck_, check);
+    return check;
+}
+
+#ifdef YCMD_TEST_SEAMS
+namespace {
+
+std::function<void()>& writeBeginObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+}  // namespace
+
+void setWriteBeginObserver(std::function<void()> observer) { writeBeginObserver() = std::move(observer); }
+#endif
+
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
     // A write begun while a statement of the connection is open would grow
     // the statement's read into a write, which fails at once, busy timeout
@@ -405,8 +424,18 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
     // so that no call depends on the order of its writes.
     const bool statementOpen = sqlite3_next_stmt(store_.handle(), nullptr) != nullptr;
     assert(!statementOpen && "a write transaction begun while a statement of the same connection is open");
+#ifdef YCMD_TEST_SEAMS
+    if (store_.writeCheck() && writeBeginObserver()) writeBeginObserver()();
+#endif
     begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
+    if (begun_ && store_.writeCheck()) refusal_ = store_.writeCheck()(store_);
+    if (refusal_ != 0) {
+        store_.executeScript("ROLLBACK");
+        begun_ = false;
+    }
 }
+
+YSDKResult WriteTransaction::failure() const { return refusal_ != 0 ? refusal_ : kCode<"StoreFailure">; }
 
 WriteTransaction::~WriteTransaction() {
     if (begun_ && !done_) store_.executeScript("ROLLBACK");

@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -106,6 +107,13 @@ private:
 // kCode<"StoreFailure"> on a store failure.
 YSDKResult firstRow(Statement& query, YSDKResult none);
 
+class Store;
+
+// What a write made for a caller checks inside its transaction, before it
+// writes: 0 to go on, else the code the write answers instead (see
+// WriteTransaction).
+using WriteCheck = std::function<YSDKResult(Store&)>;
+
 // One open store. Opened by open() (an existing store) or create().
 class Store {
 public:
@@ -126,6 +134,10 @@ public:
     bool makeWritable();
     // Runs fixed SQL text or a trusted fixture script (no values from input).
     bool executeScript(const std::string& sql, std::string* error = nullptr);
+    // The check every write transaction of the store runs once it has begun
+    // (none: an empty one); answers the one it replaces.
+    WriteCheck replaceWriteCheck(WriteCheck check);
+    const WriteCheck& writeCheck() const { return writeCheck_; }
 
 private:
     Store() = default;
@@ -141,6 +153,7 @@ private:
     std::string host_;
     std::string path_;
     bool writable_ = false;
+    WriteCheck writeCheck_;
 };
 
 // A read transaction (BEGIN) while it lives, so that several queries see the
@@ -161,6 +174,13 @@ private:
 // ROLLBACK on destruction unless commit() succeeded. A write begun while a
 // statement of the store is still open (prepared and not yet destroyed) is
 // refused: begun() is false, and a debug build stops there.
+//
+// Once begun, the transaction runs the store's write check (set while a call
+// runs: the caller's session is still live and still holds the right); a
+// refusal rolls it back at once and begun() is false. Holding the write lock,
+// the check sees every change committed before it, and none can come between
+// it and the write: a session ended or a right taken away while the call
+// worked holds against its write.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Store& store);
@@ -169,12 +189,24 @@ public:
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool begun() const { return begun_; }
+    // What a write that has not begun answers: the write check's refusal,
+    // else kCode<"StoreFailure">.
+    YSDKResult failure() const;
     bool commit();
 
 private:
     Store& store_;
     bool begun_ = false;
     bool done_ = false;
+    YSDKResult refusal_ = 0;
 };
+
+#ifdef YCMD_TEST_SEAMS
+// Test builds only: called when a write transaction of a store with a write
+// check is about to begin, before the check runs, so that a test can end the
+// caller's session or take its right away between a call's start and its
+// write. Empty: none.
+void setWriteBeginObserver(std::function<void()> observer);
+#endif
 
 }  // namespace ysdk

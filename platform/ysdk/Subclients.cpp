@@ -249,7 +249,7 @@ YSDKResult YSDKSetSubclients(const _YSetSubclientParameters* request, _YSetSubcl
     if (call.code()) return call.code();
     if (!info || (request->operation != kCreate && request->operation != kModify)) return kCode<"BadRequest">;
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     const YSDKResult result = request->operation == kCreate ? createSubclient(call.store(), *request, info)
                                                             : modifySubclient(call.store(), *request, info);
     if (result != 0) return result;
@@ -267,7 +267,7 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     const int64_t id = request->subclientId;
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
@@ -355,7 +355,7 @@ YSDKResult YSDKSetVSSubclientContent(const _YSetVSSubclientContentParameters* re
     if (call.code()) return call.code();
     Store& store = call.store();
     WriteTransaction transaction(store);
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult missing = subclientExists(store, request->subclientId)) return missing;
     if (!run(store, "UPDATE subclients SET vs_content = ?2 WHERE id = ?1",
              {static_cast<int64_t>(request->subclientId),

@@ -25,7 +25,7 @@ template <typename Body>
 YSDKResult writeCall(Call& call, Body body) {
     if (call.code()) return call.code();
     WriteTransaction transaction(call.store());
-    if (!transaction.begun()) return kCode<"StoreFailure">;
+    if (!transaction.begun()) return transaction.failure();
     if (YSDKResult result = body(call.store())) return result;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -175,7 +175,7 @@ YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
         if (YSDKResult failed = hashPassword(store, password.get(), &hash)) return failed;
     }
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     // Checked inside the write, so that users created at once never differ only in case.
     if (YSDKResult taken = checkNameFree(store, name)) return taken;
     if (!Statement(store.handle(),
@@ -202,7 +202,7 @@ YSDKResult changePassword(Store& store, const _YSetOrvantaUserParameters& reques
         if (YSDKResult failed = hashPassword(store, password.get(), &hash)) return failed;
     }
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     int64_t id = 0;
     if (YSDKResult missing = namedUser(store, request, &id)) return missing;
     if (!Statement(store.handle(), "UPDATE users SET password_hash = ?2 WHERE id = ?1", {id, hash}).run() ||
@@ -235,7 +235,7 @@ std::vector<int> groupsAfterChange(const std::vector<int>& stored, const std::ve
 // New groups (operation 171): the whole list, applied to the groups stored at the write.
 YSDKResult changeGroups(Store& store, const _YSetOrvantaUserParameters& request) {
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     int64_t id = 0;
     if (YSDKResult missing = namedUser(store, request, &id)) return missing;
     Statement members(store.handle(), "SELECT group_id FROM user_group_members WHERE user_id = ?1 ORDER BY position",
@@ -313,7 +313,7 @@ AgentAccount::~AgentAccount() {
 YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
     if (name.empty()) return kCode<"BadRequest">;
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE name = ?1", {name});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
@@ -483,7 +483,7 @@ YSDKResult YSDKChangePasswords(const _YChangePasswordsParameters* request) {
     if (YSDKResult unusable = key.refusal()) return unusable;
 
     WriteTransaction write(store);
-    if (!write.begun()) return kCode<"StoreFailure">;
+    if (!write.begun()) return write.failure();
     if (YSDKResult missing = checkEntity(store, entity)) return missing;
     const std::string entityText = entityKey(entity);
     if (!Statement(store.handle(),

@@ -1,6 +1,7 @@
 // Who may do what, as the tools show it, each run its own process: a user
 // without the administrator right (made as `ysdkadmin adduser` makes one)
-// lists, starts and steers jobs and changes their own password, and is refused
+// lists, starts jobs, steers the kinds of job they may start and changes
+// their own password, and is refused
 // every change of the Hubcell and every secret, with nothing changed; the
 // administrator then does what the user could not. The secrets around it: the
 // hardware encryption keys in hex on a terminal, and the Hubserve's sealing
@@ -10,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,138 @@ TEST_F(RightsSessionTest, AUserWithoutTheRightListsRunsJobsAndChangesOnlyTheirOw
             EXPECT_NE(hubcellText(c.state), before) << "what the administrator may do";
         }
         EXPECT_NE(asAdministrator.out.find(c.shown), std::string::npos) << asAdministrator.out;
+    }
+}
+
+// Job control by the kind of job: a user without the right steers the jobs of
+// the kinds they may start (backups, DR backups, restores) and no other; the
+// administrator steers every kind. Named by its id, a job the user may not
+// steer is refused and stays as it was; with -all the user's request moves
+// only the jobs they may steer.
+TEST_F(RightsSessionTest, JobControlSteersOnlyTheKindsOfJobTheUserMayStart) {
+    const struct Kind {
+        const char* operation;
+        int category;
+        bool bobSteers;
+    } kinds[] = {
+        {"Backup", 2, true},         {"DR Backup", 1, true},    {"Restore", 4, true},
+        {"restore", 4, true},        {"Aux Copy", 1, false},    {"Data Aging", 1, false},
+        {"Upgrade", 1, false},       {"Automatic Update", 1, false}, {"Task", 1, false},
+        {"Archive", 2, false},       {"Backup Copy", 1, false},
+    };
+    const struct Operation {
+        const char* word;
+        const char* from;
+        const char* to;
+    } operations[] = {{"suspend", "Running", "Suspended"}, {"resume", "Suspended", "Running"}, {"kill", "Running", "Killed"}};
+    const auto newJob = [&](const Kind& kind, const char* state) {
+        ysdk::jobs::NewJob job;
+        job.category = kind.category;
+        job.operation = kind.operation;
+        job.state = state;
+        return std::to_string(startJob(job));
+    };
+    const auto stateOf = [&](const std::string& job) { return hubcellText("SELECT state FROM jobs WHERE id = " + job); };
+    const auto refused = [&](const ProcessRun& run) {
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_GE(run.err.size(), kRefused.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), kRefused.size())), kRefused) << run.err;
+    };
+    for (const std::string user : {"bob", kUser}) {
+        signInAs(user);
+        for (const Operation& operation : operations) {
+            for (const Kind& kind : kinds) {
+                SCOPED_TRACE(user + " " + operation.word + " -j " + kind.operation);
+                const std::string job = newJob(kind, operation.from);
+                const ProcessRun run = runTool("yoperation", {"jobcontrol", "-o", operation.word, "-j", job});
+                if (user == kUser || kind.bobSteers) {
+                    EXPECT_EQ(run.status, 0) << run.err;
+                    EXPECT_EQ(stateOf(job), operation.to);
+                } else {
+                    refused(run);
+                    EXPECT_EQ(stateOf(job), operation.from) << "left as it was";
+                }
+            }
+        }
+        for (const Operation& operation : {operations[0], operations[2]}) {
+            SCOPED_TRACE(user + " " + operation.word + " -all");
+            changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
+            std::vector<std::string> jobs;
+            for (const Kind& kind : kinds) jobs.push_back(newJob(kind, "Running"));
+            const ProcessRun run = runTool("yoperation", {"jobcontrol", "-o", operation.word, "-all"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            for (size_t i = 0; i < std::size(kinds); ++i) {
+                const bool steered = user == kUser || kinds[i].bobSteers;
+                EXPECT_EQ(stateOf(jobs[i]), steered ? operation.to : "Running") << kinds[i].operation;
+            }
+        }
+    }
+    // With none of the jobs it selects theirs to steer, the user's request is refused and changes nothing.
+    signInAs("bob");
+    changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
+    const std::string auxCopy = newJob(kinds[4], "Running");
+    refused(runTool("yoperation", {"jobcontrol", "-o", "kill", "-all"}));
+    EXPECT_EQ(stateOf(auxCopy), "Running");
+}
+
+// A user's own password change and an administrator's reset of it, run at
+// once many times over with the cost of hashing users get: the
+// administrator's password is the one in force after every round, whichever
+// process came first; bob's command either changed it before the reset or
+// says that his session has ended. The same for bob's change and the end of
+// his sessions (ysdkadmin revoke): his command reports success only when his
+// password changed, and a refusal leaves it as it was.
+TEST_F(RightsSessionTest, AnAdministratorsResetHoldsAgainstAChangeInFlight) {
+    const std::string notSignedIn =
+        "Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n";
+    changeHubcell("DELETE FROM settings WHERE key = 'password_cost';");
+    const std::string token = root + "/bob.token";
+    const auto signsIn = [&](const std::string& secret) {
+        std::unique_ptr<ysdk::Store> store;
+        ysdk::UserRecord record;
+        return ysdk::Store::open(kHost, &store) == 0 && ysdk::checkPassword(*store, "bob", secret, &record) == 0;
+    };
+    const auto endsRefused = [&](const ProcessRun& run) {
+        return run.status == 2 && run.err.size() >= notSignedIn.size() &&
+               run.err.compare(run.err.size() - notSignedIn.size(), notSignedIn.size(), notSignedIn) == 0;
+    };
+    std::string current = "bob-secret";
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("reset, round " + std::to_string(round));
+        const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", current, "-f", token});
+        ASSERT_EQ(in.status, 0) << in.err;
+        const std::string own = "Bob-own" + std::to_string(round), reset = "Admin-set" + std::to_string(round);
+        const std::vector<ProcessRun> runs = ytest::runToolsAtOnce({
+            {"ymodify", {"orvantapassword", "-u", "bob", "-p", own, "-tf", token}},
+            {"ymodify", {"orvantapassword", "-u", "bob", "-p", reset}},
+        });
+        EXPECT_TRUE(runs[0].status == 0 || endsRefused(runs[0])) << runs[0].status << runs[0].err;
+        EXPECT_EQ(runs[1].status, 0) << runs[1].err;
+        const bool held = signsIn(reset);
+        EXPECT_TRUE(held) << "the administrator's password holds";
+        EXPECT_FALSE(signsIn(own));
+        current = held ? reset : own;
+    }
+    constexpr int kRevokeRounds = 4;
+    for (int round = 0; round < kRevokeRounds; ++round) {
+        SCOPED_TRACE("revoke, round " + std::to_string(round));
+        const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", current, "-f", token});
+        ASSERT_EQ(in.status, 0) << in.err;
+        const std::string own = "Bob-later" + std::to_string(round);
+        const std::vector<ProcessRun> runs = ytest::runToolsAtOnce({
+            {"ymodify", {"orvantapassword", "-u", "bob", "-p", own, "-tf", token}},
+            {"ysdkadmin", {"revoke", kHost, "bob"}},
+        });
+        EXPECT_EQ(runs[1].status, 0) << runs[1].err;
+        if (runs[0].status == 0) {
+            EXPECT_TRUE(signsIn(own));
+            current = own;
+        } else {
+            EXPECT_TRUE(endsRefused(runs[0])) << runs[0].status << runs[0].err;
+            EXPECT_TRUE(signsIn(current)) << "the refused change left the password as it was";
+        }
+        EXPECT_NE(runTool("ylist", {"usergroup", "-tf", token}).status, 0) << "bob's session has ended";
     }
 }
 

@@ -1,9 +1,15 @@
 // The stand-in's rights table: every call of the SDK, and every call the
-// platform's stand-ins start, has a row and every row a call; the rights follow what a call does (listings and jobs for everyone,
-// changes for administrators); a call or request without a row is refused;
-// and the right is the one the store holds when the call starts.
+// platform's stand-ins start, has a row and every row a call; every row has
+// the right of the rule written out here, and a job is steered by whoever may
+// start its kind; a call or request without a row is refused; and the right
+// is the one the store holds when the call starts and again when it writes.
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +19,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Jobs.h"
 #include "ysdk/Rights.h"
 
 namespace {
@@ -51,11 +58,6 @@ std::set<std::string> startedCalls() {
     return names;
 }
 
-Right plainRight(const std::string& call) {
-    const ysdk::CallRight* row = ysdk::findCallRight(call);
-    return row ? row->right : Right::Anyone;
-}
-
 TEST(RightsTableTest, EveryCallOfTheSdkHasOneRowAndEveryRowNamesACall) {
     std::set<std::string> declared = declaredCalls();
     ASSERT_GT(declared.size(), 120u) << "the header was not read";
@@ -78,37 +80,122 @@ TEST(RightsTableTest, EveryCallOfTheSdkHasOneRowAndEveryRowNamesACall) {
     EXPECT_EQ(ysdk::findCallRight("YSDKGetClientsX"), nullptr) << "a longer name";
 }
 
-// What the calls' names tell of them: a Get lists or shows, a Set, Delete,
-// Modify, Create, Configure, Add or Move changes the Hubcell; and the calls of
-// the jobs a user may start and steer.
-TEST(RightsTableTest, ListingsAndJobsAreEveryonesChangesTheAdministrators) {
-    const std::set<std::string> answeredWithoutSession = {"YSDKGetErrorString", "YSDKGetLastErrorString",
-                                                          "YSDKGetVMName"};
-    for (const std::string& call : declaredCalls()) {
-        if (answeredWithoutSession.count(call)) {
-            EXPECT_EQ(plainRight(call), Right::Anyone) << call;
-        } else if (call.rfind("YSDKGet", 0) == 0) {
-            EXPECT_EQ(plainRight(call), Right::SignedIn) << call;
-        } else {
-            for (const char* change : {"Set", "Delete", "Modify", "Create", "Configure", "Add", "Move", "Prune"})
-                if (call.rfind(std::string("YSDK") + change, 0) == 0) {
-                    EXPECT_EQ(plainRight(call), Right::Administrator) << call;
-                }
-        }
+const char* rightName(Right right) {
+    switch (right) {
+    case Right::Anyone: return "anyone";
+    case Right::SignedIn: return "signed in";
+    case Right::OwnAccount: return "own account";
+    case Right::Administrator: return "administrator";
     }
-    for (const char* job : {"YSDKValidateBackup", "YSDKBackup", "YSDKERBackup", "YSDKValidateRestore", "YSDKRestore",
-                            "YSDKSearch", "YSDKDBRestore", "YSDKJobControl", "YSDKLogout"})
-        EXPECT_EQ(plainRight(job), Right::SignedIn) << job;
-    for (const char* secret : {"YSDKChangePasswords", "YSDKSetPassPhrase", "YSDKSetClientEncryptionProps",
-                               "YSDKQExecute", "YSDKExecuteScript", "YSDKMediaExport", "YSDKLibraryControl",
-                               "YSDKDriveControl", "YSDKTapetrail", "YSDKAuxCopy", "YSDKAgeData", "YSDKDockClient"})
-        EXPECT_EQ(plainRight(secret), Right::Administrator) << secret;
-    const ysdk::CallRight* keys = ysdk::findCallRight("YSDKGetMediaContents", "keys");
-    ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->right, Right::Administrator) << "hardware encryption keys are secrets";
-    const ysdk::CallRight* ownPassword = ysdk::findCallRight("YSDKSetOrvantaUser", "password");
-    ASSERT_NE(ownPassword, nullptr);
-    EXPECT_EQ(ownPassword->right, Right::OwnAccount);
+    return "?";
+}
+
+// The rule, written out once: each call (and request) and the right it needs.
+struct Rule {
+    const char* call;
+    const char* asking;
+    Right right;
+};
+
+std::vector<Rule> theRule() {
+    std::vector<Rule> rule;
+    const auto add = [&](Right right, std::initializer_list<const char*> calls) {
+        for (const char* call : calls) rule.push_back({call, "", right});
+    };
+    // Opening and closing the session, signing in, tokens and error texts:
+    // made before or without a signed-in session.
+    add(Right::Anyone,
+        {"YSDKInitialize", "YSDKInitializeWithLoginFlag", "YSDKDeInitialize", "YSDKInitializeConnectionPools",
+         "YSDKCleanUpConnectionPools", "YSDKGetErrorString", "YSDKGetLastErrorString", "YSDKGetVMName",
+         "YSDKAPISetFocus", "YSDKLoginApi", "getYSDKTokenInfoWS", "getYSDKTokenInfoWrapper",
+         "YSDKConstructTokenWrapper", "YSDKCurlFrameHeader", "isDockedOnHs", "YSDKVerifyUser"});
+    // Listings and look-ups, calls that only show, starting backups, restores
+    // and finds, job control (each job by its kind), signing out.
+    add(Right::SignedIn,
+        {"YSDKLogout", "YSDKGetClients", "YSDKGetApplicationTypes", "YSDKGetInstances", "YSDKGetBackupSets",
+         "YSDKGetSubclients", "YSDKGetSQLDataBases", "YSDKGetStoragePolicies", "YSDKGetStoragePolicyCopies",
+         "YSDKGetClientGroups", "YSDKGetSchedulePolicies", "YSDKGetSchedules", "YSDKGetAlerts",
+         "YSDKGetGlobalFilters", "YSDKGetSnaps", "YSDKGetReplicationSets", "YSDKGetReplicationPairs",
+         "YSDKGetMediaAgents", "YSDKGetMediaLibraries", "YSDKGetMasterDrivePools", "YSDKGetScratchPools",
+         "YSDKGetDrives", "YSDKGetDrivePools", "YSDKGetMedia", "YSDKGetQuickMedia", "YSDKGetLocations",
+         "YSDKGetContainers", "YSDKGetMediaShelves", "YSDKGetIronMountains", "YSDKGetTapetrailPolicies",
+         "YSDKGetTRActions", "YSDKGetOrvantaUsers", "YSDKGetOrvantaUserGroups", "YSDKGetJobHistory",
+         "YSDKGetEntityInfo", "YSDKGetSystemDatabases", "YSDKGetDataPath", "YSDKProcessApplicationID",
+         "YSDKDiscoverContent", "YSDKManualDiscoveryRequest", "YSDKGetVSBackupsetProperty",
+         "YSDKArchiveDataExistanceCheck", "YSDKValidateBackup", "YSDKBackup", "YSDKERBackup",
+         "YSDKValidateRestore", "YSDKRestore", "YSDKSearch", "YSDKDBRestore", "YSDKGetJobs", "YSDKJobControl",
+         "YSDKGetJobSummaryReport", "YSDKGetMediaContents", "YSDKGetTapetrailPolicyDefinition",
+         "YSDKCheckReadiness", "YSDKGetHelp", "KSSIDINFO::GetUserAccesInfo"});
+    // Changes of the Hubcell, copying, ageing and pruning data, snapshots and
+    // replication, job retention, libraries, drives and media, media tracking,
+    // users, secrets, client administration, scripts and generic requests.
+    add(Right::Administrator,
+        {"YSDKSetInstances", "YSDKSetBackupSets", "YSDKModifyBackupSets", "YSDKDeleteBackupSet",
+         "YSDKSetSubclients", "YSDKDeleteSubclient", "YSDKSetVSSubclientContent", "YSDKTqblConfigure",
+         "YSDKSetStoragePolicy_XML", "YSDKSetStoragePolicyCopies_XML", "YSDKAddDataPath_XML",
+         "YSDKDeleteStoragePolicy_XML", "YSDKDeleteStoragePolicyCopy_XML", "YSDKSetSchedulePolicy",
+         "YSDKSetGlobalFilters", "YSDKConfigureClient", "YSDKConfigureClients", "YSDKClientGroupControl",
+         "YSDKMoveEntity", "YSDKAuxCopy", "YSDKAgeData", "YSDKPruneDataByJobId", "YSDKPruneDataByStoreId",
+         "YSDKSnap", "YSDKCreateRepSet", "YSDKCreateRepSetNew", "YSDKCreateReplicationPair", "YSDKReplication",
+         "YSDKJobRetention", "YSDKLibraryControl", "YSDKDriveControl", "YSDKMediaExport", "YSDKDiscoverMedia",
+         "YSDKVerifyMedia", "YSDKTapetrail", "YSDKSetTapetrailPolicy", "YSDKDeleteTapetrailPolicy",
+         "YSDKSetTRAction", "YSDKSetLocation", "YSDKDeleteLocation", "YSDKSetContainer", "YSDKDeleteContainer",
+         "YSDKSetMediaShelf", "YSDKDeleteMediaShelf", "YSDKSetIronMountain", "YSDKDeleteIronMountain",
+         "YSDKSetOrvantaUser", "YSDKChangePasswords", "YSDKQExecute", "YSDKExecuteScript", "YSDKYendralUpdate",
+         "YSDKRegister", "YSDKDockClient", "YSDKSendLogs", "YSDKSetPassPhrase", "YSDKSetClientEncryptionProps"});
+    // Requests that ask more than their call: the hardware encryption keys are
+    // secrets; a user changes their own password.
+    rule.push_back({"YSDKGetMediaContents", "keys", Right::Administrator});
+    rule.push_back({"YSDKSetOrvantaUser", "password", Right::OwnAccount});
+    return rule;
+}
+
+// Every row of the rights table has the right the rule gives it, and every
+// call of the rule has its row.
+TEST(RightsTableTest, EveryRowHasTheRightTheRuleGives) {
+    std::map<std::pair<std::string, std::string>, Right> rule;
+    for (const Rule& each : theRule())
+        EXPECT_TRUE(rule.insert({{each.call, each.asking}, each.right}).second) << each.call << ": twice in the rule";
+    std::set<std::pair<std::string, std::string>> rows;
+    for (const ysdk::CallRight& row : ysdk::callRights()) {
+        const std::pair<std::string, std::string> key{std::string(row.call), std::string(row.asking)};
+        rows.insert(key);
+        const auto expected = rule.find(key);
+        if (expected == rule.end()) {
+            ADD_FAILURE() << row.call << " " << row.asking << ": a row the rule does not know";
+            continue;
+        }
+        EXPECT_STREQ(rightName(row.right), rightName(expected->second)) << row.call << " " << row.asking;
+    }
+    for (const auto& [key, right] : rule)
+        EXPECT_EQ(rows.count(key), 1u) << key.first << " " << key.second << ": no row for it";
+}
+
+// Who steers a job of each kind: whoever may start it. The kinds a user
+// without the right may start, written out; every other kind, one no call
+// starts and a near miss of a name included, is the administrator's.
+TEST(RightsTableTest, AJobIsSteeredByWhoeverMayStartIt) {
+    const std::map<std::string, std::string> startedBy = {
+        {"Backup", "YSDKBackup"},         {"DR Backup", "YSDKERBackup"},         {"Restore", "YSDKRestore"},
+        {"Aux Copy", "YSDKAuxCopy"},      {"Data Aging", "YSDKAgeData"},         {"Upgrade", "YSDKYendralUpdate"},
+        {"Automatic Update", "YSDKYendralUpdate"}, {"Task", "YSDKQExecute"}};
+    std::map<std::string, std::string> kinds;
+    for (const ysdk::JobKind& kind : ysdk::jobKinds())
+        EXPECT_TRUE(kinds.insert({std::string(kind.operation), std::string(kind.startedBy)}).second) << kind.operation;
+    EXPECT_EQ(kinds, startedBy);
+    const struct {
+        const char* operation;
+        Right right;
+    } steering[] = {
+        {"Backup", Right::SignedIn},      {"backup", Right::SignedIn},       {"DR Backup", Right::SignedIn},
+        {"DR BACKUP", Right::SignedIn},   {"Restore", Right::SignedIn},      {"Aux Copy", Right::Administrator},
+        {"Data Aging", Right::Administrator}, {"Upgrade", Right::Administrator},
+        {"Automatic Update", Right::Administrator}, {"Task", Right::Administrator},
+        {"Archive", Right::Administrator}, {"Backups", Right::Administrator}, {"Backu", Right::Administrator},
+        {"", Right::Administrator},
+    };
+    for (const auto& each : steering)
+        EXPECT_STREQ(rightName(ysdk::steeringRight(each.operation)), rightName(each.right)) << each.operation;
 }
 
 class RightsTest : public ytest::HubserveSessionTest {
@@ -181,6 +268,124 @@ TEST_F(RightsTest, TheOwnAccountIsTheOneTheRequestNames) {
     openSessionOf(kUser);
     EXPECT_EQ(start("YSDKSetOrvantaUser", {"password", bob}), 0);
     EXPECT_EQ(start("YSDKSetOrvantaUser"), 0);
+}
+
+// Holds every call between its start and its first write while it lives:
+// `between` runs there once, as another process would act at that moment.
+class HeldBeforeWrite {
+public:
+    explicit HeldBeforeWrite(std::function<void()> between) : between_(std::move(between)) {
+        ysdk::setWriteBeginObserver([this] {
+            if (held_) return;
+            held_ = true;
+            between_();
+        });
+    }
+    ~HeldBeforeWrite() { ysdk::setWriteBeginObserver({}); }
+    HeldBeforeWrite(const HeldBeforeWrite&) = delete;
+    HeldBeforeWrite& operator=(const HeldBeforeWrite&) = delete;
+    bool held() const { return held_; }
+
+private:
+    std::function<void()> between_;
+    bool held_ = false;
+};
+
+// A call that writes checks its session and its right again inside its write:
+// a session ended (revoked, expired, or ended by an administrator's password
+// reset) or the right taken away while the call worked stops the write, and
+// nothing changes; the call answers the code it would have answered at its start.
+TEST_F(RightsTest, ASessionEndedOrARightTakenAwayWhileACallWorksStopsItsWrite) {
+    addUser("bob", "Bob-old");
+    const int bob = static_cast<int>(hubcellNumber("SELECT id FROM users WHERE name = 'bob'"));
+    const auto newJob = [&](int category, const char* operation) {
+        ysdk::jobs::NewJob job;
+        job.category = category;
+        job.operation = operation;
+        return std::to_string(startJob(job));
+    };
+    const std::string backup = newJob(ysdk::jobs::kBackupJobs, "Backup");
+    const std::string auxCopy = newJob(ysdk::jobs::kAdminJobs, "Aux Copy");
+
+    const auto setPassword = [](int operation, int userId, const char* name, const char* secret) {
+        return [=] {
+            _YSetOrvantaUserParameters request;
+            request.operation = operation;
+            request.userId = userId;
+            std::snprintf(request.loginName, sizeof request.loginName, "%s", name);
+            std::snprintf(request.password, sizeof request.password, "%s", secret);
+            return YSDKSetOrvantaUser(&request);
+        };
+    };
+    const auto suspend = [](const std::string& job) {
+        return [=] {
+            _YJobControlParameters request;
+            request.operation = 0x21;
+            request.jobId = std::stoll(job);
+            return YSDKJobControl(&request);
+        };
+    };
+    const std::string bobsSessions = "UPDATE sessions SET expires_at = 1 WHERE user_id = " + std::to_string(bob) + ";";
+    const std::function<void()> revoke = [&] { ASSERT_TRUE(ysdk::admin::revokeSessions(kHost, "bob").ok()); };
+    const std::function<void()> expire = [&] { changeHubcell(bobsSessions); };
+    const std::function<void()> adminReset = [&] {
+        const ytest::ProcessRun reset = ytest::runTool("ymodify", {"orvantapassword", "-u", "bob", "-p", "Admin-set"});
+        ASSERT_EQ(reset.status, 0) << reset.err;
+    };
+    const std::function<void()> rightTaken = [&] { changeHubcell("UPDATE users SET admin = 0 WHERE name = 'tester';"); };
+    const std::function<void()> nothing = [] {};
+    const std::string bobsHash = "SELECT password_hash FROM users WHERE name = 'bob'";
+    struct Case {
+        const char* what;
+        std::string user;
+        std::function<YSDKResult()> call;
+        std::function<void()> between;
+        YSDKResult answer;
+        std::string state;
+    } cases[] = {
+        {"bob's own password, his session revoked", "bob", setPassword(3, bob, "bob", "Bob-own"), revoke,
+         kCode<"NotSignedIn">, bobsHash},
+        {"bob's own password, his session expired", "bob", setPassword(3, bob, "bob", "Bob-own"), expire,
+         kCode<"NotSignedIn">, bobsHash},
+        {"bob's own password, reset by an administrator", "bob", setPassword(3, bob, "bob", "Bob-own"), adminReset,
+         kCode<"NotSignedIn">, bobsHash},
+        {"bob suspends his backup, his session revoked", "bob", suspend(backup), revoke, kCode<"NotSignedIn">,
+         "SELECT state FROM jobs WHERE id = " + backup},
+        {"a new user, the right taken away", kUser, setPassword(1, 0, "carol", "Carol-1"), rightTaken,
+         kCode<"NotAdministrator">, "SELECT COUNT(*) FROM users WHERE name = 'carol'"},
+        {"an aux copy suspended, the right taken away", kUser, suspend(auxCopy), rightTaken,
+         kCode<"NotAdministrator">, "SELECT state FROM jobs WHERE id = " + auxCopy},
+        {"nothing in between: bob's own password", "bob", setPassword(3, bob, "bob", "Bob-own"), nothing, 0,
+         bobsHash},
+        {"nothing in between: bob suspends his backup", "bob", suspend(backup), nothing, 0,
+         "SELECT state FROM jobs WHERE id = " + backup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        changeHubcell("UPDATE users SET admin = 1 WHERE name = 'tester';");
+        openSessionOf(c.user);
+        const std::string before = hubcellText(c.state);
+        std::string between;
+        YSDKResult answer = 0;
+        {
+            const HeldBeforeWrite held([&] {
+                c.between();
+                between = hubcellText(c.state);
+            });
+            answer = c.call();
+            EXPECT_TRUE(held.held()) << "the call reached its write";
+        }
+        EXPECT_EQ(answer, c.answer);
+        if (c.answer != 0) {
+            EXPECT_EQ(hubcellText(c.state), between) << "nothing written";
+        } else {
+            EXPECT_NE(hubcellText(c.state), before);
+        }
+    }
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+    ysdk::UserRecord record;
+    EXPECT_EQ(ysdk::checkPassword(*store, "bob", "Bob-own", &record), 0) << "the last case's change";
 }
 
 }  // namespace
