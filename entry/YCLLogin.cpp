@@ -227,38 +227,55 @@ Stop FillHost(OutputFormatter& out, LoginCall& call) {
     return kGoOn;
 }
 
-// User name and clear password of the request; stops with 1.
-Stop FillCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) {
-    if (call.singleSignOn) {
-        call.request.loginKind = kSingleSignOn;
-        return kGoOn;
-    }
-    if (call.samlSignIn || call.ysdkToken.given) return kGoOn;
+// Whether the sign-in sends a user name and password (not a single sign-on,
+// a SAML sign-in or the credential of an SDK token).
+bool SendsCredentials(const LoginCall& call) { return !call.singleSignOn && !call.samlSignIn && !call.ysdkToken.given; }
 
+// Whether the password is typed at the prompt.
+bool AsksPassword(const LoginCall& call) {
+    return !call.clearPassword.given && call.args.password.empty() && !call.passwordGiven;
+}
+
+void NoteDomainUser(LoginCall& call) {
+    if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
+}
+
+// The user name and password given with options or the argument file, into
+// the request; stops with 1. Nothing is asked for yet.
+Stop TakeGivenCredentials(OutputFormatter& out, LoginCall& call) {
+    if (call.singleSignOn) call.request.loginKind = kSingleSignOn;
+    if (!SendsCredentials(call)) return kGoOn;
     if (!call.args.user.empty()) {
         if (!CopyField(out, call.request.userName, call.args.user, "User name")) return StopWith(kUsageError);
-    } else {
+        NoteDomainUser(call);
+    }
+    if (call.clearPassword.given)
+        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
+                                                                                          : StopWith(kUsageError);
+    if (AsksPassword(call)) return kGoOn;
+    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
+}
+
+// The user name and password that were not given, asked for on the console;
+// stops with 1.
+Stop AskCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) {
+    if (!SendsCredentials(call)) return kGoOn;
+    if (call.args.user.empty()) {
         if (console.Read(call.request.userName, sizeof call.request.userName, "Enter User Name", false) <= 0) {
             out.SPrintf("Error: Failed to read user name\n");
             g_evDebug.debugLvl(0, "Error: Failed to read user name\n");
             return StopWith(kUsageError);
         }
         g_evDebug.debugLvl(1, "User Name:[%s]", call.request.userName);
+        NoteDomainUser(call);
     }
-    if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
-
-    if (call.clearPassword.given)
-        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
-                                                                                          : StopWith(kUsageError);
-    if (call.args.password.empty() && !call.passwordGiven) {
-        if (console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
-            out.SPrintf("Error: Failed to read password\n");
-            g_evDebug.debugLvl(0, "Error: Failed to read password.");
-            return StopWith(kUsageError);
-        }
-        return kGoOn;
+    if (AsksPassword(call) &&
+        console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
+        out.SPrintf("Error: Failed to read password\n");
+        g_evDebug.debugLvl(0, "Error: Failed to read password.");
+        return StopWith(kUsageError);
     }
-    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
+    return kGoOn;
 }
 
 // Whether this machine is docked on a Hubserve named without its client name.
@@ -348,6 +365,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
         call.clearPassword.given = true;
         call.loginFlag = 0;
     }
+    if (Stop stop = TakeGivenCredentials(out, call)) return stop.code();
     if (Stop stop = CheckDocked(out, call)) return stop.code();
 
     if (call.samlSignIn && call.samlLoginFile.empty() && call.samlLoginToken.empty()) {
@@ -368,7 +386,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
     }
     // Asked for only once the session is open, so that nobody types a
     // password for a Hubserve that is not there.
-    if (Stop stop = FillCredentials(out, call, console)) return stop.code();
+    if (Stop stop = AskCredentials(out, call, console)) return stop.code();
 
     if (call.tokenFile.given) call.request.tokenFile = call.tokenFile.value;
     call.request.featureType = call.accountsRequest ? 1 : call.featureType;
