@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,6 +176,14 @@ Stop CheckConflicts(OutputFormatter& out, const LoginCall& call) {
     return kGoOn;
 }
 
+// -clp without a value, or with an empty one, names no password: refused with
+// 1 before anything reaches the Hubserve.
+Stop CheckClearPassword(OutputFormatter& out, const LoginCall& call) {
+    if (!call.clearPassword.given || !call.clearPassword.value.empty()) return kGoOn;
+    out.DisplayError(kErrMissingValue, "The password is missing: -clp takes the clear-text password as its value.");
+    return StopWith(kUsageError);
+}
+
 // The credential of an existing SDK token replaces user and password.
 Stop UseSdkToken(OutputFormatter& out, LoginCall& call) {
     if (getYSDKTokenInfoWS(call.ysdkToken.value, &call.tokenContents) != 0) {
@@ -218,38 +227,55 @@ Stop FillHost(OutputFormatter& out, LoginCall& call) {
     return kGoOn;
 }
 
-// User name and clear password of the request; stops with 1.
-Stop FillCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) {
-    if (call.singleSignOn) {
-        call.request.loginKind = kSingleSignOn;
-        return kGoOn;
-    }
-    if (call.samlSignIn || call.ysdkToken.given) return kGoOn;
+// Whether the sign-in sends a user name and password (not a single sign-on,
+// a SAML sign-in or the credential of an SDK token).
+bool SendsCredentials(const LoginCall& call) { return !call.singleSignOn && !call.samlSignIn && !call.ysdkToken.given; }
 
+// Whether the password is typed at the prompt.
+bool AsksPassword(const LoginCall& call) {
+    return !call.clearPassword.given && call.args.password.empty() && !call.passwordGiven;
+}
+
+void NoteDomainUser(LoginCall& call) {
+    if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
+}
+
+// The user name and password given with options or the argument file, into
+// the request; stops with 1. Nothing is asked for yet.
+Stop TakeGivenCredentials(OutputFormatter& out, LoginCall& call) {
+    if (call.singleSignOn) call.request.loginKind = kSingleSignOn;
+    if (!SendsCredentials(call)) return kGoOn;
     if (!call.args.user.empty()) {
         if (!CopyField(out, call.request.userName, call.args.user, "User name")) return StopWith(kUsageError);
-    } else {
+        NoteDomainUser(call);
+    }
+    if (call.clearPassword.given)
+        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
+                                                                                          : StopWith(kUsageError);
+    if (AsksPassword(call)) return kGoOn;
+    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
+}
+
+// The user name and password that were not given, asked for on the console;
+// stops with 1.
+Stop AskCredentials(OutputFormatter& out, LoginCall& call, YKsConsole& console) {
+    if (!SendsCredentials(call)) return kGoOn;
+    if (call.args.user.empty()) {
         if (console.Read(call.request.userName, sizeof call.request.userName, "Enter User Name", false) <= 0) {
             out.SPrintf("Error: Failed to read user name\n");
             g_evDebug.debugLvl(0, "Error: Failed to read user name\n");
             return StopWith(kUsageError);
         }
         g_evDebug.debugLvl(1, "User Name:[%s]", call.request.userName);
+        NoteDomainUser(call);
     }
-    if (std::strchr(call.request.userName, '\\')) call.request.loginKind = kDomainUser;
-
-    if (call.clearPassword.given)
-        return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
-                                                                                          : StopWith(kUsageError);
-    if (call.args.password.empty() && !call.passwordGiven) {
-        if (console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
-            out.SPrintf("Error: Failed to read password\n");
-            g_evDebug.debugLvl(0, "Error: Failed to read password.");
-            return StopWith(kUsageError);
-        }
-        return kGoOn;
+    if (AsksPassword(call) &&
+        console.ReadPassword(call.request.password, nullptr, sizeof call.request.password) < 0) {
+        out.SPrintf("Error: Failed to read password\n");
+        g_evDebug.debugLvl(0, "Error: Failed to read password.");
+        return StopWith(kUsageError);
     }
-    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
+    return kGoOn;
 }
 
 // Whether this machine is docked on a Hubserve named without its client name.
@@ -270,6 +296,15 @@ Stop CheckDocked(OutputFormatter& out, const LoginCall& call) {
     return kGoOn;
 }
 
+// A file written whole that could not be: 0x70c with the utility library's
+// text, the file and the reason; stops with 2.
+Stop FileNotWritten(OutputFormatter& out, const std::string& path, int reason) {
+    const std::string failure =
+        std::string(GetErrorString(kErrWriteFailed)) + " " + kslib::fileFailureText(path, reason);
+    out.DisplayError(kErrWriteFailed, "%s", failure.c_str());
+    return StopWith(kFailure);
+}
+
 // Saves a SAML token; the -f file, else SamlToken.token in the base folder.
 Stop SaveSamlToken(OutputFormatter& out, LoginCall& call) {
     std::string path = call.tokenFile.value;
@@ -280,10 +315,8 @@ Stop SaveSamlToken(OutputFormatter& out, LoginCall& call) {
         KSPI_Base::getHomeDirectory(folder);
         path = folder + "/SamlToken.token";
     }
-    if (kslib::writePrivateFile(path, call.response.token) != kslib::PrivateWrite::Written) {
-        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
-        return StopWith(kFailure);
-    }
+    if (kslib::writePrivateFile(path, call.response.token) != kslib::PrivateWrite::Written)
+        return FileNotWritten(out, path, errno);
     out.SPrintf("SamlToken Saved to [%s] file successfully.\n", path.c_str());
     return kGoOn;
 }
@@ -301,17 +334,16 @@ Stop WriteSignInFile(OutputFormatter& out, LoginCall& call) {
     std::string text = "[server]\n" + FieldText(call.connection.hubserveHost) + "\n[user]\n" +
                        FieldText(call.request.userName) + "\n[passwordstrong]\nyes\n[password]\n" + stored.data() +
                        "\n";
-    kslib::PrivateWrite written = kslib::writePrivateFile(call.oliFile, text);
+    const kslib::PrivateWrite written = kslib::writePrivateFile(call.oliFile, text);
+    const int reason = errno;
     WipeSecret(text);
     WipeSecret(stored.data(), stored.size());
     if (written == kslib::PrivateWrite::NotCreated) {
-        out.DisplayError(kErrInvalidArgument, "Failed to create file %s", call.oliFile.c_str());
+        const std::string failure = kslib::fileFailureText("Failed to create file " + call.oliFile, reason);
+        out.DisplayError(kErrInvalidArgument, "%s", failure.c_str());
         return StopWith(kUsageError);
     }
-    if (written == kslib::PrivateWrite::NotWritten) {
-        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
-        return StopWith(kFailure);
-    }
+    if (written == kslib::PrivateWrite::NotWritten) return FileNotWritten(out, call.oliFile, reason);
     return kGoOn;
 }
 
@@ -323,6 +355,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
     g_evDebug.debugLvl(10, "Command Line Input:%s", call.args.c_str().c_str());
 
     if (Stop stop = CheckConflicts(out, call)) return stop.code();
+    if (Stop stop = CheckClearPassword(out, call)) return stop.code();
     if (call.ysdkToken.given)
         if (Stop stop = UseSdkToken(out, call)) return stop.code();
     if (Stop stop = FillHost(out, call)) return stop.code();
@@ -332,7 +365,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
         call.clearPassword.given = true;
         call.loginFlag = 0;
     }
-    if (Stop stop = FillCredentials(out, call, console)) return stop.code();
+    if (Stop stop = TakeGivenCredentials(out, call)) return stop.code();
     if (Stop stop = CheckDocked(out, call)) return stop.code();
 
     if (call.samlSignIn && call.samlLoginFile.empty() && call.samlLoginToken.empty()) {
@@ -351,6 +384,9 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
         out.DisplayError(ShownCode(result), "%s", message.c_str());
         return kFailure;
     }
+    // Asked for only once the session is open, so that nobody types a
+    // password for a Hubserve that is not there.
+    if (Stop stop = AskCredentials(out, call, console)) return stop.code();
 
     if (call.tokenFile.given) call.request.tokenFile = call.tokenFile.value;
     call.request.featureType = call.accountsRequest ? 1 : call.featureType;

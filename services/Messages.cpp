@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kslib/Files.h"
+
 Stop NotSpecified(OutputFormatter& out, const char* what) {
     out.DisplayError(kErrMissingValue, "%s not specified", what);
     return StopWith(kUsageError);
@@ -33,6 +35,13 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name) {
     out.DisplayError(kErrInvalidArgument, "Unsupported Datapod Type %s", name.c_str());
     return StopWith(kUsageError);
+}
+
+void OutputFileNotWritten(OutputFormatter& out, const std::string& file, int code) {
+    const std::string text =
+        kslib::fileFailureText("\nPlease check the path of the file[" + file + "].Failed to write the output to the file",
+                               code);
+    out.SPrintfstring("%s", &text);
 }
 
 Stop CheckColumnCodes(CommandFrame& frame, std::string& columns, const char* codes, const char* defaults) {

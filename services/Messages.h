@@ -23,6 +23,12 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
 // 0x303 "Unsupported Datapod Type <name>"; stops with 1.
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name);
 
+// "\nPlease check the path of the file[<file>].Failed to write the output to
+// the file: <reason>", the line of an output file that could not be written,
+// printed as data whatever the file's name; the caller goes on with what its
+// line adds (the output itself).
+void OutputFileNotWritten(OutputFormatter& out, const std::string& file, int code);
+
 // The letter codes of the columns a listing shows: none given takes
 // `defaults`; the first letter that is not one of `codes` (case counts) is
 // refused with 0x303 "Invalid column code '<letter>'" and the usage line;

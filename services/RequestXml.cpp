@@ -18,8 +18,8 @@ bool RequestXmlFileFits(OutputFormatter& out, const std::string& inputFile) {
 Stop WriteRequestXml(OutputFormatter& out, const std::string& inputFile, const std::string& xml) {
     const std::string requestFile = inputFile + kXmlSuffix;
     if (int failure = kslib::writeOutputFile(requestFile, xml, 0600)) {
-        out.DisplayError(kErrWriteFailed, "Failed to write the request file %s: %s", requestFile.c_str(),
-                         kslib::fileErrorText(failure).c_str());
+        const std::string text = kslib::fileFailureText("Failed to write the request file " + requestFile, failure);
+        out.DisplayError(kErrWriteFailed, "%s", text.c_str());
         return StopWith(kFailure);
     }
     return kGoOn;

@@ -18,6 +18,7 @@
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/IndexRequest.h"
+#include "services/Messages.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -169,16 +170,16 @@ bool PrintResponse(ExecuteCall& call, const std::string& response, bool carriedO
         PrintText(out, response);
     } else if (call.browse) {
         // The browse results went to the file named in the request.
-    } else if (writeToFile(file, response, kOutputMode) == 0) {
-        out.SPrintf("%s", outcome);
-        out.SPrintfstring(kWritten, &file);
-    } else {
+    } else if (int failed = writeToFile(file, response, kOutputMode)) {
         out.SPrintf("%s", carriedOut ? "Operation Successful.But Failed to write the results to out file."
                                      : "Operation Failed.Failed to write the results to out file.");
-        out.SPrintfstring("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
-                          &file);
+        OutputFileNotWritten(out, file, failed);
+        out.SPrintf(".\n\nOutput:");
         PrintText(out, response);
         return false;
+    } else {
+        out.SPrintf("%s", outcome);
+        out.SPrintfstring(kWritten, &file);
     }
     return true;
 }

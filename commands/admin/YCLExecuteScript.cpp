@@ -214,9 +214,10 @@ Stop RunScript(ScriptCall& call) {
 int ShowOutput(OutputFormatter& out, const Args& args, const ywstring& output) {
     bool unwritten = false;
     if (!args.outputFile.empty()) {
-        if (setData(args.outputFile, yConvertywStr2Str(output)) == 0) return kSuccess;
-        out.SPrintf("\nPlease check the path of the file[%s].Failed to write the output to the file.\n\nOutput:",
-                    args.outputFile.c_str());
+        const int failed = setData(args.outputFile, yConvertywStr2Str(output));
+        if (failed == 0) return kSuccess;
+        OutputFileNotWritten(out, args.outputFile, failed);
+        out.SPrintf(".\n\nOutput:");
         unwritten = true;
     }
     if (Stop stop = PrintScriptOutput(out, args.outputFormat == "xml" ? "%S" : "\n%S\n", output)) return stop.code();

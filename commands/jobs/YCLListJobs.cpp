@@ -178,18 +178,6 @@ void PrintReasons(OutputFormatter& formatter, const std::vector<const _YJobInfo*
     }
 }
 
-// The failure line of a file that could not be written, in pieces so that
-// no outside text is cut or used as a format.
-void ReportFileFailure(OutputFormatter& formatter, const std::string& file, const std::string* output) {
-    formatter.SPrintf("\nPlease check the path of the file[");
-    PrintText(formatter, file);
-    formatter.SPrintf("].Failed to write the output to the file");
-    if (output) {
-        formatter.SPrintf(".\nOutput: ");
-        PrintText(formatter, *output);
-    }
-}
-
 }  // namespace
 
 int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
@@ -281,8 +269,10 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
         }
         if (!o.file.given) {
             PrintText(formatter, reply);
-        } else if (setData(o.file.value, reply, 0666) != 0) {
-            ReportFileFailure(formatter, o.file.value, &reply);
+        } else if (int failed = setData(o.file.value, reply, 0666)) {
+            OutputFileNotWritten(formatter, o.file.value, failed);
+            formatter.SPrintf(".\nOutput: ");
+            PrintText(formatter, reply);
             code = kFailure;
         }
     }
@@ -309,10 +299,11 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
         formatter.Print();
         if (reasonsSeen && shown('r')) PrintReasons(formatter, kept);
     }
-    if (o.file.given && setData(o.file.value, sink->substr(start), 0666) != 0) {
-        formatter = OutputFormatter("job", mode, out);
-        ReportFileFailure(formatter, o.file.value, nullptr);
-        return kFailure;
-    }
+    if (o.file.given)
+        if (int failed = setData(o.file.value, sink->substr(start), 0666)) {
+            formatter = OutputFormatter("job", mode, out);
+            OutputFileNotWritten(formatter, o.file.value, failed);
+            return kFailure;
+        }
     return kSuccess;
 }

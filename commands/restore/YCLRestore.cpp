@@ -375,8 +375,8 @@ Stop Search(RestoreCall& call, YRestoreInfo& info) {
         if (!results) {
             const int failure = errno;
             if (fd >= 0) close(fd);
-            out.DisplayError(kErrWriteFailed, "Failed to open result file '%s': %s", call.resultFile.c_str(),
-                             kslib::fileErrorText(failure).c_str());
+            const std::string text = kslib::fileFailureText("Failed to open result file '" + call.resultFile + "'", failure);
+            out.DisplayError(kErrWriteFailed, "%s", text.c_str());
             return StopWith(kFailure);
         }
         out.Printf("Results will be saved to the file '%s'.\n", call.resultFile.c_str());
@@ -389,8 +389,9 @@ Stop Search(RestoreCall& call, YRestoreInfo& info) {
         const int failure = std::ferror(results.get()) ? (writeError ? writeError : EIO) : 0;
         const int closed = std::fclose(results.release()) == 0 ? 0 : errno;
         if (failure || closed) {
-            out.DisplayError(kErrWriteFailed, "Failed to write result file '%s': %s", call.resultFile.c_str(),
-                             kslib::fileErrorText(failure ? failure : closed).c_str());
+            const std::string text =
+                kslib::fileFailureText("Failed to write result file '" + call.resultFile + "'", failure ? failure : closed);
+            out.DisplayError(kErrWriteFailed, "%s", text.c_str());
             return StopWith(kFailure);
         }
     }

@@ -57,6 +57,8 @@ int openRegularFile(const std::string& path, int flags) {
 
 std::string fileErrorText(int code) { return code == EINVAL ? "not a regular file" : std::strerror(code); }
 
+std::string fileFailureText(const std::string& failure, int code) { return failure + ": " + fileErrorText(code); }
+
 int Descriptor::close() {
     const int fd = fd_;
     fd_ = -1;
@@ -123,15 +125,21 @@ namespace kslib {
 
 namespace {
 
-// Whether the path names nothing that can be seen, or a regular file of its
-// own that a rename may replace. A device, a FIFO, a symbolic link or a socket
-// would be swapped for a regular file, and a file with further hard links
-// would leave them holding the old content. Where the path cannot even be
-// looked at, making the temporary file or renaming fails on its own.
-bool mayReplace(const std::string& path) {
+// 0 when the path names nothing that can be seen, or a regular file of its
+// own that a rename may replace; else why not. A device, a FIFO, a symbolic
+// link or a socket would be swapped for a regular file (EINVAL), and a file
+// with further hard links would leave them holding the old content (EMLINK).
+// Where the path cannot even be looked at, making the temporary file or
+// renaming fails on its own.
+int whyNotReplaced(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return true;
-    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (lstat(path.c_str(), &st) != 0) return 0;
+    return !S_ISREG(st.st_mode) ? EINVAL : st.st_nlink != 1 ? EMLINK : 0;
+}
+
+PrivateWrite failWith(PrivateWrite answer, int code) {
+    errno = code;
+    return answer;
 }
 
 }  // namespace
@@ -141,21 +149,25 @@ PrivateWrite writePrivateFile(const std::string& path, const std::string& text) 
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat st {};
-    if (name.empty() || (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return PrivateWrite::NotCreated;
-    if (!mayReplace(path)) return PrivateWrite::NotWritten;
+    if (name.empty() || (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return failWith(PrivateWrite::NotCreated, EISDIR);
+    if (int refused = whyNotReplaced(path)) return failWith(PrivateWrite::NotWritten, refused);
 
     std::string pattern = folder + "/." + name + ".XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0) return PrivateWrite::NotCreated;
-    bool written = fchmod(file.get(), 0600) == 0 && writeAll(file.get(), text.data(), text.size()) == 0 &&
-                   fsync(file.get()) == 0;
-    written = file.close() == 0 && written;
+    int failed = fchmod(file.get(), 0600) != 0 ? errno : writeAll(file.get(), text.data(), text.size());
+    if (failed == 0 && fsync(file.get()) != 0) failed = errno;
+    const int closed = file.close();
+    if (failed == 0) failed = closed;
     // Checked again, so that what appeared at the path meanwhile is left alone too.
-    if (!written || !mayReplace(path) || rename(temporary.data(), path.c_str()) != 0) {
+    if (failed == 0) failed = whyNotReplaced(path);
+    if (failed == 0 && rename(temporary.data(), path.c_str()) != 0) failed = errno;
+    if (failed != 0) {
         unlink(temporary.data());
-        return PrivateWrite::NotWritten;
+        return failWith(PrivateWrite::NotWritten, failed);
     }
     return PrivateWrite::Written;
 }

@@ -38,7 +38,9 @@ enum class PrivateWrite { Written, NotCreated, NotWritten };
 // temporary file cannot be made; NotWritten: the path names something that
 // is not a regular file (a device, FIFO, symbolic link or socket) or a file
 // with further hard links, which are all left untouched, or writing or
-// renaming failed.
+// renaming failed. On a failure errno holds the reason: EISDIR for a folder,
+// EINVAL for what is not a regular file, EMLINK for further hard links, else
+// the code of the step that failed.
 PrivateWrite writePrivateFile(const std::string& path, const std::string& text);
 
 // Opens a file for reading without ever waiting on it: a descriptor of a
@@ -62,6 +64,11 @@ int writeOutputFile(const std::string& path, const std::string& text, mode_t mod
 // The text of a code the file helpers answer; EINVAL, their answer for a path
 // that is no regular file, reads "not a regular file".
 std::string fileErrorText(int code);
+
+// A failure on a file as every failure on a file is told: the text of what
+// failed, which names the file, then a colon and the system's reason for the
+// code ("Failed to create file out/a.args: No such file or directory").
+std::string fileFailureText(const std::string& failure, int code);
 
 // Owns an open descriptor (or -1) and closes it when it goes out of scope
 // unless closed before.

@@ -28,7 +28,8 @@ std::string installRoot();
 std::string instanceFolder();
 // The settings file of the instance that has the focus.
 std::string settingsPath();
-// Creates a folder and its parents with mode 0700; true when it exists afterwards.
+// Creates a folder and its parents with mode 0700; true when it exists
+// afterwards, else false with errno saying why (ENOTDIR: not a folder).
 bool makePrivateFolder(const std::string& path);
 
 // The real user id of the process: getuid(), whatever the environment holds.

@@ -101,7 +101,7 @@ Status createStore(const std::string& host) {
 
 Status loadHubcell(const std::string& host, const std::string& sqlFile) {
     std::string script;
-    if (getData(sqlFile, script) != 0) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ")");
+    if (int unread = getData(sqlFile, script)) return failed(kCode<"FixtureFailed">, "(" + kslib::fileFailureText(sqlFile, unread) + ")");
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);

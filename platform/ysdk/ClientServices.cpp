@@ -339,9 +339,11 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
     const std::string file = request->destinationPath + "/Job" + std::to_string(job.id) + "_logs.txt";
     // Opened without following a link: what a link there names is left untouched.
     kslib::Descriptor logs(kslib::openOutputFile(file, 0644, O_WRONLY | O_NOFOLLOW));
+    if (logs.get() < 0) return refuseForFile(kCode<"LogsNotWritten">, file, errno);
     const std::string text = jobLogs(job);
-    if (logs.get() < 0 || writeAll(logs.get(), text.data(), text.size()) != 0 || logs.close() != 0)
-        return kCode<"LogsNotWritten">;
+    int failed = writeAll(logs.get(), text.data(), text.size());
+    if (failed == 0) failed = logs.close();
+    if (failed != 0) return refuseForFile(kCode<"LogsNotWritten">, file, failed);
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     if (!Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "kslib/CodeTexts.h"
+#include "kslib/Files.h"
 #include "sdk/YSDK.h"
 
 namespace ysdk {
@@ -81,6 +82,12 @@ YSDKResult refuseWithText(YSDKResult code, const std::string& text) {
 void explainCode(YSDKResult code, const std::string& text) {
     refusedCode = code;
     refusedText = text;
+}
+
+YSDKResult refuseForFile(YSDKResult code, const std::string& file, int reason) {
+    std::string text = errorText(code);
+    if (text.ends_with('.')) text.pop_back();
+    return refuseWithText(code, text + " (" + kslib::fileFailureText(file, reason) + ").");
 }
 
 void forgetRefusalText() {

@@ -92,6 +92,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000020, "NoSuchReplicationPolicy", "The replication policy does not exist."},
     {0x40000021, "ReplicationSetExists", "A replication set of that name already exists for the client's Datapod."},
     {0x40000022, "ReplicationStateRefused", "The current state of the replication pair does not allow this operation."},
+    {0x40000023, "StartAfterEnd", "The start time is after the end time: give a start at or before the end."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
     {0x40000051, "CopyExists", "A copy of that name already exists in the storage policy."},
@@ -220,6 +221,13 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000dd, "BadEncryptionProperty", "An encryption property holds a value the Hubserve does not know."},
 };
 
+// NoHost's text where the host is read only from -hs or the platform's
+// settings, never from a signed-in session (a sign-in, a password change
+// without -hs).
+inline constexpr const char* kNoHostGivenText =
+    "No Hubserve host is given with -hs or configured for this installation. Give the host with -hs, or configure "
+    "it as host in the [Hubserve] section of the instance's settings.ini.";
+
 namespace codes {
 
 consteval bool inABlock(YSDKResult value) {
@@ -274,5 +282,10 @@ YSDKResult refuseWithText(YSDKResult code, const std::string& text);
 // failed statement of the store, whose caller answers StoreFailure).
 void explainCode(YSDKResult code, const std::string& text);
 void forgetRefusalText();
+// Refuses with the code's own text completed by the file that could not be
+// written and the system's reason for `reason`, an errno code
+// ("The report cannot be written at the destination path (out/r.html: No
+// such file or directory).").
+YSDKResult refuseForFile(YSDKResult code, const std::string& file, int reason);
 
 }  // namespace ysdk

@@ -236,8 +236,9 @@ Answer browse(Store& store, const databrowse::BrowseRequest& request, bool token
     if (!g_browseAnswer) return failure(kCode<"BadRequest">);
     std::string responses;
     if (YSDKResult failed = g_browseAnswer(store, request, tokenValid, &responses)) return failure(failed);
-    if (outputFile.empty() || setData(outputFile, responses, kOutputMode) != 0)
-        return failure(kCode<"ResponseFileNotWritten">);
+    if (outputFile.empty()) return failure(kCode<"ResponseFileNotWritten">);
+    if (int failed = setData(outputFile, responses, kOutputMode))
+        return failure(refuseForFile(kCode<"ResponseFileNotWritten">, outputFile, failed));
     return {"", 0, true, 0};
 }
 
@@ -367,8 +368,9 @@ YSDKResult YSDKQExecute(const _YExecuteParams* request, _YExecuteInfo* info) {
     if (answer.failed) return answer.failed;
     // A binary response ("bin", as written) goes into the output file; the text answered is empty.
     if (request->responseFormat == "bin" && !answer.written) {
-        if (request->outputFile.empty() || setData(request->outputFile, answer.response, kOutputMode) != 0)
-            return kCode<"ResponseFileNotWritten">;
+        if (request->outputFile.empty()) return kCode<"ResponseFileNotWritten">;
+        if (int failed = setData(request->outputFile, answer.response, kOutputMode))
+            return refuseForFile(kCode<"ResponseFileNotWritten">, request->outputFile, failed);
         answer.response.clear();
     }
     info->response = std::move(answer.response);

@@ -73,11 +73,16 @@ struct Window {
     int64_t from = 0;
     int64_t to = 0;
 };
-bool readWindow(const _YTime& start, const _YTime& end, Window* window) {
-    if (start.dateTime.empty() && end.dateTime.empty()) return true;
+// 0, BadRequest for a time that cannot be read or one end alone, or
+// StartAfterEnd naming both times.
+YSDKResult readWindow(const _YTime& start, const _YTime& end, Window* window) {
+    if (start.dateTime.empty() && end.dateTime.empty()) return 0;
     window->given = true;
-    return readLocalTime(start.dateTime, &window->from) && readLocalTime(end.dateTime, &window->to) &&
-           window->from <= window->to;
+    if (!readLocalTime(start.dateTime, &window->from) || !readLocalTime(end.dateTime, &window->to))
+        return kCode<"BadRequest">;
+    if (window->from <= window->to) return 0;
+    return refuseWithText(kCode<"StartAfterEnd">, "The start time " + start.dateTime + " is after the end time " +
+                                                      end.dateTime + ": give a start at or before the end.");
 }
 
 // One finished or active job as the history and the report show it.
@@ -320,7 +325,7 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
         (request.outputFormat != 0 && request.outputFormat != 1))
         return kCode<"BadRequest">;
     Window window;
-    if (!readWindow(request.startTime, request.endTime, &window)) return kCode<"BadRequest">;
+    if (YSDKResult refused = readWindow(request.startTime, request.endTime, &window)) return refused;
     if (!window.given) {
         window.to = static_cast<int64_t>(std::time(nullptr));
         window.from = window.to - static_cast<int64_t>(request.lastHours) * 3600;
@@ -352,7 +357,8 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
         std::filesystem::create_directories(folder, failed);
         path = (folder / (text ? "jobsummary.txt" : "jobsummary.html")).string();
     }
-    return setData(path, content, 0644) == 0 ? 0 : kCode<"ReportNotWritten">;
+    const int failed = setData(path, content, 0644);
+    return failed == 0 ? 0 : refuseForFile(kCode<"ReportNotWritten">, path, failed);
 }
 
 }  // namespace
@@ -416,9 +422,8 @@ YSDKResult YSDKGetJobHistory(const _YGetJobHistoryParameters* request, _YJobHist
                                     {"endTime", request->endTime.dateTime}});
     if (call.code()) return call.code();
     Window window;
-    if (!records || !count || historyCategory(request->jobType) == 0 ||
-        !readWindow(request->startTime, request->endTime, &window))
-        return kCode<"BadRequest">;
+    if (!records || !count || historyCategory(request->jobType) == 0) return kCode<"BadRequest">;
+    if (YSDKResult refused = readWindow(request->startTime, request->endTime, &window)) return refused;
     std::vector<HistoryJob> all;
     if (!readHistoryJobs(call.store(), &all)) return kCode<"StoreFailure">;
     std::vector<const HistoryJob*> chosen;

@@ -387,7 +387,8 @@ YSDKResult YSDKInitializeWithLoginFlag(_YInitializeParameters* request, int one,
     std::string requested = host;
     if (host.empty()) host = configuredHost();
     std::unique_ptr<Store> store;
-    if (YSDKResult refused = openProcessSession(host, kCode<"NoHost">, &store)) return refused;
+    if (YSDKResult refused = openProcessSession(host, kCode<"NoHost">, &store))
+        return refused == kCode<"NoHost"> ? refuseWithText(refused, kNoHostGivenText) : refused;
     Fields fields = openingFields(requested, *request);
     fields.insert(fields.end(), {{"clientName", request->hubserveClientName},
                                  {"one", std::to_string(one)},

@@ -373,7 +373,9 @@ YSDKResult isDockedOnHs(const char* host, bool* docked) {
 YSDKResult YSDKAPISetFocus() {
     KSPlatformInfo::setFocus(KSPI_Focus::getFocus());
     std::unique_ptr<Store> store;
-    return openConfigured("YSDKAPISetFocus", {{"instance", KSPI_Focus::getFocus()}}, &store);
+    const YSDKResult opened = openConfigured("YSDKAPISetFocus", {{"instance", KSPI_Focus::getFocus()}}, &store);
+    // Called for a command given no -hs, which reads the configured host alone.
+    return opened == kCode<"NoHost"> ? refuseWithText(opened, kNoHostGivenText) : opened;
 }
 
 YSDKResult YSDKVerifyUser(const std::string& user, const std::string& password) {

@@ -279,11 +279,17 @@ YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {
     if (YSDKResult refused = storePath(host, &path)) return refused;
     struct stat status {};
     // A host without a store (as one whose name is too long for a file) is not
-    // known; a store that may not be reached is named.
+    // known; a store that may not be reached is named. Either way the text
+    // names the host, so that a mistyped one is seen.
     if (lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT || errno == ENAMETOOLONG ? kCode<"NoStore">
-                                                         : refuseForErrno(kCode<"NoStore">, "open", path);
-    if (!S_ISREG(status.st_mode)) return kCode<"NoStore">;
+        return errno == ENOENT || errno == ENAMETOOLONG
+                   ? refuseWithText(kCode<"NoStore">, "The Hubserve of host " + host +
+                                                          " is not known: this machine holds no store for that host "
+                                                          "in " + storeFolder() + ". Check the host name.")
+                   : refuseForErrno(kCode<"NoStore">, "open", path);
+    if (!S_ISREG(status.st_mode))
+        return refuseWithText(kCode<"NoStore">, "The Hubserve of host " + host + " cannot be opened: its store " +
+                                                    path + " is not a regular file.");
     return openPath(host, path, status, false, store);
 }
 

@@ -102,8 +102,11 @@ YSDKResult writeTokenFile(const std::string& path, const std::string& token) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 && !kslib::makePrivateFolder(folder)) return kCode<"TokenFileNotWritten">;
-    return kslib::writePrivateFile(path, token + "\n") == kslib::PrivateWrite::Written ? 0 : kCode<"TokenFileNotWritten">;
+    if (stat(folder.c_str(), &st) != 0 && !kslib::makePrivateFolder(folder))
+        return refuseForFile(kCode<"TokenFileNotWritten">, folder, errno);
+    if (kslib::writePrivateFile(path, token + "\n") != kslib::PrivateWrite::Written)
+        return refuseForFile(kCode<"TokenFileNotWritten">, path, errno);
+    return 0;
 }
 
 bool removeTokenFile(const std::string& path) {

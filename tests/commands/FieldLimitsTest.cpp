@@ -82,9 +82,7 @@ TEST_F(FieldLimitsTest, EveryCommandTakesHostsOf255CharactersAndRefuses256) {
         // The session is asked for that host, of which the stand-in has no Hubserve.
         ytest::CommandRun taken = ytest::runCommand(c.command, c.args + " -hs " + longest);
         EXPECT_EQ(taken.code, 2);
-        EXPECT_EQ(taken.err,
-                  std::string(c.word) +
-                      ": Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n");
+        EXPECT_EQ(taken.err, std::string(c.word) + ": Error 0x40000004: " + unknownHostText(longest) + "\n");
     }
 }
 
@@ -250,7 +248,7 @@ TEST_F(FieldLimitsTest, BackupArgumentFileValuesOf1023CharactersGoOnAndOf1024Are
     // The file's server is the session's host, held to the host field.
     ytest::writeFile(root + "/server.args", "[server]\n" + std::string(255, 'h') + "\n");
     expectRun(yclBackup, home + root + "/server.args", 2,
-              {ytest::Error("backup: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")});
+              {ytest::Error("backup: Error 0x40000004: " + unknownHostText(std::string(255, 'h')) + "\n")});
     ytest::writeFile(root + "/server.args", "[server]\n" + std::string(256, 'h') + "\n");
     expectRun(yclBackup, home + root + "/server.args", 1,
               {ytest::Error("backup: Error 0x305: Hubserver host name cannot be more than 255 characters\n")});

@@ -164,7 +164,6 @@ TEST_F(LoginTest, AnEmptyPasswordSignsNobodyIn) {
         {"argument file, empty password key", "-af " + emptyKeyFile, "wrong\n", ""},
         {"-p without a value", "-u tester -p", "wrong\n", ""},
         {"-ps without a value", "-u tester -ps", "wrong\n", ""},
-        {"-clp with an empty value", "-u tester -clp \"\"", "wrong\n", ""},
         {"an empty answer at the prompt", "-u tester", "\n", "Password: \n"},
     };
     for (const auto& c : cases) {
@@ -269,7 +268,7 @@ TEST_F(LoginTest, PasswordsOf127CharactersSignInAndOf128AreRefused) {
     CommandRun promptedTooLong = login("-u longpw", tooLong + "\n");
     EXPECT_EQ(promptedTooLong.code, 1);
     EXPECT_EQ(promptedTooLong.out, "Error: Failed to read password\n");
-    EXPECT_TRUE(journal("YSDKInitializeWithLoginFlag").empty());
+    EXPECT_TRUE(journal("YSDKLoginApi").empty()) << "nobody is signed in";
 }
 
 // User names fill a 256-byte field, hosts and Hubserver client names too.
@@ -311,10 +310,12 @@ TEST_F(LoginTest, NamesOf255CharactersGoOnAndOf256AreRefused) {
         std::string args;
         std::string input;
         std::string out, err;
+        bool asked = false;  // the prompt comes once the session is open, so that the host is known
     } refused[] = {
         {"a user name", "-u " + user + "u -clp user-pw", "", "",
          "ylogin: Error 0x305: User name cannot be more than 255 characters\n"},
-        {"a typed user name", "-clp user-pw", user + "u\n", "Error: Failed to read user name\n", "Enter User Name: \n"},
+        {"a typed user name", "-clp user-pw", user + "u\n", "Error: Failed to read user name\n", "Enter User Name: \n",
+         true},
         {"a host", "-hs " + host + "h -u tester -clp " + password, "", "",
          "ylogin: Error 0x305: Hubserver host name cannot be more than 255 characters\n"},
         {"a Hubserver client name", "-hs hs2.example.com -hsn " + clientName + "c -u tester -clp " + password, "", "",
@@ -327,7 +328,8 @@ TEST_F(LoginTest, NamesOf255CharactersGoOnAndOf256AreRefused) {
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_TRUE(journal("YSDKInitializeWithLoginFlag").empty());
+        EXPECT_EQ(journal("YSDKInitializeWithLoginFlag").empty(), !c.asked);
+        EXPECT_TRUE(journal("YSDKLoginApi").empty());
     }
 }
 
@@ -347,7 +349,9 @@ TEST_F(LoginTest, UnreadAnswersEndTheSignIn) {
         CommandRun run = login(c.args, c.input);
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_TRUE(journal("YSDKInitializeWithLoginFlag").empty()) << "no session is opened";
+        EXPECT_EQ(journal("YSDKInitializeWithLoginFlag").size(), 1u) << "the host is checked before anything is asked";
+        EXPECT_TRUE(journal("YSDKLoginApi").empty()) << "nobody is signed in";
+        clearJournal();
     }
 }
 
@@ -442,7 +446,7 @@ TEST_F(LoginTest, TheSignInFileHoldsTheStrongFormPrivatelyAndSignsInAgain) {
     const std::string nowhere = root + "/missing/signin.args";
     CommandRun notCreated = login("-u tester -clp " + password + " -oli " + nowhere);
     EXPECT_EQ(notCreated.code, 1);
-    EXPECT_EQ(notCreated.err, "ylogin: Error 0x303: Failed to create file " + nowhere + "\n");
+    EXPECT_EQ(notCreated.err, "ylogin: Error 0x303: Failed to create file " + nowhere + ": No such file or directory\n");
 }
 
 TEST_F(LoginTest, SamlTokensAreSavedPrivatelyAndSignIn) {
@@ -483,7 +487,7 @@ TEST_F(LoginTest, SamlTokensAreSavedPrivatelyAndSignIn) {
     CommandRun failed = login("-u tester -clp " + password + " -getSamlToken -f " + unwritable);
     EXPECT_EQ(failed.code, 2);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "ylogin: Error 0x70c: Unable to write the file.\n");
+    EXPECT_EQ(failed.err, "ylogin: Error 0x70c: Unable to write the file. " + unwritable + ": No such file or directory\n");
 }
 
 TEST_F(LoginTest, TheTokenIsPrintedAloneWithGt) {

@@ -170,6 +170,11 @@ bool HubserveTest::liveToken(const std::string& token) {
     return code == 0;
 }
 
+std::string HubserveTest::unknownHostText(const std::string& host) const {
+    return "The Hubserve of host " + host + " is not known: this machine holds no store for that host in " + root +
+           "/hubserve. Check the host name.";
+}
+
 void HubserveTest::addUser(const std::string& name, const std::string& secret, const std::string& host) {
     ysdk::admin::Status status = ysdk::admin::useTestPasswordCost(host);
     ASSERT_TRUE(status.ok()) << status.message;

@@ -88,6 +88,9 @@ protected:
     // change replaces); empty when it answers no row.
     std::string hubcellText(const std::string& sql);
 
+    // The text of 0x40000004 for a host of which this installation has no store.
+    std::string unknownHostText(const std::string& host) const;
+
     // Starts a job in the test Hubcell; answers its id.
     int64_t startJob(const ysdk::jobs::NewJob& job);
     // A job as the test Hubcell holds it.

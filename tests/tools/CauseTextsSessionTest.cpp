@@ -1,9 +1,12 @@
 // Texts that say why a request failed, as the tools show them: the cause of
 // a failed web request, the token file that cannot be read, the forms a
 // date-time takes, the job a restore finds no data of, a word that is no job
-// id; and the lines that end where they should (a prompt answered from a
-// pipe, the readiness summary, the refused erase confirmation).
+// id, a time range that ends before it starts, a password missing after
+// -clp, the host a sign-in reads, an output file that cannot be written; and
+// the lines that end where they should (a prompt answered from a pipe, the
+// readiness summary, the refused erase confirmation).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +72,18 @@ TEST_F(CauseTextsSessionTest, EachRefusalSaysWhy) {
          "Password: \nylogin: Error ", "\n"},
         {"a pipe that ends before the password", "ylogin", {"-u", kUser}, "", 1, "Error: Failed to read password\n",
          "Password: \n", ""},
+        {"a job history that ends before it starts", "ylist",
+         {"jobhistory", "-st", "12/17/2026 00:00", "-et", "12/15/2026 00:00"}, "", 2, "",
+         "jobhistory: Error 0x40000023: The start time 12/17/2026 00:00 is after the end time 12/15/2026 00:00: give "
+         "a start at or before the end.\n",
+         ""},
+        {"a report that ends before it starts", "yoperation",
+         {"report", "-rt", "jobsummary", "-st", "12/17/2026 00:00", "-et", "12/15/2026 00:00"}, "", 2, "",
+         "report: Error 0x40000023: The start time 12/17/2026 00:00 is after the end time 12/15/2026 00:00: give a "
+         "start at or before the end.\n",
+         ""},
+        {"a start a minute before its end", "ylist",
+         {"jobhistory", "-st", "12/15/2026 00:00", "-et", "12/15/2026 00:01"}, "", 0, std::nullopt, "", ""},
     };
     for (const Case& c : cases) {
         ProcessRun run = runTool(c.tool, c.args, c.input, {{"no_proxy", "127.0.0.1"}});
@@ -85,6 +100,117 @@ TEST_F(CauseTextsSessionTest, EachRefusalSaysWhy) {
         EXPECT_TRUE(run.err.ends_with("\n")) << c.what << ": " << run.err;
     }
     EXPECT_EQ(server.requests().size(), 1u) << "only the failing status was asked for";
+}
+
+// A sign-in is refused before anything is asked or sent when its password
+// is missing after -clp or its host has no Hubserve; the host is named.
+TEST_F(CauseTextsSessionTest, ASignInSaysWhatIsMissingBeforeItAsks) {
+    traceCalls();
+    const std::string missing = "ylogin: Error 0x302: The password is missing: -clp takes the clear-text password as "
+                                "its value.\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        bool sessionOpened;
+    } cases[] = {
+        {"-clp as the last word", {"-u", kUser, "-clp"}, 1, missing, false},
+        {"-clp with an empty value", {"-u", kUser, "-clp", ""}, 1, missing, false},
+        {"-clp with an empty value and a host", {"-clp", "", "-hs", kHost, "-u", kUser}, 1, missing, false},
+        {"a host without a Hubserve", {"-hs", "nohost.example.com", "-hsn", "x", "-u", kUser}, 2,
+         "ylogin: Error 0x40000004: " + unknownHostText("nohost.example.com") + "\n", false},
+        {"a near miss of the host", {"-hs", std::string(kHost) + "x", "-hsn", "x"}, 2,
+         "ylogin: Error 0x40000004: " + unknownHostText(std::string(kHost) + "x") + "\n", false},
+        {"the host, and a password that is not the user's", {"-hs", kHost, "-hsn", "x", "-u", kUser}, 2,
+         "Password: \nylogin: Error 0x40000008: Invalid user name or password.\n", true},
+    };
+    for (const Case& c : cases) {
+        clearJournal();
+        // An answer that a prompt would take; none comes before the host is known.
+        ProcessRun run = runTool("ylogin", c.args, "not the password\n");
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+        EXPECT_EQ(journal("YSDKInitializeWithLoginFlag").size(), c.sessionOpened ? 1u : 0u) << c.what;
+    }
+}
+
+// Signed in, on an installation without a settings file: the commands that
+// read the host only from -hs or the settings say so, and how to give it.
+TEST_F(CauseTextsSessionTest, CommandsThatReadNoSignedInHostSayWhatTheyRead) {
+    ASSERT_TRUE(std::filesystem::remove(instance + "/settings.ini"));
+    const std::string noHost =
+        ": Error 0x40000003: No Hubserve host is given with -hs or configured for this installation. Give the host "
+        "with -hs, or configure it as host in the [Hubserve] section of the instance's settings.ini.\n";
+    struct Case {
+        const char* what;
+        std::string tool;
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"a password change", "ymodify", {"orvantapassword", "-u", "gina", "-p", "x"}, "", "orvantapassword" + noHost},
+        {"a bare sign-in", "ylogin", {}, kUser + std::string("\n") + password + "\n", "ylogin" + noHost},
+    };
+    for (const Case& c : cases) {
+        ProcessRun run = runTool(c.tool, c.args, c.input);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
+    // The session of the default token is still there: a listing reaches its host.
+    ProcessRun listed = runTool("ylist", {"client"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+}
+
+// Every output file that cannot be written names the file and the system's
+// reason, after the command's own text; the command fails.
+TEST_F(CauseTextsSessionTest, AnOutputFileThatCannotBeWrittenIsNamedWithTheReason) {
+    const std::string nodir = root + "/nodir";
+    const std::string noSuch = ": No such file or directory";
+    const std::string findArgs = root + "/find.args";
+    ytest::writeFile(findArgs,
+                     "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n[sourcepaths]\n/etc\n");
+    struct Case {
+        const char* what;
+        std::string tool;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"a job listing", "ylist", {"job", "-j", "1", "-file", nodir + "/jobs.txt"}, 2,
+         "\nPlease check the path of the file[" + nodir + "/jobs.txt].Failed to write the output to the file" + noSuch,
+         ""},
+        {"a job summary report", "yoperation", {"report", "-rt", "jobsummary", "-dpath", nodir + "/report.html"}, 2,
+         "",
+         "report: Error 0x4000001c: The report cannot be written at the destination path (" + nodir + "/report.html" +
+             noSuch + ").\n"},
+        {"a sign-in file", "ylogin", {"-u", kUser, "-clp", password, "-oli", nodir + "/admin.args"}, 1,
+         "User logged in successfully.\n",
+         "ylogin: Error 0x303: Failed to create file " + nodir + "/admin.args" + noSuch + "\n"},
+        {"a sign-in file that is a folder", "ylogin", {"-u", kUser, "-clp", password, "-oli", root}, 1,
+         "User logged in successfully.\n", "ylogin: Error 0x303: Failed to create file " + root + ": Is a directory\n"},
+        {"a SAML token", "ylogin", {"-u", kUser, "-clp", password, "-getSamlToken", "-f", nodir + "/saml.token"}, 2, "",
+         "ylogin: Error 0x70c: Unable to write the file. " + nodir + "/saml.token" + noSuch + "\n"},
+        {"a Hubcell fixture", "ysdkadmin", {"load", kHost, nodir + "/nosuch.sql"}, 2, "",
+         "ysdkadmin: The Hubcell fixture cannot be read or loaded. (" + nodir + "/nosuch.sql" + noSuch + ")\n"},
+        {"a search's result file", "yoperation",
+         {"find", "-af", findArgs, "-rf", nodir + "/r.txt"}, 2, "",
+         "find: Error 0x70c: Failed to open result file '" + nodir + "/r.txt'" + noSuch + "\n"},
+        {"a script's output", "yoperation", {"execscript", "-sn", "GetVersionInfo", "-file", nodir + "/out.txt"}, 2,
+         "\nPlease check the path of the file[" + nodir + "/out.txt].Failed to write the output to the file" + noSuch +
+             ".\n\nOutput:\nComponent\tVersion\nHubserve\t11.0.0\nDatabase\t11.0.0\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        ProcessRun run = runTool(c.tool, c.args);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(nodir)) << "no folder is made for a file";
 }
 
 // A token file is read up to 4096 bytes, whatever pads the token in it: a

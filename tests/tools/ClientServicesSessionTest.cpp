@@ -78,8 +78,8 @@ TEST_F(ClientServicesSessionTest, CollectedLogsNeverGoThroughALink) {
     ASSERT_EQ(symlink(target.c_str(), file.c_str()), 0);
     ProcessRun linked = runTool("yoperation", {"sendlogs", "-j", job, "-dpath", folder});
     EXPECT_EQ(linked.status, 2);
-    EXPECT_EQ(linked.err,
-              "sendlogs: Error 0x400000d6: The logs of the job cannot be written at the destination path.\n");
+    EXPECT_EQ(linked.err, "sendlogs: Error 0x400000d6: The logs of the job cannot be written at the destination path (" +
+                              file + ": Too many levels of symbolic links).\n");
     EXPECT_EQ(ytest::readFile(target), "keep");
     ASSERT_EQ(unlink(file.c_str()), 0);
     ProcessRun saved = runTool("yoperation", {"sendlogs", "-j", job, "-dpath", folder});

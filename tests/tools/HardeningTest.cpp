@@ -110,17 +110,23 @@ TEST_P(HardeningTest, APrivateFileNeverReplacesWhatIsNoRegularFileOfItsOwn) {
                ytest::readFile(linked) == "linked text";
     };
 
-    for (const std::string& target : {fifo, hardLink, symbolicLink}) {
+    const struct {
+        std::string target;
+        const char* reason;
+    } targets[] = {{fifo, "not a regular file"}, {hardLink, "Too many links"}, {symbolicLink, "not a regular file"}};
+    for (const auto& [target, reason] : targets) {
+        const std::string named = target + ": " + reason;
         for (const char* option : {"-oli", "-f"}) {
             SCOPED_TRACE(std::string(option) + " " + target);
             ProcessRun run = runTool("ylogin", {"-u", kUser, "-clp", password, option, target});
             if (std::string(option) == "-oli") {
                 // The sign-in file is written after the sign-in has succeeded.
                 EXPECT_EQ(run.status, 2);
-                EXPECT_EQ(run.err, "ylogin: Error 0x70c: Unable to write the file.\n");
+                EXPECT_EQ(run.err, "ylogin: Error 0x70c: Unable to write the file. " + named + "\n");
             } else {
                 EXPECT_NE(run.status, 0);
-                EXPECT_NE(run.err.find("The token file cannot be written."), std::string::npos) << run.err;
+                EXPECT_NE(run.err.find("The token file cannot be written (" + named + ")."), std::string::npos)
+                    << run.err;
                 EXPECT_EQ(run.out, "");
             }
             EXPECT_TRUE(fifoUntouched());
@@ -128,7 +134,7 @@ TEST_P(HardeningTest, APrivateFileNeverReplacesWhatIsNoRegularFileOfItsOwn) {
         }
         ProcessRun saml = runTool("ylogin", {"-u", kUser, "-clp", password, "-getSamlToken", "-f", target});
         EXPECT_EQ(saml.status, 2) << target;
-        EXPECT_EQ(saml.err, "ylogin: Error 0x70c: Unable to write the file.\n") << target;
+        EXPECT_EQ(saml.err, "ylogin: Error 0x70c: Unable to write the file. " + named + "\n") << target;
         EXPECT_TRUE(fifoUntouched());
         EXPECT_TRUE(linksUntouched());
     }

@@ -32,7 +32,8 @@ TEST_F(ScriptAndWebRequestSessionTest, AScriptRunsOnTheHubserve) {
     // An output file that cannot be written fails the command; the output is printed.
     ProcessRun full = runTool("yoperation", {"execscript", "-sn", "GetVersionInfo", "-file", "/dev/full"});
     EXPECT_EQ(full.status, 2);
-    EXPECT_NE(full.out.find("Please check the path of the file[/dev/full].Failed to write the output to the file."),
+    EXPECT_NE(full.out.find("Please check the path of the file[/dev/full].Failed to write the output to the file: No "
+                            "space left on device.\n"),
               std::string::npos)
         << full.out;
     EXPECT_NE(full.out.find("Hubserve\t11.0.0"), std::string::npos) << full.out;

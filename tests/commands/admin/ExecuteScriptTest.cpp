@@ -257,11 +257,14 @@ TEST_F(ExecuteScriptTest, TheOutputGoesIntoTheFileOrIsPrintedWhenTheFileCannotBe
     }
     // A file that cannot be written (a folder, a full device, a missing
     // folder): the output is printed after the message, and the command fails.
-    for (const std::string& unwritable : std::vector<std::string>{root, "/dev/full", root + "/no/such/out.txt"})
-        expectRun(yclExecuteScript, " -sn GetVersionInfo -file " + unwritable, 2,
-                  {Text("\nPlease check the path of the file[" + unwritable +
-                        "].Failed to write the output to the file.\n\nOutput:\n" + kVersionTable + "\n")},
-                  unwritable);
+    const std::pair<std::string, const char*> unwritable[] = {{root, "Is a directory"},
+                                                              {"/dev/full", "No space left on device"},
+                                                              {root + "/no/such/out.txt", "No such file or directory"}};
+    for (const auto& [file, reason] : unwritable)
+        expectRun(yclExecuteScript, " -sn GetVersionInfo -file " + file, 2,
+                  {Text("\nPlease check the path of the file[" + file + "].Failed to write the output to the file: " +
+                        reason + ".\n\nOutput:\n" + kVersionTable + "\n")},
+                  file);
     // An empty output is not written: there is nothing to populate.
     std::remove(file.c_str());
     expectRun(yclExecuteScript, " -sn PurgeTempTables -file " + file, 0, {});

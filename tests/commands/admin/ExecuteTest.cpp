@@ -359,19 +359,21 @@ TEST_F(ExecuteTest, TheResponseGoesIntoTheFileOrIsPrintedWhenItCannot) {
 
     // A file that cannot be written: the response is printed and the command
     // fails; a failed request keeps its exit value's code.
-    const auto unwritten = [](const std::string& file, bool carriedOut) {
+    const auto unwritten = [](const std::string& file, const char* reason, bool carriedOut) {
         return std::string(carriedOut ? "Operation Successful.But Failed to write the results to out file."
                                       : "Operation Failed.Failed to write the results to out file.") +
-               "\nPlease check the path of the file[" + file +
-               "].Failed to write the output to the file.\n\nOutput:";
+               "\nPlease check the path of the file[" + file + "].Failed to write the output to the file: " + reason +
+               ".\n\nOutput:";
     };
-    for (const std::string& file : std::vector<std::string>{root + "/no/such/out.xml", "/dev/full"}) {
+    const std::pair<std::string, const char*> unwritable[] = {{root + "/no/such/out.xml", "No such file or directory"},
+                                                              {"/dev/full", "No space left on device"}};
+    for (const auto& [file, reason] : unwritable) {
         expectRun(" -req App_GetClientListRequest -clientName linux01 -file " + file, 2,
-                  {Text(unwritten(file, true)), Response(ClientList({1}))}, file);
+                  {Text(unwritten(file, reason, true)), Response(ClientList({1}))}, file);
         failCall("Hubserve::RunRequest", 5);
         const ytest::CommandRun api = ytest::runCommand(Execute, " -req App_GetClientListRequest -file " + file, YAPI_API);
         EXPECT_EQ(api.code, 5) << file;
-        EXPECT_EQ(api.output, unwritten(file, false) + ErrorResponse(5)) << file;
+        EXPECT_EQ(api.output, unwritten(file, reason, false) + ErrorResponse(5)) << file;
         clearFaults();
     }
 

@@ -158,7 +158,7 @@ TEST_F(SetPassPhraseTest, OptionsAreCheckedBeforeTheDialogueAndTheTokenOptionsAf
          "Old Pass-Phrase: \n", 1, {Text(kReadFailed)}},
         {"a host of 255 characters goes to the session", " -c linux01 -o create -hs " + longHost.substr(1),
          "p\np\n", kCreatePrompts, 2,
-         {Error("setpassphrase: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")}},
+         {Error("setpassphrase: Error 0x40000004: " + unknownHostText(longHost.substr(1)) + "\n")}},
     };
     for (const Case& c : cases) {
         clearJournal();

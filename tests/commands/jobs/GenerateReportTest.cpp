@@ -324,7 +324,8 @@ TEST_F(GenerateReportTest, AFailingReportIsNotGenerated) {
     // The report was generated before the close failed.
     expectCloseFailureWarns(yclGenerateReport, "report", " -rt jobsummary", {Text(kSuccess)});
     expectRun(yclGenerateReport, " -rt jobsummary -dpath " + root + "/no/such/folder/report.html", 2,
-              {Error(ReportError("0x4000001c", "The report cannot be written at the destination path."))});
+              {Error(ReportError("0x4000001c", "The report cannot be written at the destination path (" + root +
+                                                   "/no/such/folder/report.html: No such file or directory)."))});
 }
 
 }  // namespace

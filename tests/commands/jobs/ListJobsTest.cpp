@@ -310,7 +310,8 @@ TEST_F(ListJobsTest, OutputFiles) {
     const std::string file = root + "/out.txt";
     const std::string badFile = root + "/no/such/folder/out.txt";
     const std::string failure =
-        "\nPlease check the path of the file[" + badFile + "].Failed to write the output to the file";
+        "\nPlease check the path of the file[" + badFile +
+        "].Failed to write the output to the file: No such file or directory";
     struct Case {
         const char* what;
         std::string args;

@@ -69,7 +69,7 @@ TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
         {"a host longer than its field", " -hs " + longHost, 1,
          {Error("client: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}, false, ""},
         {"the longest host that fits reaches the SDK", " -hs " + longestHost, 2,
-         {Error("client: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")}, false,
+         {Error("client: Error 0x40000004: " + unknownHostText(longestHost) + "\n")}, false,
          ""},
     };
     expectRuns(yclListClients, cases, [&](const Case& c) {

@@ -447,7 +447,7 @@ TEST_F(BackupTest, OptionsAfterTheArgumentFileWinAndOptionsBeforeItLose) {
     // The file's server replaces an earlier -hs, and a later -hs replaces the file's.
     EXPECT_EQ(ytest::runCommand(yclBackup, " -hs nohost.example.com -s home -af " + file).code, 0);
     expectRun(yclBackup, " -s home -af " + file + " -hs nohost.example.com", 2,
-              {Error("backup: Error 0x40000004: The Hubserve of that host is not known or cannot be opened.\n")});
+              {Error("backup: Error 0x40000004: " + unknownHostText("nohost.example.com") + "\n")});
 }
 
 TEST_F(BackupTest, InicWritesTheRequestXmlNextToTheArgumentFile) {

@@ -38,7 +38,10 @@ TEST_F(JobHistoryCallsTest, TheHistoryRefusesWhatItCannotSelect) {
     request.startTime.dateTime = "03/29/2026 00:00:00";
     EXPECT_EQ(history(request, &count), ysdk::kCode<"BadRequest">) << "a range needs both ends";
     request.endTime.dateTime = "03/28/2026 00:00:00";
-    EXPECT_EQ(history(request, &count), ysdk::kCode<"BadRequest">) << "a range that ends before it starts";
+    EXPECT_EQ(history(request, &count), ysdk::kCode<"StartAfterEnd">) << "a range that ends before it starts";
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The start time 03/29/2026 00:00:00 is after the end time 03/28/2026 00:00:00: give a start at or "
+                 "before the end.");
     request.endTime.dateTime = "03/29/2026 23:59";
     EXPECT_EQ(history(request, &count), 0);
     EXPECT_EQ(count, 2);
