@@ -234,4 +234,13 @@ ysdk::jobs::JobRecord HubserveTest::readJob(int64_t id) {
     return job;
 }
 
+const std::vector<CaseTwins>& caseTwinsBeyondAscii() {
+    static const std::vector<CaseTwins> twins = {
+        {"Latin with accents", "Ärger", "äRGER", "Arger"},
+        {"Greek, its final sigma a sigma", "Σοφός", "ΣΟΦΌΣ", "Σοφος"},
+        {"Cyrillic", "Ёжик", "ёЖИК", "Ежик"},
+    };
+    return twins;
+}
+
 }  // namespace ytest

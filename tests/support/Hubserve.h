@@ -117,4 +117,12 @@ private:
     std::vector<std::string> hubcellFixtures_;
 };
 
+// A user name, one differing from it in case alone, and one of another
+// letter, in each alphabet beyond ASCII whose letters have cases.
+struct CaseTwins {
+    const char* alphabet;
+    std::string name, twin, another;
+};
+const std::vector<CaseTwins>& caseTwinsBeyondAscii();
+
 }  // namespace ytest

@@ -208,14 +208,7 @@ TEST_F(UserAccountsSessionTest, CaseTwinsCreatedAtOnceMakeOneUser) {
 // another, so that each step runs for all of them at once.
 TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondUser) {
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Operators").ok());
-    const struct {
-        const char* alphabet;
-        std::string name, twin, another;
-    } cases[] = {
-        {"Latin with accents", "Ärger", "äRGER", "Arger"},
-        {"Greek, its final sigma a sigma", "Σοφός", "ΣΟΦΌΣ", "Σοφος"},
-        {"Cyrillic", "Ёжик", "ёЖИК", "Ежик"},
-    };
+    const std::vector<ytest::CaseTwins>& cases = ytest::caseTwinsBeyondAscii();
     std::vector<ytest::ToolCall> made, twinsAndOthers, added;
     for (const auto& c : cases) {
         made.push_back({"ycreate", {"user", "-u", c.name, "-p", "Made#1"}});
@@ -226,7 +219,7 @@ TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondU
     for (const ProcessRun& run : ytest::runToolsAtOnce(made)) EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<ProcessRun> second = ytest::runToolsAtOnce(twinsAndOthers);
     const std::vector<ProcessRun> third = ytest::runToolsAtOnce(added);
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
         EXPECT_EQ(second[2 * i].status, 2) << c.alphabet;
         EXPECT_EQ(second[2 * i].err, "user: Error 0x303: User with the name [" + c.twin + "] already exists\n")

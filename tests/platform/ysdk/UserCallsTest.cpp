@@ -172,15 +172,8 @@ TEST_F(UserCallsTest, EveryTextOfANewUserRefusesControlCharactersAndTakesBlanks)
 // A name is taken in every case of every alphabet, whoever writes it; a name
 // of another letter is another name. A change names its user in any case.
 TEST_F(UserCallsTest, ANameIsTakenInAnyCaseOfEveryAlphabet) {
-    const struct {
-        const char* alphabet;
-        std::string name, twin, another;
-    } cases[] = {
-        {"Latin with accents", "Ärger", "äRGER", "Arger"},
-        {"Greek, its final sigma a sigma", "Σοφός", "ΣΟΦΌΣ", "Σοφος"},
-        {"Cyrillic", "Ёжик", "ёЖИК", "Ежик"},
-        {"ASCII", "Twin", "tWIN", "Twins"},
-    };
+    std::vector<ytest::CaseTwins> cases = ytest::caseTwinsBeyondAscii();
+    cases.push_back({"ASCII", "Twin", "tWIN", "Twins"});
     for (const auto& c : cases) {
         const _YSetOrvantaUserParameters made = userRequest(1, 0, c.name, "Made#1", {});
         ASSERT_EQ(YSDKSetOrvantaUser(&made), 0) << c.alphabet;
