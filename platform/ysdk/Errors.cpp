@@ -3,9 +3,14 @@
 #include <atomic>
 
 #include "kslib/CodeTexts.h"
+#include "sdk/DriveResultCodes.h"
 #include "sdk/YSDK.h"
 
 namespace ysdk {
+
+// The stand-in's codes that the library names too keep the values it acts on.
+static_assert(kCode<"SignInRefused"> == kSdkSignInRefused && kCode<"DriveEmpty"> == kSdkDriveEmpty &&
+              kCode<"DriveCleaning"> == kSdkDriveCleaning);
 
 namespace {
 
