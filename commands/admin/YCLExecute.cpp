@@ -13,6 +13,7 @@
 #include <string>
 
 #include "commands/admin/RequestSpecialHandling.h"
+#include "commands/admin/ResponseFile.h"
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
@@ -27,8 +28,6 @@ constexpr int kHelpKind = 2;
 constexpr int kMoreHelpKind = 3;
 constexpr const char* kXmlHelpDescription =
     "\nShows Options to replace(in input XML)/create(XML Blob).\nUsage:[-option value]";
-constexpr const char* kWritten = "Results written to [%s].";
-constexpr mode_t kOutputMode = 0666;  // less the umask
 
 struct ExecuteOptions {
     std::string requestFile;  // -af
@@ -164,14 +163,14 @@ bool PrintResponse(ExecuteCall& call, const std::string& response, bool carriedO
     // The SDK has written a binary response into the file itself.
     if (call.options.responseFormat == kBinary) {
         out.SPrintf("%s", outcome);
-        out.SPrintfstring(kWritten, &file);
+        out.SPrintfstring(kResultsWritten, &file);
     } else if (file.empty()) {
         PrintText(out, response);
     } else if (call.browse) {
         // The browse results went to the file named in the request.
-    } else if (writeToFile(file, response, kOutputMode) == 0) {
+    } else if (WriteResponseFile(file, response) == 0) {
         out.SPrintf("%s", outcome);
-        out.SPrintfstring(kWritten, &file);
+        out.SPrintfstring(kResultsWritten, &file);
     } else {
         out.SPrintf("%s", carriedOut ? "Operation Successful.But Failed to write the results to out file."
                                      : "Operation Failed.Failed to write the results to out file.");
