@@ -9,6 +9,13 @@
 // when standard input is no terminal, whose echo would end it, the prompt's
 // line is ended once the answer has been read.
 //
+// While echo is off, the signals that end or stop a process from its
+// terminal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP) first put the terminal
+// back as it was found, then end or stop the process as they would have
+// without the prompt; a process continued after a stop switches echo off
+// again and shows the prompt anew. A signal the program ignores or handles
+// itself is left to it. One hidden read at a time.
+//
 // One answer is one line; its line end (and a carriage return before it) is
 // not part of it. A last line without a line end still counts. End of input
 // before any character, a read error, a NUL byte or a line that does not fit

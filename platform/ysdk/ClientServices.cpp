@@ -78,6 +78,14 @@ std::string agentsOf(Store& store, int clientId) {
     return names.empty() ? "none" : joined(names, ", ");
 }
 
+// A readiness summary is one line, ended like every line the tools print,
+// whether the Hubserve made it or it was set; an empty one stays empty, and
+// shows nothing.
+std::string summaryLine(std::string text) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text;
+}
+
 // The report of a client without one set: from its state.
 void reportFromState(Store& store, int clientId, const ClientState& client, _YCheckReadinessInfo* info) {
     std::string verdict;
@@ -92,7 +100,7 @@ void reportFromState(Store& store, int clientId, const ClientState& client, _YCh
         info->ready = info->partlyReady = true;
         verdict = "is ready.";
     }
-    info->summary = "Client " + client.name + " " + verdict + "\n";
+    info->summary = summaryLine("Client " + client.name + " " + verdict);
     info->detailedReport = "Client " + client.name + "\n  Release: " + std::to_string(client.release) +
                            "\n  Registration: " + (client.docked ? "confirmed" : "not confirmed") +
                            "\n  Datapods: " + agentsOf(store, clientId) + "\n";
@@ -227,7 +235,7 @@ YSDKResult YSDKCheckReadiness(const _YCheckReadiness* request, _YCheckReadinessI
     const Row row(set);
     info->ready = row.integer("ready") != 0;
     info->partlyReady = row.integer("partly_ready") != 0;
-    info->summary = row.text("summary");
+    info->summary = summaryLine(std::string(row.text("summary")));
     info->detailedReport = row.text("detail");
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "support/Harness.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -302,6 +304,75 @@ ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::str
     ProcessRun run = finishTool(started);
     run.out = shown;
     return run;
+}
+
+ToolAtTerminal::ToolAtTerminal(const std::string& name, const std::vector<std::string>& args) {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) return;
+    const char* screenName = ptsname(terminal_);
+    kslib::Descriptor screen(screenName ? open(screenName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1);
+    termios modes{};
+    if (screen.get() < 0 || tcgetattr(screen.get(), &modes) != 0) return;
+    modesFound_ = modes.c_lflag;
+    const std::string path = toolPath(name);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // A group of its own whose parent stays in the session: a group
+        // without one (orphaned) would not be stopped by a stop signal.
+        setpgid(0, 0);
+        for (int fd : {0, 1, 2}) dup2(screen.get(), fd);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    // Only the tool holds the terminal's other end, so that reading this end
+    // answers its end once the tool has gone.
+}
+
+ToolAtTerminal::~ToolAtTerminal() {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (terminal_ >= 0) close(terminal_);
+}
+
+bool ToolAtTerminal::showsNext(const std::string& text) {
+    shown_.clear();
+    constexpr int kLongestSilenceMs = 30000;
+    while (terminal_ >= 0 && shown_.find(text) == std::string::npos) {
+        pollfd ready{terminal_, POLLIN, 0};
+        if (poll(&ready, 1, kLongestSilenceMs) <= 0) return false;
+        char block[256];
+        const ssize_t n = read(terminal_, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        shown_.append(block, static_cast<size_t>(n));
+    }
+    return terminal_ >= 0;
+}
+
+void ToolAtTerminal::type(const std::string& text) {
+    EXPECT_EQ(write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+unsigned ToolAtTerminal::localModes() const {
+    termios modes{};
+    EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
+    return modes.c_lflag;
+}
+
+void ToolAtTerminal::signal(int number) { EXPECT_EQ(kill(pid_, number), 0); }
+
+int ToolAtTerminal::waitStatus() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, WUNTRACED) != pid_) return -1;
+    ended_ = !WIFSTOPPED(status);
+    return status;
 }
 
 std::string readFile(const std::string& path) {

@@ -71,6 +71,42 @@ std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls);
 // nothing on standard input.
 ProcessRun runToolOnTerminal(const std::string& name, const std::vector<std::string>& args);
 
+// A tool run at a terminal of its own, as from an operator's shell: a
+// pseudo-terminal (in its first settings: echo on, lines edited) is its
+// standard input, output and error, and it runs in a process group of its
+// own within the test's session, so that a stop signal stops it. The test
+// reads what the terminal shows, types on it, signals the tool and reads the
+// terminal's settings. A tool still running when it goes is killed.
+class ToolAtTerminal {
+public:
+    ToolAtTerminal(const std::string& name, const std::vector<std::string>& args);
+    ~ToolAtTerminal();
+    ToolAtTerminal(const ToolAtTerminal&) = delete;
+    ToolAtTerminal& operator=(const ToolAtTerminal&) = delete;
+
+    // Reads what the terminal shows until it has shown text since the last
+    // call; false when the tool closed the terminal first (or showed nothing
+    // for half a minute, so that a test never hangs).
+    bool showsNext(const std::string& text);
+    // What the terminal showed since the last showsNext, the text included.
+    const std::string& shown() const { return shown_; }
+    void type(const std::string& text);
+    // The terminal's local modes (termios c_lflag: ECHO, ICANON ...) now,
+    // and as the tool found them.
+    unsigned localModes() const;
+    unsigned modesFound() const { return modesFound_; }
+    void signal(int number);
+    // Waits until the tool stops or ends, and answers its wait status (-1 on a failure).
+    int waitStatus();
+
+private:
+    int terminal_ = -1;  // the test's end
+    int pid_ = -1;
+    bool ended_ = false;
+    unsigned modesFound_ = 0;
+    std::string shown_;
+};
+
 // Path of an executable of the build.
 std::string toolPath(const std::string& name);
 

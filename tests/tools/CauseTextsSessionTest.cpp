@@ -10,6 +10,7 @@
 
 #include "support/CommandTest.h"
 #include "support/HttpServer.h"
+#include "ysdk/Admin.h"
 
 namespace {
 
@@ -86,10 +87,71 @@ TEST_F(CauseTextsSessionTest, EachRefusalSaysWhy) {
     EXPECT_EQ(server.requests().size(), 1u) << "only the failing status was asked for";
 }
 
+// A token file is read up to 4096 bytes, whatever pads the token in it: a
+// file of that size is taken, one byte more is refused saying why, by a
+// command and by the sign-out alike (which, taking it, ends the session last).
+TEST_F(CauseTextsSessionTest, ATokenFileOfTheLargestSizeIsTakenAndOneByteMoreIsRefused) {
+    const std::string token = defaultToken();
+    ASSERT_FALSE(token.empty());
+    const std::string largest = root + "/largest.token";
+    const std::string over = root + "/over.token";
+    ytest::writeFile(largest, std::string(4096 - token.size() - 1, ' ') + token + "\n");
+    ytest::writeFile(over, std::string(4097 - token.size() - 1, ' ') + token + "\n");
+    ASSERT_EQ(ytest::readFile(largest).size(), 4096u);
+    ASSERT_EQ(ytest::readFile(over).size(), 4097u);
+    const auto refusal = [](const std::string& path) {
+        return "Error 0x40000001: Not signed in to the Hubserve: the token file " + path +
+               " cannot be read (larger than a token file can be). Sign in with ylogin, or name a token file it "
+               "wrote.\n";
+    };
+    struct Case {
+        const char* what;
+        std::string tool;
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // its beginning
+        std::string err;  // its end
+    } cases[] = {
+        {"a listing, 4097 bytes", "ylist", {"client", "-tf", over}, 2, "", refusal(over)},
+        {"a listing, 4096 bytes", "ylist", {"client", "-tf", largest}, 0, "NAME ", ""},
+        {"the sign-out, 4097 bytes", "ylogout", {"-tf", over}, 2, "", refusal(over)},
+        {"the sign-out, 4096 bytes", "ylogout", {"-tf", largest}, 0, "User logged out successfully.\n", ""},
+    };
+    for (const Case& c : cases) {
+        ProcessRun run = runTool(c.tool, c.args);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << c.what << ": " << run.out;
+        EXPECT_TRUE(run.err.ends_with(c.err)) << c.what << ": " << run.err;
+    }
+}
+
+// The summary ends its line on every road: a report the Hubserve makes from
+// the client's state, and one set for the client (ready, partly ready, not
+// ready), alone or before the detailed report.
 TEST_F(CauseTextsSessionTest, TheReadinessSummaryEndsItsLine) {
-    ProcessRun both = runTool("yoperation", {"checkready", "-c", "linux01", "-sm", "-dt"});
-    EXPECT_EQ(both.status, 0) << both.err;
-    EXPECT_EQ(both.out.rfind("Summary:Client linux01 is ready.\nDetailed Report:Client linux01\n", 0), 0u) << both.out;
+    const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, ytest::fixturePath("clientservices.sql"));
+    ASSERT_TRUE(loaded.ok()) << loaded.message;
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"made from the state, with the detail", {"-c", "linux01", "-sm", "-dt"}, 0,
+         "Summary:Client linux01 is ready.\nDetailed Report:Client linux01\n  Release: 13\n  Registration: "
+         "confirmed\n  Datapods: Linux File System, Oracle\n"},
+        {"set: ready", {"-c", "ready01"}, 0, "Summary:All services of ready01 are up\n"},
+        {"set: partly ready, with the detail", {"-c", "partly01", "-sm", "-dt"}, 3,
+         "Summary:Some services of partly01 are down\nDetailed Report:Communications: up\nDatapods: down\n"},
+        {"set: not ready", {"-c", "notready01", "-sm"}, 4, "Summary:notready01 cannot be reached\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"checkready"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessRun run = runTool("yoperation", args);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.what;
+    }
 }
 
 }  // namespace

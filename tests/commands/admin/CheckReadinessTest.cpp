@@ -24,22 +24,22 @@ TEST_F(CheckReadinessTest, TheTextsFollowTheSwitchesAndTheCodeTheVerdict) {
     };
     const std::string readyDetail = "Detailed Report:Communications: up\nDatapods: ready\n";
     const Case cases[] = {
-        {{"the summary by default", " -c ready01", 0, {Text("Summary:All services of ready01 are up")}}, "30"},
-        {{"-sm", " -c ready01 -sm", 0, {Text("Summary:All services of ready01 are up")}}, "30"},
+        {{"the summary by default", " -c ready01", 0, {Text("Summary:All services of ready01 are up\n")}}, "30"},
+        {{"-sm", " -c ready01 -sm", 0, {Text("Summary:All services of ready01 are up\n")}}, "30"},
         {{"-dt alone", " -c ready01 -dt", 0, {Text(readyDetail)}}, "30"},
         {{"-dt before -sm: the summary first", " -c ready01 -dt -sm", 0,
-          {Text("Summary:All services of ready01 are up" + readyDetail)}},
+          {Text("Summary:All services of ready01 are up\n" + readyDetail)}},
          "30"},
         {{"partly ready", " -c partly01 -sm -dt", 3,
-          {Text("Summary:Some services of partly01 are downDetailed Report:Communications: up\nDatapods: down\n")}},
+          {Text("Summary:Some services of partly01 are down\nDetailed Report:Communications: up\nDatapods: down\n")}},
          "31"},
-        {{"not ready", " -c notready01", 4, {Text("Summary:notready01 cannot be reached")}}, "32"},
+        {{"not ready", " -c notready01", 4, {Text("Summary:notready01 cannot be reached\n")}}, "32"},
         {{"an empty summary prints nothing, its label included", " -c blank01", 0, {}}, "33"},
         {{"a report text is printed as data", " -c blank01 -dt", 0,
           {Text("Detailed Report:Only a detail for blank01 (100% %s)")}},
          "33"},
         {{"ready and not partly ready is ready", " -c BLANK01 -sm", 0, {}}, "33"},
-        {{"the first of two names in another case", " -c TWIN01", 0, {Text("Summary:twin01 is ready")}}, "34"},
+        {{"the first of two names in another case", " -c TWIN01", 0, {Text("Summary:twin01 is ready\n")}}, "34"},
         {{"a state without a report set: deconfigured", " -c oldhost", 4,
           {Text("Summary:Client oldhost is not ready: it is deconfigured.\n")}},
          "5"},
@@ -93,7 +93,7 @@ TEST_F(CheckReadinessTest, EachFailingCallEndsWithTwo) {
         {"YSDKGetClients", {Error(error)}},
         {"YSDKCheckReadiness", {Error(error)}},
         // The summary is out before the session is closed.
-        {"YSDKDeInitialize", {Text("Summary:All services of ready01 are up"), Error(error)}},
+        {"YSDKDeInitialize", {Text("Summary:All services of ready01 are up\n"), Error(error)}},
     };
     for (const auto& c : cases) {
         clearFaults();

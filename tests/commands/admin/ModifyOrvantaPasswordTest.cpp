@@ -60,6 +60,11 @@ TEST_F(ModifyOrvantaPasswordTest, AGivenPasswordIsWipedBeforeItsMemoryIsFreed) {
     ASSERT_TRUE(ytest::FreedMemoryWatch::watching());
     const std::string password = "Wiped#" + std::string(60, 'w');
     const std::string args = " -u dave -p " + password;
+    {
+        ytest::FreedMemoryWatch watch(password);
+        { std::string unwiped = args; }
+        ASSERT_TRUE(watch.seen()) << "the watch sees an option text freed unwiped";
+    }
     ytest::CommandRun run;
     {
         ytest::FreedMemoryWatch watch(password);

@@ -62,16 +62,21 @@ protected:
     }
 };
 
+// A summary is one line: a set summary without its line end gets one, one
+// with it keeps it alone, and an empty one stays empty.
 TEST_F(ClientServicesCallsTest, ReadinessIsTheReportSetElseFollowsTheClientsState) {
+    changeHubcell("UPDATE client_readiness SET summary = 'TWIN01 is not ready' || char(10) WHERE client_id = 35;");
     struct Case {
         int client;
         YSDKResult code;
         bool ready, partlyReady;
         std::string summary;
     } cases[] = {
-        {30, 0, true, true, "All services of ready01 are up"},
-        {31, 0, false, true, "Some services of partly01 are down"},
-        {32, 0, false, false, "notready01 cannot be reached"},
+        {30, 0, true, true, "All services of ready01 are up\n"},
+        {31, 0, false, true, "Some services of partly01 are down\n"},
+        {32, 0, false, false, "notready01 cannot be reached\n"},
+        {33, 0, true, false, ""},
+        {35, 0, false, false, "TWIN01 is not ready\n"},
         {1, 0, true, true, "Client linux01 is ready.\n"},
         {5, 0, false, false, "Client oldhost is not ready: it is deconfigured.\n"},
         {20, 0, false, true, "Client web01 is partly ready: its registration is not confirmed.\n"},
