@@ -417,8 +417,7 @@ int SignIn(CommandFrame& frame, LoginCall& call) {
     }
     g_evDebug.debugLvl(1, "GUID:[%s]\tUserId = [%d]", call.response.guid.c_str(), call.response.userId);
 
-    result = YSDKDeInitialize();
-    if (result != 0) return SdkFailed(out, result).code();
+    (void)frame.FinishSession(kSuccess);
     if (!call.oliFile.empty())
         if (Stop stop = WriteSignInFile(out, call)) return stop.code();
     return kSuccess;

@@ -62,7 +62,7 @@ int SignOut(CommandFrame& frame, YEvDebug& log) {
     } else {
         frame.out.SPrintf("User logged out successfully.\n");
         log.debugLvl(1, "User logged out successfully");
-        if (Stop stop = frame.Close()) code = stop.code();
+        code = frame.FinishSession(kSuccess);
     }
     WipeSecret(connection.token);
     WipeSecret(request.token);

@@ -1,8 +1,9 @@
 // ycurl: sends one web request (GET, POST, PUT or DELETE) with a header that
 // the SDK frames from the caller's sign-in, and prints the body of a
 // successful answer on standard output in every mode, whole and as it
-// arrives. It opens no SDK session, opens the debug log itself and ignores
-// option words it does not know.
+// arrives, or into the -file file (opened before the request is sent, so that
+// nothing is sent whose answer cannot be kept). It opens no SDK session,
+// opens the debug log itself and ignores option words it does not know.
 //
 // The framed header may carry the session's token: the debug log holds only
 // the method, the URL with its user information and query values masked and
@@ -17,9 +18,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "commands/admin/ResponseFile.h"
 #include "curlwrap/KSCurlWrapper.h"
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
@@ -41,6 +44,7 @@ struct CurlRequest {
     std::string header;
     std::string requestText;
     std::string requestFile;
+    std::string outputFile;
 
     CurlRequest() = default;
     CurlRequest(const CurlRequest&) = delete;
@@ -57,7 +61,7 @@ struct Outcome {
 
 Outcome Failed(int code, std::string text = {}) { return {code, std::move(text)}; }
 
-// Words the table lacks, -file among them, are passed over without a message.
+// Words the table lacks are passed over without a message.
 CommandOptions CurlOptions(CurlRequest& request) {
     CommandOptions options{
         "Invokes CURL command to execute any operation.",
@@ -69,7 +73,7 @@ CommandOptions CurlOptions(CurlRequest& request) {
          {"op", request.operation, {"Operation", "GET/POST/PUT/DELETE"}},
          Option::TokenFile(),
          Option::Token(),
-         Option::ShownOnly("file", Optional({"outFile", "File Name where output is to be written"})),
+         {"file", request.outputFile, Optional({"outFile", "File Name where output is to be written"})},
          Option::Help()}};
     options.otherWord = [](const std::string&) { return kGoOn; };
     options.dashedWordsOnly = true;
@@ -157,30 +161,46 @@ Outcome CheckPutFile(const std::string& file) {
     return {};
 }
 
-// Writes the body of a successful answer on standard output as it arrives;
-// the body of a redirect or of a failure is not shown.
+// Why a response file could not be opened or written, naming it.
+Outcome ResponseFileFailed(const char* doing, const std::string& path, int code) {
+    return Failed(kErrWriteFailed,
+                  std::string("Failed to ") + doing + " the output file[" + path + "]: " + kslib::fileErrorText(code));
+}
+
+// Writes the body of a successful answer as it arrives, into the response
+// file when there is one, else on standard output; the body of a redirect or
+// of a failure is not shown.
 struct ResponseWriter {
+    ResponseFile* file = nullptr;
     size_t written = 0;
     int failure = 0;  // the errno of a write that failed
 
     bool write(long status, std::string_view piece) {
         if (status < 200 || status >= 300) return true;
-        if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
+        if (file) {
+            failure = file->Write(piece);
+        } else if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
             failure = errno ? errno : EIO;
-            return false;
         }
+        if (failure) return false;
         written += piece.size();
         return true;
     }
     bool flush() {
-        if (failure == 0 && std::fflush(stdout) != 0) failure = errno ? errno : EIO;
+        if (failure == 0) {
+            if (file)
+                failure = file->Close();
+            else if (std::fflush(stdout) != 0)
+                failure = errno ? errno : EIO;
+        }
         return failure == 0;
     }
 };
 
 // Why the wrapper reports a failed request: the SDK's text, then the cause
 // the transfer gave.
-Outcome RequestFailed(const KSCurlWrapper& wrapper, const ResponseWriter& writer) {
+Outcome RequestFailed(const KSCurlWrapper& wrapper, const ResponseWriter& writer, const std::string& outputFile) {
+    if (writer.failure && writer.file) return ResponseFileFailed("write", outputFile, writer.failure);
     if (writer.failure)
         return Failed(kErrWriteFailed,
                       std::string("Failed to write the response on standard output: ") + std::strerror(writer.failure));
@@ -205,10 +225,10 @@ Outcome Redirected(const KSCurlWrapper& wrapper) {
                                          MaskedUrl(wrapper.lastRedirect()) + "; redirects are not followed.");
 }
 
-Outcome CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& request) {
+Outcome CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& request, ResponseFile* file) {
     const std::string url = MaskedUrl(request.url);
     (void)wrapper.KSCurlInit(false);
-    ResponseWriter writer;
+    ResponseWriter writer{.file = file};
     wrapper.KSSetBodySink([&writer](long status, std::string_view piece) { return writer.write(status, piece); });
     std::string response;  // stays empty: the body goes to the writer
     bool sent = false;
@@ -245,13 +265,13 @@ Outcome CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& requ
         log.debugLvl(1, "callCURLWrapper(): Unknown request.");
         return Failed(kSdkNotSupported);
     }
-    if (!sent || !writer.flush()) return RequestFailed(wrapper, writer);
+    if (!sent || !writer.flush()) return RequestFailed(wrapper, writer, request.outputFile);
     if (wrapper.lastStatus() >= 300) return Redirected(wrapper);
     log.debugLvl(10, "callCURLWrapper(): Output Response:[%zu bytes]", writer.written);
     return {};
 }
 
-Outcome ExecuteCurlCommand(YEvDebug& log, CurlRequest& request) {
+Outcome ExecuteCurlCommand(YEvDebug& log, CurlRequest& request, ResponseFile* file) {
     std::unique_ptr<KSCurlWrapper> wrapper(new (std::nothrow) KSCurlWrapper);
     if (!wrapper) {
         log.debugLvl(0, "executeCurlCommand(): Failed to allocate memory");
@@ -259,7 +279,7 @@ Outcome ExecuteCurlCommand(YEvDebug& log, CurlRequest& request) {
     }
     log.debugLvl(10, "executeCurlCommand(): URL[%s] Operation[%s]", MaskedUrl(request.url).c_str(),
                  request.operation.c_str());
-    return CallCurlWrapper(*wrapper, log, request);
+    return CallCurlWrapper(*wrapper, log, request, file);
 }
 
 // Frames the session's token into the header; a failure is reported, and so
@@ -285,8 +305,15 @@ int SendRequest(CommandFrame& frame, YEvDebug& log) {
     if (Stop stop = frame.ReadOptions(CurlOptions(request))) return stop.code();
     if (Stop stop = frame.ApplySession()) return stop.code();
     if (Stop stop = CheckRequest(frame, request)) return stop.code();
-    if (Stop stop = FrameHeader(frame, request)) return stop.code();
-    const Outcome outcome = ExecuteCurlCommand(log, request);
+    std::optional<ResponseFile> file;
+    if (!request.outputFile.empty()) file.emplace(request.outputFile);
+    Outcome outcome;
+    if (file && file->openFailure()) {
+        outcome = ResponseFileFailed("open", request.outputFile, file->openFailure());
+    } else {
+        if (Stop stop = FrameHeader(frame, request)) return stop.code();
+        outcome = ExecuteCurlCommand(log, request, file ? &*file : nullptr);
+    }
     if (outcome.code != 0) {
         log.debugLvl(0, "Failed with ret code:[%ld]", static_cast<long>(outcome.code));
         if (outcome.text.empty())
@@ -296,6 +323,10 @@ int SendRequest(CommandFrame& frame, YEvDebug& log) {
         return kFailure;
     }
     log.debugLvl(1, "Succeeded with ret code:[%ld].", 0L);
+    if (file) {
+        frame.out.SPrintfstring(kResultsWritten, &request.outputFile);
+        frame.out.SPrintf("\n");
+    }
     return kSuccess;
 }
 

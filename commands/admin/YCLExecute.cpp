@@ -13,6 +13,7 @@
 #include <string>
 
 #include "commands/admin/RequestSpecialHandling.h"
+#include "commands/admin/ResponseFile.h"
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
@@ -28,8 +29,6 @@ constexpr int kHelpKind = 2;
 constexpr int kMoreHelpKind = 3;
 constexpr const char* kXmlHelpDescription =
     "\nShows Options to replace(in input XML)/create(XML Blob).\nUsage:[-option value]";
-constexpr const char* kWritten = "Results written to [%s].";
-constexpr mode_t kOutputMode = 0666;  // less the umask
 
 struct ExecuteOptions {
     std::string requestFile;  // -af
@@ -165,12 +164,12 @@ bool PrintResponse(ExecuteCall& call, const std::string& response, bool carriedO
     // The SDK has written a binary response into the file itself.
     if (call.options.responseFormat == kBinary) {
         out.SPrintf("%s", outcome);
-        out.SPrintfstring(kWritten, &file);
+        out.SPrintfstring(kResultsWritten, &file);
     } else if (file.empty()) {
         PrintText(out, response);
     } else if (call.browse) {
         // The browse results went to the file named in the request.
-    } else if (int failed = writeToFile(file, response, kOutputMode)) {
+    } else if (int failed = WriteResponseFile(file, response)) {
         out.SPrintf("%s", carriedOut ? "Operation Successful.But Failed to write the results to out file."
                                      : "Operation Failed.Failed to write the results to out file.");
         OutputFileNotWritten(out, file, failed);
@@ -179,7 +178,7 @@ bool PrintResponse(ExecuteCall& call, const std::string& response, bool carriedO
         return false;
     } else {
         out.SPrintf("%s", outcome);
-        out.SPrintfstring(kWritten, &file);
+        out.SPrintfstring(kResultsWritten, &file);
     }
     return true;
 }

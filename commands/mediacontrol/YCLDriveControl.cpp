@@ -1,12 +1,15 @@
 // ydrive unload, reset, clean, stampmedia and verify: one request of drive
 // control for a drive of an enabled library. The word chooses the operation
 // code, the name of the output sink that heads every error line, and the
-// help page. A verification's failure is its outcome: the Hubserve's text is
-// printed as the result and the command succeeds.
+// help page. A verification that found no medium to read (the drive is empty
+// or being cleaned) has that as its outcome: the Hubserve's text is printed as
+// the result and the command succeeds. Any other failure (a refusal, an ended
+// session, a store failure) is an error, as for the other words.
 
 #include <vector>
 
 #include "commands/mediacontrol/ControlRequest.h"
+#include "sdk/DriveResultCodes.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/Messages.h"
@@ -39,8 +42,10 @@ const DriveOperation* OperationOf(const std::string& word) {
     return nullptr;
 }
 
-// The outcome of a verification the Hubserve answered with an error: its
-// text, printed as it is on a line of its own.
+bool IsVerificationOutcome(YSDKResult result) { return result == kSdkDriveEmpty || result == kSdkDriveCleaning; }
+
+// The outcome of a verification that found no medium to read: the
+// Hubserve's text, printed as it is on a line of its own.
 int VerificationOutcome(OutputFormatter& out, YSDKResult result) {
     const char* text = YSDKGetErrorString(&result);
     const std::string outcome = text ? text : "";
@@ -73,6 +78,6 @@ int yclDriveControl(std::string word, std::string args, YAPI_OutputMode mode, st
     request.operation = operation->code;
     request.mediaIdentifier = record.mediaIdentifier;
     const YSDKResult result = YSDKDriveControl(&request);
-    if (result != 0 && operation->code == kVerifyOperation) return VerificationOutcome(frame.out, result);
+    if (operation->code == kVerifyOperation && IsVerificationOutcome(result)) return VerificationOutcome(frame.out, result);
     return RequestAnswered(frame, result).code();
 }

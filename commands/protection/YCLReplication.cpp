@@ -193,10 +193,5 @@ int yclReplication(std::string args, YAPI_OutputMode mode, std::string* out, boo
     }
     formatter.SPrintf("Replication operation successful");
     g_evDebug.debugLvl(1, "Replication operation successful");
-    // A failed close is reported with the SDK's last error text.
-    if (!frame.sdk.CloseUnreported()) {
-        formatter.DisplayError(ShownCode(frame.sdk.result()), "%s", YSDKGetLastErrorString());
-        return kFailure;
-    }
-    return kSuccess;
+    return frame.FinishSession(kSuccess);
 }

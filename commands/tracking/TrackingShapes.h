@@ -121,8 +121,9 @@ Stop FindContainer(OutputFormatter& out, const std::string& name, int& id);
 Stop RanSuccessfully(CommandFrame& frame, const char* line);
 
 // Sends the set request, prints the success line, logs it at level 1 with
-// the name and closes the session. The log's formats take the name as %s:
-// unlike the output sink, the log does not read %S as a narrow text.
+// the name and closes the session (FinishSession: a failing close only
+// warns). The log's formats take the name as %s: unlike the output sink, the
+// log does not read %S as a narrow text.
 template <typename Family>
 Stop SendSet(CommandFrame& frame, const typename Family::SetRequest& request, const char* done, const char* doneLog,
              const std::string& name) {
@@ -130,7 +131,9 @@ Stop SendSet(CommandFrame& frame, const typename Family::SetRequest& request, co
     if (YSDKResult code = Family::Set(&request, &info)) return SdkFailed(frame.out, code);
     frame.out.SPrintf("%s", done);
     g_evDebug.debugLvl(1, doneLog, name.c_str());
-    return frame.Close();
+    // The change was made: a failing close only warns, and the code stays 0.
+    (void)frame.FinishSession(kSuccess);
+    return kGoOn;
 }
 
 // The answer of a step made of bounded copies (CopyField, FitsField): on,
@@ -286,7 +289,7 @@ int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
     if (YSDKResult code = Family::Delete(&request)) return SdkFailed(out, code).code();
     out.SPrintf("%s", words.deleted);
     g_evDebug.debugLvl(10, words.deletedLog, args.name.c_str());
-    return frame.Close().code();
+    return frame.FinishSession(kSuccess);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,9 +4,14 @@
 
 #include "kslib/CodeTexts.h"
 #include "kslib/Files.h"
+#include "sdk/DriveResultCodes.h"
 #include "sdk/YSDK.h"
 
 namespace ysdk {
+
+// The stand-in's codes that the library names too keep the values it acts on.
+static_assert(kCode<"SignInRefused"> == kSdkSignInRefused && kCode<"DriveEmpty"> == kSdkDriveEmpty &&
+              kCode<"DriveCleaning"> == kSdkDriveCleaning);
 
 namespace {
 

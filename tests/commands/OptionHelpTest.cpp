@@ -50,9 +50,9 @@ std::vector<BuiltCommand> EveryCommandWithAWord() {
     return commands;
 }
 
-// Entries that the help shows and the command refuses (or, in ycurl, ignores), as its help record has them.
+// Entries that the help shows and the command refuses, as its help record has them.
 const std::map<std::string, std::set<std::string>> kShownButRefused = {
-    {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}, {"ycurl", {"file"}}};
+    {"yinfo subclient", {"isp"}}, {"database restore body", {"spath", "j", "dpath"}}};
 
 // Commands that answer -h without an option table: the retired capture and
 // merge, and snap, which reads its options itself.

@@ -535,9 +535,6 @@ TEST_F(LoginTest, EveryPathClosesTheSession) {
          "", false, "ylogin: Error 0x40000008: Invalid user name or password.\n"},
         {"sign-in refused with a text of its own", "-u tester -clp " + password, "YSDKLoginApi", 0x14a, 2,
          "The Hubserve answered an error that has no description.", false, ""},
-        {"session not closed", "-u tester -clp " + password + " -oli " + oli, "YSDKDeInitialize",
-         ysdk::kCode<"StoreFailure">, 2, kLoggedIn, false,
-         "ylogin: Error 0x40000005: The Hubserve failed to carry out the request.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -549,6 +546,17 @@ TEST_F(LoginTest, EveryPathClosesTheSession) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(fileMode(oli), -1) << "no sign-in file after a failure";
     }
+    // The sign-in was made: a failing close only warns, the sign-in file is
+    // written and the code is 0.
+    clearFaults();
+    failCall("YSDKDeInitialize", ysdk::kCode<"StoreFailure">, 1);
+    const CommandRun closing = login("-u tester -clp " + password + " -oli " + oli);
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.out, kLoggedIn);
+    EXPECT_EQ(closing.err, "ylogin: Warning: The change was made; only the closing of the session failed (Error "
+                           "0x40000005: The Hubserve failed to carry out the request.)\n");
+    EXPECT_NE(fileMode(oli), -1);
 }
 
 TEST_F(LoginTest, TheHostAndClientNameComeFromOptionsOrThePlatform) {

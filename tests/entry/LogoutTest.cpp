@@ -189,8 +189,6 @@ TEST_F(LogoutTest, FailuresAreReportedAndTheSessionIsClosed) {
          true},
         {"sign-out refused", "YSDKLogout", false, "",
          "ylogout: Error 0x40000005: The Hubserve failed to carry out the request.\n", false},
-        {"session not closed", "YSDKDeInitialize", false, kLoggedOut,
-         "ylogout: Error 0x40000005: The Hubserve failed to carry out the request.\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +207,18 @@ TEST_F(LogoutTest, FailuresAreReportedAndTheSessionIsClosed) {
         clearFaults();
         EXPECT_EQ(liveToken(token), !c.ended);
     }
+    // The sign-out was made: a failing close only warns, and the code is 0.
+    ASSERT_TRUE(ysdk::admin::signIn(kHost, kUser).ok());
+    const std::string token = defaultToken();
+    secrets.push_back(token);
+    failCall("YSDKDeInitialize", ysdk::kCode<"StoreFailure">, 1);
+    const CommandRun closing = logout("");
+    clearFaults();
+    EXPECT_EQ(closing.code, 0);
+    EXPECT_EQ(closing.out, kLoggedOut);
+    EXPECT_EQ(closing.err, "ylogout: Warning: The change was made; only the closing of the session failed (Error "
+                           "0x40000005: The Hubserve failed to carry out the request.)\n");
+    EXPECT_FALSE(liveToken(token));
 }
 
 TEST_F(LogoutTest, AnInstanceNameThatCannotBeHadEndsBeforeAnyOption) {

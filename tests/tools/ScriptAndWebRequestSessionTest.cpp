@@ -58,6 +58,56 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestCarriesTheSignedInSession) {
     EXPECT_EQ(failed.err, "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n");
 }
 
+// With -file the body goes into that file, replacing what it held, and
+// standard output says where; a file that cannot be written is named with the
+// system's reason, nothing is sent, and nothing claims success.
+TEST_F(ScriptAndWebRequestSessionTest, AWebRequestWritesItsBodyIntoTheOutputFile) {
+    ytest::LoopbackHttpServer server;
+    server.answer("/status", {200, "OK", {}, "<status>up</status>", false});
+    const std::map<std::string, std::string> direct{{"no_proxy", "127.0.0.1"}};
+    const std::string replaced = root + "/replaced.xml";
+    ytest::writeFile(replaced, std::string(4096, 'x'));
+    const std::string fifo = root + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string file;
+        int status;
+        std::string why;  // the reason a file cannot be written; empty when it is written
+    } cases[] = {
+        {"a new file", root + "/out.xml", 0, ""},
+        {"a file that held more", replaced, 0, ""},
+        {"a missing folder", root + "/nodir/out.xml", 2, "No such file or directory"},
+        {"a folder", root, 2, "Is a directory"},
+        {"a FIFO, never waited on", fifo, 2, "not a regular file"},
+        {"a device", "/dev/full", 2, "not a regular file"},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessRun run =
+            runTool("ycurl", {"-op", "GET", "-url", server.url("/status"), "-file", c.file}, "", direct);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.why.empty()) {
+            ++sent;
+            EXPECT_EQ(run.out, "Results written to [" + c.file + "].\n");
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(ytest::readFile(c.file), "<status>up</status>");
+        } else {
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "Curl: Error 0x70c: Failed to open the output file[" + c.file + "]: " + c.why + "\n");
+        }
+        EXPECT_EQ(server.requests().size(), sent);
+    }
+    // A failed request leaves the emptied file and says nothing of it.
+    const ProcessRun missing =
+        runTool("ycurl", {"-op", "GET", "-url", server.url("/missing"), "-file", replaced}, "", direct);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n");
+    EXPECT_EQ(ytest::readFile(replaced), "");
+}
+
 // The body goes out whole, NUL bytes included; a redirect is not followed
 // and names where it points.
 TEST_F(ScriptAndWebRequestSessionTest, AWebRequestWritesTheWholeBodyAndRefusesARedirect) {

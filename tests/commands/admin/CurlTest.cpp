@@ -445,15 +445,13 @@ TEST_F(CurlTest, WithoutLibcurlTheMessageSaysWhyAndNothingIsSent) {
 }
 
 TEST_F(CurlTest, WordsItDoesNotKnowAreIgnored) {
-    const std::string file = root + "/out.txt";
-    ytest::CommandRun run = send(" -file " + file + " -verbose -op GET -bogus x -url " + server.url("/items"));
+    ytest::CommandRun run = send(" -verbose -op GET -bogus x -url " + server.url("/items"));
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "<items><item>1</item></items>");
-    EXPECT_EQ(ytest::readFile(file), "") << "-file writes nothing";
     // In a word vector only words with a dash are options: the value of an
     // ignored option is skipped, even when it reads like an option.
     ytest::CommandRun argv =
-        ytest::runCommandArgv(curl, {"ycurl", "-file", "h", "-op", "GET", "-x", "url", "-url", server.url("/items")});
+        ytest::runCommandArgv(curl, {"ycurl", "-y", "h", "-op", "GET", "-x", "url", "-url", server.url("/items")});
     EXPECT_EQ(argv.code, 0) << argv.err;
     EXPECT_EQ(argv.out, "<items><item>1</item></items>");
     EXPECT_EQ(server.requests().size(), 2u);

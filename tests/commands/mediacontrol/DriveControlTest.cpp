@@ -72,7 +72,7 @@ TEST_F(DriveControlTest, EachWordHasItsSinkHelpPageAndOperationCode) {
 
 TEST_F(DriveControlTest, NamesAreCheckedBeforeTheSessionAndResolvedInTheLibrary) {
     traceCalls();
-    // verify answers the Hubserve's refusal as its outcome, so every case can run twice.
+    // verify changes nothing, so every case can run twice.
     const std::string usage = DriveUsage("verify") + ytest::kUsageHint;
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // library id, drive id and media identifier; none when not sent
@@ -154,16 +154,19 @@ TEST_F(DriveControlTest, StampingNeedsAMediaIdentifierAfterTheNames) {
     EXPECT_EQ(media.output.find("RT0001"), std::string::npos) << media.output;
 }
 
-TEST_F(DriveControlTest, AVerificationThatFailsPrintsItsOutcomeAndSucceeds) {
+TEST_F(DriveControlTest, AVerificationPrintsWhatItFoundAndReportsEveryOtherFailure) {
+    // No medium to read is the verification's outcome.
     expectRun(Drive("verify"), kEmptyDrive, 0, {Text("The drive holds no medium.\n")});
-    // Any failure the Hubserve answers is the outcome.
-    failCall("YSDKDriveControl", 0x40000012);
-    expectRun(Drive("verify"), kArmDrive, 0,
-              {Text("The job controller holds no job of that id, or none that the request selects.\n")});
-    // The other words report the failure as an error.
-    expectRun(Drive("unload"), kArmDrive, 2,
-              {Error("unload: Error 0x40000012: The job controller holds no job of that id, or none that the "
-                     "request selects.\n")});
+    // A failure of the request is an error, as with the other words.
+    for (const char* word : {"verify", "unload"}) {
+        SCOPED_TRACE(word);
+        failCall("YSDKDriveControl", 0x40000012);
+        expectRun(Drive(word), kArmDrive, 2,
+                  {Error(std::string(word) +
+                         ": Error 0x40000012: The job controller holds no job of that id, or none that the request "
+                         "selects.\n")});
+        clearFaults();
+    }
 }
 
 TEST_F(DriveControlTest, ADriveCleansUntilItIsResetAndUnloadsOnce) {

@@ -161,7 +161,7 @@ TEST_F(EnableDisableTest, ADisabledDriveTakesNoOtherRequest) {
     traceCalls();
     expectOnce(Drive("disable"), kArmDrive, 0, kSuccess);
     const std::string disabled = "The drive is disabled: enable it first (ydrive enable).";
-    expectOnce(Drive("verify"), kArmDrive, 0, disabled + "\n");
+    expectOnce(Drive("verify"), kArmDrive, 2, "verify: Error 0x4000009d: " + disabled + "\n");
     expectOnce(Drive("unload"), kArmDrive, 2, "unload: Error 0x4000009d: " + disabled + "\n");
     expectOnce(Drive("enable"), kArmDrive, 0, kSuccess);
     expectOnce(Drive("unload"), kArmDrive, 0, kSuccess);

@@ -168,11 +168,9 @@ TEST_F(ReplicationOperationTest, TheThirdOfFourRequestsFails) {
     EXPECT_EQ(states("winrep", "Most"), std::vector<std::string>{"PreparingForReplication"});
 }
 
-TEST_F(ReplicationOperationTest, AFailingCloseShowsTheLastError) {
-    failCall("YSDKDeInitialize", 0x202);
+TEST_F(ReplicationOperationTest, AFailingCloseAfterTheRequestsOnlyWarns) {
     // No set of the group qualifies: nothing is sent, so every run ends alike.
-    expectRun(yclReplication, " -c winrep -rsn Empty -o resume", 2,
-              {Text(kDone), Error("replication: Error 0x202: The Hubserve cannot be reached\n")});
+    expectCloseFailureWarns(yclReplication, "replication", " -c winrep -rsn Empty -o resume", {Text(kDone)});
 }
 
 }  // namespace

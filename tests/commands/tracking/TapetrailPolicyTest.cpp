@@ -248,8 +248,8 @@ TEST_F(TapetrailPolicyTest, TheHubserveRefusesWhatItCannotCarryOut) {
             {"a failing set", " -trp P", 2, {Error("trp: Error 0x202: The Hubserve cannot be reached\n")}});
     failCall("YSDKDeInitialize", 0x202, 1);
     runOnce(yclCreateTapetrailPolicy,
-            {"a failing close after the success line", " -trp P", 2,
-             {Text(kCreated), Error("trp: Error 0x202: The Hubserve cannot be reached\n")}});
+            {"a failing close after the success line", " -trp P", 0,
+             {Text(kCreated), Error(ytest::CloseFailedWarning("trp", ytest::kUnreachable))}});
     EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"Nightly Vault", "Weekly", "WEEKLY", "P"}));
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// What a drive answers when it is asked to verify its medium and cannot read
+// one: the outcome of the verification, not a failure of the request
+// (ydrive verify prints it as its result). The stand-in Hubserve answers them
+// under the names DriveEmpty and DriveCleaning.
+
+#include "sdk/YSDKResult.h"
+
+inline constexpr YSDKResult kSdkDriveEmpty = 0x4000009e;     // the drive holds no medium
+inline constexpr YSDKResult kSdkDriveCleaning = 0x4000009f;  // the drive is being cleaned
