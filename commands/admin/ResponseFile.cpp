@@ -18,9 +18,3 @@ int ResponseFile::Write(std::string_view piece) {
 }
 
 int ResponseFile::Close() { return openFailure_ ? openFailure_ : file_.close(); }
-
-int WriteResponseFile(const std::string& path, const std::string& text) {
-    ResponseFile file(path);
-    if (int failed = file.Write(text)) return failed;
-    return file.Close();
-}

@@ -1,17 +1,17 @@
 #pragma once
-// The file that yoperation execute and ycurl write a response into (-file):
-// opened as every output file is (kslib::openOutputFile: a regular file,
-// emptied, or a new one made 0666 less the umask, never waited on), written
-// piece by piece as the response arrives or whole, then closed. Each step
-// answers 0 or the system's code, which the command reports with the file's
-// name.
+// The file that ycurl writes a response into (-file): opened as every output
+// file is (kslib::openOutputFile: a regular file, emptied, or a new one made
+// 0666 less the umask, never waited on), written piece by piece as the
+// response arrives, then closed. Each step answers 0 or the system's code,
+// which the command reports with the file's name.
 
 #include <string>
 #include <string_view>
 
 #include "kslib/Files.h"
 
-// Printed with the file's name once the response is in it.
+// Printed with the file's name once a response is in it, by ycurl and by
+// yoperation execute alike.
 inline constexpr const char* kResultsWritten = "Results written to [%s].";
 
 class ResponseFile {
@@ -29,7 +29,3 @@ private:
     int openFailure_ = 0;
     kslib::Descriptor file_;
 };
-
-// Writes the text as the whole content of the file: 0 or the code of the step
-// that failed.
-int WriteResponseFile(const std::string& path, const std::string& text);

@@ -29,6 +29,7 @@ constexpr int kHelpKind = 2;
 constexpr int kMoreHelpKind = 3;
 constexpr const char* kXmlHelpDescription =
     "\nShows Options to replace(in input XML)/create(XML Blob).\nUsage:[-option value]";
+constexpr mode_t kOutputMode = 0666;  // less the umask
 
 struct ExecuteOptions {
     std::string requestFile;  // -af
@@ -169,7 +170,7 @@ bool PrintResponse(ExecuteCall& call, const std::string& response, bool carriedO
         PrintText(out, response);
     } else if (call.browse) {
         // The browse results went to the file named in the request.
-    } else if (int failed = WriteResponseFile(file, response)) {
+    } else if (int failed = writeToFile(file, response, kOutputMode)) {
         out.SPrintf("%s", carriedOut ? "Operation Successful.But Failed to write the results to out file."
                                      : "Operation Failed.Failed to write the results to out file.");
         OutputFileNotWritten(out, file, failed);
