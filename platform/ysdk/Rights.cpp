@@ -1,9 +1,9 @@
 #include "ysdk/Rights.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
+#include "kslib/PlainText.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Session.h"
 
@@ -194,12 +194,6 @@ constexpr JobKind kJobKinds[] = {
     {"Task", "YSDKQExecute"},
 };
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The administrator right of a user as the store holds it now.
 YSDKResult requireAdministrator(Store& store, int64_t userId) {
     Statement query(store.handle(), "SELECT admin FROM users WHERE id = ?1", {userId});
@@ -222,7 +216,7 @@ std::span<const JobKind> jobKinds() { return kJobKinds; }
 
 Right steeringRight(std::string_view operation) {
     const auto kind = std::find_if(std::begin(kJobKinds), std::end(kJobKinds),
-                                   [&](const JobKind& each) { return sameNoCase(each.operation, operation); });
+                                   [&](const JobKind& each) { return kslib::sameNameInAnyCase(each.operation, operation); });
     const CallRight* starting = kind == std::end(kJobKinds) ? nullptr : findCallRight(kind->startedBy);
     return starting ? starting->right : Right::Administrator;
 }
