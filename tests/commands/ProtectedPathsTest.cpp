@@ -115,8 +115,8 @@ protected:
                       subclient + ", NULL, '" + c.protectedPath + "', 1700000000, 7, 1)");
     }
 
-    // The request of a browse: a Find for a pattern (the command makes its
-    // paths patterns), else a Browse of the folder and all below it.
+    // The request of a browse: a Find for a pattern, else a Browse of the
+    // folder and all below it.
     std::string browseRequest(const PathCase& c, const Agent& agent) {
         const bool pattern = std::string(c.asked).find_first_of("*?") != std::string::npos;
         const std::string backupSet = c.inBackupSet ? "\" backupsetName=\"defaultBackupSet" : "";
@@ -124,7 +124,9 @@ protected:
         ytest::writeFile(request, std::string("<databrowse_BrowseRequest opType=\"") + (pattern ? "Find" : "Browse") +
                                       "\"><entity _type_=\"0\" appName=\"" + agent.agentName + backupSet +
                                       "\" clientName=\"" + agent.client + "\"/>" +
-                                      (pattern ? "" : "<options recurse=\"1\"/>") + "<paths path=\"" + c.asked +
+                                      (pattern ? "<options recurse=\"1\" pathsArePatterns=\"1\"/>"
+                                               : "<options recurse=\"1\"/>") +
+                                      "<paths path=\"" + c.asked +
                                       "\"/></databrowse_BrowseRequest>");
         return request;
     }
@@ -198,7 +200,7 @@ TEST_F(ProtectedPathsTest, APathSelectsTheSameFilesThroughEveryCommandInTheFamil
         const ytest::CommandRun execute =
             ytest::runCommandArgv(Execute, {"yoperation", "execute", "-af", request, "-file", answered});
         EXPECT_EQ(execute.code, 0) << execute.err;
-        EXPECT_EQ(ytest::readFile(answered).find(std::string("\"") + c.protectedPath + "\"") != std::string::npos,
+        EXPECT_EQ(ytest::readFile(answered).find(std::string(">") + c.protectedPath + "</Text>") != std::string::npos,
                   browsed)
             << "yoperation execute: " << ytest::readFile(answered);
     }

@@ -55,7 +55,8 @@ TEST(PathsTest, WhereAPathLies) {
         {Family::Posix, "/", "/", Place::Same},
         {Family::Posix, "/var/www", "/var/WWW", Place::Outside},
         {Family::Posix, "/var/wwwX", "/var/www", Place::Outside},
-        {Family::Posix, "/var/www\\html", "/var/www", Place::Within},
+        {Family::Posix, "/var/www\\html", "/var/www", Place::Outside},
+        {Family::Posix, "/var/www/a\\b", "/var/www", Place::Within},
         {Family::Posix, "/var/www\\html", "/var/www\\", Place::Outside},
     };
     for (const auto& c : cases)
