@@ -365,9 +365,10 @@ TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
         EXPECT_TRUE(rows.count(name) || kReachedByNoTool.count(name))
             << name << ": a command of the list that is no row";
     for (const std::string& name : kReachedByNoTool) EXPECT_TRUE(listed.count(name)) << name << ": not in the list";
-    for (const Subcommand& subcommand : kListed)
-        if (!kReachedByNoTool.count(Name(subcommand.tool, subcommand.word)))
-            EXPECT_NE(CommandOf(subcommand.tool, subcommand.word), nullptr) << Name(subcommand.tool, subcommand.word);
+    for (const Subcommand& subcommand : kListed) {
+        if (kReachedByNoTool.count(Name(subcommand.tool, subcommand.word))) continue;
+        EXPECT_NE(CommandOf(subcommand.tool, subcommand.word), nullptr) << Name(subcommand.tool, subcommand.word);
+    }
 }
 
 class CloseFailureTest : public ytest::HubserveTest {

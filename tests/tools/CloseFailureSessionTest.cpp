@@ -33,7 +33,7 @@ TEST_F(CloseFailureSessionTest, ChangesWarnAndAreKeptReadsFailAndARefusalStaysAn
     EXPECT_EQ(created.out, "Created a new user successfully.\n");
     EXPECT_EQ(created.err, ytest::CloseFailedWarning("user", ytest::kUnreachable));
     const ProcessRun backup = withFailingClose(
-        "yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s", "home"});
+        "yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
     EXPECT_EQ(backup.status, 0) << backup.err;
     const size_t digits = backup.out.find_first_not_of("0123456789");
     EXPECT_GT(digits, 0u) << backup.out;
