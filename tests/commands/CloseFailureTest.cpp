@@ -285,17 +285,28 @@ const Change kChanges[] = {
 
 
 // The subcommands that only read: listings and shows, a readiness check, a
-// find, a stored script's output and a drive's verification.
+// find, a stored script's output and a drive's verification. Each closes its
+// session before it prints, but for the client listing and the readiness
+// check, which print first, and the index checks, whose checks close sessions
+// of their own and so fail too; the snapshot listing answers the close's code.
 struct Read {
     const char* tool;
     const char* word;
     const char* fixture;  // loaded over the test Hubcell first; none when null
     std::vector<std::string> args;
     const char* sink;
+    const char* file = nullptr;  // the text of <file>
+    const char* closingOut = "";  // standard output with the close failing; null: as without the fault
+    int closeCode = 2;
 };
 
+const char* const kBrowseRequest =
+    "<databrowse_BrowseRequest opType=\"Find\"><entity _type_=\"0\" appName=\"Linux File System\" "
+    "backupsetName=\"defaultBackupSet\" clientName=\"linux01\"/><paths path=\"/data/*\"/>"
+    "</databrowse_BrowseRequest>";
+
 const Read kReads[] = {
-    {"ylist", "client", nullptr, {}, "client"},
+    {"ylist", "client", nullptr, {}, "client", nullptr, nullptr},
     {"ylist", "dataagent", nullptr, {"-c", "linux01"}, "dataagent"},
     {"ylist", "instance", nullptr, {"-c", "linux01", "-a", "Y_ORACLE"}, "instance"},
     {"ylist", "backupset", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS"}, "backupset"},
@@ -304,11 +315,12 @@ const Read kReads[] = {
     {"ylist", "spcopy", nullptr, {"-sp", "SP_Daily"}, "spcopy"},
     {"ylist", "mediaagent", nullptr, {}, "mediaagent"},
     {"ylist", "library", nullptr, {}, "library"},
-    {"ylist", "masterdrivepool", "library_control.sql", {"-m", "ma01", "-l", "Robot Tape"}, "masterdrivepool"},
+    {"ylist", "masterdrivepool", "media.sql+medialists.sql", {"-m", "ma02", "-l", "stacker"}, "masterdrivepool"},
     {"ylist", "job", nullptr, {}, "job"},
     {"ylist", "location", "tracking.sql", {}, "location"},
     {"ylist", "trp", "tracking.sql", {}, "trp"},
-    {"ylist", "drivepool", "library_control.sql", {"-m", "ma01", "-l", "Robot Tape", "-md", "Robot Pool"}, "drivepool"},
+    {"ylist", "drivepool", "media.sql+medialists.sql", {"-m", "ma01", "-l", "Tape Library 1", "-md", "MDP_Tape1b"},
+     "drivepool"},
     {"ylist", "media", nullptr, {"-sp", "SP_Weekly"}, "media"},
     {"ylist", "jobsummary", nullptr, {"-c", "linux01"}, "jobsummary"},
     {"ylist", "quickmedia", nullptr, {"-c", "linux01"}, "quickmedia"},
@@ -320,26 +332,28 @@ const Read kReads[] = {
     {"ylist", "globalfilter", nullptr, {"-t", "Unix"}, "globalfilter"},
     {"ylist", "schedulepolicy", nullptr, {}, "schedulepolicy"},
     {"ylist", "schedule", nullptr, {}, "schedule"},
-    {"ylist", "replicationset", "replication.sql", {"-c", "winrep", "-a", "Y_FILE_REPLICATION"}, "replicationset"},
+    {"ylist", "replicationset", "replication.sql", {"-c", "winrep"}, "replicationset"},
     {"ylist", "replicationpair", "replication.sql", {"-c", "winrep", "-rsn", "Archive"}, "replicationpair"},
     {"ylist", "usergroup", nullptr, {}, "usergroup"},
-    {"ylist", "snap", nullptr, {"-j", "1001"}, "snap"},
+    {"ylist", "snap", nullptr, {"-j", "1001"}, "snap", nullptr, "", 0x202},
     {"ylist", "container", "tracking.sql", {}, "container"},
     {"ylist", "shelf", "tracking.sql", {}, "shelf"},
     {"ylist", "iron", "tracking.sql", {}, "iron"},
     {"ylist", "traction", "tracking.sql", {}, "traction"},
-    {"ylist", "backupfiles", "indexbrowse.sql", {"-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
-     "-path", "/"}, "backupfiles"},
+    {"ylist", "backupfiles", "indexbrowse.sql", {"-af", "<file>", "-dpath", "<root>/files.out"}, "backupfiles",
+     kBrowseRequest},
     {"ylist", "mediacontents", "media.sql", {"-b", "MD0001"}, "mediacontents"},
-    {"ylist", "submitXML", nullptr, {"-af", "<file>"}, "submitXML"},
+    {"ylist", "submitXML", "indexbrowse.sql", {"-spath", "<root>", "-dpath", "<root>/checks", "-n"}, "submitXML",
+     nullptr, "FAILED\n"},
     {"yinfo", "backupset", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-b", "Archive"}, "backupset"},
     {"yinfo", "instance", nullptr, {"-c", "linux01", "-a", "Y_ORACLE", "-i", "ORCL"}, "instance"},
     {"yinfo", "media", nullptr, {"-b", "BC0001"}, "media"},
     {"yinfo", "subclient", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-s", "home"}, "subclient"},
     {"yoperation", "execscript", nullptr, {"-sn", "GetVersionInfo"}, "execscript"},
-    {"yoperation", "find", "restore.sql", {"-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
-     "-spath", "/etc"}, "find"},
-    {"yoperation", "checkready", nullptr, {"-c", "linux01"}, "checkready"},
+    {"yoperation", "find", "restore.sql", {"-af", "<file>"}, "find",
+     "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n[sourcepaths]\n/etc\n"
+     "[options]\nYR_BROWSE\n"},
+    {"yoperation", "checkready", nullptr, {"-c", "linux01"}, "checkready", nullptr, nullptr},
     {"ydrive", "verify", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "verify"},
     {"ydrive", "verify", "library_control.sql", {"-dr", "Empty Drive", "-l", "Robot Tape"}, "verify"},
 };
@@ -347,7 +361,7 @@ const Read kReads[] = {
 // The subcommands that open no session: the retired capture and merge, and a
 // web request. Each answers as it does without the fault.
 const Subcommand kWithoutSession[] = {{"yoperation", "capture"}, {"yoperation", "merge"}, {"ycurl", nullptr}};
-const std::vector<std::string> kWithoutSessionArgs[] = {{"-h"}, {"-h"}, {"-op", "GET", "-url", "http://127.0.0.1:1/"}};
+const std::vector<std::string> kWithoutSessionArgs[] = {{"-h"}, {"-h"}, {"-op", "GET", "-url", "nosuch://host/"}};
 
 TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
     std::map<std::string, int> rows;
@@ -373,13 +387,16 @@ TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
 
 class CloseFailureTest : public ytest::HubserveTest {
 protected:
-    // A fresh installation and Hubcell for each row, as a test of its own gets.
-    void Fresh(const char* fixture) {
+    // A fresh installation and Hubcell for each row, as a test of its own
+    // gets, with the fixtures named (several joined by '+') loaded in order.
+    void Fresh(const char* fixtures) {
         HubserveTest::TearDown();
         HubserveTest::SetUp();
-        if (fixture) {
-            const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, ytest::fixturePath(fixture));
+        for (std::string rest = fixtures ? fixtures : ""; !rest.empty();) {
+            const size_t end = std::min(rest.find('+'), rest.size());
+            const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, ytest::fixturePath(rest.substr(0, end)));
             ASSERT_TRUE(loaded.ok()) << loaded.message;
+            rest.erase(0, std::min(end + 1, rest.size()));
         }
     }
 
@@ -444,12 +461,12 @@ TEST_F(CloseFailureTest, AReadingCommandClosesBeforeItPrintsAndAFailingCloseIsIt
         for (const std::string& arg : read.args) what += " " + arg;
         SCOPED_TRACE(what);
         ASSERT_NO_FATAL_FAILURE(Fresh(read.fixture));
-        ytest::writeFile(filled("<file>"), "<App_GetClientListRequest/>");
+        if (read.file) ytest::writeFile(filled("<file>"), read.file);
         const CommandRun fine = run(read.tool, read.word, read.args, "", false);
         EXPECT_EQ(fine.code, 0) << fine.out << fine.err;
         const CommandRun failing = run(read.tool, read.word, read.args, "", true);
-        EXPECT_EQ(failing.code, 2);
-        EXPECT_EQ(failing.out, "");
+        EXPECT_EQ(failing.code, read.closeCode);
+        EXPECT_EQ(failing.out, read.closingOut ? read.closingOut : fine.out);
         EXPECT_EQ(failing.err, std::string(read.sink) + ": " + ytest::kUnreachable + "\n");
     }
 }
