@@ -78,6 +78,17 @@ struct _YJobControlParameters {  // YSDKJobControl
     int autoResumeInterval = 0;  // -autoResumeInt
 };
 
+// A job that job control left as it was: of a request for all jobs, or for a
+// client's or a media agent's, a job of a kind the caller may not steer.
+struct _YJobLeft {
+    int64_t jobId = 0;
+    std::string operation;  // the job's kind ("Aux Copy")
+};
+
+struct _YJobControlInfo {  // YSDKJobControl, on success
+    std::vector<_YJobLeft> notSteerable;  // in job id order
+};
+
 struct _YJobRetentionParameters {  // YSDKJobRetention
     int operation = 0;  // retain or release
     int64_t jobId = 0;

@@ -146,7 +146,8 @@ YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* inf
 
 // Jobs; with xml set the SDK fills it with its XML reply (0xc: no job found)
 YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result, std::string* xml);
-YSDKResult YSDKJobControl(const _YJobControlParameters* request);
+// On success `result`, when given, names the jobs of the selection the caller may not steer.
+YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInfo* result = nullptr);
 YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request);
 YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request);
 

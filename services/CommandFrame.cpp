@@ -341,7 +341,7 @@ bool SdkSession::CloseUnreported() {
     return result_ == 0;
 }
 
-int SdkSession::Finish(int code) {
+int SdkSession::Finish(int code, Done done) {
     if (code != kSuccess) {
         (void)Close();
         return code;
@@ -351,7 +351,8 @@ int SdkSession::Finish(int code) {
     const char* text = YSDKGetErrorString(&failed);
     char shown[32];
     std::snprintf(shown, sizeof shown, "Error 0x%x: ", static_cast<unsigned>(ShownCode(failed)));
-    out_.DisplayWarning("The change was made; only the closing of the session failed (" + std::string(shown) +
-                        (text ? text : "") + ")");
+    const char* const what = done == Done::Change ? "The change was made" : "The request was carried out";
+    out_.DisplayWarning(std::string(what) + "; only the closing of the session failed (" + shown + (text ? text : "") +
+                        ")");
     return code;
 }

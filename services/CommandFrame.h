@@ -181,12 +181,16 @@ public:
     bool Close();
     // YSDKDeInitialize without a report (the code is in result()).
     bool CloseUnreported();
+    // What a command's work did, as the warning of a failing close after it
+    // says: a change made, or a request carried out (a generic request, which
+    // may only read).
+    enum class Done { Change, Request };
     // YSDKDeInitialize once the command's work is done; answers the work's
     // code. A failing close cannot undo what the work did: after work that
-    // succeeded it is a warning that the change was made and only the closing
+    // succeeded it is a warning that the work was done and only the closing
     // of the session failed, and the code stays 0; after work that failed,
     // the close's error line follows the work's own.
-    int Finish(int code);
+    int Finish(int code, Done done = Done::Change);
     // The result of the last Open or Close.
     YSDKResult result() const { return result_; }
     // Leaves a session that is still open open when the object goes away, for
@@ -226,7 +230,7 @@ public:
     Stop Close();
     // Ends the SDK session once the command's work is done (SdkSession::Finish)
     // and answers the work's code.
-    int FinishSession(int code) { return sdk.Finish(code); }
+    int FinishSession(int code, SdkSession::Done done = SdkSession::Done::Change) { return sdk.Finish(code, done); }
     // The usage line with its hint (one line per group of a grouped help), as
     // the command's output mode says.
     void Usage();

@@ -224,7 +224,8 @@ int yclExecute(std::string args, YAPI_OutputMode mode, std::string* out, bool ar
     if (Stop stop = CheckOptions(call)) return stop.code();
     if (Stop stop = FillRequest(call)) return stop.code();
     if (Stop stop = frame.Open()) return stop.code();
-    const int code = frame.FinishSession(Execute(call));
+    // The request may change something or only read: the Hubserve carried it out.
+    const int code = frame.FinishSession(Execute(call), SdkSession::Done::Request);
     // A browse request carries the session's token from here on.
     if (call.browse) WipeSecret(call.request.requestText);
     return code;

@@ -1,7 +1,8 @@
 // yoperation jobcontrol: kills, suspends, resumes or re-prioritises a job, or
 // sets its progress counters, through one request to the job controller. The
 // target is one job (checked first against its current state), the jobs of a
-// client or of a media agent, or all jobs. Nothing is printed on success.
+// client or of a media agent, or all jobs. Nothing is printed on success but
+// a warning for each job of the target that the user may not steer.
 
 #include <strings.h>
 
@@ -196,9 +197,16 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     request.allJobs = o.allJobs;
     request.autoResumeInterval = o.autoResumeInterval;
     int code = kSuccess;
-    if (YSDKResult answer = YSDKJobControl(&request)) {
+    _YJobControlInfo result;
+    if (YSDKResult answer = YSDKJobControl(&request, &result)) {
         ReportSdkError(formatter, answer);
         code = kFailure;
     }
+    // A user without the administrator right moves only the jobs of the kinds
+    // they may steer: each job the request covered and left is named, so that
+    // no script takes the others for moved.
+    for (const _YJobLeft& job : result.notSteerable)
+        formatter.DisplayWarning("Job " + std::to_string(job.jobId) + " (" + job.operation +
+                                 ") was left as it was: only an administrator can steer a job of this kind");
     return frame.FinishSession(code);
 }

@@ -96,10 +96,14 @@ Stop ResolveDrive(CommandFrame& frame, const DriveArgs& args, bool acceptDisable
     return kGoOn;
 }
 
+void ShowSuccess(OutputFormatter& out, const SuccessLine& success) {
+    out.SPrintf("%s\n", success.text);
+    g_evDebug.debugLvl(success.logLevel, "%s", success.text);
+}
+
 Stop RequestAnswered(CommandFrame& frame, YSDKResult result, const SuccessLine& success, const char* more) {
     if (result != 0) return SdkFailed(frame.out, result);
-    frame.out.SPrintf("%s\n", success.text);
-    g_evDebug.debugLvl(success.logLevel, "%s", success.text);
+    ShowSuccess(frame.out, success);
     if (more) frame.out.SPrintf("%s", more);
     // The request was carried out: a failing close only warns, and the code stays 0.
     (void)frame.FinishSession(kSuccess);

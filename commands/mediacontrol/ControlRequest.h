@@ -64,6 +64,9 @@ struct SuccessLine {
 };
 inline constexpr SuccessLine kRequestSuccessful{"Request successful."};
 
+// Prints and logs the success line.
+void ShowSuccess(OutputFormatter& out, const SuccessLine& success = kRequestSuccessful);
+
 // The answer of a library, drive or media request. A failure is reported
 // with the SDK's code and text and stops with 2. On success the success line
 // is printed and logged, then `more` (when given) printed, then the session

@@ -44,13 +44,21 @@ const DriveOperation* OperationOf(const std::string& word) {
 
 bool IsVerificationOutcome(YSDKResult result) { return result == kSdkDriveEmpty || result == kSdkDriveCleaning; }
 
-// The outcome of a verification that found no medium to read: the
-// Hubserve's text, printed as it is on a line of its own.
-int VerificationOutcome(OutputFormatter& out, YSDKResult result) {
+// The answer of a verification. It reads the medium and changes nothing:
+// like a listing, it closes its session before it prints what it found, so
+// that a failing close is its error (2). Found no medium to read, it prints
+// the Hubserve's text as it is on a line of its own.
+int VerificationAnswered(CommandFrame& frame, YSDKResult result) {
+    if (result != 0 && !IsVerificationOutcome(result)) return SdkFailed(frame.out, result).code();
+    if (Stop stop = frame.Close()) return stop.code();
+    if (result == 0) {
+        ShowSuccess(frame.out);
+        return kSuccess;
+    }
     const char* text = YSDKGetErrorString(&result);
     const std::string outcome = text ? text : "";
     g_evDebug.debugLvl(1, "%s", outcome.c_str());
-    out.SPrintf("%s\n", outcome.c_str());
+    frame.out.SPrintf("%s\n", outcome.c_str());
     return kSuccess;
 }
 
@@ -78,6 +86,6 @@ int yclDriveControl(std::string word, std::string args, YAPI_OutputMode mode, st
     request.operation = operation->code;
     request.mediaIdentifier = record.mediaIdentifier;
     const YSDKResult result = YSDKDriveControl(&request);
-    if (operation->code == kVerifyOperation && IsVerificationOutcome(result)) return VerificationOutcome(frame.out, result);
+    if (operation->code == kVerifyOperation) return VerificationAnswered(frame, result);
     return RequestAnswered(frame, result).code();
 }

@@ -297,13 +297,18 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
 // Keeps the selected jobs that the caller may steer (ysdk/Rights.h). A job
 // named by its id that the caller may not steer refuses the request; of a
 // wider selection (all jobs, a client's, a media agent's) the others are left
-// as they are, and a selection of none the caller may steer is refused.
-YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, std::vector<JobRecord>* jobs) {
+// as they are, and named in `left`; a selection of none the caller may steer
+// is refused.
+YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, std::vector<JobRecord>* jobs,
+                         std::vector<_YJobLeft>* left) {
     const SessionRecord& session = currentSession()->session;
     std::vector<JobRecord> steerable;
     for (JobRecord& job : *jobs) {
         const YSDKResult refused = checkSteering(store, session, job.operation);
-        if (refused == kCode<"NotAdministrator"> && request.jobId == 0) continue;
+        if (refused == kCode<"NotAdministrator"> && request.jobId == 0) {
+            left->push_back(_YJobLeft{job.id, job.operation});
+            continue;
+        }
         if (refused != 0) return refused;
         steerable.push_back(std::move(job));
     }
@@ -622,7 +627,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     return 0;
 }
 
-YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
+YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInfo* result) {
     if (!request) return kCode<"BadRequest">;
     Fields fields = {{"operation", std::to_string(request->operation)},
                      {"jobId", std::to_string(request->jobId)},
@@ -647,7 +652,8 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
     if (!write.begun()) return write.failure();
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
-    if (YSDKResult refused = keepSteerable(store, *request, &jobs)) return refused;
+    std::vector<_YJobLeft> left;
+    if (YSDKResult refused = keepSteerable(store, *request, &jobs, &left)) return refused;
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;
@@ -655,5 +661,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request) {
         changed = true;
     }
     if (!changed) return kCode<"JobStateRefused">;
-    return write.commit() ? 0 : kCode<"StoreFailure">;
+    if (!write.commit()) return kCode<"StoreFailure">;
+    if (result) result->notSteerable = std::move(left);
+    return 0;
 }

@@ -283,9 +283,10 @@ YSDKResult findToken(Store& store, const std::string& token, const TokenKind& ki
     if (!valid) return refused;
     Statement query(store.handle(),
                     "SELECT s.id, s.expires_at, u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id "
-                    "WHERE s.token_hash = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
-    query.bindBlob(1, hash.bytes, sizeof hash.bytes).bind(2, now());
+                    "WHERE s.token_hash = ?1");
+    query.bindBlob(1, hash.bytes, sizeof hash.bytes);
     if (YSDKResult missing = firstRow(query, refused)) return missing;
+    if (!sessionLive(store, query.integer(0))) return refused;
     *session = SessionRecord{query.integer(0), UserRecord{query.integer(2), query.text(3), query.integer(4) != 0},
                              query.integer(1)};
     return 0;
@@ -300,7 +301,9 @@ YSDKResult findSession(Store& store, const std::string& token, SessionRecord* se
 }
 
 bool sessionLive(Store& store, int64_t sessionId) {
-    Statement query(store.handle(), "SELECT 1 FROM sessions WHERE id = ?1 AND revoked = 0 AND expires_at > ?2");
+    Statement query(store.handle(),
+                    "SELECT 1 FROM sessions s JOIN users u ON u.id = s.user_id "
+                    "WHERE s.id = ?1 AND s.revoked = 0 AND s.expires_at > ?2 AND u.login_enabled = 1");
     query.bind(1, sessionId).bind(2, now());
     return query.step() == Statement::Step::Row;
 }

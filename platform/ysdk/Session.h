@@ -74,8 +74,9 @@ constexpr TokenKind kSessionToken{kSessionTokenPrefix, ""};
 // less makes a session that has already expired.
 YSDKResult issueToken(Store& store, const UserRecord& user, int64_t validSeconds, const TokenKind& kind,
                       std::string* token, int64_t* id);
-// The live session of a token of that kind of this store; `refused` for a
-// token that is malformed, of another host, unknown, expired or revoked.
+// The live session of a token of that kind of this store (sessionLive);
+// `refused` for a token that is malformed, of another host, unknown or of a
+// session that is not live.
 YSDKResult findToken(Store& store, const std::string& token, const TokenKind& kind, YSDKResult refused,
                      SessionRecord* session);
 
@@ -83,9 +84,13 @@ YSDKResult findToken(Store& store, const std::string& token, const TokenKind& ki
 // less makes a session that has already expired.
 YSDKResult startSession(Store& store, const UserRecord& user, int64_t validSeconds, std::string* token);
 // The live session of a token of this store; kCode<"NotSignedIn"> for a token that is
-// malformed, of another host, unknown, expired or revoked.
+// malformed, of another host, unknown or of a session that is not live.
 YSDKResult findSession(Store& store, const std::string& token, SessionRecord* session);
-// Whether a session found earlier is still live (not revoked, not expired).
+// Whether a session is live: neither revoked nor expired, and its user still
+// there with the login enabled. The one rule of every road: opening a
+// session with a token, each call's start and each write it makes, a wait.
+// A disabled login or a deleted user thus ends the user's sessions at once,
+// as a revocation does.
 bool sessionLive(Store& store, int64_t sessionId);
 // Revokes the session of a token (kCode<"NotSignedIn"> when it is not live), the
 // session of a row id, or every session of a user.

@@ -27,6 +27,11 @@ inline Printed Error(std::string text) { return {true, std::move(text)}; }
 inline std::string CloseFailedWarning(const std::string& command, const std::string& error) {
     return command + ": Warning: The change was made; only the closing of the session failed (" + error + ")\n";
 }
+// The same for a generic request, which may only read: the request was carried out.
+inline std::string RequestCloseFailedWarning(const std::string& command, const std::string& error) {
+    return command + ": Warning: The request was carried out; only the closing of the session failed (" + error +
+           ")\n";
+}
 inline const std::string kUnreachable = "Error 0x202: The Hubserve cannot be reached";
 
 // A value left-aligned and padded with blanks to a column's width.

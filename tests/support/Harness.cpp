@@ -72,8 +72,10 @@ CommandRun runCommand(CommandFunction command, const std::string& args, YAPI_Out
     return run;
 }
 
-CommandRun runCommandWithInput(CommandFunction command, const std::string& args, const std::string& input,
-                               YAPI_OutputMode mode) {
+namespace {
+
+// Runs body with standard input reading a pipe that holds input.
+void withInput(const std::string& input, const std::function<void()>& body) {
     int ends[2];
     if (pipe(ends) != 0) ADD_FAILURE() << "no pipe for standard input";
     // The answers are small: they fit the pipe before anyone reads them.
@@ -83,9 +85,17 @@ CommandRun runCommandWithInput(CommandFunction command, const std::string& args,
     const int saved = dup(STDIN_FILENO);
     dup2(ends[0], STDIN_FILENO);
     close(ends[0]);
-    CommandRun run = runCommand(command, args, mode);
+    body();
     dup2(saved, STDIN_FILENO);
     close(saved);
+}
+
+}  // namespace
+
+CommandRun runCommandWithInput(CommandFunction command, const std::string& args, const std::string& input,
+                               YAPI_OutputMode mode) {
+    CommandRun run;
+    withInput(input, [&] { run = runCommand(command, args, mode); });
     return run;
 }
 
@@ -102,6 +112,13 @@ CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string
     });
     run.out = io.out;
     run.err = io.err;
+    return run;
+}
+
+CommandRun runCommandArgvWithInput(CommandFunction command, const std::vector<std::string>& words,
+                                   const std::string& input, YAPI_OutputMode mode) {
+    CommandRun run;
+    withInput(input, [&] { run = runCommandArgv(command, words, mode); });
     return run;
 }
 

@@ -44,6 +44,9 @@ CommandRun runCommandWithInput(CommandFunction command, const std::string& args,
 // whole vector (tool word and subcommand word included).
 CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string>& words,
                           YAPI_OutputMode mode = YAPI_CONSOLE);
+// As runCommandArgv, with standard input reading a pipe that holds input.
+CommandRun runCommandArgvWithInput(CommandFunction command, const std::vector<std::string>& words,
+                                   const std::string& input, YAPI_OutputMode mode = YAPI_CONSOLE);
 
 struct ProcessRun {
     int status = -1;  // exit status, or 128 + signal number

@@ -1,18 +1,12 @@
-// A change that was made, then a session close that fails, across tool
-// processes: each writing tool prints its own success text (or job id), then a
-// warning on standard error that only the closing of the session failed, and
-// exits 0. A script that trusts the code does not retry into "already exists";
-// a change the Hubserve refused still exits 2.
-//
-// The writing commands are one table checked against the command list, so
-// that none is left out and a new one cannot be: every subcommand of the list
-// is either a row of the table or named among those that change nothing.
+// A session close that fails after the command's work, across tool processes
+// (every subcommand of the list is a row of the in-process table in
+// tests/commands/CloseFailureTest.cpp): a change exits 0 with its text or job
+// id and a warning, and is kept; a generic request warns that the request was
+// carried out; a drive's verification, which only reads, fails with the
+// close's error; a change the Hubserve refused still exits 2.
 
 #include <algorithm>
-#include <ostream>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "support/CommandTest.h"
@@ -23,338 +17,44 @@ namespace {
 using ytest::ProcessRun;
 using ytest::runTool;
 
-struct Subcommand {
-    std::string tool;
-    const char* word;
-};
-
-// Every subcommand of the command list.
-const Subcommand kListed[] = {
-#define YCMD_SUBCOMMAND(tool, number, word, wrapper, kind, function) {#tool, word},
-#include "ycommand/CommandList.h"
-};
-
-std::string Name(const std::string& tool, const char* word) { return word ? tool + " " + word : tool; }
-
-// The subcommands that change nothing: listings and shows, a readiness check,
-// a find, a stored script's output and a drive's verification (each closes
-// its session before it prints, or prints only what it read), the retired
-// capture and merge, a web request (it opens no session) and the numbers no
-// tool reaches.
-const std::set<std::string> kChangesNothing = {
-    "ylist client", "ylist dataagent", "ylist instance", "ylist backupset", "ylist subclient", "ylist sp",
-    "ylist spcopy", "ylist mediaagent", "ylist library", "ylist masterdrivepool", "ylist job", "ylist location",
-    "ylist trp", "ylist drivepool", "ylist media", "ylist jobsummary", "ylist quickmedia", "ylist scratchpool",
-    "ylist drive", "ylist jobhistory", "ylist lastjob", "ylist clientgroup", "ylist globalfilter",
-    "ylist schedulepolicy", "ylist schedule", "ylist replicationset", "ylist replicationpair", "ylist usergroup",
-    "ylist snap", "ylist container", "ylist shelf", "ylist iron", "ylist traction", "ylist backupfiles",
-    "ylist mediacontents", "ylist submitXML", "yinfo backupset", "yinfo instance", "yinfo media", "yinfo subclient",
-    "yoperation capture", "yoperation merge", "yoperation execscript", "yoperation find", "yoperation checkready",
-    "yoperation", "ydrive verify", "ycurl", "none",
-};
-
-// How a row's standard output is checked.
-enum class Printed {
-    Exactly,  // the text as written
-    JobId,    // a job id alone on its line
-    Holding,  // a response that holds the text
-};
-
-// One road of a writing command. In args and input, <root> stands for the
-// installation root and <password> for the signed-in user's password; <file>
-// names a file written with the row's file text before the run.
-struct Change {
-    const char* what;  // the row's name
-    const char* tool;
-    const char* word;  // the subcommand word; null for a tool without
-    const char* fixture;  // loaded over the test Hubcell first; none when null
-    std::vector<std::string> args;
-    std::string input;  // standard input
-    const char* sink;  // the name that heads the command's lines
-    std::string out;
-    Printed printed = Printed::Exactly;
-    const char* file = nullptr;
-    std::vector<std::string> before{};  // a tool and its words, run (and required to succeed) first
-};
-
-// A row is shown by its name.
-void PrintTo(const Change& change, std::ostream* os) { *os << change.what; }
-
-const char* const kRequestSuccessful = "Request successful.\n";
-
-const Change kChanges[] = {
-    // Sign-in and sign-out
-    {"ylogin", "ylogin", nullptr, nullptr, {"-u", "tester"}, "<password>\n", "ylogin",
-     "User logged in successfully.\n"},
-    {"ylogout", "ylogout", nullptr, nullptr, {}, "", "ylogout", "User logged out successfully.\n"},
-    // ycreate
-    {"ycreate backupset", "ycreate", "backupset", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-n", "Weekly"}, "",
-     "backupset", "Created backupset successfully.\n"},
-    {"ycreate instance", "ycreate", "instance", nullptr, {"-c", "linux01", "-a", "Y_ORACLE", "-n",
-     "On Demand Instance"}, "", "instance", "Created instance successfully.\n"},
-    {"ycreate repset", "ycreate", "repset", "replication.sql", {"-c", "winrep", "-a", "Y_FILE_REPLICATION", "-dh",
-     "dest01", "-n", "S1"}, "", "repset", "Created repset successfully.\n"},
-    {"ycreate sp", "ycreate", "sp", nullptr, {"-sp", "SP_New", "-m", "ma02", "-l", "Disk Library"}, "", "sp",
-     "Created storage policy successfully.\n"},
-    {"ycreate spcopy", "ycreate", "spcopy", nullptr, {"-sp", "SP_Weekly", "-n", "Second", "-m", "ma02", "-l",
-     "Disk Library"}, "", "spcopy", "Created storage policy copy successfully.\n"},
-    {"ycreate subclient", "ycreate", "subclient", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-b",
-     "defaultBackupSet", "-n", "web", "-sp", "SP_Daily", "-f", "/var/www"}, "", "subclient",
-     "Created subclient successfully.\n"},
-    {"ycreate user", "ycreate", "user", nullptr, {"-u", "nell", "-p", "Nell#1"}, "", "user",
-     "Created a new user successfully.\n"},
-    {"ycreate replicationpair", "ycreate", "replicationpair", "replication.sql", {"-c", "winrep", "-a",
-     "Y_FILE_REPLICATION", "-repset", "Archive", "-spath", "C:\\data", "-dpath", "D:\\copy"}, "", "repset",
-     "Created  Replication Pair Successfully.\n"},
-    {"ycreate location", "ycreate", "location", nullptr, {"-loc", "L1", "-type", "transit"}, "", "location",
-     "Created export location successfully.\n"},
-    {"ycreate container", "ycreate", "container", nullptr, {"-container", "C1", "-cap", "12"}, "", "container",
-     "Created container successfully.\n"},
-    {"ycreate shelf", "ycreate", "shelf", nullptr, {"-shelf", "Shelf N"}, "", "shelf",
-     "Created Media Shelf successfully.\n"},
-    {"ycreate iron", "ycreate", "iron", nullptr, {"-iron", "IM-0009"}, "", "iron",
-     "Created Iron Mountain ID successfully.\n"},
-    {"ycreate trp", "ycreate", "trp", nullptr, {"-trp", "P"}, "", "trp", "Created TapetrailPolicy successfully.\n"},
-    // ydelete
-    {"ydelete backupset", "ydelete", "backupset", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-b", "archive"}, "",
-     "backupset", "Deleted backupset successfully.\n"},
-    {"ydelete client", "ydelete", "client", "client_retirement.sql", {"-c", "dept01", "-y"}, "yes\n", "client",
-     "Deleted the client successfully.\n"},
-    {"ydelete client deconfigure", "ydelete", "client", "client_retirement.sql", {"-c", "dept01", "-deconfigure", "-y"},
-     "", "client", "Deconfigured the client successfully.\n"},
-    {"ydelete dataagent", "ydelete", "dataagent", "client_retirement.sql", {"-c", "mixed12", "-a", "Y_ORACLE"}, "y\n",
-     "client", "Deleted the Datapod successfully.\n"},
-    {"ydelete mediaagent", "ydelete", "mediaagent", nullptr, {"-y", "-forceDelete", "-m", "ma01"}, "", "mediaagent",
-     "Deleted the MediaAgent successfully.\n"},
-    {"ydelete sp", "ydelete", "sp", nullptr, {"-sp", "SP_Empty"}, "", "sp", "Deleted storage policy successfully.\n"},
-    {"ydelete spcopy", "ydelete", "spcopy", nullptr, {"-sp", "SP_Daily", "-spc", "Offsite"}, "", "spcopy",
-     "Deleted storage policy copy successfully.\n"},
-    {"ydelete subclient", "ydelete", "subclient", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-b",
-     "defaultBackupSet", "-s", "etc"}, "", "subclient", "Deleted subclient successfully.\n"},
-    {"ydelete location", "ydelete", "location", "tracking.sql", {"-loc", "Courier Van"}, "", "location",
-     "Deleted Export Location successfully.\n"},
-    {"ydelete container", "ydelete", "container", "tracking.sql", {"-container", "Box 1"}, "", "container",
-     "Deleted Export Container successfully.\n"},
-    {"ydelete shelf", "ydelete", "shelf", "tracking.sql", {"-shelf", "SHELF A"}, "", "shelf",
-     "Deleted MediaShelf successfully.\n"},
-    {"ydelete iron", "ydelete", "iron", "tracking.sql", {"-iron", "IM-0001"}, "", "iron",
-     "Deleted IronMountain successfully.\n"},
-    {"ydelete trp", "ydelete", "trp", "tracking.sql", {"-trp", "Weekly"}, "", "trp",
-     "Deleted TapetrailPolicy successfully.\n"},
-    // ymodify
-    {"ymodify clientgroup", "ymodify", "clientgroup", nullptr, {"-cg", "Empty Group", "-o", "add", "-c", "linux01"}, "",
-     "clientgroup", "ymodify clientgroup <add> operation successful.\n"},
-    {"ymodify orvantapassword", "ymodify", "orvantapassword", nullptr, {"-u", "tester", "-p", "Changed#1"}, "",
-     "orvantapassword", "Changed user password successfully.\n"},
-    {"ymodify globalfilter", "ymodify", "globalfilter", nullptr, {"-t", "unix", "-o", "append", "-ff", "<file>"}, "",
-     "globalfilter", "Updated global filters successfully.\n", Printed::Exactly, "/tmp/*.swp\n"},
-    {"ymodify instance", "ymodify", "instance", nullptr, {"-c", "linux01", "-a", "Y_ORACLE", "-i", "ORCLTEST", "-lsp",
-     "SP_Weekly"}, "", "instance", "Modified instance successfully.\n"},
-    {"ymodify password", "ymodify", "password", nullptr, {"-c", "linux01", "-a", "Y_ORACLE", "-i", "ORCL"},
-     "scott\nTiger#7\nTiger#7\nORCLSVC\nn\nn\n", "password", ""},
-    {"ymodify schedulepolicy", "ymodify", "schedulepolicy", "clientadmin.sql", {"-o", "add", "-scp", "Nightly Generic",
-     "-c", "linux01"}, "", "schedulepolicy", "Associated the entity with the Schedule policy successfully.\n"},
-    {"ymodify subclient", "ymodify", "subclient", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-b",
-     "defaultBackupSet", "-s", "etc", "-sp", "SP_Daily"}, "", "subclient", "Modified subclient successfully.\n"},
-    {"ymodify spcopy", "ymodify", "spcopy", "policycopies.sql", {"-sp", "SP_Plain", "-spc", "primary", "-o",
-     "add_datapath", "-m", "ma02", "-l", "disk library"}, "", "sp", "Modified storage policy copy successfully.\n"},
-    {"ymodify container", "ymodify", "container", "tracking.sql", {"-container", "Box 1", "-cap", "30"}, "",
-     "container", "Modified container successfully.\n"},
-    {"ymodify trp", "ymodify", "trp", "tracking.sql", {"-trp", "Nightly Vault", "-limitcount", "1"}, "", "trp",
-     "Modified TapetrailPolicy successfully.\n"},
-    {"ymodify location", "ymodify", "location", "tracking.sql", {"-loc", "Courier Van", "-desc", "Blue van"}, "",
-     "location", "Modify export location successfully.\n"},
-    {"ymodify shelf", "ymodify", "shelf", "tracking.sql", {"-shelf", "Shelf A", "-o", "1", "-newname", "Shelf B"}, "",
-     "shelf", "Media Shelf is modified successfully.\n"},
-    // yoperation
-    {"yoperation adduser", "yoperation", "adduser", "users.sql", {"-u", "bob", "-ug", "Operators"}, "", "adduser",
-     "Added user[bob] to the group[Operators] successfully.\n"},
-    {"yoperation agedata", "yoperation", "agedata", nullptr, {}, "", "agedata", "", Printed::JobId},
-    {"yoperation agedata pruning", "yoperation", "agedata", "protection.sql", {"-delbyjobid", "-j", "9001", "-sp",
-     "SP_Daily", "-spc", "Offsite", "-ft", "Y_DATA"}, "", "agedata", "Pruning of jobs successful.\n"},
-    {"yoperation auxcopy", "yoperation", "auxcopy", nullptr, {"-sp", "sp_daily", "-spc", "Secondary"}, "", "auxcopy",
-     "", Printed::JobId},
-    {"yoperation backup", "yoperation", "backup", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-b",
-     "defaultBackupSet", "-s", "home", "-t", "Y_FULL"}, "", "backup", "", Printed::JobId},
-    {"yoperation dock", "yoperation", "dock", "clientservices.sql", {"-c", "web01"}, "", "dock",
-     "Confirmed client registration successfully.\n"},
-    {"yoperation drbackup", "yoperation", "drbackup", nullptr, {"-t", "Y_FULL"}, "", "drbackup", "", Printed::JobId},
-    {"yoperation report", "yoperation", "report", nullptr, {"-rt", "jobsummary"}, "", "report",
-     "Report Generated Successfully\n"},
-    {"yoperation jobcontrol", "yoperation", "jobcontrol", "jobhistory.sql", {"-o", "suspend", "-j", "106"}, "",
-     "jobcontrol", ""},
-    {"yoperation jobretention", "yoperation", "jobretention", "jobhistory.sql", {"-j", "101", "-sp", "SP_Daily", "-spc",
-     "Primary", "-rtn", "true"}, "", "jobretention", "Retain Operation Successful.\n"},
-    {"yoperation move", "yoperation", "move", "client_retirement.sql", {"-sc", "linux01", "-a", "Y_ORACLE", "-i",
-     "orcltest", "-dc", "mixed12"}, "", "move", "Move operation successful.\n"},
-    {"yoperation automaticupdate", "yoperation", "automaticupdate", nullptr, {"-c", "linux01"}, "", "automaticupdate",
-     "", Printed::JobId},
-    {"yoperation register", "yoperation", "register", nullptr, {"-hn", "failing01"}, "", "register",
-     "Client registered successfully.\n"},
-    {"yoperation replication", "yoperation", "replication", "replication.sql", {"-c", "winrep", "-rsn", "Archive", "-o",
-     "resume"}, "", "replication", "Replication operation successful"},
-    {"yoperation restore", "yoperation", "restore", "restore.sql", {"-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
-     "defaultBackupSet", "-spath", "/etc"}, "", "restore", "", Printed::JobId},
-    {"yoperation restore database", "yoperation", "restore", nullptr, {"-sc", "linux01", "-a", "Y_ORACLE", "-i",
-     "orcl"}, "", "restore", "", Printed::JobId},
-    {"yoperation snap", "yoperation", "snap", nullptr, {"-o", "mount", "-j", "1002", "-dc", "linux01", "-dpath",
-     "/mnt/e"}, "", "snap", "Snap operation successful."},
-    {"yoperation tapetrail", "yoperation", "tapetrail", "tracking.sql", {"-trp", "Nightly Vault"}, "", "tapetrail",
-     "Tapetrail policy command was run successfully.\n"},
-    {"yoperation media", "yoperation", "media", "media_operations.sql", {"-o", "export", "-b", "BC0002", "-l",
-     "Tape Library 1", "-el", "Courier Van", "-m", "ma01"}, "", "media", kRequestSuccessful},
-    {"yoperation execute", "yoperation", "execute", nullptr, {"-af", "<file>"}, "", "execute",
-     "<TMMsg_CreateTaskResp taskId=", Printed::Holding,
-     "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"linux01\" appName=\"File System\"/>"
-     "<subTasks><subTask subTaskType=\"3\"/></subTasks></taskInfo></TMMsg_CreateTaskReq>"},
-    {"yoperation sendlogs", "yoperation", "sendlogs", "jobhistory.sql", {"-j", "101", "-dpath", "<root>"}, "",
-     "sendlogs", "Logs saved Successfully\n"},
-    {"yoperation setpassphrase", "yoperation", "setpassphrase", nullptr, {"-c", "linux01", "-o", "create"},
-     "phrase\nphrase\n", "setpassphrase", "Created Pass-Phrase Successfully.\n"},
-    {"yoperation setencryptionprops", "yoperation", "setencryptionprops", nullptr, {"-c", "linux01", "-encryptdata",
-     "y"}, "", "setencryptionprops",
-     "******************************\nUpdated client [linux01] encryption properties successfully.\n"
-     "******************************\n"},
-    {"yoperation traction", "yoperation", "traction", "tracking.sql", {"-tra", "1", "-cmd", "pick"}, "", "traction",
-     "Tapetrail action command was run successfully.\n", Printed::Exactly, nullptr, {"yoperation", "tapetrail", "-trp",
-     "Nightly Vault"}},
-    // ylibrary
-    {"ylibrary disable", "ylibrary", "disable", "library_control.sql", {"-l", "Robot Tape"}, "", "disable",
-     kRequestSuccessful},
-    {"ylibrary discover", "ylibrary", "discover", "library_control.sql", {"-l", "Robot Tape", "-srp", "Spare Pool",
-     "-mt", "LTO-7"}, "", "discover", kRequestSuccessful},
-    {"ylibrary enable", "ylibrary", "enable", "library_control.sql", {"-l", "Robot Tape"}, "", "enable",
-     kRequestSuccessful},
-    {"ylibrary fullscan", "ylibrary", "fullscan", "library_control.sql", {"-l", "Robot Tape"}, "", "fullscan",
-     kRequestSuccessful},
-    {"ylibrary import", "ylibrary", "import", "library_control.sql", {"-l", "Robot Tape"}, "", "import",
-     "Request successful.\n\nAfter all the media have been moved into the slots, \nthe library finishes its "
-     "initialization without errors.\nPlease use \"Discover\" option to identify the new media.\n"},
-    {"ylibrary reset", "ylibrary", "reset", "library_control.sql", {"-l", "Robot Tape"}, "", "reset",
-     kRequestSuccessful},
-    {"ylibrary scratchpool", "ylibrary", "scratchpool", "library_control.sql", {"-l", "Robot Tape", "-srp",
-     "Spare Pool", "-o", "2", "-dmt", "LTO-7", "-type", "1"}, "", "scratchpool", kRequestSuccessful},
-    // ymedia
-    {"ymedia allowexport", "ymedia", "allowexport", "media_operations.sql", {"-b", "BC0002"}, "", "verify",
-     "Allow export operation on the media successful.\n"},
-    {"ymedia deletecontents", "ymedia", "deletecontents", "media_operations.sql", {"-b", "BC0002", "-srp",
-     "Cleaning Media", "-eraseAndReuseMedia"}, "", "deletecontents",
-     "deleting contents results in the following:\n-You will not be able to recover previously stored data\n"
-     "-Media will be moved to the specified Scratch or Saved pool\nDeleted contents of the media successfully.\n"},
-    {"ymedia discover", "ymedia", "discover", "media_operations.sql", {"-l", "Vault Robot", "-srp", "Robot Spare",
-     "-mt", "LTO-7", "-b", "DS0001"}, "", "discover", "Discover media operation successful.\n"},
-    {"ymedia export", "ymedia", "export", "media_operations.sql", {"-b", "BC0002", "-el", "Courier Van"}, "", "media",
-     kRequestSuccessful},
-    {"ymedia load", "ymedia", "load", "media_operations.sql", {"-b", "BC0002", "-s", "A", "-dr", "Drive 2", "-m",
-     "ma01"}, "", "load", "Media loaded successfully.\n"},
-    {"ymedia markappend", "ymedia", "markappend", "media_operations.sql", {"-b", "BC0002"}, "", "media",
-     kRequestSuccessful},
-    {"ymedia markbad", "ymedia", "markbad", "media_operations.sql", {"-b", "BC0002"}, "", "media", kRequestSuccessful},
-    {"ymedia markfull", "ymedia", "markfull", "media_operations.sql", {"-b", "BC0002"}, "", "media",
-     kRequestSuccessful},
-    {"ymedia preventexport", "ymedia", "preventexport", "media_operations.sql", {"-b", "BC0002"}, "", "verify",
-     "Prevent export operation on the media successful.\n"},
-    {"ymedia verify", "ymedia", "verify", "media_operations.sql", {"-b", "NEW001", "-ob", "OLD001"}, "", "verify",
-     "Media verification of NEW001 complete. OML found on the media is that of another media with Unique Id "
-     "[UID-7F3A].\n\nUnique Id\tOld Barcode\tNew Barcode\tResult\nUID-7F3A\tOLD001\tNEW001\tRenamed\n"},
-    // ydrive
-    {"ydrive clean", "ydrive", "clean", "library_control.sql", {"-dr", "Empty Drive", "-l", "Robot Tape"}, "", "clean",
-     kRequestSuccessful},
-    {"ydrive disable", "ydrive", "disable", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "",
-     "disable", kRequestSuccessful},
-    {"ydrive enable", "ydrive", "enable", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "", "enable",
-     kRequestSuccessful},
-    {"ydrive reset", "ydrive", "reset", "library_control.sql", {"-dr", "Empty Drive", "-l", "Robot Tape"}, "", "reset",
-     kRequestSuccessful},
-    {"ydrive stampmedia", "ydrive", "stampmedia", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape", "-b",
-     "RT0009"}, "", "stampmedia", kRequestSuccessful},
-    {"ydrive unload", "ydrive", "unload", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "", "unload",
-     kRequestSuccessful},
-};
-
-TEST(CloseFailureTable, EverySubcommandOfTheListChangesNothingOrHasARow) {
-    std::set<std::string> listed;
-    for (const Subcommand& subcommand : kListed) listed.insert(Name(subcommand.tool, subcommand.word));
-    std::set<std::string> rows;
-    for (const Change& change : kChanges) {
-        const std::string name = Name(change.tool, change.word);
-        rows.insert(name);
-        EXPECT_TRUE(listed.count(name)) << name << ": a row the list does not hold";
-        EXPECT_EQ(kChangesNothing.count(name), 0u) << name << ": a row of a command that changes nothing";
-    }
-    for (const std::string& name : listed)
-        EXPECT_TRUE(rows.count(name) || kChangesNothing.count(name))
-            << name << ": a command of the list that is neither a row nor among those that change nothing";
-    for (const std::string& name : kChangesNothing) EXPECT_TRUE(listed.count(name)) << name << ": not in the list";
-}
-
-class CloseFailureSessionTest : public ytest::HubserveTest, public testing::WithParamInterface<Change> {
+class CloseFailureSessionTest : public ytest::HubserveTest {
 protected:
-    // The text with <root>, <password> and <file> put in.
-    std::string filled(std::string text) const {
-        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"<root>", root},
-                                          {"<password>", password},
-                                          {"<file>", root + "/input"}})
-            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-                text.replace(at, mark.size(), value);
-        return text;
-    }
-};
-
-TEST_P(CloseFailureSessionTest, AChangeMadeBeforeAFailingCloseExitsZeroWithAWarning) {
-    const Change& change = GetParam();
-    if (change.fixture) {
-        const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, ytest::fixturePath(change.fixture));
-        ASSERT_TRUE(loaded.ok()) << loaded.message;
-    }
-    if (change.file) ytest::writeFile(filled("<file>"), change.file);
-    if (!change.before.empty()) {
-        const ProcessRun before =
-            runTool(change.before.front(), std::vector<std::string>(change.before.begin() + 1, change.before.end()));
-        ASSERT_EQ(before.status, 0) << before.err;
-    }
-    std::vector<std::string> args;
-    if (change.word) args.push_back(change.word);
-    for (const std::string& arg : change.args) args.push_back(filled(arg));
-    failCall("YSDKDeInitialize", 0x202);
-    const ProcessRun run = runTool(change.tool, args, filled(change.input));
-    clearFaults();
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    switch (change.printed) {
-    case Printed::Exactly: EXPECT_EQ(run.out, change.out); break;
-    case Printed::JobId: {
-        const size_t digits = std::min(run.out.find_first_not_of("0123456789"), run.out.size());
-        EXPECT_GT(digits, 0u) << run.out;
-        EXPECT_EQ(run.out.substr(digits), "    \n") << run.out;
-        break;
-    }
-    case Printed::Holding: EXPECT_NE(run.out.find(change.out), std::string::npos) << run.out; break;
-    }
-    const std::string warning = ytest::CloseFailedWarning(change.sink, ytest::kUnreachable);
-    ASSERT_GE(run.err.size(), warning.size()) << run.err;
-    EXPECT_EQ(run.err.substr(run.err.size() - warning.size()), warning) << run.err;
-    EXPECT_EQ(run.err.find(ytest::kUnreachable + "\n"), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, CloseFailureSessionTest, testing::ValuesIn(kChanges), ytest::CaseName<Change>);
-
-class CloseFailureEffectSessionTest : public ytest::HubserveTest {};
-
-TEST_F(CloseFailureEffectSessionTest, TheChangesAreKeptAndARefusedChangeStillFails) {
-    const auto changeWithFailingClose = [&](const std::string& tool, const std::vector<std::string>& args) {
+    ProcessRun withFailingClose(const std::string& tool, const std::vector<std::string>& args) {
         failCall("YSDKDeInitialize", 0x202);
         const ProcessRun run = runTool(tool, args);
         clearFaults();
         return run;
-    };
-    EXPECT_EQ(changeWithFailingClose("ycreate", {"user", "-u", "nell", "-p", "Nell#1"}).status, 0);
-    EXPECT_EQ(changeWithFailingClose("ymodify", {"orvantapassword", "-u", "nell", "-p", "Nell#2"}).status, 0);
-    // The changes were made: the user signs in with the changed password.
-    const ProcessRun signIn = runTool("ylogin", {"-u", "nell", "-clp", "Nell#2"});
-    EXPECT_EQ(signIn.status, 0) << signIn.err;
+    }
+};
 
+TEST_F(CloseFailureSessionTest, ChangesWarnAndAreKeptReadsFailAndARefusalStaysAnError) {
+    const ProcessRun created = withFailingClose("ycreate", {"user", "-u", "nell", "-p", "Nell#1"});
+    EXPECT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(created.out, "Created a new user successfully.\n");
+    EXPECT_EQ(created.err, ytest::CloseFailedWarning("user", ytest::kUnreachable));
+    const ProcessRun backup = withFailingClose(
+        "yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
+    EXPECT_EQ(backup.status, 0) << backup.err;
+    const size_t digits = backup.out.find_first_not_of("0123456789");
+    EXPECT_GT(digits, 0u) << backup.out;
+    EXPECT_EQ(backup.out.substr(std::min(digits, backup.out.size())), "    \n") << "a job id alone on its line";
+    EXPECT_EQ(backup.err, ytest::CloseFailedWarning("backup", ytest::kUnreachable));
+    const ProcessRun request = withFailingClose("yoperation", {"execute", "-req", "App_GetClientListRequest"});
+    EXPECT_EQ(request.status, 0) << request.err;
+    EXPECT_NE(request.out.find("linux01"), std::string::npos) << request.out;
+    EXPECT_EQ(request.err, ytest::RequestCloseFailedWarning("execute", ytest::kUnreachable));
+
+    ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("library_control.sql")).ok());
+    const ProcessRun verify = withFailingClose("ydrive", {"verify", "-dr", "Arm Drive", "-l", "Robot Tape"});
+    EXPECT_EQ(verify.status, 2);
+    EXPECT_EQ(verify.out, "");
+    EXPECT_EQ(verify.err, "verify: " + ytest::kUnreachable + "\n");
+
+    // The change was made: the user signs in with the password given.
+    const ProcessRun signIn = runTool("ylogin", {"-u", "nell", "-clp", "Nell#1"});
+    EXPECT_EQ(signIn.status, 0) << signIn.err;
     // A refused change keeps its error and 2, with no warning.
-    const ProcessRun again = changeWithFailingClose("ycreate", {"user", "-u", "nell", "-p", "Nell#3"});
+    const ProcessRun again = withFailingClose("ycreate", {"user", "-u", "nell", "-p", "Nell#3"});
     EXPECT_EQ(again.status, 2);
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(again.err, "user: Error 0x303: User with the name [nell] already exists\n");

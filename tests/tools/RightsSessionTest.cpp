@@ -119,84 +119,50 @@ TEST_F(RightsSessionTest, AUserWithoutTheRightListsRunsJobsAndChangesOnlyTheirOw
     }
 }
 
-// Job control by the kind of job: a user without the right steers the jobs of
-// the kinds they may start (backups, DR backups, restores) and no other; the
-// administrator steers every kind. Named by its id, a job the user may not
-// steer is refused and stays as it was; with -all the user's request moves
-// only the jobs they may steer.
+// Job control by the kind of job across processes (each kind and operation is
+// a row of the in-process table in tests/commands/jobs/JobControlTest.cpp): a
+// user without the right is refused a job they may not steer, named by its
+// id; with -all their request moves only the jobs they may steer, exits 0 and
+// names each job it left on standard error.
 TEST_F(RightsSessionTest, JobControlSteersOnlyTheKindsOfJobTheUserMayStart) {
-    const struct Kind {
-        const char* operation;
-        int category;
-        bool bobSteers;
-    } kinds[] = {
-        {"Backup", 2, true},         {"DR Backup", 1, true},    {"Restore", 4, true},
-        {"restore", 4, true},        {"Aux Copy", 1, false},    {"Data Aging", 1, false},
-        {"Upgrade", 1, false},       {"Automatic Update", 1, false}, {"Task", 1, false},
-        {"Archive", 2, false},       {"Backup Copy", 1, false},
-    };
-    const struct Operation {
-        const char* word;
-        const char* from;
-        const char* to;
-    } operations[] = {{"suspend", "Running", "Suspended"}, {"resume", "Suspended", "Running"}, {"kill", "Running", "Killed"}};
-    const auto newJob = [&](const Kind& kind, const char* state) {
+    const auto newJob = [&](const char* operation, int category) {
         ysdk::jobs::NewJob job;
-        job.category = kind.category;
-        job.operation = kind.operation;
-        job.state = state;
+        job.category = category;
+        job.operation = operation;
+        job.state = "Running";
         return std::to_string(startJob(job));
     };
     const auto stateOf = [&](const std::string& job) { return hubcellText("SELECT state FROM jobs WHERE id = " + job); };
-    const auto refused = [&](const ProcessRun& run) {
-        EXPECT_EQ(run.status, 2) << run.out << run.err;
-        EXPECT_GE(run.err.size(), kRefused.size());
-        EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), kRefused.size())), kRefused) << run.err;
-    };
-    for (const std::string user : {"bob", kUser}) {
-        signInAs(user);
-        for (const Operation& operation : operations) {
-            for (const Kind& kind : kinds) {
-                SCOPED_TRACE(user + " " + operation.word + " -j " + kind.operation);
-                const std::string job = newJob(kind, operation.from);
-                const ProcessRun run = runTool("yoperation", {"jobcontrol", "-o", operation.word, "-j", job});
-                if (user == kUser || kind.bobSteers) {
-                    EXPECT_EQ(run.status, 0) << run.err;
-                    EXPECT_EQ(stateOf(job), operation.to);
-                } else {
-                    refused(run);
-                    EXPECT_EQ(stateOf(job), operation.from) << "left as it was";
-                }
-            }
-        }
-        for (const Operation& operation : {operations[0], operations[2]}) {
-            SCOPED_TRACE(user + " " + operation.word + " -all");
-            changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
-            std::vector<std::string> jobs;
-            for (const Kind& kind : kinds) jobs.push_back(newJob(kind, "Running"));
-            const ProcessRun run = runTool("yoperation", {"jobcontrol", "-o", operation.word, "-all"});
-            EXPECT_EQ(run.status, 0) << run.err;
-            for (size_t i = 0; i < std::size(kinds); ++i) {
-                const bool steered = user == kUser || kinds[i].bobSteers;
-                EXPECT_EQ(stateOf(jobs[i]), steered ? operation.to : "Running") << kinds[i].operation;
-            }
-        }
-    }
-    // With none of the jobs it selects theirs to steer, the user's request is refused and changes nothing.
     signInAs("bob");
-    changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
-    const std::string auxCopy = newJob(kinds[4], "Running");
-    refused(runTool("yoperation", {"jobcontrol", "-o", "kill", "-all"}));
+    const std::string backup = newJob("Backup", 2), auxCopy = newJob("Aux Copy", 1);
+    const ProcessRun named = runTool("yoperation", {"jobcontrol", "-o", "suspend", "-j", auxCopy});
+    EXPECT_EQ(named.status, 2);
+    EXPECT_EQ(named.err, "jobcontrol: " + kRefused);
     EXPECT_EQ(stateOf(auxCopy), "Running");
+
+    const ProcessRun all = runTool("yoperation", {"jobcontrol", "-o", "suspend", "-all"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "");
+    EXPECT_EQ(all.err, "jobcontrol: Warning: Job " + auxCopy +
+                           " (Aux Copy) was left as it was: only an administrator can steer a job of this kind\n");
+    EXPECT_EQ(stateOf(backup), "Suspended");
+    EXPECT_EQ(stateOf(auxCopy), "Running");
+
+    signInAs(kUser);
+    const ProcessRun administrator = runTool("yoperation", {"jobcontrol", "-o", "suspend", "-all"});
+    EXPECT_EQ(administrator.status, 0) << administrator.err;
+    EXPECT_EQ(administrator.err, "");
+    EXPECT_EQ(stateOf(auxCopy), "Suspended");
 }
 
 // A user's own password change and an administrator's reset of it, run at
-// once many times over with the cost of hashing users get: the
+// once a few times over with the cost of hashing users get: the
 // administrator's password is the one in force after every round, whichever
 // process came first; bob's command either changed it before the reset or
 // says that his session has ended. The same for bob's change and the end of
 // his sessions (ysdkadmin revoke): his command reports success only when his
-// password changed, and a refusal leaves it as it was.
+// password changed, and a refusal leaves it as it was. Each order of the two
+// is held, without a race, in RightsTest (a call held before its write).
 TEST_F(RightsSessionTest, AnAdministratorsResetHoldsAgainstAChangeInFlight) {
     const std::string notSignedIn =
         "Error 0x40000001: Not signed in to the Hubserve, or the session has ended. Sign in with ylogin.\n";
@@ -212,7 +178,7 @@ TEST_F(RightsSessionTest, AnAdministratorsResetHoldsAgainstAChangeInFlight) {
                run.err.compare(run.err.size() - notSignedIn.size(), notSignedIn.size(), notSignedIn) == 0;
     };
     std::string current = "bob-secret";
-    constexpr int kRounds = 10;
+    constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("reset, round " + std::to_string(round));
         const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", current, "-f", token});
@@ -229,7 +195,7 @@ TEST_F(RightsSessionTest, AnAdministratorsResetHoldsAgainstAChangeInFlight) {
         EXPECT_FALSE(signsIn(own));
         current = held ? reset : own;
     }
-    constexpr int kRevokeRounds = 4;
+    constexpr int kRevokeRounds = 2;
     for (int round = 0; round < kRevokeRounds; ++round) {
         SCOPED_TRACE("revoke, round " + std::to_string(round));
         const ProcessRun in = runTool("ylogin", {"-u", "bob", "-clp", current, "-f", token});

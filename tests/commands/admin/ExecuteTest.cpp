@@ -382,9 +382,10 @@ TEST_F(ExecuteTest, TheResponseGoesIntoTheFileOrIsPrintedWhenItCannot) {
     expectRun(" -req App_Nothing", static_cast<int>(ysdk::kCode<"UnknownRequest">),
               {Response(ErrorResponse(ysdk::kCode<"UnknownRequest">)),
                Error("execute: Error 0x202: The Hubserve cannot be reached\n")});
-    // After an answered request a failed close is a warning, and the code stays 0.
+    // After an answered request a failed close is a warning that the request
+    // was carried out (this one only reads), and the code stays 0.
     expectRun(" -req App_GetClientListRequest", 0,
-              {Response(kEveryClient), Error(ytest::CloseFailedWarning("execute", ytest::kUnreachable))});
+              {Response(kEveryClient), Error(ytest::RequestCloseFailedWarning("execute", ytest::kUnreachable))});
     clearFaults();
     failCall("YSDKQExecute", 0x202);
     expectRun(" -req App_GetClientListRequest", 2, {Error("execute: Error 0x202: The Hubserve cannot be reached\n")});

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,94 @@ TEST_F(JobControlTest, FailuresOfTheSdk) {
         EXPECT_EQ(calls(), c.made) << c.failingCall;
     }
     clearFaults();
+}
+
+// Job control by the kind of job: a user without the right steers the jobs of
+// the kinds they may start (backups, DR backups, restores) and no other; the
+// administrator steers every kind. Named by its id, a job the user may not
+// steer is refused and stays as it was; with -all the user's request moves
+// only the jobs they may steer, exits 0, and names each job it left, with its
+// kind, on standard error.
+TEST_F(JobControlTest, EachKindOfJobIsSteeredByWhoeverMayStartIt) {
+    addUser("bob", "bob-secret");
+    const std::string refusal =
+        ControlError("0x400000c8", "Only an administrator of the Hubserve can do this. Without the administrator right "
+                                   "a user lists and shows, starts and steers backups, restores and finds, and changes "
+                                   "their own password.");
+    const struct Kind {
+        const char* operation;
+        int category;
+        bool bobSteers;
+    } kinds[] = {
+        {"Backup", 2, true},         {"DR Backup", 1, true},    {"Restore", 4, true},
+        {"restore", 4, true},        {"Aux Copy", 1, false},    {"Data Aging", 1, false},
+        {"Upgrade", 1, false},       {"Automatic Update", 1, false}, {"Task", 1, false},
+        {"Archive", 2, false},       {"Backup Copy", 1, false},
+    };
+    const struct Operation {
+        const char* word;
+        const char* from;
+        const char* to;
+    } operations[] = {{"suspend", "Running", "Suspended"}, {"resume", "Suspended", "Running"}, {"kill", "Running", "Killed"}};
+    const auto newJob = [&](const Kind& kind, const char* state) {
+        ysdk::jobs::NewJob job;
+        job.category = kind.category;
+        job.operation = kind.operation;
+        job.state = state;
+        return startJob(job);
+    };
+    const auto signInAs = [&](const std::string& user) {
+        const ysdk::admin::Status status = ysdk::admin::signIn(kHost, user);
+        ASSERT_TRUE(status.ok()) << status.message;
+    };
+    const auto endActiveJobs = [&] {
+        changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
+    };
+    for (const std::string user : {"bob", kUser}) {
+        signInAs(user);
+        for (const Operation& operation : operations) {
+            for (const Kind& kind : kinds) {
+                SCOPED_TRACE(user + " " + operation.word + " -j " + kind.operation);
+                const int64_t job = newJob(kind, operation.from);
+                const ytest::CommandRun run = ytest::runCommand(
+                    yclJobControl, std::string(" -o ") + operation.word + " -j " + std::to_string(job));
+                const bool steered = user == kUser || kind.bobSteers;
+                EXPECT_EQ(run.code, steered ? 0 : 2);
+                EXPECT_EQ(run.out, "");
+                EXPECT_EQ(run.err, steered ? "" : refusal);
+                EXPECT_EQ(readJob(job).state, steered ? operation.to : operation.from);
+            }
+        }
+        for (const Operation& operation : {operations[0], operations[2]}) {
+            SCOPED_TRACE(user + " " + operation.word + " -all");
+            endActiveJobs();
+            std::vector<int64_t> jobs;
+            for (const Kind& kind : kinds) jobs.push_back(newJob(kind, "Running"));
+            std::string left;
+            for (size_t i = 0; i < std::size(kinds); ++i)
+                if (user != kUser && !kinds[i].bobSteers)
+                    left += "jobcontrol: Warning: Job " + std::to_string(jobs[i]) + " (" + kinds[i].operation +
+                            ") was left as it was: only an administrator can steer a job of this kind\n";
+            const ytest::CommandRun run = ytest::runCommand(yclJobControl, std::string(" -o ") + operation.word + " -all");
+            EXPECT_EQ(run.code, 0);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, left);
+            EXPECT_EQ(run.output, left) << "the caller's output string holds the warnings too";
+            for (size_t i = 0; i < std::size(kinds); ++i) {
+                const bool steered = user == kUser || kinds[i].bobSteers;
+                EXPECT_EQ(readJob(jobs[i]).state, steered ? operation.to : "Running") << kinds[i].operation;
+            }
+        }
+    }
+    // With none of the jobs it selects theirs to steer, the user's request is
+    // refused and changes nothing; no job is named as left.
+    signInAs("bob");
+    endActiveJobs();
+    const int64_t auxCopy = newJob(kinds[4], "Running");
+    const ytest::CommandRun none = ytest::runCommand(yclJobControl, " -o kill -all");
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.err, refusal);
+    EXPECT_EQ(readJob(auxCopy).state, "Running");
 }
 
 }  // namespace

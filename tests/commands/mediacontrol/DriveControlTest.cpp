@@ -203,6 +203,14 @@ TEST_F(DriveControlTest, AFailingCallEndsWithItsError) {
     // The request was carried out: the success line, then the warning, and 0.
     EXPECT_EQ(closing.code, 0);
     EXPECT_EQ(closing.output, kSuccess + ytest::CloseFailedWarning("reset", ytest::kUnreachable));
+    // A verification changes nothing: it closes its session before it prints
+    // what it found (a medium read, or none to read), so a failing close is
+    // its error alone, and 2.
+    for (const std::string& drive : {kArmDrive, kEmptyDrive}) {
+        const ytest::CommandRun verifying = ytest::runCommand(Drive("verify"), drive, YAPI_API);
+        EXPECT_EQ(verifying.code, 2) << drive;
+        EXPECT_EQ(verifying.output, "verify: " + ytest::kUnreachable + "\n") << drive;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/YSDK.h"
@@ -292,8 +293,8 @@ private:
 };
 
 // A call that writes checks its session and its right again inside its write:
-// a session ended (revoked, expired, or ended by an administrator's password
-// reset) or the right taken away while the call worked stops the write, and
+// a session ended (revoked, expired, its login disabled, or ended by an
+// administrator's password reset) or the right taken away while the call worked stops the write, and
 // nothing changes; the call answers the code it would have answered at its start.
 TEST_F(RightsTest, ASessionEndedOrARightTakenAwayWhileACallWorksStopsItsWrite) {
     addUser("bob", "Bob-old");
@@ -333,6 +334,9 @@ TEST_F(RightsTest, ASessionEndedOrARightTakenAwayWhileACallWorksStopsItsWrite) {
         ASSERT_EQ(reset.status, 0) << reset.err;
     };
     const std::function<void()> rightTaken = [&] { changeHubcell("UPDATE users SET admin = 0 WHERE name = 'tester';"); };
+    const std::function<void()> loginDisabled = [&] {
+        changeHubcell("UPDATE users SET login_enabled = 0 WHERE name = 'bob';");
+    };
     const std::function<void()> nothing = [] {};
     const std::string bobsHash = "SELECT password_hash FROM users WHERE name = 'bob'";
     struct Case {
@@ -351,6 +355,10 @@ TEST_F(RightsTest, ASessionEndedOrARightTakenAwayWhileACallWorksStopsItsWrite) {
          kCode<"NotSignedIn">, bobsHash},
         {"bob suspends his backup, his session revoked", "bob", suspend(backup), revoke, kCode<"NotSignedIn">,
          "SELECT state FROM jobs WHERE id = " + backup},
+        {"bob's own password, his login disabled", "bob", setPassword(3, bob, "bob", "Bob-own"), loginDisabled,
+         kCode<"NotSignedIn">, bobsHash},
+        {"bob suspends his backup, his login disabled", "bob", suspend(backup), loginDisabled, kCode<"NotSignedIn">,
+         "SELECT state FROM jobs WHERE id = " + backup},
         {"a new user, the right taken away", kUser, setPassword(1, 0, "carol", "Carol-1"), rightTaken,
          kCode<"NotAdministrator">, "SELECT COUNT(*) FROM users WHERE name = 'carol'"},
         {"an aux copy suspended, the right taken away", kUser, suspend(auxCopy), rightTaken,
@@ -362,7 +370,7 @@ TEST_F(RightsTest, ASessionEndedOrARightTakenAwayWhileACallWorksStopsItsWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        changeHubcell("UPDATE users SET admin = 1 WHERE name = 'tester';");
+        changeHubcell("UPDATE users SET admin = 1 WHERE name = 'tester'; UPDATE users SET login_enabled = 1;");
         openSessionOf(c.user);
         const std::string before = hubcellText(c.state);
         std::string between;
@@ -386,6 +394,76 @@ TEST_F(RightsTest, ASessionEndedOrARightTakenAwayWhileACallWorksStopsItsWrite) {
     ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
     ysdk::UserRecord record;
     EXPECT_EQ(ysdk::checkPassword(*store, "bob", "Bob-own", &record), 0) << "the last case's change";
+}
+
+// However a session ends (revoked, expired, its user's login disabled, its
+// user deleted, with or without the session rows), it ends at once on every
+// road, for every call of the rights table that its user may make: a call
+// already started makes no write, a call starting now is refused, and the
+// token opens no session; each answers "Not signed in".
+TEST_F(RightsTest, EveryEndOfASessionHoldsAtOnceOnEveryRoadOfEveryCall) {
+    const struct End {
+        const char* what;
+        std::function<void(const std::string& user)> make;
+    } ends[] = {
+        {"revoked", [&](const std::string& user) { ASSERT_TRUE(ysdk::admin::revokeSessions(kHost, user).ok()); }},
+        {"expired",
+         [&](const std::string& user) {
+             changeHubcell("UPDATE sessions SET expires_at = 1 WHERE user_id = (SELECT id FROM users WHERE name = '" +
+                           user + "');");
+         }},
+        {"login disabled",
+         [&](const std::string& user) {
+             changeHubcell("UPDATE users SET login_enabled = 0 WHERE name = '" + user + "';");
+         }},
+        {"user deleted", [&](const std::string& user) { changeHubcell("DELETE FROM users WHERE name = '" + user + "';"); }},
+        {"user deleted, the session rows kept",
+         [&](const std::string& user) { changeHubcellUnchecked("DELETE FROM users WHERE name = '" + user + "'"); }},
+    };
+    int made = 0;
+    for (const End& end : ends) {
+        for (const bool administrator : {true, false}) {
+            const std::string user = "user" + std::to_string(++made);
+            SCOPED_TRACE(std::string(end.what) + (administrator ? ", an administrator" : ", a user without the right"));
+            addUser(user, "pw-" + user);
+            if (administrator) changeHubcell("UPDATE users SET admin = 1 WHERE name = '" + user + "';");
+            const int64_t id = hubcellNumber("SELECT id FROM users WHERE name = '" + user + "'");
+            YSDKDeInitialize();
+            _YInitializeParameters request;
+            ASSERT_TRUE(ysdk::admin::openSession(kHost, user, 3600, &request.token).ok());
+            ASSERT_EQ(YSDKInitialize(&request), 0);
+
+            // Every call the user may make, started before the end; calls nest,
+            // the last one started checking the writes until it ends.
+            std::vector<std::pair<const ysdk::CallRight*, std::unique_ptr<ysdk::Call>>> started;
+            for (const ysdk::CallRight& row : ysdk::callRights()) {
+                if (row.right == Right::Anyone || (row.right == Right::Administrator && !administrator)) continue;
+                const std::string name(row.call);
+                auto each = std::make_unique<ysdk::Call>(name.c_str(), ysdk::Fields{}, ysdk::Asking{row.asking, id});
+                ASSERT_EQ(each->code(), 0) << row.call << " " << row.asking;
+                started.emplace_back(&row, std::move(each));
+            }
+            ASSERT_GT(started.size(), 10u);
+            end.make(user);
+            for (const auto& each : started) {
+                const ysdk::CallRight* row = each.first;
+                const std::string name(row->call);
+                EXPECT_EQ(ysdk::Call(name.c_str(), {}, {row->asking, id}).code(), kCode<"NotSignedIn">)
+                    << row->call << " " << row->asking << ": a call starting now";
+            }
+            while (!started.empty()) {
+                {
+                    ysdk::WriteTransaction write(started.back().second->store());
+                    EXPECT_FALSE(write.begun()) << started.back().first->call << ": a call already started";
+                    EXPECT_EQ(write.failure(), kCode<"NotSignedIn">) << started.back().first->call;
+                }
+                started.pop_back();
+            }
+            YSDKDeInitialize();
+            EXPECT_EQ(YSDKInitialize(&request), kCode<"NotSignedIn">) << "the token";
+            YSDKDeInitialize();
+        }
+    }
 }
 
 }  // namespace
