@@ -139,7 +139,7 @@ Stop CheckOptions(CreateCall& call) {
         CopyField(out, request.clientName, args.clientName, "Client name") &&
         CopyField(out, request.appName, args.appTypeName, "Datapod") &&
         CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
-        CopyField(out, request.backupSetName, args.backupSetName, "BackupSet name") &&
+        CopyNewName(out, request.backupSetName, args.backupSetName, "BackupSet name") &&
         CopyField(out, request.storagePolicyName, args.storagePolicy, "Storage Policy name") &&
         CopyField(out, request.preBackupProcess, args.preBackup, "PreBackup Process") &&
         CopyField(out, request.postBackupProcess, args.postBackup, "PostBackup Process") &&

@@ -190,7 +190,7 @@ void HubserveTest::changeHubcell(const std::string& sql) {
 }
 
 void HubserveTest::addCaseTwin(const std::string& name, bool administrator) {
-    changeHubcell("INSERT INTO users(name, password_hash, admin, kept_case_twin) VALUES ('" + name + "', '', " +
+    changeHubcell("INSERT INTO users(name, password_hash, admin, kept_twin) VALUES ('" + name + "', '', " +
                   (administrator ? "1" : "0") + ", 1);");
 }
 
