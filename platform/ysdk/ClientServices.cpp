@@ -289,6 +289,7 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     if (call.code()) return call.code();
     Registration registered;
     if (YSDKResult refused = registration(*request, &registered)) return refused;
+    if (YSDKResult refused = checkNewName(registered.clientName, "clients")) return refused;
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();

@@ -1615,7 +1615,8 @@ CREATE UNIQUE INDEX users_name_in_any_alphabet ON users(folded_name(name)) WHERE
 )SQL"},
     // 26: a name is unique in every case and spelling (the same letters
     // composed or decomposed, ß and ss, fullwidth and plain), in every named
-    // kind, user groups included: each row keeps its name's key
+    // kind that the stand-in keeps unique without regard to case (all but
+    // the replication sets), user groups included: each row keeps its name's key
     // (folded_name, ysdk/Names.h) in name_key, written by the stand-in, and a
     // plain unique index on it within the kind's scope replaces the users'
     // index on the function, so that a store opens and checks in any SQLite
@@ -1679,13 +1680,6 @@ UPDATE storage_policy_copies SET name_key = folded_name(name);
 UPDATE storage_policy_copies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
     (PARTITION BY policy_id, name_key ORDER BY id) AS n FROM storage_policy_copies) WHERE n > 1);
 CREATE UNIQUE INDEX storage_policy_copies_name_key ON storage_policy_copies(policy_id, name_key) WHERE kept_twin = 0;
-
-ALTER TABLE replication_sets ADD COLUMN name_key TEXT;
-ALTER TABLE replication_sets ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
-UPDATE replication_sets SET name_key = folded_name(name);
-UPDATE replication_sets SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
-    (PARTITION BY client_id, app_type, name_key ORDER BY id) AS n FROM replication_sets) WHERE n > 1);
-CREATE UNIQUE INDEX replication_sets_name_key ON replication_sets(client_id, app_type, name_key) WHERE kept_twin = 0;
 
 ALTER TABLE libraries ADD COLUMN name_key TEXT;
 ALTER TABLE libraries ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;

@@ -20,21 +20,21 @@ constexpr size_t kLongestName = 1023;
 constexpr size_t kLongestLoginName = 255;
 
 constexpr NamedKind kNamedKinds[] = {
-    {"users", kLongestLoginName},
-    {"user_groups", kLongestName},
-    {"clients", kLongestName},
-    {"instances", kLongestName},
-    {"backup_sets", kLongestName},
-    {"subclients", kLongestName},
-    {"storage_policies", kLongestName},
-    {"storage_policy_copies", kLongestName},
-    {"replication_sets", kLongestName},
-    {"libraries", kLongestName},
-    {"scratch_pools", kLongestName},
-    {"locations", kLongestName},
-    {"containers", kLongestName},
-    {"iron_mountain_ids", kLongestName},
-    {"tapetrail_policies", kLongestName},
+    {"users", kLongestLoginName, true},
+    {"user_groups", kLongestName, true},
+    {"clients", kLongestName, true},
+    {"instances", kLongestName, true},
+    {"backup_sets", kLongestName, true},
+    {"subclients", kLongestName, true},
+    {"storage_policies", kLongestName, true},
+    {"storage_policy_copies", kLongestName, true},
+    {"replication_sets", kLongestName, false},
+    {"libraries", kLongestName, true},
+    {"scratch_pools", kLongestName, true},
+    {"locations", kLongestName, true},
+    {"containers", kLongestName, true},
+    {"iron_mountain_ids", kLongestName, true},
+    {"tapetrail_policies", kLongestName, true},
 };
 
 const NamedKind* kindOf(const char* table) {
@@ -74,6 +74,7 @@ YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std
 
 bool keyNames(Store& store) {
     for (const NamedKind& kind : kNamedKinds) {
+        if (!kind.keyed) continue;
         const std::string table = kind.table;
         std::vector<int64_t> ids;
         {

@@ -19,12 +19,14 @@ namespace ysdk {
 
 class Store;
 
-// A kind whose names the store keeps unique (within the scope its unique
-// index names): its table, and the longest name it keeps, in bytes (what the
-// records that carry it hold).
+// A kind whose rows keep a name: its table, the longest name it keeps, in
+// bytes (what the records that carry it hold), and whether its names are
+// keyed and unique by their keys (within the scope its unique index names).
+// Replication sets are not: two of them may differ in case alone.
 struct NamedKind {
     const char* table;
     size_t longestName;
+    bool keyed;
 };
 std::span<const NamedKind> namedKinds();
 

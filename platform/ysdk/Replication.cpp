@@ -83,7 +83,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
 // Whether the client's agent already holds a set of exactly that name.
 YSDKResult refuseDuplicate(Store& store, int clientId, int appType, const std::string& name) {
     Statement query(store.handle(),
-                    "SELECT id FROM replication_sets WHERE client_id = ?1 AND app_type = ?2 AND name_key = folded_name(?3)",
+                    "SELECT id FROM replication_sets WHERE client_id = ?1 AND app_type = ?2 AND name = ?3",
                     {clientId, appType, name});
     const YSDKResult found = firstRow(query, kCode<"NoSuchReplication">);
     if (found == 0) return kCode<"ReplicationSetExists">;
@@ -109,9 +109,9 @@ YSDKResult insertSet(Store& store, const NewSet& set) {
     if (YSDKResult refused = checkNewName(set.name, "replication_sets")) return refused;
     if (YSDKResult refused = refuseDuplicate(store, set.clientId, set.appType, set.name)) return refused;
     Statement insert(store.handle(),
-                     "INSERT INTO replication_sets(client_id, app_type, name, name_key, group_number, common_base_folder, "
+                     "INSERT INTO replication_sets(client_id, app_type, name, group_number, common_base_folder, "
                      "policy_name, description, allow_recovery_point, destination_client_id, destination_host, "
-                     "filter_paths) VALUES (?1, ?2, ?3, folded_name(?3), ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+                     "filter_paths) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
                      {set.clientId, set.appType, set.name, set.groupNumber, set.commonBaseFolder, set.policyName,
                       set.description, set.allowRecoveryPoint, set.destinationClientId, set.destinationHost,
                       set.filterPaths});

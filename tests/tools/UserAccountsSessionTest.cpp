@@ -208,7 +208,7 @@ TEST_F(UserAccountsSessionTest, CaseTwinsCreatedAtOnceMakeOneUser) {
 // another, so that each step runs for all of them at once.
 TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondUser) {
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Operators").ok());
-    const std::vector<ytest::CaseTwins>& cases = ytest::caseTwinsBeyondAscii();
+    const std::vector<ytest::NameTwins>& cases = ytest::twinNames();
     std::vector<ytest::ToolCall> made, twinsAndOthers, added;
     for (const auto& c : cases) {
         made.push_back({"ycreate", {"user", "-u", c.name, "-p", "Made#1"}});
@@ -221,17 +221,17 @@ TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondU
     const std::vector<ProcessRun> third = ytest::runToolsAtOnce(added);
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
-        EXPECT_EQ(second[2 * i].status, 2) << c.alphabet;
+        EXPECT_EQ(second[2 * i].status, 2) << c.what;
         EXPECT_EQ(second[2 * i].err, "user: Error 0x303: User with the name [" + c.twin + "] already exists\n")
-            << c.alphabet;
-        EXPECT_EQ(second[2 * i + 1].status, 0) << c.alphabet << ": " << second[2 * i + 1].err;
-        EXPECT_EQ(third[i].status, 0) << c.alphabet << ": " << third[i].err;
+            << c.what;
+        EXPECT_EQ(second[2 * i + 1].status, 0) << c.what << ": " << second[2 * i + 1].err;
+        EXPECT_EQ(third[i].status, 0) << c.what << ": " << third[i].err;
         ysdk::users::UserDetails user;
-        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.name, &user).ok()) << c.alphabet;
-        EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.alphabet;
-        EXPECT_FALSE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.alphabet;
-        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.another, &user).ok()) << c.alphabet;
-        EXPECT_TRUE(user.groups.empty()) << c.alphabet;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.name, &user).ok()) << c.what;
+        EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.what;
+        EXPECT_FALSE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.what;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.another, &user).ok()) << c.what;
+        EXPECT_TRUE(user.groups.empty()) << c.what;
     }
 }
 
