@@ -10,13 +10,11 @@
 #include "support/CommandTest.h"
 #include "support/Harness.h"
 #include "ysdk/Admin.h"
+#include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
-int ScratchPool(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
-    return yclLibraryControl("scratchpool", std::move(args), mode, out, argvMode, argv, argc);
-}
 
 class StoredNamesTest : public ytest::CommandTest {
 protected:
@@ -68,7 +66,7 @@ TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSendin
          "tapetrail_policies", "TapetrailPolicy name"},
         {"ymodify location -newname", yclModifyLocation,
          {"ymodify", "location", "-loc", "Offsite Vault", "-newname", "%"}, "locations", "Export location name"},
-        {"ylibrary scratchpool -o 1", ScratchPool,
+        {"ylibrary scratchpool -o 1", ytest::LibraryCommand("scratchpool"),
          {"ylibrary", "scratchpool", "-l", "Tape Library 1", "-srp", "%", "-o", "1", "-dmt", "LTO-8", "-type", "1"},
          "scratch_pools", "Scratch Pool name"},
     };
@@ -102,6 +100,22 @@ TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSendin
         }
         EXPECT_EQ(hubcellNumber(std::string("SELECT count(*) FROM ") + storing.table), before) << storing.what;
     }
+}
+
+// A media shelf made with a name beyond ASCII is the shelf that name stands
+// for in any case and spelling: a library command finds it, and no second
+// shelf of that name is made.
+TEST_F(StoredNamesTest, AShelfIsFoundByItsNameInAnyCaseOfItsAlphabet) {
+    ASSERT_EQ(ytest::runCommandArgv(yclCreateMediaShelf, {"ycreate", "shelf", "-shelf", "\u00c9tag\u00e8re"}).code, 0);
+    for (const char* spelling : {"\u00c9TAG\u00c8RE", "E\u0301tage\u0300re", "\u00e9tag\u00e8re"}) {
+        const ytest::CommandRun scan =
+            ytest::runCommandArgv(ytest::LibraryCommand("fullscan"), {"ylibrary", "fullscan", "-l", spelling});
+        EXPECT_EQ(scan.code, 0) << spelling << ": " << scan.err;
+        EXPECT_EQ(scan.out, "Request successful.\n") << spelling;
+        const ytest::CommandRun twin = ytest::runCommandArgv(yclCreateMediaShelf, {"ycreate", "shelf", "-shelf", spelling});
+        EXPECT_EQ(twin.code, 2) << spelling << ": " << twin.err;
+    }
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM libraries WHERE name_key = '\u00e9tag\u00e8re'"), 1);
 }
 
 }  // namespace
