@@ -143,7 +143,7 @@ Stop ResolveJobLocations(OutputFormatter& out, const std::string& exportName, co
 // How a library look-up treats a disabled library of the name.
 enum class DisabledLibrary {
     Accepted,  // the library of the name is taken, whatever its state
-    Refused,   // a disabled library of the name met before the look-up ends is refused
+    Refused,  // a disabled library of the name met before the look-up ends is refused
 };
 // FindLibrary's answer for a refused disabled library.
 constexpr int kDisabledLibrary = -3;

@@ -300,7 +300,8 @@ bool validateInstanceName(const _YGetInstancesParameters& request, std::string n
     SdkArray<_YInstanceInfo> instances;
     if (YSDKResult code = YSDKGetInstances(&request, &instances.items, &instances.count))
         return ListingFailed(out, code);
-    return ChooseNamedOrDefault<NameCheck::Instance>(instances, name, noDefault, instanceId, out, "Invalid Instance name %S");
+    return ChooseNamedOrDefault<NameCheck::Instance>(instances, name, noDefault, instanceId, out,
+                                                     "Invalid Instance name %S");
 }
 
 bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string name, bool noDefault,
@@ -308,7 +309,8 @@ bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string
     SdkArray<_YBackupSetInfo> backupSets;
     if (YSDKResult code = YSDKGetBackupSets(&request, &backupSets.items, &backupSets.count))
         return ListingFailed(out, code);
-    return ChooseNamedOrDefault<NameCheck::BackupSet>(backupSets, name, noDefault, backupSetId, out, "Invalid BackupSet name %S");
+    return ChooseNamedOrDefault<NameCheck::BackupSet>(backupSets, name, noDefault, backupSetId, out,
+                                                      "Invalid BackupSet name %S");
 }
 
 bool validateSubclientName(const _YGetSubclientsParameters& request, std::string name, int& subclientId,

@@ -33,10 +33,10 @@ std::string foldedCharacters(std::string_view text) {
         return folded;
     }
     utf8proc_uint8_t* mapped = nullptr;
-    const utf8proc_ssize_t length =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
-                     &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT | UTF8PROC_COMPOSE |
-                                                             UTF8PROC_CASEFOLD | UTF8PROC_IGNORE));
+    const utf8proc_ssize_t length = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
+                                       UTF8PROC_IGNORE));
     const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
     // Only memory can fail here: the text was read as characters before.
     if (length < 0) return std::string(text);
@@ -94,8 +94,8 @@ bool sameNameInAnyCase(std::string_view a, std::string_view b) {
     // Most names are ASCII alone, and then compared in place; a character
     // beyond ASCII may fold to ASCII letters (the Kelvin sign to k, ß to ss).
     if (!isAscii(a) || !isAscii(b)) return foldedName(a) == foldedName(b);
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 bool isWellFormedUtf8(std::string_view text) {

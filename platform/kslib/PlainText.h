@@ -39,8 +39,8 @@ bool isWellFormedUtf8(std::string_view text);
 enum class NameFault {
     None,
     ControlCharacter,  // a line end, tab, escape ... (isControlCharacter)
-    NotUtf8,           // not well-formed UTF-8
-    TooLong,           // more bytes than the kind keeps
+    NotUtf8,  // not well-formed UTF-8
+    TooLong,  // more bytes than the kind keeps
 };
 NameFault nameFault(std::string_view name, size_t longestBytes);
 

@@ -11,8 +11,8 @@
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
 #include "ysdk/ArchivedData.h"
-#include "ysdk/Refusals.h"
 #include "ysdk/Names.h"
+#include "ysdk/Refusals.h"
 
 using namespace ysdk;
 
@@ -212,7 +212,8 @@ YSDKResult findInstance(Store& store, int clientId, int appType, int id, const s
         return 0;
     }
     if (found != kCode<"NoSuchEntity"> || id != 0 || !name.empty()) return found;
-    Statement insert(store.handle(), "INSERT INTO instances(client_id, type_id, name, name_key) VALUES (?1, ?2, ?3, folded_name(?3))",
+    Statement insert(store.handle(),
+                     "INSERT INTO instances(client_id, type_id, name, name_key) VALUES (?1, ?2, ?3, folded_name(?3))",
                      {clientId, appType, std::string(kDefaultInstance)});
     if (!insert.run()) return kCode<"StoreFailure">;
     *instanceId = static_cast<int>(sqlite3_last_insert_rowid(store.handle()));
@@ -305,7 +306,8 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     if (YSDKResult failed = findInstance(store, clientId, request->appType, request->instanceId,
                                          FieldText(request->instanceName), &instanceId))
         return failed;
-    Statement sameName(store.handle(), "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND name_key = folded_name(?2)",
+    Statement sameName(store.handle(),
+                       "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND name_key = folded_name(?2)",
                        {instanceId, name});
     if (YSDKResult taken = requireNewName(sameName)) return taken;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;

@@ -35,9 +35,9 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
-#include "ysdk/Names.h"
 
 using namespace ysdk;
 
@@ -126,8 +126,8 @@ YSDKResult findUpdateTarget(Store& store, int id, const std::string& name, Updat
         *target = UpdateTarget{"client", id, client.text(0), client.integer(1) != 0};
         return 0;
     }
-    Statement agent(store.handle(), "SELECT name FROM media_agents WHERE id = ?1 AND folded_name(name) = folded_name(?2)",
-                    {id, name});
+    Statement agent(store.handle(),
+                    "SELECT name FROM media_agents WHERE id = ?1 AND folded_name(name) = folded_name(?2)", {id, name});
     step = agent.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) {
@@ -297,7 +297,9 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) return kCode<"ClientExists">;
-    if (!Statement(store.handle(), "INSERT INTO clients(name, name_key, platform) VALUES(?1, folded_name(?1), 1)", {registered.clientName}).run())
+    if (!Statement(store.handle(), "INSERT INTO clients(name, name_key, platform) VALUES(?1, folded_name(?1), 1)",
+                   {registered.clientName})
+             .run())
         return kCode<"StoreFailure">;
     const int64_t clientId = sqlite3_last_insert_rowid(store.handle());
     if (!Statement(store.handle(),

@@ -183,7 +183,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000bf, "UnknownOperation", "The request names an operation the Hubserve does not know."},
     // administration, scripting, users: generic requests
     {0x400000c0, "UnknownRequest", "The Hubserve does not know the request."},
-    {0x400000c1, "RequestNotReadable", "The request is not XML that the Hubserve can read, or not the message it names."},
+    {0x400000c1, "RequestNotReadable",
+     "The request is not XML that the Hubserve can read, or not the message it names."},
     {0x400000c2, "RequestFileUnreadable", "The binary request file cannot be read."},
     {0x400000c3, "ResponseFileNotWritten", "The response cannot be written to the output file."},
     // administration: scripts

@@ -78,8 +78,9 @@ bool keyNames(Store& store) {
         const std::string table = kind.table;
         std::vector<int64_t> ids;
         {
-            Statement stale(store.handle(),
-                            ("SELECT id FROM " + table + " WHERE name_key IS NOT folded_name(name) ORDER BY id").c_str());
+            Statement stale(
+                store.handle(),
+                ("SELECT id FROM " + table + " WHERE name_key IS NOT folded_name(name) ORDER BY id").c_str());
             Statement::Step step;
             while ((step = stale.step()) == Statement::Step::Row) ids.push_back(stale.integer(0));
             if (step != Statement::Step::Done) return false;

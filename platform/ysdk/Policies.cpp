@@ -93,7 +93,8 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
         Statement policy(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {incremental});
         if (YSDKResult missing = firstRow(policy, kCode<"NoSuchStoragePolicy">)) return missing;
     }
-    Statement insert(store.handle(), "INSERT INTO storage_policies(name, name_key) VALUES(?1, folded_name(?1)) RETURNING id", {name});
+    Statement insert(store.handle(),
+                     "INSERT INTO storage_policies(name, name_key) VALUES(?1, folded_name(?1)) RETURNING id", {name});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;
@@ -109,8 +110,10 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
              static_cast<int64_t>(request.siloBackup), static_cast<int64_t>(request.siloMediaAgentId),
              static_cast<int64_t>(request.siloLibraryId), static_cast<int64_t>(request.siloDrivePoolId),
              static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.dfmServerName)}) &&
-        run(store, "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary) "
-                   "VALUES(?1, 'Primary', folded_name('Primary'), 1)", {id}) &&
+        run(store,
+            "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary) "
+            "VALUES(?1, 'Primary', folded_name('Primary'), 1)",
+            {id}) &&
         (incremental == 0 || run(store, "UPDATE storage_policies SET incremental = 1 WHERE id = ?1", {incremental}));
     return written ? 0 : kCode<"StoreFailure">;
 }

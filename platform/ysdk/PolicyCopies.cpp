@@ -131,11 +131,11 @@ bool recordDataPath(Store& store, int64_t copy, const DataPathIds& path) {
 YSDKResult createCopy(Store& store, const _YSetStoragePolicyCopyParameters& request) {
     const std::string name = FieldText(request.copyName);
     if (YSDKResult refused = checkNewCopy(store, request, name)) return refused;
-    Statement insert(store.handle(),
-                     "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary, is_snap) "
-                     "VALUES(?1, ?2, folded_name(?2), 0, ?3) RETURNING id",
-                     {static_cast<int64_t>(request.storagePolicyId), name,
-                      static_cast<int64_t>(request.snapCopy != 0 ? 1 : 0)});
+    Statement insert(
+        store.handle(),
+        "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary, is_snap) "
+        "VALUES(?1, ?2, folded_name(?2), 0, ?3) RETURNING id",
+        {static_cast<int64_t>(request.storagePolicyId), name, static_cast<int64_t>(request.snapCopy != 0 ? 1 : 0)});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t copy = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;

@@ -16,8 +16,8 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
-#include "ysdk/RequestText.h"
 #include "ysdk/Names.h"
+#include "ysdk/RequestText.h"
 
 using namespace ysdk;
 

@@ -12,8 +12,8 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Errors.h"
-#include "ysdk/TokenFile.h"
 #include "ysdk/Names.h"
+#include "ysdk/TokenFile.h"
 
 namespace ysdk {
 
@@ -230,7 +230,8 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
     if (YSDKResult taken = checkNameFree(store, name)) return taken;
-    Statement insert(store.handle(), "INSERT INTO users(name, name_key, password_hash, admin) VALUES(?1, folded_name(?1), ?2, ?3)");
+    Statement insert(store.handle(),
+                     "INSERT INTO users(name, name_key, password_hash, admin) VALUES(?1, folded_name(?1), ?2, ?3)");
     insert.bind(1, name).bind(2, hash).bind(3, admin ? 1 : 0);
     return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

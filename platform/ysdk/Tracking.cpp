@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
-#include "ysdk/Names.h"
 
 using namespace ysdk;
 using namespace ysdk::tracking;
@@ -293,12 +293,12 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
                                     {policy});
     const int64_t clone =
         rule ? insertedId(store,
-                          "INSERT INTO tapetrail_policies(name, name_key, description, flags, rule_id, destination_type, "
-                          "destination_id, destination_name, transit_location_id, container_id, "
+                          "INSERT INTO tapetrail_policies(name, name_key, description, flags, rule_id, "
+                          "destination_type, destination_id, destination_name, transit_location_id, container_id, "
                           "container_capacity, container_pattern, quit_time, delay_time) "
-                          "SELECT ?2, folded_name(?2), description, flags, ?3, destination_type, destination_id, destination_name, "
-                          "transit_location_id, container_id, container_capacity, container_pattern, quit_time, "
-                          "delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
+                          "SELECT ?2, folded_name(?2), description, flags, ?3, destination_type, destination_id, "
+                          "destination_name, transit_location_id, container_id, container_capacity, "
+                          "container_pattern, quit_time, delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
                           {policy, name, rule})
              : 0;
     const bool written =

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
-#include "ysdk/Names.h"
 
 using namespace ysdk;
 using namespace ysdk::tracking;
@@ -55,10 +55,11 @@ YSDKResult createLocation(Store& store, const _YSetLocationParameters& request) 
     if (name.empty() || type == 0 || request.type == kStationary || request.type == kTransit)
         return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "locations")) return refused;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM locations WHERE name_key = folded_name(?1)", {name},
-                                 kCode<"LocationExists">))
+    if (YSDKResult taken =
+            noRow(store, "SELECT 1 FROM locations WHERE name_key = folded_name(?1)", {name}, kCode<"LocationExists">))
         return taken;
-    return runStatement(store, "INSERT INTO locations(name, name_key, type, description) VALUES(?1, folded_name(?1), ?2, ?3)",
+    return runStatement(store,
+                        "INSERT INTO locations(name, name_key, type, description) VALUES(?1, folded_name(?1), ?2, ?3)",
                         {name, static_cast<int64_t>(type), FieldText(request.description)})
                ? 0
                : kCode<"StoreFailure">;
@@ -73,7 +74,8 @@ YSDKResult modifyLocation(Store& store, const _YSetLocationParameters& request) 
     if (request.type != 0 && type == 0) return kCode<"BadRequest">;
     if (!name.empty())
         if (YSDKResult refused = checkGivenName(store, "locations", id, name)) return refused;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM locations WHERE name_key = folded_name(?1) AND id <> ?2 "
+    if (YSDKResult taken = noRow(store,
+                                 "SELECT 1 FROM locations WHERE name_key = folded_name(?1) AND id <> ?2 "
                                  "AND NOT EXISTS (SELECT 1 FROM locations WHERE id = ?2 AND name = ?1)",
                                  {name, id}, kCode<"LocationExists">))
         return taken;
@@ -92,8 +94,8 @@ YSDKResult createContainer(Store& store, const _YSetContainerParameters& request
     const std::string name = FieldText(request.name);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "containers")) return refused;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM containers WHERE name_key = folded_name(?1)", {name},
-                                 kCode<"ContainerExists">))
+    if (YSDKResult taken =
+            noRow(store, "SELECT 1 FROM containers WHERE name_key = folded_name(?1)", {name}, kCode<"ContainerExists">))
         return taken;
     return runStatement(store,
                         "INSERT INTO containers(name, name_key, capacity, tracking_id, description) "
@@ -112,7 +114,8 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
     const std::string name = FieldText(request.name);
     if (!name.empty())
         if (YSDKResult refused = checkGivenName(store, "containers", id, name)) return refused;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM containers WHERE name_key = folded_name(?1) AND id <> ?2 "
+    if (YSDKResult taken = noRow(store,
+                                 "SELECT 1 FROM containers WHERE name_key = folded_name(?1) AND id <> ?2 "
                                  "AND NOT EXISTS (SELECT 1 FROM containers WHERE id = ?2 AND name = ?1)",
                                  {name, id}, kCode<"ContainerExists">))
         return taken;
@@ -133,9 +136,10 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
 // or when it is exactly the shelf's own name (kept, not taken).
 YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
     if (YSDKResult refused = checkGivenName(store, "libraries", id, name)) return refused;
-    return noRow(store, "SELECT 1 FROM libraries WHERE name_key = folded_name(?1) AND id <> ?2 "
-                 "AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)", {name, id},
-                 kCode<"ShelfExists">);
+    return noRow(store,
+                 "SELECT 1 FROM libraries WHERE name_key = folded_name(?1) AND id <> ?2 "
+                 "AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)",
+                 {name, id}, kCode<"ShelfExists">);
 }
 
 // A new media shelf comes with its scratch pool, "Default Scratch", into which
@@ -149,8 +153,10 @@ YSDKResult createShelf(Store& store, const std::string& name) {
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;
-    return runStatement(store, "INSERT INTO scratch_pools(library_id, name, name_key) "
-                        "VALUES(?1, 'Default Scratch', folded_name('Default Scratch'))", {id})
+    return runStatement(store,
+                        "INSERT INTO scratch_pools(library_id, name, name_key) "
+                        "VALUES(?1, 'Default Scratch', folded_name('Default Scratch'))",
+                        {id})
                ? 0
                : kCode<"StoreFailure">;
 }
@@ -212,8 +218,11 @@ YSDKResult modifyShelf(Store& store, const _YSetMediaShelfParameters& request) {
     const std::string name = FieldText(request.name);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult taken = shelfNameFree(store, name, id)) return taken;
-    if (!runStatement(store, "UPDATE libraries SET name = ?2, name_key = folded_name(?2), "
-                      "kept_twin = kept_twin AND name = ?2 WHERE id = ?1", {id, name})) return kCode<"StoreFailure">;
+    if (!runStatement(store,
+                      "UPDATE libraries SET name = ?2, name_key = folded_name(?2), "
+                      "kept_twin = kept_twin AND name = ?2 WHERE id = ?1",
+                      {id, name}))
+        return kCode<"StoreFailure">;
     return request.operation == kShelfAddMedia ? addMedia(store, request, id) : 0;
 }
 
@@ -223,8 +232,9 @@ YSDKResult createIronMountain(Store& store, const std::string& name) {
     if (YSDKResult taken = noRow(store, "SELECT 1 FROM iron_mountain_ids WHERE name_key = folded_name(?1)", {name},
                                  kCode<"IronMountainExists">))
         return taken;
-    return runStatement(store, "INSERT INTO iron_mountain_ids(name, name_key) VALUES(?1, folded_name(?1))", {name}) ? 0
-                                                                                        : kCode<"StoreFailure">;
+    return runStatement(store, "INSERT INTO iron_mountain_ids(name, name_key) VALUES(?1, folded_name(?1))", {name})
+               ? 0
+               : kCode<"StoreFailure">;
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
-#include "ysdk/Names.h"
 
 namespace ysdk::users {
 
@@ -179,12 +179,12 @@ YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
     if (!write.begun()) return write.failure();
     // Checked inside the write, so that users created at once never differ only in case.
     if (YSDKResult taken = checkNameFree(store, name)) return taken;
-    if (!Statement(store.handle(),
-                   "INSERT INTO users(name, name_key, password_hash, full_name, email, description, login_enabled, "
-                   "password_aging_days) VALUES(?1, folded_name(?1), ?2, ?3, ?4, ?5, ?6, ?7)",
-                   {name, hash, FieldText(request.fullName), FieldText(request.email),
-                    joined(request.descriptionLines, "\n"), request.loginEnabled == kLoginEnabled ? 1 : 0,
-                    request.passwordAgingDays})
+    if (!Statement(
+             store.handle(),
+             "INSERT INTO users(name, name_key, password_hash, full_name, email, description, login_enabled, "
+             "password_aging_days) VALUES(?1, folded_name(?1), ?2, ?3, ?4, ?5, ?6, ?7)",
+             {name, hash, FieldText(request.fullName), FieldText(request.email), joined(request.descriptionLines, "\n"),
+              request.loginEnabled == kLoginEnabled ? 1 : 0, request.passwordAgingDays})
              .run())
         return kCode<"StoreFailure">;
     const int64_t id = sqlite3_last_insert_rowid(store.handle());

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/mediacontrol/LibraryWorld.h"
 #include "support/CommandTest.h"
 #include "support/Harness.h"
-#include "ysdk/Admin.h"
-#include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
+#include "ysdk/Admin.h"
 
 namespace {
-
 
 class StoredNamesTest : public ytest::CommandTest {
 protected:
@@ -37,38 +36,73 @@ struct Storing {
 
 TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSending) {
     const Storing commands[] = {
-        {"ycreate sp", yclCreateSP, {"ycreate", "sp", "-sp", "%", "-m", "ma02", "-l", "Disk Library"},
-         "storage_policies", "Storage policy name"},
-        {"ycreate spcopy", yclCreateSPCopy,
+        {"ycreate sp",
+         yclCreateSP,
+         {"ycreate", "sp", "-sp", "%", "-m", "ma02", "-l", "Disk Library"},
+         "storage_policies",
+         "Storage policy name"},
+        {"ycreate spcopy",
+         yclCreateSPCopy,
          {"ycreate", "spcopy", "-sp", "SP_Daily", "-n", "%", "-m", "ma02", "-l", "Disk Library"},
-         "storage_policy_copies", "Copy name"},
-        {"ycreate instance", yclCreateInstance, {"ycreate", "instance", "-c", "linux01", "-a", "Y_ORACLE", "-n", "%"},
-         "instances", "Instance name"},
-        {"ycreate backupset", yclCreateBackupSet,
-         {"ycreate", "backupset", "-c", "linux01", "-a", "Y_LINUX_FS", "-n", "%"}, "backup_sets", "BackupSet name"},
-        {"ycreate subclient", yclCreateSubclient,
+         "storage_policy_copies",
+         "Copy name"},
+        {"ycreate instance",
+         yclCreateInstance,
+         {"ycreate", "instance", "-c", "linux01", "-a", "Y_ORACLE", "-n", "%"},
+         "instances",
+         "Instance name"},
+        {"ycreate backupset",
+         yclCreateBackupSet,
+         {"ycreate", "backupset", "-c", "linux01", "-a", "Y_LINUX_FS", "-n", "%"},
+         "backup_sets",
+         "BackupSet name"},
+        {"ycreate subclient",
+         yclCreateSubclient,
          {"ycreate", "subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-sp", "SP_Daily",
           "-n", "%", "-f", "/opt"},
-         "subclients", "Subclient name"},
-        {"ycreate repset", yclCreateRepSet,
+         "subclients",
+         "Subclient name"},
+        {"ycreate repset",
+         yclCreateRepSet,
          {"ycreate", "repset", "-c", "winrep", "-a", "Y_FILE_REPLICATION", "-n", "%", "-rp", "RP_Files"},
-         "replication_sets", "RepSet name"},
+         "replication_sets",
+         "RepSet name"},
         {"ycreate user", yclCreateUser, {"ycreate", "user", "-u", "%", "-p", "Stored#1"}, "users", "User name"},
-        {"ycreate location", yclCreateLocation, {"ycreate", "location", "-loc", "%", "-type", "stationary"},
-         "locations", "Export location name"},
-        {"ycreate container", yclCreateContainer, {"ycreate", "container", "-container", "%"}, "containers",
+        {"ycreate location",
+         yclCreateLocation,
+         {"ycreate", "location", "-loc", "%", "-type", "stationary"},
+         "locations",
+         "Export location name"},
+        {"ycreate container",
+         yclCreateContainer,
+         {"ycreate", "container", "-container", "%"},
+         "containers",
          "Container name"},
-        {"ycreate shelf", yclCreateMediaShelf, {"ycreate", "shelf", "-shelf", "%"}, "libraries", "Export MediaShelf name"},
-        {"ycreate iron", yclCreateIronMountain, {"ycreate", "iron", "-iron", "%"}, "iron_mountain_ids",
+        {"ycreate shelf",
+         yclCreateMediaShelf,
+         {"ycreate", "shelf", "-shelf", "%"},
+         "libraries",
+         "Export MediaShelf name"},
+        {"ycreate iron",
+         yclCreateIronMountain,
+         {"ycreate", "iron", "-iron", "%"},
+         "iron_mountain_ids",
          "Iron Mountain ID"},
-        {"ycreate trp", yclCreateTapetrailPolicy,
+        {"ycreate trp",
+         yclCreateTapetrailPolicy,
          {"ycreate", "trp", "-trp", "%", "-srctype", "100", "-srcname", "all", "-desttype", "100", "-destname", "any"},
-         "tapetrail_policies", "TapetrailPolicy name"},
-        {"ymodify location -newname", yclModifyLocation,
-         {"ymodify", "location", "-loc", "Offsite Vault", "-newname", "%"}, "locations", "Export location name"},
-        {"ylibrary scratchpool -o 1", ytest::LibraryCommand("scratchpool"),
+         "tapetrail_policies",
+         "TapetrailPolicy name"},
+        {"ymodify location -newname",
+         yclModifyLocation,
+         {"ymodify", "location", "-loc", "Offsite Vault", "-newname", "%"},
+         "locations",
+         "Export location name"},
+        {"ylibrary scratchpool -o 1",
+         ytest::LibraryCommand("scratchpool"),
          {"ylibrary", "scratchpool", "-l", "Tape Library 1", "-srp", "%", "-o", "1", "-dmt", "LTO-8", "-type", "1"},
-         "scratch_pools", "Scratch Pool name"},
+         "scratch_pools",
+         "Scratch Pool name"},
     };
     const struct {
         const char* what;
@@ -112,7 +146,8 @@ TEST_F(StoredNamesTest, AShelfIsFoundByItsNameInAnyCaseOfItsAlphabet) {
             ytest::runCommandArgv(ytest::LibraryCommand("fullscan"), {"ylibrary", "fullscan", "-l", spelling});
         EXPECT_EQ(scan.code, 0) << spelling << ": " << scan.err;
         EXPECT_EQ(scan.out, "Request successful.\n") << spelling;
-        const ytest::CommandRun twin = ytest::runCommandArgv(yclCreateMediaShelf, {"ycreate", "shelf", "-shelf", spelling});
+        const ytest::CommandRun twin =
+            ytest::runCommandArgv(yclCreateMediaShelf, {"ycreate", "shelf", "-shelf", spelling});
         EXPECT_EQ(twin.code, 2) << spelling << ": " << twin.err;
     }
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM libraries WHERE name_key = '\u00e9tag\u00e8re'"), 1);

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -521,8 +521,8 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
         {NameCheck::Barcode,
          {Match::First, Names::Exact, "media",
           [](int id, const std::string& name) {
-              return "INSERT INTO media(id, library_id, barcode) VALUES (" + std::to_string(id) + ", 900, " +
-                     q(name) + ");";
+              return "INSERT INTO media(id, library_id, barcode) VALUES (" + std::to_string(id) + ", 900, " + q(name) +
+                     ");";
           },
           [](OutputFormatter& s, const std::string& name, int& id) {
               int library = 0, value = 0;
@@ -599,7 +599,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
                 rows += r.row(901 + static_cast<int>(i), spelling.records[i]);
             changeHubcell(rows);
             const bool found = r.names == Names::NoCase || !spelling.anyCase;
-            const int expected = !found ? kUntouched
+            const int expected = !found                    ? kUntouched
                                  : r.match == Match::First ? 901
                                                            : 900 + static_cast<int>(spelling.records.size());
             Outcome outcome;
@@ -607,7 +607,8 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
             outcome.ok = r.check(sink, spelling.typed, outcome.id);
             EXPECT_EQ(outcome.ok, found) << what;
             EXPECT_EQ(outcome.id, expected) << what;
-            EXPECT_EQ(outcome.errors.find("Error 0x303") != std::string::npos, !found) << what << ": " << outcome.errors;
+            EXPECT_EQ(outcome.errors.find("Error 0x303") != std::string::npos, !found)
+                << what << ": " << outcome.errors;
             changeHubcell(std::string("DELETE FROM ") + r.table + " WHERE id > 900;");
         }
     }

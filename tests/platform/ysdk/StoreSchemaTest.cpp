@@ -260,8 +260,9 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
         " (3, 'TwinX', 'h3'), (4, 'twinx', 'h4'), (5, 'TWINX', 'h5'), (6, 'other', 'h6'), (7, 'twin', 'h7');"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("twins", &store), 0);
-    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_twin, ' ') FROM "
-                                "(SELECT * FROM users ORDER BY id)"),
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(id || name || password_hash || kept_twin, ' ') FROM "
+                        "(SELECT * FROM users ORDER BY id)"),
               "3TwinXh30 4twinxh41 5TWINXh51 6otherh60 7twinh70");
     EXPECT_EQ(ysdk::checkNameFree(*store, "tWiNx"), ysdk::kCode<"UserExists">);
     EXPECT_EQ(ysdk::checkNameFree(*store, "twinxx"), 0);
@@ -269,9 +270,12 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
     // The index refuses a new twin of a kept name and of a name that had none, whatever writes it with its key.
     ysdk::WriteTransaction write(*store);
     ASSERT_TRUE(write.begun());
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('TwInX', folded_name('TwInX'), 'h')"));
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('OTHER', folded_name('OTHER'), 'h')"));
-    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('twins', folded_name('twins'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('TwInX', folded_name('TwInX'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('OTHER', folded_name('OTHER'), 'h')"));
+    EXPECT_TRUE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('twins', folded_name('twins'), 'h')"));
     EXPECT_TRUE(write.commit());
 }
 
@@ -316,8 +320,9 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseInAnyAlphabetSurviveTheUp
         " (11, 'TwinX', 'h11', 0), (12, 'twinx', 'h12', 1);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("alphabets", &store), 0);
-    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_twin, ' ') FROM "
-                                "(SELECT * FROM users ORDER BY id)"),
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(id || name || password_hash || kept_twin, ' ') FROM "
+                        "(SELECT * FROM users ORDER BY id)"),
               "3Ärgerh30 4äRGERh41 5Argerh50 6ΟΔΟΣh60 7οδοςh71 8Ёжикh80 9ёжикh91 10Ежикh100 11TwinXh110 "
               "12twinxh121");
     for (const char* taken : {"ärgeR", "aRGER", "Οδος", "ЁЖИК", "ежИК", "TWINX"})
@@ -327,10 +332,14 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseInAnyAlphabetSurviveTheUp
     // The index refuses a new twin of a kept name and of a name that had none, whatever writes it with its key.
     ysdk::WriteTransaction write(*store);
     ASSERT_TRUE(write.begun());
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('ÄrGeR', folded_name('ÄrGeR'), 'h')"));
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('ΟΔΟς', folded_name('ΟΔΟς'), 'h')"));
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('ЕЖИК', folded_name('ЕЖИК'), 'h')"));
-    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, name_key, password_hash) VALUES ('Ежики', folded_name('Ежики'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('ÄrGeR', folded_name('ÄrGeR'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('ΟΔΟς', folded_name('ΟΔΟς'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('ЕЖИК', folded_name('ЕЖИК'), 'h')"));
+    EXPECT_TRUE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('Ежики', folded_name('Ежики'), 'h')"));
     EXPECT_TRUE(write.commit());
 }
 
@@ -351,14 +360,18 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
         "INSERT INTO locations(id, name, type) VALUES (1, 'Vault', 1), (2, 'VAULT', 1);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("keys", &store), 0);
-    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || ':' || name_key || ':' || kept_twin, ' ') FROM "
-                                "(SELECT * FROM users ORDER BY id)"),
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(id || ':' || name_key || ':' || kept_twin, ' ') FROM "
+                        "(SELECT * FROM users ORDER BY id)"),
               "3:caf\u00e9:0 4:caf\u00e9:1 5:strasse:0 6:strasse:1 7:twin:0 8:twin:1");
     const struct {
         const char* table;
         const char* twins;  // the ids kept as twins
     } kinds[] = {
-        {"user_groups", "2"}, {"clients", "2"}, {"instances", "3"}, {"locations", "2"},
+        {"user_groups", "2"},
+        {"clients", "2"},
+        {"instances", "3"},
+        {"locations", "2"},
     };
     for (const auto& kind : kinds) {
         const std::string sql = std::string("SELECT group_concat(id) FROM (SELECT id FROM ") + kind.table +
@@ -396,7 +409,8 @@ TEST_F(StoreSchemaTest, AConnectionWithoutTheNameFoldingReadsAndChecksTheStore) 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
-    for (const char* sql : {"PRAGMA integrity_check", "SELECT group_concat(name || '=' || name_key) FROM user_groups"}) {
+    for (const char* sql :
+         {"PRAGMA integrity_check", "SELECT group_concat(name || '=' || name_key) FROM user_groups"}) {
         ysdk::Statement query(db, sql);
         ASSERT_EQ(query.step(), ysdk::Statement::Step::Row) << sqlite3_errmsg(db);
         EXPECT_EQ(query.text(0), std::string(sql).find("PRAGMA") == 0 ? "ok" : "Ärger=ärger") << sql;
