@@ -90,7 +90,7 @@ bool keyNames(Store& store) {
         for (int64_t id : ids) {
             Statement keyed(store.handle(), key.c_str(), {id});
             if (keyed.run()) continue;
-            if (sqlite3_errcode(store.handle()) != SQLITE_CONSTRAINT) return false;
+            if ((sqlite3_extended_errcode(store.handle()) & 0xff) != SQLITE_CONSTRAINT) return false;
             if (!Statement(store.handle(), twin.c_str(), {id}).run()) return false;
         }
     }
