@@ -28,7 +28,7 @@ protected:
 // name) and what its refusal calls the name.
 struct Storing {
     const char* what;
-    CommandFunction command;
+    ytest::CommandFunction command;
     std::vector<std::string> words;
     const char* table;
     const char* named;
@@ -48,7 +48,7 @@ TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSendin
          "Copy name"},
         {"ycreate instance",
          yclCreateInstance,
-         {"ycreate", "instance", "-c", "linux01", "-a", "Y_ORACLE", "-n", "%"},
+         {"ycreate", "instance", "-c", "mixed13", "-a", "Y_MSSQL", "-n", "%", "-dsp", "SP_Daily", "-lsp", "SP_Logs"},
          "instances",
          "Instance name"},
         {"ycreate backupset",

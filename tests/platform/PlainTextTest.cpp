@@ -101,7 +101,7 @@ TEST(NameFaultTest, ControlCharactersBrokenUtf8AndLengthAreRefused) {
         NameFault fault;
     } cases[] = {
         {"plain", "Vault 7", NameFault::None},
-        {"beyond ASCII", "\u00c9tag\u00e8re \u03a3 \U0010ffff", NameFault::None},
+        {"beyond ASCII, up to U+10FFFF", "\u00c9\u03a3\U0010ffff", NameFault::None},
         {"a line end", "a\nb", NameFault::ControlCharacter},
         {"a tab", "a\tb", NameFault::ControlCharacter},
         {"DEL", "a\x7f", NameFault::ControlCharacter},

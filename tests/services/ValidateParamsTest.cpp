@@ -594,7 +594,8 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
         EXPECT_EQ(rule.names, r.names) << static_cast<int>(rule.check);
         for (const Spelling& spelling : spellings) {
             const std::string what = std::string(r.table) + ", " + spelling.what;
-            std::string rows;
+            // The spelling's records take the place of the one's before.
+            std::string rows = std::string("DELETE FROM ") + r.table + " WHERE id > 900;";
             for (size_t i = 0; i < spelling.records.size(); ++i)
                 rows += r.row(901 + static_cast<int>(i), spelling.records[i]);
             changeHubcell(rows);
@@ -609,7 +610,6 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
             EXPECT_EQ(outcome.id, expected) << what;
             EXPECT_EQ(outcome.errors.find("Error 0x303") != std::string::npos, !found)
                 << what << ": " << outcome.errors;
-            changeHubcell(std::string("DELETE FROM ") + r.table + " WHERE id > 900;");
         }
     }
     EXPECT_EQ(roads.size(), std::size(kNameCheckRules));

@@ -261,8 +261,8 @@ TEST_F(UserAccountsSessionTest, ALoginNameTakesABlankAndNoControlCharacter) {
 
 // A name that would retitle and clear the terminal of whoever reads it: an
 // error that quotes it shows its control characters escaped, and so does a
-// listing that shows it stored, on a terminal; a pipe gets the listing byte
-// for byte.
+// listing that shows it stored (by a store made before names were checked),
+// on a terminal; a pipe gets the listing byte for byte.
 TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     const std::string name = "X\x1b]0;title\a\x1b[2J";
     const std::string shown = "X\\x1b]0;title\\x07\\x1b[2J";
@@ -270,7 +270,8 @@ TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "adduser: Error 0x303: Invalid User name " + shown + "\n");
 
-    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, name).ok());
+    EXPECT_FALSE(ysdk::admin::addUserGroup(kHost, name).ok()) << "no such name is stored now";
+    changeHubcell("INSERT INTO user_groups(name) VALUES ('" + name + "');");
     const ProcessRun terminal = ytest::runToolOnTerminal("ylist", {"usergroup"});
     EXPECT_EQ(terminal.status, 0) << terminal.err;
     EXPECT_NE(terminal.out.find(shown), std::string::npos) << terminal.out;

@@ -157,9 +157,22 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
     EXPECT_EQ(copies, "A20 B00 C00 ");
 }
 
+// folded_name as an earlier build folded names: ASCII letters to lower case,
+// every other byte as it is.
+void foldCaseOfAsciiAlone(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!text) return sqlite3_result_null(context);
+    std::string folded(text, static_cast<size_t>(sqlite3_value_bytes(values[0])));
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 // Makes the store of a host as the build before the named step left it, with
-// rows that SQL puts there as that build would, without the store's checks.
-void makeStoreBefore(std::string_view step, const std::string& host, const char* sql) {
+// rows that SQL puts there as that build would, without the store's checks;
+// with olderFolding, as a build whose folding of names knew the case of ASCII
+// letters alone.
+void makeStoreBefore(std::string_view step, const std::string& host, const char* sql, bool olderFolding = false) {
     const size_t steps = stepNamed(step);
     ASSERT_LT(steps, ysdk::migrations().size());
     ASSERT_TRUE(makeStoreAtStep(host, steps, steps));
@@ -167,7 +180,10 @@ void makeStoreBefore(std::string_view step, const std::string& host, const char*
     ASSERT_EQ(ysdk::storePath(host, &path), 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_TRUE(ysdk::addNameFolding(db));
+    ASSERT_TRUE(olderFolding ? sqlite3_create_function_v2(db, "folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                          nullptr, foldCaseOfAsciiAlone, nullptr, nullptr,
+                                                          nullptr) == SQLITE_OK
+                             : ysdk::addNameFolding(db));
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
@@ -343,8 +359,9 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseInAnyAlphabetSurviveTheUp
     EXPECT_TRUE(write.commit());
 }
 
-// A store made before names were compared by one key keeps the twins it
-// holds in every named kind, the first row of a key standing for it; each
+// A store made before names were compared by one key (by a build that told
+// composed from decomposed letters and ß from ss) keeps the twins it holds in
+// every named kind, the first row of a key standing for it; each
 // row gets its key, and from then on the plain index on the keys refuses a
 // new twin within the kind's scope, whatever writes it with its key.
 TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
@@ -357,7 +374,8 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
         "INSERT INTO clients(id, name) VALUES (1, '\uff21\uff22\uff23'), (2, 'ABC'), (3, 'abd');"
         "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 1, 22, 'ORCL'), (2, 2, 22, 'orcl'),"
         " (3, 2, 22, 'Orcl');"
-        "INSERT INTO locations(id, name, type) VALUES (1, 'Vault', 1), (2, 'VAULT', 1);"));
+        "INSERT INTO locations(id, name, type) VALUES (1, 'Vault', 1), (2, 'VAULT', 1);",
+        true));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("keys", &store), 0);
     EXPECT_EQ(firstText(*store,

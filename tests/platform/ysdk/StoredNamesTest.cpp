@@ -102,6 +102,7 @@ std::map<std::string, Creator> creators() {
         {"storage_policies",
          [](const std::string& name) {
              _YSetStoragePolicyParameters request;
+             request.operation = 1;
              if (!Put(request.storagePolicyName, name)) return kNotCarried;
              request.mediaAgentId = 2;
              request.libraryId = 2;
@@ -249,7 +250,7 @@ TEST_F(StoredNamesTest, ANameStoredBeforeStaysReadableAndKept) {
     EXPECT_NE(std::find(names.begin(), names.end(), "old\nname"), names.end());
 
     _YSetLocationParameters request;
-    request.operation = 2;
+    request.operation = 3;
     request.id = 90;
     Put(request.name, "old\nname");
     Put(request.description, "kept");
