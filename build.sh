@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libsqlite3-dev sqlite3
-          libsodium-dev libpugixml-dev libcurl4-openssl-dev libssl-dev lld-15)
+          libsodium-dev libpugixml-dev libcurl4-openssl-dev libssl-dev libutf8proc-dev lld-15)
 
 install_missing() {
     local missing=() extra=("$@")

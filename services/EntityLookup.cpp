@@ -22,17 +22,25 @@ Stop ResolveJobLocations(OutputFormatter& out, const std::string& exportName, co
     return kGoOn;
 }
 
-bool NamesDisabledLibrary(const EntityList<MediaLibraries>& libraries, const std::string& name) {
-    for (const _YMediaLibraryInfo& library : libraries)
-        if (library.enabled == 0 && SameNameNoCase(library.name, name)) return true;
-    return false;
+int FindLibrary(const EntityList<MediaLibraries>& libraries, const std::string& name, Match match, Names names,
+                DisabledLibrary disabled) {
+    const int index = FindNamed(libraries, name, match, names);
+    if (index < 0 || disabled == DisabledLibrary::Accepted) return index;
+    const bool exactly = ComparesExactly(libraries, name, names);
+    for (int i = 0; i <= index; ++i) {
+        const _YMediaLibraryInfo& library = libraries.items[i];
+        if (library.enabled == 0 && SameName(library.name, name, exactly)) return kDisabledLibrary;
+    }
+    return index;
 }
 
 Stop FindEnabledLibrary(OutputFormatter& out, const EntityList<MediaLibraries>& libraries, const std::string& name,
                         const char* word, int& index) {
-    if (NamesDisabledLibrary(libraries, name)) {
+    index = FindLibrary(libraries, name, Match::Last, Names::NoCase, DisabledLibrary::Refused);
+    if (index == kDisabledLibrary) {
         out.DisplayError(kErrLibraryDisabled, "The library %S is disabled", name.c_str());
         return StopWith(kFailure);
     }
-    return FindEntity<MediaLibraries>(out, libraries, name, {.word = word}, index);
+    if (index < 0) return EntityNotFound(out, index, word, {}, name);
+    return kGoOn;
 }

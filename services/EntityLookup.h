@@ -140,8 +140,21 @@ Stop LookUpEntity(OutputFormatter& out, EntityList<Kind>& list, const std::strin
 Stop ResolveJobLocations(OutputFormatter& out, const std::string& exportName, const std::string& transitName,
                          int& exportId, int& transitId);
 
-// Whether a library of the name in any case is disabled.
-bool NamesDisabledLibrary(const EntityList<MediaLibraries>& libraries, const std::string& name);
+// How a library look-up treats a disabled library of the name.
+enum class DisabledLibrary {
+    Accepted,  // the library of the name is taken, whatever its state
+    Refused,  // a disabled library of the name met before the look-up ends is refused
+};
+// FindLibrary's answer for a refused disabled library.
+constexpr int kDisabledLibrary = -3;
+
+// The one library look-up: the index of the library of the name among the
+// fetched ones, as match and names say (FindNamed's answer, below 0 for
+// none). With DisabledLibrary::Refused it is kDisabledLibrary when a library
+// of the name up to the one taken is disabled: the first of the name with
+// Match::First, any of them with Match::Last.
+int FindLibrary(const EntityList<MediaLibraries>& libraries, const std::string& name, Match match, Names names,
+                DisabledLibrary disabled);
 
 // The index of the library of the name in any case, the last match winning;
 // but a disabled library of the name is refused with 0x31c "The library

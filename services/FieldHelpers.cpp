@@ -6,12 +6,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kslib/PlainText.h"
 #include "services/Codes.h"
 
 bool FitsField(OutputFormatter& out, size_t size, const std::string& text, const char* what) {
     if (text.size() < size) return true;
     out.DisplayError(kErrTooLong, "%s cannot be more than %d characters", what, static_cast<int>(size - 1));
     return false;
+}
+
+bool FitsNewName(OutputFormatter& out, size_t size, const std::string& name, const char* what) {
+    switch (kslib::nameFault(name, size - 1)) {
+    case kslib::NameFault::None: return true;
+    case kslib::NameFault::ControlCharacter:
+        out.DisplayError(kErrInvalidArgument, "%s cannot hold a line end or another control character", what);
+        return false;
+    case kslib::NameFault::NotUtf8:
+        out.DisplayError(kErrInvalidArgument, "%s is not well-formed UTF-8 text", what);
+        return false;
+    case kslib::NameFault::TooLong: break;
+    }
+    return FitsField(out, size, name, what);
 }
 
 bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string& text, const char* what) {

@@ -27,6 +27,18 @@ bool CopyField(OutputFormatter& out, char (&field)[N], const std::string& text, 
     return CopyField(out, field, N, text, what);
 }
 
+// The check of a name the command has stored (a new entity's name, a new name
+// for one), by the one check of stored names (kslib::nameFault) with the
+// field's size as its limit: a control character is refused with 0x303 "<what>
+// cannot hold a line end or another control character", text that is not
+// well-formed UTF-8 with 0x303 "<what> is not well-formed UTF-8 text", a name
+// too long as FitsField refuses it. The caller stops with 1.
+bool FitsNewName(OutputFormatter& out, size_t size, const std::string& name, const char* what);
+template <size_t N>
+bool CopyNewName(OutputFormatter& out, char (&field)[N], const std::string& name, const char* what) {
+    return FitsNewName(out, N, name, what) && CopyField(out, field, N, name, what);
+}
+
 // The job id of a -j option, when given: a value that reads as no number or
 // as 0 is refused with 0x303 "Invalid job Id %S" and answers false.
 bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId);

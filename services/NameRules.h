@@ -50,6 +50,8 @@ const auto& NameOf(const Record& record) {
     return record.name;
 }
 inline const auto& NameOf(const _YOrvantaUserInfo& user) { return user.loginName; }
+// A medium is named by its barcode.
+inline const auto& NameOf(const _YMediaInfo& medium) { return medium.barcode; }
 
 // Whether a look-up over these records compares names case included: with
 // Exact always; with ExactFirst or ExactPreferred, when some record has

@@ -1,9 +1,5 @@
 #include "services/ValidateParams.h"
 
-#include <strings.h>
-
-#include <string_view>
-
 #include "sdk/YSDK.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
@@ -11,11 +7,18 @@
 
 namespace {
 
-// Whole-text, case-sensitive comparison of a record's fixed name field with a
-// typed name; a name longer than the field can never match.
-template <size_t N>
-bool SameName(const char (&field)[N], const std::string& name) {
-    return std::string_view(field, strnlen(field, N)) == std::string_view(name.c_str());
+// The row of a check; a check without one does not compile.
+constexpr NameCheckRule RuleOf(NameCheck check) {
+    for (const NameCheckRule& rule : kNameCheckRules)
+        if (rule.check == check) return rule;
+    throw "a name check without its row in kNameCheckRules";
+}
+
+// The index of the record of the name as the check's row says; -1 for none.
+template <NameCheck Check, typename Record>
+int FindByRule(const SdkArray<Record>& records, const std::string& name) {
+    constexpr NameCheckRule rule = RuleOf(Check);
+    return FindNamed(records, name, rule.match, rule.names);
 }
 
 // Reports a failed listing call and answers false.
@@ -24,39 +27,33 @@ bool ListingFailed(OutputFormatter& out, YSDKResult code) {
     return false;
 }
 
-// The id of the last record of the array whose name is `name`.
-template <typename Record>
-bool LastMatch(const SdkArray<Record>& records, const std::string& name, int& id) {
-    bool found = false;
-    for (const Record& record : records) {
-        if (SameName(record.name, name)) {
-            id = record.id;
-            found = true;
-        }
+// The id of the record of the name as the check's row says, with a miss
+// reported (kErrInvalidArgument with missMessage, which shows the name).
+template <NameCheck Check, typename Record>
+bool FoundOrMiss(const SdkArray<Record>& records, const std::string& name, int& id, OutputFormatter& out,
+                 const char* missMessage) {
+    const int index = FindByRule<Check>(records, name);
+    if (index >= 0) {
+        id = records.items[index].id;
+        return true;
     }
-    return found;
-}
-
-// LastMatch, with a miss reported (kErrInvalidArgument with missMessage, which shows the name).
-template <typename Record>
-bool LastMatchOrMiss(const SdkArray<Record>& records, const std::string& name, int& id, OutputFormatter& out,
-                     const char* missMessage) {
-    if (LastMatch(records, name, id)) return true;
     out.DisplayError(kErrInvalidArgument, missMessage, name.c_str());
     return false;
 }
 
 // The instance and backup set rule: without noDefault an empty name takes the
-// first record; otherwise the last match. An empty name that matched nothing
-// is no error and leaves the id alone.
-template <typename Record>
+// first record; otherwise the record of the name as the check's row says. An
+// empty name that matched nothing is no error and leaves the id alone.
+template <NameCheck Check, typename Record>
 bool ChooseNamedOrDefault(const SdkArray<Record>& records, const std::string& name, bool noDefault, int& id,
                           OutputFormatter& out, const char* missMessage) {
     if (!noDefault && name.empty() && records.size() > 0) {
         id = records.begin()->id;
         return true;
     }
-    if (LastMatch(records, name, id) || name.empty()) return true;
+    const int index = FindByRule<Check>(records, name);
+    if (index >= 0) id = records.items[index].id;
+    if (index >= 0 || name.empty()) return true;
     out.DisplayError(kErrInvalidArgument, missMessage, name.c_str());
     return false;
 }
@@ -64,32 +61,33 @@ bool ChooseNamedOrDefault(const SdkArray<Record>& records, const std::string& na
 // The outcome of a search that may need several SDK calls.
 enum class Search { Found, NotFound, Failed };
 
-// The first library of that name; Failed when the listing fails or, with
-// refuseDisabled, when that library is disabled (each reported).
-Search FindLibrary(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
-                   bool refuseDisabled) {
+// The library of that name (FindLibrary, by the Library row); Failed when the
+// listing fails or, with refuseDisabled, when that library is disabled (each
+// reported).
+Search FindLibraryByName(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
+                         bool refuseDisabled) {
     EntityList<MediaLibraries> libraries;
     if (YSDKResult code = MediaLibraries::List(libraries)) {
         ReportSdkError(out, code);
         return Search::Failed;
     }
-    for (const _YMediaLibraryInfo& library : libraries) {
-        if (!SameName(library.name, name)) continue;
-        if (refuseDisabled && library.enabled == 0) {
-            out.DisplayError(kErrLibraryDisabled, "The library %S is disabled", name.c_str());
-            return Search::Failed;
-        }
-        libraryId = library.id;
-        libraryType = library.libraryType;
-        return Search::Found;
+    constexpr NameCheckRule rule = RuleOf(NameCheck::Library);
+    const int index = FindLibrary(libraries, name, rule.match, rule.names,
+                                  refuseDisabled ? DisabledLibrary::Refused : DisabledLibrary::Accepted);
+    if (index == kDisabledLibrary) {
+        out.DisplayError(kErrLibraryDisabled, "The library %S is disabled", name.c_str());
+        return Search::Failed;
     }
-    return Search::NotFound;
+    if (index < 0) return Search::NotFound;
+    libraryId = libraries.items[index].id;
+    libraryType = libraries.items[index].libraryType;
+    return Search::Found;
 }
 
-// FindLibrary with a miss reported as 0x303 "Invalid Library name %S".
+// FindLibraryByName with a miss reported as 0x303 "Invalid Library name %S".
 bool FindLibraryOrMiss(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
                        bool refuseDisabled) {
-    switch (FindLibrary(name, libraryId, libraryType, out, refuseDisabled)) {
+    switch (FindLibraryByName(name, libraryId, libraryType, out, refuseDisabled)) {
     case Search::Found: return true;
     case Search::Failed: return false;
     case Search::NotFound: break;
@@ -117,12 +115,11 @@ Search FindDriveInLibrary(const std::string& name, int libraryId, int& driveId, 
             ReportSdkError(out, code);
             return Search::Failed;
         }
-        for (const _YDriveInfo& drive : drives) {
-            if (SameName(drive.name, name)) {
-                driveId = drive.id;
-                driveValue = drive.driveValue;
-                return Search::Found;
-            }
+        const int index = FindByRule<NameCheck::Drive>(drives, name);
+        if (index >= 0) {
+            driveId = drives.items[index].id;
+            driveValue = drives.items[index].driveValue;
+            return Search::Found;
         }
     }
     return Search::NotFound;
@@ -150,7 +147,7 @@ bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter
     if (name.empty()) return true;
     SdkArray<_YMediaAgentInfo> agents;
     if (YSDKResult code = MediaAgents::List(agents)) return ListingFailed(out, code);
-    return LastMatchOrMiss(agents, name, mediaAgentId, out, "Invalid Media Agent name %S");
+    return FoundOrMiss<NameCheck::MediaAgent>(agents, name, mediaAgentId, out, "Invalid Media Agent name %S");
 }
 
 bool validateLibraryName(const _YGetMediaLibrariesParameters&, std::string name, int& libraryId, int& libraryType,
@@ -164,16 +161,16 @@ bool validateLibraryNameWithoutCheck(const _YGetMediaLibrariesParameters&, std::
 }
 
 bool validateLibraryOrShelfName(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out) {
-    switch (FindLibrary(name, libraryId, libraryType, out, true)) {
+    switch (FindLibraryByName(name, libraryId, libraryType, out, true)) {
     case Search::Found: return true;
     case Search::Failed: return false;
     case Search::NotFound: break;
     }
     SdkArray<_YMediaShelfInfo> shelves;
     if (YSDKResult code = YSDKGetMediaShelves(&shelves.items, &shelves.count)) return ListingFailed(out, code);
-    for (const _YMediaShelfInfo& shelf : shelves) {
-        if (strncasecmp(shelf.name, name.c_str(), sizeof shelf.name) != 0) continue;
-        libraryId = shelf.id;
+    const int index = FindByRule<NameCheck::MediaShelf>(shelves, name);
+    if (index >= 0) {
+        libraryId = shelves.items[index].id;
         libraryType = kMediaShelfLibraryType;
         return true;
     }
@@ -185,7 +182,7 @@ bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request,
                                  OutputFormatter& out) {
     SdkArray<_YMasterDrivePoolInfo> pools;
     if (YSDKResult code = MasterDrivePools::List(pools, request)) return ListingFailed(out, code);
-    return LastMatchOrMiss(pools, name, poolId, out, "Invalid MasterDrivePool name %S");
+    return FoundOrMiss<NameCheck::MasterDrivePool>(pools, name, poolId, out, "Invalid MasterDrivePool name %S");
 }
 
 bool validateScratchPoolName(int libraryId, std::string name, int& poolId, OutputFormatter& out) {
@@ -193,7 +190,7 @@ bool validateScratchPoolName(int libraryId, std::string name, int& poolId, Outpu
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
     if (YSDKResult code = ScratchPools::List(pools, request)) return ListingFailed(out, code);
-    return LastMatchOrMiss(pools, name, poolId, out, "Invalid ScratchPool name %S");
+    return FoundOrMiss<NameCheck::ScratchPool>(pools, name, poolId, out, "Invalid ScratchPool name %S");
 }
 
 bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, OutputFormatter& out) {
@@ -201,8 +198,8 @@ bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, Outp
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
     if (YSDKResult code = ScratchPools::List(pools, request)) return ListingFailed(out, code);
-    poolId = 0;
-    LastMatch(pools, name, poolId);
+    const int index = FindByRule<NameCheck::ScratchPool>(pools, name);
+    poolId = index >= 0 ? pools.items[index].id : 0;
     return true;
 }
 
@@ -242,14 +239,14 @@ bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vect
         if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
         size_t index = 0;
         for (const std::string& barcode : barcodes) {
-            for (const _YMediaInfo& medium : media) {
-                if (!SameName(medium.barcode, barcode)) continue;
+            const int at = FindByRule<NameCheck::Barcode>(media, barcode);
+            if (at >= 0) {
+                const _YMediaInfo& medium = media.items[at];
                 if (library.enabled == 0) return RefuseDisabledLibrary(out, medium, library);
                 mediaIds.push_back(medium.id);
                 libraryId = library.id;
                 verifyRestriction = library.verifyRestriction;
                 found[index] = true;
-                break;
             }
             ++index;
         }
@@ -279,14 +276,14 @@ bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string ba
     for (const _YMediaLibraryInfo& library : libraries) {
         SdkArray<_YMediaInfo> media;
         if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
-        for (const _YMediaInfo& medium : media) {
-            if (!SameName(medium.barcode, barcode)) continue;
-            if (library.enabled == 0) return RefuseDisabledLibrary(out, medium, library);
-            mediaId = medium.id;
-            barcodeCheckValue = medium.barcodeCheckValue;
-            libraryId = library.id;
-            return true;
-        }
+        const int at = FindByRule<NameCheck::Barcode>(media, barcode);
+        if (at < 0) continue;
+        const _YMediaInfo& medium = media.items[at];
+        if (library.enabled == 0) return RefuseDisabledLibrary(out, medium, library);
+        mediaId = medium.id;
+        barcodeCheckValue = medium.barcodeCheckValue;
+        libraryId = library.id;
+        return true;
     }
     out.DisplayError(kErrInvalidArgument, "Invalid barcode name %S", barcode.c_str());
     return false;
@@ -295,7 +292,7 @@ bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string ba
 bool validateClientName(std::string name, int& clientId, OutputFormatter& out) {
     SdkArray<_YClientInfo> clients;
     if (YSDKResult code = Clients::List(clients, name)) return ListingFailed(out, code);
-    return LastMatchOrMiss(clients, name, clientId, out, "Invalid Client name %S");
+    return FoundOrMiss<NameCheck::Client>(clients, name, clientId, out, "Invalid Client name %S");
 }
 
 bool validateInstanceName(const _YGetInstancesParameters& request, std::string name, bool noDefault,
@@ -303,7 +300,8 @@ bool validateInstanceName(const _YGetInstancesParameters& request, std::string n
     SdkArray<_YInstanceInfo> instances;
     if (YSDKResult code = YSDKGetInstances(&request, &instances.items, &instances.count))
         return ListingFailed(out, code);
-    return ChooseNamedOrDefault(instances, name, noDefault, instanceId, out, "Invalid Instance name %S");
+    return ChooseNamedOrDefault<NameCheck::Instance>(instances, name, noDefault, instanceId, out,
+                                                     "Invalid Instance name %S");
 }
 
 bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string name, bool noDefault,
@@ -311,7 +309,8 @@ bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string
     SdkArray<_YBackupSetInfo> backupSets;
     if (YSDKResult code = YSDKGetBackupSets(&request, &backupSets.items, &backupSets.count))
         return ListingFailed(out, code);
-    return ChooseNamedOrDefault(backupSets, name, noDefault, backupSetId, out, "Invalid BackupSet name %S");
+    return ChooseNamedOrDefault<NameCheck::BackupSet>(backupSets, name, noDefault, backupSetId, out,
+                                                      "Invalid BackupSet name %S");
 }
 
 bool validateSubclientName(const _YGetSubclientsParameters& request, std::string name, int& subclientId,
@@ -319,7 +318,7 @@ bool validateSubclientName(const _YGetSubclientsParameters& request, std::string
     SdkArray<_YSubclientInfo> subclients;
     if (YSDKResult code = YSDKGetSubclients(&request, &subclients.items, &subclients.count))
         return ListingFailed(out, code);
-    return LastMatchOrMiss(subclients, name, subclientId, out, "Invalid Subclient name %S");
+    return FoundOrMiss<NameCheck::Subclient>(subclients, name, subclientId, out, "Invalid Subclient name %S");
 }
 
 bool validateAppType(const _YGetApplicationTypesParameters& request, int& appType, OutputFormatter& out,

@@ -1,12 +1,13 @@
 #pragma once
 // The name checks. A command never sends a typed name alone: each check fetches
 // the whole list of one kind of object from the SDK, looks the typed name up
-// exactly (byte for byte, with regard to case; only the media shelves of
-// validateLibraryOrShelfName compare without), hands the record's id, and for
-// some kinds further integers of the record, back through out-parameters and
-// answers true. A miss or an SDK failure is reported on the caller's formatter
-// and answers false; the caller chooses its own code. Every check runs inside an
-// open SDK session and releases every array the SDK handed over.
+// by the name rules of services/NameRules.h (exactly, byte for byte, with
+// regard to case; only the media shelves of validateLibraryOrShelfName
+// compare without), hands the record's id, and for some kinds further
+// integers of the record, back through out-parameters and answers true. A
+// miss or an SDK failure is reported on the caller's formatter and answers
+// false; the caller chooses its own code. Every check runs inside an open SDK
+// session and releases every array the SDK handed over.
 
 #include <cstdint>
 #include <list>
@@ -14,8 +15,38 @@
 #include <vector>
 
 #include "sdk/Records.h"
+#include "services/NameRules.h"
 #include "services/OutputFormatter.h"
 #include "ycommand/Export.h"
+
+// Each name check, and how it compares names and which record of several of
+// the name it takes. Every check below looks its names up by its row.
+enum class NameCheck {
+    MediaAgent,
+    Library,  // validateLibraryName, validateLibraryNameWithoutCheck and the libraries of validateLibraryOrShelfName
+    MediaShelf,  // the media shelves of validateLibraryOrShelfName
+    MasterDrivePool,
+    ScratchPool,  // validateScratchPoolName and findScratchPoolId
+    Drive,  // validateDriveName and validateDriveNameForGivenLibrary, in each pool
+    Barcode,  // validateBarcodes and validateMediaBarcode, in each library
+    Client,
+    Instance,
+    BackupSet,
+    Subclient,
+};
+struct NameCheckRule {
+    NameCheck check;
+    Match match;
+    Names names;
+};
+inline constexpr NameCheckRule kNameCheckRules[] = {
+    {NameCheck::MediaAgent, Match::Last, Names::Exact},   {NameCheck::Library, Match::First, Names::Exact},
+    {NameCheck::MediaShelf, Match::First, Names::NoCase}, {NameCheck::MasterDrivePool, Match::Last, Names::Exact},
+    {NameCheck::ScratchPool, Match::Last, Names::Exact},  {NameCheck::Drive, Match::First, Names::Exact},
+    {NameCheck::Barcode, Match::First, Names::Exact},     {NameCheck::Client, Match::Last, Names::Exact},
+    {NameCheck::Instance, Match::Last, Names::Exact},     {NameCheck::BackupSet, Match::Last, Names::Exact},
+    {NameCheck::Subclient, Match::Last, Names::Exact},
+};
 
 // An empty name answers true at once and leaves the id alone. The last match wins.
 bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter& out);

@@ -177,7 +177,9 @@ bool PlainText(OutputFormatter& out, const std::string& text, const char* what) 
 }
 
 bool PlainTexts(OutputFormatter& out, const Args& args) {
-    if (!PlainText(out, args.loginName, "User name") || !PlainText(out, args.fullName, "Full name")) return false;
+    if (!FitsNewName(out, kLongestLoginName + 1, args.loginName, "User name") ||
+        !PlainText(out, args.fullName, "Full name"))
+        return false;
     for (const std::string& line : args.description)
         if (!PlainText(out, line, "Description")) return false;
     return true;

@@ -135,20 +135,19 @@ Stop CheckOptions(CreateCall& call) {
     }
     _YSetBackupSetParameters& request = call.request;
     _YModifyBackupSetParameters& modify = call.modify;
-    const bool fits =
-        CopyField(out, request.clientName, args.clientName, "Client name") &&
-        CopyField(out, request.appName, args.appTypeName, "Datapod") &&
-        CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
-        CopyField(out, request.backupSetName, args.backupSetName, "BackupSet name") &&
-        CopyField(out, request.storagePolicyName, args.storagePolicy, "Storage Policy name") &&
-        CopyField(out, request.preBackupProcess, args.preBackup, "PreBackup Process") &&
-        CopyField(out, request.postBackupProcess, args.postBackup, "PostBackup Process") &&
-        CopyField(out, request.preScanProcess, args.preScan, "PreScan Process") &&
-        CopyField(out, request.postScanProcess, args.postScan, "PostScan Process") &&
-        CopyField(out, modify.clientName, args.clientName, "Client name") &&
-        CopyField(out, modify.appName, args.appTypeName, "Datapod") &&
-        CopyField(out, modify.instanceName, args.instanceName, "Instance name") &&
-        CopyField(out, modify.backupSetName, args.backupSetName, "BackupSet name");
+    const bool fits = CopyField(out, request.clientName, args.clientName, "Client name") &&
+                      CopyField(out, request.appName, args.appTypeName, "Datapod") &&
+                      CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
+                      CopyNewName(out, request.backupSetName, args.backupSetName, "BackupSet name") &&
+                      CopyField(out, request.storagePolicyName, args.storagePolicy, "Storage Policy name") &&
+                      CopyField(out, request.preBackupProcess, args.preBackup, "PreBackup Process") &&
+                      CopyField(out, request.postBackupProcess, args.postBackup, "PostBackup Process") &&
+                      CopyField(out, request.preScanProcess, args.preScan, "PreScan Process") &&
+                      CopyField(out, request.postScanProcess, args.postScan, "PostScan Process") &&
+                      CopyField(out, modify.clientName, args.clientName, "Client name") &&
+                      CopyField(out, modify.appName, args.appTypeName, "Datapod") &&
+                      CopyField(out, modify.instanceName, args.instanceName, "Instance name") &&
+                      CopyField(out, modify.backupSetName, args.backupSetName, "BackupSet name");
     if (!fits) return StopWith(kUsageError);
     TakeNames(drill, args, TypedNames::Instance);
     drill.refuseDeconfigured = true;

@@ -175,7 +175,7 @@ Stop FillRequest(CreateCall& call) {
     request.instanceId = -1;
     bool fits = CopyField(out, request.clientName, args.clientName, "Client name") &&
                 CopyField(out, request.appName, args.appTypeName, "Datapod") &&
-                CopyField(out, request.instanceName, args.instanceName, "Instance name") &&
+                CopyNewName(out, request.instanceName, args.instanceName, "Instance name") &&
                 CopyField(out, request.defaultStoragePolicyName, args.defaultSP, "Default Storage policy name") &&
                 CopyField(out, request.logStoragePolicyName, args.logSP, "Log storage policy name") &&
                 FitsField(out, sizeof request.commandLineStoragePolicyName, args.commandLineSP,

@@ -52,6 +52,7 @@ Stop CheckSettings(CreateCall& call) {
                          static_cast<int>(kMaxSubclientName));
         return StopWith(kUsageError);
     }
+    if (!FitsNewName(out, kMaxSubclientName + 1, args.subclientName, "Subclient name")) return StopWith(kUsageError);
     if (args.storagePolicyName.empty()) return NotSpecified(out, help, "Storage Policy");
     if (args.content.empty()) return NotSpecified(out, help, "SubClient content");
     if (!args.compressionAt.empty()) {

@@ -141,6 +141,10 @@ Stop PrepareScratchPool(CommandFrame& frame, const LibraryArgs& args, int poolId
     }
     if (args.highWatermark > 0 && args.highWatermark < args.lowWatermark)
         return Refuse(frame, kErrInvalidArgument, "highWaterMark should be either 0 or greater than lowWaterMark");
+    // Only a new pool's name is stored; another names a pool that exists.
+    if (poolId <= 0 && !deleting &&
+        !FitsNewName(frame.out, sizeof request.scratchPool.name, args.scratchPoolName, "Scratch Pool name"))
+        return StopWith(kUsageError);
 
     _YSpareGroupInfo& pool = request.scratchPool;
     CopyField(frame.out, pool.name, args.scratchPoolName, "Scratch Pool name");

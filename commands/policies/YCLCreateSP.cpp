@@ -66,6 +66,7 @@ Stop CheckOptions(CommandFrame& frame, const Args& a) {
                          static_cast<int>(kLongestPolicyName));
         return StopWith(kUsageError);
     }
+    if (!FitsNewName(out, kLongestPolicyName + 1, a.policy, "Storage policy name")) return StopWith(kUsageError);
     if (a.path.mediaAgent.empty()) return NotSpecified(out, frame.help, "Media Agent name");
     if (a.path.library.empty()) return NotSpecified(out, frame.help, "Library name");
     const bool fits = DataPathNamesFit(out, a.path) &&

@@ -180,7 +180,7 @@ Stop ReadEncryption(OutputFormatter& out, const Args& a, Encryption& e) {
 // The request as the names were typed; the ids are filled once resolved.
 // The texts were checked to fit their fields before.
 bool FillNames(OutputFormatter& out, const Args& a, _YSetStoragePolicyCopyParameters& request) {
-    return CopyField(out, request.copyName, a.copy, "Copy name") &&
+    return CopyNewName(out, request.copyName, a.copy, "Copy name") &&
            CopyField(out, request.storagePolicyName, a.policy, "Storage Policy name") &&
            CopyDataPathNames(out, a.path, request) &&
            CopyField(out, request.sourceCopyName, a.sourceCopy, "Source copy name") &&

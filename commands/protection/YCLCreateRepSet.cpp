@@ -141,6 +141,7 @@ Stop CheckOptions(CommandFrame& frame, RepSetCall& call) {
         out.DisplayError(kErrTooLong, "RepSet name cannot be more than 32 characters");
         return StopWith(kUsageError);
     }
+    if (!FitsNewName(out, kSetNameLimit + 1, args.setName, "RepSet name")) return StopWith(kUsageError);
     const std::string& arp = args.allowRecoveryPoint;
     if (arp == "y" || arp == "Y") {
         call.allowRecoveryPoint = 1;

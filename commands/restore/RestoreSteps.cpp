@@ -13,16 +13,20 @@
 
 namespace {
 
-
-// The id of the library of the name by the rule; a miss or a disabled library is reported.
-Stop FindLibrary(OutputFormatter& out, const SdkArray<_YMediaLibraryInfo>& libraries, const std::string& libraryName,
-                 const std::string& drivePoolName, DisabledLibrary rule, int& libraryId) {
-    if (rule == DisabledLibrary::Refused && NamesDisabledLibrary(libraries, libraryName)) {
+// The id of the last library of the name in any case, as the rule treats a
+// disabled one; a miss or a refused library is reported.
+Stop FindRestoreLibrary(OutputFormatter& out, const EntityList<MediaLibraries>& libraries,
+                        const std::string& libraryName, const std::string& drivePoolName, DisabledLibrary rule,
+                        int& libraryId) {
+    const int index = FindLibrary(libraries, libraryName, Match::Last, Names::NoCase, rule);
+    if (index == kDisabledLibrary) {
         out.DisplayError(kErrLibraryDisabled, "The drive pool %s belongs to a disabled library %s is disabled",
                          drivePoolName.c_str(), libraryName.c_str());
         return StopWith(kFailure);
     }
-    return FindEntityId<MediaLibraries>(out, libraries, libraryName, {}, libraryId);
+    if (index < 0) return EntityNotFound(out, index, MediaLibraries::word, {}, libraryName);
+    libraryId = libraries.items[index].id;
+    return kGoOn;
 }
 
 }  // namespace
@@ -51,7 +55,7 @@ Stop ResolveRestoreDrivePool(OutputFormatter& out, const std::string& libraryNam
     EntityList<MediaLibraries> libraries;
     if (Stop stop = FetchEntities<MediaLibraries>(out, libraries)) return stop;
     int libraryId = 0;
-    if (Stop stop = FindLibrary(out, libraries, libraryName, drivePoolName, rule, libraryId)) return stop;
+    if (Stop stop = FindRestoreLibrary(out, libraries, libraryName, drivePoolName, rule, libraryId)) return stop;
     _YGetMasterDrivePoolsParameters masterRequest;
     masterRequest.libraryId = libraryId;
     if (!CopyField(out, masterRequest.libraryName, libraryName, "Library name")) return StopWith(kUsageError);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 
 // The help page of yoperation restore, which both bodies print.
 constexpr const char* kRestoreDescription =
@@ -34,14 +35,10 @@ YCMDHelp RestoreHelp(bool restoreOrFind);
 // a process of root: 0x304 and 2 otherwise.
 Stop RefuseLocalAdministrator(OutputFormatter& out, const _YInitializeParameters& connection);
 
-// How the drive pool look-up treats a disabled library of the name.
-enum class DisabledLibrary {
-    Accepted,  // the last library of the name is used, whatever its state
-    Refused,   // any disabled library of the name is refused with 0x31c
-};
-
-// The drive pool of a restore's data path, when one is named: the library of
-// the name (0x302 and 1 without one), then within each of its master drive
+// The drive pool of a restore's data path, when one is named: the last
+// library of the name in any case (0x302 and 1 without a name; with
+// DisabledLibrary::Refused any disabled library of the name is refused with
+// 0x31c), then within each of its master drive
 // pools the first drive pool of the name, a match under a later master drive
 // pool replacing an earlier one.
 Stop ResolveRestoreDrivePool(OutputFormatter& out, const std::string& libraryName, const std::string& drivePoolName,

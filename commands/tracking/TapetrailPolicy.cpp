@@ -141,6 +141,10 @@ Stop PreparePolicy(CommandFrame& frame, const TapetrailPolicyArgs& args, int ope
     if (Stop stop = NameTooLong(out, args.name, kPolicyNameLimit, kPolicyNameWhat)) return stop;
     if (args.newNameGiven)
         if (Stop stop = NameTooLong(out, args.newName, kPolicyNameLimit, kPolicyNameWhat)) return stop;
+    const std::string& stored = args.newNameGiven ? args.newName : args.name;
+    if ((operation == kCreateOperation || args.newNameGiven) &&
+        !FitsNewName(out, kPolicyNameLimit + 1, stored, kPolicyNameWhat))
+        return StopWith(kUsageError);
 
     bool fits = CopyField(out, request.name, args.name, kPolicyNameWhat) &&
                 CopyField(out, request.description, args.description, "Description");

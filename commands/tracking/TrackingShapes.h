@@ -188,7 +188,7 @@ int CreateCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fie
     if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
     if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
     typename Family::SetRequest request;
-    if (!CopyField(out, request.name, args.name, words.tooLongName)) return kUsageError;
+    if (!CopyNewName(out, request.name, args.name, words.tooLongName)) return kUsageError;
     if (Stop stop = prepare(request)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
@@ -231,6 +231,9 @@ int ModifyCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fie
     if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
     if (Stop stop = NameTooLong(out, args.newName, words.newNameLimit, words.tooLongName)) return stop.code();
     typename Family::SetRequest request;
+    if constexpr (requires { args.newName; })
+        if (!args.newName.empty() && !FitsNewName(out, sizeof request.name, args.newName, words.tooLongName))
+            return kUsageError;
     if (Stop stop = prepare(request)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();

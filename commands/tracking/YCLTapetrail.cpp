@@ -42,8 +42,10 @@ int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool 
     if (Stop stop = frame.ApplySession()) return stop.code();
     _YTapetrailParameters request;
     if (!CopyField(output, request.policyName, run.name, "Tapetrail Policy name")) return kUsageError;
-    if (run.newNameGiven)
+    if (run.newNameGiven) {
         if (Stop stop = NameTooLong(output, run.newName, kPolicyNameLimit, kPolicyNameWhat)) return stop.code();
+        if (!FitsNewName(output, kPolicyNameLimit + 1, run.newName, kPolicyNameWhat)) return kUsageError;
+    }
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;

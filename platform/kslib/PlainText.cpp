@@ -1,39 +1,47 @@
 #include "kslib/PlainText.h"
 
-#include <locale.h>
-#include <wchar.h>
-#include <wctype.h>
+#include <utf8proc.h>
 
 #include <algorithm>
-#include <climits>
-#include <optional>
+#include <cstdlib>
+#include <memory>
 
 namespace kslib {
 
 namespace {
 
-// The C library's UTF-8 character tables, made once; none when the C library
-// has no UTF-8 locale, and then only ASCII letters fold.
-locale_t utf8Locale() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return locale;
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// An ASCII byte as the C library's UTF-8 tables fold it, towlower(towupper(c)),
-// without their conversions: its letters in lower case, the rest as it is.
-constexpr int asciiLower(unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; }
+// The length of the well-formed UTF-8 character at the start of the text, 0
+// when its first bytes are none.
+size_t characterLength(std::string_view text) {
+    utf8proc_int32_t character = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                                     static_cast<utf8proc_ssize_t>(text.size()), &character);
+    return length > 0 ? static_cast<size_t>(length) : 0;
+}
 
-// This thread converts characters by the locale while the object lives.
-class ThreadLocale {
-public:
-    explicit ThreadLocale(locale_t locale) : previous_(uselocale(locale)) {}
-    ~ThreadLocale() { uselocale(previous_); }
-    ThreadLocale(const ThreadLocale&) = delete;
-    ThreadLocale& operator=(const ThreadLocale&) = delete;
-
-private:
-    locale_t previous_;
-};
+// NFKC_Casefold of well-formed UTF-8 text.
+std::string foldedCharacters(std::string_view text) {
+    if (isAscii(text)) {
+        std::string folded(text);
+        std::transform(folded.begin(), folded.end(), folded.begin(), asciiLower);
+        return folded;
+    }
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t length = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
+                                       UTF8PROC_IGNORE));
+    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+    // Only memory can fail here: the text was read as characters before.
+    if (length < 0) return std::string(text);
+    return std::string(reinterpret_cast<const char*>(mapped), static_cast<size_t>(length));
+}
 
 }  // namespace
 
@@ -66,49 +74,44 @@ std::string escapeControls(std::string_view text, std::string_view kept) {
 }
 
 std::string foldedName(std::string_view name) {
-    std::optional<ThreadLocale> utf8;  // set at the first character beyond ASCII
+    if (isAscii(name)) return foldedCharacters(name);
     std::string folded;
     folded.reserve(name.size());
-    mbstate_t reading{};
-    mbstate_t writing{};
+    size_t run = 0;  // where the current run of characters began
     for (size_t at = 0; at < name.size();) {
-        const unsigned char byte = static_cast<unsigned char>(name[at]);
-        if (byte < 0x80) {
-            folded += static_cast<char>(asciiLower(byte));
-            ++at;
+        if (const size_t length = characterLength(name.substr(at))) {
+            at += length;
             continue;
         }
-        if (!utf8)
-            if (const locale_t locale = utf8Locale()) utf8.emplace(locale);
-        wchar_t character = 0;
-        const size_t length = mbrtowc(&character, name.data() + at, name.size() - at, &reading);
-        char bytes[MB_LEN_MAX];
-        const size_t written = length == static_cast<size_t>(-1) || length == static_cast<size_t>(-2)
-                                   ? static_cast<size_t>(-1)
-                                   : wcrtomb(bytes, static_cast<wchar_t>(towlower(towupper(character))), &writing);
-        if (written == static_cast<size_t>(-1)) {
-            // No character of the encoding: the byte as it is, and the next one read afresh.
-            folded += name[at++];
-            reading = mbstate_t{};
-            writing = mbstate_t{};
-            continue;
-        }
-        folded.append(bytes, written);
-        at += length;
+        folded += foldedCharacters(name.substr(run, at - run));
+        folded += name[at++];
+        run = at;
     }
-    return folded;
+    return folded + foldedCharacters(name.substr(run));
 }
 
 bool sameNameInAnyCase(std::string_view a, std::string_view b) {
-    const auto ascii = [](std::string_view text) {
-        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
     // Most names are ASCII alone, and then compared in place; a character
-    // beyond ASCII may fold to an ASCII letter (the Kelvin sign to k).
-    if (!ascii(a) || !ascii(b)) return foldedName(a) == foldedName(b);
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(static_cast<unsigned char>(x)) == asciiLower(static_cast<unsigned char>(y));
-           });
+    // beyond ASCII may fold to ASCII letters (the Kelvin sign to k, ß to ss).
+    if (!isAscii(a) || !isAscii(b)) return foldedName(a) == foldedName(b);
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = static_cast<unsigned char>(text[at]) < 0x80 ? 1 : characterLength(text.substr(at));
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+NameFault nameFault(std::string_view name, size_t longestBytes) {
+    if (holdsControlCharacter(name)) return NameFault::ControlCharacter;
+    if (!isWellFormedUtf8(name)) return NameFault::NotUtf8;
+    if (name.size() > longestBytes) return NameFault::TooLong;
+    return NameFault::None;
 }
 
 }  // namespace kslib

@@ -1,8 +1,8 @@
 #pragma once
 // What the tools and the stand-in Hubserve share about the texts people type
 // and read: which bytes are control characters, how a text shows them
-// escaped, and the one form of a name that all its spellings in other cases
-// share.
+// escaped, the one key of a name that all its spellings share, and what a
+// name must be to be stored.
 
 #include <string>
 #include <string_view>
@@ -20,12 +20,28 @@ bool holdsControlCharacter(std::string_view text);
 // Every other byte stays as it is.
 std::string escapeControls(std::string_view text, std::string_view kept = {});
 
-// The form of a name that every spelling of it in another case shares, in
-// every alphabet: each character taken to its upper case and back to its
-// lower case by the C library's UTF-8 tables, whatever locale the process
-// runs in (so that Ä and ä, Σ, σ and the final ς, Ж and ж are one letter).
-// Bytes that are no UTF-8 character stay as they are.
+// The key of a name that every spelling of it shares: the name in Unicode's
+// normalisation form KC with full case folding (NFKC_Casefold, by utf8proc),
+// whatever locale the process runs in. So Ä and ä, Σ, σ and the final ς are
+// one letter, Straße is STRASSE, an é typed as one character or as e and its
+// accent is one é, and the fullwidth ＡＢＣ is ABC. Bytes that are no
+// well-formed UTF-8 stay as they are, and each run of characters between
+// them is folded alone.
 std::string foldedName(std::string_view name);
 bool sameNameInAnyCase(std::string_view a, std::string_view b);
+
+// Whether the text is well-formed UTF-8: no cut or overlong character, no
+// surrogate, nothing above U+10FFFF.
+bool isWellFormedUtf8(std::string_view text);
+
+// What keeps a name from being stored; the tools and the stand-in Hubserve
+// check every name they store with it, in this order.
+enum class NameFault {
+    None,
+    ControlCharacter,  // a line end, tab, escape ... (isControlCharacter)
+    NotUtf8,  // not well-formed UTF-8
+    TooLong,  // more bytes than the kind keeps
+};
+NameFault nameFault(std::string_view name, size_t longestBytes);
 
 }  // namespace kslib

@@ -8,6 +8,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
@@ -111,6 +112,8 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile) {
         return failed(kCode<"StoreFailure">);
     std::string error;
     if (!store->executeScript(script, &error)) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+    // A fixture writes names without their keys.
+    if (!keyNames(*store)) return failed(kCode<"StoreFailure">);
     if (transaction.commit()) return Status{};
     // A commit refused for a reference leaves the transaction open: its rows
     // are named before it is rolled back.

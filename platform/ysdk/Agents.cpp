@@ -11,6 +11,7 @@
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
 #include "ysdk/ArchivedData.h"
+#include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 
 using namespace ysdk;
@@ -89,7 +90,7 @@ Fields instanceFields(const _YSetInstanceParameters& request) {
 // The client a request names: by id, else the last of its name in any case.
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name = ?2 COLLATE NOCASE END) "
+                    "SELECT id FROM clients WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name_key = folded_name(?2) END) "
                     "ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
@@ -129,8 +130,9 @@ YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, 
     if (YSDKResult failed = requireAgent(store, clientId, request.appType)) return failed;
     const std::string name = FieldText(request.instanceName);
     if (name.empty()) return kCode<"BadRequest">;
+    if (YSDKResult refused = checkNewName(name, "instances")) return refused;
     Statement sameName(store.handle(),
-                       "SELECT 1 FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name = ?3 COLLATE NOCASE",
+                       "SELECT 1 FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name_key = folded_name(?3)",
                        {clientId, request.appType, name});
     if (YSDKResult taken = requireNewName(sameName)) return taken;
     const bool onDemand = request.oracle.onDemand;
@@ -143,8 +145,8 @@ YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, 
             if (YSDKResult failed = policyName(store, id, text)) return failed;
     }
     Statement insert(store.handle(),
-                     "INSERT INTO instances(client_id, type_id, name, commandline_sp, log_sp, default_sp, on_demand) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                     "INSERT INTO instances(client_id, type_id, name, name_key, commandline_sp, log_sp, default_sp, "
+                     "on_demand) VALUES (?1, ?2, ?3, folded_name(?3), ?4, ?5, ?6, ?7)",
                      {clientId, request.appType, name, commandLinePolicy, logPolicy, defaultPolicy,
                       static_cast<int64_t>(onDemand ? 1 : 0)});
     if (!insert.run()) return kCode<"StoreFailure">;
@@ -201,7 +203,7 @@ Fields backupSetFields(const _YSetBackupSetParameters& request) {
 YSDKResult findInstance(Store& store, int clientId, int appType, int id, const std::string& name, int* instanceId) {
     Statement query(store.handle(),
                     "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND "
-                    "(CASE WHEN ?3 <> 0 THEN id = ?3 WHEN ?4 <> '' THEN name = ?4 COLLATE NOCASE ELSE 1 END) "
+                    "(CASE WHEN ?3 <> 0 THEN id = ?3 WHEN ?4 <> '' THEN name_key = folded_name(?4) ELSE 1 END) "
                     "ORDER BY id LIMIT 1",
                     {clientId, appType, id, name});
     const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
@@ -210,7 +212,8 @@ YSDKResult findInstance(Store& store, int clientId, int appType, int id, const s
         return 0;
     }
     if (found != kCode<"NoSuchEntity"> || id != 0 || !name.empty()) return found;
-    Statement insert(store.handle(), "INSERT INTO instances(client_id, type_id, name) VALUES (?1, ?2, ?3)",
+    Statement insert(store.handle(),
+                     "INSERT INTO instances(client_id, type_id, name, name_key) VALUES (?1, ?2, ?3, folded_name(?3))",
                      {clientId, appType, std::string(kDefaultInstance)});
     if (!insert.run()) return kCode<"StoreFailure">;
     *instanceId = static_cast<int>(sqlite3_last_insert_rowid(store.handle()));
@@ -290,6 +293,7 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     if (!info || request->operation != kCreate) return kCode<"BadRequest">;
     const std::string name = FieldText(request->backupSetName);
     if (name.empty()) return kCode<"BadRequest">;
+    if (YSDKResult refused = checkNewName(name, "backup_sets")) return refused;
     Store& store = call.store();
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
@@ -302,12 +306,14 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     if (YSDKResult failed = findInstance(store, clientId, request->appType, request->instanceId,
                                          FieldText(request->instanceName), &instanceId))
         return failed;
-    Statement sameName(store.handle(), "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND name = ?2 COLLATE NOCASE",
+    Statement sameName(store.handle(),
+                       "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND name_key = folded_name(?2)",
                        {instanceId, name});
     if (YSDKResult taken = requireNewName(sameName)) return taken;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
     Statement insert(store.handle(),
-                     "INSERT INTO backup_sets(instance_id, name, on_demand, storage_policy) VALUES (?1, ?2, ?3, ?4)",
+                     "INSERT INTO backup_sets(instance_id, name, name_key, on_demand, storage_policy) "
+                     "VALUES (?1, ?2, folded_name(?2), ?3, ?4)",
                      {instanceId, name, static_cast<int64_t>(request->onDemand != 0 ? 1 : 0), policy});
     if (!insert.run()) return kCode<"StoreFailure">;
     const int id = static_cast<int>(sqlite3_last_insert_rowid(store.handle()));

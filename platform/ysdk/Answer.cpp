@@ -87,8 +87,10 @@ std::string policyNamed(const std::string& nameExpression) {
     // Two lookups rather than one ordered by exactness: a subquery's ORDER BY
     // cannot name a column of the query around it.
     return "COALESCE((SELECT min(named_policy.id) FROM storage_policies named_policy WHERE named_policy.name = " +
-           nameExpression + "), (SELECT min(named_policy.id) FROM storage_policies named_policy WHERE "
-           "named_policy.name = " + nameExpression + " COLLATE NOCASE))";
+           nameExpression +
+           "), (SELECT min(named_policy.id) FROM storage_policies named_policy WHERE "
+           "named_policy.name_key = folded_name(" +
+           nameExpression + ")))";
 }
 
 std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair) {
@@ -100,8 +102,13 @@ std::string pairCondition(const char* idColumn, const char* nameColumn, int firs
     if (pair.id != 0)
         condition.append(idColumn).append(" = ").append(id).append(" AND ").append(name).append(" IS NOT NULL)");
     else if (!pair.name.empty())
-        condition.append(nameColumn).append(" = ").append(name).append(" COLLATE NOCASE AND ").append(id).append(
-            " = 0)");
+        condition.append("folded_name(")
+            .append(nameColumn)
+            .append(") = folded_name(")
+            .append(name)
+            .append(") AND ")
+            .append(id)
+            .append(" = 0)");
     else
         condition.append(id).append(" = 0 AND ").append(name).append(" = '')");
     return condition;

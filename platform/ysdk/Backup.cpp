@@ -108,7 +108,7 @@ YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* 
     // Only the column that selects is named, so that its index serves the lookup.
     Statement query(store.handle(),
                     std::string("SELECT id, name, inactive, backup_disabled FROM clients WHERE ") +
-                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : "name = ?2 COLLATE NOCASE AND ?1 = 0") +
+                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : "name_key = folded_name(?2) AND ?1 = 0") +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
@@ -175,7 +175,7 @@ std::string optionsText(const _YBackupParameters& request) {
 YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
     // The table is one of ours, never input.
     const std::string sql =
-        std::string("SELECT id FROM ") + table + " WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1";
+        std::string("SELECT id FROM ") + table + " WHERE folded_name(name) = folded_name(?1) ORDER BY id LIMIT 1";
     for (const std::string& name : names) {
         Statement query(store.handle(), sql, {name});
         if (YSDKResult missing = firstRow(query, kCode<"NoSuchDataPath">)) return missing;

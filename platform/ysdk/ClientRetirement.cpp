@@ -233,7 +233,7 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
     if (inactive) return kSdkAgentDeconfigured;
     Statement taken(store.handle(),
-                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name = ?3 COLLATE NOCASE",
+                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name_key = folded_name(?3)",
                     {destinationId, request->appType, instanceName});
     const YSDKResult found = firstRow(taken, kCode<"NoSuchEntity">);
     if (found == 0) return kCode<"EntityExists">;

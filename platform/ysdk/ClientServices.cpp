@@ -35,6 +35,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
@@ -117,7 +118,7 @@ struct UpdateTarget {
 // The client of the id and name, else the media agent, else the Hubserve for
 // id 2; kCode<"NoSuchEntity"> otherwise.
 YSDKResult findUpdateTarget(Store& store, int id, const std::string& name, UpdateTarget* target) {
-    Statement client(store.handle(), "SELECT name, inactive FROM clients WHERE id = ?1 AND name = ?2 COLLATE NOCASE",
+    Statement client(store.handle(), "SELECT name, inactive FROM clients WHERE id = ?1 AND name_key = folded_name(?2)",
                      {id, name});
     Statement::Step step = client.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
@@ -125,8 +126,8 @@ YSDKResult findUpdateTarget(Store& store, int id, const std::string& name, Updat
         *target = UpdateTarget{"client", id, client.text(0), client.integer(1) != 0};
         return 0;
     }
-    Statement agent(store.handle(), "SELECT name FROM media_agents WHERE id = ?1 AND name = ?2 COLLATE NOCASE",
-                    {id, name});
+    Statement agent(store.handle(),
+                    "SELECT name FROM media_agents WHERE id = ?1 AND folded_name(name) = folded_name(?2)", {id, name});
     step = agent.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) {
@@ -288,14 +289,17 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     if (call.code()) return call.code();
     Registration registered;
     if (YSDKResult refused = registration(*request, &registered)) return refused;
+    if (YSDKResult refused = checkNewName(registered.clientName, "clients")) return refused;
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM clients WHERE name = ?1 COLLATE NOCASE", {registered.clientName});
+    Statement taken(store.handle(), "SELECT 1 FROM clients WHERE name_key = folded_name(?1)", {registered.clientName});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) return kCode<"ClientExists">;
-    if (!Statement(store.handle(), "INSERT INTO clients(name, platform) VALUES(?1, 1)", {registered.clientName}).run())
+    if (!Statement(store.handle(), "INSERT INTO clients(name, name_key, platform) VALUES(?1, folded_name(?1), 1)",
+                   {registered.clientName})
+             .run())
         return kCode<"StoreFailure">;
     const int64_t clientId = sqlite3_last_insert_rowid(store.handle());
     if (!Statement(store.handle(),

@@ -93,6 +93,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000021, "ReplicationSetExists", "A replication set of that name already exists for the client's Datapod."},
     {0x40000022, "ReplicationStateRefused", "The current state of the replication pair does not allow this operation."},
     {0x40000023, "StartAfterEnd", "The start time is after the end time: give a start at or before the end."},
+    {0x40000024, "BadName", "A name cannot hold a line end, a tab or another control character."},
+    {0x40000025, "NameNotUtf8",
+     "A name must be well-formed UTF-8 text: no cut or overlong character, no surrogate, nothing above U+10FFFF."},
+    {0x40000026, "NameTooLong", "The name is longer than the Hubserve keeps for its kind."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
     {0x40000051, "CopyExists", "A copy of that name already exists in the storage policy."},
@@ -179,7 +183,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000bf, "UnknownOperation", "The request names an operation the Hubserve does not know."},
     // administration, scripting, users: generic requests
     {0x400000c0, "UnknownRequest", "The Hubserve does not know the request."},
-    {0x400000c1, "RequestNotReadable", "The request is not XML that the Hubserve can read, or not the message it names."},
+    {0x400000c1, "RequestNotReadable",
+     "The request is not XML that the Hubserve can read, or not the message it names."},
     {0x400000c2, "RequestFileUnreadable", "The binary request file cannot be read."},
     {0x400000c3, "ResponseFileNotWritten", "The response cannot be written to the output file."},
     // administration: scripts

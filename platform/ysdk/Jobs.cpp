@@ -280,10 +280,10 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
         " FROM jobs WHERE " + kIsActiveJob + " AND (?1 = 1 OR (" +
         pairCondition("client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
         " AND (?4 = 0 OR app_type = ?4) "
-        "AND (?5 = '' OR instance_name = ?5 COLLATE NOCASE) "
-        "AND (?6 = '' OR backup_set_name = ?6 COLLATE NOCASE) "
-        "AND (?7 = '' OR subclient_name = ?7 COLLATE NOCASE) "
-        "AND (?8 = '' OR media_agent_name = ?8 COLLATE NOCASE)))";
+        "AND (?5 = '' OR folded_name(instance_name) = folded_name(?5)) "
+        "AND (?6 = '' OR folded_name(backup_set_name) = folded_name(?6)) "
+        "AND (?7 = '' OR folded_name(subclient_name) = folded_name(?7)) "
+        "AND (?8 = '' OR folded_name(media_agent_name) = folded_name(?8))))";
     const std::initializer_list<Value> values = {request.allJobs ? 1 : 0,           request.clientId,
                                                  client,                            request.appType,
                                                  FieldText(request.instanceName),   FieldText(request.backupSetName),
@@ -324,11 +324,11 @@ const std::string kListedJobs =
     std::string(" FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
                 "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE ") + kIsActiveJob + " END) "
     "AND (?3 = 0 OR app_type = ?3) "
-    "AND (?4 = '' OR client_name = ?4 COLLATE NOCASE) "
-    "AND (?5 = '' OR app_name = ?5 COLLATE NOCASE) "
-    "AND (?6 = '' OR instance_name = ?6 COLLATE NOCASE) "
-    "AND (?7 = '' OR backup_set_name = ?7 COLLATE NOCASE) "
-    "AND (?8 = '' OR subclient_name = ?8 COLLATE NOCASE)";
+    "AND (?4 = '' OR folded_name(client_name) = folded_name(?4)) "
+    "AND (?5 = '' OR folded_name(app_name) = folded_name(?5)) "
+    "AND (?6 = '' OR folded_name(instance_name) = folded_name(?6)) "
+    "AND (?7 = '' OR folded_name(backup_set_name) = folded_name(?7)) "
+    "AND (?8 = '' OR folded_name(subclient_name) = folded_name(?8))";
 
 // Waits until the job has finished: 0 when it completed, else a wait code.
 // A time-out of 0 waits without limit; the wait ends with the session.

@@ -34,6 +34,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/MediaControl.h"
+#include "ysdk/Names.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -140,12 +141,13 @@ YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
     const _YSpareGroupInfo& pool = request.scratchPool;
     const std::string name = FieldText(pool.name);
     if (name.empty() || pool.typeFlags == 0) return kCode<"BadRequest">;
-    Statement taken(store.handle(), "SELECT 1 FROM scratch_pools WHERE library_id = ?1 AND name = ?2 COLLATE NOCASE",
+    if (YSDKResult refused = checkNewName(name, "scratch_pools")) return refused;
+    Statement taken(store.handle(), "SELECT 1 FROM scratch_pools WHERE library_id = ?1 AND name_key = folded_name(?2)",
                     {request.libraryId, name});
     if (YSDKResult refused = refuseAtARow(taken, kCode<"ScratchPoolExists">)) return refused;
     return done(run(store,
-                    "INSERT INTO scratch_pools(library_id, name, type_flags, low_watermark, high_watermark, "
-                    "default_media_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                    "INSERT INTO scratch_pools(library_id, name, name_key, type_flags, low_watermark, high_watermark, "
+                    "default_media_type) VALUES (?1, ?2, folded_name(?2), ?3, ?4, ?5, ?6)",
                     {request.libraryId, name, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
                      FieldText(pool.defaultMediaType)}));
 }

@@ -39,7 +39,8 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
         return answerQuery(call, "SELECT id, name, platform, os, inactive, release FROM clients ORDER BY id", {},
                            records, count, fill);
     Statement findGroup(call.store().handle(),
-                        "SELECT id FROM client_groups WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1", {group});
+                        "SELECT id FROM client_groups WHERE folded_name(name) = folded_name(?1) ORDER BY id LIMIT 1",
+                        {group});
     if (YSDKResult missing = firstRow(findGroup, kCode<"NoSuchClientGroup">)) return missing;
     return answerQuery(call,
                        "SELECT c.id, c.name, c.platform, c.os, c.inactive, c.release FROM clients c "
@@ -270,7 +271,7 @@ YSDKResult YSDKGetAlerts(const _YGetAlertsParameters* request, _YAlertInfo** rec
     };
     return listRows("YSDKGetAlerts", {{"nameFilter", nameFilter}},
                     "SELECT id, name, category, type, creator FROM alerts "
-                    "WHERE ?1 = '' OR name = ?1 COLLATE NOCASE ORDER BY id",
+                    "WHERE ?1 = '' OR folded_name(name) = folded_name(?1) ORDER BY id",
                     {nameFilter}, records, count, fill);
 }
 
@@ -300,11 +301,12 @@ YSDKResult YSDKGetSnaps(const _YGetSnapsParameters* request, _YSnapInfo** record
         snap.mountPath = row.text(5);
         return true;
     };
-    return listRows("YSDKGetSnaps",
-                    {{"jobId", request->jobId},
-                     {"storagePolicyCopy", request->storagePolicyCopy},
-                     {"hubcellId", std::to_string(request->hubcellId)}},
-                    "SELECT volume_id, source, creation_time, mounted, mount_host, mount_path FROM snapshots "
-                    "WHERE job_id = ?1 AND (?2 = '' OR copy = ?2 COLLATE NOCASE) AND hubcell_id = ?3 ORDER BY id",
-                    {request->jobId, request->storagePolicyCopy, request->hubcellId}, records, count, fill);
+    return listRows(
+        "YSDKGetSnaps",
+        {{"jobId", request->jobId},
+         {"storagePolicyCopy", request->storagePolicyCopy},
+         {"hubcellId", std::to_string(request->hubcellId)}},
+        "SELECT volume_id, source, creation_time, mounted, mount_host, mount_path FROM snapshots "
+        "WHERE job_id = ?1 AND (?2 = '' OR folded_name(copy) = folded_name(?2)) AND hubcell_id = ?3 ORDER BY id",
+        {request->jobId, request->storagePolicyCopy, request->hubcellId}, records, count, fill);
 }

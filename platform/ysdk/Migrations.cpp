@@ -1613,6 +1613,116 @@ UPDATE users SET kept_case_twin = 1 WHERE kept_case_twin = 0 AND EXISTS
     (SELECT 1 FROM users earlier WHERE folded_name(earlier.name) = folded_name(users.name) AND earlier.id < users.id);
 CREATE UNIQUE INDEX users_name_in_any_alphabet ON users(folded_name(name)) WHERE kept_case_twin = 0;
 )SQL"},
+    // 26: a name is unique in every case and spelling (the same letters
+    // composed or decomposed, ß and ss, fullwidth and plain), in every named
+    // kind that the stand-in keeps unique without regard to case (all but
+    // the replication sets), user groups included: each row keeps its name's key
+    // (folded_name, ysdk/Names.h) in name_key, written by the stand-in, and a
+    // plain unique index on it within the kind's scope replaces the users'
+    // index on the function, so that a store opens and checks in any SQLite
+    // shell. A store that already holds twins keeps them: every twin but the
+    // first row of its key is marked kept_twin, which the index leaves out.
+    {"names by one key",
+     R"SQL(
+DROP INDEX users_name_in_any_alphabet;
+ALTER TABLE users RENAME COLUMN kept_case_twin TO kept_twin;
+ALTER TABLE users ADD COLUMN name_key TEXT;
+UPDATE users SET name_key = folded_name(name);
+UPDATE users SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY kept_twin, id) AS n FROM users) WHERE n > 1);
+CREATE UNIQUE INDEX users_name_key ON users(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE user_groups ADD COLUMN name_key TEXT;
+ALTER TABLE user_groups ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE user_groups SET name_key = folded_name(name);
+UPDATE user_groups SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM user_groups) WHERE n > 1);
+CREATE UNIQUE INDEX user_groups_name_key ON user_groups(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE clients ADD COLUMN name_key TEXT;
+ALTER TABLE clients ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE clients SET name_key = folded_name(name);
+UPDATE clients SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM clients) WHERE n > 1);
+CREATE UNIQUE INDEX clients_name_key ON clients(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE instances ADD COLUMN name_key TEXT;
+ALTER TABLE instances ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE instances SET name_key = folded_name(name);
+UPDATE instances SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY client_id, type_id, name_key ORDER BY id) AS n FROM instances) WHERE n > 1);
+CREATE UNIQUE INDEX instances_name_key ON instances(client_id, type_id, name_key) WHERE kept_twin = 0;
+
+ALTER TABLE backup_sets ADD COLUMN name_key TEXT;
+ALTER TABLE backup_sets ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE backup_sets SET name_key = folded_name(name);
+UPDATE backup_sets SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY instance_id, name_key ORDER BY id) AS n FROM backup_sets) WHERE n > 1);
+CREATE UNIQUE INDEX backup_sets_name_key ON backup_sets(instance_id, name_key) WHERE kept_twin = 0;
+
+ALTER TABLE subclients ADD COLUMN name_key TEXT;
+ALTER TABLE subclients ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE subclients SET name_key = folded_name(name);
+UPDATE subclients SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY backup_set_id, name_key ORDER BY id) AS n FROM subclients) WHERE n > 1);
+CREATE UNIQUE INDEX subclients_name_key ON subclients(backup_set_id, name_key) WHERE kept_twin = 0;
+
+ALTER TABLE storage_policies ADD COLUMN name_key TEXT;
+ALTER TABLE storage_policies ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE storage_policies SET name_key = folded_name(name);
+UPDATE storage_policies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM storage_policies) WHERE n > 1);
+CREATE UNIQUE INDEX storage_policies_name_key ON storage_policies(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE storage_policy_copies ADD COLUMN name_key TEXT;
+ALTER TABLE storage_policy_copies ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE storage_policy_copies SET name_key = folded_name(name);
+UPDATE storage_policy_copies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY policy_id, name_key ORDER BY id) AS n FROM storage_policy_copies) WHERE n > 1);
+CREATE UNIQUE INDEX storage_policy_copies_name_key ON storage_policy_copies(policy_id, name_key) WHERE kept_twin = 0;
+
+ALTER TABLE libraries ADD COLUMN name_key TEXT;
+ALTER TABLE libraries ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE libraries SET name_key = folded_name(name);
+UPDATE libraries SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM libraries) WHERE n > 1);
+CREATE UNIQUE INDEX libraries_name_key ON libraries(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE scratch_pools ADD COLUMN name_key TEXT;
+ALTER TABLE scratch_pools ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE scratch_pools SET name_key = folded_name(name);
+UPDATE scratch_pools SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY library_id, name_key ORDER BY id) AS n FROM scratch_pools) WHERE n > 1);
+CREATE UNIQUE INDEX scratch_pools_name_key ON scratch_pools(library_id, name_key) WHERE kept_twin = 0;
+
+ALTER TABLE locations ADD COLUMN name_key TEXT;
+ALTER TABLE locations ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE locations SET name_key = folded_name(name);
+UPDATE locations SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM locations) WHERE n > 1);
+CREATE UNIQUE INDEX locations_name_key ON locations(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE containers ADD COLUMN name_key TEXT;
+ALTER TABLE containers ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE containers SET name_key = folded_name(name);
+UPDATE containers SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM containers) WHERE n > 1);
+CREATE UNIQUE INDEX containers_name_key ON containers(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE iron_mountain_ids ADD COLUMN name_key TEXT;
+ALTER TABLE iron_mountain_ids ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE iron_mountain_ids SET name_key = folded_name(name);
+UPDATE iron_mountain_ids SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM iron_mountain_ids) WHERE n > 1);
+CREATE UNIQUE INDEX iron_mountain_ids_name_key ON iron_mountain_ids(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE tapetrail_policies ADD COLUMN name_key TEXT;
+ALTER TABLE tapetrail_policies ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE tapetrail_policies SET name_key = folded_name(name);
+UPDATE tapetrail_policies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM tapetrail_policies) WHERE n > 1);
+CREATE UNIQUE INDEX tapetrail_policies_name_key ON tapetrail_policies(name_key) WHERE kept_twin = 0;
+)SQL"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/DataPaths.h"
+#include "ysdk/Names.h"
 
 using namespace ysdk;
 
@@ -77,7 +78,8 @@ namespace {
 YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& request) {
     const std::string name = FieldText(request.storagePolicyName);
     if (name.empty()) return kCode<"BadRequest">;
-    Statement taken(store.handle(), "SELECT id FROM storage_policies WHERE name = ?1 COLLATE NOCASE", {name});
+    if (YSDKResult refused = checkNewName(name, "storage_policies")) return refused;
+    Statement taken(store.handle(), "SELECT id FROM storage_policies WHERE name_key = folded_name(?1)", {name});
     switch (taken.step()) {
     case Statement::Step::Row: return kCode<"StoragePolicyExists">;
     case Statement::Step::Error: return kCode<"StoreFailure">;
@@ -91,7 +93,8 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
         Statement policy(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {incremental});
         if (YSDKResult missing = firstRow(policy, kCode<"NoSuchStoragePolicy">)) return missing;
     }
-    Statement insert(store.handle(), "INSERT INTO storage_policies(name) VALUES(?1) RETURNING id", {name});
+    Statement insert(store.handle(),
+                     "INSERT INTO storage_policies(name, name_key) VALUES(?1, folded_name(?1)) RETURNING id", {name});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;
@@ -107,7 +110,10 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
              static_cast<int64_t>(request.siloBackup), static_cast<int64_t>(request.siloMediaAgentId),
              static_cast<int64_t>(request.siloLibraryId), static_cast<int64_t>(request.siloDrivePoolId),
              static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.dfmServerName)}) &&
-        run(store, "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES(?1, 'Primary', 1)", {id}) &&
+        run(store,
+            "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary) "
+            "VALUES(?1, 'Primary', folded_name('Primary'), 1)",
+            {id}) &&
         (incremental == 0 || run(store, "UPDATE storage_policies SET incremental = 1 WHERE id = ?1", {incremental}));
     return written ? 0 : kCode<"StoreFailure">;
 }

@@ -13,6 +13,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/DataPaths.h"
+#include "ysdk/Names.h"
 
 using namespace ysdk;
 
@@ -92,6 +93,7 @@ YSDKResult checkSource(Store& store, const _YSetStoragePolicyCopyParameters& req
 
 YSDKResult checkNewCopy(Store& store, const _YSetStoragePolicyCopyParameters& request, const std::string& name) {
     if (name.empty() || (request.mirrorCopy != 0 && request.snapCopy == 0)) return kCode<"BadRequest">;
+    if (YSDKResult refused = checkNewName(name, "storage_policy_copies")) return refused;
     if (request.encryptData != 0 && (!oneOf(kCiphers, request.cipher) || !oneOf(kKeyLengths, request.keyLength)))
         return kCode<"BadRequest">;
     const int64_t policy = request.storagePolicyId;
@@ -99,7 +101,7 @@ YSDKResult checkNewCopy(Store& store, const _YSetStoragePolicyCopyParameters& re
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchStoragePolicy">)) return missing;
     if (YSDKResult taken = refuseRow(store,
                                      "SELECT id FROM storage_policy_copies WHERE policy_id = ?1 "
-                                     "AND name = ?2 COLLATE NOCASE",
+                                     "AND name_key = folded_name(?2)",
                                      {policy, name}, kCode<"CopyExists">))
         return taken;
     if (request.snapCopy != 0 &&
@@ -129,11 +131,11 @@ bool recordDataPath(Store& store, int64_t copy, const DataPathIds& path) {
 YSDKResult createCopy(Store& store, const _YSetStoragePolicyCopyParameters& request) {
     const std::string name = FieldText(request.copyName);
     if (YSDKResult refused = checkNewCopy(store, request, name)) return refused;
-    Statement insert(store.handle(),
-                     "INSERT INTO storage_policy_copies(policy_id, name, is_primary, is_snap) "
-                     "VALUES(?1, ?2, 0, ?3) RETURNING id",
-                     {static_cast<int64_t>(request.storagePolicyId), name,
-                      static_cast<int64_t>(request.snapCopy != 0 ? 1 : 0)});
+    Statement insert(
+        store.handle(),
+        "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary, is_snap) "
+        "VALUES(?1, ?2, folded_name(?2), 0, ?3) RETURNING id",
+        {static_cast<int64_t>(request.storagePolicyId), name, static_cast<int64_t>(request.snapCopy != 0 ? 1 : 0)});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t copy = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;

@@ -16,6 +16,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -105,6 +106,7 @@ struct NewSet {
 
 // Runs inside the caller's write transaction.
 YSDKResult insertSet(Store& store, const NewSet& set) {
+    if (YSDKResult refused = checkNewName(set.name, "replication_sets")) return refused;
     if (YSDKResult refused = refuseDuplicate(store, set.clientId, set.appType, set.name)) return refused;
     Statement insert(store.handle(),
                      "INSERT INTO replication_sets(client_id, app_type, name, group_number, common_base_folder, "
@@ -129,7 +131,7 @@ YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request)
     if (YSDKResult failed = findClient(store, 0, request.clientName, &set.clientId)) return failed;
     Statement policy(store.handle(),
                      "SELECT name, group_number, common_base_folder FROM replication_policies "
-                     "WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1",
+                     "WHERE folded_name(name) = folded_name(?1) ORDER BY id LIMIT 1",
                      {request.policyName});
     if (YSDKResult missing = firstRow(policy, kCode<"NoSuchReplicationPolicy">)) return missing;
     set.appType = request.appType;

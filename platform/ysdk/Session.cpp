@@ -12,6 +12,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Names.h"
 #include "ysdk/TokenFile.h"
 
 namespace ysdk {
@@ -211,11 +212,12 @@ YSDKResult hashPassword(Store& store, const std::string& password, std::string* 
 }
 
 YSDKResult checkLoginName(const std::string& name) {
-    return kslib::holdsControlCharacter(name) ? kCode<"BadLoginName"> : 0;
+    const YSDKResult refused = checkNewName(name, "users");
+    return refused == kCode<"BadName"> ? kCode<"BadLoginName"> : refused;
 }
 
 YSDKResult checkNameFree(Store& store, const std::string& name) {
-    Statement taken(store.handle(), "SELECT 1 FROM users WHERE folded_name(name) = folded_name(?1)", {name});
+    Statement taken(store.handle(), "SELECT 1 FROM users WHERE name_key = folded_name(?1)", {name});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     return step == Statement::Step::Row ? kCode<"UserExists"> : 0;
@@ -228,7 +230,8 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
     if (YSDKResult taken = checkNameFree(store, name)) return taken;
-    Statement insert(store.handle(), "INSERT INTO users(name, password_hash, admin) VALUES(?1, ?2, ?3)");
+    Statement insert(store.handle(),
+                     "INSERT INTO users(name, name_key, password_hash, admin) VALUES(?1, folded_name(?1), ?2, ?3)");
     insert.bind(1, name).bind(2, hash).bind(3, admin ? 1 : 0);
     return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

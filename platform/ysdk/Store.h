@@ -50,12 +50,10 @@ std::string storeFolder();
 YSDKResult storePath(const std::string& host, std::string* path);
 
 // Gives a connection the SQL function folded_name(text): the text as
-// kslib::foldedName folds it, NULL for NULL. The index that keeps user names
-// unique in any case is made of it, so every connection that writes users
-// needs it; Store gives it to its own. A connection without it (the sqlite3
-// shell) reads every table, and SQLite refuses it every write the index
-// would have to follow (adding, renaming or deleting a user), so that the
-// index never goes stale.
+// kslib::foldedName folds it, NULL for NULL. The stand-in writes each name's
+// key with it (ysdk/Names.h) and compares names by it; Store gives it to its
+// own connection. No part of the schema calls it, so that any SQLite shell
+// opens, reads and checks a store.
 bool addNameFolding(sqlite3* db);
 
 // A value bound to a parameter of a statement.

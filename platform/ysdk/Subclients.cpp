@@ -17,6 +17,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -134,7 +135,8 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
                   {static_cast<int64_t>(request.backupSetId), static_cast<int64_t>(request.clientId)});
     if (YSDKResult missing = firstRow(set, kCode<"NoSuchEntity">)) return missing;
     const std::string name = FieldText(request.subclientName);
-    Statement taken(store.handle(), "SELECT id FROM subclients WHERE backup_set_id = ?1 AND name = ?2 COLLATE NOCASE",
+    if (YSDKResult refused = checkNewName(name, "subclients")) return refused;
+    Statement taken(store.handle(), "SELECT id FROM subclients WHERE backup_set_id = ?1 AND name_key = folded_name(?2)",
                     {static_cast<int64_t>(request.backupSetId), name});
     switch (taken.step()) {
     case Statement::Step::Row: return kCode<"NameTaken">;
@@ -143,19 +145,20 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
     }
     std::string policy;
     if (YSDKResult missing = storagePolicyName(store, request.storagePolicyId, &policy)) return missing;
-    Statement insert(store.handle(),
-                     "INSERT INTO subclients(backup_set_id, name, storage_policy, description, inherited, compression, "
-                     "network_agents, pre_backup, post_backup, pre_scan, post_scan, data_streams, log_streams, "
-                     "single_instancing, preserved, srm_mark, data_readers) "
-                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17) RETURNING id",
-                     {static_cast<int64_t>(request.backupSetId), name, policy,
-                      joined(request.descriptionLines, "\n"), static_cast<int64_t>(request.inheritedValue),
-                      static_cast<int64_t>(request.compression), static_cast<int64_t>(request.networkAgents),
-                      FieldText(request.preBackupProcess), FieldText(request.postBackupProcess),
-                      FieldText(request.preScanProcess), FieldText(request.postScanProcess),
-                      static_cast<int64_t>(request.dataStreams), static_cast<int64_t>(request.logStreams),
-                      request.singleInstancing, static_cast<int64_t>(request.preservedValue),
-                      static_cast<int64_t>(request.srmMark), static_cast<int64_t>(request.dataReaders)});
+    Statement insert(
+        store.handle(),
+        "INSERT INTO subclients(backup_set_id, name, name_key, storage_policy, description, inherited, "
+        "compression, network_agents, pre_backup, post_backup, pre_scan, post_scan, data_streams, "
+        "log_streams, single_instancing, preserved, srm_mark, data_readers) "
+        "VALUES(?1, ?2, folded_name(?2), ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+        "?17) RETURNING id",
+        {static_cast<int64_t>(request.backupSetId), name, policy, joined(request.descriptionLines, "\n"),
+         static_cast<int64_t>(request.inheritedValue), static_cast<int64_t>(request.compression),
+         static_cast<int64_t>(request.networkAgents), FieldText(request.preBackupProcess),
+         FieldText(request.postBackupProcess), FieldText(request.preScanProcess), FieldText(request.postScanProcess),
+         static_cast<int64_t>(request.dataStreams), static_cast<int64_t>(request.logStreams), request.singleInstancing,
+         static_cast<int64_t>(request.preservedValue), static_cast<int64_t>(request.srmMark),
+         static_cast<int64_t>(request.dataReaders)});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
     if (!insert.run() || !writeContent(store, id, request.content) ||

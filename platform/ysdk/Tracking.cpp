@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
 
@@ -144,8 +145,9 @@ YSDKResult checkDefinition(Store& store, const _YSetTapetrailPolicyParameters& r
 // Any policy but `id` that bears the name in any case, unless the name is
 // exactly the one policy `id` bears (kept, not taken).
 YSDKResult policyNameFree(Store& store, const std::string& name, int64_t id) {
+    if (YSDKResult refused = checkGivenName(store, "tapetrail_policies", id, name)) return refused;
     return noRow(store,
-                 "SELECT 1 FROM tapetrail_policies WHERE name = ?1 COLLATE NOCASE AND id <> ?2 "
+                 "SELECT 1 FROM tapetrail_policies WHERE name_key = folded_name(?1) AND id <> ?2 "
                  "AND NOT EXISTS (SELECT 1 FROM tapetrail_policies WHERE id = ?2 AND name = ?1)",
                  {name, id}, kCode<"TapetrailPolicyExists">);
 }
@@ -159,7 +161,8 @@ YSDKResult writeDefinition(Store& store, int64_t policy, int64_t rule, const _YS
                      {rule, static_cast<int64_t>(values[kRuleOptions]), static_cast<int64_t>(values[kRuleMediaCount]),
                       static_cast<int64_t>(values[kRuleDueBack])}) &&
         runStatement(store,
-                     "UPDATE tapetrail_policies SET name = ?2, description = ?3, flags = ?4, destination_type = ?5, "
+                     "UPDATE tapetrail_policies SET name = ?2, name_key = folded_name(?2), "
+                     "kept_twin = kept_twin AND name = ?2, description = ?3, flags = ?4, destination_type = ?5, "
                      "destination_id = ?6, destination_name = ?7, transit_location_id = NULLIF(?8, 0), "
                      "container_id = NULLIF(?9, 0), container_capacity = ?10, container_pattern = ?11, "
                      "quit_time = ?12, delay_time = ?13 WHERE id = ?1",
@@ -290,12 +293,12 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
                                     {policy});
     const int64_t clone =
         rule ? insertedId(store,
-                          "INSERT INTO tapetrail_policies(name, description, flags, rule_id, destination_type, "
-                          "destination_id, destination_name, transit_location_id, container_id, "
+                          "INSERT INTO tapetrail_policies(name, name_key, description, flags, rule_id, "
+                          "destination_type, destination_id, destination_name, transit_location_id, container_id, "
                           "container_capacity, container_pattern, quit_time, delay_time) "
-                          "SELECT ?2, description, flags, ?3, destination_type, destination_id, destination_name, "
-                          "transit_location_id, container_id, container_capacity, container_pattern, quit_time, "
-                          "delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
+                          "SELECT ?2, folded_name(?2), description, flags, ?3, destination_type, destination_id, "
+                          "destination_name, transit_location_id, container_id, container_capacity, "
+                          "container_pattern, quit_time, delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
                           {policy, name, rule})
              : 0;
     const bool written =

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
 
@@ -53,10 +54,12 @@ YSDKResult createLocation(Store& store, const _YSetLocationParameters& request) 
     const int type = listedType(request.type);
     if (name.empty() || type == 0 || request.type == kStationary || request.type == kTransit)
         return kCode<"BadRequest">;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM locations WHERE name = ?1 COLLATE NOCASE", {name},
-                                 kCode<"LocationExists">))
+    if (YSDKResult refused = checkNewName(name, "locations")) return refused;
+    if (YSDKResult taken =
+            noRow(store, "SELECT 1 FROM locations WHERE name_key = folded_name(?1)", {name}, kCode<"LocationExists">))
         return taken;
-    return runStatement(store, "INSERT INTO locations(name, type, description) VALUES(?1, ?2, ?3)",
+    return runStatement(store,
+                        "INSERT INTO locations(name, name_key, type, description) VALUES(?1, folded_name(?1), ?2, ?3)",
                         {name, static_cast<int64_t>(type), FieldText(request.description)})
                ? 0
                : kCode<"StoreFailure">;
@@ -69,12 +72,17 @@ YSDKResult modifyLocation(Store& store, const _YSetLocationParameters& request) 
     const std::string name = FieldText(request.name);
     const int type = listedType(request.type);
     if (request.type != 0 && type == 0) return kCode<"BadRequest">;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM locations WHERE name = ?1 COLLATE NOCASE AND id <> ?2 "
+    if (!name.empty())
+        if (YSDKResult refused = checkGivenName(store, "locations", id, name)) return refused;
+    if (YSDKResult taken = noRow(store,
+                                 "SELECT 1 FROM locations WHERE name_key = folded_name(?1) AND id <> ?2 "
                                  "AND NOT EXISTS (SELECT 1 FROM locations WHERE id = ?2 AND name = ?1)",
                                  {name, id}, kCode<"LocationExists">))
         return taken;
     return runStatement(store,
                         "UPDATE locations SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
+                        "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
+                        "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
                         "type = CASE ?3 WHEN 0 THEN type ELSE ?3 END, "
                         "description = CASE ?4 WHEN '' THEN description ELSE ?4 END WHERE id = ?1",
                         {id, name, static_cast<int64_t>(type), FieldText(request.description)})
@@ -85,11 +93,13 @@ YSDKResult modifyLocation(Store& store, const _YSetLocationParameters& request) 
 YSDKResult createContainer(Store& store, const _YSetContainerParameters& request) {
     const std::string name = FieldText(request.name);
     if (name.empty()) return kCode<"BadRequest">;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM containers WHERE name = ?1 COLLATE NOCASE", {name},
-                                 kCode<"ContainerExists">))
+    if (YSDKResult refused = checkNewName(name, "containers")) return refused;
+    if (YSDKResult taken =
+            noRow(store, "SELECT 1 FROM containers WHERE name_key = folded_name(?1)", {name}, kCode<"ContainerExists">))
         return taken;
     return runStatement(store,
-                        "INSERT INTO containers(name, capacity, tracking_id, description) VALUES(?1, ?2, ?3, ?4)",
+                        "INSERT INTO containers(name, name_key, capacity, tracking_id, description) "
+                        "VALUES(?1, folded_name(?1), ?2, ?3, ?4)",
                         {name, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
                          FieldText(request.description)})
                ? 0
@@ -102,12 +112,17 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
             rowExists(store, "SELECT 1 FROM containers WHERE id = ?1", {id}, kCode<"NoSuchContainer">))
         return missing;
     const std::string name = FieldText(request.name);
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM containers WHERE name = ?1 COLLATE NOCASE AND id <> ?2 "
+    if (!name.empty())
+        if (YSDKResult refused = checkGivenName(store, "containers", id, name)) return refused;
+    if (YSDKResult taken = noRow(store,
+                                 "SELECT 1 FROM containers WHERE name_key = folded_name(?1) AND id <> ?2 "
                                  "AND NOT EXISTS (SELECT 1 FROM containers WHERE id = ?2 AND name = ?1)",
                                  {name, id}, kCode<"ContainerExists">))
         return taken;
     return runStatement(store,
                         "UPDATE containers SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
+                        "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
+                        "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
                         "capacity = CASE ?3 WHEN 0 THEN capacity ELSE ?3 END, "
                         "tracking_id = CASE ?4 WHEN '' THEN tracking_id ELSE ?4 END, "
                         "description = CASE ?5 WHEN '' THEN description ELSE ?5 END WHERE id = ?1",
@@ -120,9 +135,11 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
 // A media shelf's name is free when no library or shelf but `id` bears it,
 // or when it is exactly the shelf's own name (kept, not taken).
 YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
-    return noRow(store, "SELECT 1 FROM libraries WHERE name = ?1 COLLATE NOCASE AND id <> ?2 "
-                 "AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)", {name, id},
-                 kCode<"ShelfExists">);
+    if (YSDKResult refused = checkGivenName(store, "libraries", id, name)) return refused;
+    return noRow(store,
+                 "SELECT 1 FROM libraries WHERE name_key = folded_name(?1) AND id <> ?2 "
+                 "AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)",
+                 {name, id}, kCode<"ShelfExists">);
 }
 
 // A new media shelf comes with its scratch pool, "Default Scratch", into which
@@ -131,12 +148,15 @@ YSDKResult createShelf(Store& store, const std::string& name) {
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult taken = shelfNameFree(store, name, 0)) return taken;
     Statement insert(store.handle(),
-                     "INSERT INTO libraries(name, type) VALUES(?1, ?2) RETURNING id",
+                     "INSERT INTO libraries(name, name_key, type) VALUES(?1, folded_name(?1), ?2) RETURNING id",
                      {name, static_cast<int64_t>(kShelfLibraryType)});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;
-    return runStatement(store, "INSERT INTO scratch_pools(library_id, name) VALUES(?1, 'Default Scratch')", {id})
+    return runStatement(store,
+                        "INSERT INTO scratch_pools(library_id, name, name_key) "
+                        "VALUES(?1, 'Default Scratch', folded_name('Default Scratch'))",
+                        {id})
                ? 0
                : kCode<"StoreFailure">;
 }
@@ -198,17 +218,23 @@ YSDKResult modifyShelf(Store& store, const _YSetMediaShelfParameters& request) {
     const std::string name = FieldText(request.name);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult taken = shelfNameFree(store, name, id)) return taken;
-    if (!runStatement(store, "UPDATE libraries SET name = ?2 WHERE id = ?1", {id, name})) return kCode<"StoreFailure">;
+    if (!runStatement(store,
+                      "UPDATE libraries SET name = ?2, name_key = folded_name(?2), "
+                      "kept_twin = kept_twin AND name = ?2 WHERE id = ?1",
+                      {id, name}))
+        return kCode<"StoreFailure">;
     return request.operation == kShelfAddMedia ? addMedia(store, request, id) : 0;
 }
 
 YSDKResult createIronMountain(Store& store, const std::string& name) {
     if (name.empty()) return kCode<"BadRequest">;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM iron_mountain_ids WHERE name = ?1 COLLATE NOCASE", {name},
+    if (YSDKResult refused = checkNewName(name, "iron_mountain_ids")) return refused;
+    if (YSDKResult taken = noRow(store, "SELECT 1 FROM iron_mountain_ids WHERE name_key = folded_name(?1)", {name},
                                  kCode<"IronMountainExists">))
         return taken;
-    return runStatement(store, "INSERT INTO iron_mountain_ids(name) VALUES(?1)", {name}) ? 0
-                                                                                        : kCode<"StoreFailure">;
+    return runStatement(store, "INSERT INTO iron_mountain_ids(name, name_key) VALUES(?1, folded_name(?1))", {name})
+               ? 0
+               : kCode<"StoreFailure">;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
@@ -130,7 +131,7 @@ bool openSealed(const StoreKey& key, const std::string& bound, std::string_view 
 // The id of the user the request names: the user of its id, whose login name
 // is the request's without regard to case.
 YSDKResult namedUser(Store& store, const _YSetOrvantaUserParameters& request, int64_t* id) {
-    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND folded_name(name) = folded_name(?2)",
+    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND name_key = folded_name(?2)",
                     {request.userId, FieldText(request.loginName)});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
     *id = query.integer(0);
@@ -178,12 +179,12 @@ YSDKResult createUser(Store& store, const _YSetOrvantaUserParameters& request) {
     if (!write.begun()) return write.failure();
     // Checked inside the write, so that users created at once never differ only in case.
     if (YSDKResult taken = checkNameFree(store, name)) return taken;
-    if (!Statement(store.handle(),
-                   "INSERT INTO users(name, password_hash, full_name, email, description, login_enabled, "
-                   "password_aging_days) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                   {name, hash, FieldText(request.fullName), FieldText(request.email),
-                    joined(request.descriptionLines, "\n"), request.loginEnabled == kLoginEnabled ? 1 : 0,
-                    request.passwordAgingDays})
+    if (!Statement(
+             store.handle(),
+             "INSERT INTO users(name, name_key, password_hash, full_name, email, description, login_enabled, "
+             "password_aging_days) VALUES(?1, folded_name(?1), ?2, ?3, ?4, ?5, ?6, ?7)",
+             {name, hash, FieldText(request.fullName), FieldText(request.email), joined(request.descriptionLines, "\n"),
+              request.loginEnabled == kLoginEnabled ? 1 : 0, request.passwordAgingDays})
              .run())
         return kCode<"StoreFailure">;
     const int64_t id = sqlite3_last_insert_rowid(store.handle());
@@ -312,13 +313,14 @@ AgentAccount::~AgentAccount() {
 
 YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
     if (name.empty()) return kCode<"BadRequest">;
+    if (YSDKResult refused = checkNewName(name, "user_groups")) return refused;
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE name = ?1", {name});
+    Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE name_key = folded_name(?1)", {name});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) return kCode<"UserGroupExists">;
-    if (!Statement(store.handle(), "INSERT INTO user_groups(name) VALUES(?1)", {name}).run())
+    if (!Statement(store.handle(), "INSERT INTO user_groups(name, name_key) VALUES(?1, folded_name(?1))", {name}).run())
         return kCode<"StoreFailure">;
     if (id) *id = sqlite3_last_insert_rowid(store.handle());
     return write.commit() ? 0 : kCode<"StoreFailure">;

@@ -1,5 +1,6 @@
-// The texts the tools and the stand-in Hubserve share: one folding of names
-// in every alphabet, the control characters, and how a text shows them.
+// The texts the tools and the stand-in Hubserve share: one key of names in
+// every alphabet and spelling, the check of a name to be stored, the control
+// characters, and how a text shows them.
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -34,6 +35,15 @@ TEST(NameFoldingTest, SpellingsInAnyCaseFoldAlikeInEveryAlphabet) {
         {"Cyrillic", "Ёжик", "ёЖИК", true},
         {"Cyrillic: Е is no Ё", "Ёжик", "Ежик", false},
         {"Cyrillic С is no Latin C", "Сова", "Cова", false},
+        {"composed and decomposed", "Caf\u00e9", "CAFE\u0301", true},
+        {"composed: another accent", "Caf\u00e9", "Cafe\u0300", false},
+        {"ß is ss", "Stra\u00dfe", "STRASSE", true},
+        {"ß is no single s", "Stra\u00dfe", "STRASE", false},
+        {"fullwidth letters are the plain ones", "\uff21\uff22\uff23", "abc", true},
+        {"fullwidth: another letter", "\uff21\uff22\uff23", "abd", false},
+        {"beyond ASCII beside ASCII: the long s is an s", "\u017fam", "SAM", true},
+        {"beyond ASCII beside ASCII: the Kelvin sign is a K", "\u212aelvin", "kelvin", true},
+        {"beyond ASCII beside ASCII: the long s is no t", "\u017fam", "tam", false},
         {"bytes that are no UTF-8 stay as they are", std::string("a\xc4") + "B", std::string("A\xc4") + "b", true},
         {"Latin-1 bytes of Ä and ä are not folded", "\xc4", "\xe4", false},
         {"empty", "", "", true},
@@ -41,7 +51,7 @@ TEST(NameFoldingTest, SpellingsInAnyCaseFoldAlikeInEveryAlphabet) {
     for (const auto& c : cases) EXPECT_EQ(kslib::sameNameInAnyCase(c.a, c.b), c.same) << c.what;
 }
 
-TEST(NameFoldingTest, EachCharacterTakesTheLowerCaseOfItsUpperCase) {
+TEST(NameFoldingTest, TheKeyIsTheNameInFormKcFolded) {
     const struct {
         std::string name, folded;
     } cases[] = {
@@ -51,6 +61,12 @@ TEST(NameFoldingTest, EachCharacterTakesTheLowerCaseOfItsUpperCase) {
         {"Σοφός", "σοφόσ"},
         {"ЁЖИК", "ёжик"},
         {"\u212a", "k"},  // the Kelvin sign
+        {"Cafe\u0301", "caf\u00e9"},
+        {"STRASSE", "strasse"},
+        {"Stra\u00dfe", "strasse"},
+        {"\uff21\uff22\uff23", "abc"},
+        {"x\xcc\x81", "x\xcc\x81"},  // an accent with nothing to compose it with stays
+        {std::string("e\xff") + "\xcc\x81", std::string("e\xff") + "\xcc\x81"},  // nor across a byte that is no UTF-8
         {std::string("a\0B", 3), std::string("a\0b", 3)},
         {std::string("a\xc4") + "B\xff", std::string("a\xc4") + "b\xff"},
     };
@@ -73,6 +89,39 @@ TEST(NameFoldingTest, AsciiFoldsAsTheUtf8TablesFoldIt) {
             ASSERT_EQ(kslib::sameNameInAnyCase(one, std::string(1, static_cast<char>(d))), tables[c] == tables[d])
                 << c << " " << d;
     }
+}
+
+// What keeps a name from being stored, in the order checked, at both edges
+// of the length limit and of well-formed UTF-8.
+TEST(NameFaultTest, ControlCharactersBrokenUtf8AndLengthAreRefused) {
+    using kslib::NameFault;
+    const struct {
+        const char* what;
+        std::string name;
+        NameFault fault;
+    } cases[] = {
+        {"plain", "Vault 7", NameFault::None},
+        {"beyond ASCII, up to U+10FFFF", "\u00c9\u03a3\U0010ffff", NameFault::None},
+        {"a line end", "a\nb", NameFault::ControlCharacter},
+        {"a tab", "a\tb", NameFault::ControlCharacter},
+        {"DEL", "a\x7f", NameFault::ControlCharacter},
+        {"an escape sequence", "\x1b[2J", NameFault::ControlCharacter},
+        {"a NUL", std::string("a\0b", 3), NameFault::ControlCharacter},
+        {"a cut character", "ab\xc3", NameFault::NotUtf8},
+        {"an overlong form", "\xc0\xaf", NameFault::NotUtf8},
+        {"an overlong form of three bytes", "\xe0\x80\xaf", NameFault::NotUtf8},
+        {"a surrogate", "\xed\xa0\x80", NameFault::NotUtf8},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", NameFault::NotUtf8},
+        {"bytes of no character", "\xff\xfe", NameFault::NotUtf8},
+        {"a lone continuation byte", "a\x80", NameFault::NotUtf8},
+        {"a control character comes first", "\xff\n", NameFault::ControlCharacter},
+        {"at the limit", std::string(10, 'x'), NameFault::None},
+        {"one byte past it", std::string(11, 'x'), NameFault::TooLong},
+        {"a character of two bytes at the limit", std::string(8, 'x') + "\u00e9", NameFault::None},
+        {"a character of two bytes past it", std::string(9, 'x') + "\u00e9", NameFault::TooLong},
+        {"broken text past the limit is broken", std::string(11, 'x') + "\xff", NameFault::NotUtf8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kslib::nameFault(c.name, 10), c.fault) << c.what;
 }
 
 // The edges of the control characters: every byte below blank and DEL.

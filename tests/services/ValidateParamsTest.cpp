@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -443,6 +445,174 @@ TEST_F(ValidateParamsTest, AFailingListingCallIsReportedWithTheHubservesText) {
         EXPECT_EQ(outcome.id, kUntouched) << c.call;
         EXPECT_EQ(outcome.errors, error) << c.call;
     }
+}
+
+// A name as an SQL text literal (the tests' names hold no quote).
+std::string q(const std::string& name) { return "'" + name + "'"; }
+
+// Every name check of kNameCheckRules, each spelling of a name against the
+// records it may find: a check that compares exactly finds only the name as
+// spelled; the media shelves find it in any case of any alphabet and in any
+// spelling of its key; among two records of the name the rule's first or last
+// is taken. The rules are those the checks are documented with; a check of
+// the list without its row here fails.
+TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
+    struct Road {
+        Match match;
+        Names names;
+        const char* table;
+        std::string (*row)(int id, const std::string& name);
+        std::function<bool(OutputFormatter&, const std::string&, int&)> check;
+    };
+    const std::map<NameCheck, Road> roads = {
+        {NameCheck::MediaAgent,
+         {Match::Last, Names::Exact, "media_agents",
+          [](int id, const std::string& name) {
+              return "INSERT INTO media_agents(id, name) VALUES (" + std::to_string(id) + ", " + q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) { return validateMediaAgentName(name, id, s); }}},
+        {NameCheck::Library,
+         {Match::First, Names::Exact, "libraries",
+          [](int id, const std::string& name) {
+              return "INSERT INTO libraries(id, name, media_agent_id, type, enabled) VALUES (" + std::to_string(id) +
+                     ", " + q(name) + ", 2, 1, 1);";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              int type = 0;
+              return validateLibraryName({}, name, id, type, s);
+          }}},
+        {NameCheck::MediaShelf,
+         {Match::First, Names::NoCase, "libraries",
+          [](int id, const std::string& name) {
+              return "INSERT INTO libraries(id, name, type) VALUES (" + std::to_string(id) + ", " + q(name) + ", 8);";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              int type = 0;
+              return validateLibraryOrShelfName(name, id, type, s) && type == kMediaShelfLibraryType;
+          }}},
+        {NameCheck::MasterDrivePool,
+         {Match::Last, Names::Exact, "master_drive_pools",
+          [](int id, const std::string& name) {
+              return "INSERT INTO master_drive_pools(id, library_id, name) VALUES (" + std::to_string(id) + ", 900, " +
+                     q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              return validateMasterDrivePoolName(poolsOf(900), name, id, s);
+          }}},
+        {NameCheck::ScratchPool,
+         {Match::Last, Names::Exact, "scratch_pools",
+          [](int id, const std::string& name) {
+              return "INSERT INTO scratch_pools(id, library_id, name) VALUES (" + std::to_string(id) + ", 900, " +
+                     q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              return validateScratchPoolName(900, name, id, s);
+          }}},
+        {NameCheck::Drive,
+         {Match::First, Names::Exact, "drives",
+          [](int id, const std::string& name) {
+              return "INSERT INTO drives(id, master_pool_id, name, value) VALUES (" + std::to_string(id) + ", 900, " +
+                     q(name) + ", 0);";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              int value = 0;
+              return validateDriveNameForGivenLibrary(name, id, 900, value, s);
+          }}},
+        {NameCheck::Barcode,
+         {Match::First, Names::Exact, "media",
+          [](int id, const std::string& name) {
+              return "INSERT INTO media(id, library_id, barcode) VALUES (" + std::to_string(id) + ", 900, " + q(name) +
+                     ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              int library = 0, value = 0;
+              return validateMediaBarcode(library, value, name, id, s);
+          }}},
+        {NameCheck::Client,
+         {Match::Last, Names::Exact, "clients",
+          [](int id, const std::string& name) {
+              return "INSERT INTO clients(id, name) VALUES (" + std::to_string(id) + ", " + q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) { return validateClientName(name, id, s); }}},
+        {NameCheck::Instance,
+         {Match::Last, Names::Exact, "instances",
+          [](int id, const std::string& name) {
+              return "INSERT INTO instances(id, client_id, type_id, name) VALUES (" + std::to_string(id) +
+                     ", 900, 22, " + q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              return validateInstanceName(instancesOf(900, 22), name, true, id, s);
+          }}},
+        {NameCheck::BackupSet,
+         {Match::Last, Names::Exact, "backup_sets",
+          [](int id, const std::string& name) {
+              return "INSERT INTO backup_sets(id, instance_id, name) VALUES (" + std::to_string(id) + ", 900, " +
+                     q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              return validateBackupSetName(backupSetsOf(900, 22, 900), name, true, id, s);
+          }}},
+        {NameCheck::Subclient,
+         {Match::Last, Names::Exact, "subclients",
+          [](int id, const std::string& name) {
+              return "INSERT INTO subclients(id, backup_set_id, name) VALUES (" + std::to_string(id) + ", 900, " +
+                     q(name) + ");";
+          },
+          [](OutputFormatter& s, const std::string& name, int& id) {
+              return validateSubclientName(subclientsOf(900), name, id, s);
+          }}},
+    };
+    // Where the records of each check lie: a client with its Oracle instance
+    // and backup set, a library with its master drive pool.
+    changeHubcell(R"SQL(
+        INSERT INTO clients(id, name) VALUES (900, 'parent client');
+        INSERT INTO agents(id, client_id, type_id, name) VALUES (900, 900, 22, 'Oracle');
+        INSERT INTO instances(id, client_id, type_id, name) VALUES (900, 900, 22, 'parent instance');
+        INSERT INTO backup_sets(id, instance_id, name) VALUES (900, 900, 'parent set');
+        INSERT INTO libraries(id, name, media_agent_id, type, enabled) VALUES (900, 'parent library', 2, 1, 1);
+        INSERT INTO master_drive_pools(id, library_id, name) VALUES (900, 900, 'parent pool');
+    )SQL");
+
+    const struct Spelling {
+        const char* what;
+        std::vector<std::string> records;  // ids 901, 902 ...
+        std::string typed;
+        bool anyCase;  // found only when the check compares without regard to case
+    } spellings[] = {
+        {"exact", {"\u00c9tag\u00e8re 7"}, "\u00c9tag\u00e8re 7", false},
+        {"ASCII case", {"Tape Twin"}, "TAPE tWIN", true},
+        {"the case of another alphabet", {"\u00c9tag\u00e8re"}, "\u00c9TAG\u00c8RE", true},
+        {"composed and decomposed", {"Caf\u00e9"}, "Cafe\u0301", true},
+        {"twins in case", {"DUP", "dUP"}, "Dup", true},
+        {"twins of one spelling", {"Dup", "Dup"}, "Dup", false},
+    };
+    for (const NameCheckRule& rule : kNameCheckRules) {
+        const auto road = roads.find(rule.check);
+        ASSERT_NE(road, roads.end()) << "a name check without its row: " << static_cast<int>(rule.check);
+        const Road& r = road->second;
+        EXPECT_EQ(rule.match, r.match) << static_cast<int>(rule.check);
+        EXPECT_EQ(rule.names, r.names) << static_cast<int>(rule.check);
+        for (const Spelling& spelling : spellings) {
+            const std::string what = std::string(r.table) + ", " + spelling.what;
+            // The spelling's records take the place of the one's before.
+            std::string rows = std::string("DELETE FROM ") + r.table + " WHERE id > 900;";
+            for (size_t i = 0; i < spelling.records.size(); ++i)
+                rows += r.row(901 + static_cast<int>(i), spelling.records[i]);
+            changeHubcell(rows);
+            const bool found = r.names == Names::NoCase || !spelling.anyCase;
+            const int expected = !found                    ? kUntouched
+                                 : r.match == Match::First ? 901
+                                                           : 900 + static_cast<int>(spelling.records.size());
+            Outcome outcome;
+            OutputFormatter sink("check", YAPI_API, &outcome.errors);
+            outcome.ok = r.check(sink, spelling.typed, outcome.id);
+            EXPECT_EQ(outcome.ok, found) << what;
+            EXPECT_EQ(outcome.id, expected) << what;
+            EXPECT_EQ(outcome.errors.find("Error 0x303") != std::string::npos, !found)
+                << what << ": " << outcome.errors;
+        }
+    }
+    EXPECT_EQ(roads.size(), std::size(kNameCheckRules));
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void HubserveTest::changeHubcell(const std::string& sql) {
 }
 
 void HubserveTest::addCaseTwin(const std::string& name, bool administrator) {
-    changeHubcell("INSERT INTO users(name, password_hash, admin, kept_case_twin) VALUES ('" + name + "', '', " +
+    changeHubcell("INSERT INTO users(name, password_hash, admin, kept_twin) VALUES ('" + name + "', '', " +
                   (administrator ? "1" : "0") + ", 1);");
 }
 
@@ -234,11 +234,16 @@ ysdk::jobs::JobRecord HubserveTest::readJob(int64_t id) {
     return job;
 }
 
-const std::vector<CaseTwins>& caseTwinsBeyondAscii() {
-    static const std::vector<CaseTwins> twins = {
+const std::vector<NameTwins>& twinNames() {
+    static const std::vector<NameTwins> twins = {
         {"Latin with accents", "Ärger", "äRGER", "Arger"},
         {"Greek, its final sigma a sigma", "Σοφός", "ΣΟΦΌΣ", "Σοφος"},
         {"Cyrillic", "Ёжик", "ёЖИК", "Ежик"},
+        {"the long s beside ASCII", "\u017fam", "SAM", "tam"},
+        {"the Kelvin sign beside ASCII", "\u212aelvin", "kelvin", "Kelvim"},
+        {"composed and decomposed", "Caf\u00e9", "CAFE\u0301", "Cafe"},
+        {"\u00df and SS", "Stra\u00dfe", "STRASSE", "Strase"},
+        {"fullwidth and plain", "\uff21\uff22\uff23", "abc", "\uff21\uff22\uff24"},
     };
     return twins;
 }

@@ -117,12 +117,14 @@ private:
     std::vector<std::string> hubcellFixtures_;
 };
 
-// A user name, one differing from it in case alone, and one of another
-// letter, in each alphabet beyond ASCII whose letters have cases.
-struct CaseTwins {
-    const char* alphabet;
+// A name, a twin of it (the same name in another case, or spelled otherwise:
+// composed or decomposed, ß or ss, fullwidth letters), and a name of another
+// letter: in each alphabet beyond ASCII whose letters have cases, and with a
+// name beyond ASCII beside its twin in ASCII letters alone.
+struct NameTwins {
+    const char* what;
     std::string name, twin, another;
 };
-const std::vector<CaseTwins>& caseTwinsBeyondAscii();
+const std::vector<NameTwins>& twinNames();
 
 }  // namespace ytest

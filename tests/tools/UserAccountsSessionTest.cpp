@@ -208,7 +208,7 @@ TEST_F(UserAccountsSessionTest, CaseTwinsCreatedAtOnceMakeOneUser) {
 // another, so that each step runs for all of them at once.
 TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondUser) {
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Operators").ok());
-    const std::vector<ytest::CaseTwins>& cases = ytest::caseTwinsBeyondAscii();
+    const std::vector<ytest::NameTwins>& cases = ytest::twinNames();
     std::vector<ytest::ToolCall> made, twinsAndOthers, added;
     for (const auto& c : cases) {
         made.push_back({"ycreate", {"user", "-u", c.name, "-p", "Made#1"}});
@@ -221,17 +221,17 @@ TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondU
     const std::vector<ProcessRun> third = ytest::runToolsAtOnce(added);
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
-        EXPECT_EQ(second[2 * i].status, 2) << c.alphabet;
+        EXPECT_EQ(second[2 * i].status, 2) << c.what;
         EXPECT_EQ(second[2 * i].err, "user: Error 0x303: User with the name [" + c.twin + "] already exists\n")
-            << c.alphabet;
-        EXPECT_EQ(second[2 * i + 1].status, 0) << c.alphabet << ": " << second[2 * i + 1].err;
-        EXPECT_EQ(third[i].status, 0) << c.alphabet << ": " << third[i].err;
+            << c.what;
+        EXPECT_EQ(second[2 * i + 1].status, 0) << c.what << ": " << second[2 * i + 1].err;
+        EXPECT_EQ(third[i].status, 0) << c.what << ": " << third[i].err;
         ysdk::users::UserDetails user;
-        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.name, &user).ok()) << c.alphabet;
-        EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.alphabet;
-        EXPECT_FALSE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.alphabet;
-        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.another, &user).ok()) << c.alphabet;
-        EXPECT_TRUE(user.groups.empty()) << c.alphabet;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.name, &user).ok()) << c.what;
+        EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.what;
+        EXPECT_FALSE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.what;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.another, &user).ok()) << c.what;
+        EXPECT_TRUE(user.groups.empty()) << c.what;
     }
 }
 
@@ -261,8 +261,8 @@ TEST_F(UserAccountsSessionTest, ALoginNameTakesABlankAndNoControlCharacter) {
 
 // A name that would retitle and clear the terminal of whoever reads it: an
 // error that quotes it shows its control characters escaped, and so does a
-// listing that shows it stored, on a terminal; a pipe gets the listing byte
-// for byte.
+// listing that shows it stored (by a store made before names were checked),
+// on a terminal; a pipe gets the listing byte for byte.
 TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     const std::string name = "X\x1b]0;title\a\x1b[2J";
     const std::string shown = "X\\x1b]0;title\\x07\\x1b[2J";
@@ -270,7 +270,8 @@ TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "adduser: Error 0x303: Invalid User name " + shown + "\n");
 
-    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, name).ok());
+    EXPECT_FALSE(ysdk::admin::addUserGroup(kHost, name).ok()) << "no such name is stored now";
+    changeHubcell("INSERT INTO user_groups(name) VALUES ('" + name + "');");
     const ProcessRun terminal = ytest::runToolOnTerminal("ylist", {"usergroup"});
     EXPECT_EQ(terminal.status, 0) << terminal.err;
     EXPECT_NE(terminal.out.find(shown), std::string::npos) << terminal.out;

@@ -157,9 +157,22 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
     EXPECT_EQ(copies, "A20 B00 C00 ");
 }
 
+// folded_name as an earlier build folded names: ASCII letters to lower case,
+// every other byte as it is.
+void foldCaseOfAsciiAlone(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!text) return sqlite3_result_null(context);
+    std::string folded(text, static_cast<size_t>(sqlite3_value_bytes(values[0])));
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 // Makes the store of a host as the build before the named step left it, with
-// rows that SQL puts there as that build would, without the store's checks.
-void makeStoreBefore(std::string_view step, const std::string& host, const char* sql) {
+// rows that SQL puts there as that build would, without the store's checks;
+// with olderFolding, as a build whose folding of names knew the case of ASCII
+// letters alone.
+void makeStoreBefore(std::string_view step, const std::string& host, const char* sql, bool olderFolding = false) {
     const size_t steps = stepNamed(step);
     ASSERT_LT(steps, ysdk::migrations().size());
     ASSERT_TRUE(makeStoreAtStep(host, steps, steps));
@@ -167,7 +180,10 @@ void makeStoreBefore(std::string_view step, const std::string& host, const char*
     ASSERT_EQ(ysdk::storePath(host, &path), 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_TRUE(ysdk::addNameFolding(db));
+    ASSERT_TRUE(olderFolding ? sqlite3_create_function_v2(db, "folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                          nullptr, foldCaseOfAsciiAlone, nullptr, nullptr,
+                                                          nullptr) == SQLITE_OK
+                             : ysdk::addNameFolding(db));
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
@@ -260,18 +276,22 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
         " (3, 'TwinX', 'h3'), (4, 'twinx', 'h4'), (5, 'TWINX', 'h5'), (6, 'other', 'h6'), (7, 'twin', 'h7');"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("twins", &store), 0);
-    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_case_twin, ' ') FROM "
-                                "(SELECT * FROM users ORDER BY id)"),
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(id || name || password_hash || kept_twin, ' ') FROM "
+                        "(SELECT * FROM users ORDER BY id)"),
               "3TwinXh30 4twinxh41 5TWINXh51 6otherh60 7twinh70");
     EXPECT_EQ(ysdk::checkNameFree(*store, "tWiNx"), ysdk::kCode<"UserExists">);
     EXPECT_EQ(ysdk::checkNameFree(*store, "twinxx"), 0);
 
-    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it.
+    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it with its key.
     ysdk::WriteTransaction write(*store);
     ASSERT_TRUE(write.begun());
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('TwInX', 'h')"));
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('OTHER', 'h')"));
-    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('twins', 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('TwInX', folded_name('TwInX'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('OTHER', folded_name('OTHER'), 'h')"));
+    EXPECT_TRUE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('twins', folded_name('twins'), 'h')"));
     EXPECT_TRUE(write.commit());
 }
 
@@ -316,59 +336,106 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseInAnyAlphabetSurviveTheUp
         " (11, 'TwinX', 'h11', 0), (12, 'twinx', 'h12', 1);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("alphabets", &store), 0);
-    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name || password_hash || kept_case_twin, ' ') FROM "
-                                "(SELECT * FROM users ORDER BY id)"),
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(id || name || password_hash || kept_twin, ' ') FROM "
+                        "(SELECT * FROM users ORDER BY id)"),
               "3Ärgerh30 4äRGERh41 5Argerh50 6ΟΔΟΣh60 7οδοςh71 8Ёжикh80 9ёжикh91 10Ежикh100 11TwinXh110 "
               "12twinxh121");
     for (const char* taken : {"ärgeR", "aRGER", "Οδος", "ЁЖИК", "ежИК", "TWINX"})
         EXPECT_EQ(ysdk::checkNameFree(*store, taken), ysdk::kCode<"UserExists">) << taken;
     for (const char* free : {"Ärgern", "Ежики", "Αrger"}) EXPECT_EQ(ysdk::checkNameFree(*store, free), 0) << free;
 
-    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it.
+    // The index refuses a new twin of a kept name and of a name that had none, whatever writes it with its key.
     ysdk::WriteTransaction write(*store);
     ASSERT_TRUE(write.begun());
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('ÄrGeR', 'h')"));
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('ΟΔΟς', 'h')"));
-    EXPECT_FALSE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('ЕЖИК', 'h')"));
-    EXPECT_TRUE(store->executeScript("INSERT INTO users(name, password_hash) VALUES ('Ежики', 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('ÄrGeR', folded_name('ÄrGeR'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('ΟΔΟς', folded_name('ΟΔΟς'), 'h')"));
+    EXPECT_FALSE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('ЕЖИК', folded_name('ЕЖИК'), 'h')"));
+    EXPECT_TRUE(store->executeScript(
+        "INSERT INTO users(name, name_key, password_hash) VALUES ('Ежики', folded_name('Ежики'), 'h')"));
     EXPECT_TRUE(write.commit());
 }
 
-// A connection without the store's name folding, as the sqlite3 shell opens
-// the store, reads the users; a write the index of their names would have to
-// follow is refused, so that the store stays whole for the tools.
-TEST_F(StoreSchemaTest, AConnectionWithoutTheNameFoldingCannotMakeTheNamesIndexStale) {
-    ASSERT_TRUE(ysdk::admin::createStore("shell").ok());
-    {
-        std::unique_ptr<ysdk::Store> store;
-        ASSERT_EQ(ysdk::Store::open("shell", &store), 0);
-        ysdk::WriteTransaction write(*store);
-        ASSERT_TRUE(write.begun());
-        ASSERT_TRUE(store->executeScript("INSERT INTO users(id, name, password_hash) VALUES (5, 'Ärger', 'h')"));
-        ASSERT_TRUE(write.commit());
+// A store made before names were compared by one key (by a build that told
+// composed from decomposed letters and ß from ss) keeps the twins it holds in
+// every named kind, the first row of a key standing for it; each
+// row gets its key, and from then on the plain index on the keys refuses a
+// new twin within the kind's scope, whatever writes it with its key.
+TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "names by one key", "keys",
+        "INSERT INTO users(id, name, password_hash, kept_case_twin) VALUES"
+        " (3, 'Caf\u00e9', 'h', 0), (4, 'Cafe\u0301', 'h', 0), (5, 'Stra\u00dfe', 'h', 0), (6, 'STRASSE', 'h', 0),"
+        " (7, 'twin', 'h', 0), (8, 'TWIN', 'h', 1);"
+        "INSERT INTO user_groups(id, name) VALUES (1, 'Operators'), (2, 'operators'), (3, 'g\u00c4rger');"
+        "INSERT INTO clients(id, name) VALUES (1, '\uff21\uff22\uff23'), (2, 'ABC'), (3, 'abd');"
+        "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 1, 22, 'ORCL'), (2, 2, 22, 'orcl'),"
+        " (3, 2, 22, 'Orcl');"
+        "INSERT INTO locations(id, name, type) VALUES (1, 'Vault', 1), (2, 'VAULT', 1);",
+        true));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("keys", &store), 0);
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(id || ':' || name_key || ':' || kept_twin, ' ') FROM "
+                        "(SELECT * FROM users ORDER BY id)"),
+              "3:caf\u00e9:0 4:caf\u00e9:1 5:strasse:0 6:strasse:1 7:twin:0 8:twin:1");
+    const struct {
+        const char* table;
+        const char* twins;  // the ids kept as twins
+    } kinds[] = {
+        {"user_groups", "2"},
+        {"clients", "2"},
+        {"instances", "3"},
+        {"locations", "2"},
+    };
+    for (const auto& kind : kinds) {
+        const std::string sql = std::string("SELECT group_concat(id) FROM (SELECT id FROM ") + kind.table +
+                                " WHERE kept_twin = 1 ORDER BY id)";
+        EXPECT_EQ(firstText(*store, sql.c_str()), kind.twins) << kind.table;
+        const std::string unkeyed =
+            std::string("SELECT count(*) FROM ") + kind.table + " WHERE name_key IS NOT folded_name(name)";
+        EXPECT_EQ(firstNumber(*store, unkeyed.c_str()), 0) << kind.table;
     }
+    EXPECT_EQ(firstText(*store, "PRAGMA integrity_check"), "ok");
+
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    for (const char* twin :
+         {"INSERT INTO users(name, name_key, password_hash) VALUES ('CAFE\u0301', folded_name('CAFE\u0301'), 'h')",
+          "INSERT INTO user_groups(name, name_key) VALUES ('OPERATORS', folded_name('OPERATORS'))",
+          "INSERT INTO user_groups(name, name_key) VALUES ('G\u00e4RGER', folded_name('G\u00e4RGER'))",
+          "INSERT INTO clients(name, name_key) VALUES ('abc', folded_name('abc'))",
+          "INSERT INTO instances(client_id, type_id, name, name_key) VALUES (1, 22, 'oRcL', folded_name('oRcL'))"})
+        EXPECT_FALSE(store->executeScript(twin)) << twin;
+    // Within another scope the name is free.
+    EXPECT_TRUE(store->executeScript(
+        "INSERT INTO instances(client_id, type_id, name, name_key) VALUES (3, 22, 'oRcL', folded_name('oRcL'))"));
+    EXPECT_TRUE(write.commit());
+}
+
+// A connection without the stand-in's name folding, as the sqlite3 shell
+// opens the store, reads it and finds it whole: no part of the schema calls
+// the stand-in's own SQL function.
+TEST_F(StoreSchemaTest, AConnectionWithoutTheNameFoldingReadsAndChecksTheStore) {
+    ASSERT_TRUE(ysdk::admin::createStore("shell").ok());
+    ASSERT_TRUE(ysdk::admin::addUserGroup("shell", "Ärger").ok());
     std::string path;
     ASSERT_EQ(ysdk::storePath("shell", &path), 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
-    {
-        ysdk::Statement users(db, "SELECT group_concat(name) FROM users");
-        ASSERT_EQ(users.step(), ysdk::Statement::Step::Row);
-        EXPECT_EQ(users.text(0), "Ärger");
+    for (const char* sql :
+         {"PRAGMA integrity_check", "SELECT group_concat(name || '=' || name_key) FROM user_groups"}) {
+        ysdk::Statement query(db, sql);
+        ASSERT_EQ(query.step(), ysdk::Statement::Step::Row) << sqlite3_errmsg(db);
+        EXPECT_EQ(query.text(0), std::string(sql).find("PRAGMA") == 0 ? "ok" : "Ärger=ärger") << sql;
     }
-    for (const char* write : {"INSERT INTO users(name, password_hash) VALUES ('äRGER', 'h')",
-                              "UPDATE users SET name = 'ärger' WHERE id = 5", "DELETE FROM users WHERE id = 5"}) {
-        EXPECT_EQ(sqlite3_exec(db, write, nullptr, nullptr, nullptr), SQLITE_ERROR) << write;
-        EXPECT_NE(std::string(sqlite3_errmsg(db)).find("folded_name"), std::string::npos) << sqlite3_errmsg(db);
-    }
-    closing.reset();
-
-    std::unique_ptr<ysdk::Store> store;
-    ASSERT_EQ(ysdk::Store::open("shell", &store), 0);
-    EXPECT_EQ(firstText(*store, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || name) FROM users"), "5Ärger");
-    EXPECT_EQ(ysdk::checkNameFree(*store, "äRGER"), ysdk::kCode<"UserExists">);
+    ysdk::Statement functions(db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%folded_name%'");
+    ASSERT_EQ(functions.step(), ysdk::Statement::Step::Row);
+    EXPECT_EQ(functions.integer(0), 0);
 }
 
 // A value for each column a row must name, distinct for each row made.

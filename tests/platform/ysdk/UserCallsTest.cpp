@@ -172,22 +172,22 @@ TEST_F(UserCallsTest, EveryTextOfANewUserRefusesControlCharactersAndTakesBlanks)
 // A name is taken in every case of every alphabet, whoever writes it; a name
 // of another letter is another name. A change names its user in any case.
 TEST_F(UserCallsTest, ANameIsTakenInAnyCaseOfEveryAlphabet) {
-    std::vector<ytest::CaseTwins> cases = ytest::caseTwinsBeyondAscii();
+    std::vector<ytest::NameTwins> cases = ytest::twinNames();
     cases.push_back({"ASCII", "Twin", "tWIN", "Twins"});
     for (const auto& c : cases) {
         const _YSetOrvantaUserParameters made = userRequest(1, 0, c.name, "Made#1", {});
-        ASSERT_EQ(YSDKSetOrvantaUser(&made), 0) << c.alphabet;
+        ASSERT_EQ(YSDKSetOrvantaUser(&made), 0) << c.what;
         const _YSetOrvantaUserParameters twin = userRequest(1, 0, c.twin, "Twin#1", {});
-        EXPECT_EQ(YSDKSetOrvantaUser(&twin), kCode<"UserExists">) << c.alphabet;
-        EXPECT_EQ(ysdk::admin::addUser(kHost, c.twin, "x", false).code, kCode<"UserExists">) << c.alphabet;
+        EXPECT_EQ(YSDKSetOrvantaUser(&twin), kCode<"UserExists">) << c.what;
+        EXPECT_EQ(ysdk::admin::addUser(kHost, c.twin, "x", false).code, kCode<"UserExists">) << c.what;
         const _YSetOrvantaUserParameters another = userRequest(1, 0, c.another, "Another#1", {});
-        EXPECT_EQ(YSDKSetOrvantaUser(&another), 0) << c.alphabet;
+        EXPECT_EQ(YSDKSetOrvantaUser(&another), 0) << c.what;
 
         const int id = static_cast<int>(hubcellNumber("SELECT id FROM users WHERE name = '" + c.name + "'"));
         const _YSetOrvantaUserParameters change = userRequest(3, id, c.twin, "Changed#1", {});
-        EXPECT_EQ(YSDKSetOrvantaUser(&change), 0) << c.alphabet;
-        EXPECT_TRUE(signsIn(c.name, "Changed#1")) << c.alphabet;
-        EXPECT_FALSE(signsIn(c.twin, "Twin#1")) << c.alphabet;
+        EXPECT_EQ(YSDKSetOrvantaUser(&change), 0) << c.what;
+        EXPECT_TRUE(signsIn(c.name, "Changed#1")) << c.what;
+        EXPECT_FALSE(signsIn(c.twin, "Twin#1")) << c.what;
     }
 }
 
