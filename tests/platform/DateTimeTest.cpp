@@ -92,7 +92,7 @@ TEST(DateTimeTest, ConvertsLocalTimeWithTheOffsetTheZoneHasOnThatDate) {
     const char* const kHalfHourShift = "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0";
     // A zone that skips a whole day, 30 December, moving from UTC-10 to UTC+14
     // at its start (as the date line moved past Samoa at the end of 2011).
-    const char* const kSkippedDay = "<-10>10<+14>-14,J364/0,J365/23";
+    const char* const kSkippedDay = "<-10>10<+14>-14,J364/0,J59/0";
     enum Answer { Exists, Moved, Failed };
     struct Case {
         const char* zone;

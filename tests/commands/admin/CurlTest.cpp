@@ -578,8 +578,10 @@ TEST_F(CurlTest, AnOutputFileItsUserMayNotWriteIsRefused) {
     ytest::writeFile(readOnly, "keep me");
     ytest::writeFile(writable, "old");
     ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
-    if (geteuid() == 0)
-        for (const std::string& path : {folder, readOnly, writable}) ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    if (geteuid() == 0) {
+        for (const std::string& path : {folder, readOnly, writable})
+            ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    }
     const std::vector<std::string> answers = ytest::answersOfChild([&]() -> std::vector<std::string> {
         if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) return {"cannot change user"};
         ResponseFile refused(readOnly);
