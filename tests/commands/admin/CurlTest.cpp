@@ -477,7 +477,7 @@ TEST_F(CurlTest, OnlyAWholeSuccessfulAnswerReplacesTheOutputFile) {
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
         }
-        EXPECT_EQ(ytest::readFile(kept), "keep me\n");
+        EXPECT_TRUE(ytest::readFile(kept) == "keep me\n") << "the file changed";
         EXPECT_EQ(entriesOf(folder), std::set<std::string>{"kept.xml"}) << "a new file was left or made";
     }
     for (const std::string& file : {kept, fresh}) {
@@ -519,7 +519,7 @@ TEST_F(CurlTest, AnOutputFileThatCannotBeWrittenIsNamedAndKept) {
     EXPECT_EQ(closing.out, "");
     EXPECT_EQ(closing.err,
               "Curl: Error 0x70c: Failed to write the output file[" + file + "]: " + std::strerror(EIO) + "\n");
-    EXPECT_EQ(ytest::readFile(file), "keep me\n");
+    EXPECT_TRUE(ytest::readFile(file) == "keep me\n") << "the file changed";
     EXPECT_EQ(entriesOf(folder), std::set<std::string>{"answer.xml"});
     EXPECT_EQ(server.requests().size(), 2u);
 }
