@@ -1,7 +1,5 @@
 #include "idxbrowse/IndexAnswer.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -9,6 +7,7 @@
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Paths.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/RequestText.h"
 
@@ -49,18 +48,18 @@ std::vector<std::string> pathsOf(const HNMessageBase& request) {
     return paths;
 }
 
-// Whether a path lies in a folder (or is it); deeper only when recursing.
-bool inFolder(const std::string& folder, const std::string& path, bool recurse) {
-    if (path == folder) return true;
-    const std::string prefix = folder.ends_with('/') || folder.ends_with('\\') ? folder : folder + "/";
-    if (!path.starts_with(prefix)) return false;
-    return recurse || path.find('/', prefix.size()) == std::string::npos;
+// Whether a path is the folder or lies in it; deeper only when recursing.
+bool inFolder(ysdk::paths::Family family, const std::string& folder, const std::string& path, bool recurse) {
+    const ysdk::paths::Place place = ysdk::paths::placeOf(family, path, folder);
+    return place == ysdk::paths::Place::Same || place == ysdk::paths::Place::Within ||
+           (recurse && place == ysdk::paths::Place::Deeper);
 }
 
-bool selects(const std::vector<std::string>& paths, bool patterns, bool recurse, const std::string& path) {
+bool selects(const std::vector<std::string>& paths, bool patterns, bool recurse, ysdk::paths::Family family,
+             const std::string& path) {
     if (paths.empty()) return true;
     return std::any_of(paths.begin(), paths.end(), [&](const std::string& asked) {
-        return patterns ? fnmatch(asked.c_str(), path.c_str(), FNM_NOESCAPE) == 0 : inFolder(asked, path, recurse);
+        return patterns ? ysdk::paths::matchesPattern(family, asked, path) : inFolder(family, asked, path, recurse);
     });
 }
 
@@ -135,13 +134,15 @@ YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAc
     const int64_t to = requestNumber(request, kRequestToTime);
     ysdk::Statement query(
         store.handle(),
-        "SELECT f.path, f.size, f.version, f.backup_time FROM protected_files f WHERE f.client_id = ?1 "
-        "AND (?2 = '' OR f.backup_set_id IN (SELECT b.id FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
-        "JOIN agents a ON a.client_id = i.client_id AND a.type_id = i.type_id WHERE i.client_id = ?1 "
-        "AND b.name = ?2 COLLATE NOCASE AND (?3 = '' OR a.name = ?3 COLLATE NOCASE))) "
-        "AND (?4 = '' OR f.subclient_id IN (SELECT s.id FROM subclients s WHERE s.backup_set_id = f.backup_set_id "
-        "AND s.name = ?4 COLLATE NOCASE)) "
-        "AND f.backup_time BETWEEN ?5 AND ?6 AND " +
+        "SELECT f.path, f.size, f.version, f.backup_time, COALESCE(" + ysdk::index::entryAgentType("f.backup_set_id") +
+            ", (SELECT a.type_id FROM agents a WHERE a.client_id = ?1 AND a.name = ?3 COLLATE NOCASE ORDER BY a.id "
+            "LIMIT 1)) FROM protected_files f WHERE f.client_id = ?1 AND (?2 = '' OR f.backup_set_id IN "
+            "(SELECT b.id FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
+            "JOIN agents a ON a.client_id = i.client_id AND a.type_id = i.type_id WHERE i.client_id = ?1 "
+            "AND b.name = ?2 COLLATE NOCASE AND (?3 = '' OR a.name = ?3 COLLATE NOCASE))) "
+            "AND (?4 = '' OR f.subclient_id IN (SELECT s.id FROM subclients s WHERE s.backup_set_id = f.backup_set_id "
+            "AND s.name = ?4 COLLATE NOCASE)) "
+            "AND f.backup_time BETWEEN ?5 AND ?6 AND " +
             ysdk::index::readableEntry("f.job_id") + " ORDER BY f.path, f.version, f.id",
         {clientId, entityText(entity, KsEntities::kEntityBackupSetName), entityText(entity, KsEntities::kEntityAppName),
          entityText(entity, KsEntities::kEntitySubclientName), from, to > 0 ? to : INT64_MAX});
@@ -151,8 +152,9 @@ YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAc
     std::vector<Entry> entries;
     const bool read = ysdk::forEachRow(query, [&](const ysdk::Row& row) {
         Entry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3)};
-        if (!selects(paths, patterns, recurse, entry.path)) return;
-        if (access.apply && !inFolder(access.folder, entry.path, true)) return;
+        const ysdk::paths::Family family = ysdk::paths::familyOf(row.integer64(4));
+        if (!selects(paths, patterns, recurse, family, entry.path)) return;
+        if (access.apply && !ysdk::paths::atOrBelow(family, entry.path, access.folder)) return;
         entries.push_back(std::move(entry));
     });
     if (!read) return ysdk::kCode<"StoreFailure">;

@@ -8,10 +8,11 @@
 // between the request's from and to time (each when not 0) whose path the
 // request asks for:
 //   no paths                      every entry
-//   paths are patterns (option)   the whole path matches a pattern ('*' any run,
-//                                 '/' included, '?' one character)
+//   paths are patterns (option)   the whole path matches a pattern
 //   otherwise                     the path is the folder itself, or lies in it
 //                                 (with the recurse option: anywhere below it)
+// Paths compare as ysdk/Paths.h says, in the family of the entry's agent (of
+// the agent the entity names, for an entry without a backup set).
 // Mode 4 lists every version; any other mode the latest version as of the to
 // time. User access information, when applied, keeps only the entries in the
 // folder it names or below. Entries are listed by path and version, from the

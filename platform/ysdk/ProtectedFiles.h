@@ -28,4 +28,9 @@ std::string readableEntry(const std::string& jobColumn);
 // write transaction.
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime);
 
+// The SQL value of the agent type whose backup set, in the column named,
+// holds an index entry; NULL for an entry without a backup set. Its paths are
+// read in that agent's family (ysdk/Paths.h).
+std::string entryAgentType(const std::string& backupSetColumn);
+
 }  // namespace ysdk::index

@@ -8,18 +8,16 @@
 // paths and none of its filter paths. A path pattern matches:
 //   "\"            every entry (a one-touch or full restore)
 //   "2:<job id>"   every entry that job recorded
-//   with * or ?    the whole path, '*' any run of characters ('/' included),
-//                  '?' any one character
-//   any other      the path itself and every path below it, a trailing '/'
-//                  ignored
+//   with * or ?    the whole path (ysdk/Paths.h)
+//   any other      the path itself and every path below it
 // An entry is a content path of a backed up subclient, so it also protects
-// what lies below it: a plain source path below an entry (on a '/' boundary)
-// selects that path, with the entry's size, version, time and job.
+// what lies below it: a plain source path below an entry selects that path,
+// with the entry's size, version, time and job. Paths compare in the family
+// of the entry's agent (index::entryAgentType; the request's agent type for
+// an entry without a backup set).
 //
 // A search writes one line per selected entry, ordered by path and version:
 //   <path> TAB <size> TAB <version> TAB <backup time, UTC, YYYY-MM-DDTHH:MM:SSZ> TAB <job id>
-
-#include <fnmatch.h>
 
 #include <algorithm>
 #include <optional>
@@ -33,6 +31,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Paths.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/RestoreRules.h"
@@ -128,31 +127,17 @@ bool isPlainPath(const std::string& pattern) {
     return pattern != kEverything && !pattern.starts_with(kJobPathPrefix) && !hasWildcard(pattern);
 }
 
-// A path without its trailing '/' ("/" stays itself).
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-// Whether a path lies below a folder, on a '/' boundary; both without a trailing '/'.
-bool liesBelow(const std::string& path, const std::string& folder) {
-    if (folder == "/") return path.size() > 1 && path.front() == '/';
-    return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/';
-}
-
 // Whether a path pattern of a request selects an index entry.
-bool matches(const std::string& pattern, const std::string& path, int64_t jobId) {
+bool matches(const std::string& pattern, const std::string& path, int64_t jobId, paths::Family family) {
     if (pattern == kEverything) return true;
     if (pattern.starts_with(kJobPathPrefix)) return pattern.substr(2) == std::to_string(jobId);
-    if (hasWildcard(pattern)) return fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
-    const std::string named = withoutTrailingSlash(pattern);
-    const std::string entry = withoutTrailingSlash(path);
-    return entry == named || liesBelow(entry, named);
+    if (hasWildcard(pattern)) return paths::matchesPattern(family, pattern, path);
+    return paths::atOrBelow(family, path, pattern);
 }
 
 // Whether an index entry protects the path a plain pattern names (it lies below the entry).
-bool protects(const std::string& entryPath, const std::string& pattern) {
-    return isPlainPath(pattern) && liesBelow(withoutTrailingSlash(pattern), withoutTrailingSlash(entryPath));
+bool protects(const std::string& entryPath, const std::string& pattern, paths::Family family) {
+    return isPlainPath(pattern) && paths::below(family, pattern, entryPath);
 }
 
 struct IndexEntry {
@@ -189,32 +174,35 @@ YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, Selec
         if (!request.toTime.dateTime.empty() && !secondsOf(request.toTime.dateTime, &to)) return kCode<"BadRequest">;
     }
     Statement query(store.handle(),
-                    "SELECT path, size, version, backup_time, COALESCE(job_id, 0) FROM protected_files f "
-                    "WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) AND backup_time BETWEEN ?3 AND ?4 AND " +
+                    "SELECT path, size, version, backup_time, COALESCE(job_id, 0), COALESCE(" +
+                        index::entryAgentType("f.backup_set_id") +
+                        ", ?5) FROM protected_files f WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) "
+                        "AND backup_time BETWEEN ?3 AND ?4 AND " +
                         index::readableEntry("f.job_id") + " ORDER BY path, version, id",
-                    {request.sourceClientId, request.backupSetId, from, to});
+                    {request.sourceClientId, request.backupSetId, from, to, request.appType});
     const std::vector<std::string>& sources = request.sourcePaths;
     std::vector<bool> held(sources.size(), false);
     std::vector<IndexEntry>& selected = selection->entries;
-    const auto filtered = [&request](const IndexEntry& entry) {
+    const auto filtered = [&request](const IndexEntry& entry, paths::Family family) {
         return std::any_of(request.filterPaths.begin(), request.filterPaths.end(),
-                           [&entry](const std::string& filter) { return matches(filter, entry.path, entry.jobId); });
+                           [&](const std::string& filter) { return matches(filter, entry.path, entry.jobId, family); });
     };
     const bool read = forEachRow(query, [&](const Row& row) {
         const IndexEntry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3),
                                row.integer64(4)};
+        const paths::Family family = paths::familyOf(row.integer64(5));
         bool whole = false;
         for (size_t i = 0; i < sources.size(); ++i) {
-            if (matches(sources[i], entry.path, entry.jobId)) {
+            if (matches(sources[i], entry.path, entry.jobId, family)) {
                 held[i] = whole = true;
-            } else if (protects(entry.path, sources[i])) {
+            } else if (protects(entry.path, sources[i], family)) {
                 held[i] = true;
                 IndexEntry below = entry;
-                below.path = withoutTrailingSlash(sources[i]);
-                if (!filtered(below)) selected.push_back(std::move(below));
+                below.path = paths::withoutTrailingSeparators(family, sources[i]);
+                if (!filtered(below, family)) selected.push_back(std::move(below));
             }
         }
-        if (whole && !filtered(entry)) selected.push_back(entry);
+        if (whole && !filtered(entry, family)) selected.push_back(entry);
     });
     if (!read) return kCode<"StoreFailure">;
     std::sort(selected.begin(), selected.end());
@@ -254,6 +242,11 @@ YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backup
                      "FROM subclient_content c WHERE c.subclient_id = ?3 ORDER BY c.position",
                      {job.target.clientId, job.target.backupSetId, job.target.subclientId, job.id, backupTime});
     return insert.run() ? 0 : kCode<"StoreFailure">;
+}
+
+std::string entryAgentType(const std::string& backupSetColumn) {
+    return "(SELECT i.type_id FROM backup_sets b JOIN instances i ON i.id = b.instance_id WHERE b.id = " +
+           backupSetColumn + ")";
 }
 
 }  // namespace ysdk::index

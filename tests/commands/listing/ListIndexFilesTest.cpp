@@ -72,6 +72,17 @@ std::vector<std::vector<std::string>> ResponsesIn(const std::string& text) {
     return responses;
 }
 
+// The find and the browse sample of what -example prints; none when the text
+// is not the two samples.
+std::vector<std::string> SamplesIn(const std::string& out) {
+    const std::string find = " \nFind Example : \n ";
+    const std::string browse = "\n \nBrowse Example : \n ";
+    const size_t middle = out.find(browse);
+    if (!out.starts_with(find) || middle == std::string::npos || !out.ends_with("\n")) return {};
+    return {out.substr(find.size(), middle - find.size()),
+            out.substr(middle + browse.size(), out.size() - middle - browse.size() - 1)};
+}
+
 class ListIndexFilesTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
@@ -322,14 +333,8 @@ TEST_F(ListIndexFilesTest, UsageHelpSamplesAndTheHostAlone) {
         ytest::CommandRun run = ytest::runCommand(yclListIndexFiles, files(" -example -opfrmt csv"), mode);
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.output, "") << "the samples go to standard output only";
-        const std::string find = " \nFind Example : \n ";
-        const std::string browse = "\n \nBrowse Example : \n ";
-        ASSERT_TRUE(run.out.starts_with(find)) << run.out;
-        const size_t middle = run.out.find(browse);
-        ASSERT_NE(middle, std::string::npos) << run.out;
-        const std::string samples[] = {run.out.substr(find.size(), middle - find.size()),
-                                       run.out.substr(middle + browse.size(),
-                                                      run.out.size() - middle - browse.size() - 1)};
+        const std::vector<std::string> samples = SamplesIn(run.out);
+        ASSERT_EQ(samples.size(), 2u) << run.out;
         const int64_t kinds[] = {kFindKind, kBrowseKind};
         for (int i = 0; i < 2; ++i) {
             databrowse::BrowseRequest decoded;
@@ -405,6 +410,35 @@ TEST_F(ListIndexFilesTest, DestinationFilesTakeTheUmask) {
         EXPECT_EQ(status.st_mode & 0777, expected) << std::oct << mask;
     }
     ::umask(saved);
+}
+
+// The samples, given to the Windows client they name, find its files: the
+// find sample every file of the subclient sub1 below any drive, the browse
+// sample what lies in C:\ itself.
+TEST_F(ListIndexFilesTest, TheSamplesListTheFilesOfTheWindowsClientTheyName) {
+    changeHubcell(
+        "INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (50, 'client1', 0, 'Windows', 0, 13);"
+        "INSERT INTO agents(id, client_id, type_id, name, inactive) VALUES (50, 50, 33, 'Windows File System', 0);"
+        "INSERT INTO instances(id, client_id, type_id, name) VALUES (50, 50, 33, 'DefaultInstanceName');"
+        "INSERT INTO backup_sets(id, instance_id, name, is_default) VALUES (50, 50, 'defaultBackupSet', 1);"
+        "INSERT INTO subclients(id, backup_set_id, name, is_default, storage_policy) VALUES"
+        " (50, 50, 'default', 1, 'SP_Daily'), (51, 50, 'sub1', 0, 'SP_Daily');"
+        "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, path, backup_time, size) VALUES"
+        " (50, 50, 51, 'C:\\Users\\me\\notes.txt', 1300000000, 1),"
+        " (50, 50, 51, 'D:\\Data\\plan.doc', 1300000000, 2),"
+        " (50, 50, 50, 'C:\\pagefile.sys', 1300000000, 3),"
+        " (50, 50, 50, 'C:\\Windows', 1300000000, 4);");
+    const std::vector<std::string> samples = SamplesIn(ytest::runCommand(yclListIndexFiles, " -example").out);
+    ASSERT_EQ(samples.size(), 2u);
+    const std::string listed[] = {"\"C:\\\\Users\\\\me\\\\notes.txt\",1,1300000000\r\n"
+                                  "\"D:\\\\Data\\\\plan.doc\",2,1300000000\r\n",
+                                  "\"C:\\\\Windows\",4,1300000000\r\n"
+                                  "\"C:\\\\pagefile.sys\",3,1300000000\r\n"};
+    for (int i = 0; i < 2; ++i) {
+        writeRequest(samples[i]);
+        expectRun(yclListIndexFiles, files(" -opfrmt csv"), 0, {}, samples[i].c_str());
+        EXPECT_EQ(ytest::readFile(destination), listed[i]) << samples[i];
+    }
 }
 
 TEST_F(ListIndexFilesTest, SigintOnlySetsTheQuitFlagWhichStopsTheBrowse) {
