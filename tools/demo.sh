@@ -17,7 +17,7 @@ build=${1:?usage: tools/demo.sh <build folder>}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "$build/bin" && pwd)
 
-demo=$(mktemp -d /tmp/ycommand-demo-XXXXXX)
+demo=$(mktemp -d "${TMPDIR:-/tmp}/ycommand-demo-XXXXXX")
 export YCOMMAND_HOME=$demo
 host=demo-hubserve.example.com
 user=demo

@@ -1,9 +1,11 @@
 // ycurl: sends one web request (GET, POST, PUT or DELETE) with a header that
 // the SDK frames from the caller's sign-in, and prints the body of a
 // successful answer on standard output in every mode, whole and as it
-// arrives, or into the -file file (opened before the request is sent, so that
-// nothing is sent whose answer cannot be kept). It opens no SDK session,
-// opens the debug log itself and ignores option words it does not know.
+// arrives, or puts it into the -file file (written beside it as it arrives,
+// and put in its place once the whole answer succeeded; the new file is made
+// before the request is sent, so that nothing is sent whose answer cannot be
+// kept). It opens no SDK session, opens the debug log itself and ignores
+// option words it does not know.
 //
 // The framed header may carry the session's token: the debug log holds only
 // the method, the URL with its user information and query values masked and
@@ -186,13 +188,10 @@ struct ResponseWriter {
         written += piece.size();
         return true;
     }
+    // Standard output takes what it holds; the response file waits until
+    // the answer is known to have succeeded (Replace).
     bool flush() {
-        if (failure == 0) {
-            if (file)
-                failure = file->Close();
-            else if (std::fflush(stdout) != 0)
-                failure = errno ? errno : EIO;
-        }
+        if (failure == 0 && !file && std::fflush(stdout) != 0) failure = errno ? errno : EIO;
         return failure == 0;
     }
 };
@@ -267,6 +266,8 @@ Outcome CallCurlWrapper(KSCurlWrapper& wrapper, YEvDebug& log, CurlRequest& requ
     }
     if (!sent || !writer.flush()) return RequestFailed(wrapper, writer, request.outputFile);
     if (wrapper.lastStatus() >= 300) return Redirected(wrapper);
+    if (file)
+        if (int failed = file->Replace()) return ResponseFileFailed("write", request.outputFile, failed);
     log.debugLvl(10, "callCURLWrapper(): Output Response:[%zu bytes]", writer.written);
     return {};
 }

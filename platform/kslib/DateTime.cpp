@@ -76,11 +76,16 @@ LocalSeconds localSeconds(const CalendarTime& time, Daylight daylight) {
     calendar.tm_min = time.minute;
     calendar.tm_sec = time.second;
     calendar.tm_isdst = daylight == Daylight::Off ? 0 : -1;
-    const std::time_t converted = std::mktime(&calendar);
+    // mktime sets the day of the week only when it converts: a -1 that it
+    // leaves in place tells a failure from the second before the epoch.
+    constexpr int kNotConverted = -1;
+    calendar.tm_wday = kNotConverted;
+    const std::time_t seconds = std::mktime(&calendar);
+    const bool converted = seconds != static_cast<std::time_t>(-1) || calendar.tm_wday != kNotConverted;
     const bool moved = calendar.tm_year != time.year - 1900 || calendar.tm_mon != time.month - 1 ||
                        calendar.tm_mday != time.day || calendar.tm_hour != time.hour ||
                        calendar.tm_min != time.minute || calendar.tm_sec != time.second;
-    return {.seconds = static_cast<int64_t>(converted), .exists = converted != static_cast<std::time_t>(-1) && !moved};
+    return {.seconds = static_cast<int64_t>(seconds), .converted = converted, .exists = converted && !moved};
 }
 
 }  // namespace kslib

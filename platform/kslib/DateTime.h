@@ -38,9 +38,12 @@ bool inRange(const CalendarTime& time);
 enum class Daylight { AsOnThatDate, Off };
 
 struct LocalSeconds {
-    int64_t seconds = -1;  // mktime's result: -1 when the conversion fails
+    int64_t seconds = -1;  // mktime's result
+    // mktime converted the fields. Its -1 alone says nothing: it is also the
+    // true value of the second before the epoch (12/31/1969 23:59:59 UTC).
+    bool converted = false;
     // Converted, and mktime moved no field: false for 30 February, or for a
-    // local time that a daylight-saving change skips.
+    // local time that a time zone's change skips (an hour, or a whole day).
     bool exists = false;
 };
 

@@ -1,12 +1,12 @@
 #include "kslib/Files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace kslib {
 
@@ -142,34 +142,83 @@ PrivateWrite failWith(PrivateWrite answer, int code) {
     return answer;
 }
 
+// Six characters of [A-Za-z0-9] drawn at random; empty when no random bytes can be had.
+std::string randomSuffix() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return {};
+    std::string suffix;
+    for (unsigned char byte : bytes) suffix.push_back(kLetters[byte % (sizeof kLetters - 1)]);
+    return suffix;
+}
+
 }  // namespace
 
-PrivateWrite writePrivateFile(const std::string& path, const std::string& text) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    struct stat st {};
-    if (name.empty() || (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-        return failWith(PrivateWrite::NotCreated, EISDIR);
-    if (int refused = whyNotReplaced(path)) return failWith(PrivateWrite::NotWritten, refused);
+ReplacingFile::ReplacingFile(const std::string& path, mode_t mode) : path_(path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) {
+        failure_ = EISDIR;
+        return;
+    }
+    // A name another file took meanwhile is drawn again.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string suffix = randomSuffix();
+        if (suffix.empty()) break;
+        const std::string candidate = folder + "/." + name + "." + suffix;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            file_.reset(fd);
+            temporary_ = candidate;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    failure_ = errno ? errno : EEXIST;
+}
 
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) return PrivateWrite::NotCreated;
-    int failed = fchmod(file.get(), 0600) != 0 ? errno : writeAll(file.get(), text.data(), text.size());
-    if (failed == 0 && fsync(file.get()) != 0) failed = errno;
-    const int closed = file.close();
+ReplacingFile::~ReplacingFile() { discard(); }
+
+int ReplacingFile::write(std::string_view bytes) {
+    if (failure_) return failure_;
+    return writeAll(file_.get(), bytes.data(), bytes.size());
+}
+
+int ReplacingFile::replace() {
+    if (failure_) return failure_;
+    int failed = fsync(file_.get()) != 0 ? errno : 0;
+    const int closed = file_.close();
     if (failed == 0) failed = closed;
+    if (failed == 0 && rename(temporary_.c_str(), path_.c_str()) != 0) failed = errno;
+    if (failed == 0)
+        temporary_.clear();
+    else
+        discard();
+    return failed;
+}
+
+void ReplacingFile::discard() {
+    if (temporary_.empty()) return;
+    const int saved = errno;
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    errno = saved;
+}
+
+PrivateWrite writePrivateFile(const std::string& path, const std::string& text) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failWith(PrivateWrite::NotCreated, EISDIR);
+    if (int refused = whyNotReplaced(path)) return failWith(PrivateWrite::NotWritten, refused);
+    ReplacingFile file(path, 0600);
+    if (int failed = file.failure()) return failWith(PrivateWrite::NotCreated, failed);
+    // 0600 whatever the umask took away.
+    int failed = fchmod(file.fd(), 0600) != 0 ? errno : file.write(text);
     // Checked again, so that what appeared at the path meanwhile is left alone too.
     if (failed == 0) failed = whyNotReplaced(path);
-    if (failed == 0 && rename(temporary.data(), path.c_str()) != 0) failed = errno;
-    if (failed != 0) {
-        unlink(temporary.data());
-        return failWith(PrivateWrite::NotWritten, failed);
-    }
-    return PrivateWrite::Written;
+    if (failed == 0) failed = file.replace();
+    return failed == 0 ? PrivateWrite::Written : failWith(PrivateWrite::NotWritten, failed);
 }
 
 }  // namespace kslib

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Reads the whole file into the text, replacing what it held. On a failure
 // the text holds what could be read before it. Only a regular file is read: a
@@ -82,11 +83,49 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
 
     int get() const { return fd_; }
+    // Takes another descriptor, closing the one it held.
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     // Closes the descriptor now: 0, or the code of a failing close.
     int close();
 
 private:
     int fd_;
+};
+
+// A file written whole beside the one it is to replace, and put in its place
+// only once complete, so that the path never holds part of the new content and
+// keeps the old one through any failure. The new file is made in the path's
+// folder, hidden (".<name>.<six random characters>"), with the mode less the
+// umask; replace() renames it over the path. The new file goes with the object
+// unless it took the path's place.
+class ReplacingFile {
+public:
+    ReplacingFile(const std::string& path, mode_t mode);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // 0 when the new file was made, else why not: EISDIR for a path that ends
+    // in '/', else the code of the step that failed (ENOENT for a missing
+    // folder, EACCES for one that cannot be written ...).
+    int failure() const { return failure_; }
+    int fd() const { return file_.get(); }
+    // Writes all the bytes to the new file: 0, or the code of the write that failed.
+    int write(std::string_view bytes);
+    // Flushes the new file to the disk, closes it and renames it over the path:
+    // 0, or the code of the step that failed, the new file then removed.
+    int replace();
+
+private:
+    void discard();
+
+    std::string path_;
+    std::string temporary_;  // the new file's path while it is not in place
+    Descriptor file_{-1};
+    int failure_ = 0;
 };
 
 }  // namespace kslib

@@ -6,7 +6,8 @@ namespace {
 
 // The steps, oldest first. A step is appended at the end and never edited
 // once it has landed: stores made by earlier builds hold its tables already.
-// After appending one, regenerate the schema snapshot (see Migrations.h).
+// After appending one, regenerate the schema snapshot and add the step's line
+// to the list of landed steps (see Migrations.h).
 constexpr Migration kMigrations[] = {
     // 1: sign-in, fault injection, the journal and the Hubcell's configuration.
     {"hubcell",

@@ -115,7 +115,7 @@ bool secondsOf(const std::string& text, int64_t* seconds) {
     int numbers[6] = {};
     if (kslib::scanDateTime(text, numbers) != 6) return false;
     const kslib::LocalSeconds local = kslib::localSeconds(kslib::calendarTime(numbers));
-    if (local.seconds == -1) return false;
+    if (!local.converted) return false;
     *seconds = local.seconds;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,11 +278,30 @@ std::string drain(int master) {
     return seen;
 }
 
+void programsOwnHandler(int) {}
+
+// What a signal does now: SIG_DFL, SIG_IGN or the handler that catches it.
+sighandler_t actionOf(int signal) {
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return now.sa_handler;
+}
+
+// While a hidden answer is read, the terminal signals that are at their
+// default action put echo back before they act; a signal that the program
+// handles itself or ignores is left to it, then and afterwards.
 TEST(ConsoleTest, OnATerminalHiddenAnswersAreNotEchoedAndEchoIsRestored) {
     struct Case {
         bool hidden;
         bool echoed;
     } cases[] = {{true, false}, {false, true}};
+    struct sigaction handled {}, ignored {}, byDefault {}, before[3] {};
+    handled.sa_handler = programsOwnHandler;
+    ignored.sa_handler = SIG_IGN;
+    byDefault.sa_handler = SIG_DFL;
+    ASSERT_EQ(sigaction(SIGTERM, &handled, &before[0]), 0);
+    ASSERT_EQ(sigaction(SIGQUIT, &ignored, &before[1]), 0);
+    ASSERT_EQ(sigaction(SIGINT, &byDefault, &before[2]), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hidden ? "hidden" : "shown");
         int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -299,11 +319,17 @@ TEST(ConsoleTest, OnATerminalHiddenAnswersAreNotEchoedAndEchoIsRestored) {
                 std::thread reader([&] { answer = YKsConsole(true).Read(buffer, sizeof buffer, "Secret", c.hidden); });
                 // The prompt is shown once the terminal is set up for the answer.
                 EXPECT_NE(readUntil(master, "Secret: ").find("Secret: "), std::string::npos);
+                EXPECT_EQ(actionOf(SIGINT) != SIG_DFL, c.hidden) << "an interrupt puts echo back first";
+                EXPECT_EQ(actionOf(SIGTERM), &programsOwnHandler);
+                EXPECT_EQ(actionOf(SIGQUIT), SIG_IGN);
                 EXPECT_EQ(write(master, "hunter2\n", 8), 8);
                 reader.join();
                 echo = drain(master);
             });
         });
+        EXPECT_EQ(actionOf(SIGINT), SIG_DFL);
+        EXPECT_EQ(actionOf(SIGTERM), &programsOwnHandler);
+        EXPECT_EQ(actionOf(SIGQUIT), SIG_IGN);
         EXPECT_EQ(answer, 7);
         EXPECT_STREQ(buffer, "hunter2");
         EXPECT_EQ(echo.find("hunter2") != std::string::npos, c.echoed) << echo;
@@ -314,6 +340,9 @@ TEST(ConsoleTest, OnATerminalHiddenAnswersAreNotEchoedAndEchoIsRestored) {
         close(terminal);
         close(master);
     }
+    sigaction(SIGTERM, &before[0], nullptr);
+    sigaction(SIGQUIT, &before[1], nullptr);
+    sigaction(SIGINT, &before[2], nullptr);
 }
 
 }  // namespace

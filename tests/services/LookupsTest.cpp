@@ -56,6 +56,9 @@ TEST(VerifyTimeFormat, ReadsBothDateOrdersAndChecksEveryField) {
         {"2020/13/01 00:00:00", 789, kUntouched},
         {"1/2/1899 00:00:00", 789, kUntouched},
         {"1/1/1900 00:00:00", 0, -2208988800},
+        // The second before the epoch is -1, as a failed conversion would read.
+        {"12/31/1969 23:59:59", 0, -1},
+        {"1969/12/31 23:59:58", 0, -2},
         {"", 789, kUntouched},
         {"no number at all", 789, kUntouched},
         {"1/2/2020 99999999999999999999:00:00", 789, kUntouched},

@@ -305,7 +305,12 @@ void LoopbackHttpServer::handle(int connection) {
         return;
     }
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
-    reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n";
+    // A length of the canned response's own promises more than it sends: the transfer is cut short.
+    bool lengthGiven = false;
+    for (const std::string& line : response.headers)
+        lengthGiven = lengthGiven || strncasecmp(line.c_str(), "Content-Length:", 15) == 0;
+    if (!lengthGiven) reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    reply += "Connection: close\r\n";
     for (const std::string& line : response.headers) reply += line + "\r\n";
     channel.sendAll(reply + "\r\n" + response.body);
     if (tls) SSL_shutdown(tls.get());

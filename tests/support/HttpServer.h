@@ -37,7 +37,7 @@ struct SeenRequest {
 struct CannedResponse {
     int status = 200;
     std::string reason = "OK";
-    std::vector<std::string> headers;  // extra header lines, "Name: value"
+    std::vector<std::string> headers;  // extra header lines, "Name: value"; a Content-Length replaces the body's
     std::string body;
     bool stall = false;  // read the request and answer nothing until the client closes
 };

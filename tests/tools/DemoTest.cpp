@@ -2,6 +2,8 @@
 // prints can be pasted as it stands, and it leaves a session that goes on by
 // hand, with the password in a file only its owner may read.
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,9 +23,12 @@ std::string lineAfter(const std::string& text, const std::string& prefix) {
 
 TEST(DemoTest, PrintsCommandsThatPasteAndLeavesASessionToGoOnWith) {
     const std::string script = sourcePath("tools/demo.sh");
-    const ProcessRun demo = runTool("/bin/bash", {script, binFolder() + "/.."});
+    // The demo's folder goes under TMPDIR.
+    char temporary[] = "/tmp/ycommand-demo-test-XXXXXX";
+    ASSERT_NE(mkdtemp(temporary), nullptr);
+    const ProcessRun demo = runTool("/bin/bash", {script, binFolder() + "/.."}, "", {{"TMPDIR", temporary}});
     const std::string folder = lineAfter(demo.out, "Demo installation: ");
-    ASSERT_EQ(folder.rfind("/tmp/ycommand-demo-", 0), 0u) << demo.out;
+    ASSERT_EQ(folder.rfind(std::string(temporary) + "/ycommand-demo-", 0), 0u) << demo.out;
     EXPECT_EQ(demo.status, 0) << demo.out << demo.err;
 
     // A printed line reads back as the words that ran, names with blanks whole.
@@ -44,7 +49,7 @@ TEST(DemoTest, PrintsCommandsThatPasteAndLeavesASessionToGoOnWith) {
     EXPECT_EQ(listed.status, 0) << byHand << "\n" << listed.err;
     EXPECT_NE(listed.out.find("web01"), std::string::npos) << listed.out;
 
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(temporary);
 }
 
 }  // namespace

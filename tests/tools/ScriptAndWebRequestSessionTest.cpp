@@ -58,9 +58,9 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestCarriesTheSignedInSession) {
     EXPECT_EQ(failed.err, "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n");
 }
 
-// With -file the body goes into that file, replacing what it held, and
-// standard output says where; a file that cannot be written is named with the
-// system's reason, nothing is sent, and nothing claims success.
+// With -file the body takes that file's place, and standard output says
+// where; a file that cannot be written is named with the system's reason,
+// nothing is sent, and nothing claims success.
 TEST_F(ScriptAndWebRequestSessionTest, AWebRequestWritesItsBodyIntoTheOutputFile) {
     ytest::LoopbackHttpServer server;
     server.answer("/status", {200, "OK", {}, "<status>up</status>", false});
@@ -99,13 +99,13 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestWritesItsBodyIntoTheOutputFile
         }
         EXPECT_EQ(server.requests().size(), sent);
     }
-    // A failed request leaves the emptied file and says nothing of it.
+    // A failed request leaves the file as it was and says nothing of it.
     const ProcessRun missing =
         runTool("ycurl", {"-op", "GET", "-url", server.url("/missing"), "-file", replaced}, "", direct);
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n");
-    EXPECT_EQ(ytest::readFile(replaced), "");
+    EXPECT_EQ(ytest::readFile(replaced), "<status>up</status>");
 }
 
 // The body goes out whole, NUL bytes included; a redirect is not followed

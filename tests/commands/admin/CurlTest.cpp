@@ -4,13 +4,19 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "commands/admin/ResponseFile.h"
 #include "curlwrap/KSCurlWrapper.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "support/CommandTest.h"
+#include "support/FailingClose.h"
 #include "support/FreedMemory.h"
 #include "support/HttpServer.h"
 #include "ycommand/Commands.h"
@@ -428,6 +434,166 @@ TEST_F(CurlTest, AResponseThatCannotBeWrittenFails) {
     EXPECT_EQ(code, 2);
     EXPECT_EQ(io.err, "Curl: Error 0x70c: Failed to write the response on standard output: No space left on device\n");
     EXPECT_EQ(onlyRequest().target, "/items");
+}
+
+// The names in a folder.
+std::set<std::string> entriesOf(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// With -file, the answer takes the file's place only once it has arrived
+// whole and succeeded: a request that fails leaves the file as it was, or
+// absent, and no new file beside it.
+TEST_F(CurlTest, OnlyAWholeSuccessfulAnswerReplacesTheOutputFile) {
+    const std::string body = "<items>" + std::string(200000, 'i') + "</items>";
+    server.answer("/whole", {200, "OK", {}, body, false});
+    server.answer("/cut", {200, "OK", {"Content-Length: 400000"}, body, false});
+    server.answer("/moved", {302, "Found", {"Location: /whole"}, "moved", false});
+    const std::string folder = root + "/out";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string kept = folder + "/kept.xml";
+    const std::string fresh = folder + "/fresh.xml";
+    const std::string refusing = "http://127.0.0.1:" + std::to_string(ytest::refusingPort());
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string err;  // the error line, or its beginning when libcurl's words follow
+    } failures[] = {
+        {"not found", server.url("/missing"), kFailedBecause + "The web server answered the status 404.\n"},
+        {"no server", refusing + "/whole", kFailedBecause + "Could not connect ("},
+        {"a transfer cut short", server.url("/cut"), kFailedBecause},
+        {"a redirect", server.url("/moved"),
+         "Curl: Error 0x281: The web server answered the status 302 and redirects to " + server.url("/whole") +
+             "; redirects are not followed.\n"},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.what);
+        ytest::writeFile(kept, "keep me\n");
+        for (const std::string& file : {kept, fresh}) {
+            const ytest::CommandRun run = send(" -op GET -url " + c.url + " -file " + file);
+            EXPECT_EQ(run.code, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        }
+        EXPECT_TRUE(ytest::readFile(kept) == "keep me\n") << "the file changed";
+        EXPECT_EQ(entriesOf(folder), std::set<std::string>{"kept.xml"}) << "a new file was left or made";
+    }
+    for (const std::string& file : {kept, fresh}) {
+        const ytest::CommandRun run = send(" -op GET -url " + server.url("/whole") + " -file " + file);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "Results written to [" + file + "].\n");
+        EXPECT_TRUE(ytest::readFile(file) == body) << file;
+    }
+    EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"fresh.xml", "kept.xml"}));
+}
+
+// A file that cannot take the answer (a write or its close fails) is named
+// with what failed and why; the file stays as it was and nothing is left.
+TEST_F(CurlTest, AnOutputFileThatCannotBeWrittenIsNamedAndKept) {
+    const std::string body(300000, 'b');
+    server.answer("/big", {200, "OK", {}, body, false});
+    const std::string folder = root + "/out";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string file = folder + "/answer.xml";
+    ytest::writeFile(file, "keep me\n");
+    const std::string args = " -op GET -url " + server.url("/big") + " -file " + file;
+    ytest::CommandRun tooLarge;
+    {
+        ytest::FileSizeLimit limit(100000);
+        tooLarge = send(args, YAPI_API);
+    }
+    EXPECT_EQ(tooLarge.code, 2);
+    EXPECT_EQ(tooLarge.output,
+              "Curl: Error 0x70c: Failed to write the output file[" + file + "]: " + std::strerror(EFBIG) + "\n");
+    ytest::CommandRun closing;
+    int failedCloses = 0;
+    {
+        ytest::FailingClose failing(folder);
+        closing = send(args);
+        failedCloses = failing.failed();
+    }
+    EXPECT_EQ(failedCloses, 1);
+    EXPECT_EQ(closing.code, 2);
+    EXPECT_EQ(closing.out, "");
+    EXPECT_EQ(closing.err,
+              "Curl: Error 0x70c: Failed to write the output file[" + file + "]: " + std::strerror(EIO) + "\n");
+    EXPECT_TRUE(ytest::readFile(file) == "keep me\n") << "the file changed";
+    EXPECT_EQ(entriesOf(folder), std::set<std::string>{"answer.xml"});
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// A new output file is made 0666 less the umask; one that is replaced keeps
+// its permissions, and a symbolic link stays and has its file replaced.
+TEST_F(CurlTest, TheOutputFileHasTheModeOfANewFileOrOfTheFileItReplaces) {
+    const std::string args = " -op GET -url " + server.url("/items") + " -file ";
+    const std::string answer = "<items><item>1</item></items>";
+    struct Case {
+        mode_t umask;
+        std::string file;
+        int before;  // the file's mode before; -1 for none
+        int after;
+    } cases[] = {
+        {022, root + "/new-022.xml", -1, 0644},
+        {002, root + "/new-002.xml", -1, 0664},
+        {077, root + "/new-077.xml", -1, 0600},
+        {022, root + "/private.xml", 0600, 0600},
+        {077, root + "/shared.xml", 0664, 0664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.before >= 0) {
+            ytest::writeFile(c.file, "old");
+            ASSERT_EQ(chmod(c.file.c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        const mode_t before = umask(c.umask);
+        const ytest::CommandRun run = send(args + c.file);
+        umask(before);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(ytest::fileMode(c.file), c.after);
+        EXPECT_EQ(ytest::readFile(c.file), answer);
+    }
+    const std::string link = root + "/link.xml";
+    ASSERT_EQ(symlink((root + "/private.xml").c_str(), link.c_str()), 0);
+    ytest::writeFile(root + "/private.xml", "old");
+    EXPECT_EQ(send(args + link).code, 0);
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    EXPECT_EQ(ytest::readFile(root + "/private.xml"), answer);
+    EXPECT_EQ(ytest::fileMode(root + "/private.xml"), 0600);
+}
+
+// A file its user may not write is refused, as writing into it would be,
+// though its folder would take a new file in its place.
+TEST_F(CurlTest, AnOutputFileItsUserMayNotWriteIsRefused) {
+    constexpr uid_t kOtherUser = 65534;
+    // A folder the other user reaches: the test's own root is private.
+    char made[] = "/tmp/ycurl-theirs-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::string folder = made;
+    const std::string readOnly = folder + "/read-only.xml";
+    const std::string writable = folder + "/writable.xml";
+    ytest::writeFile(readOnly, "keep me");
+    ytest::writeFile(writable, "old");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    if (geteuid() == 0) {
+        for (const std::string& path : {folder, readOnly, writable})
+            ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    const std::vector<std::string> answers = ytest::answersOfChild([&]() -> std::vector<std::string> {
+        if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) return {"cannot change user"};
+        ResponseFile refused(readOnly);
+        ResponseFile taken(writable);
+        return {std::to_string(refused.openFailure()), std::to_string(taken.openFailure()),
+                std::to_string(taken.Write("new")), std::to_string(taken.Replace())};
+    });
+    EXPECT_EQ(answers, (std::vector<std::string>{std::to_string(EACCES), "0", "0", "0"}));
+    EXPECT_EQ(ytest::readFile(readOnly), "keep me");
+    EXPECT_EQ(ytest::readFile(writable), "new");
+    EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"read-only.xml", "writable.xml"}));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CurlTest, WithoutLibcurlTheMessageSaysWhyAndNothingIsSent) {

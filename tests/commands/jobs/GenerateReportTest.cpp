@@ -299,6 +299,13 @@ TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {
     EXPECT_NE(page.find("Destination path &lt;D:\\restore&gt; is not writable"), std::string::npos) << page;
     EXPECT_NE(page.find("&lt;Morning&gt; check"), std::string::npos) << page;
 
+    // The second before the epoch is a time like its neighbours.
+    expectRun(yclGenerateReport,
+              " -rt jobsummary -jt backup -dpath " + text + " -opfrmt text -st 12/31/1969 23:59:59 -et 2026/03/29 23:59:59",
+              0, {Text(kSuccess)});
+    EXPECT_NE(ytest::readFile(text).find("From 1969/12/31 23:59:59 to 2026/03/29 23:59:59\n"), std::string::npos)
+        << ytest::readFile(text);
+
     // The Hubserve refuses a time it cannot read; the command does not check it.
     expectRun(yclGenerateReport, " -rt jobsummary -dpath " + text + " -st yesterday -et today", 2,
               {Error(ReportError("0x40000006", "The Hubserve cannot carry out a request of this kind."))});

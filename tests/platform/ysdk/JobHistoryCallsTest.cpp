@@ -54,6 +54,43 @@ TEST_F(JobHistoryCallsTest, TheHistoryRefusesWhatItCannotSelect) {
     EXPECT_EQ(count, -2) << "a null array";
 }
 
+// A range may be one second long: a start equal to its end selects the jobs
+// that started in that second, in the history and in the report alike.
+TEST_F(JobHistoryCallsTest, ARangeIsReadWithBothEndsIncluded) {
+    _YGetJobHistoryParameters listing;
+    listing.statusMask = 0x100;
+    _YJobSummaryReportParameters report;
+    report.reportKind = 0x1e23;  // backups
+    report.outputFormat = 1;
+    const std::string written = ysdk::storeFolder() + "/reports/jobsummary.txt";
+    struct Case {
+        const char* start;
+        const char* end;
+        YSDKResult code;
+        int32_t jobs;  // finished backups started in the range
+    } cases[] = {
+        {"03/27/2026 08:00:00", "2026/03/27 08:00:00", 0, 1},  // job 101 started then
+        {"03/27/2026 08:00:01", "03/27/2026 08:00:01", 0, 0},
+        {"03/27/2026 07:59:59", "03/27/2026 08:00:00", 0, 1},
+        {"03/27/2026 08:00:01", "03/27/2026 08:00:00", ysdk::kCode<"StartAfterEnd">, -1},
+        // The second before the epoch, which is -1 in seconds, reads as any other.
+        {"12/31/1969 23:59:59", "03/29/2026 23:59:59", 0, 4},
+        {"12/31/1969 23:59:59", "12/31/1969 23:59:59", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+        listing.startTime.dateTime = report.startTime.dateTime = c.start;
+        listing.endTime.dateTime = report.endTime.dateTime = c.end;
+        int32_t count = 0;
+        EXPECT_EQ(history(listing, &count), c.code);
+        ASSERT_EQ(YSDKGetJobSummaryReport(&report), c.code);
+        if (c.code != 0) continue;
+        EXPECT_EQ(count, c.jobs);
+        const std::string text = ytest::readFile(written);
+        EXPECT_NE(text.find("Jobs: " + std::to_string(c.jobs) + "\n"), std::string::npos) << text;
+    }
+}
+
 TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     _YJobRetentionParameters request;
     request.operation = kPin;

@@ -1,9 +1,12 @@
+#include <sodium.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +114,48 @@ TEST_F(StoreSchemaTest, AFreshStoreHasTheSnapshotSchema) {
     EXPECT_EQ(schema, ytest::readFile(kSnapshot))
         << "the schema differs from " << kSnapshot
         << "; after appending a step, regenerate it as ysdk/Migrations.h says";
+}
+
+const std::string kLandedSteps = ytest::sourcePath("tests/platform/ysdk/LandedMigrations.txt");
+
+// A step's line in the list of landed steps: the SHA-256 of its name, a line
+// end and its SQL, in hexadecimal, then two blanks and its name.
+std::string landedLine(const ysdk::Migration& step) {
+    const std::string text = std::string(step.name) + "\n" + step.sql;
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    char hex[2 * crypto_hash_sha256_BYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+    return std::string(hex) + "  " + std::string(step.name);
+}
+
+// Stores made by earlier builds hold every landed step's tables already, so
+// a landed step is never edited: the list holds each one's line, in order,
+// and a new step adds its own (see ysdk/Migrations.h).
+TEST_F(StoreSchemaTest, NoLandedStepIsEditedRemovedOrMoved) {
+    std::vector<std::string> landed;
+    std::istringstream lines(ytest::readFile(kLandedSteps));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) landed.push_back(line);
+    const std::span<const ysdk::Migration> steps = ysdk::migrations();
+    // Appends the lines of the steps that have none, with the schema snapshot.
+    if (std::getenv("YCMD_UPDATE_SCHEMA_SNAPSHOT")) {
+        std::string text = ytest::readFile(kLandedSteps);
+        for (size_t step = landed.size(); step < steps.size(); ++step) {
+            landed.push_back(landedLine(steps[step]));
+            text += landed.back() + "\n";
+        }
+        ytest::writeFile(kLandedSteps, text);
+    }
+    EXPECT_LE(landed.size(), steps.size()) << "a landed step was removed from ysdk/Migrations.cpp";
+    for (size_t step = 0; step < std::min(landed.size(), steps.size()); ++step)
+        EXPECT_EQ(landedLine(steps[step]), landed[step])
+            << "step " << step + 1 << " of ysdk/Migrations.cpp differs from the one that landed (line " << step + 1
+            << " of " << kLandedSteps << "); a landed step is never edited or moved: append a new step instead";
+    for (size_t step = landed.size(); step < steps.size(); ++step)
+        ADD_FAILURE() << "step " << step + 1 << " (" << steps[step].name << ") is not in " << kLandedSteps
+                      << "; append its line:\n"
+                      << landedLine(steps[step]);
 }
 
 TEST_F(StoreSchemaTest, AStoreOfEveryEarlierStepUpgradesToTheSameSchema) {
