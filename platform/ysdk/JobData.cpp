@@ -1,6 +1,5 @@
 #include "ysdk/JobData.h"
 
-#include <iterator>
 #include <utility>
 
 #include "kslib/PlainText.h"
@@ -316,19 +315,12 @@ bool placeJob(Store& store, int64_t jobId, int64_t copyId) {
     return onMedium.run();
 }
 
-// Records each (job, copy) pair of the query on the copy, and where the
-// copy writes when the pair is new.
-bool recordOnCopies(Store& store, Statement& pairs) {
-    std::vector<std::pair<int64_t, int64_t>> found;
-    if (!forEachRow(pairs, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer64(1)); }))
-        return false;
-    for (const auto& [jobId, copyId] : found) {
-        Statement insert(store.handle(), "INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES (?1, ?2)",
-                         {jobId, copyId});
-        if (!insert.run()) return false;
-        if (sqlite3_changes(store.handle()) == 1 && !placeJob(store, jobId, copyId)) return false;
-    }
-    return true;
+// Records a job on a copy, and where the copy writes when the copy did not hold it yet.
+bool recordOnCopy(Store& store, int64_t jobId, int64_t copyId) {
+    Statement insert(store.handle(), "INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES (?1, ?2)",
+                     {jobId, copyId});
+    if (!insert.run()) return false;
+    return sqlite3_changes(store.handle()) == 0 || placeJob(store, jobId, copyId);
 }
 
 // A medium that holds no job's data any more goes back to a scratch pool
@@ -388,28 +380,23 @@ bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
 }
 
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
-    switch (writesOfJob(job)) {
-    case Writes::Nothing: return true;
-    case Writes::PrimaryCopy: {
-        Statement primary(store.handle(),
-                          "SELECT ?1, c.id FROM storage_policy_copies c WHERE c.policy_id = " + policyNamed("?2") +
-                              " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
-                          {job.id, job.storagePolicyName});
-        return recordOnCopies(store, primary);
+    const Writes writes = writesOfJob(job);
+    std::vector<Target> targets;
+    if (!targetsOf(store, job, writes, &targets)) return false;
+    // The jobs whose data it writes: its own, or for an aux copy every job a copy of its policy holds.
+    std::vector<int64_t> written = {job.id};
+    if (writes == Writes::AuxCopyTargets) {
+        written.clear();
+        Statement held(store.handle(),
+                       "SELECT DISTINCT held.job_id FROM aux_copy_jobs a "
+                       "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
+                       "JOIN job_copies held ON held.copy_id = source.id WHERE a.job_id = ?1 ORDER BY held.job_id",
+                       {job.id});
+        if (!forEachRow(held, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
     }
-    case Writes::AuxCopyTargets: {
-        // Every job a copy of the policy holds goes to each copy the aux copy targets.
-        Statement targets(store.handle(),
-                          "SELECT DISTINCT held.job_id, target.id FROM aux_copy_jobs a "
-                          "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
-                          "JOIN job_copies held ON held.copy_id = source.id "
-                          "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
-                          "WHERE a.job_id = ?1 AND (CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id "
-                          "ELSE target.is_primary = 0 END) ORDER BY held.job_id, target.id",
-                          {job.id});
-        return recordOnCopies(store, targets);
-    }
-    }
+    for (int64_t jobId : written)
+        for (const Target& target : targets)
+            if (!recordOnCopy(store, jobId, target.copyId)) return false;
     return true;
 }
 
