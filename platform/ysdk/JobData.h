@@ -61,7 +61,7 @@ std::optional<Writes> writesOf(std::string_view operation);
 // writes to no copy). False on a store failure.
 bool drStoragePolicy(Store& store, std::string* policy);
 
-// What a copy lacks to take a job's data now, in the order they are told.
+// What a copy lacks to take a job's data now.
 enum class Lack {
     MediumOrSpare,    // no medium that takes data, no spare in its scratch pools, no magnetic library
     LibraryDisabled,  // the library of its place (a magnetic one too) is disabled
