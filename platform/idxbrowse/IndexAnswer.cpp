@@ -7,6 +7,7 @@
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Errors.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Paths.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/RequestText.h"
@@ -143,7 +144,7 @@ YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAc
             "AND (?4 = '' OR f.subclient_id IN (SELECT s.id FROM subclients s WHERE s.backup_set_id = f.backup_set_id "
             "AND s.name_key = folded_name(?4))) "
             "AND f.backup_time BETWEEN ?5 AND ?6 AND " +
-            ysdk::index::readableEntry("f.job_id") + " ORDER BY f.path, f.version, f.id",
+            ysdk::data::offeredEntry("f.job_id") + " ORDER BY f.path, f.version, f.id",
         {clientId, entityText(entity, KsEntities::kEntityBackupSetName), entityText(entity, KsEntities::kEntityAppName),
          entityText(entity, KsEntities::kEntitySubclientName), from, to > 0 ? to : INT64_MAX});
     const std::vector<std::string> paths = pathsOf(request);

@@ -11,6 +11,7 @@
 #include "xmlmsg/GenericEntity.h"
 #include "ysdk/Answer.h"
 #include "ysdk/ArchivedData.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 
@@ -370,9 +371,11 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (YSDKResult failed = findBackupSet(store, clientId, request->backupSetId, &instanceId, &isDefault))
         return failed;
     if (isDefault) return kSdkDefaultBackupSet;
-    // Its subclients, jobs, protected files and archived-data mark go with it (the schema's cascades).
+    // Its jobs leave their copies; its subclients, jobs, protected files and
+    // archived-data mark go with it (the schema's cascades).
     Statement remove(store.handle(), "DELETE FROM backup_sets WHERE id = ?1", {request->backupSetId});
-    if (!remove.run()) return kCode<"StoreFailure">;
+    if (!data::takeJobsOffCopies(store, data::JobOwner::BackupSet, request->backupSetId) || !remove.run())
+        return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 

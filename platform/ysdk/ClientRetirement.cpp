@@ -21,6 +21,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
@@ -80,7 +81,8 @@ YSDKResult deleteClient(Store& store, int clientId) {
         if (YSDKResult refused = refuseActiveJob("client " + name.text(0), active)) return refused;
     }
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
-    return remove.run() ? 0 : kCode<"StoreFailure">;
+    return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
+                                                                                          : kCode<"StoreFailure">;
 }
 
 // Whether the agent of a type on a client is deconfigured; kCode<"NoSuchEntity"> for
@@ -108,7 +110,14 @@ YSDKResult deleteAgent(Store& store, int clientId, int appType) {
     bool inactive = false;
     if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
     if (!inactive) return kCode<"AgentNotDeconfigured">;
-    // The agent's instances take their backup sets and subclients with them.
+    // The jobs of the agent's instances leave their copies; the instances
+    // take their backup sets, subclients and jobs with them.
+    Statement instances(store.handle(), "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 ORDER BY id",
+                        {clientId, appType});
+    std::vector<int> instanceIds;
+    if (!readIds(instances, &instanceIds)) return kCode<"StoreFailure">;
+    for (int64_t instance : instanceIds)
+        if (!data::takeJobsOffCopies(store, data::JobOwner::Instance, instance)) return kCode<"StoreFailure">;
     const char* const removals[] = {
         "DELETE FROM instances WHERE client_id = ?1 AND type_id = ?2",
         "DELETE FROM agents WHERE client_id = ?1 AND type_id = ?2",

@@ -157,12 +157,25 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a1, "MediumInDrive", "The medium is loaded in another drive: unload that drive first (ydrive unload)."},
     {0x400000a2, "UniqueIdMismatch", "No medium of the old barcode has that unique id."},
     {0x400000a3, "MediumLoaded", "The medium is loaded in a drive: unload that drive first (ydrive unload)."},
-    // media: where a job's data is written
+    // media: where a job's data is written and read
     {0x400000a4, "NoMediumToWrite",
      "Waiting for a medium: the copy has no medium that takes data and no spare medium in its scratch pool. Add a "
      "spare medium to the pool, or make a medium of the copy appendable."},
+    {0x400000a5, "NoDriveToWrite",
+     "Waiting for a drive: the library the copy writes to has no drive enabled. Enable a drive of the library "
+     "(ydrive enable)."},
+    {0x400000a6, "WriteLibraryDisabled",
+     "Waiting for a library: the library the copy writes to is disabled. Enable the library (ylibrary enable)."},
+    {0x400000a7, "DataOutOfLibrary",
+     "Waiting for a medium: the data to restore lies only on media outside their library, or in a disabled "
+     "library. Bring a medium back into its library, or enable the library."},
     // media: contents
     {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},
+    // media: one medium per barcode
+    {0x400000a9, "BarcodeTwins",
+     "Two media have the barcode named: the Hubserve acts on neither. Give one of them another barcode first."},
+    {0x400000aa, "TapeLeftInPort",
+     "A tape in the import/export port has the barcode of a medium the Hubcell holds: it stays in the port."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

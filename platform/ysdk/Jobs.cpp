@@ -15,7 +15,7 @@
 #include "sdk/YSDK.h"
 #include "xmlmsg/JobMessages.h"
 #include "ysdk/Answer.h"
-#include "ysdk/Protection.h"
+#include "ysdk/JobData.h"
 #include "ysdk/ProtectedFiles.h"
 #include "ysdk/Rights.h"
 #include "ysdk/Session.h"
@@ -402,17 +402,17 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
     return message;
 }
 
-// A backup that would be writing (running, or waiting already) while its
-// copy has nowhere to write is listed as waiting, its last reason naming the
-// copy; once a medium can be had it is listed as it is stored. False on a
-// store failure.
-bool listAwaitedMedium(Store& store, JobRecord* job) {
+// A job that would be working (running, or waiting already) while it has
+// nowhere to write its data, or cannot read the data it restores
+// (data::awaited), is listed as waiting, its last reason saying why; once it
+// can go on it is listed as it is stored. False on a store failure.
+bool listAwaited(Store& store, JobRecord* job) {
     if (!same(job->state, "Running") && !same(job->state, "Waiting")) return true;
-    std::string awaited;
-    if (!copies::awaitedMedium(store, *job, &awaited)) return false;
-    if (awaited.empty()) return true;
+    data::Awaited waiting;
+    if (!data::awaited(store, *job, &waiting)) return false;
+    if (waiting.code == 0) return true;
     job->state = "Waiting";
-    job->reasons.push_back(FailureReason{kCode<"NoMediumToWrite">, awaited});
+    job->reasons.push_back(FailureReason{waiting.code, waiting.reason});
     return true;
 }
 
@@ -505,7 +505,7 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
     std::vector<OrvantaUtilities::YJob> messages;
     StateCounts counts;
     for (JobRecord& job : jobs) {
-        if (!listAwaitedMedium(store, &job)) return kCode<"StoreFailure">;
+        if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         messages.push_back(jobMessage(job));
     }
@@ -532,9 +532,9 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     if (YSDKResult found = readJob(store, id, &job)) return found;
     if (isFinishedState(job.state)) return kCode<"JobStateRefused">;
     if (same(state, "Completed")) {
-        std::string awaited;
-        if (!copies::awaitedMedium(store, job, &awaited)) return kCode<"StoreFailure">;
-        if (!awaited.empty()) return refuseWithText(kCode<"NoMediumToWrite">, awaited);
+        data::Awaited waiting;
+        if (!data::awaited(store, job, &waiting)) return kCode<"StoreFailure">;
+        if (waiting.code != 0) return refuseWithText(waiting.code, waiting.reason);
     }
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
@@ -542,7 +542,7 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
                      {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
     if (!update.run()) return kCode<"StoreFailure">;
     if (same(state, "Completed")) {
-        if (!copies::recordCompletedJob(store, job)) return kCode<"StoreFailure">;
+        if (!data::recordCompletedJob(store, job)) return kCode<"StoreFailure">;
         if (YSDKResult failed = index::recordBackup(store, job, now())) return failed;
     }
     return write.commit() ? 0 : kCode<"StoreFailure">;
@@ -607,7 +607,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     while (filled < rows && (step = query.step()) == Statement::Step::Row) {
         readJobRow(Row(query), &job);
         reasons.take(job.id, &job.reasons);
-        if (!listAwaitedMedium(store, &job)) return kCode<"StoreFailure">;
+        if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         if (array) fillJobInfo(job, array[filled]);
         if (xml) messages.push_back(jobMessage(job));

@@ -11,9 +11,9 @@
 // and "Queued"; the finished states are "Completed", "Failed" and "Killed".
 // A job never leaves a finished state. Jobs move on only when told to: by job
 // control (kill, suspend, resume ...) or by setState (the admin tool, tests).
-// A backup whose copy has nowhere to write (copies::awaitedMedium) does not
-// complete, and the job listings show it waiting, with the reason naming the
-// copy, for as long as no medium can be had.
+// A job that has nowhere to write its data, or a restore whose data is out of
+// reach (data::awaited), does not complete, and the job listings show it
+// waiting, with the reason, for as long as that lasts.
 
 #include <cstdint>
 #include <string>
@@ -114,8 +114,8 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
 // kCode<"NoSuchJob"> when no job has the id.
 YSDKResult readJob(Store& store, int64_t id, JobRecord* job);
 // Moves a job to a known state (kCode<"BadRequest"> otherwise). A finished job stays
-// finished (kCode<"JobStateRefused">), and a backup whose copy has nowhere to write is not
-// completed (kCode<"NoMediumToWrite">, its text the reason the listings show). Entering a
+// finished (kCode<"JobStateRefused">), and a job that waits (data::awaited) is not completed
+// (the code and reason the listings show). Entering a
 // finished state sets the end time; "Completed" also sets the progress to 100.
 YSDKResult setState(Store& store, int64_t id, const std::string& state);
 

@@ -7,7 +7,10 @@
 //   60000 / 60001   enables / disables the library (a disabled library takes no other request)
 //   0x47            full scan: the library is marked scanned
 //   0x0c            reset: the library is marked reset and its drives stop cleaning
-//   0x28            import: the media waiting in its import/export ports enter its slots as new media
+//   0x28            import: the media waiting in its import/export ports enter its slots as new media,
+//                   a medium out of every library (exported, on a media shelf) as itself, come back;
+//                   a tape whose barcode a medium in a library has already stays in its port, and
+//                   the call, its other tapes imported, answers TapeLeftInPort naming it
 //   0x04            discovery: its new media become spare media of the scratch pool named by id,
 //                   of the media type named (when one is)
 //   0x10            creates the scratch pool the description names (a name in any case taken already is refused)
@@ -20,7 +23,8 @@
 //   0x0c            reset: ends a cleaning
 //   0x26            clean: the drive is cleaning until it is reset
 //   0x2a            unload: the drive gives up its medium
-//   0x74            stamp: the medium in the drive takes the media identifier as its barcode
+//   0x74            stamp: the medium in the drive takes the media identifier as its barcode, unless
+//                   another medium has it
 //   0x4a            verify: the medium in the drive is read (the request changes nothing)
 //
 // The other drive operations need an enabled drive of an enabled library, one
@@ -35,6 +39,8 @@
 #include "ysdk/Answer.h"
 #include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
+#include "ysdk/Refusals.h"
+#include "ysdk/Tracking.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -178,25 +184,69 @@ YSDKResult discover(Store& store, const _YLibraryControlParams& request) {
                     {request.scratchPoolId, request.libraryId, FieldText(request.mediaType)}));
 }
 
-// Each medium waiting in a port enters the first free slot, in the order they came.
-YSDKResult import(Store& store, int libraryId) {
-    Statement waiting(store.handle(), "SELECT id FROM port_media WHERE library_id = ?1 ORDER BY id", {libraryId});
-    std::vector<int> ports;
-    if (!readIds(waiting, &ports)) return kCode<"StoreFailure">;
-    for (int port : ports) {
+// What an import did: how many tapes entered, and why each one that stayed
+// in its port stayed.
+struct Imported {
+    size_t entered = 0;
+    std::vector<std::string> left;
+};
+
+// Which medium a tape in a port is: the one medium its barcode names, when
+// that medium lies out of every library (exported, or on a media shelf) and
+// so comes back; 0 when the barcode names no medium (a new one); -1 when it
+// names a medium in a library, or several. False on a store failure.
+bool returningMedium(Store& store, const std::string& barcode, int64_t* medium) {
+    Statement media(store.handle(),
+                    "SELECT m.id, m.exported <> 0 OR l.type = ?2 AS away FROM media m "
+                    "JOIN libraries l ON l.id = m.library_id WHERE " +
+                        sameBarcode("m.barcode", "?1") + " ORDER BY m.id LIMIT 2",
+                    {barcode, int64_t{tracking::kShelfLibraryType}});
+    std::vector<std::pair<int64_t, bool>> found;
+    if (!forEachRow(media, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer(1) != 0); }))
+        return false;
+    *medium = found.empty() ? 0 : found.size() == 1 && found.front().second ? found.front().first : -1;
+    return true;
+}
+
+// Each tape waiting in a port enters the first free slot, in the order they
+// came: as a new medium, or as the medium of its barcode that comes back from
+// out of every library. A tape whose barcode a medium in a library has
+// already (or several have) stays in the port.
+YSDKResult import(Store& store, int libraryId, Imported* imported) {
+    Statement waiting(store.handle(), "SELECT id, barcode FROM port_media WHERE library_id = ?1 ORDER BY id",
+                      {libraryId});
+    std::vector<std::pair<int64_t, std::string>> ports;
+    if (!forEachRow(waiting, [&ports](const Row& row) { ports.emplace_back(row.integer64(0), row.text(1)); }))
+        return kCode<"StoreFailure">;
+    for (const auto& [port, barcode] : ports) {
+        int64_t medium = 0;
+        if (!returningMedium(store, barcode, &medium)) return kCode<"StoreFailure">;
+        if (medium < 0) {
+            std::vector<std::string> known;
+            if (!mediaOfBarcode(store, barcode, &known) || known.empty()) return kCode<"StoreFailure">;
+            imported->left.push_back("The tape " + barcode + " stays in the import/export port: the medium " +
+                                     known.front() + " has its barcode.");
+            continue;
+        }
+        ++imported->entered;
         std::string slot;
         if (YSDKResult failed = freeSlot(store, libraryId, &slot)) return failed;
-        if (!run(store,
-                 "INSERT INTO media(library_id, barcode, location, status, media_type) "
-                 "SELECT library_id, barcode, ?2, 'New', media_type FROM port_media WHERE id = ?1",
-                 {port, slot}) ||
-            !run(store, "DELETE FROM port_media WHERE id = ?1", {port}))
-            return kCode<"StoreFailure">;
+        const bool entered =
+            medium == 0
+                ? run(store,
+                      "INSERT INTO media(library_id, barcode, location, status, media_type) "
+                      "SELECT library_id, barcode, ?2, 'New', media_type FROM port_media WHERE id = ?1",
+                      {port, slot})
+                : run(store,
+                      "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
+                      "library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
+                      {medium, int64_t{libraryId}, slot});
+        if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {port})) return kCode<"StoreFailure">;
     }
     return 0;
 }
 
-YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request) {
+YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request, Imported* imported) {
     const int id = request.libraryId;
     switch (request.operation) {
     case kEnable:
@@ -223,7 +273,7 @@ YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request) {
                         "UPDATE drives SET state = '' WHERE master_pool_id IN "
                         "(SELECT id FROM master_drive_pools WHERE library_id = ?1)",
                         {id}));
-    case kImport: return import(store, id);
+    case kImport: return import(store, id, imported);
     case kDiscover: return discover(store, request);
     case kCreatePool: return createPool(store, request);
     case kModifyPool: return modifyPool(store, request);
@@ -258,10 +308,19 @@ YSDKResult controlDrive(Store& store, const _YDriveControlParams& request) {
     if (drive.mediumId == 0) return kCode<"DriveEmpty">;
     switch (request.operation) {
     case kUnload: return done(run(store, "UPDATE drives SET media_id = NULL WHERE id = ?1", {id}));
-    case kStamp:
+    case kStamp: {
         if (request.mediaIdentifier.empty()) return kCode<"BadRequest">;
-        return done(
-            run(store, "UPDATE media SET barcode = ?2 WHERE id = ?1", {drive.mediumId, request.mediaIdentifier}));
+        Statement own(store.handle(),
+                      "SELECT 1 FROM media WHERE id = ?1 AND " + sameBarcode("barcode", "?2"),
+                      {drive.mediumId, request.mediaIdentifier});
+        const Statement::Step ownBarcode = own.step();
+        if (ownBarcode == Statement::Step::Error) return kCode<"StoreFailure">;
+        if (ownBarcode == Statement::Step::Done)
+            if (YSDKResult known = refuseKnownBarcode(store, request.mediaIdentifier)) return known;
+        // Under its new barcode the medium is a twin of none.
+        return done(run(store, "UPDATE media SET barcode = ?2, kept_barcode_twin = 0 WHERE id = ?1",
+                        {drive.mediumId, request.mediaIdentifier}));
+    }
     default: return 0;  // verify reads the medium and changes nothing
     }
 }
@@ -292,8 +351,17 @@ YSDKResult YSDKLibraryControl(const _YLibraryControlParams* request) {
     if (call.code()) return call.code();
     WriteTransaction transaction(call.store());
     if (!transaction.begun()) return transaction.failure();
-    if (YSDKResult refused = controlLibrary(call.store(), *request)) return refused;
-    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+    Imported imported;
+    if (YSDKResult refused = controlLibrary(call.store(), *request, &imported)) return refused;
+    if (!transaction.commit()) return kCode<"StoreFailure">;
+    if (imported.left.empty()) return 0;
+    // The other tapes are in; the operator learns which stayed, and why.
+    std::string text;
+    for (size_t i = 0; i < imported.left.size() && i < kNamedFew; ++i) text += (i ? " " : "") + imported.left[i];
+    if (imported.left.size() > kNamedFew)
+        text += " " + std::to_string(imported.left.size() - kNamedFew) + " more tapes stay there too.";
+    if (imported.entered > 0) text += " The other tapes were imported.";
+    return refuseWithText(kCode<"TapeLeftInPort">, text);
 }
 
 YSDKResult YSDKDriveControl(const _YDriveControlParams* request) {

@@ -10,6 +10,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/MediaControl.h"
 
 using namespace ysdk;
 
@@ -128,7 +129,8 @@ namespace {
 // else for an exported medium its export location's name, else its slot.
 constexpr const char* kMediaRows =
     "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, "
-    "COALESCE((SELECT d.name FROM drives d WHERE d.media_id = m.id ORDER BY d.id LIMIT 1), e.name, m.location) "
+    "COALESCE((SELECT d.name FROM drives d WHERE d.media_id = m.id ORDER BY d.id LIMIT 1), "
+    "CASE WHEN m.exported <> 0 THEN e.name END, m.location) "
     "AS location, l.name AS library, m.status, m.media_value, m.check_value, "
     "m.description, m.retain_until, m.library_id, m.last_export_time, m.creation_time, "
     "COALESCE(s.name, '') AS scratch_pool, m.media_type, m.total_data_gb, m.last_backup_time, m.last_restore_time "
@@ -258,7 +260,7 @@ YSDKResult selectMedia(Store& store, const _YGetMediaParameters& request, Select
         selection->where("m.exported <> 0");
         return 0;
     case 9:
-        selection->where("trim(m.barcode) = trim(?) COLLATE NOCASE", FieldText(request.barcode));
+        selection->where(media::sameBarcode("m.barcode", "?"), FieldText(request.barcode));
         return 0;
     default:
         return kCode<"BadRequest">;

@@ -17,6 +17,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobHistory.h"
+#include "ysdk/MediaControl.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -30,8 +31,8 @@ constexpr int64_t kSelectivePrecedence = 1000;
 // another case; blanks around a barcode are ignored, as labels are read padded.
 YSDKResult findMedium(Store& store, const std::string& barcode, int64_t* mediaId) {
     Statement query(store.handle(),
-                    "SELECT id FROM media WHERE trim(barcode) = trim(?1) COLLATE NOCASE "
-                    "ORDER BY trim(barcode) = trim(?1) DESC, id LIMIT 1",
+                    "SELECT id FROM media WHERE " + media::sameBarcode("barcode", "?1") +
+                        " ORDER BY trim(barcode) = trim(?1) DESC, id LIMIT 1",
                     {barcode});
     const YSDKResult found = firstRow(query, kCode<"NoMediumOfBarcode">);
     if (found == kCode<"NoMediumOfBarcode">)

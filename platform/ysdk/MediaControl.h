@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ysdk/Answer.h"
 
@@ -43,6 +44,23 @@ YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::strin
 // "Slot 1", "Slot 2" ... A medium in a drive keeps its slot for its return; an
 // exported medium has left its slot. Answers 0, or kCode<"StoreFailure">.
 YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location);
+
+// A barcode names one medium, without regard to case and to the blanks
+// around it (labels are read padded): the SQL condition that the barcode in
+// a column is the one an expression (a parameter) gives. The store's index
+// keeps a second medium from taking a barcode (kept twins aside).
+std::string sameBarcode(const std::string& column, const std::string& barcode);
+// The media that have a barcode, each as a refusal names it (its barcode,
+// where it lies and its library: "OFF005 (Slot 5, Office Tape Library)"), by
+// id; false on a store failure.
+bool mediaOfBarcode(Store& store, const std::string& barcode, std::vector<std::string>* media);
+// 0 when no medium has the barcode; kCode<"BarcodeExists"> naming it when one has.
+YSDKResult refuseKnownBarcode(Store& store, const std::string& barcode);
+// 0 when the medium's barcode names it alone; kCode<"BarcodeTwins"> naming
+// every medium of its barcode when others have it too (a store made before
+// a barcode named one medium keeps such twins), so that no operation acts on
+// one of them for another.
+YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId);
 
 // The Hubserve's action of the script SetMediaBarcode, in a write transaction
 // of its own: the medium known by the old barcode whose unique id is given

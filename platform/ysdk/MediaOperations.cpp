@@ -13,8 +13,8 @@
 //   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status)
 //   0x12               erases the one medium named, which no drive may hold: it holds no job's data,
 //                      belongs to no copy and lies spare in the destination scratch pool, which must be a
-//                      pool of the library; the data of its jobs leaves its copy where no other medium of
-//                      the copy holds it (copies::eraseMedium)
+//                      pool of the library (a medium marked bad stays bad, in no pool); the data of its
+//                      jobs leaves its copy where no other medium of the copy holds it (data::eraseMedium)
 //   0x72               loads the one medium into the drive of the library; the drive must be enabled, not
 //                      cleaning and empty (or hold that medium), and the medium in no other drive
 //   0x8c               export flags with 0x01000000 set prevent the export of the media, until the expiry
@@ -27,13 +27,18 @@
 // Discovery (0x23) adds each barcode named to the scratch pool named, of the
 // library's, as a spare medium of the media type named; a barcode of a new
 // medium of the library (imported, not discovered yet) takes that medium into
-// the pool, and a barcode any other medium has already is refused. A medium
-// discovered is put in the first free slot of the library.
+// the pool, and a barcode any other medium has already (sameBarcode) is
+// refused. A medium discovered is put in the first free slot of the library.
+//
+// An operation or a verification of a medium whose barcode other media share
+// (twins a store made before a barcode named one medium keeps) is refused,
+// naming them all.
 //
 // Verification (0x4a) reads the label (OML) of a medium of an enabled library
 // and answers what it found: the label is the medium's own, or it carries the
 // unique id of another medium.
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -42,9 +47,10 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/MediaControl.h"
-#include "ysdk/Protection.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -174,11 +180,7 @@ YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const
         return refuseWithText(kCode<"MediumLoaded">, "The medium " + medium.barcode + " is loaded in the drive " +
                                                          *drive + ": unload that drive first (ydrive unload).");
     if (YSDKResult missing = findPool(store, request.destinationScratchPoolId, request.libraryId)) return missing;
-    return done(copies::eraseMedium(store, medium.id) &&
-                run(store,
-                    "UPDATE media SET copy_id = NULL, status = 'Spare', scratch_pool_id = ?2, total_data_gb = '0.00', "
-                    "last_backup_time = '' WHERE id = ?1",
-                    {medium.id, request.destinationScratchPoolId}));
+    return done(data::eraseMedium(store, medium.id, request.destinationScratchPoolId));
 }
 
 YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Medium& medium) {
@@ -230,8 +232,10 @@ YSDKResult operate(Store& store, const _YMediaExportParams& request) {
         return kCode<"BadRequest">;
     if (YSDKResult refused = enabledLibrary(store, request.libraryId)) return refused;
     std::vector<Medium> media(request.mediaIds.size());
-    for (size_t i = 0; i < media.size(); ++i)
+    for (size_t i = 0; i < media.size(); ++i) {
         if (YSDKResult missing = findMedium(store, request.mediaIds[i], request.libraryId, &media[i])) return missing;
+        if (YSDKResult twins = refuseBarcodeTwins(store, media[i].id)) return twins;
+    }
     switch (request.operation) {
     case kExport: return exportMedia(store, request, media);
     case kMarkBad: return markMedia(store, media, "Bad");
@@ -279,19 +283,15 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
     const std::string now = nowText();
     for (const std::string& barcode : request.barcodes) {
         if (barcode.empty()) return kCode<"BadRequest">;
-        Statement known(store.handle(),
-                        "SELECT id FROM media WHERE barcode = ?1 AND NOT (library_id = ?2 AND status = 'New') "
-                        "ORDER BY id LIMIT 1",
-                        {barcode, request.libraryId});
-        switch (known.step()) {
-        case Statement::Step::Row:
-            return refuseWithText(kCode<"BarcodeExists">, "A medium of barcode " + barcode + " already exists.");
-        case Statement::Step::Done: break;
-        default: return kCode<"StoreFailure">;
-        }
-        Statement newMedium(store.handle(), "SELECT id FROM media WHERE barcode = ?1 AND library_id = ?2",
+        Statement newMedium(store.handle(),
+                            "SELECT id FROM media WHERE " + sameBarcode("barcode", "?1") +
+                                " AND library_id = ?2 AND status = 'New' ORDER BY id LIMIT 1",
                             {barcode, request.libraryId});
-        const bool imported = newMedium.step() == Statement::Step::Row;
+        const Statement::Step found = newMedium.step();
+        if (found == Statement::Step::Error) return kCode<"StoreFailure">;
+        const bool imported = found == Statement::Step::Row;
+        if (!imported)
+            if (YSDKResult known = refuseKnownBarcode(store, barcode)) return known;
         std::string slot;
         if (!imported)
             if (YSDKResult failed = freeSlot(store, request.libraryId, &slot)) return failed;
@@ -357,12 +357,58 @@ YSDKResult YSDKVerifyMedia(const _YVerifyMediaParams* request, std::string* resu
     if (YSDKResult refused = enabledLibrary(store, request->libraryId)) return refused;
     Medium medium;
     if (YSDKResult missing = findMedium(store, request->mediaId, request->libraryId, &medium)) return missing;
+    if (YSDKResult twins = refuseBarcodeTwins(store, medium.id)) return twins;
     if (medium.exported) return refuseExported(medium);
     *result = verification(medium);
     return 0;
 }
 
 namespace ysdk::media {
+
+std::string sameBarcode(const std::string& column, const std::string& barcode) {
+    return "trim(" + column + ") = trim(" + barcode + ") COLLATE NOCASE";
+}
+
+namespace {
+
+// Each medium a query of media m (with its library l) selects, described.
+constexpr const char* kDescribedMedia =
+    "SELECT m.barcode || ' (' || COALESCE((SELECT d.name FROM drives d WHERE d.media_id = m.id ORDER BY d.id "
+    "LIMIT 1), CASE WHEN m.exported <> 0 THEN e.name END, m.location) || ', ' || l.name || ')' "
+    "FROM media m JOIN libraries l ON l.id = m.library_id LEFT JOIN locations e ON e.id = m.export_location_id "
+    "WHERE ";
+
+}  // namespace
+
+bool mediaOfBarcode(Store& store, const std::string& barcode, std::vector<std::string>* media) {
+    Statement query(store.handle(), kDescribedMedia + sameBarcode("m.barcode", "?1") + " ORDER BY m.id", {barcode});
+    return readTexts(query, media);
+}
+
+YSDKResult refuseKnownBarcode(Store& store, const std::string& barcode) {
+    Statement known(store.handle(), "SELECT 1 FROM media WHERE " + sameBarcode("barcode", "?1"), {barcode});
+    switch (known.step()) {
+    case Statement::Step::Row:
+        return refuseWithText(kCode<"BarcodeExists">, "A medium of barcode " + barcode + " already exists.");
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: break;
+    }
+    return kCode<"StoreFailure">;
+}
+
+YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId) {
+    Statement barcode(store.handle(), "SELECT barcode FROM media WHERE id = ?1", {mediumId});
+    if (YSDKResult missing = firstRow(barcode, kCode<"NoSuchMedium">)) return missing;
+    std::vector<std::string> twins;
+    if (!mediaOfBarcode(store, barcode.text(0), &twins)) return kCode<"StoreFailure">;
+    if (twins.size() < 2) return 0;
+    const size_t total = twins.size();
+    twins.resize(std::min(total, kNamedFew));
+    return refuseWithText(kCode<"BarcodeTwins">, "The barcode " + barcode.text(0) + " names " + std::to_string(total) +
+                                                     " media: " + namedFew(twins, total) +
+                                                     ". The Hubserve acts on none of them: give all but one "
+                                                     "another barcode first.");
+}
 
 YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
                          const std::string& uniqueId) {
@@ -382,7 +428,7 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         Statement label(store.handle(),
                         "SELECT id, library_id, location, copy_id IS NOT NULL OR "
                         "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = media.id) AS holds_data "
-                        "FROM media WHERE barcode = ?1 AND id <> ?2 ORDER BY id LIMIT 1",
+                        "FROM media WHERE " + sameBarcode("barcode", "?1") + " AND id <> ?2 ORDER BY id LIMIT 1",
                         {barcode, medium});
         switch (label.step()) {
         case Statement::Step::Row: {
@@ -405,7 +451,9 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         case Statement::Step::Done: break;
         default: return kCode<"StoreFailure">;
         }
-        return done(run(store, "UPDATE media SET barcode = ?2, label_unique_id = '' WHERE id = ?1", {medium, barcode}));
+        // Under its new barcode the medium is a twin of none.
+        return done(run(store, "UPDATE media SET barcode = ?2, label_unique_id = '', kept_barcode_twin = 0 WHERE id = ?1",
+                        {medium, barcode}));
     });
 }
 

@@ -1724,6 +1724,29 @@ UPDATE tapetrail_policies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT 
     (PARTITION BY name_key ORDER BY id) AS n FROM tapetrail_policies) WHERE n > 1);
 CREATE UNIQUE INDEX tapetrail_policies_name_key ON tapetrail_policies(name_key) WHERE kept_twin = 0;
 )SQL"},
+    // 27: where a job's data lives is one model (JobData.h). A restore
+    // records the jobs whose data it reads. Taking a job off a copy, and a
+    // deleted copy's media going back to their pools, are the model's work,
+    // no longer the triggers' (which made a medium marked bad spare again).
+    // A barcode names one medium, without regard to case and to the blanks
+    // around it: a store that already holds media sharing a barcode keeps
+    // them, every one but the first marked a kept twin, which the index
+    // leaves out, so that no further medium can be given the barcode.
+    {"where a job's data lives",
+     R"SQL(
+CREATE TABLE restore_sources(
+    restore_job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    PRIMARY KEY(restore_job_id, job_id));
+CREATE INDEX restore_sources_by_job ON restore_sources(job_id);
+DROP TRIGGER pruned_jobs_leave_the_copy_media;
+DROP TRIGGER media_of_a_deleted_copy_are_spare;
+ALTER TABLE media ADD COLUMN kept_barcode_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE media SET kept_barcode_twin = 1 WHERE EXISTS
+    (SELECT 1 FROM media earlier WHERE trim(earlier.barcode) = trim(media.barcode) COLLATE NOCASE
+     AND earlier.id < media.id);
+CREATE UNIQUE INDEX one_medium_per_barcode ON media(trim(barcode) COLLATE NOCASE) WHERE kept_barcode_twin = 0;
+)SQL"},
 };
 
 }  // namespace

@@ -6,15 +6,16 @@
 // incremental storage policy of another, a policy that subclients, backup
 // sets or instances still name, a policy or copy with an active job, the
 // primary copy, and the primary snap copy while the policy has another snap
-// copy. The refusals of a user and of a job name them. What lay on a deleted
-// copy goes with it (the schema's cascades): the jobs' data on it, their
-// retention, its settings, data paths, deduplication stores and
-// archived-data mark.
+// copy. The refusals of a user and of a job name them. A deleted copy
+// first gives up the jobs' data it holds and its media (data::releaseCopy);
+// the rest goes with it (the schema's cascades): its settings, data paths,
+// deduplication stores and archived-data mark.
 
 #include <cstdint>
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 
@@ -143,6 +144,12 @@ YSDKResult YSDKDeleteStoragePolicy_XML(const _YDeleteStoragePolicyParameters* re
                       "storage_policy_settings s WHERE s.incremental_policy_id = storage_policies.id AND "
                       "s.policy_id <> ?1)",
                       {found.id});
+    Statement copies(store.handle(), "SELECT id FROM storage_policy_copies WHERE policy_id = ?1 ORDER BY id",
+                     {found.id});
+    std::vector<int> copyIds;
+    if (!readIds(copies, &copyIds)) return kCode<"StoreFailure">;
+    for (int64_t copyId : copyIds)
+        if (!data::releaseCopy(store, copyId)) return kCode<"StoreFailure">;
     Statement remove(store.handle(), "DELETE FROM storage_policies WHERE id = ?1", {found.id});
     if (!release.run() || !remove.run()) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
@@ -164,6 +171,6 @@ YSDKResult YSDKDeleteStoragePolicyCopy_XML(const _YDeleteStoragePolicyCopyParame
     if (YSDKResult refused = refuseCopy(store, foundPolicy.id, found)) return refused;
     if (YSDKResult refused = refuseCopyWithJob(store, foundPolicy, found)) return refused;
     Statement remove(store.handle(), "DELETE FROM storage_policy_copies WHERE id = ?1", {found.id});
-    if (!remove.run()) return kCode<"StoreFailure">;
+    if (!data::releaseCopy(store, found.id) || !remove.run()) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

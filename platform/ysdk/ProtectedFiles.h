@@ -3,8 +3,8 @@
 // completes records the paths of its subclient's content, one entry per path,
 // each with the time of the backup, a size and a version (1 for a path's first
 // backup of that client, one more for each later one). A fixture may add
-// entries of its own. Erasing the last medium that holds a job's data takes
-// its entries away (copies::eraseMedium).
+// entries of its own. Whether an entry is offered, and when a job's entries
+// go, is the model of where a job's data lives (JobData.h).
 
 #include <string>
 
@@ -13,15 +13,6 @@
 #include "ysdk/Store.h"
 
 namespace ysdk::index {
-
-// The SQL condition that an index entry, whose job id lies in the column
-// named, can be read back: restore, find, the index browse and `ylist
-// backupfiles` select no other entry. Its job's data lies on a medium of some
-// copy, or in a magnetic library that a copy holds it in; a job that the
-// copies hold on nothing (a tape copy with nowhere to write) offers nothing.
-// An entry without a job, or of a job that no copy records (entries added
-// with the index itself), stands as it is.
-std::string readableEntry(const std::string& jobColumn);
 
 // Records the content of a completed backup job's subclient; a job of another
 // kind, or without a subclient, records nothing. Runs inside the caller's

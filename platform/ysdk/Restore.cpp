@@ -30,6 +30,7 @@
 #include "kslib/DateTime.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Paths.h"
 #include "ysdk/ProtectedFiles.h"
@@ -178,7 +179,7 @@ YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, Selec
                         index::entryAgentType("f.backup_set_id") +
                         ", ?5) FROM protected_files f WHERE client_id = ?1 AND (?2 = 0 OR backup_set_id = ?2) "
                         "AND backup_time BETWEEN ?3 AND ?4 AND " +
-                        index::readableEntry("f.job_id") + " ORDER BY path, version, id",
+                        data::offeredEntry("f.job_id") + " ORDER BY path, version, id",
                     {request.sourceClientId, request.backupSetId, from, to, request.appType});
     const std::vector<std::string>& sources = request.sourcePaths;
     std::vector<bool> held(sources.size(), false);
@@ -224,13 +225,6 @@ std::string utcText(int64_t seconds) {
 }  // namespace
 
 namespace ysdk::index {
-
-std::string readableEntry(const std::string& jobColumn) {
-    return "(" + jobColumn + " IS NULL OR NOT EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
-           ") OR EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
-           " AND held.library_id IS NOT NULL) OR EXISTS (SELECT 1 FROM media_jobs placed WHERE placed.job_id = " +
-           jobColumn + "))";
-}
 
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime) {
     if (job.category != kBackupJobs || job.target.subclientId == 0) return 0;
@@ -305,32 +299,40 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
         return 0;
     }
     Store& store = call.store();
-    // A rule of code 0 accepts the request but starts no job, as the Hubserve
-    // answers a restore it cannot run.
-    std::optional<YSDKResult> refusal;
-    if (YSDKResult failed = findRefusal(store, *request, &refusal)) return failed;
-    if (refusal == 0) {
-        info->jobId = -1;
+    // The entries are selected, and the restore started with the jobs it
+    // reads, in one write.
+    return inWriteTransaction(store, [&]() -> YSDKResult {
+        // A rule of code 0 accepts the request but starts no job, as the
+        // Hubserve answers a restore it cannot run.
+        std::optional<YSDKResult> refusal;
+        if (YSDKResult failed = findRefusal(store, *request, &refusal)) return failed;
+        if (refusal == 0) {
+            info->jobId = -1;
+            return 0;
+        }
+        Selection selection;
+        if (YSDKResult failed = selectEntries(store, *request, &selection)) return failed;
+        if (selection.entries.empty()) {
+            if (!selection.firstNotHeld) return kCode<"NoProtectedFiles">;
+            const std::string first = sourceShown(*selection.firstNotHeld);
+            return refuseWithText(
+                kCode<"NoProtectedFiles">,
+                "None of the paths to restore was found among the protected files, the first being " + first + ".");
+        }
+        jobs::NewJob job = restore::restoreJob(*request);
+        job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
+                      " destinationClient=" + FieldText(request->destinationClientName) +
+                      " destinationPath=" + FieldText(request->destinationPath) +
+                      " files=" + std::to_string(selection.entries.size());
+        int64_t id = 0;
+        if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
+        std::vector<int64_t> read;
+        for (const IndexEntry& entry : selection.entries)
+            if (entry.jobId != 0) read.push_back(entry.jobId);
+        if (!data::recordRestoreSources(store, id, read)) return kCode<"StoreFailure">;
+        info->jobId = id;
         return 0;
-    }
-    Selection selection;
-    if (YSDKResult failed = selectEntries(store, *request, &selection)) return failed;
-    if (selection.entries.empty()) {
-        if (!selection.firstNotHeld) return kCode<"NoProtectedFiles">;
-        const std::string first = sourceShown(*selection.firstNotHeld);
-        return refuseWithText(
-            kCode<"NoProtectedFiles">,
-            "None of the paths to restore was found among the protected files, the first being " + first + ".");
-    }
-    jobs::NewJob job = restore::restoreJob(*request);
-    job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
-                  " destinationClient=" + FieldText(request->destinationClientName) +
-                  " destinationPath=" + FieldText(request->destinationPath) +
-                  " files=" + std::to_string(selection.entries.size());
-    int64_t id = 0;
-    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
-    info->jobId = id;
-    return 0;
+    });
 }
 
 // Writes the index entries the request selects into the open file, one line

@@ -17,6 +17,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 
@@ -275,8 +276,11 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
     if (found.integer(0) != 0) return kSdkDefaultSubclient;
-    // Its content, databases, jobs and protected files go with it (the schema's cascades).
-    if (!run(store, "DELETE FROM subclients WHERE id = ?1", {id})) return kCode<"StoreFailure">;
+    // Its jobs leave their copies; its content, databases, jobs and protected
+    // files go with it (the schema's cascades).
+    if (!data::takeJobsOffCopies(store, data::JobOwner::Subclient, id) ||
+        !run(store, "DELETE FROM subclients WHERE id = ?1", {id}))
+        return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
@@ -440,11 +441,13 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
                     {static_cast<int64_t>(request.actionId)});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchTRAction">)) return missing;
     const Action action{found.integer(0), found.text(1), found.integer(2) != 0};
-    for (int medium : request.mediaIds)
+    for (int medium : request.mediaIds) {
         if (YSDKResult missing =
                 rowExists(store, "SELECT 1 FROM tapetrail_action_media WHERE action_id = ?1 AND media_id = ?2",
                           {action.id, static_cast<int64_t>(medium)}, kCode<"MediaNotInAction">))
             return missing;
+        if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
+    }
     const bool open = action.state == "Pending" || action.state == "Picked";
     const int operation = request.operation;
     if (action.suspended && operation != kResume && operation != kAbort && operation != kDelete &&

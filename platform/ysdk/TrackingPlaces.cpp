@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sdk/YSDK.h"
+#include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Tracking.h"
@@ -195,10 +196,10 @@ YSDKResult addMedia(Store& store, const _YSetMediaShelfParameters& request, int6
     const std::vector<std::string> barcodes =
         pattern.empty() ? request.barcodes : patternBarcodes(pattern, request.mediaCount);
     if (barcodes.empty()) return kCode<"BadRequest">;
+    const std::string known = "SELECT 1 FROM media WHERE " + media::sameBarcode("barcode", "?1");
     for (const std::string& barcode : barcodes) {
         if (barcode.empty()) return kCode<"BadRequest">;
-        if (YSDKResult taken = noRow(store, "SELECT 1 FROM media WHERE trim(barcode) = trim(?1) COLLATE NOCASE",
-                                     {barcode}, kCode<"BarcodeExists">))
+        if (YSDKResult taken = noRow(store, known.c_str(), {barcode}, kCode<"BarcodeExists">))
             return taken;
         if (!runStatement(store,
                           "INSERT INTO media(library_id, scratch_pool_id, barcode, location, status, exported, "

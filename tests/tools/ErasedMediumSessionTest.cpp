@@ -5,10 +5,11 @@
 // copy holds it, the copy holds it no more, with its retention there, and data
 // that lies on no medium is no longer found or restored, as a path never
 // protected is not. A magnetic library keeps a backup in its own mount paths,
-// on no medium, and offers it. A tape copy with nowhere to write (no medium
-// that takes data, no spare in its scratch pool) does not complete a backup:
-// the job waits, the job listing says why, and it goes on once a medium can be
-// had. Restore, find, the index browse and `ylist backupfiles` agree on all of it.
+// on no medium, and offers it. A copy with nowhere to write (no medium that
+// takes data, no spare in its scratch pool, no data path) does not complete a
+// backup: the job waits, the job listing says why, and it goes on once a
+// medium can be had. Restore, find, the index browse and `ylist backupfiles`
+// agree on all of it.
 
 #include <ostream>
 #include <string>
@@ -161,9 +162,31 @@ TEST_F(ErasedMediumSessionTest, AMediumInADriveIsNotErasedAndOnceErasedItsJobsDa
     }
 }
 
+// Pruned from its only copy, a backup's data is gone as an erased medium's is:
+// find and the index browse list nothing of it, and a restore of its paths or
+// of its job is refused, the job named.
+TEST_F(ErasedMediumSessionTest, APrunedBackupIsNoLongerOfferedAndARestoreOfItsJobIsRefused) {
+    const std::string job = completedBackup("home");
+    EXPECT_EQ(succeeds("yoperation", {"agedata", "-delbyjobid", "-j", job, "-sp", "SP_Daily", "-spc", "Primary",
+                                      "-ft", "Y_DATA"}),
+              "Pruning of jobs successful.\n");
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, job}), "");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}), kNoMedia);
+    EXPECT_EQ(found("/home"), "");
+    EXPECT_EQ(browsed("home"), "");
+    const ProcessRun byPath = restore("/home");
+    EXPECT_EQ(byPath.status, 2);
+    EXPECT_EQ(byPath.err, notProtected("/home"));
+    const ProcessRun byJob = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                    "defaultBackupSet", "-j", job, "-dpath", "/restored"});
+    EXPECT_EQ(byJob.status, 2);
+    EXPECT_EQ(byJob.err, notProtected("the data of job " + job));
+    EXPECT_EQ(byJob.out, "");
+}
+
 // What is left of a job after its medium is erased depends on where else its
 // data lies: another medium of the same copy keeps it on the copy; a second
-// copy keeps it there, restorable only when that copy holds it on a medium.
+// copy that an aux copy put it on keeps it there.
 struct Remainder {
     const char* what;
     std::string sql;  // run once the backup completed, each "JOB" standing for its id
@@ -217,19 +240,23 @@ const Remainder kRemainders[] = {
      "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
      "VALUES (2, 1, 1, 1, 1);",
      true, "SP_Daily\tOffsite\n", JobMedia({{"BC0002", "Slot 2", "Tape Library 1", "SP_Daily", "Offsite"}}), true},
-    {"a second copy holds the job on no medium", "", true, "SP_Daily\tOffsite\n", kNoMedia, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Erasing, ErasedMediumRemainderTest, ::testing::ValuesIn(kRemainders),
                          ytest::CaseName<Remainder>);
 
-// A backup on a copy with neither a medium nor a data path completes, as no
-// library it writes to is known, yet nothing holds its data: find and restore
-// offer it no more than a path never protected, while a backup that lies on a
-// medium is offered.
-TEST_F(ErasedMediumSessionTest, ABackupOnACopyWithNoMediumIsNotOffered) {
-    const std::string onNoMedium = completedBackup("etc");
-    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, onNoMedium}), "SP_Weekly\tPrimary\n");
+// A backup whose copy has neither a medium nor a data path has nowhere to
+// write: it waits rather than complete into nowhere, and nothing of it is
+// offered, as of a path never protected; a backup that lies on a medium is.
+TEST_F(ErasedMediumSessionTest, ABackupOnACopyWithNoMediumWaitsAndIsNotOffered) {
+    const std::string onNoMedium = backup("etc");
+    const ProcessRun waiting = runTool("ysdkadmin", {"jobstate", kHost, onNoMedium, "Completed"});
+    EXPECT_EQ(waiting.status, 2);
+    EXPECT_EQ(waiting.err,
+              "ysdkadmin: Waiting for a medium: the copy Primary of the storage policy SP_Weekly has no medium that "
+              "takes data, and it has no data path. (job " +
+                  onNoMedium + ", state Completed)\n");
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, onNoMedium}), "");
     EXPECT_EQ(succeeds("ylist", {"media", "-j", onNoMedium}), kNoMedia);
     EXPECT_EQ(found("/etc"), "");
     EXPECT_EQ(browsed("etc"), "");

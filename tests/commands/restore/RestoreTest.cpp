@@ -695,6 +695,7 @@ TEST_F(RestoreTest, CompletedBackupsAddVersionsOfTheirContentToTheIndex) {
     backup.target.clientName = "linux01";
     backup.target.backupSetId = 1;
     backup.target.subclientId = 3;  // etc: /etc
+    backup.storagePolicyName = "SP_Daily";  // on BC0001
     const int64_t first = startJob(backup), second = startJob(backup), killed = startJob(backup);
     for (auto [job, state] : {std::pair{first, "Completed"}, std::pair{second, "Completed"}, std::pair{killed, "Killed"}})
         ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, state).ok());

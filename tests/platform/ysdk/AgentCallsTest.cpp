@@ -235,6 +235,7 @@ TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersTheMarksOfEveryEntity) {
 // A completed archive job's data is archived data of the client and backup
 // set it ran on and of the policy and copy it lies on; nothing else is.
 TEST_F(AgentCallsTest, TheArchivedDataCheckAnswersCompletedArchiveJobs) {
+    changeHubcell("INSERT INTO copy_data_paths VALUES (3, 2, 2, 0, 0);");  // SP_Weekly's Primary writes to Disk Library
     ysdk::jobs::NewJob archive;
     archive.operation = "Archive";
     archive.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 2, "Archive", 8, "projects"};

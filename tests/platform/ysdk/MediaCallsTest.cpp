@@ -49,6 +49,14 @@ class MediaCallsTest : public ytest::HubserveSessionTest {
 protected:
     MediaCallsTest() : HubserveSessionTest({"media.sql"}) {}
 
+    // Robot Library gets a drive: a copy writes to a library's media only through one.
+    void SetUp() override {
+        HubserveSessionTest::SetUp();
+        if (HasFatalFailure()) return;
+        changeHubcell("INSERT INTO master_drive_pools(id, library_id, name) VALUES (40, 41, 'Robot Drives'); "
+                      "INSERT INTO drives(id, master_pool_id, name, value) VALUES (40, 40, 'Robot Drive', 400);");
+    }
+
     // The media a request answers, as barcode and location; the call's code in `code`.
     Barcodes media(const MediaRequest& request, YSDKResult* code = nullptr) {
         const _YGetMediaParameters record = request.record();
@@ -195,12 +203,16 @@ TEST_F(MediaCallsTest, ACompletedBackupLiesOnTheFirstMediumItsCopyWritesTo) {
 
 TEST_F(MediaCallsTest, ACopyWithoutAWritableMediumTakesASpareOfItsDataPath) {
     changeHubcell("UPDATE media SET status = 'Full' WHERE barcode = 'MD0001';");
-    // Without a data path the job lies on the copy but on no medium.
-    const int64_t first = completedJob("Backup", "SP_Media");
-    EXPECT_EQ(media({.selector = 1, .jobId = first}), Barcodes{});
+    // Without a data path the copy has nowhere to write: the job waits.
+    ysdk::jobs::NewJob waiting;
+    waiting.storagePolicyName = "SP_Media";
+    const int64_t first = startJob(waiting);
+    EXPECT_EQ(ysdk::admin::setJobState(kHost, first, "Completed").code, ysdk::kCode<"NoMediumToWrite">);
     // The policy's data path has the scratch pool of VT0009 (another pool's spare BC0002 stays).
     changeHubcell(
         "INSERT INTO storage_policy_settings VALUES (40, 2, 41, 0, 40, 1, 0, '', 0, 0, 0, 0, 0, '');");
+    EXPECT_TRUE(ysdk::admin::setJobState(kHost, first, "Completed").ok());
+    EXPECT_EQ(media({.selector = 1, .jobId = first}), Barcodes{"VT0009@Slot 9"});
     const int64_t second = completedJob("Backup", "SP_Media");
     EXPECT_EQ(media({.selector = 1, .jobId = second}), Barcodes{"VT0009@Slot 9"});
     EXPECT_EQ(media({.selector = 5, .storagePolicyId = 40, .copyId = 40}),
@@ -325,7 +337,7 @@ const Placement kPlacements[] = {
      std::string(kMD0001Full) +
          "INSERT INTO storage_policy_settings VALUES (40, 2, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');",
      "Backup", "", {}, 2},
-    {"no data path: nothing known to write to, and nothing holds the job", kMD0001Full, "Backup", "", {}, 0},
+    {"no data path", kMD0001Full, "Backup", kWaiting + "it has no data path.", {}, 0},
     {"no spare in its data path's pool", std::string(kMD0001Full) + kRobotPath + kVT0009Taken, "Backup",
      kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0},
     {"an archive waits as a backup does", std::string(kMD0001Full) + kRobotPath + kVT0009Taken, "Archive",

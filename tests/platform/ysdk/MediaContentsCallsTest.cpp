@@ -120,7 +120,12 @@ TEST_F(MediaContentsCallsTest, PlacementsWriteChunksAndPruningRemovesThem) {
     request.barcodes = {"MD0001"};
     request.withEncryptionKeys = true;
     EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "13@40:7/3/32,", "14@40:4/2/8,"}));
-    changeHubcell("DELETE FROM job_copies WHERE job_id = 12 AND copy_id = 40;");
+    _YPruneDataByJobIdParameters prune;
+    prune.storagePolicyId = 40;
+    prune.copyId = 40;
+    prune.jobIds = {12};
+    std::string outcome;
+    ASSERT_EQ(YSDKPruneDataByJobId(&prune, &outcome), 0);
     EXPECT_EQ(contents(request), (Entries{"13@40:7/3/32,", "14@40:4/2/8,"}));
     // Placed again, the job has only its new chunk: the pruned one went with its placement.
     changeHubcell("INSERT INTO media_jobs(media_id, job_id) VALUES (40, 12);");

@@ -404,6 +404,32 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseInAnyAlphabetSurviveTheUp
     EXPECT_TRUE(write.commit());
 }
 
+// A store made before a barcode named one medium keeps the media that share a
+// barcode (in any case, padded): every one but the first is a kept twin, which
+// the index leaves out, and no further medium may take the barcode. The
+// triggers that made a deleted copy's media spare, a bad one too, are gone.
+TEST_F(StoreSchemaTest, MediaSharingABarcodeSurviveTheUpgradeAndNoFurtherOneTakesIt) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "where a job's data lives", "barcodes",
+        "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
+        "INSERT INTO media(id, library_id, barcode) VALUES (1, 1, 'T1'), (2, 1, 't1 '), (3, 1, 'T2'), (4, 1, ' T1'),"
+        " (5, 1, 'T10');"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("barcodes", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || barcode || kept_barcode_twin, ' ') FROM "
+                                "(SELECT * FROM media ORDER BY id)"),
+              "1T10 2t1 1 3T20 4 T11 5T100");
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
+                                  "('pruned_jobs_leave_the_copy_media', 'media_of_a_deleted_copy_are_spare')"),
+              0);
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 't1')"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 'T2 ')"));
+    EXPECT_TRUE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 'T3')"));
+    EXPECT_TRUE(write.commit());
+}
+
 // A store made before names were compared by one key (by a build that told
 // composed from decomposed letters and ß from ss) keeps the twins it holds in
 // every named kind, the first row of a key standing for it; each

@@ -1,0 +1,500 @@
+#include "ysdk/JobData.h"
+
+#include <utility>
+
+#include "kslib/PlainText.h"
+#include "ysdk/Answer.h"
+#include "ysdk/DataPaths.h"
+#include "ysdk/JobHistory.h"
+#include "ysdk/Refusals.h"
+#include "ysdk/Tracking.h"
+
+namespace ysdk::data {
+
+namespace {
+
+struct Writer {
+    std::string_view operation;
+    Writes writes;
+};
+// Every kind of job the Hubserve runs, and what it writes.
+constexpr Writer kWriters[] = {
+    {"Backup", Writes::PrimaryCopy},
+    {"Archive", Writes::PrimaryCopy},
+    {"DR Backup", Writes::PrimaryCopy},
+    {"Aux Copy", Writes::AuxCopyTargets},
+    {"Restore", Writes::Nothing},
+    {"Data Aging", Writes::Nothing},
+    {"Upgrade", Writes::Nothing},
+    {"Automatic Update", Writes::Nothing},
+    {"Task", Writes::Nothing},
+};
+
+// The data paths of the copy bound to ?1, as (library_id, scratch_pool_id)
+// rows: its own, and for a primary copy its policy's.
+constexpr const char* kDataPathsOfCopy =
+    "SELECT library_id, scratch_pool_id FROM copy_data_paths WHERE copy_id = ?1 "
+    "UNION ALL SELECT s.library_id, s.scratch_pool_id FROM storage_policy_settings s "
+    "JOIN storage_policy_copies c ON c.policy_id = s.policy_id AND c.is_primary <> 0 WHERE c.id = ?1";
+
+// A medium that lies in its library, as a place to write needs it.
+constexpr const char* kMediumInLibrary = "m.exported = 0 AND m.container_id IS NULL";
+
+// The places a copy (?1) may write to, in the order it takes them: its own
+// media that take more data, the spares of its data paths' scratch pools,
+// the magnetic libraries (?2) of its data paths; each with its library and
+// the library's drives.
+const std::string kPlacesOfCopy =
+    std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
+    ") SELECT c.medium_id, c.spare, l.id AS library_id, l.name AS library, l.enabled, "
+    "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
+    " WHERE p.library_id = l.id) AS drives, "
+    "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
+    " WHERE p.library_id = l.id AND d.enabled <> 0) AS enabled_drives "
+    "FROM (SELECT 0 AS rank, m.id AS medium_id, 0 AS spare, m.library_id FROM media m "
+    "      WHERE m.copy_id = ?1 AND m.status IN ('Active', 'Appendable') AND " +
+    kMediumInLibrary +
+    "      UNION ALL SELECT 1, m.id, 1, m.library_id FROM media m WHERE m.copy_id IS NULL AND m.status = 'Spare' "
+    "      AND " +
+    kMediumInLibrary +
+    " AND EXISTS (SELECT 1 FROM paths d WHERE d.library_id = m.library_id "
+    "      AND d.scratch_pool_id = m.scratch_pool_id) "
+    "      UNION ALL SELECT DISTINCT 2, 0, 0, d.library_id FROM paths d JOIN libraries ml ON ml.id = d.library_id "
+    "      WHERE ml.type = ?2) c "
+    "JOIN libraries l ON l.id = c.library_id ORDER BY c.rank, c.medium_id, l.id";
+
+// One place a copy may write to: a medium (a spare or its own), or a
+// magnetic library (medium 0).
+struct Candidate {
+    int64_t mediumId = 0;
+    bool spare = false;
+    int64_t libraryId = 0;
+    std::string library;
+    bool libraryEnabled = false;
+    int64_t drives = 0;
+    int64_t enabledDrives = 0;
+};
+
+// What keeps a job's data from the place; none when it can be written there.
+std::optional<Lack> lackOf(const Candidate& place) {
+    if (!place.libraryEnabled) return Lack::LibraryDisabled;
+    if (place.mediumId == 0) return std::nullopt;
+    if (place.drives == 0) return Lack::NoDrive;
+    if (place.enabledDrives == 0) return Lack::NoDriveEnabled;
+    return std::nullopt;
+}
+
+// Where a copy writes now: the first place it can write to; when it has
+// none, what the first place it has lacks (MediumOrSpare for none at all).
+struct Place {
+    std::optional<Candidate> chosen;
+    Lack lack = Lack::MediumOrSpare;
+    Candidate lacking;
+};
+
+bool findPlace(Store& store, int64_t copyId, Place* place) {
+    *place = {};
+    Statement query(store.handle(), kPlacesOfCopy, {copyId, int64_t{kMagneticLibraryType}});
+    std::vector<Candidate> candidates;
+    if (!forEachRow(query, [&candidates](const Row& row) {
+            candidates.push_back({row.integer64("medium_id"), row.integer("spare") != 0,
+                                  row.integer64("library_id"), std::string(row.text("library")),
+                                  row.integer("enabled") != 0, row.integer64("drives"),
+                                  row.integer64("enabled_drives")});
+        }))
+        return false;
+    for (const Candidate& candidate : candidates) {
+        if (!lackOf(candidate)) {
+            place->chosen = candidate;
+            return true;
+        }
+    }
+    if (!candidates.empty()) {
+        place->lack = *lackOf(candidates.front());
+        place->lacking = candidates.front();
+    }
+    return true;
+}
+
+// A copy a job writes to, by name.
+struct Target {
+    int64_t copyId = 0;
+    std::string copy;
+    std::string policy;
+};
+
+// The copies a job writes to, by id.
+bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vector<Target>* targets) {
+    const auto read = [targets](const Row& row) {
+        targets->push_back({row.integer64(0), std::string(row.text(1)), std::string(row.text(2))});
+    };
+    switch (writes) {
+    case Writes::Nothing: return true;
+    case Writes::PrimaryCopy: {
+        Statement primary(store.handle(),
+                          "SELECT c.id, c.name, p.name FROM storage_policy_copies c "
+                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.policy_id = " +
+                              policyNamed("?1") + " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
+                          {job.storagePolicyName});
+        return forEachRow(primary, read);
+    }
+    case Writes::AuxCopyTargets: {
+        Statement aux(store.handle(),
+                      "SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
+                      "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
+                      "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND "
+                      "(CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END) "
+                      "ORDER BY target.id",
+                      {job.id});
+        return forEachRow(aux, read);
+    }
+    }
+    return true;
+}
+
+Writes writesOfJob(const jobs::JobRecord& job) { return writesOf(job.operation).value_or(Writes::Nothing); }
+
+std::string copyNamed(const Target& target) {
+    return "the copy " + target.copy + " of the storage policy " + target.policy;
+}
+
+// Why a copy with no medium that takes data, no spare and no magnetic
+// library cannot take a job: what its data paths hold.
+bool noMediumReason(Store& store, const Target& target, std::string* reason) {
+    Statement pools(store.handle(),
+                    std::string("SELECT DISTINCT p.id, p.name FROM (") + kDataPathsOfCopy +
+                        ") d LEFT JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = d.library_id "
+                        "ORDER BY p.id",
+                    {target.copyId});
+    bool hasDataPath = false;
+    std::vector<std::string> names;
+    size_t total = 0;
+    const bool read = forEachRow(pools, [&](const Row& row) {
+        hasDataPath = true;
+        if (row.integer64(0) == 0) return;
+        if (names.size() < kNamedFew) names.emplace_back(row.text(1));
+        ++total;
+    });
+    if (!read) return false;
+    const std::string where = !hasDataPath  ? "it has no data path"
+                              : total == 0  ? "its data path names no scratch pool"
+                              : total == 1  ? "its scratch pool " + names.front() + " has no spare medium"
+                                            : "its scratch pools " + namedFew(names, total) + " have no spare medium";
+    *reason = "Waiting for a medium: " + copyNamed(target) + " has no medium that takes data, and " + where + ".";
+    return true;
+}
+
+bool lackReason(Store& store, const Target& target, const Place& place, std::string* reason) {
+    const std::string library = place.lacking.library;
+    switch (place.lack) {
+    case Lack::MediumOrSpare: return noMediumReason(store, target, reason);
+    case Lack::LibraryDisabled:
+        *reason = "Waiting for a library: " + copyNamed(target) + " writes to the " +
+                  (place.lacking.mediumId == 0 ? "magnetic library " : "library ") + library + ", which is disabled.";
+        return true;
+    case Lack::NoDrive:
+        *reason = "Waiting for a drive: " + copyNamed(target) + " writes to the library " + library +
+                  ", which has no drive.";
+        return true;
+    case Lack::NoDriveEnabled:
+        *reason = "Waiting for a drive: " + copyNamed(target) + " writes to the library " + library +
+                  ", which has no drive enabled.";
+        return true;
+    }
+    return true;
+}
+
+bool awaitedPlace(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
+    std::vector<Target> targets;
+    if (!targetsOf(store, job, writesOfJob(job), &targets)) return false;
+    for (const Target& target : targets) {
+        Place place;
+        if (!findPlace(store, target.copyId, &place)) return false;
+        if (place.chosen) continue;
+        waiting->code = lackCode(place.lack);
+        return lackReason(store, target, place, &waiting->reason);
+    }
+    return true;
+}
+
+// Every place that holds a job's data (?1): the media of the copies that
+// hold it, and the magnetic libraries they hold it in; by copy and medium.
+constexpr const char* kPlacesHoldingJob =
+    "SELECT h.copy_id, m.id AS medium, m.barcode, m.exported, COALESCE(e.name, '') AS location, "
+    "COALESCE(k.name, '') AS container, l.name AS library, l.enabled, l.type "
+    "FROM job_copies h JOIN media_jobs mj ON mj.job_id = h.job_id "
+    "JOIN media m ON m.id = mj.media_id AND m.copy_id = h.copy_id JOIN libraries l ON l.id = m.library_id "
+    "LEFT JOIN locations e ON e.id = m.export_location_id LEFT JOIN containers k ON k.id = m.container_id "
+    "WHERE h.job_id = ?1 "
+    "UNION ALL SELECT h.copy_id, 0, '', 0, '', '', l.name, l.enabled, l.type FROM job_copies h "
+    "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 ORDER BY 1, 2";
+
+Reach reachOf(const Row& place) {
+    if (place.integer64("medium") != 0) {
+        if (!place.text("container").empty()) return Reach::InContainer;
+        if (place.integer("exported") != 0) return Reach::Exported;
+        if (place.integer("type") == tracking::kShelfLibraryType) return Reach::OnShelf;
+    }
+    return place.integer("enabled") != 0 ? Reach::InLibrary : Reach::LibraryDisabled;
+}
+
+// Where a place out of reach lies, as a restore waiting for it tells.
+std::string outOfReach(int64_t jobId, const Row& place, Reach reach) {
+    const std::string data = "the data of job " + std::to_string(jobId);
+    if (place.integer64("medium") == 0)
+        return "Waiting for a library: " + data + " lies in the magnetic library " +
+               std::string(place.text("library")) + ", which is disabled.";
+    const std::string medium = data + " lies on the medium " + std::string(place.text("barcode"));
+    const std::string location(place.text("location"));
+    std::string where;
+    switch (reach) {
+    case Reach::InLibrary: break;
+    case Reach::Exported:
+        where = location.empty() ? ", which has been exported" : ", which is at the export location " + location;
+        break;
+    case Reach::InContainer: where = ", which is in the container " + std::string(place.text("container")); break;
+    case Reach::OnShelf: where = ", which is on the media shelf " + std::string(place.text("library")); break;
+    case Reach::LibraryDisabled:
+        where = " in the library " + std::string(place.text("library")) + ", which is disabled";
+        break;
+    }
+    return "Waiting for a medium: " + medium + where + ".";
+}
+
+// What a restore waits for: each job it reads needs one place it can be read
+// from now; the reason names the first place of the first job without one.
+bool awaitedSources(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
+    Statement sources(store.handle(), "SELECT job_id FROM restore_sources WHERE restore_job_id = ?1 ORDER BY job_id",
+                      {job.id});
+    std::vector<int64_t> jobIds;
+    if (!forEachRow(sources, [&jobIds](const Row& row) { jobIds.push_back(row.integer64(0)); })) return false;
+    for (int64_t source : jobIds) {
+        Statement places(store.handle(), kPlacesHoldingJob, {source});
+        bool held = false, readable = false;
+        std::string firstOut;
+        const bool read = forEachRow(places, [&](const Row& place) {
+            held = true;
+            const Reach reach = reachOf(place);
+            if (reach == Reach::InLibrary) readable = true;
+            else if (firstOut.empty()) firstOut = outOfReach(source, place, reach);
+        });
+        if (!read) return false;
+        if (readable) continue;
+        if (!held) {
+            waiting->code = kCode<"NoProtectedFiles">;
+            waiting->reason =
+                "No copy holds the data of job " + std::to_string(source) + " any more: the restore has nothing to read.";
+        } else {
+            waiting->code = kCode<"DataOutOfLibrary">;
+            waiting->reason = firstOut;
+        }
+        return true;
+    }
+    return true;
+}
+
+// Puts a job that a copy now holds where the copy writes: on a medium (a
+// spare joins the copy), or in a magnetic library, which job_copies records.
+bool placeJob(Store& store, int64_t jobId, int64_t copyId) {
+    Place place;
+    if (!findPlace(store, copyId, &place)) return false;
+    if (!place.chosen) return true;
+    const Candidate& chosen = *place.chosen;
+    if (chosen.mediumId == 0) {
+        Statement inLibrary(store.handle(), "UPDATE job_copies SET library_id = ?3 WHERE job_id = ?1 AND copy_id = ?2",
+                            {jobId, copyId, chosen.libraryId});
+        return inLibrary.run();
+    }
+    if (chosen.spare) {
+        Statement join(store.handle(), "UPDATE media SET copy_id = ?1, status = 'Active' WHERE id = ?2",
+                       {copyId, chosen.mediumId});
+        if (!join.run()) return false;
+    }
+    Statement onMedium(store.handle(), "INSERT OR IGNORE INTO media_jobs(media_id, job_id) VALUES (?1, ?2)",
+                       {chosen.mediumId, jobId});
+    return onMedium.run();
+}
+
+// Records a job on a copy, and where the copy writes when the copy did not hold it yet.
+bool recordOnCopy(Store& store, int64_t jobId, int64_t copyId) {
+    Statement insert(store.handle(), "INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES (?1, ?2)",
+                     {jobId, copyId});
+    if (!insert.run()) return false;
+    return sqlite3_changes(store.handle()) == 0 || placeJob(store, jobId, copyId);
+}
+
+// A medium that holds no job's data any more goes back to a scratch pool
+// (scratchPoolId, or its own for 0) as a spare, leaving its copy; a medium
+// marked bad stays bad and leaves every scratch pool.
+bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
+    Statement release(store.handle(),
+                      "UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
+                      "status = CASE WHEN status = 'Bad' THEN status ELSE 'Spare' END, "
+                      "scratch_pool_id = CASE WHEN status = 'Bad' THEN NULL "
+                      "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id) END WHERE id = ?1",
+                      {mediumId, scratchPoolId});
+    return release.run();
+}
+
+bool runEach(Store& store, std::initializer_list<const char*> statements, std::initializer_list<Value> values) {
+    for (const char* sql : statements) {
+        Statement statement(store.handle(), sql, values);
+        if (!statement.run()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Writes> writesOf(std::string_view operation) {
+    for (const Writer& writer : kWriters)
+        if (kslib::sameNameInAnyCase(writer.operation, operation)) return writer.writes;
+    return std::nullopt;
+}
+
+bool drStoragePolicy(Store& store, std::string* policy) {
+    Statement setting(store.handle(), "SELECT value FROM settings WHERE key = 'dr_storage_policy'");
+    policy->clear();
+    switch (setting.step()) {
+    case Statement::Step::Row: *policy = setting.text(0); return true;
+    case Statement::Step::Done: return true;
+    case Statement::Step::Error: break;
+    }
+    return false;
+}
+
+YSDKResult lackCode(Lack lack) {
+    switch (lack) {
+    case Lack::MediumOrSpare: return kCode<"NoMediumToWrite">;
+    case Lack::LibraryDisabled: return kCode<"WriteLibraryDisabled">;
+    case Lack::NoDrive:
+    case Lack::NoDriveEnabled: return kCode<"NoDriveToWrite">;
+    }
+    return kCode<"NoMediumToWrite">;
+}
+
+bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
+    *waiting = {};
+    if (job.category == jobs::kRestoreJobs) return awaitedSources(store, job, waiting);
+    return awaitedPlace(store, job, waiting);
+}
+
+bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
+    const Writes writes = writesOfJob(job);
+    std::vector<Target> targets;
+    if (!targetsOf(store, job, writes, &targets)) return false;
+    // The jobs whose data it writes: its own, or for an aux copy every job a copy of its policy holds.
+    std::vector<int64_t> written = {job.id};
+    if (writes == Writes::AuxCopyTargets) {
+        written.clear();
+        Statement held(store.handle(),
+                       "SELECT DISTINCT held.job_id FROM aux_copy_jobs a "
+                       "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
+                       "JOIN job_copies held ON held.copy_id = source.id WHERE a.job_id = ?1 ORDER BY held.job_id",
+                       {job.id});
+        if (!forEachRow(held, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
+    }
+    for (int64_t jobId : written)
+        for (const Target& target : targets)
+            if (!recordOnCopy(store, jobId, target.copyId)) return false;
+    return true;
+}
+
+std::string offeredEntry(const std::string& jobColumn) {
+    return "(" + jobColumn + " IS NULL OR EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
+           " AND (held.library_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs placed JOIN media pm "
+           "ON pm.id = placed.media_id WHERE placed.job_id = " +
+           jobColumn + " AND pm.copy_id = held.copy_id))))";
+}
+
+bool recordRestoreSources(Store& store, int64_t restoreJobId, const std::vector<int64_t>& jobIds) {
+    for (int64_t jobId : jobIds) {
+        Statement insert(store.handle(),
+                         "INSERT OR IGNORE INTO restore_sources(restore_job_id, job_id) VALUES (?1, ?2)",
+                         {restoreJobId, jobId});
+        if (!insert.run()) return false;
+    }
+    return true;
+}
+
+bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
+    if (!runEach(store,
+                 {"DELETE FROM media_jobs WHERE job_id = ?1 AND media_id IN (SELECT id FROM media WHERE copy_id = ?2)",
+                  "DELETE FROM job_copies WHERE job_id = ?1 AND copy_id = ?2",
+                  "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2"},
+                 {jobId, copyId}))
+        return false;
+    // Held by no copy, the job's data is gone: its index entries go with it.
+    return history::updatePinned(store, jobId) &&
+           runEach(store,
+                   {"DELETE FROM protected_files WHERE job_id = ?1 "
+                    "AND NOT EXISTS (SELECT 1 FROM job_copies WHERE job_id = ?1)"},
+                   {jobId});
+}
+
+bool takeOffCopies(Store& store, Statement& pairs) {
+    std::vector<std::pair<int64_t, int64_t>> found;
+    if (!forEachRow(pairs, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer64(1)); }))
+        return false;
+    for (const auto& [jobId, copyId] : found)
+        if (!takeOffCopy(store, jobId, copyId)) return false;
+    return true;
+}
+
+bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId) {
+    const char* column = "j.client_id";
+    switch (owner) {
+    case JobOwner::Client: break;
+    case JobOwner::Instance: column = "j.instance_id"; break;
+    case JobOwner::BackupSet: column = "j.backup_set_id"; break;
+    case JobOwner::Subclient: column = "j.subclient_id"; break;
+    }
+    // The column is one of the constants above, never input.
+    Statement held(store.handle(),
+                   std::string("SELECT h.job_id, h.copy_id FROM job_copies h JOIN jobs j ON j.id = h.job_id WHERE ") +
+                       column + " = ?1 ORDER BY h.job_id, h.copy_id",
+                   {ownerId});
+    return takeOffCopies(store, held);
+}
+
+bool releaseCopy(Store& store, int64_t copyId) {
+    Statement held(store.handle(), "SELECT job_id, copy_id FROM job_copies WHERE copy_id = ?1 ORDER BY job_id",
+                   {copyId});
+    if (!takeOffCopies(store, held)) return false;
+    Statement media(store.handle(), "SELECT id FROM media WHERE copy_id = ?1 ORDER BY id", {copyId});
+    std::vector<int> ids;
+    if (!readIds(media, &ids)) return false;
+    for (int64_t medium : ids)
+        if (!runEach(store, {"DELETE FROM media_jobs WHERE media_id = ?1"}, {medium}) ||
+            !releaseMedium(store, medium, 0))
+            return false;
+    return true;
+}
+
+bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
+    Statement held(store.handle(),
+                   "SELECT mj.job_id, COALESCE(m.copy_id, 0) FROM media_jobs mj JOIN media m ON m.id = mj.media_id "
+                   "WHERE mj.media_id = ?1 ORDER BY mj.job_id",
+                   {mediumId});
+    std::vector<std::pair<int64_t, int64_t>> jobsOnCopy;
+    if (!forEachRow(held, [&](const Row& row) { jobsOnCopy.emplace_back(row.integer64(0), row.integer64(1)); }) ||
+        !runEach(store, {"DELETE FROM media_jobs WHERE media_id = ?1"}, {mediumId}))
+        return false;
+    for (const auto& [jobId, copyId] : jobsOnCopy) {
+        // The copy still holds the job where another of its media does.
+        Statement elsewhere(store.handle(),
+                            "SELECT 1 FROM media_jobs o JOIN media om ON om.id = o.media_id "
+                            "WHERE o.job_id = ?1 AND om.copy_id = ?2",
+                            {jobId, copyId});
+        switch (elsewhere.step()) {
+        case Statement::Step::Row: break;
+        case Statement::Step::Done:
+            if (!takeOffCopy(store, jobId, copyId)) return false;
+            break;
+        case Statement::Step::Error: return false;
+        }
+    }
+    return releaseMedium(store, mediumId, scratchPoolId);
+}
+
+}  // namespace ysdk::data

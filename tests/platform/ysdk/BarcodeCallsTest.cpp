@@ -1,0 +1,177 @@
+// A barcode names one medium, in any case and padded as labels are read:
+// discovery, a drive's stamp, an import and the load of a Hubcell refuse a
+// second one; a store that holds twins from before keeps them, and refuses to
+// act on either. Against the media of tests/fixtures/media_operations.sql.
+
+#include <string>
+#include <vector>
+
+#include "sdk/YSDK.h"
+#include "support/Hubserve.h"
+#include "ysdk/Errors.h"
+
+namespace {
+
+using ysdk::kCode;
+
+class BarcodeCallsTest : public ytest::HubserveSessionTest {
+protected:
+    BarcodeCallsTest() : HubserveSessionTest({"media_operations.sql"}) {}
+
+    // Every medium of the barcode, as "<barcode> <status> <library> <location>".
+    std::vector<std::string> media(const std::string& barcode) {
+        _YGetMediaParameters request;
+        request.selector = 9;
+        barcode.copy(request.barcode, sizeof request.barcode - 1);
+        _YMediaInfo* found = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetMedia(&request, &found, &count), 0);
+        std::vector<std::string> listed;
+        for (int32_t i = 0; i < count; ++i)
+            listed.push_back(std::string(found[i].barcode) + " " + found[i].status + " " + found[i].library + " " +
+                             found[i].location);
+        delete[] found;
+        return listed;
+    }
+
+    YSDKResult discover(const std::string& barcode) {
+        _YDiscoverMediaParameters request;
+        request.operation = 0x23;
+        request.libraryId = 1;
+        request.scratchPoolId = 1;
+        request.barcodes = {barcode};
+        return YSDKDiscoverMedia(&request);
+    }
+
+    YSDKResult import() {
+        _YLibraryControlParams request;
+        request.libraryId = 1;
+        request.operation = 0x28;
+        return YSDKLibraryControl(&request);
+    }
+
+    std::string portTapes() {
+        return hubcellText("SELECT COALESCE(group_concat(barcode, ' '), '') FROM (SELECT barcode FROM port_media "
+                           "ORDER BY id)");
+    }
+};
+
+TEST_F(BarcodeCallsTest, DiscoveryAndADrivesStampRefuseABarcodeAnotherMediumHasInAnyCaseOrPadded) {
+    for (const char* taken : {"BC0001", "bc0001", " BC0002 ", "Ex0002"}) {
+        EXPECT_EQ(discover(taken), kCode<"BarcodeExists">) << taken;
+        EXPECT_STREQ(YSDKGetLastErrorString(), ("A medium of barcode " + std::string(taken) + " already exists.").c_str());
+    }
+    for (const char* free : {"BC0001X", "XBC0001", "BC000"}) EXPECT_EQ(discover(free), 0) << free;
+
+    // Busy Drive holds VR0002, which takes a barcode of its own or a free one, never another medium's.
+    _YDriveControlParams stamp;
+    stamp.libraryId = 61;
+    stamp.driveId = 63;
+    stamp.operation = 0x74;
+    stamp.mediaIdentifier = "vr0001";
+    EXPECT_EQ(YSDKDriveControl(&stamp), kCode<"BarcodeExists">);
+    EXPECT_EQ(media("VR0002"), std::vector<std::string>{"VR0002 Active Vault Robot Busy Drive"});
+    stamp.mediaIdentifier = "vr0002";
+    EXPECT_EQ(YSDKDriveControl(&stamp), 0) << "its own barcode in another case";
+    stamp.mediaIdentifier = "VR0007";
+    EXPECT_EQ(YSDKDriveControl(&stamp), 0);
+    EXPECT_EQ(media("VR0007"), std::vector<std::string>{"VR0007 Active Vault Robot Busy Drive"});
+}
+
+// Tape Library 1 holds EX0001 in slot 5 (its last export location Courier Van).
+TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSaysSoAndTakesBackAnExportedOne) {
+    changeHubcell("INSERT INTO port_media(library_id, barcode, media_type) VALUES "
+                  "(1, 'ex0001', 'LTO-8'), (1, 'IM0001', 'LTO-8');");
+    EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, Tape Library 1) has "
+                 "its barcode. The other tapes were imported.");
+    EXPECT_EQ(portTapes(), "ex0001");
+    EXPECT_EQ(media("IM0001"), std::vector<std::string>{"IM0001 New Tape Library 1 Slot 3"});
+    EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 Slot 5"});
+    EXPECT_EQ(import(), kCode<"TapeLeftInPort">) << "still there, alone";
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, Tape Library 1) has "
+                 "its barcode.");
+
+    // An exported medium's tape in the port is that medium coming back, to the first free slot.
+    _YMediaExportParams exporting;
+    exporting.operation = 5;
+    exporting.libraryId = 1;
+    exporting.mediaIds = {65};
+    exporting.exportLocation = "Courier Van";
+    ASSERT_EQ(YSDKMediaExport(&exporting), 0);
+    EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Full Tape Library 1 Courier Van"});
+    changeHubcell("DELETE FROM port_media; INSERT INTO port_media(library_id, barcode) VALUES (1, 'EX0002');");
+    EXPECT_EQ(import(), 0);
+    EXPECT_EQ(portTapes(), "");
+    EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Full Tape Library 1 Slot 4"});
+}
+
+TEST_F(BarcodeCallsTest, LoadingAHubcellWithASecondMediumOfABarcodeLoadsNothing) {
+    const std::string path = root + "/twin.sql";
+    ytest::writeFile(path, "INSERT INTO media(library_id, barcode, location) VALUES (1, 'TW0001', 'Slot 20'); "
+                           "INSERT INTO media(library_id, barcode, location) VALUES (1, 'ex0002 ', 'Slot 21');");
+    const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, path);
+    EXPECT_EQ(loaded.code, kCode<"FixtureFailed">);
+    EXPECT_NE(loaded.message.find("one_medium_per_barcode"), std::string::npos) << loaded.message;
+    EXPECT_EQ(media("TW0001"), std::vector<std::string>{}) << "nothing of the fixture is loaded";
+    EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Full Tape Library 1 Slot 6"});
+}
+
+// A store made before a barcode named one medium may hold two of one barcode:
+// it keeps them, lists them, and refuses every operation on either, naming both.
+TEST_F(BarcodeCallsTest, AStoreThatHoldsTwinsKeepsThemAndActsOnNeither) {
+    changeHubcell("INSERT INTO media(id, library_id, barcode, location, status, kept_barcode_twin) "
+                  "VALUES (68, 1, 'ex0002', 'Slot 8', 'Full', 1);");
+    const std::vector<std::string> twins = {"EX0002 Full Tape Library 1 Slot 6", "ex0002 Full Tape Library 1 Slot 8"};
+    EXPECT_EQ(media("EX0002"), twins);
+    const std::string refusal =
+        "The barcode BARCODE names 2 media: EX0002 (Slot 6, Tape Library 1) and ex0002 (Slot 8, Tape Library 1). The "
+        "Hubserve acts on none of them: give all but one another barcode first.";
+    struct Case {
+        int medium;
+        const char* barcode;
+        int operation;
+    } cases[] = {{65, "EX0002", 0x42}, {68, "ex0002", 0x42}, {68, "ex0002", 5}, {65, "EX0002", 0x12}};
+    for (const Case& c : cases) {
+        _YMediaExportParams request;
+        request.operation = c.operation;
+        request.libraryId = 1;
+        request.mediaIds = {c.medium};
+        request.exportLocation = "Courier Van";
+        request.destinationScratchPoolId = 1;
+        EXPECT_EQ(YSDKMediaExport(&request), kCode<"BarcodeTwins">) << c.medium << " " << c.operation;
+        std::string text = refusal;
+        text.replace(text.find("BARCODE"), 7, c.barcode);
+        EXPECT_STREQ(YSDKGetLastErrorString(), text.c_str());
+    }
+    _YVerifyMediaParams verification;
+    verification.operation = 0x4a;
+    verification.libraryId = 1;
+    verification.mediaId = 68;
+    std::string result;
+    EXPECT_EQ(YSDKVerifyMedia(&verification, &result), kCode<"BarcodeTwins">);
+    EXPECT_EQ(media("EX0002"), twins) << "nothing was done to either";
+    EXPECT_EQ(discover("EX0002"), kCode<"BarcodeExists">) << "and no third one is made";
+
+    // Under a barcode of its own, a twin is a medium like any other.
+    _YExecuteScriptParams script;
+    script.databaseName = "hubserv";
+    script.scriptName = "SetMediaBarcode";
+    script.mode = 1;
+    script.outputFormat = "xls";
+    changeHubcell("UPDATE media SET unique_id = 'UID-68' WHERE id = 68;");
+    script.inputs = {{0, "EX0003"}, {0, "ex0002"}, {0, "UID-68"}};
+    _YExecuteScriptInfo info;
+    ASSERT_EQ(YSDKExecuteScript(&script, &info), 0);
+    _YMediaExportParams marking;
+    marking.operation = 0x42;
+    marking.libraryId = 1;
+    marking.mediaIds = {65, 68};
+    EXPECT_EQ(YSDKMediaExport(&marking), 0);
+    EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Bad Tape Library 1 Slot 6"});
+    EXPECT_EQ(discover("ex0003"), kCode<"BarcodeExists">);
+}
+
+}  // namespace
