@@ -521,8 +521,9 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
         {NameCheck::Barcode,
          {Match::First, Names::Exact, "media",
           [](int id, const std::string& name) {
-              return "INSERT INTO media(id, library_id, barcode) VALUES (" + std::to_string(id) + ", 900, " + q(name) +
-                     ");";
+              // A second medium of a barcode can only be one a store kept from before.
+              return "INSERT INTO media(id, library_id, barcode, kept_barcode_twin) VALUES (" + std::to_string(id) +
+                     ", 900, " + q(name) + ", " + (id > 901 ? "1" : "0") + ");";
           },
           [](OutputFormatter& s, const std::string& name, int& id) {
               int library = 0, value = 0;
