@@ -102,7 +102,8 @@ Status createStore(const std::string& host) {
 
 Status loadHubcell(const std::string& host, const std::string& sqlFile) {
     std::string script;
-    if (int unread = getData(sqlFile, script)) return failed(kCode<"FixtureFailed">, "(" + kslib::fileFailureText(sqlFile, unread) + ")");
+    if (int unread = getData(sqlFile, script))
+        return failed(kCode<"FixtureFailed">, std::string("(").append(kslib::fileFailureText(sqlFile, unread)).append(")"));
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);

@@ -357,9 +357,12 @@ YSDKResult YSDKLibraryControl(const _YLibraryControlParams* request) {
     if (imported.left.empty()) return 0;
     // The other tapes are in; the operator learns which stayed, and why.
     std::string text;
-    for (size_t i = 0; i < imported.left.size() && i < kNamedFew; ++i) text += (i ? " " : "") + imported.left[i];
+    for (size_t i = 0; i < imported.left.size() && i < kNamedFew; ++i) {
+        if (i) text += ' ';
+        text += imported.left[i];
+    }
     if (imported.left.size() > kNamedFew)
-        text += " " + std::to_string(imported.left.size() - kNamedFew) + " more tapes stay there too.";
+        text.append(" ").append(std::to_string(imported.left.size() - kNamedFew)).append(" more tapes stay there too.");
     if (imported.entered > 0) text += " The other tapes were imported.";
     return refuseWithText(kCode<"TapeLeftInPort">, text);
 }
