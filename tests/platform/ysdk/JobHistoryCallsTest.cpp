@@ -92,13 +92,14 @@ TEST_F(JobHistoryCallsTest, ARangeIsReadWithBothEndsIncluded) {
 }
 
 TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
+    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (101, 2);");  // SP_Daily's Offsite holds job 101
     _YJobRetentionParameters request;
     request.operation = kPin;
-    request.jobId = 104;
+    request.jobId = 101;
     std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "SP_Daily");
     std::snprintf(request.copyName, sizeof request.copyName, "Offsite");
     EXPECT_EQ(YSDKJobRetention(&request), 0);
-    EXPECT_TRUE(readJob(104).pinned);
+    EXPECT_TRUE(readJob(101).pinned);
     request.retainForever = 0;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "a date is needed";
     request.retainUntil.dateTime = "2/30/2031 10:00";
@@ -111,12 +112,12 @@ TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     request.jobId = 999;
     request.retainForever = -1;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"NoSuchJob">);
-    request.jobId = 104;
+    request.jobId = 101;
     request.operation = 0x20;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "kill is no retention";
     request.operation = kUnpin;
     EXPECT_EQ(YSDKJobRetention(&request), 0);
-    EXPECT_FALSE(readJob(104).pinned);
+    EXPECT_FALSE(readJob(101).pinned);
 }
 
 TEST_F(JobHistoryCallsTest, AReportWithoutADestinationGoesToTheHubservesFolder) {
