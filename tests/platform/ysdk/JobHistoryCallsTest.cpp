@@ -92,7 +92,6 @@ TEST_F(JobHistoryCallsTest, ARangeIsReadWithBothEndsIncluded) {
 }
 
 TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
-    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (101, 2);");  // SP_Daily's Offsite holds job 101
     _YJobRetentionParameters request;
     request.operation = kPin;
     request.jobId = 101;
