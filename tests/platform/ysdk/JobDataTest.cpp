@@ -444,6 +444,18 @@ protected:
         EXPECT_EQ(placeOf(job, kPrimary), "");
     }
 
+    // Deconfigures, then deletes, linux01's Datapod of a type, or (0) linux01 itself.
+    void retire(int appType) {
+        std::vector<_YConfigureClientParameters> requests(2);
+        for (_YConfigureClientParameters& request : requests) {
+            request.clientId = 1;
+            request.appType = appType;
+        }
+        requests[0].operation = 4;
+        requests[1].operation = 2;
+        EXPECT_EQ(YSDKConfigureClients(&requests), 0);
+    }
+
     void takeAway(Then then, int64_t job, bool magnetic = false) {
         switch (then) {
         case Then::Nothing: return;
@@ -479,14 +491,7 @@ protected:
             EXPECT_EQ(YSDKDeleteStoragePolicyCopy_XML(&request), 0);
             return;
         }
-        case Then::DeleteClient: {
-            std::vector<_YConfigureClientParameters> requests(2);
-            requests[0].clientId = requests[1].clientId = 1;
-            requests[0].operation = 4;
-            requests[1].operation = 2;
-            EXPECT_EQ(YSDKConfigureClients(&requests), 0);
-            return;
-        }
+        case Then::DeleteClient: return retire(0);
         case Then::Export: EXPECT_EQ(mediaOperation(5, 70, "Offsite Vault"), 0); return;
         case Then::PutInContainer:
             takeAway(Then::Export, job);
@@ -769,16 +774,15 @@ protected:
         return found;
     }
 
-    // Deconfigures, then deletes, linux01's Datapod of a type, or (0) linux01 itself.
-    void retire(int appType) {
-        std::vector<_YConfigureClientParameters> requests(2);
-        for (_YConfigureClientParameters& request : requests) {
-            request.clientId = 1;
-            request.appType = appType;
-        }
-        requests[0].operation = 4;
-        requests[1].operation = 2;
-        EXPECT_EQ(YSDKConfigureClients(&requests), 0);
+    // A request naming linux01's backup set archive, where placed lies here.
+    template <typename Request>
+    static Request inArchive() {
+        Request request;
+        request.clientId = 1;
+        request.appType = 29;
+        request.instanceId = 1;
+        request.backupSetId = 3;
+        return request;
     }
 
     void remove(Removal removal, int64_t job) {
@@ -790,20 +794,12 @@ protected:
         case Removal::ClientDeletion: return retire(0);
         case Removal::AgentDeletion: return retire(29);
         case Removal::BackupSetDeletion: {
-            _YDeleteBackupSetParameters request;
-            request.clientId = 1;
-            request.appType = 29;
-            request.instanceId = 1;
-            request.backupSetId = 3;
+            const auto request = inArchive<_YDeleteBackupSetParameters>();
             EXPECT_EQ(YSDKDeleteBackupSet(&request), 0);
             return;
         }
         case Removal::SubclientDeletion: {
-            _YDeleteSubclientParameters request;
-            request.clientId = 1;
-            request.appType = 29;
-            request.instanceId = 1;
-            request.backupSetId = 3;
+            auto request = inArchive<_YDeleteSubclientParameters>();
             request.subclientId = 70;
             EXPECT_EQ(YSDKDeleteSubclient(&request), 0);
             return;
