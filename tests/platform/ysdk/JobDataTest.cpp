@@ -34,6 +34,7 @@ using ysdk::data::Writes;
 using jobdata::kHeldJob;
 using jobdata::kPrimary;
 using jobdata::kSecond;
+using jobdata::restoreRequest;
 using jobdata::Starter;
 using jobdata::starterOf;
 
@@ -473,18 +474,6 @@ protected:
             return;
         case Reach::LibraryDisabled: EXPECT_EQ(controlLibrary(magnetic ? 72 : 70, 60000), 0); return;
         }
-    }
-
-    _YRestoreParameters restoreRequest(const std::string& source) {
-        _YRestoreParameters request;
-        request.sourceClientId = 1;
-        std::strcpy(request.sourceClientName, "linux01");
-        request.appType = 29;
-        request.instanceId = 1;
-        request.backupSetId = 1;
-        request.sourcePaths = {source};
-        std::strcpy(request.destinationPath, "/restored");
-        return request;
     }
 
     Reading read(Road road, int64_t job) {

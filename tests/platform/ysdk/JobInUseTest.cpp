@@ -287,6 +287,26 @@ INSTANTIATE_TEST_SUITE_P(Roads, InUseTest, ::testing::ValuesIn(inUseCases()),
                              return name;
                          });
 
+class InUseOfAPolicyTest : public ytest::HubserveSessionTest {};
+
+// An aux copy of a policy without a copy to write to still works on the
+// policy: deleting it is refused, naming the job, until the job ends.
+TEST_F(InUseOfAPolicyTest, AnAuxCopyHoldsItsStoragePolicyWhenItHasNoTargetCopy) {
+    _YAuxCopyParameters auxCopy;
+    auxCopy.storagePolicyId = 5;
+    int64_t job = 0;
+    ASSERT_EQ(YSDKAuxCopy(&auxCopy, &job), 0);
+    _YDeleteStoragePolicyParameters request;
+    request.storagePolicyId = 5;
+    YSDKResult code = YSDKDeleteStoragePolicy_XML(&request);
+    EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+    EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_Empty is in use by an active job (" +
+                                             std::to_string(job) +
+                                             ", Aux Copy, Running), which works on the storage policy SP_Empty.");
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Killed").ok());
+    EXPECT_EQ(YSDKDeleteStoragePolicy_XML(&request), 0);
+}
+
 // Every road has a way in the table, and every use names a road and a kind the tables walk.
 TEST(InUseRoadsTest, EveryRoadHasAWayAndEveryUseARoadAndAKind) {
     std::set<Removal> walked;

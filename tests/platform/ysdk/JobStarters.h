@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "sdk/YSDK.h"
@@ -20,6 +21,20 @@ namespace jobdata {
 constexpr int64_t kPrimary = 70;
 constexpr int64_t kSecond = 71;
 constexpr int64_t kHeldJob = 70;
+
+// A restore of linux01's defaultBackupSet to /restored, of the source given
+// (a path, or "2:<job id>" for the data of a job).
+inline _YRestoreParameters restoreRequest(const std::string& source) {
+    _YRestoreParameters request;
+    request.sourceClientId = 1;
+    std::strcpy(request.sourceClientName, "linux01");
+    request.appType = 29;
+    request.instanceId = 1;
+    request.backupSetId = 1;
+    request.sourcePaths = {source};
+    std::strcpy(request.destinationPath, "/restored");
+    return request;
+}
 
 struct Starter {
     std::string_view call;
@@ -60,14 +75,7 @@ inline const Starter kStarters[] = {
      }},
     {"YSDKRestore",
      [] {
-         _YRestoreParameters request;
-         request.sourceClientId = 1;
-         std::strcpy(request.sourceClientName, "linux01");
-         request.appType = 29;
-         request.instanceId = 1;
-         request.backupSetId = 1;
-         request.sourcePaths = {"2:" + std::to_string(kHeldJob)};
-         std::strcpy(request.destinationPath, "/restored");
+         const _YRestoreParameters request = restoreRequest("2:" + std::to_string(kHeldJob));
          YRestoreInfo info;
          EXPECT_EQ(YSDKRestore(&request, &info), 0);
          return info.jobId;
