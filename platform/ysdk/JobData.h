@@ -122,8 +122,9 @@ bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId);
 bool takeOffCopies(Store& store, Statement& pairs);
 // What the jobs that go with it belong to, when it is deleted.
 enum class JobOwner { Client, Instance, BackupSet, Subclient };
-// Takes every job of the client, instance, backup set or subclient of that id
-// off every copy that holds it: before the owner, and its jobs, are deleted.
+// Takes every job that goes with the client, instance, backup set or
+// subclient of that id (its own, and those of all it holds) off every copy
+// that holds it: before the owner, and its jobs, are deleted.
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId);
 // Takes every job a copy holds off it, and its media leave it, back to
 // their scratch pools: before the copy is deleted.
