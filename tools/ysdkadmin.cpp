@@ -49,6 +49,9 @@ const char* const kUsage =
     "  archived <host> <sp|spcopy|backupset|client> <id> <bits>\n"
     "                                 mark an entity as holding data that deleting it would prune:\n"
     "                                 bit 1 archiver jobs, bit 2 reference copy jobs (0 removes the mark)\n"
+    "  drpolicy <host> <policy>       set the storage policy the Hubserve writes its DR backups to (its\n"
+    "                                 primary copy); without one a DR backup is refused\n"
+    "  cleardrpolicy <host>           clear the DR storage policy\n"
     "  copies <host> <jobid>          print the storage policy copies that hold a job's data:\n"
     "                                 policy and copy, tab-separated, one copy a line\n"
     "  mounts <host>                  print every snapshot volume: volume id, job id, mounted or\n"
@@ -309,6 +312,11 @@ int run(const std::string& command, const Options& options) {
         if (!parseNumber(w[3], &bits) || bits < 0 || bits > 3) return usageError("the bits need a number from 0 to 3");
         return finish(ysdk::admin::markArchivedData(w[0], w[1], id, bits));
     }
+    if (command == "drpolicy" && needs(2, 2)) {
+        if (w[1].empty()) return usageError("drpolicy needs a storage policy name (cleardrpolicy clears it)");
+        return finish(ysdk::admin::setDrStoragePolicy(w[0], w[1]));
+    }
+    if (command == "cleardrpolicy" && needs(1, 1)) return finish(ysdk::admin::setDrStoragePolicy(w[0], ""));
     if (command == "copies" && needs(2, 2)) {
         int64_t jobId = 0;
         if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");

@@ -8,6 +8,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/Store.h"
@@ -302,6 +303,15 @@ Status markArchivedData(const std::string& host, const std::string& kind, int64_
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     const YSDKResult code = archived::mark(*store, kind, id, bits);
     return code == 0 ? Status{} : failed(code, "(" + kind + " " + std::to_string(id) + ")");
+}
+
+Status setDrStoragePolicy(const std::string& host, const std::string& policy) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(transaction.failure());
+    if (YSDKResult code = data::setDrStoragePolicy(*store, policy)) return failed(code);
+    return transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies) {

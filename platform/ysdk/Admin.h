@@ -2,7 +2,7 @@
 // Administration of the stand-in Hubserve stores, for the admin tool
 // (ysdkadmin), the demo and the tests: create a store, load a Hubcell from an
 // SQL fixture, add users and user groups, open sessions and write an instance's default token,
-// inject faults and read the journal of calls.
+// inject faults and read the journal of calls, set the DR storage policy.
 //
 // Every function opens the store of the host, does its work and closes it
 // again, so it never disturbs the process's SDK session.
@@ -90,6 +90,11 @@ Status readRetention(const std::string& host, int64_t jobId, std::vector<history
 // jobs (bit 2), which deleting it would prune; bits 0 removes the mark. The
 // kind is "sp", "spcopy", "backupset" or "client".
 Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits);
+
+// The storage policy the Hubserve writes its DR backups to (ysdk/JobData.h),
+// named as every look-up names one; an empty name clears it, and a DR backup
+// is then refused. A name no policy has is refused.
+Status setDrStoragePolicy(const std::string& host, const std::string& policy);
 
 // What no listing shows (ysdk/Protection.h): the storage policy copies that
 // hold a job's data, and the mount state of every snapshot volume.

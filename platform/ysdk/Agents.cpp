@@ -351,7 +351,9 @@ YSDKResult YSDKModifyBackupSets(const _YModifyBackupSetParameters* request) {
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-// Deletes a backup set with its subclients; the default backup set is refused (0x306).
+// Deletes a backup set with its subclients; the default backup set is
+// refused (0x306), and so is a backup set that a job in flight uses
+// (data::refuseWhileInUse).
 YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKDeleteBackupSet",
@@ -371,6 +373,9 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (YSDKResult failed = findBackupSet(store, clientId, request->backupSetId, &instanceId, &isDefault))
         return failed;
     if (isDefault) return kSdkDefaultBackupSet;
+    if (YSDKResult refused =
+            data::refuseWhileInUse(store, {data::Removal::BackupSetDeletion, request->backupSetId}))
+        return refused;
     // Its jobs leave their copies; its subclients, jobs, protected files and
     // archived-data mark go with it (the schema's cascades).
     Statement remove(store.handle(), "DELETE FROM backup_sets WHERE id = ?1", {request->backupSetId});

@@ -1,5 +1,6 @@
 #include "ysdk/JobData.h"
 
+#include <set>
 #include <utility>
 
 #include "kslib/PlainText.h"
@@ -471,18 +472,68 @@ bool takeOffCopies(Store& store, Statement& pairs) {
     return true;
 }
 
+namespace {
+
+// The entities a removal takes with it, from the widest: a client, a
+// Datapod's instances, an instance, a backup set, a subclient.
+enum class Scope { Client, Agent, Instance, BackupSet, Subclient };
+
+// The jobs that go with the entities of a scope when they are deleted (the
+// schema's cascades), as a query of job ids: ?1 the entity's id (a Datapod's
+// client's), ?2 a Datapod's type.
+std::string jobsGoingWith(Scope scope) {
+    std::string instances, backupSets, subclients;
+    switch (scope) {
+    case Scope::Client: instances = "SELECT id FROM instances WHERE client_id = ?1"; break;
+    case Scope::Agent: instances = "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2"; break;
+    case Scope::Instance: instances = "SELECT ?1"; break;
+    case Scope::BackupSet: backupSets = "SELECT ?1"; break;
+    case Scope::Subclient: subclients = "SELECT ?1"; break;
+    }
+    if (!instances.empty()) backupSets = "SELECT id FROM backup_sets WHERE instance_id IN (" + instances + ")";
+    if (!backupSets.empty()) subclients = "SELECT id FROM subclients WHERE backup_set_id IN (" + backupSets + ")";
+    std::string going = "subclient_id IN (" + subclients + ")";
+    if (!backupSets.empty()) going += " OR backup_set_id IN (" + backupSets + ")";
+    if (!instances.empty()) going += " OR instance_id IN (" + instances + ")";
+    if (scope == Scope::Client) going += " OR client_id = ?1";
+    return "SELECT id FROM jobs WHERE " + going;
+}
+
+// An entity by its path from its client, as refusals name it ("subclient
+// linux01/DefaultInstanceName/defaultBackupSet/home"), for the id the SQL
+// expression gives.
+std::string pathOf(Scope scope, const std::string& id) {
+    const std::string client = " JOIN clients c ON c.id = i.client_id";
+    const std::string instance = " JOIN instances i ON i.id = b.instance_id" + client;
+    switch (scope) {
+    case Scope::Client: return "(SELECT 'client ' || c.name FROM clients c WHERE c.id = " + id + ")";
+    case Scope::Agent:
+    case Scope::Instance:
+        return "(SELECT 'instance ' || c.name || '/' || i.name FROM instances i" + client + " WHERE i.id = " + id + ")";
+    case Scope::BackupSet:
+        return "(SELECT 'backup set ' || c.name || '/' || i.name || '/' || b.name FROM backup_sets b" + instance +
+               " WHERE b.id = " + id + ")";
+    case Scope::Subclient:
+        return "(SELECT 'subclient ' || c.name || '/' || i.name || '/' || b.name || '/' || s.name FROM subclients s "
+               "JOIN backup_sets b ON b.id = s.backup_set_id" +
+               instance + " WHERE s.id = " + id + ")";
+    }
+    return "NULL";
+}
+
+}  // namespace
+
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId) {
-    const char* column = "j.client_id";
+    Scope scope = Scope::Client;
     switch (owner) {
     case JobOwner::Client: break;
-    case JobOwner::Instance: column = "j.instance_id"; break;
-    case JobOwner::BackupSet: column = "j.backup_set_id"; break;
-    case JobOwner::Subclient: column = "j.subclient_id"; break;
+    case JobOwner::Instance: scope = Scope::Instance; break;
+    case JobOwner::BackupSet: scope = Scope::BackupSet; break;
+    case JobOwner::Subclient: scope = Scope::Subclient; break;
     }
-    // The column is one of the constants above, never input.
     Statement held(store.handle(),
-                   std::string("SELECT h.job_id, h.copy_id FROM job_copies h JOIN jobs j ON j.id = h.job_id WHERE ") +
-                       column + " = ?1 ORDER BY h.job_id, h.copy_id",
+                   "SELECT job_id, copy_id FROM job_copies WHERE job_id IN (" + jobsGoingWith(scope) +
+                       ") ORDER BY job_id, copy_id",
                    {ownerId});
     return takeOffCopies(store, held);
 }
@@ -525,6 +576,161 @@ bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
         }
     }
     return releaseMedium(store, mediumId, scratchPoolId);
+}
+
+namespace {
+
+// The jobs whose data each job reads, as (reader, source) rows: every road
+// that asks what a job in flight reads selects from here.
+constexpr const char* kJobsRead = "SELECT restore_job_id AS reader, job_id AS source FROM restore_sources";
+
+// What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
+// type); an empty query selects nothing.
+struct RoadQueries {
+    std::string named;     // what it removes, as its refusal names it
+    std::string workedOn;  // the jobs that work on what it removes
+    std::string copies;    // the copies it deletes
+    std::string taken;     // the jobs whose data it takes
+};
+
+RoadQueries queriesOf(Removal road) {
+    const auto owner = [](Scope scope, const std::string& named) {
+        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope)};
+    };
+    switch (road) {
+    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1"};
+    case Removal::PruneByStore:
+        return {"SELECT 'deduplication store ' || ?1", "", "",
+                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)"};
+    case Removal::PolicyDeletion:
+        return {"SELECT 'storage policy ' || name FROM storage_policies WHERE id = ?1",
+                "SELECT job_id FROM aux_copy_jobs WHERE policy_id = ?1",
+                "SELECT id FROM storage_policy_copies WHERE policy_id = ?1",
+                "SELECT h.job_id FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
+                "WHERE c.policy_id = ?1"};
+    case Removal::CopyDeletion:
+        return {"SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
+                "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
+                "", "SELECT ?1", "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
+    case Removal::ClientDeletion: return owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
+    case Removal::AgentDeletion:
+        return owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
+                                   "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND a.type_id = ?2 "
+                                   "ORDER BY a.id LIMIT 1");
+    case Removal::BackupSetDeletion: return owner(Scope::BackupSet, "SELECT " + pathOf(Scope::BackupSet, "?1"));
+    case Removal::SubclientDeletion: return owner(Scope::Subclient, "SELECT " + pathOf(Scope::Subclient, "?1"));
+    case Removal::MediumErase:
+        return {"SELECT 'medium ' || barcode FROM media WHERE id = ?1", "", "",
+                "SELECT job_id FROM media_jobs WHERE media_id = ?1"};
+    }
+    return {};
+}
+
+// Hands each row of a road's query to each(row); false on a store failure.
+template <typename Each>
+bool forEachOfRemoval(Store& store, const std::string& sql, const Removed& removed, Each each) {
+    if (sql.empty()) return true;
+    if (removed.road == Removal::AgentDeletion) {
+        Statement query(store.handle(), sql, {removed.id, int64_t{removed.appType}});
+        return forEachRow(query, each);
+    }
+    Statement query(store.handle(), sql, {removed.id});
+    return forEachRow(query, each);
+}
+
+bool idsOfRemoval(Store& store, const std::string& sql, const Removed& removed, std::set<int64_t>* ids) {
+    return forEachOfRemoval(store, sql, removed, [ids](const Row& row) { ids->insert(row.integer64(0)); });
+}
+
+// What a removal takes that a job may use.
+struct Taken {
+    std::set<int64_t> workedOn, copies, jobs;
+};
+
+// What a job works on, as a refusal names it: its deepest entity, or an aux
+// copy's storage policy.
+bool workedOnBy(Store& store, int64_t jobId, std::string* named) {
+    Statement query(store.handle(),
+                    "SELECT CASE WHEN j.subclient_id IS NOT NULL THEN " + pathOf(Scope::Subclient, "j.subclient_id") +
+                        " WHEN j.backup_set_id IS NOT NULL THEN " + pathOf(Scope::BackupSet, "j.backup_set_id") +
+                        " WHEN j.instance_id IS NOT NULL THEN " + pathOf(Scope::Instance, "j.instance_id") +
+                        " WHEN j.client_id IS NOT NULL THEN " + pathOf(Scope::Client, "j.client_id") +
+                        " ELSE (SELECT 'storage policy ' || p.name FROM aux_copy_jobs a JOIN storage_policies p "
+                        "ON p.id = a.policy_id WHERE a.job_id = j.id) END FROM jobs j WHERE j.id = ?1",
+                    {jobId});
+    if (firstRow(query, kCode<"StoreFailure">) != 0) return false;
+    *named = query.text(0);
+    return true;
+}
+
+// What an active job uses of what a removal takes, as its refusal says it;
+// empty when it uses nothing of it.
+bool useOf(Store& store, const jobs::JobRecord& job, const Taken& taken, std::string* use) {
+    use->clear();
+    std::vector<Target> targets;
+    if (!targetsOf(store, job, writesOfJob(job), &targets)) return false;
+    for (const Target& target : targets)
+        if (taken.copies.count(target.copyId)) {
+            *use = "writes to " + copyNamed(target);
+            return true;
+        }
+    if (taken.workedOn.count(job.id)) {
+        std::string named;
+        if (!workedOnBy(store, job.id, &named)) return false;
+        *use = "works on the " + named;
+        return true;
+    }
+    Statement read(store.handle(),
+                   std::string("SELECT source FROM (") + kJobsRead + ") WHERE reader = ?1 ORDER BY source", {job.id});
+    return forEachRow(read, [&](const Row& row) {
+        if (use->empty() && taken.jobs.count(row.integer64(0)))
+            *use = "reads the data of job " + std::to_string(row.integer64(0));
+    });
+}
+
+}  // namespace
+
+YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
+    Statement active(store.handle(), "SELECT id FROM jobs WHERE " + jobs::isActiveJob("state") + " ORDER BY id", {});
+    std::vector<int64_t> activeJobs;
+    if (!forEachRow(active, [&activeJobs](const Row& row) { activeJobs.push_back(row.integer64(0)); }))
+        return kCode<"StoreFailure">;
+    if (activeJobs.empty()) return 0;
+    const RoadQueries queries = queriesOf(removed.road);
+    Taken taken;
+    if (!idsOfRemoval(store, queries.workedOn, removed, &taken.workedOn) ||
+        !idsOfRemoval(store, queries.copies, removed, &taken.copies) ||
+        !idsOfRemoval(store, queries.taken, removed, &taken.jobs))
+        return kCode<"StoreFailure">;
+    for (int64_t id : activeJobs) {
+        jobs::JobRecord job;
+        if (YSDKResult failed = jobs::readJob(store, id, &job)) return failed;
+        std::string use;
+        if (!useOf(store, job, taken, &use)) return kCode<"StoreFailure">;
+        if (use.empty()) continue;
+        std::string named;
+        if (!forEachOfRemoval(store, queries.named, removed, [&named](const Row& row) { named = row.text(0); }))
+            return kCode<"StoreFailure">;
+        return refuseWithText(kCode<"EntityHasActiveJob">, "The " + named + " is in use by an active job (" +
+                                                              std::to_string(job.id) + ", " + job.operation + ", " +
+                                                              job.state + "), which " + use + ".");
+    }
+    return 0;
+}
+
+YSDKResult setDrStoragePolicy(Store& store, const std::string& policy) {
+    if (policy.empty()) {
+        Statement clear(store.handle(), "DELETE FROM settings WHERE key = 'dr_storage_policy'");
+        return clear.run() ? 0 : kCode<"StoreFailure">;
+    }
+    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = " + policyNamed("?1"), {policy});
+    const YSDKResult found = firstRow(named, kCode<"NoSuchStoragePolicy">);
+    if (found == kCode<"NoSuchStoragePolicy">)
+        return refuseWithText(found, "The Hubcell holds no storage policy named " + policy + ".");
+    if (found != 0) return found;
+    Statement set(store.handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES ('dr_storage_policy', ?1)",
+                  {named.text(0)});
+    return set.run() ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace ysdk::data

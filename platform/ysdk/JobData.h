@@ -38,6 +38,15 @@
 // another job's data stays as it is.
 //
 // Retaining. A job is retained only on a copy that holds it (holdsJob).
+//
+// In use. A job in flight (an active state: jobs::kActiveStates) holds what
+// it uses: the entity it works on (its client, instance, backup set or
+// subclient, whose deletion would take the job with it; an aux copy's
+// storage policy), the copies it writes to and the jobs whose data it reads.
+// Every road that removes data or what it lies on asks refuseWhileInUse
+// before its first write, inside its write transaction, and is refused,
+// changing nothing, while an active job uses what it would remove; so no
+// deletion takes a job in flight, and no job waits for data that went.
 
 #include <cstdint>
 #include <optional>
@@ -62,8 +71,8 @@ enum class Writes {
 std::optional<Writes> writesOf(std::string_view operation);
 
 // The storage policy the Hubserve writes its DR backups to: the store's
-// setting "dr_storage_policy", empty when none is set (the DR backup then
-// writes to no copy). False on a store failure.
+// setting "dr_storage_policy", empty when none is set (a DR backup is then
+// refused). False on a store failure.
 bool drStoragePolicy(Store& store, std::string* policy);
 
 // What a copy lacks to take a job's data now.
@@ -123,8 +132,9 @@ bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId);
 bool takeOffCopies(Store& store, Statement& pairs);
 // What the jobs that go with it belong to, when it is deleted.
 enum class JobOwner { Client, Instance, BackupSet, Subclient };
-// Takes every job of the client, instance, backup set or subclient of that id
-// off every copy that holds it: before the owner, and its jobs, are deleted.
+// Takes every job that goes with the client, instance, backup set or
+// subclient of that id (its own, and those of all it holds) off every copy
+// that holds it: before the owner, and its jobs, are deleted.
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId);
 // Takes every job a copy holds off it, and its media leave it, back to
 // their scratch pools: before the copy is deleted.
@@ -133,5 +143,41 @@ bool releaseCopy(Store& store, int64_t copyId);
 // of the copy holds the job (takeOffCopy); the medium leaves its copy for
 // the scratch pool given, with no data on it.
 bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId);
+
+// The roads that remove a job's data or what it lies on, and what each names by id.
+enum class Removal {
+    PruneByJob,         // a job's data, off the copies a pruning selects: the job
+    PruneByStore,       // every job's data off the copy of a deduplication store: the store
+    PolicyDeletion,     // a storage policy with its copies: the policy
+    CopyDeletion,       // a copy of a storage policy: the copy
+    ClientDeletion,     // a client with all it holds, and deconfiguring it, deletion's first step: the client
+    AgentDeletion,      // a Datapod with its instances, and deconfiguring it: the client, and the Datapod's type
+    BackupSetDeletion,  // a backup set with its subclients: the backup set
+    SubclientDeletion,  // a subclient: the subclient
+    MediumErase,        // all a medium holds: the medium
+};
+inline constexpr Removal kRemovals[] = {
+    Removal::PruneByJob,     Removal::PruneByStore,  Removal::PolicyDeletion,    Removal::CopyDeletion,
+    Removal::ClientDeletion, Removal::AgentDeletion, Removal::BackupSetDeletion, Removal::SubclientDeletion,
+    Removal::MediumErase,
+};
+struct Removed {
+    Removal road = Removal::PruneByJob;
+    int64_t id = 0;
+    int appType = 0;  // AgentDeletion: the Datapod's type
+};
+// Whether an active job uses what a removal would take: 0 when none does;
+// else kCode<"EntityHasActiveJob">, its text naming what the road removes,
+// the first such job (its id, kind and state) and what it uses: "The
+// subclient web01/DefaultInstanceName/defaultBackupSet/www is in use by an
+// active job (7, Restore, Running), which reads the data of job 3.".
+// kCode<"StoreFailure"> on a store failure. Inside the caller's write.
+YSDKResult refuseWhileInUse(Store& store, const Removed& removed);
+
+// Sets the storage policy the Hubserve writes its DR backups to, named as
+// every look-up names one (the setting keeps the policy's own spelling), or
+// clears it (an empty name). kCode<"NoSuchStoragePolicy"> for a name no
+// policy has. Inside the caller's write.
+YSDKResult setDrStoragePolicy(Store& store, const std::string& policy);
 
 }  // namespace ysdk::data

@@ -24,9 +24,6 @@ namespace ysdk::jobs {
 
 namespace {
 
-constexpr const char* kActiveStates[] = {"Running", "Pending", "Waiting", "Suspended", "Queued"};
-constexpr const char* kFinishedStates[] = {"Completed", "Failed", "Killed"};
-
 // Operation codes of job control.
 constexpr int kKill = 0x20;
 constexpr int kSuspend = 0x21;

@@ -94,6 +94,10 @@ struct JobRecord {
     std::vector<FailureReason> reasons;
 };
 
+// The states of the job controller.
+inline constexpr const char* kActiveStates[] = {"Running", "Pending", "Waiting", "Suspended", "Queued"};
+inline constexpr const char* kFinishedStates[] = {"Completed", "Failed", "Killed"};
+
 // Whether a text names a state of the job controller (any case), an active
 // one, or a finished one.
 bool isKnownState(const std::string& state);

@@ -11,7 +11,8 @@
 //                      medium whose export is prevented (without end, or until a time not reached yet) is
 //                      refused
 //   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status)
-//   0x12               erases the one medium named, which no drive may hold: it holds no job's data,
+//   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
+//                      (data::refuseWhileInUse): it holds no job's data,
 //                      belongs to no copy and lies spare in the destination scratch pool, which must be a
 //                      pool of the library (a medium marked bad stays bad, in no pool); the data of its
 //                      jobs leaves its copy where no other medium of the copy holds it (data::eraseMedium)
@@ -180,6 +181,7 @@ YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const
         return refuseWithText(kCode<"MediumLoaded">, "The medium " + medium.barcode + " is loaded in the drive " +
                                                          *drive + ": unload that drive first (ydrive unload).");
     if (YSDKResult missing = findPool(store, request.destinationScratchPoolId, request.libraryId)) return missing;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::MediumErase, medium.id})) return refused;
     return done(data::eraseMedium(store, medium.id, request.destinationScratchPoolId));
 }
 

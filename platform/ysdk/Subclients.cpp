@@ -7,7 +7,8 @@
 // set (in any case) is refused. A modify of an Exchange agent type adds the
 // request's entries and takes off its removal list; any other modify replaces
 // the content when the request carries some and keeps it otherwise, and so
-// for the SQL Server databases. The default subclient cannot be deleted.
+// for the SQL Server databases. The default subclient cannot be deleted, nor
+// a subclient that a job in flight uses (data::refuseWhileInUse).
 
 #include "ysdk/Subclients.h"
 
@@ -276,6 +277,7 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
     if (found.integer(0) != 0) return kSdkDefaultSubclient;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::SubclientDeletion, id})) return refused;
     // Its jobs leave their copies; its content, databases, jobs and protected
     // files go with it (the schema's cascades).
     if (!data::takeJobsOffCopies(store, data::JobOwner::Subclient, id) ||

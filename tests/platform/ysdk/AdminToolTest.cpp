@@ -50,6 +50,14 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"trace", "demo.example.com", "on"}, "", 0, ""},
         {{"fault", "demo.example.com", "YSDKGetClients", "0"}, "", 1, "non-zero code"},
         {{"fault", "demo.example.com", "YSDKGetClients", "12", "-times", "1"}, "", 0, ""},
+        {{"drpolicy", "demo.example.com"}, "", 1, "wrong number of arguments"},
+        {{"drpolicy", "demo.example.com", ""}, "", 1, "drpolicy needs a storage policy name"},
+        {{"drpolicy", "demo.example.com", "Nightl"}, "", 2, "holds no storage policy named Nightl."},
+        {{"drpolicy", "demo.example.com", "Nightly2"}, "", 2, "holds no storage policy named Nightly2."},
+        {{"drpolicy", "demo.example.com", "Logs"}, "", 0, ""},
+        {{"cleardrpolicy", "demo.example.com", "Logs"}, "", 1, "wrong number of arguments"},
+        {{"cleardrpolicy", "demo.example.com"}, "", 0, ""},
+        {{"drpolicy", "demo.example.com", "ＮＩＧＨＴＬＹ"}, "", 0, ""},
         {{"retention", "demo.example.com", "0"}, "", 1, "the job id needs a whole number"},
         {{"retention", "demo.example.com", "99"}, "", 2, "(job 99)"},
         {{"frobnicate", "demo.example.com"}, "", 1, "unknown command"},
@@ -73,6 +81,12 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         ysdk::Statement stored(store->handle(), "SELECT password_hash FROM users WHERE name = 'ops'");
         ASSERT_EQ(stored.step(), ysdk::Statement::Step::Row);
         EXPECT_EQ(stored.text(0).rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << stored.text(0);
+    }
+    {
+        // The DR storage policy is kept as the policy spells it, whatever spelling named it.
+        ysdk::Statement setting(store->handle(), "SELECT value FROM settings WHERE key = 'dr_storage_policy'");
+        ASSERT_EQ(setting.step(), ysdk::Statement::Step::Row);
+        EXPECT_EQ(setting.text(0), "Nightly");
     }
     store.reset();
 

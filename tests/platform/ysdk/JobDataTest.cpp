@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "idxbrowse/IdxBrowseClient.h"
+#include "platform/ysdk/JobStarters.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "xmlmsg/BrowseMessages.h"
@@ -27,13 +28,17 @@ namespace {
 
 using ysdk::kCode;
 using ysdk::data::Lack;
+using ysdk::data::kRemovals;
 using ysdk::data::Reach;
+using ysdk::data::Removal;
 using ysdk::data::Writes;
 
-// SP_Place's copies, and the job of job_data.sql its Primary holds.
-constexpr int64_t kPrimary = 70;
-constexpr int64_t kSecond = 71;
-constexpr int64_t kHeldJob = 70;
+using jobdata::kHeldJob;
+using jobdata::kPrimary;
+using jobdata::kSecond;
+using jobdata::restoreRequest;
+using jobdata::Starter;
+using jobdata::starterOf;
 
 // The text with every "KEY" replaced by the value.
 std::string replaced(std::string text, const std::string& key, const std::string& value) {
@@ -90,53 +95,6 @@ protected:
 
 // ---------------------------------------------------------------------------
 // Writing: every kind of job that writes, against every place a copy may have
-
-// Starts a job of a kind through the call that starts such jobs, writing to
-// SP_Place: a backup of linux01's subclient placed, the Hubserve's DR backup
-// (its DR storage policy is SP_Place), an aux copy to Second.
-struct Starter {
-    std::string_view call;
-    int64_t (*start)();
-};
-const Starter kStarters[] = {
-    {"YSDKBackup",
-     [] {
-         _YBackupParameters request;
-         request.levelAndOptions = 1;
-         request.clientId = 1;
-         std::strcpy(request.clientName, "linux01");
-         request.appType = 29;
-         request.instanceId = 1;
-         request.backupSetId = 1;
-         request.subclientId = 70;
-         YBackupInfo info;
-         EXPECT_EQ(YSDKBackup(&request, &info), 0);
-         return info.jobId;
-     }},
-    {"YSDKERBackup",
-     [] {
-         _YERBackupParameters request;
-         request.backupType = 1;
-         _YERBackupInfo info;
-         EXPECT_EQ(YSDKERBackup(&request, &info), 0);
-         return info.jobId;
-     }},
-    {"YSDKAuxCopy",
-     [] {
-         _YAuxCopyParameters request;
-         request.storagePolicyId = 70;
-         request.copyId = static_cast<int>(kSecond);
-         int64_t job = 0;
-         EXPECT_EQ(YSDKAuxCopy(&request, &job), 0);
-         return job;
-     }},
-};
-
-const Starter* starterOf(std::string_view call) {
-    for (const Starter& starter : kStarters)
-        if (starter.call == call) return &starter;
-    return nullptr;
-}
 
 // The copy of SP_Place a kind of job writes to here, and the job whose data it writes there.
 int64_t copyWritten(Writes writes) {
@@ -478,7 +436,9 @@ protected:
             return;
         }
         case Then::DeletePolicy: {
+            // Neither placed nor the DR backups use it any more.
             changeHubcell("UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id = 70;");
+            EXPECT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());
             _YDeleteStoragePolicyParameters request;
             request.storagePolicyId = 70;
             EXPECT_EQ(YSDKDeleteStoragePolicy_XML(&request), 0);
@@ -521,18 +481,6 @@ protected:
             return;
         case Reach::LibraryDisabled: EXPECT_EQ(controlLibrary(magnetic ? 72 : 70, 60000), 0); return;
         }
-    }
-
-    _YRestoreParameters restoreRequest(const std::string& source) {
-        _YRestoreParameters request;
-        request.sourceClientId = 1;
-        std::strcpy(request.sourceClientName, "linux01");
-        request.appType = 29;
-        request.instanceId = 1;
-        request.backupSetId = 1;
-        request.sourcePaths = {source};
-        std::strcpy(request.destinationPath, "/restored");
-        return request;
     }
 
     Reading read(Road road, int64_t job) {
@@ -656,22 +604,6 @@ TEST(JobKindsTest, EveryReachHasASituation) {
 
 // ---------------------------------------------------------------------------
 // Removing: what becomes of a medium whose data goes
-
-// Every road that takes a job's data off a copy.
-enum class Removal {
-    PruneByJob,
-    PruneByStore,
-    PolicyDeletion,
-    CopyDeletion,
-    ClientDeletion,
-    AgentDeletion,
-    BackupSetDeletion,
-    SubclientDeletion,
-    MediumErase,
-};
-constexpr Removal kRemovals[] = {Removal::PruneByJob,     Removal::PruneByStore,      Removal::PolicyDeletion,
-                                 Removal::CopyDeletion,   Removal::ClientDeletion,    Removal::AgentDeletion,
-                                 Removal::BackupSetDeletion, Removal::SubclientDeletion, Removal::MediumErase};
 
 const char* removalName(Removal removal) {
     switch (removal) {

@@ -194,9 +194,11 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
                   "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
-    EXPECT_STREQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap has an active job (910).");
+    const std::string writing = " is in use by an active job (910, Aux Copy, Running), which writes to the copy Tape "
+                                "of the storage policy SP_LoneSnap.";
+    EXPECT_EQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeletePolicy(21, ""), code);
-    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap has an active job (910).");
+    EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeleteCopy(21, "", 35, ""), 0) << "the aux copy job is of another copy";
     EXPECT_EQ(DeleteCopy(26, "", 32, ""), 0) << "a finished job holds nothing";
 
@@ -206,6 +208,14 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
     EXPECT_EQ(DeleteCopy(21, "", 25, ""), 0);
     ASSERT_EQ(ysdk::admin::setJobState(kHost, 910, "Killed").code, 0);
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), 0);
+
+    // The DR storage policy setting uses the policy it names.
+    ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "sp_lonesnap").ok());
+    code = ysdk::kCode<"EntityInUse">;
+    EXPECT_EQ(DeletePolicy(21, ""), code);
+    EXPECT_STREQ(YSDKGetErrorString(&code),
+                 "The storage policy SP_LoneSnap is still used by the DR storage policy setting (ysdkadmin drpolicy).");
+    ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());
     EXPECT_EQ(DeletePolicy(21, ""), 0);
 }
 
