@@ -111,9 +111,11 @@ Lying lyingOf(Family family, const Units& inside, const Units& folder) {
         ++start;
     }
     if (inside.size() <= start || !sameKeys(inside, folder, folder.size())) return {};
-    // In the Windows root, a network path's first level is its server.
-    size_t from = start;
-    if (folder.empty() && isNetworkPath(family, inside)) from = 2;
+    // The first level below the folder is one character or longer; in the
+    // Windows root, a network path's first level is its server.
+    size_t from = start + 1;
+    if (folder.empty() && isNetworkPath(family, inside)) from = 3;
+    from = std::min(from, inside.size());
     const auto separator = std::find_if(inside.begin() + static_cast<std::ptrdiff_t>(from), inside.end(),
                                         [family](const Unit& unit) { return isSeparator(family, unit); });
     if (separator == inside.end()) return {Place::Within, 0};

@@ -86,6 +86,8 @@ TEST(PathsTest, WhereAPathLies) {
         {Family::Posix, "/var/www\\html", "/var/www\\", Place::Outside},
         {Family::Posix, "/srv/Straße", "/srv/straße", Place::Outside},
         {Family::Posix, "/srv/\xff/a", "/srv/\xff", Place::Within},
+        {Family::Posix, "/var//www", "/var", Place::Within},
+        {Family::Posix, "/var//www/x", "/var", Place::Deeper},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ysdk::paths::placeOf(c.family, c.path, c.folder), c.place) << c.path << " and " << c.folder;
@@ -203,6 +205,7 @@ TEST(PathsTest, TheFolderOnTheWayToAPath) {
         {Family::Windows, "E:\\Shares\\x", "D:\\", std::nullopt},
         {Family::Posix, "/var/www", "/", "/var"},
         {Family::Posix, "/var/www/html/a", "/var", "/var/www"},
+        {Family::Posix, "/var//www/x", "/var", "/var//www"},
         {Family::Posix, "/var/www", "/var", std::nullopt},
         {Family::Posix, "/VAR/www", "/var", std::nullopt},
     };
