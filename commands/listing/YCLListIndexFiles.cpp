@@ -173,10 +173,8 @@ Stop Refused(OutputFormatter& out, databrowse::BrowseRequest& request, const Ref
                                   kRequestEntity.id, KsEntities::kGenericEntityType, KsEntities::kGenericEntitySubtype);
     const xmlmsg::FieldAddress& name = KsEntities::kEntityClientName;
     const std::string client = entity ? entity->getstring(name.field, KsEntities::kGenericEntityClass, name.id) : "";
-    const std::string reason =
-        refusal.reason.empty() ? "it answered the result " + std::to_string(refusal.result) : refusal.reason;
     out.DisplayError(kErrIndexBrowse, "The index refused the browse of client [%s]: %s", client.c_str(),
-                     reason.c_str());
+                     refusal.reason.c_str());
     return StopWith(kFailure);
 }
 
