@@ -98,7 +98,7 @@ bool sameKeys(const Units& a, const Units& b, size_t count) {
 }
 
 // Where a path lies in a folder, both in comparable form, and for a path
-// deeper in it the number of units of the folder within it on the way there.
+// deeper in it how many of its units spell the folder in it on the way there.
 struct Lying {
     Place place = Place::Outside;
     size_t toward = 0;
