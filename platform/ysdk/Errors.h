@@ -97,6 +97,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000025, "NameNotUtf8",
      "A name must be well-formed UTF-8 text: no cut or overlong character, no surrogate, nothing above U+10FFFF."},
     {0x40000026, "NameTooLong", "The name is longer than the Hubserve keeps for its kind."},
+    {0x40000027, "DotSegmentPath", "A path holds a \".\" or \"..\" segment: give the path without them."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
     {0x40000051, "CopyExists", "A copy of that name already exists in the storage policy."},
