@@ -104,6 +104,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000053, "SnapCopyIncomplete",
      "A further snap copy of a storage policy needs a source copy, a provisioning policy and a resource pool."},
     {0x40000054, "DataPathExists", "The copy already writes to that data path."},
+    {0x40000055, "AuxCopyToItsSource",
+     "An aux copy cannot write to the copy it copies from, the storage policy's primary copy: name a secondary copy."},
     {0x40000058, "IncrementalPolicyInUse",
      "The storage policy is the active incremental storage policy of another storage policy."},
     {0x40000059, "PrimaryCopyRefused", "The primary copy of a storage policy cannot be deleted."},

@@ -329,7 +329,7 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
         std::vector<int64_t> read;
         for (const IndexEntry& entry : selection.entries)
             if (entry.jobId != 0) read.push_back(entry.jobId);
-        if (!data::recordRestoreSources(store, id, read)) return kCode<"StoreFailure">;
+        if (!data::recordJobsRead(store, id, read)) return kCode<"StoreFailure">;
         info->jobId = id;
         return 0;
     });
