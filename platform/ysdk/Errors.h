@@ -171,7 +171,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a6, "WriteLibraryDisabled",
      "Waiting for a library: the library the copy writes to is disabled. Enable the library (ylibrary enable)."},
     {0x400000a7, "DataOutOfLibrary",
-     "Waiting for a medium: the data to restore lies only on media outside their library, or in a disabled "
+     "Waiting for a medium: the data the job reads lies only on media outside their library, or in a disabled "
      "library. Bring a medium back into its library, or enable the library."},
     // media: contents
     {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},

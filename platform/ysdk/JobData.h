@@ -5,7 +5,8 @@
 // Writing. A job of a kind that writes (writesOf) needs a place on each copy
 // it writes to: its storage policy's primary copy (a backup, an archive, the
 // Hubserve's DR backup), or the copies an aux copy job targets (its one copy,
-// or every secondary copy of its policy). A copy's place is, in this order:
+// or every secondary copy of its policy) that lack a job it reads. A copy's
+// place is, in this order:
 // one of its own media that takes more data (Active or Appendable), else a
 // spare medium of a scratch pool of its data paths, which then joins the
 // copy, each not exported nor in a container and in an enabled library with
@@ -24,8 +25,9 @@
 // it needs (recordJobsRead): a restore by path the jobs of the versions it
 // restores, a restore by job that job, a database restore the newest backup
 // of each subclient of the database (databaseBackupsRead), an aux copy what
-// its source copy holds and a target copy lacks (auxCopyReads). A restore
-// that needs data no copy holds is refused as it starts. While every place
+// its source copy holds and a target copy lacks (auxCopyReads); an aux copy
+// never writes to its source copy (auxCopySource). A restore that needs data
+// no copy holds is refused as it starts. While every place
 // that holds one of the jobs it reads, on a copy it reads from, is out of
 // reach (a medium exported, in a container or on a media shelf, a library
 // disabled) the job waits (awaited), its reason naming where the data lies,

@@ -94,6 +94,21 @@ protected:
 // ---------------------------------------------------------------------------
 // Writing: every kind of job that writes, against every place a copy may have
 
+// A full backup of a subclient of linux01 (an agent type's instance and backup set); answers its job id.
+int64_t startBackup(int appType, int instance, int backupSet, int subclient) {
+    _YBackupParameters request;
+    request.levelAndOptions = 1;
+    request.clientId = 1;
+    std::strcpy(request.clientName, "linux01");
+    request.appType = appType;
+    request.instanceId = instance;
+    request.backupSetId = backupSet;
+    request.subclientId = subclient;
+    YBackupInfo info;
+    EXPECT_EQ(YSDKBackup(&request, &info), 0);
+    return info.jobId;
+}
+
 // Starts a job of a kind through the call that starts such jobs, writing to
 // SP_Place: a backup of linux01's subclient placed, the Hubserve's DR backup
 // (its DR storage policy is SP_Place), an aux copy to Second.
@@ -102,20 +117,7 @@ struct Starter {
     int64_t (*start)();
 };
 const Starter kStarters[] = {
-    {"YSDKBackup",
-     [] {
-         _YBackupParameters request;
-         request.levelAndOptions = 1;
-         request.clientId = 1;
-         std::strcpy(request.clientName, "linux01");
-         request.appType = 29;
-         request.instanceId = 1;
-         request.backupSetId = 1;
-         request.subclientId = 70;
-         YBackupInfo info;
-         EXPECT_EQ(YSDKBackup(&request, &info), 0);
-         return info.jobId;
-     }},
+    {"YSDKBackup", [] { return startBackup(29, 1, 1, 70); }},
     {"YSDKERBackup",
      [] {
          _YERBackupParameters request;
@@ -480,27 +482,13 @@ Reason refusalOf(Road road, Then then, const Backups& backups) {
     return {};
 }
 
-// The database backup of placed db: linux01's Oracle instance ORCL.
-int64_t startDatabaseBackup() {
-    _YBackupParameters request;
-    request.levelAndOptions = 1;
-    request.clientId = 1;
-    std::strcpy(request.clientName, "linux01");
-    request.appType = 22;
-    request.instanceId = 2;
-    request.backupSetId = 4;
-    request.subclientId = 71;
-    YBackupInfo info;
-    EXPECT_EQ(YSDKBackup(&request, &info), 0);
-    return info.jobId;
-}
-
 class RoadsTest : public JobDataTest {
 protected:
     // The completed backups of placed and placed db, on PL0001 in Place Library or in Place Disk.
     Backups completedBackups(bool magnetic) {
         changeHubcell(replaced(magnetic ? kDiskPath : kPL0001, "COPY", std::to_string(kPrimary)));
-        const Backups backups{starterOf("YSDKBackup")->start(), startDatabaseBackup()};
+        // placed db backs up linux01's Oracle instance ORCL.
+        const Backups backups{starterOf("YSDKBackup")->start(), startBackup(22, 2, 4, 71)};
         for (int64_t job : backups.both()) {
             const ysdk::admin::Status completed = complete(job);
             EXPECT_TRUE(completed.ok()) << completed.message;
