@@ -107,6 +107,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000054, "DataPathExists", "The copy already writes to that data path."},
     {0x40000055, "NoDrStoragePolicy",
      "No DR storage policy is set, so a DR backup has no copy to write to: set one (ysdkadmin drpolicy)."},
+    {0x40000056, "AuxCopyToItsSource",
+     "An aux copy cannot write to the copy it copies from, the storage policy's primary copy: name a secondary copy."},
     {0x40000058, "IncrementalPolicyInUse",
      "The storage policy is the active incremental storage policy of another storage policy."},
     {0x40000059, "PrimaryCopyRefused", "The primary copy of a storage policy cannot be deleted."},
@@ -172,7 +174,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a6, "WriteLibraryDisabled",
      "Waiting for a library: the library the copy writes to is disabled. Enable the library (ylibrary enable)."},
     {0x400000a7, "DataOutOfLibrary",
-     "Waiting for a medium: the data to restore lies only on media outside their library, or in a disabled "
+     "Waiting for a medium: the data the job reads lies only on media outside their library, or in a disabled "
      "library. Bring a medium back into its library, or enable the library."},
     // media: contents
     {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},

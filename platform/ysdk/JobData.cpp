@@ -14,22 +14,53 @@ namespace ysdk::data {
 
 namespace {
 
-struct Writer {
+struct JobKind {
     std::string_view operation;
     Writes writes;
+    Reads reads;
 };
-// Every kind of job the Hubserve runs, and what it writes.
-constexpr Writer kWriters[] = {
-    {"Backup", Writes::PrimaryCopy},
-    {"Archive", Writes::PrimaryCopy},
-    {"DR Backup", Writes::PrimaryCopy},
-    {"Aux Copy", Writes::AuxCopyTargets},
-    {"Restore", Writes::Nothing},
-    {"Data Aging", Writes::Nothing},
-    {"Upgrade", Writes::Nothing},
-    {"Automatic Update", Writes::Nothing},
-    {"Task", Writes::Nothing},
+// Every kind of job the Hubserve runs, what it writes and what it reads.
+constexpr JobKind kJobKinds[] = {
+    {"Backup", Writes::PrimaryCopy, Reads::Nothing},
+    {"Archive", Writes::PrimaryCopy, Reads::Nothing},
+    {"DR Backup", Writes::PrimaryCopy, Reads::Nothing},
+    {"Aux Copy", Writes::AuxCopyTargets, Reads::SourceCopy},
+    {"Restore", Writes::Nothing, Reads::AnyCopy},
+    {"Data Aging", Writes::Nothing, Reads::Nothing},
+    {"Upgrade", Writes::Nothing, Reads::Nothing},
+    {"Automatic Update", Writes::Nothing, Reads::Nothing},
+    {"Task", Writes::Nothing, Reads::Nothing},
 };
+
+const JobKind* kindOf(std::string_view operation) {
+    for (const JobKind& kind : kJobKinds)
+        if (kslib::sameNameInAnyCase(kind.operation, operation)) return &kind;
+    return nullptr;
+}
+
+// The primary copy of the storage policy whose id the SQL expression gives:
+// where its backups write and where its aux copies read.
+std::string primaryCopyOf(const std::string& policyId) {
+    return "(SELECT primary_copy.id FROM storage_policy_copies primary_copy WHERE primary_copy.policy_id = " +
+           policyId + " AND primary_copy.is_primary <> 0 ORDER BY primary_copy.id LIMIT 1)";
+}
+
+// The SQL condition that the copy `target` is a target of the aux copy job
+// whose aux_copy_jobs row is `a`: its one copy, else every secondary copy.
+constexpr const char* kAuxCopyTarget =
+    "(CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END)";
+// The SQL condition that the copy `target` lacks the job whose id the SQL expression gives.
+std::string targetLacks(const std::string& jobId) {
+    return "NOT EXISTS (SELECT 1 FROM job_copies t WHERE t.job_id = " + jobId + " AND t.copy_id = target.id)";
+}
+
+// The SQL condition that the job_copies row of the alias has the job's data
+// where it can be read: on a medium of the copy, or in a magnetic library.
+std::string withData(const std::string& held) {
+    return "(" + held + ".library_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs placed JOIN media pm "
+           "ON pm.id = placed.media_id WHERE placed.job_id = " + held + ".job_id AND pm.copy_id = " + held +
+           ".copy_id))";
+}
 
 // The data paths of the copy bound to ?1, as (library_id, scratch_pool_id)
 // rows: its own, and for a primary copy its policy's.
@@ -134,18 +165,19 @@ bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vec
     case Writes::PrimaryCopy: {
         Statement primary(store.handle(),
                           "SELECT c.id, c.name, p.name FROM storage_policy_copies c "
-                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.policy_id = " +
-                              policyNamed("?1") + " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
+                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = " +
+                              primaryCopyOf(policyNamed("?1")),
                           {job.storagePolicyName});
         return forEachRow(primary, read);
     }
     case Writes::AuxCopyTargets: {
+        // Only a target that lacks a job the aux copy reads takes data.
         Statement aux(store.handle(),
-                      "SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
-                      "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
-                      "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND "
-                      "(CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END) "
-                      "ORDER BY target.id",
+                      std::string("SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
+                                  "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
+                                  "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND ") +
+                          kAuxCopyTarget + " AND EXISTS (SELECT 1 FROM jobs_read r WHERE r.reader_job_id = a.job_id "
+                          "AND " + targetLacks("r.job_id") + ") ORDER BY target.id",
                       {job.id});
         return forEachRow(aux, read);
     }
@@ -154,6 +186,7 @@ bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vec
 }
 
 Writes writesOfJob(const jobs::JobRecord& job) { return writesOf(job.operation).value_or(Writes::Nothing); }
+Reads readsOfJob(const jobs::JobRecord& job) { return readsOf(job.operation).value_or(Reads::Nothing); }
 
 std::string copyNamed(const Target& target) {
     return "the copy " + target.copy + " of the storage policy " + target.policy;
@@ -218,17 +251,18 @@ bool awaitedPlace(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     return true;
 }
 
-// Every place that holds a job's data (?1): the media of the copies that
-// hold it, and the magnetic libraries they hold it in; by copy and medium.
+// Every place that holds a job's data (?1) on the copies a job reads from
+// (the copy ?2, or every copy for 0): the media of the copies that hold it,
+// and the magnetic libraries they hold it in; by copy and medium.
 constexpr const char* kPlacesHoldingJob =
     "SELECT h.copy_id, m.id AS medium, m.barcode, m.exported, COALESCE(e.name, '') AS location, "
     "COALESCE(k.name, '') AS container, l.name AS library, l.enabled, l.type "
     "FROM job_copies h JOIN media_jobs mj ON mj.job_id = h.job_id "
     "JOIN media m ON m.id = mj.media_id AND m.copy_id = h.copy_id JOIN libraries l ON l.id = m.library_id "
     "LEFT JOIN locations e ON e.id = m.export_location_id LEFT JOIN containers k ON k.id = m.container_id "
-    "WHERE h.job_id = ?1 "
+    "WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) "
     "UNION ALL SELECT h.copy_id, 0, '', 0, '', '', l.name, l.enabled, l.type FROM job_copies h "
-    "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 ORDER BY 1, 2";
+    "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) ORDER BY 1, 2";
 
 Reach reachOf(const Row& place) {
     if (place.integer64("medium") != 0) {
@@ -262,29 +296,55 @@ std::string outOfReach(int64_t jobId, const Row& place, Reach reach) {
     return "Waiting for a medium: " + medium + where + ".";
 }
 
-// What a restore waits for: each job it reads needs one place it can be read
-// from now; the reason names the first place of the first job without one.
-bool awaitedSources(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
-    Statement sources(store.handle(), "SELECT job_id FROM restore_sources WHERE restore_job_id = ?1 ORDER BY job_id",
+// The copy an aux copy job reads from: its policy's primary copy.
+bool sourceCopyOf(Store& store, int64_t auxCopyJobId, Target* source) {
+    Statement query(store.handle(),
+                    "SELECT c.id, c.name, p.name FROM aux_copy_jobs a JOIN storage_policy_copies c ON c.id = " +
+                        primaryCopyOf("a.policy_id") +
+                        " JOIN storage_policies p ON p.id = c.policy_id WHERE a.job_id = ?1",
+                    {auxCopyJobId});
+    return forEachRow(query, [source](const Row& row) {
+        *source = {row.integer64(0), std::string(row.text(1)), std::string(row.text(2))};
+    });
+}
+
+// Why a job waits for data that no copy it reads from holds any more.
+std::string noLongerHeld(const std::optional<Target>& source, int64_t jobId) {
+    const std::string data = "the data of job " + std::to_string(jobId);
+    if (!source) return "No copy holds " + data + " any more: the restore has nothing to read.";
+    return "The copy " + source->copy + " of the storage policy " + source->policy + " no longer holds " + data +
+           ": the aux copy has nothing to read.";
+}
+
+// What a job that reads waits for: each job it reads needs one place on a
+// copy it reads from that it can be read from now; the reason names the
+// first place of the first job without one.
+bool awaitedSources(Store& store, const jobs::JobRecord& job, Reads reads, Awaited* waiting) {
+    // Every copy, or only the source copy (none while it has none: -1).
+    std::optional<Target> source;
+    if (reads == Reads::SourceCopy) {
+        source = Target{-1, "", ""};
+        if (!sourceCopyOf(store, job.id, &*source)) return false;
+    }
+    Statement sources(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
                       {job.id});
     std::vector<int64_t> jobIds;
     if (!forEachRow(sources, [&jobIds](const Row& row) { jobIds.push_back(row.integer64(0)); })) return false;
-    for (int64_t source : jobIds) {
-        Statement places(store.handle(), kPlacesHoldingJob, {source});
+    for (int64_t read : jobIds) {
+        Statement places(store.handle(), kPlacesHoldingJob, {read, source ? source->copyId : int64_t{0}});
         bool held = false, readable = false;
         std::string firstOut;
-        const bool read = forEachRow(places, [&](const Row& place) {
+        const bool placesRead = forEachRow(places, [&](const Row& place) {
             held = true;
             const Reach reach = reachOf(place);
             if (reach == Reach::InLibrary) readable = true;
-            else if (firstOut.empty()) firstOut = outOfReach(source, place, reach);
+            else if (firstOut.empty()) firstOut = outOfReach(read, place, reach);
         });
-        if (!read) return false;
+        if (!placesRead) return false;
         if (readable) continue;
         if (!held) {
             waiting->code = kCode<"NoProtectedFiles">;
-            waiting->reason =
-                "No copy holds the data of job " + std::to_string(source) + " any more: the restore has nothing to read.";
+            waiting->reason = noLongerHeld(source, read);
         } else {
             waiting->code = kCode<"DataOutOfLibrary">;
             waiting->reason = firstOut;
@@ -354,9 +414,13 @@ bool runEach(Store& store, std::initializer_list<const char*> statements, std::i
 }  // namespace
 
 std::optional<Writes> writesOf(std::string_view operation) {
-    for (const Writer& writer : kWriters)
-        if (kslib::sameNameInAnyCase(writer.operation, operation)) return writer.writes;
-    return std::nullopt;
+    const JobKind* kind = kindOf(operation);
+    return kind ? std::optional<Writes>(kind->writes) : std::nullopt;
+}
+
+std::optional<Reads> readsOf(std::string_view operation) {
+    const JobKind* kind = kindOf(operation);
+    return kind ? std::optional<Reads>(kind->reads) : std::nullopt;
 }
 
 bool drStoragePolicy(Store& store, std::string* policy) {
@@ -382,7 +446,11 @@ YSDKResult lackCode(Lack lack) {
 
 bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     *waiting = {};
-    if (job.category == jobs::kRestoreJobs) return awaitedSources(store, job, waiting);
+    const Reads reads = readsOfJob(job);
+    if (reads != Reads::Nothing) {
+        if (!awaitedSources(store, job, reads, waiting)) return false;
+        if (waiting->code != 0) return true;
+    }
     return awaitedPlace(store, job, waiting);
 }
 
@@ -390,16 +458,13 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
     const Writes writes = writesOfJob(job);
     std::vector<Target> targets;
     if (!targetsOf(store, job, writes, &targets)) return false;
-    // The jobs whose data it writes: its own, or for an aux copy every job a copy of its policy holds.
+    // The jobs whose data it writes: its own, or for an aux copy the jobs it read.
     std::vector<int64_t> written = {job.id};
     if (writes == Writes::AuxCopyTargets) {
         written.clear();
-        Statement held(store.handle(),
-                       "SELECT DISTINCT held.job_id FROM aux_copy_jobs a "
-                       "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
-                       "JOIN job_copies held ON held.copy_id = source.id WHERE a.job_id = ?1 ORDER BY held.job_id",
+        Statement read(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
                        {job.id});
-        if (!forEachRow(held, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
+        if (!forEachRow(read, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
     }
     for (int64_t jobId : written)
         for (const Target& target : targets)
@@ -409,16 +474,43 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
 
 std::string offeredEntry(const std::string& jobColumn) {
     return "(" + jobColumn + " IS NULL OR EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
-           " AND (held.library_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs placed JOIN media pm "
-           "ON pm.id = placed.media_id WHERE placed.job_id = " +
-           jobColumn + " AND pm.copy_id = held.copy_id))))";
+           " AND " + withData("held") + "))";
 }
 
-bool recordRestoreSources(Store& store, int64_t restoreJobId, const std::vector<int64_t>& jobIds) {
+bool databaseBackupsRead(Store& store, const jobs::JobTarget& database, std::vector<int64_t>* jobIds) {
+    Statement newest(store.handle(),
+                     "SELECT id FROM (SELECT j.id, row_number() OVER (PARTITION BY j.instance_id, j.backup_set_id, "
+                     "j.subclient_id ORDER BY j.start_time DESC, j.id DESC) AS newest FROM jobs j "
+                     "WHERE j.category = ?1 AND j.client_id = ?2 AND j.app_type = ?3 "
+                     "AND (?4 = 0 OR j.instance_id = ?4) AND (?5 = 0 OR j.backup_set_id = ?5) "
+                     "AND (?6 = 0 OR j.subclient_id = ?6) AND " +
+                         offeredEntry("j.id") + ") WHERE newest = 1 ORDER BY id",
+                     {jobs::kBackupJobs, database.clientId, database.appType, database.instanceId,
+                      database.backupSetId, database.subclientId});
+    return forEachRow(newest, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
+}
+
+bool auxCopySource(Store& store, int64_t policyId, int64_t* copyId) {
+    Statement source(store.handle(), "SELECT " + primaryCopyOf("?1"), {policyId});
+    *copyId = 0;
+    return forEachRow(source, [copyId](const Row& row) { *copyId = row.integer64(0); });
+}
+
+bool auxCopyReads(Store& store, int64_t auxCopyJobId, std::vector<int64_t>* jobIds) {
+    Statement lacking(store.handle(),
+                      "SELECT held.job_id FROM aux_copy_jobs a JOIN job_copies held ON held.copy_id = " +
+                          primaryCopyOf("a.policy_id") + " WHERE a.job_id = ?1 AND " + withData("held") +
+                          " AND EXISTS (SELECT 1 FROM storage_policy_copies target WHERE target.policy_id = "
+                          "a.policy_id AND " + kAuxCopyTarget + " AND " + targetLacks("held.job_id") +
+                          ") ORDER BY held.job_id",
+                      {auxCopyJobId});
+    return forEachRow(lacking, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
+}
+
+bool recordJobsRead(Store& store, int64_t readerJobId, const std::vector<int64_t>& jobIds) {
     for (int64_t jobId : jobIds) {
-        Statement insert(store.handle(),
-                         "INSERT OR IGNORE INTO restore_sources(restore_job_id, job_id) VALUES (?1, ?2)",
-                         {restoreJobId, jobId});
+        Statement insert(store.handle(), "INSERT OR IGNORE INTO jobs_read(reader_job_id, job_id) VALUES (?1, ?2)",
+                         {readerJobId, jobId});
         if (!insert.run()) return false;
     }
     return true;
@@ -582,7 +674,7 @@ namespace {
 
 // The jobs whose data each job reads, as (reader, source) rows: every road
 // that asks what a job in flight reads selects from here.
-constexpr const char* kJobsRead = "SELECT restore_job_id AS reader, job_id AS source FROM restore_sources";
+constexpr const char* kJobsRead = "SELECT reader_job_id AS reader, job_id AS source FROM jobs_read";
 
 // What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
 // type); an empty query selects nothing.

@@ -400,7 +400,7 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
 }
 
 // A job that would be working (running, or waiting already) while it has
-// nowhere to write its data, or cannot read the data it restores
+// nowhere to write its data, or cannot read the data it reads
 // (data::awaited), is listed as waiting, its last reason saying why; once it
 // can go on it is listed as it is stored. False on a store failure.
 bool listAwaited(Store& store, JobRecord* job) {

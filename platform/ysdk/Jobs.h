@@ -11,7 +11,7 @@
 // and "Queued"; the finished states are "Completed", "Failed" and "Killed".
 // A job never leaves a finished state. Jobs move on only when told to: by job
 // control (kill, suspend, resume ...) or by setState (the admin tool, tests).
-// A job that has nowhere to write its data, or a restore whose data is out of
+// A job that has nowhere to write its data, or whose data to read is out of
 // reach (data::awaited), does not complete, and the job listings show it
 // waiting, with the reason, for as long as that lasts.
 

@@ -167,7 +167,9 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
     return 0;
 }
 
-// The policy must exist, and a named copy must be one of its copies.
+// The policy must exist, and a named copy must be one of its copies other
+// than the primary copy, which the aux copy reads from. The job records the
+// jobs it copies: those the primary copy holds and a target copy lacks.
 YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName)},
@@ -198,16 +200,27 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     if (!write.begun()) return write.failure();
     std::string policy;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
-    std::string copy;
-    if (request->copyId != 0)
+    if (request->copyId != 0) {
+        std::string copy;
         if (YSDKResult failed = copyName(store, request->storagePolicyId, request->copyId, &copy)) return failed;
+        int64_t source = 0;
+        if (!data::auxCopySource(store, request->storagePolicyId, &source)) return kCode<"StoreFailure">;
+        if (source == request->copyId)
+            return refuseWithText(kCode<"AuxCopyToItsSource">,
+                                  "The copy " + copy + " of the storage policy " + policy +
+                                      " is the copy its aux copies copy from: an aux copy writes only to a secondary "
+                                      "copy.");
+    }
     int64_t id = 0;
     if (YSDKResult failed = startJob(store, "Aux Copy", policy, request->priority, "", request->jobDescription, &id))
         return failed;
     Statement target(store.handle(),
                      "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, NULLIF(?3, 0))",
                      {id, request->storagePolicyId, request->copyId});
-    if (!target.run() || !write.commit()) return kCode<"StoreFailure">;
+    std::vector<int64_t> read;
+    if (!target.run() || !data::auxCopyReads(store, id, &read) || !data::recordJobsRead(store, id, read) ||
+        !write.commit())
+        return kCode<"StoreFailure">;
     *jobId = id;
     return 0;
 }

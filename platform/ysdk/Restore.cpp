@@ -386,7 +386,7 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
         std::vector<int64_t> sources;
         for (const IndexEntry& entry : read)
             if (entry.jobId != 0) sources.push_back(entry.jobId);
-        if (!data::recordRestoreSources(store, id, sources)) return kCode<"StoreFailure">;
+        if (!data::recordJobsRead(store, id, sources)) return kCode<"StoreFailure">;
         info->jobId = id;
         return 0;
     });

@@ -207,7 +207,7 @@ const Change kChanges[] = {
      "resume"}, "", "replication", "Replication operation successful"},
     {"yoperation restore", "yoperation", "restore", "restore.sql", {"-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
      "defaultBackupSet", "-spath", "/etc"}, "", "restore", "", Printed::JobId},
-    {"yoperation restore database", "yoperation", "restore", nullptr, {"-sc", "linux01", "-a", "Y_ORACLE", "-i",
+    {"yoperation restore database", "yoperation", "restore", "dbrestore.sql", {"-sc", "linux01", "-a", "Y_ORACLE", "-i",
      "orcl"}, "", "restore", "", Printed::JobId},
     {"yoperation snap", "yoperation", "snap", nullptr, {"-o", "mount", "-j", "1002", "-dc", "linux01", "-dpath",
      "/mnt/e"}, "", "snap", "Snap operation successful."},

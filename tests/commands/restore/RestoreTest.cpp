@@ -192,8 +192,8 @@ TEST_F(RestoreTest, ARestoreReadsTheNewestVersionOfEachPathWithinItsTimeRange) {
     for (const auto& c : cases) {
         const ysdk::jobs::JobRecord job = startedJob(c.args);
         EXPECT_NE(job.options.find("files=" + std::to_string(c.files)), std::string::npos) << c.what << job.options;
-        EXPECT_EQ(hubcellText("SELECT group_concat(job_id, ',') FROM (SELECT job_id FROM restore_sources WHERE "
-                              "restore_job_id = " + std::to_string(job.id) + " ORDER BY job_id)"),
+        EXPECT_EQ(hubcellText("SELECT group_concat(job_id, ',') FROM (SELECT job_id FROM jobs_read WHERE "
+                              "reader_job_id = " + std::to_string(job.id) + " ORDER BY job_id)"),
                   c.sources)
             << c.what;
     }

@@ -1,11 +1,13 @@
 // Where a job's data lives, through the stand-in's calls in this process: one
 // table of every kind of job that writes against every place its copy may or
-// may not have, and one of every road that reads a job's data against every
-// way that data can lie, be out of reach or be taken away. The rows are made
-// from the model's enumerations (the kinds of job of the rights table, what
-// each one writes, what a copy can lack, where data can lie): a kind, or a
-// value of those enumerations, without a row fails here.
+// may not have, and one of every road that reads a job's data (every kind of
+// job that reads among them) against every way that data can lie, be out of
+// reach or be taken away. The rows are made from the model's enumerations
+// (the kinds of job of the rights table, what each one writes and reads, what
+// a copy can lack, where data can lie): a kind, or a value of those
+// enumerations, without a row fails here.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,7 @@ using ysdk::kCode;
 using ysdk::data::Lack;
 using ysdk::data::kRemovals;
 using ysdk::data::Reach;
+using ysdk::data::Reads;
 using ysdk::data::Removal;
 using ysdk::data::Writes;
 
@@ -299,22 +302,41 @@ TEST(JobKindsTest, EveryLackHasASituation) {
 // ---------------------------------------------------------------------------
 // Reading: every road that reads a job's data, against every way it can lie
 
-enum class Road { RestoreByPath, RestoreByJob, Find, IndexBrowse, BackupFiles };
-constexpr Road kRoads[] = {Road::RestoreByPath, Road::RestoreByJob, Road::Find, Road::IndexBrowse,
-                           Road::BackupFiles};
+// The roads that read: the jobs that read a copy (the restores, the aux
+// copy, which comes last since it adds to Second what it copies) and the
+// roads that only offer what a copy holds.
+enum class Road { RestoreByPath, RestoreByJob, DatabaseRestore, Find, IndexBrowse, BackupFiles, AuxCopy };
+constexpr Road kRoads[] = {Road::RestoreByPath, Road::RestoreByJob, Road::DatabaseRestore, Road::Find,
+                           Road::IndexBrowse,   Road::BackupFiles,  Road::AuxCopy};
 
 const char* roadName(Road road) {
     switch (road) {
     case Road::RestoreByPath: return "restore by path";
     case Road::RestoreByJob: return "restore by job";
+    case Road::DatabaseRestore: return "database restore";
     case Road::Find: return "find";
     case Road::IndexBrowse: return "index browse";
     case Road::BackupFiles: return "ylist backupfiles";
+    case Road::AuxCopy: return "aux copy";
     }
     return "";
 }
 
-// What happens to a backup of placed once it completed.
+// The kind of job a road starts; none for a road that starts no job.
+std::optional<std::string_view> operationOf(Road road) {
+    switch (road) {
+    case Road::RestoreByPath:
+    case Road::RestoreByJob:
+    case Road::DatabaseRestore: return "Restore";
+    case Road::AuxCopy: return "Aux Copy";
+    case Road::Find:
+    case Road::IndexBrowse:
+    case Road::BackupFiles: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What happens to the backups of placed and placed db once they completed.
 enum class Then {
     Nothing,
     Erase,
@@ -331,10 +353,10 @@ enum class Then {
 
 struct ReadSituation {
     const char* what;
-    bool magnetic;  // the backup lies in Place Disk, else on PL0001 in Place Library
+    bool magnetic;  // the backups lie in Place Disk, else on PL0001 in Place Library
     Then then;
-    std::optional<Reach> reach;  // where a restore finds the data; none: the data is not offered
-    std::string waiting;         // why a restore waits ("JOB" for the backup's id)
+    std::optional<Reach> reach;  // where a job that reads finds the data; none: the data is not offered
+    std::string waiting;         // why a job that reads waits ("JOB" for the id of the backup it reads)
 };
 
 const ReadSituation kReadSituations[] = {
@@ -362,24 +384,72 @@ const ReadSituation kReadSituations[] = {
 
 void PrintTo(const ReadSituation& situation, std::ostream* out) { *out << situation.what; }
 
-// What one road answered: whether it offered the backup's data, and for a
-// restore its code, the text of a refusal and the job it started.
+// The completed backups the roads read: of placed (its files) and of placed db (a database).
+struct Backups {
+    int64_t files = 0;
+    int64_t database = 0;
+    std::vector<int64_t> both() const { return {files, database}; }
+};
+
+// The backup a road reads: the database's for a database restore, else placed's.
+int64_t readBy(Road road, const Backups& backups) {
+    return road == Road::DatabaseRestore ? backups.database : backups.files;
+}
+
+// What one road answered: whether it offered the data of the backup it
+// reads, and for a road that starts a job its code, the text of a refusal
+// and the job it started.
 struct Reading {
     bool offered = false;
     YSDKResult code = 0;
     std::string refusal;
-    int64_t restoreJob = 0;
+    int64_t readerJob = 0;
 };
+
+// How a job that reads data no copy holds is refused as it starts: by code
+// and text; code 0 where it starts. A restore is refused, naming what it
+// restores (a database restore of a deleted client, naming the client gone);
+// an aux copy starts, unless its storage policy is gone, and copies nothing
+// of it.
+Reason refusalOf(Road road, Then then, const Backups& backups) {
+    const auto notProtected = [](const std::string& first) {
+        return Reason{kCode<"NoProtectedFiles">,
+                      "None of the paths to restore was found among the protected files, the first being " + first +
+                          "."};
+    };
+    switch (road) {
+    case Road::RestoreByPath: return notProtected("/srv/placed");
+    case Road::RestoreByJob: return notProtected("the data of job " + std::to_string(backups.files));
+    case Road::DatabaseRestore:
+        if (then == Then::DeleteClient)
+            return {kCode<"AgentNotInstalled">, "The Datapod is not installed on the client 1."};
+        return {kCode<"NoProtectedFiles">,
+                "No copy holds a backup of the instance ORCL of Y_ORACLE on the client linux01: there is nothing to "
+                "restore."};
+    case Road::AuxCopy:
+        if (then == Then::DeletePolicy)
+            return {kCode<"NoSuchStoragePolicy">,
+                    "The Hubcell holds no storage policy, copy or deduplication store of that id."};
+        return {};
+    case Road::Find:
+    case Road::IndexBrowse:
+    case Road::BackupFiles: break;
+    }
+    return {};
+}
 
 class RoadsTest : public JobDataTest {
 protected:
-    // A completed backup of placed, on PL0001 in Place Library or in Place Disk; answers its id.
-    int64_t completedBackup(bool magnetic) {
+    // The completed backups of placed and placed db, on PL0001 in Place Library or in Place Disk.
+    Backups completedBackups(bool magnetic) {
         changeHubcell(replaced(magnetic ? kDiskPath : kPL0001, "COPY", std::to_string(kPrimary)));
-        const int64_t job = starterOf("YSDKBackup")->start();
-        const ysdk::admin::Status completed = complete(job);
-        EXPECT_TRUE(completed.ok()) << completed.message;
-        return job;
+        // placed db backs up linux01's Oracle instance ORCL.
+        const Backups backups{starterOf("YSDKBackup")->start(), jobdata::startBackup(22, 2, 4, 71)};
+        for (int64_t job : backups.both()) {
+            const ysdk::admin::Status completed = complete(job);
+            EXPECT_TRUE(completed.ok()) << completed.message;
+        }
+        return backups;
     }
 
     // An operation on a medium of Place Library (PL0001 unless named), erasing into Place Scratch.
@@ -393,13 +463,15 @@ protected:
         return YSDKMediaExport(&request);
     }
 
-    // Gives the backup to Second alone: on PL0001 by an aux copy, off Primary by pruning.
-    void keepOnSecondOnly(int64_t job) {
+    // Gives the backups to Second alone: on PL0001 by an aux copy, off Primary by pruning.
+    void keepOnSecondOnly(const std::vector<int64_t>& jobs) {
         changeHubcell(replaced(kPL0001, "COPY", std::to_string(kSecond)));
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
-        takeAway(Then::PruneByJob, job);
-        EXPECT_EQ(placeOf(job, kSecond), "PL0001");
-        EXPECT_EQ(placeOf(job, kPrimary), "");
+        takeAway(Then::PruneByJob, jobs);
+        for (int64_t job : jobs) {
+            EXPECT_EQ(placeOf(job, kSecond), "PL0001");
+            EXPECT_EQ(placeOf(job, kPrimary), "");
+        }
     }
 
     // Deconfigures, then deletes, linux01's Datapod of a type, or (0) linux01 itself.
@@ -414,7 +486,7 @@ protected:
         EXPECT_EQ(YSDKConfigureClients(&requests), 0);
     }
 
-    void takeAway(Then then, int64_t job, bool magnetic = false) {
+    void takeAway(Then then, const std::vector<int64_t>& jobs, bool magnetic = false) {
         switch (then) {
         case Then::Nothing: return;
         case Then::Erase: EXPECT_EQ(mediaOperation(0x12), 0); return;
@@ -422,7 +494,7 @@ protected:
             _YPruneDataByJobIdParameters request;
             request.storagePolicyId = 70;
             request.copyId = static_cast<int>(kPrimary);
-            request.jobIds = {job};
+            request.jobIds = jobs;
             std::string outcome;
             EXPECT_EQ(YSDKPruneDataByJobId(&request, &outcome), 0);
             return;
@@ -436,8 +508,8 @@ protected:
             return;
         }
         case Then::DeletePolicy: {
-            // Neither placed nor the DR backups use it any more.
-            changeHubcell("UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id = 70;");
+            // Neither placed, placed db nor the DR backups use it any more.
+            changeHubcell("UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id IN (70, 71);");
             EXPECT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());
             _YDeleteStoragePolicyParameters request;
             request.storagePolicyId = 70;
@@ -454,7 +526,7 @@ protected:
         case Then::DeleteClient: return retire(0);
         case Then::Export: EXPECT_EQ(mediaOperation(5, 70, "Offsite Vault"), 0); return;
         case Then::PutInContainer:
-            takeAway(Then::Export, job);
+            takeAway(Then::Export, jobs);
             changeHubcell("UPDATE media SET container_id = 70 WHERE id = 70;");
             return;
         case Then::PutOnShelf:
@@ -464,10 +536,6 @@ protected:
         }
     }
 
-};
-
-class ReadingTest : public RoadsTest, public ::testing::WithParamInterface<ReadSituation> {
-protected:
     // Brings data out of reach back: a medium back through the import/export
     // port, a library enabled.
     void bringBack(Reach reach, bool magnetic) {
@@ -483,7 +551,22 @@ protected:
         }
     }
 
-    Reading read(Road road, int64_t job) {
+    // The jobs a job reads, as the store records them.
+    std::string jobsRead(int64_t reader) {
+        return hubcellText("SELECT group_concat(job_id, ' ') FROM (SELECT job_id FROM jobs_read WHERE reader_job_id = " +
+                           std::to_string(reader) + " ORDER BY job_id)");
+    }
+};
+
+class ReadingTest : public RoadsTest, public ::testing::WithParamInterface<ReadSituation> {
+protected:
+    // Answers what a road answered for the code of a job it started, or of its refusal.
+    static void started(Reading& reading, int64_t job) {
+        reading.readerJob = reading.code == 0 ? job : 0;
+        if (reading.code != 0) reading.refusal = YSDKGetErrorString(&reading.code);
+    }
+
+    Reading read(Road road, const Backups& backups) {
         Reading reading;
         const std::string browseRequest =
             "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"linux01\" subclientName=\"placed\"/>"
@@ -492,12 +575,40 @@ protected:
         case Road::RestoreByPath:
         case Road::RestoreByJob: {
             const _YRestoreParameters request =
-                restoreRequest(road == Road::RestoreByPath ? "/srv/placed" : "2:" + std::to_string(job));
+                restoreRequest(road == Road::RestoreByPath ? "/srv/placed" : "2:" + std::to_string(backups.files));
             YRestoreInfo info;
             reading.code = YSDKRestore(&request, &info);
             reading.offered = reading.code == 0;
-            reading.restoreJob = reading.offered ? info.jobId : 0;
-            if (!reading.offered) reading.refusal = YSDKGetErrorString(&reading.code);
+            started(reading, info.jobId);
+            return reading;
+        }
+        case Road::DatabaseRestore: {
+            _YDBRestoreParameters request;
+            request.sourceClientId = request.destinationClientId = 1;
+            std::strcpy(request.sourceClientName, "linux01");
+            std::strcpy(request.destinationClientName, "linux01");
+            request.appType = 22;
+            std::strcpy(request.appName, "Y_ORACLE");
+            request.instanceId = 2;
+            std::strcpy(request.instanceName, "ORCL");
+            YRestoreInfo info;
+            reading.code = YSDKDBRestore(&request, &info);
+            reading.offered = reading.code == 0;
+            started(reading, info.jobId);
+            return reading;
+        }
+        case Road::AuxCopy: {
+            // To every secondary copy: Second, which writes to Place Disk.
+            _YAuxCopyParameters request;
+            request.storagePolicyId = 70;
+            int64_t job = 0;
+            reading.code = YSDKAuxCopy(&request, &job);
+            started(reading, job);
+            if (reading.code == 0) {
+                const std::string read = jobsRead(job);
+                reading.offered = read.find(std::to_string(backups.files)) != std::string::npos;
+                EXPECT_EQ(read.find(std::to_string(backups.database)) != std::string::npos, reading.offered) << read;
+            }
             return reading;
         }
         case Road::Find: {
@@ -508,7 +619,8 @@ protected:
             EXPECT_EQ(YSDKSearch(&request, &info, file), 0);
             std::fclose(file);
             const std::string lines = ytest::readFile(found);
-            reading.offered = lines.starts_with("/srv/placed\t0\t1\t") && lines.ends_with("\t" + std::to_string(job) + "\n");
+            reading.offered = lines.starts_with("/srv/placed\t0\t1\t") &&
+                              lines.ends_with("\t" + std::to_string(backups.files) + "\n");
             EXPECT_TRUE(reading.offered || lines.empty()) << lines;
             return reading;
         }
@@ -542,54 +654,61 @@ protected:
     }
 };
 
-TEST_P(ReadingTest, EveryRoadOffersTheDataWhileACopyHoldsItAndARestoreWaitsForWhatIsOutOfReach) {
+// Every road offers a backup's data while a copy holds it. A job that reads
+// it starts then, and waits while the data is out of reach, saying where it
+// lies, until it is back; a restore of data no copy holds is refused as it
+// starts, and an aux copy copies nothing of it. A completed aux copy leaves
+// the data on its target copy too.
+TEST_P(ReadingTest, EveryRoadOffersTheDataWhileACopyHoldsItAndAJobThatReadsItWaitsForWhatIsOutOfReach) {
     const ReadSituation& s = GetParam();
-    const int64_t job = completedBackup(s.magnetic);
+    changeHubcell(replaced(kDiskPath, "COPY", std::to_string(kSecond)));
+    const Backups backups = completedBackups(s.magnetic);
     if (s.then == Then::DeleteCopy) {
-        ASSERT_NO_FATAL_FAILURE(keepOnSecondOnly(job));
+        ASSERT_NO_FATAL_FAILURE(keepOnSecondOnly(backups.both()));
     }
-    takeAway(s.then, job, s.magnetic);
+    takeAway(s.then, backups.both(), s.magnetic);
 
-    std::vector<int64_t> restores;
+    std::vector<int64_t> readers;
     for (Road road : kRoads) {
         SCOPED_TRACE(roadName(road));
-        const Reading reading = read(road, job);
+        const Reading reading = read(road, backups);
         EXPECT_EQ(reading.offered, s.reach.has_value());
-        if (road != Road::RestoreByPath && road != Road::RestoreByJob) continue;
+        if (!operationOf(road)) continue;
         if (!s.reach) {
-            EXPECT_EQ(reading.code, kCode<"NoProtectedFiles">);
-            EXPECT_EQ(reading.refusal,
-                      "None of the paths to restore was found among the protected files, the first being " +
-                          std::string(road == Road::RestoreByPath ? "/srv/placed"
-                                                                  : "the data of job " + std::to_string(job)) +
-                          ".");
+            EXPECT_EQ((Reason{reading.code, reading.refusal}), refusalOf(road, s.then, backups));
+            if (reading.readerJob == 0) continue;
+            const ysdk::admin::Status completed = complete(reading.readerJob);
+            EXPECT_TRUE(completed.ok()) << completed.message;
+            EXPECT_EQ(placeOf(backups.files, kSecond), "") << "nothing is copied that no copy holds";
             continue;
         }
-        ASSERT_GT(reading.restoreJob, 0);
-        restores.push_back(reading.restoreJob);
-        const auto [status, reasons] = listed(reading.restoreJob);
-        const ysdk::admin::Status completed = complete(reading.restoreJob);
+        ASSERT_GT(reading.readerJob, 0) << reading.refusal;
+        const auto [status, reasons] = listed(reading.readerJob);
+        const ysdk::admin::Status completed = complete(reading.readerJob);
         if (*s.reach == Reach::InLibrary) {
             EXPECT_EQ(status, "Running");
             EXPECT_TRUE(completed.ok()) << completed.message;
             continue;
         }
-        const std::string reason = replaced(s.waiting, "JOB", std::to_string(job));
+        readers.push_back(reading.readerJob);
+        const std::string reason = replaced(s.waiting, "JOB", std::to_string(readBy(road, backups)));
         EXPECT_EQ(status, "Waiting");
         EXPECT_EQ(reasons, std::vector<Reason>{(Reason{kCode<"DataOutOfLibrary">, reason})});
         EXPECT_EQ(completed.code, kCode<"DataOutOfLibrary">);
-        EXPECT_EQ(completed.message,
-                  reason + " (job " + std::to_string(reading.restoreJob) + ", state Completed)");
+        EXPECT_EQ(completed.message, reason + " (job " + std::to_string(reading.readerJob) + ", state Completed)");
+        EXPECT_EQ(placeOf(backups.files, kSecond), "") << "an aux copy that waits has copied nothing";
     }
-    if (!s.reach || *s.reach == Reach::InLibrary) return;
-
-    bringBack(*s.reach, s.magnetic);
-    for (int64_t restore : restores) {
-        EXPECT_EQ(listed(restore), (std::pair<std::string, std::vector<Reason>>{"Running", {}}))
-            << "the restore goes on once its data is back";
-        const ysdk::admin::Status completed = complete(restore);
-        EXPECT_TRUE(completed.ok()) << completed.message;
+    if (s.reach && *s.reach != Reach::InLibrary) {
+        bringBack(*s.reach, s.magnetic);
+        for (int64_t reader : readers) {
+            EXPECT_EQ(listed(reader), (std::pair<std::string, std::vector<Reason>>{"Running", {}}))
+                << "the job goes on once its data is back";
+            const ysdk::admin::Status completed = complete(reader);
+            EXPECT_TRUE(completed.ok()) << completed.message;
+        }
     }
+    if (!s.reach) return;
+    for (int64_t job : backups.both()) EXPECT_EQ(placeOf(job, kSecond), "Place Disk") << "the aux copy copied " << job;
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, ReadingTest, ::testing::ValuesIn(kReadSituations), ytest::CaseName<ReadSituation>);
@@ -600,6 +719,93 @@ TEST(JobKindsTest, EveryReachHasASituation) {
     for (const ReadSituation& situation : kReadSituations)
         if (situation.reach) shown.insert(*situation.reach);
     for (Reach reach : ysdk::data::kReaches) EXPECT_TRUE(shown.count(reach)) << static_cast<int>(reach);
+}
+
+// What each kind of job reads, as the job kinds are: restores from any copy,
+// aux copies from their source copy, every other kind nothing; and every kind
+// that reads is a road of the reading table.
+TEST(JobKindsTest, EveryKindOfJobSaysWhatItReadsAndEachThatReadsIsARoad) {
+    const std::pair<std::string_view, Reads> readers[] = {{"Restore", Reads::AnyCopy},
+                                                          {"Aux Copy", Reads::SourceCopy}};
+    for (const ysdk::JobKind& kind : ysdk::jobKinds()) {
+        Reads expected = Reads::Nothing;
+        for (const auto& [operation, reads] : readers)
+            if (operation == kind.operation) expected = reads;
+        EXPECT_EQ(ysdk::data::readsOf(kind.operation), expected) << kind.operation;
+        if (expected == Reads::Nothing) continue;
+        EXPECT_TRUE(std::any_of(std::begin(kRoads), std::end(kRoads),
+                                [&kind](Road road) { return operationOf(road) == kind.operation; }))
+            << kind.operation << " has no road in the reading table";
+    }
+    EXPECT_EQ(ysdk::data::readsOf("RESTORE"), Reads::AnyCopy) << "operations compare in any case";
+    EXPECT_EQ(ysdk::data::readsOf("Restores"), std::nullopt);
+}
+
+// An aux copy reads its source copy, the policy's primary copy, alone: a
+// restore reads the backup from Second while its tape on Primary is in the
+// vault, and an aux copy to a third copy waits for that tape.
+TEST_F(RoadsTest, AnAuxCopyReadsItsSourceCopyAloneWhereARestoreReadsAnyCopy) {
+    changeHubcell(replaced(kDiskPath, "COPY", std::to_string(kSecond)) +
+                  "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
+                  "VALUES (72, 70, 'Third', 0, 0);" +
+                  replaced(kDiskPath, "COPY", "72"));
+    const Backups backups = completedBackups(false);
+    _YAuxCopyParameters toSecond;
+    toSecond.storagePolicyId = 70;
+    toSecond.copyId = static_cast<int>(kSecond);
+    int64_t copied = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toSecond, &copied), 0);
+    ASSERT_TRUE(complete(copied).ok());
+    EXPECT_EQ(placeOf(backups.files, kSecond), "Place Disk");
+    takeAway(Then::Export, backups.both());
+
+    _YRestoreParameters request;
+    request.sourceClientId = 1;
+    std::strcpy(request.sourceClientName, "linux01");
+    request.appType = 29;
+    request.sourcePaths = {"/srv/placed"};
+    YRestoreInfo restore;
+    ASSERT_EQ(YSDKRestore(&request, &restore), 0);
+    EXPECT_EQ(listed(restore.jobId), (std::pair<std::string, std::vector<Reason>>{"Running", {}}));
+
+    _YAuxCopyParameters toThird;
+    toThird.storagePolicyId = 70;
+    toThird.copyId = 72;
+    int64_t waiting = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toThird, &waiting), 0);
+    EXPECT_EQ(jobsRead(waiting), std::to_string(kHeldJob) + " " + std::to_string(backups.files) + " " +
+                                     std::to_string(backups.database));
+    const std::string reason = "Waiting for a medium: the data of job " + std::to_string(backups.files) +
+                               " lies on the medium PL0001, which is at the export location Offsite Vault.";
+    EXPECT_EQ(listed(waiting),
+              (std::pair<std::string, std::vector<Reason>>{"Waiting", {{kCode<"DataOutOfLibrary">, reason}}}));
+    EXPECT_EQ(complete(waiting).code, kCode<"DataOutOfLibrary">);
+    EXPECT_EQ(placeOf(backups.files, 72), "");
+}
+
+// An aux copy copies what its source copy held and its target lacked as it
+// started: not a backup that completes later, nor one pruned from the
+// source; an aux copy that has nothing to copy needs no place to write and
+// completes at once.
+TEST_F(RoadsTest, AnAuxCopyCopiesWhatItsSourceHeldAndItsTargetLackedAsItStarted) {
+    changeHubcell(replaced(kDiskPath, "COPY", std::to_string(kSecond)));
+    const Backups backups = completedBackups(false);
+    const int64_t first = starterOf("YSDKAuxCopy")->start();
+    EXPECT_EQ(jobsRead(first), std::to_string(kHeldJob) + " " + std::to_string(backups.files) + " " +
+                                   std::to_string(backups.database));
+    const int64_t later = starterOf("YSDKBackup")->start();
+    ASSERT_TRUE(complete(later).ok());
+    ASSERT_TRUE(complete(first).ok());
+    for (int64_t job : {kHeldJob, backups.files, backups.database}) EXPECT_EQ(placeOf(job, kSecond), "Place Disk");
+    EXPECT_EQ(placeOf(later, kSecond), "") << "a backup that completed after the aux copy started";
+
+    takeAway(Then::PruneByJob, {later});
+    EXPECT_EQ(controlLibrary(72, 60001), 0);
+    const int64_t second = starterOf("YSDKAuxCopy")->start();
+    EXPECT_EQ(jobsRead(second), "");
+    const ysdk::admin::Status completed = complete(second);
+    EXPECT_TRUE(completed.ok()) << completed.message;
+    EXPECT_EQ(placeOf(later, kSecond), "") << "a pruned backup is not written back";
 }
 
 // ---------------------------------------------------------------------------
@@ -719,10 +925,10 @@ protected:
 
     void remove(Removal removal, int64_t job) {
         switch (removal) {
-        case Removal::PruneByJob: return takeAway(Then::PruneByJob, job);
-        case Removal::PruneByStore: return takeAway(Then::PruneByStore, job);
-        case Removal::PolicyDeletion: return takeAway(Then::DeletePolicy, job);
-        case Removal::CopyDeletion: return takeAway(Then::DeleteCopy, job);
+        case Removal::PruneByJob: return takeAway(Then::PruneByJob, {job});
+        case Removal::PruneByStore: return takeAway(Then::PruneByStore, {job});
+        case Removal::PolicyDeletion: return takeAway(Then::DeletePolicy, {job});
+        case Removal::CopyDeletion: return takeAway(Then::DeleteCopy, {job});
         case Removal::ClientDeletion: return retire(0);
         case Removal::AgentDeletion: return retire(29);
         case Removal::BackupSetDeletion: {

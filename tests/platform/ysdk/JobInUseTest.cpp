@@ -30,10 +30,17 @@ using ysdk::kCode;
 using ysdk::data::Removal;
 
 // Beside job_data.sql: the backup 70 protected /srv/placed and lies on
-// Second too, on PL0001 in Place Library; Primary writes to Place Disk; the
-// deduplication store 70 is Primary's; defaultBackupSet is no default, so
-// that it may be deleted.
+// Second too, on PL0001 in Place Library; an older backup 69 of placed lies
+// on Primary alone, in Place Disk, so an aux copy to Second reads it;
+// Primary writes to Place Disk; the deduplication store 70 is Primary's;
+// defaultBackupSet is no default, so that it may be deleted.
 const std::string kSecondHoldsJob70 =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+    "backup_level, percent_complete, start_time, end_time) VALUES (69, 2, 'Backup', 'Completed', 1, 'linux01', "
+    "29, 'Y_LINUX_FS', 1, 'DefaultInstanceName', 1, 'defaultBackupSet', 70, 'placed', 'SP_Place', 'Full', 100, "
+    "1699990000, 1699990600);"
+    "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (69, 70, 72);"
     "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time) "
     "VALUES (1, 1, 70, 70, '/srv/placed', 1700000000);"
     "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
@@ -81,7 +88,7 @@ const Way kWays[] = {
          std::string outcome;
          return YSDKPruneDataByStoreId(&request, &outcome);
      }},
-    {"delete SP_Place", Removal::PolicyDeletion, "UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id = 70;",
+    {"delete SP_Place", Removal::PolicyDeletion, "UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id IN (70, 71);",
      true,
      [] {
          _YDeleteStoragePolicyParameters request;
@@ -162,13 +169,14 @@ std::string removed(Removal road) {
 // a kind and road without a row use nothing of each other. The restore
 // reads job 70 and works on linux01's defaultBackupSet; the backup works on
 // the subclient placed and writes to Primary, as the DR backup does; the aux
-// copy writes to Second.
+// copy reads job 69 and writes to Second.
 struct Use {
     Removal road;
     std::string_view kind;
     std::string use;
 };
 const std::string kReads70 = "reads the data of job 70";
+const std::string kReads69 = "reads the data of job 69";
 const std::string kWritesPrimary = "writes to the copy Primary of the storage policy SP_Place";
 const std::string kWritesSecond = "writes to the copy Second of the storage policy SP_Place";
 const std::string kWorksOnBackupSet = "works on the backup set linux01/DefaultInstanceName/defaultBackupSet";
@@ -176,6 +184,7 @@ const std::string kWorksOnPlaced = "works on the subclient linux01/DefaultInstan
 const Use kUses[] = {
     {Removal::PruneByJob, "Restore", kReads70},
     {Removal::PruneByStore, "Restore", kReads70},
+    {Removal::PruneByStore, "Aux Copy", kReads69},
     {Removal::PolicyDeletion, "Restore", kReads70},
     {Removal::PolicyDeletion, "Backup", kWritesPrimary},
     {Removal::PolicyDeletion, "DR Backup", kWritesPrimary},
@@ -184,12 +193,16 @@ const Use kUses[] = {
     {Removal::CopyDeletion, "Aux Copy", kWritesSecond},
     {Removal::ClientDeletion, "Restore", kWorksOnBackupSet},
     {Removal::ClientDeletion, "Backup", kWorksOnPlaced},
+    {Removal::ClientDeletion, "Aux Copy", kReads69},
     {Removal::AgentDeletion, "Restore", kWorksOnBackupSet},
     {Removal::AgentDeletion, "Backup", kWorksOnPlaced},
+    {Removal::AgentDeletion, "Aux Copy", kReads69},
     {Removal::BackupSetDeletion, "Restore", kWorksOnBackupSet},
     {Removal::BackupSetDeletion, "Backup", kWorksOnPlaced},
+    {Removal::BackupSetDeletion, "Aux Copy", kReads69},
     {Removal::SubclientDeletion, "Restore", kReads70},
     {Removal::SubclientDeletion, "Backup", kWorksOnPlaced},
+    {Removal::SubclientDeletion, "Aux Copy", kReads69},
     {Removal::MediumErase, "Restore", kReads70},
 };
 

@@ -36,26 +36,29 @@ inline _YRestoreParameters restoreRequest(const std::string& source) {
     return request;
 }
 
+// A full backup of a subclient of linux01 (an agent type's instance and
+// backup set); answers its job id.
+inline int64_t startBackup(int appType, int instance, int backupSet, int subclient) {
+    _YBackupParameters request;
+    request.levelAndOptions = 1;
+    request.clientId = 1;
+    std::strcpy(request.clientName, "linux01");
+    request.appType = appType;
+    request.instanceId = instance;
+    request.backupSetId = backupSet;
+    request.subclientId = subclient;
+    YBackupInfo info;
+    EXPECT_EQ(YSDKBackup(&request, &info), 0);
+    return info.jobId;
+}
+
 struct Starter {
     std::string_view call;
     int64_t (*start)();
 };
 
 inline const Starter kStarters[] = {
-    {"YSDKBackup",
-     [] {
-         _YBackupParameters request;
-         request.levelAndOptions = 1;
-         request.clientId = 1;
-         std::strcpy(request.clientName, "linux01");
-         request.appType = 29;
-         request.instanceId = 1;
-         request.backupSetId = 1;
-         request.subclientId = 70;
-         YBackupInfo info;
-         EXPECT_EQ(YSDKBackup(&request, &info), 0);
-         return info.jobId;
-     }},
+    {"YSDKBackup", [] { return startBackup(29, 1, 1, 70); }},
     {"YSDKERBackup",
      [] {
          _YERBackupParameters request;

@@ -185,11 +185,14 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
                                             "linux01/DefaultInstanceName/Archive, backup set "
                                             "linux01/DefaultInstanceName/archive and 1 more.");
 
-    // An aux copy of one copy holds that copy and its policy; another copy goes.
+    // An aux copy of one copy, copying a backup that copy lacks, holds that
+    // copy and its policy; another copy goes.
     changeHubcell("INSERT INTO jobs(id, category, operation, state, storage_policy_name, start_time) VALUES "
                   "(910, 1, 'Aux Copy', 'Running', 'SP_LoneSnap', 1700000000),"
-                  "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000);"
+                  "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000),"
+                  "(912, 1, 'Backup', 'Completed', 'SP_LoneSnap', 1700000000);"
                   "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (910, 21, 26), (911, 26, 32);"
+                  "INSERT INTO jobs_read(reader_job_id, job_id) VALUES (910, 912);"
                   "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
                   "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;

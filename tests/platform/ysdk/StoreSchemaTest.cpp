@@ -430,6 +430,34 @@ TEST_F(StoreSchemaTest, MediaSharingABarcodeSurviveTheUpgradeAndNoFurtherOneTake
     EXPECT_TRUE(write.commit());
 }
 
+// A store made before every job that reads recorded what it reads keeps the
+// sources of its restores; an aux copy active then reads what the primary
+// copy holds on a medium or in a magnetic library and one of its targets
+// lacks, and a finished one reads nothing.
+TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "what a job reads", "readers",
+        "INSERT INTO storage_policies(id, name) VALUES (1, 'SP');"
+        "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES"
+        " (1, 1, 'Primary', 1), (2, 1, 'Offsite', 0), (3, 1, 'Vault', 0);"
+        "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3);"
+        "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1);"
+        "INSERT INTO jobs(id, category, operation, state, start_time) VALUES"
+        " (10, 2, 'Backup', 'Completed', 1), (11, 2, 'Backup', 'Completed', 1), (12, 2, 'Backup', 'Completed', 1),"
+        " (20, 4, 'Restore', 'Running', 1), (21, 1, 'Aux Copy', 'Waiting', 1), (22, 1, 'Aux Copy', 'Completed', 1),"
+        " (23, 1, 'Aux Copy', 'Running', 1);"
+        "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES"
+        " (10, 1, NULL), (10, 2, NULL), (11, 1, 2), (11, 3, 2), (12, 1, NULL);"
+        "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 10);"
+        "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (21, 1, NULL), (22, 1, NULL), (23, 1, 3);"
+        "INSERT INTO restore_sources(restore_job_id, job_id) VALUES (20, 10), (20, 12);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("readers", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(reader_job_id || ':' || job_id, ' ') FROM "
+                                "(SELECT * FROM jobs_read ORDER BY reader_job_id, job_id)"),
+              "20:10 20:12 21:10 21:11 23:10");
+}
+
 // A store made before names were compared by one key (by a build that told
 // composed from decomposed letters and ß from ss) keeps the twins it holds in
 // every named kind, the first row of a key standing for it; each
