@@ -65,7 +65,9 @@ std::span<const NamedKind> namedKinds();
 // - replication sets compare exactly, since two of them may differ in case;
 // - media compare barcodes by the barcode rule (ASCII case, blanks around).
 // A kind the stand-in keeps no key of (media agents, client groups, alerts)
-// compares keys, folded as it is read.
+// compares keys, folded as it is read. Names the Hubserve gives itself, no
+// kind's (its scripts and their databases), are not looked up here: they
+// compare exactly.
 std::string sameName(std::string_view table, std::string_view column, std::string_view name);
 
 // A barcode without the blanks around it, as SQL: what the barcode rule

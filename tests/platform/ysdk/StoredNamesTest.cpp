@@ -532,6 +532,12 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
     const int64_t job = startJob(ysdk::jobs::NewJob{});
     changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (" + std::to_string(job) + ", 1);");
+    // A kind looked up by a new row's name, which the road refuses as taken.
+    const std::map<std::string, std::vector<Road>> all = roads();
+    auto taken = [&all](const char* kind, YSDKResult refusal) {
+        return
+            [store = all.at(kind).front().store, refusal](const std::string& name) { return store(name) == refusal; };
+    };
     struct Lookup {
         const char* kind;
         const char* what;
@@ -554,10 +560,7 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
              EXPECT_EQ(YSDKInitialize(&again), 0);
              return signedIn;
          }},
-        {"user_groups", "a new group's name taken", "Night Shift",
-         [](const std::string& name) {
-             return ysdk::admin::addUserGroup(YCMD_TEST_HOST, name).code == kCode<"UserGroupExists">;
-         }},
+        {"user_groups", "a new group's name taken", "Night Shift", taken("user_groups", kCode<"UserGroupExists">)},
         {"clients", "the instances of a client", "linux01",
          [](const std::string& name) {
              _YGetInstancesParameters request;
@@ -581,20 +584,7 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
              Put(request.backupSetName, name);
              return listsRows(YSDKGetSubclients, request);
          }},
-        {"subclients", "a new subclient's name taken", "home",
-         [](const std::string& name) {
-             _YSetSubclientParameters request;
-             request.operation = 1;
-             request.clientId = 1;
-             request.appType = 29;
-             request.backupSetId = 1;
-             request.subclientId = -1;
-             Put(request.subclientName, name);
-             request.storagePolicyId = 2;
-             request.content = {"/a"};
-             _YSetSubclientInfo info;
-             return YSDKSetSubclients(&request, &info) == kCode<"NameTaken">;
-         }},
+        {"subclients", "a new subclient's name taken", "home", taken("subclients", kCode<"NameTaken">)},
         {"storage_policies", "the copies of a storage policy", "SP_Weekly",
          [](const std::string& name) {
              _YGetStoragePolicycopiesParameters request;
@@ -659,34 +649,11 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
              changeHubcell("UPDATE media SET exported = 0, location = 'Slot 2' WHERE id = 2;");
              return exported;
          }},
-        {"containers", "a new container's name taken", "Box 1",
-         [](const std::string& name) {
-             _YSetContainerParameters request;
-             request.operation = 1;
-             Put(request.name, name);
-             request.capacity = 1;
-             _YSetContainerInfo info;
-             return YSDKSetContainer(&request, &info) == kCode<"ContainerExists">;
-         }},
+        {"containers", "a new container's name taken", "Box 1", taken("containers", kCode<"ContainerExists">)},
         {"iron_mountain_ids", "a new Iron Mountain ID taken", "IM-0001",
-         [](const std::string& name) {
-             _YSetIronMountainParameters request;
-             request.operation = 0x10;
-             Put(request.name, name);
-             _YSetIronMountainInfo info;
-             return YSDKSetIronMountain(&request, &info) == kCode<"IronMountainExists">;
-         }},
+         taken("iron_mountain_ids", kCode<"IronMountainExists">)},
         {"tapetrail_policies", "a new Tapetrail policy's name taken", "Nightly Vault",
-         [](const std::string& name) {
-             _YSetTapetrailPolicyParameters request;
-             request.operation = 1;
-             Put(request.name, name);
-             request.sources.push_back({1, "Tape Library 1", 0x11});
-             request.destination = {1, "Offsite Vault", 2};
-             request.copies.push_back({1, 1, "SP_Daily", "Primary"});
-             _YSetTapetrailPolicyInfo info;
-             return YSDKSetTapetrailPolicy(&request, &info) == kCode<"TapetrailPolicyExists">;
-         }},
+         taken("tapetrail_policies", kCode<"TapetrailPolicyExists">)},
         {"media", "the media of a barcode", "BC0001",
          [](const std::string& name) {
              _YGetMediaParameters request;
