@@ -91,11 +91,13 @@ run yoperation jobcontrol -o suspend -j "$job"
 run ylist job
 run yoperation jobcontrol -o resume -j "$job"
 run ylist job
-# The job finishes; its history, the counts, a retention and the morning report.
+# The job finishes; its history, the counts, a retention on the copy that holds
+# it and the morning report.
 run ysdkadmin jobstate "$host" "$job" Completed
 run ylist jobhistory -c web01 -dispJobTime
 run ylist jobsummary
-run yoperation jobretention -j "$job" -sp Nightly -spc Offsite -rtn true
+run yoperation jobretention -j "$job" -sp Nightly -spc Primary -rtn true
+run ysdkadmin retention "$host" "$job"
 run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
 # The tape libraries, the media of the office library, and the tape the job lies on.
 run ylist library

@@ -128,6 +128,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000081, "EntityHasActiveJob", "The entity has an active job: let it finish or kill it first."},
     {0x40000082, "JobAlreadyRunning", "A job of that kind is already running: the Hubserve runs one at a time."},
     {0x40000083, "NoDataToPrune", "A job to prune has no data on the copies selected."},
+    {0x40000084, "JobNotOnCopy",
+     "The copy holds no data of the job: retain the job on a copy that holds it (ysdkadmin copies lists them)."},
     {0x40000088, "TapetrailPolicyIncomplete",
      "A changed Tapetrail policy needs a destination and at least one source."},
     {0x40000089, "TapetrailActionOpen",

@@ -323,16 +323,22 @@ bool recordOnCopy(Store& store, int64_t jobId, int64_t copyId) {
     return sqlite3_changes(store.handle()) == 0 || placeJob(store, jobId, copyId);
 }
 
-// A medium that holds no job's data any more goes back to a scratch pool
-// (scratchPoolId, or its own for 0) as a spare, leaving its copy; a medium
-// marked bad stays bad and leaves every scratch pool.
+// A medium that holds no job's data any more leaves its copy as a spare: of
+// the scratch pool given (an erase names one), else of the pool it came
+// from, else of the first scratch pool in its library that its copy's data
+// paths name. A medium marked bad stays bad and leaves every scratch pool.
 bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
+    Statement copy(store.handle(), "SELECT COALESCE(copy_id, 0) FROM media WHERE id = ?1", {mediumId});
+    if (copy.step() != Statement::Step::Row) return false;
     Statement release(store.handle(),
-                      "UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
-                      "status = CASE WHEN status = 'Bad' THEN status ELSE 'Spare' END, "
-                      "scratch_pool_id = CASE WHEN status = 'Bad' THEN NULL "
-                      "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id) END WHERE id = ?1",
-                      {mediumId, scratchPoolId});
+                      std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
+                          ") UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
+                          "status = CASE WHEN status = 'Bad' THEN status ELSE 'Spare' END, "
+                          "scratch_pool_id = CASE WHEN status = 'Bad' THEN NULL "
+                          "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d "
+                          "JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = media.library_id "
+                          "LIMIT 1)) END WHERE id = ?3",
+                      {copy.integer(0), scratchPoolId, mediumId});
     return release.run();
 }
 
@@ -417,13 +423,37 @@ bool recordRestoreSources(Store& store, int64_t restoreJobId, const std::vector<
     return true;
 }
 
+bool holdsJob(Store& store, int64_t jobId, int64_t copyId, bool* holds) {
+    Statement held(store.handle(), "SELECT 1 FROM job_copies WHERE job_id = ?1 AND copy_id = ?2", {jobId, copyId});
+    const Statement::Step step = held.step();
+    *holds = step == Statement::Step::Row;
+    return step != Statement::Step::Error;
+}
+
 bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
-    if (!runEach(store,
+    Statement media(store.handle(),
+                    "SELECT p.media_id FROM media_jobs p JOIN media m ON m.id = p.media_id "
+                    "WHERE p.job_id = ?1 AND m.copy_id = ?2 ORDER BY p.media_id",
+                    {jobId, copyId});
+    std::vector<int> mediaIds;
+    if (!readIds(media, &mediaIds) ||
+        !runEach(store,
                  {"DELETE FROM media_jobs WHERE job_id = ?1 AND media_id IN (SELECT id FROM media WHERE copy_id = ?2)",
                   "DELETE FROM job_copies WHERE job_id = ?1 AND copy_id = ?2",
                   "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2"},
                  {jobId, copyId}))
         return false;
+    // A medium the job leaves without any job's data is released.
+    for (int64_t medium : mediaIds) {
+        Statement rest(store.handle(), "SELECT 1 FROM media_jobs WHERE media_id = ?1", {medium});
+        switch (rest.step()) {
+        case Statement::Step::Row: break;
+        case Statement::Step::Done:
+            if (!releaseMedium(store, medium, 0)) return false;
+            break;
+        case Statement::Step::Error: return false;
+        }
+    }
     // Held by no copy, the job's data is gone: its index entries go with it.
     return history::updatePinned(store, jobId) &&
            runEach(store,

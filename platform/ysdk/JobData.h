@@ -30,9 +30,14 @@
 // what else owns jobs, the erase of a medium) goes through takeOffCopy: the job
 // leaves the copy's media, the copy and its retention there; a job then held
 // by no copy leaves the index of protected files too. Index entries added
-// without a job stand as they are. A medium whose data went back to a scratch
-// pool is spare again, unless an administrator marked it bad: a bad medium
-// stays bad and out of the scratch pools.
+// without a job stand as they are. A medium left without any job's data
+// leaves its copy and is a spare again: of the scratch pool it came from, or,
+// when it came from none in its library, of the first scratch pool in its
+// library that its copy's data paths name. A medium an administrator marked
+// bad stays bad and leaves every scratch pool. A medium that still holds
+// another job's data stays as it is.
+//
+// Retaining. A job is retained only on a copy that holds it (holdsJob).
 
 #include <cstdint>
 #include <optional>
@@ -107,7 +112,12 @@ std::string offeredEntry(const std::string& jobColumn);
 // write; false on a store failure.
 bool recordRestoreSources(Store& store, int64_t restoreJobId, const std::vector<int64_t>& jobIds);
 
-// Takes a job off a copy. Inside the caller's write; false on a store failure.
+// Whether a copy holds a job's data: a completed job the copy took and no
+// road took off it. False on a store failure.
+bool holdsJob(Store& store, int64_t jobId, int64_t copyId, bool* holds);
+
+// Takes a job off a copy, and each medium it leaves without any job's data
+// off the copy too. Inside the caller's write; false on a store failure.
 bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId);
 // Takes each (job id, copy id) row the query answers off its copy.
 bool takeOffCopies(Store& store, Statement& pairs);

@@ -16,6 +16,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/RequestText.h"
 
@@ -182,6 +183,22 @@ YSDKResult findCopy(Store& store, const std::string& policy, const std::string& 
     return 0;
 }
 
+// A job is retained only on a copy that holds it: on any other copy the
+// retention is refused, naming the job and the copy.
+YSDKResult refuseUnheld(Store& store, int64_t jobId, int64_t copyId) {
+    bool holds = false;
+    if (!data::holdsJob(store, jobId, copyId, &holds)) return kCode<"StoreFailure">;
+    if (holds) return 0;
+    Statement names(store.handle(),
+                    "SELECT c.name, p.name FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
+                    "WHERE c.id = ?1",
+                    {copyId});
+    if (YSDKResult failed = firstRow(names, kCode<"StoreFailure">)) return failed;
+    return refuseWithText(kCode<"JobNotOnCopy">, "Job " + std::to_string(jobId) + " has no data on the copy " +
+                                                     names.text(0) + " of the storage policy " + names.text(1) +
+                                                     ": a job is retained only on a copy that holds it.");
+}
+
 YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     // A retention until a date (0) carries the date; a release carries none.
     int64_t until = 0;
@@ -198,6 +215,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     if (YSDKResult found = findCopy(store, FieldText(request.storagePolicyName), FieldText(request.copyName), &copyId))
         return found;
     if (request.operation == kPin) {
+        if (YSDKResult refused = refuseUnheld(store, request.jobId, copyId)) return refused;
         Statement upsert(store.handle(),
                          "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(job_id, copy_id) DO UPDATE SET retain_until = excluded.retain_until",
@@ -206,7 +224,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     } else {
         Statement release(store.handle(), "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2",
                           {request.jobId, copyId});
-        // Releasing a job the copy does not keep leaves nothing to do.
+        // Releasing a job the copy does not keep, or does not hold, leaves nothing to do.
         if (!release.run()) return kCode<"StoreFailure">;
     }
     if (!updatePinned(store, request.jobId)) return kCode<"StoreFailure">;

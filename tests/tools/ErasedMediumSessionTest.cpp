@@ -184,6 +184,34 @@ TEST_F(ErasedMediumSessionTest, APrunedBackupIsNoLongerOfferedAndARestoreOfItsJo
     EXPECT_EQ(byJob.out, "");
 }
 
+// A tape that pruning leaves without any job's data leaves its copy and is a
+// spare again, listed in the scratch pool of its copy's data path (it came
+// from none), from which the next backup takes it.
+TEST_F(ErasedMediumSessionTest, APrunedTapeIsASpareOfItsScratchPoolAgain) {
+    changeHubcell(
+        "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
+        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+        "VALUES (1, 1, 1, 1, 1);");
+    const std::vector<std::string> pool = {"media", "-l", "Tape Library 1", "-srp", "Default Scratch"};
+    const std::string job = completedBackup("home");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+    EXPECT_EQ(succeeds("ylist", pool), JobMedia({{"BC0002", "Slot 2", "Tape Library 1", "", ""}}));
+
+    EXPECT_EQ(succeeds("yoperation", {"agedata", "-delbyjobid", "-j", job, "-sp", "SP_Daily", "-spc", "Primary",
+                                      "-ft", "Y_DATA"}),
+              "Pruning of jobs successful.\n");
+    EXPECT_EQ(succeeds("ylist", pool), JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "", ""},
+                                                 {"BC0002", "Slot 2", "Tape Library 1", "", ""}}));
+    const std::string shown = succeeds("yinfo", {"media", "-b", "BC0001"});
+    EXPECT_NE(shown.find("\nStatus           \t:\tSpare\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\nScratch Pool     \t:\tDefault Scratch\n"), std::string::npos) << shown;
+
+    const std::string next = completedBackup("home");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", next}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+}
+
 // What is left of a job after its medium is erased depends on where else its
 // data lies: another medium of the same copy keeps it on the copy; a second
 // copy that an aux copy put it on keeps it there.

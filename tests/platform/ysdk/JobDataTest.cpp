@@ -444,6 +444,18 @@ protected:
         EXPECT_EQ(placeOf(job, kPrimary), "");
     }
 
+    // Deconfigures, then deletes, linux01's Datapod of a type, or (0) linux01 itself.
+    void retire(int appType) {
+        std::vector<_YConfigureClientParameters> requests(2);
+        for (_YConfigureClientParameters& request : requests) {
+            request.clientId = 1;
+            request.appType = appType;
+        }
+        requests[0].operation = 4;
+        requests[1].operation = 2;
+        EXPECT_EQ(YSDKConfigureClients(&requests), 0);
+    }
+
     void takeAway(Then then, int64_t job, bool magnetic = false) {
         switch (then) {
         case Then::Nothing: return;
@@ -479,14 +491,7 @@ protected:
             EXPECT_EQ(YSDKDeleteStoragePolicyCopy_XML(&request), 0);
             return;
         }
-        case Then::DeleteClient: {
-            std::vector<_YConfigureClientParameters> requests(2);
-            requests[0].clientId = requests[1].clientId = 1;
-            requests[0].operation = 4;
-            requests[1].operation = 2;
-            EXPECT_EQ(YSDKConfigureClients(&requests), 0);
-            return;
-        }
+        case Then::DeleteClient: return retire(0);
         case Then::Export: EXPECT_EQ(mediaOperation(5, 70, "Offsite Vault"), 0); return;
         case Then::PutInContainer:
             takeAway(Then::Export, job);
@@ -650,24 +655,108 @@ TEST(JobKindsTest, EveryReachHasASituation) {
 }
 
 // ---------------------------------------------------------------------------
-// Removing: a medium whose data goes
+// Removing: what becomes of a medium whose data goes
 
-// A road by which a medium's data goes, and whether an administrator marked it bad first.
-struct Release {
+// Every road that takes a job's data off a copy.
+enum class Removal {
+    PruneByJob,
+    PruneByStore,
+    PolicyDeletion,
+    CopyDeletion,
+    ClientDeletion,
+    AgentDeletion,
+    BackupSetDeletion,
+    SubclientDeletion,
+    MediumErase,
+};
+constexpr Removal kRemovals[] = {Removal::PruneByJob,     Removal::PruneByStore,      Removal::PolicyDeletion,
+                                 Removal::CopyDeletion,   Removal::ClientDeletion,    Removal::AgentDeletion,
+                                 Removal::BackupSetDeletion, Removal::SubclientDeletion, Removal::MediumErase};
+
+const char* removalName(Removal removal) {
+    switch (removal) {
+    case Removal::PruneByJob: return "pruned by job";
+    case Removal::PruneByStore: return "pruned by store";
+    case Removal::PolicyDeletion: return "its policy deleted";
+    case Removal::CopyDeletion: return "its copy deleted";
+    case Removal::ClientDeletion: return "its client deleted";
+    case Removal::AgentDeletion: return "its Datapod deleted";
+    case Removal::BackupSetDeletion: return "its backup set deleted";
+    case Removal::SubclientDeletion: return "its subclient deleted";
+    case Removal::MediumErase: return "its medium erased";
+    }
+    return "";
+}
+
+// Whether a road takes every job of the medium's copy (or of the medium),
+// another client's job too, or only the backup's.
+bool takesEveryJob(Removal removal) {
+    switch (removal) {
+    case Removal::PruneByStore:
+    case Removal::PolicyDeletion:
+    case Removal::CopyDeletion:
+    case Removal::MediumErase: return true;
+    case Removal::PruneByJob:
+    case Removal::ClientDeletion:
+    case Removal::AgentDeletion:
+    case Removal::BackupSetDeletion:
+    case Removal::SubclientDeletion: return false;
+    }
+    return false;
+}
+
+// Whether a road leaves the subclient, and Primary writing to Place Scratch, so that a next backup can run.
+bool leavesTheBackupsRoad(Removal removal) {
+    return removal == Removal::PruneByJob || removal == Removal::PruneByStore || removal == Removal::MediumErase;
+}
+
+// What the medium the backup lies on is when its data goes: as it joined the
+// copy (Active), marked by an administrator, or holding another client's job too.
+enum class Held { Active, Full, Appendable, Bad, WithAnotherJob };
+constexpr Held kHelds[] = {Held::Active, Held::Full, Held::Appendable, Held::Bad, Held::WithAnotherJob};
+
+struct Marking {
     const char* what;
-    Then then;
-    bool markedBad;
+    const char* status;
+    int operation;  // the media operation that marks it; 0 for none
 };
-void PrintTo(const Release& release, std::ostream* out) { *out << release.what; }
+Marking markingOf(Held held) {
+    switch (held) {
+    case Held::Active: return {"active", "Active", 0};
+    case Held::Full: return {"marked full", "Full", 0x2b};
+    case Held::Appendable: return {"marked appendable", "Appendable", 0x5b};
+    case Held::Bad: return {"marked bad", "Bad", 0x42};
+    case Held::WithAnotherJob: return {"holding another job", "Active", 0};
+    }
+    return {};
+}
 
-const Release kReleases[] = {
-    {"erased", Then::Erase, false},
-    {"erased, marked bad", Then::Erase, true},
-    {"its storage policy deleted", Then::DeletePolicy, false},
-    {"its storage policy deleted, marked bad", Then::DeletePolicy, true},
-    {"its copy deleted", Then::DeleteCopy, false},
-    {"its copy deleted, marked bad", Then::DeleteCopy, true},
+struct Release {
+    Removal removal;
+    Held held;
 };
+void PrintTo(const Release& release, std::ostream* out) {
+    *out << removalName(release.removal) << ", " << markingOf(release.held).what;
+}
+
+// Every road against every state of the medium.
+std::vector<Release> releases() {
+    std::vector<Release> cases;
+    for (Removal removal : kRemovals)
+        for (Held held : kHelds) cases.push_back({removal, held});
+    return cases;
+}
+
+// A completed backup of winsrv01 that the copy COPY holds on PL0002 beside the backup of placed.
+constexpr int64_t kAnotherJob = 90;
+const std::string kAnotherJobOnPL0002 =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+    "backup_level, percent_complete, start_time, end_time) VALUES (90, 2, 'Backup', 'Completed', 2, 'winsrv01', "
+    "33, 'Y_WINDOWS_FS', 4, 'DefaultInstanceName', 5, 'defaultBackupSet', 7, 'default', 'SP_Place', 'Full', 100, "
+    "1700000000, 1700000600); "
+    "INSERT INTO job_copies(job_id, copy_id) VALUES (90, COPY); "
+    "INSERT INTO media_jobs(media_id, job_id) VALUES (71, 90);";
 
 class ReleaseTest : public RoadsTest, public ::testing::WithParamInterface<Release> {
 protected:
@@ -684,48 +773,187 @@ protected:
         delete[] media;
         return found;
     }
+
+    // A request naming linux01's backup set archive, where placed lies here.
+    template <typename Request>
+    static Request inArchive() {
+        Request request;
+        request.clientId = 1;
+        request.appType = 29;
+        request.instanceId = 1;
+        request.backupSetId = 3;
+        return request;
+    }
+
+    void remove(Removal removal, int64_t job) {
+        switch (removal) {
+        case Removal::PruneByJob: return takeAway(Then::PruneByJob, job);
+        case Removal::PruneByStore: return takeAway(Then::PruneByStore, job);
+        case Removal::PolicyDeletion: return takeAway(Then::DeletePolicy, job);
+        case Removal::CopyDeletion: return takeAway(Then::DeleteCopy, job);
+        case Removal::ClientDeletion: return retire(0);
+        case Removal::AgentDeletion: return retire(29);
+        case Removal::BackupSetDeletion: {
+            const auto request = inArchive<_YDeleteBackupSetParameters>();
+            EXPECT_EQ(YSDKDeleteBackupSet(&request), 0);
+            return;
+        }
+        case Removal::SubclientDeletion: {
+            auto request = inArchive<_YDeleteSubclientParameters>();
+            request.subclientId = 70;
+            EXPECT_EQ(YSDKDeleteSubclient(&request), 0);
+            return;
+        }
+        case Removal::MediumErase: EXPECT_EQ(mediaOperation(0x12, 71), 0); return;
+        }
+    }
 };
 
-// The spare PL0002 of Place Scratch joins the copy that takes a backup (for
-// the copy's deletion an aux copy to Second): when its data goes, it is a
-// spare of its pool again, unless an administrator marked it bad, which it
-// stays, in no scratch pool, handed out to no job.
-TEST_P(ReleaseTest, AMediumMarkedBadStaysBadAndOutOfTheScratchPoolsWhenItsDataGoes) {
+// The spare PL0002 of Place Scratch joins the copy that takes a backup of
+// placed (moved to linux01's backup set archive, which can be deleted; for the
+// copy's deletion an aux copy to Second takes it). Whichever road its data
+// goes by, a medium left without any job's data leaves its copy and is a
+// spare of Place Scratch again, whatever it was marked, unless an
+// administrator marked it bad: then it stays bad, in no scratch pool, handed
+// to no job. A medium that still holds another client's job stays as it was.
+TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad) {
     const Release& c = GetParam();
-    const bool onSecond = c.then == Then::DeleteCopy;
-    const std::string spare =
+    const Marking marking = markingOf(c.held);
+    const bool onSecond = c.removal == Removal::CopyDeletion;
+    const int64_t copy = onSecond ? kSecond : kPrimary;
+    const std::string copyName = onSecond ? "Second" : "Primary";
+    changeHubcell(
         "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
-        "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');";
-    changeHubcell(spare + replaced(kPlacePath, "COPY", std::to_string(onSecond ? kSecond : kPrimary)) +
-                  (onSecond ? replaced(kDiskPath, "COPY", std::to_string(kPrimary)) : ""));
+        "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8'); "
+        "UPDATE subclients SET backup_set_id = 3 WHERE id = 70;" +
+        replaced(kPlacePath, "COPY", std::to_string(copy)) +
+        (onSecond ? replaced(kDiskPath, "COPY", std::to_string(kPrimary)) : ""));
     const int64_t job = starterOf("YSDKBackup")->start();
     ASSERT_TRUE(complete(job).ok());
     if (onSecond) {
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
     }
-    EXPECT_EQ(placeOf(job, onSecond ? kSecond : kPrimary), "PL0002");
-    EXPECT_EQ(pl0002(), (std::vector<std::string>{"Active", "Place Scratch", onSecond ? "Second" : "Primary"}));
-    if (c.markedBad) {
-        _YMediaExportParams marking;
-        marking.operation = 0x42;
-        marking.libraryId = 70;
-        marking.mediaIds = {71};
-        ASSERT_EQ(YSDKMediaExport(&marking), 0);
+    if (c.held == Held::WithAnotherJob) changeHubcell(replaced(kAnotherJobOnPL0002, "COPY", std::to_string(copy)));
+    if (marking.operation != 0) {
+        _YMediaExportParams request;
+        request.operation = marking.operation;
+        request.libraryId = 70;
+        request.mediaIds = {71};
+        ASSERT_EQ(YSDKMediaExport(&request), 0);
     }
-    switch (c.then) {
-    case Then::Erase: EXPECT_EQ(mediaOperation(0x12, 71), 0); break;
-    case Then::DeletePolicy:
-    case Then::DeleteCopy: takeAway(c.then, job); break;
-    default: FAIL() << "not a road by which a medium's data goes";
+    EXPECT_EQ(placeOf(job, copy), "PL0002");
+    EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
+
+    remove(c.removal, job);
+    EXPECT_EQ(placeOf(job, copy), "");
+    if (c.held == Held::WithAnotherJob && !takesEveryJob(c.removal)) {
+        EXPECT_EQ(pl0002(), (std::vector<std::string>{"Active", "Place Scratch", copyName}));
+        EXPECT_EQ(placeOf(kAnotherJob, copy), "PL0002");
+        return;
     }
-    EXPECT_EQ(pl0002(), (c.markedBad ? std::vector<std::string>{"Bad", "", ""}
-                                     : std::vector<std::string>{"Spare", "Place Scratch", ""}));
-    if (c.then != Then::Erase) return;
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media_jobs WHERE media_id = 71"), 0);
+    EXPECT_EQ(pl0002(), (c.held == Held::Bad ? std::vector<std::string>{"Bad", "", ""}
+                                             : std::vector<std::string>{"Spare", "Place Scratch", ""}));
+    if (!leavesTheBackupsRoad(c.removal)) return;
     // The next backup takes PL0002 again, unless it is bad: then it waits.
     const int64_t next = starterOf("YSDKBackup")->start();
-    EXPECT_EQ(complete(next).code, c.markedBad ? kCode<"NoMediumToWrite"> : 0);
+    EXPECT_EQ(complete(next).code, c.held == Held::Bad ? kCode<"NoMediumToWrite"> : 0);
+    if (c.held != Held::Bad) {
+        EXPECT_EQ(placeOf(next, kPrimary), "PL0002");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(kReleases), ytest::CaseName<Release>);
+INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(releases()),
+                         [](const ::testing::TestParamInfo<Release>& info) {
+                             std::string name = std::string(removalName(info.param.removal)) + " " +
+                                                markingOf(info.param.held).what;
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------
+// Retaining: only on a copy that holds the job
+
+constexpr int kPin = 0x67;
+constexpr int kUnpin = 0x68;
+
+// The refusal of a retention on a copy that does not hold job 70.
+std::string notHeld(const std::string& copy, const std::string& policy) {
+    return "Job 70 has no data on the copy " + copy + " of the storage policy " + policy +
+           ": a job is retained only on a copy that holds it.";
+}
+
+// A retention or release of job 70, which SP_Place's Primary holds; SP_Place
+// has a copy Second and a copy Primary2 besides, neither holding it, and
+// SP_Daily a copy Primary too.
+struct Retaining {
+    const char* what;
+    bool retainedFirst;  // job 70 is retained on Primary before
+    int operation;
+    const char* policy;
+    const char* copy;
+    YSDKResult code;
+    std::string refusal;   // what a refusal of a copy that does not hold the job says
+    std::string retained;  // the copies the job is retained on afterwards (RetentionTest::retained)
+};
+void PrintTo(const Retaining& retaining, std::ostream* out) { *out << retaining.what; }
+
+const Retaining kRetainings[] = {
+    {"pin on the copy that holds it", false, kPin, "SP_Place", "Primary", 0, "", "SP_Place/Primary"},
+    {"pin on another copy of its policy", false, kPin, "SP_Place", "Second", kCode<"JobNotOnCopy">,
+     notHeld("Second", "SP_Place"), ""},
+    {"pin on a copy of another policy", false, kPin, "SP_Daily", "Primary", kCode<"JobNotOnCopy">,
+     notHeld("Primary", "SP_Daily"), ""},
+    {"pin on a copy whose name nearly matches", false, kPin, "SP_Place", "Primary2", kCode<"JobNotOnCopy">,
+     notHeld("Primary2", "SP_Place"), ""},
+    {"pin on a name no copy has", false, kPin, "SP_Place", "Primar", kCode<"NoSuchCopy">, "", ""},
+    {"pin on another copy while retained where held", true, kPin, "SP_Place", "Second", kCode<"JobNotOnCopy">,
+     notHeld("Second", "SP_Place"), "SP_Place/Primary"},
+    {"pin again on the copy that holds it", true, kPin, "SP_Place", "Primary", 0, "", "SP_Place/Primary"},
+    {"unpin on the copy that holds it", true, kUnpin, "SP_Place", "Primary", 0, "", ""},
+    {"unpin on a copy that does not hold it", true, kUnpin, "SP_Place", "Second", 0, "", "SP_Place/Primary"},
+    {"unpin where nothing is kept", false, kUnpin, "SP_Place", "Second", 0, "", ""},
+};
+
+class RetentionTest : public JobDataTest, public ::testing::WithParamInterface<Retaining> {
+protected:
+    YSDKResult retention(int operation, const char* policy, const char* copy) {
+        _YJobRetentionParameters request;
+        request.operation = operation;
+        request.jobId = kHeldJob;
+        request.retainForever = operation == kPin ? -1 : 0;
+        std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "%s", policy);
+        std::snprintf(request.copyName, sizeof request.copyName, "%s", copy);
+        return YSDKJobRetention(&request);
+    }
+    // The copies job 70 is retained on, as "policy/copy" in copy order.
+    std::string retained() {
+        return hubcellText(
+            "SELECT COALESCE(group_concat(p.name || '/' || c.name, ' '), '') FROM (SELECT * FROM job_retention "
+            "WHERE job_id = 70 ORDER BY copy_id) r JOIN storage_policy_copies c ON c.id = r.copy_id "
+            "JOIN storage_policies p ON p.id = c.policy_id");
+    }
+};
+
+// A job is retained only on a copy that holds it; on any other the retention
+// is refused, naming the job and the copy, and changes nothing. A release
+// where nothing is kept changes nothing and succeeds.
+TEST_P(RetentionTest, AJobIsRetainedOnlyOnACopyThatHoldsIt) {
+    const Retaining& c = GetParam();
+    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
+                  "VALUES (72, 70, 'Primary2', 0, 0);");
+    if (c.retainedFirst) {
+        ASSERT_EQ(retention(kPin, "SP_Place", "Primary"), 0);
+    }
+    YSDKResult code = retention(c.operation, c.policy, c.copy);
+    EXPECT_EQ(code, c.code);
+    if (c.code == kCode<"JobNotOnCopy">) {
+        EXPECT_EQ(YSDKGetErrorString(&code), c.refusal);
+    }
+    EXPECT_EQ(retained(), c.retained);
+    EXPECT_EQ(readJob(kHeldJob).pinned, !c.retained.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, RetentionTest, ::testing::ValuesIn(kRetainings), ytest::CaseName<Retaining>);
 
 }  // namespace
