@@ -146,8 +146,10 @@ std::string setting(ysdk::Store& store, const std::string& key, const std::strin
 
 YSDKResult clientOf(ysdk::Store& store, const HNMessageBase& request, int64_t* clientId) {
     *clientId = 0;
-    ysdk::Statement query(store.handle(), "SELECT id FROM clients WHERE name_key = folded_name(?1) ORDER BY id LIMIT 1",
-                          {entityText(entityOf(request), KsEntities::kEntityClientName)});
+    ysdk::Statement query(
+        store.handle(),
+        "SELECT id FROM clients WHERE " + ysdk::sameName("clients", "name_key", "?1") + " ORDER BY id LIMIT 1",
+        {entityText(entityOf(request), KsEntities::kEntityClientName)});
     switch (query.step()) {
     case ysdk::Statement::Step::Row: *clientId = query.integer(0); return 0;
     case ysdk::Statement::Step::Done: return 0;
@@ -174,14 +176,15 @@ YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAc
     ysdk::Statement query(
         store.handle(),
         "SELECT f.path, f.size, f.version, f.backup_time, COALESCE(" + ysdk::index::entryAgentType("f.backup_set_id") +
-            ", (SELECT a.type_id FROM agents a WHERE a.client_id = ?1 AND folded_name(a.name) = folded_name(?3) ORDER BY a.id "
-            "LIMIT 1)) FROM protected_files f WHERE f.client_id = ?1 AND (?2 = '' OR f.backup_set_id IN "
+            ", (SELECT a.type_id FROM agents a WHERE a.client_id = ?1 AND " + ysdk::sameName("agents", "a.name", "?3") +
+            " ORDER BY a.id LIMIT 1)) FROM protected_files f WHERE f.client_id = ?1 AND (?2 = '' OR f.backup_set_id IN "
             "(SELECT b.id FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
             "JOIN agents a ON a.client_id = i.client_id AND a.type_id = i.type_id WHERE i.client_id = ?1 "
-            "AND b.name_key = folded_name(?2) AND (?3 = '' OR folded_name(a.name) = folded_name(?3)))) "
-            "AND (?4 = '' OR f.subclient_id IN (SELECT s.id FROM subclients s WHERE s.backup_set_id = f.backup_set_id "
-            "AND s.name_key = folded_name(?4))) "
-            "AND f.backup_time BETWEEN ?5 AND ?6 AND " +
+            "AND " +
+            ysdk::sameName("backup_sets", "b.name_key", "?2") + " AND (?3 = '' OR " +
+            ysdk::sameName("agents", "a.name", "?3") + "))) AND (?4 = '' OR f.subclient_id IN (SELECT s.id FROM " +
+            "subclients s WHERE s.backup_set_id = f.backup_set_id AND " +
+            ysdk::sameName("subclients", "s.name_key", "?4") + ")) AND f.backup_time BETWEEN ?5 AND ?6 AND " +
             ysdk::data::offeredEntry("f.job_id") + " ORDER BY f.path, f.version, f.id",
         {clientId, entityText(entity, KsEntities::kEntityBackupSetName), agentName,
          entityText(entity, KsEntities::kEntitySubclientName), from, to > 0 ? to : INT64_MAX});

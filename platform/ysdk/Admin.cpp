@@ -101,7 +101,7 @@ Status createStore(const std::string& host) {
     return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
-Status loadHubcell(const std::string& host, const std::string& sqlFile) {
+Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins) {
     std::string script;
     if (int unread = getData(sqlFile, script))
         return failed(kCode<"FixtureFailed">, std::string("(").append(kslib::fileFailureText(sqlFile, unread)).append(")"));
@@ -113,9 +113,22 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile) {
     if (!transaction.begun() || !store->executeScript("PRAGMA defer_foreign_keys=ON"))
         return failed(kCode<"StoreFailure">);
     std::string error;
-    if (!store->executeScript(script, &error)) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
-    // A fixture writes names without their keys.
-    if (!keyNames(*store)) return failed(kCode<"StoreFailure">);
+    {
+        const WrittenNames written(*store);
+        if (!store->executeScript(script, &error))
+            return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+        // A name the stand-in would refuse is refused from a fixture too.
+        std::string refusal;
+        if (const YSDKResult refused = checkWrittenNames(*store, written, &refusal)) {
+            if (refused == kCode<"StoreFailure">) return failed(refused);
+            return failed(kCode<"FixtureFailed">,
+                          std::string("(").append(sqlFile).append(", nothing loaded: ").append(refusal).append(")"));
+        }
+        // A fixture writes names without their keys.
+        std::vector<std::string> kept;
+        if (!keyNames(*store) || !keptTwins(*store, written, &kept)) return failed(kCode<"StoreFailure">);
+        if (twins) *twins = std::move(kept);
+    }
     if (transaction.commit()) return Status{};
     // A commit refused for a reference leaves the transaction open: its rows
     // are named before it is rolled back.

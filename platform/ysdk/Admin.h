@@ -30,8 +30,13 @@ struct Status {
 };
 
 Status createStore(const std::string& host);
-// Runs an SQL script of ours (a trusted fixture) in one transaction.
-Status loadHubcell(const std::string& host, const std::string& sqlFile);
+// Runs an SQL script of ours (a trusted fixture) in one transaction. Every
+// name and barcode it writes passes the one check of names (ysdk/Names.h): a
+// row holding a broken one refuses the load, named, and nothing is loaded.
+// Names are keyed; a row whose name's key another row of its kind holds is
+// kept as a twin. `twins`, when given, receives a line for each row written
+// that is a kept twin ("locations row 7 "vault"").
+Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins = nullptr);
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin);
 // Makes the passwords of later users hashed at libsodium's least cost rather

@@ -167,7 +167,8 @@ YSDKResult configureAll(Store& store, const _YConfigureClientParameters* request
 // The id of the client a pair names: by id when not 0, else the last of that name in any case.
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
+                    "SELECT id FROM clients WHERE " +
+                        pairCondition("clients", "id", "name", 1, Pair{"client", id, name}) +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
@@ -241,9 +242,10 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (inactive) return kSdkClientDeconfigured;
     if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
     if (inactive) return kSdkAgentDeconfigured;
-    Statement taken(store.handle(),
-                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name_key = folded_name(?3)",
-                    {destinationId, request->appType, instanceName});
+    Statement taken(
+        store.handle(),
+        "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
+        {destinationId, request->appType, instanceName});
     const YSDKResult found = firstRow(taken, kCode<"NoSuchEntity">);
     if (found == 0) return kCode<"EntityExists">;
     if (found != kCode<"NoSuchEntity">) return found;

@@ -93,10 +93,11 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000021, "ReplicationSetExists", "A replication set of that name already exists for the client's Datapod."},
     {0x40000022, "ReplicationStateRefused", "The current state of the replication pair does not allow this operation."},
     {0x40000023, "StartAfterEnd", "The start time is after the end time: give a start at or before the end."},
-    {0x40000024, "BadName", "A name cannot hold a line end, a tab or another control character."},
+    {0x40000024, "BadName", "A name or barcode cannot hold a line end, a tab or another control character."},
     {0x40000025, "NameNotUtf8",
-     "A name must be well-formed UTF-8 text: no cut or overlong character, no surrogate, nothing above U+10FFFF."},
-    {0x40000026, "NameTooLong", "The name is longer than the Hubserve keeps for its kind."},
+     "A name or barcode must be well-formed UTF-8 text: no cut or overlong character, no surrogate, nothing above "
+     "U+10FFFF."},
+    {0x40000026, "NameTooLong", "The name or barcode is longer than the Hubserve keeps for its kind."},
     {0x40000027, "DotSegmentPath", "A path holds a \".\" or \"..\" segment: give the path without them."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
@@ -182,7 +183,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a9, "BarcodeTwins",
      "Two media have the barcode named: the Hubserve acts on neither. Give one of them another barcode first."},
     {0x400000aa, "TapeLeftInPort",
-     "A tape in the import/export port has the barcode of a medium the Hubcell holds: it stays in the port."},
+     "A tape in the import/export port stays in the port: a medium the Hubcell holds has its barcode (or had it "
+     "when an import refused the tape), or its barcode is one no medium may have."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

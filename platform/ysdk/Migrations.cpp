@@ -1772,6 +1772,28 @@ AND EXISTS (SELECT 1 FROM storage_policy_copies target WHERE target.policy_id = 
     AND (CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END)
     AND NOT EXISTS (SELECT 1 FROM job_copies t WHERE t.job_id = held.job_id AND t.copy_id = target.id));
 )SQL"},
+    // 29: a barcode is the one medium's whatever blanks surround it: every
+    // character of Unicode's white space (a tab, a no-break space ...), not
+    // the blank alone, as the barcode rule of ysdk/Names.h trims them, with
+    // SQLite's own functions, so that any SQLite shell checks the index. Media
+    // of one barcode under this rule that a store holds keep the first of
+    // them unmarked; each other is marked a kept twin.
+    {"barcodes alike in every blank",
+     R"SQL(
+DROP INDEX one_medium_per_barcode;
+UPDATE media SET kept_barcode_twin = 1 WHERE kept_barcode_twin = 0 AND EXISTS
+    (SELECT 1 FROM media earlier WHERE earlier.kept_barcode_twin = 0 AND earlier.id < media.id
+     AND trim(earlier.barcode, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       = trim(media.barcode, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)) COLLATE NOCASE);
+CREATE UNIQUE INDEX one_medium_per_barcode ON media(trim(barcode, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)) COLLATE NOCASE) WHERE kept_barcode_twin = 0;
+)SQL"},
+    // 30: a tape in an import/export port that an import refused as a twin
+    // of a medium stays refused until it is taken out of the port, so that a
+    // later import never takes it for its medium coming back.
+    {"port tapes refused as twins",
+     R"SQL(
+ALTER TABLE port_media ADD COLUMN refused_twin INTEGER NOT NULL DEFAULT 0;
+)SQL"},
 };
 
 }  // namespace

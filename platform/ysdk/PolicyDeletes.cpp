@@ -35,7 +35,8 @@ YSDKResult findPolicy(Store& store, const Pair& policy, PolicyRow* found) {
     if (policy.id == 0 && policy.name.empty()) return kCode<"BadRequest">;
     Statement query(store.handle(),
                     "SELECT id, name, incremental FROM storage_policies WHERE " +
-                        pairCondition("id", "name", 1, policy) + " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
+                        pairCondition("storage_policies", "id", "name", 1, policy) +
+                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
                     {policy.id, policy.name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchStoragePolicy">)) return missing;
     *found = PolicyRow{query.integer(0), query.text(1), query.integer(2) != 0};
@@ -85,7 +86,8 @@ YSDKResult findCopy(Store& store, int64_t policyId, const Pair& copy, CopyRow* f
     if (copy.id == 0 && copy.name.empty()) return kCode<"BadRequest">;
     Statement query(store.handle(),
                     "SELECT id, name, is_primary, is_snap FROM storage_policy_copies WHERE policy_id = ?3 AND " +
-                        pairCondition("id", "name", 1, copy) + " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
+                        pairCondition("storage_policy_copies", "id", "name", 1, copy) +
+                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
                     {copy.id, copy.name, policyId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchCopy">)) return missing;
     *found = CopyRow{query.integer(0), query.text(1), query.integer(2) != 0, query.integer(3) != 0};

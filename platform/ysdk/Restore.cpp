@@ -309,8 +309,8 @@ namespace ysdk::restore {
 YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
                        std::optional<YSDKResult>* code) {
     Statement rule(store.handle(),
-                   "SELECT code FROM restore_refusals WHERE folded_name(client_name) = folded_name(?1) "
-                   "OR folded_name(client_name) = folded_name(?2) ORDER BY id LIMIT 1",
+                   "SELECT code FROM restore_refusals WHERE " + sameName("clients", "client_name", "?1") + " OR " +
+                       sameName("clients", "client_name", "?2") + " ORDER BY id LIMIT 1",
                    {sourceClient, destinationClient});
     switch (rule.step()) {
     case Statement::Step::Row: *code = rule.integer(0); return 0;

@@ -106,12 +106,15 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
          1, {Error(RetentionError("0x305", "Storage Policy name cannot be more than 1023 characters"))}, {}, {}},
         {"no job of that id, named whole", " -j 4294967297 -sp SP_Daily -spc Primary -rtn true", 2,
          {Error(RetentionError("0x303", "No job found with Id 4294967297"))}, {}, {}},
-        {"the Hubserve refuses an unknown copy", " -j 101 -sp SP_Daily -spc primary -rtn true", 2,
+        {"the Hubserve refuses an unknown copy", " -j 101 -sp SP_Daily -spc Primary2 -rtn true", 2,
          {Error(RetentionError("0x4000001b", "The storage policy or its copy does not exist."))},
          {"0x67", "101", "-1", ""}, {}},
         {"releasing what no copy keeps changes nothing", " -j 101 -sp SP_Daily -spc Primary -rtn false", 0,
          {Text(released)}, {"0x68", "101", "0", ""}, {}},
-        {"help", " -h", 0, {Text(helpPage)}, {}, {}},
+        {"a policy and copy named in another case are the policy and copy",
+         " -j 101 -sp sp_DAILY -spc primary -rtn true", 0, {Text(retained)}, {"0x67", "101", "-1", ""},
+         {"SP_Daily/Primary infinite"}},
+        {"help", " -h", 0, {Text(helpPage)}, {}, {"SP_Daily/Primary infinite"}},
     };
     expectRuns(yclJobRetention, cases, [&](const Case& c) {
         expectSent("YSDKJobRetention", {"operation", "jobId", "retainForever", "retainUntil"}, c.sent, c.what);

@@ -17,6 +17,13 @@ class AdminToolTest : public ytest::InstallTest {};
 TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     const std::string dangling = root + "/dangling.sql";
     ytest::writeFile(dangling, "INSERT INTO agents(client_id, type_id, name) VALUES(999, 1, 'fs');\n");
+    const std::string twins = root + "/twins.sql";
+    ytest::writeFile(twins,
+                     "INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6), (91, 'DOCK NINE', 6);\n");
+    const std::string broken = root + "/broken.sql";
+    ytest::writeFile(broken,
+                     "INSERT INTO locations(id, name, type) VALUES (92, 'Dock Ten', 6), "
+                     "(93, 'Bad' || char(10) || 'Dock', 6);\n");
     struct Step {
         std::vector<std::string> args;
         std::string input;
@@ -31,6 +38,11 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"load", "demo.example.com", "/no/such/file.sql"}, "", 2, "cannot be read or loaded"},
         {{"load", "demo.example.com", dangling}, "", 2, "nothing loaded: agents row id "},
         {{"load", "demo.example.com", dangling}, "", 2, ": client_id 999 names no row of clients)\n"},
+        {{"load", "demo.example.com", twins}, "", 0, "kept twin: locations row 91 \"DOCK NINE\"\n"},
+        {{"load", "demo.example.com", broken},
+         "",
+         2,
+         "nothing loaded: locations row 93 holds the name \"Bad\\nDock\": A name or barcode cannot hold a line end"},
         {{"adduser", "demo.example.com", "ops"}, "", 1, "no password on standard input"},
         {{"adduser", "demo.example.com", "ops", "-admin"}, "s3cret pass\n", 0, ""},
         {{"adduser", "demo.example.com", "ops"}, "other\n", 2, "already exists"},

@@ -16,6 +16,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
+#include "ysdk/Names.h"
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
@@ -456,6 +457,36 @@ TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead)
     EXPECT_EQ(firstText(*store, "SELECT group_concat(reader_job_id || ':' || job_id, ' ') FROM "
                                 "(SELECT * FROM jobs_read ORDER BY reader_job_id, job_id)"),
               "20:10 20:12 21:10 21:11 23:10");
+}
+
+// A store made before a barcode was the one medium's whatever blanks surround
+// it (a tab, a no-break space, a wide blank: Unicode's white space) keeps the
+// media that share a barcode under that rule: each but the first becomes a
+// kept twin, and no further medium may take the barcode. The store's index is
+// the one the barcode rule compares by (ysdk/Names.h), with SQLite's own
+// functions alone.
+TEST_F(StoreSchemaTest, MediaWhoseBarcodesDifferInOtherBlanksBecomeTwinsOnTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "barcodes alike in every blank", "blanks",
+        "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
+        "INSERT INTO media(id, library_id, barcode, kept_barcode_twin) VALUES (1, 1, 'T1', 0),"
+        " (2, 1, 't1' || char(9), 0), (3, 1, char(160) || 'T1', 0), (4, 1, 'T1 ', 1), (5, 1, 'T2' || char(12288), 0),"
+        " (6, 1, 't2', 0), (7, 1, 'T3', 0), (8, 1, 'T 3', 0), (9, 1, 'T3' || char(8203), 0);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("blanks", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || ':' || kept_barcode_twin, ' ') FROM "
+                                "(SELECT * FROM media ORDER BY id)"),
+              "1:0 2:1 3:1 4:1 5:0 6:1 7:0 8:0 9:0")
+        << "a blank inside, and a zero-width space (no white space), make other barcodes";
+    EXPECT_NE(firstText(*store, "SELECT sql FROM sqlite_master WHERE name = 'one_medium_per_barcode'")
+                  .find("ON media(" + ysdk::trimmedBarcode("barcode") + " COLLATE NOCASE) WHERE kept_barcode_twin = 0"),
+              std::string::npos);
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 't3' || char(8195))"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, char(133) || 'T2')"));
+    EXPECT_TRUE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 'T4')"));
+    EXPECT_TRUE(write.commit());
 }
 
 // A store made before names were compared by one key (by a build that told
