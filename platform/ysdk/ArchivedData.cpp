@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ysdk/Errors.h"
+#include "ysdk/JobKinds.h"
 
 namespace ysdk::archived {
 
@@ -59,9 +60,10 @@ YSDKResult bitsOf(Store& store, std::string_view kindName, int64_t id, uint32_t*
     if (!kind) return kCode<"BadRequest">;
     Statement query(store.handle(),
                     std::string("SELECT COALESCE((SELECT bits FROM archived_data WHERE ") + kind->markColumn +
-                        " = ?1), 0) | EXISTS (SELECT 1 FROM jobs j WHERE lower(j.operation) = 'archive' "
-                        "AND lower(j.state) = 'completed' AND " + kind->archiveJobOn + ")",
-                    {id});
+                        " = ?1), 0) | EXISTS (SELECT 1 FROM jobs j WHERE lower(j.operation) = lower(?2) "
+                        "AND lower(j.state) = 'completed' AND " +
+                        kind->archiveJobOn + ")",
+                    {id, std::string(kJobOperation<"Archive">)});
     if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     *bits = static_cast<uint32_t>(query.integer(0));
     return 0;

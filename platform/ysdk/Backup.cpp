@@ -8,6 +8,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/RequestText.h"
 
@@ -288,7 +289,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     std::string subclientPolicy;
     if (YSDKResult failed = findTarget(store, *request, client, &job.target, &subclientPolicy)) return failed;
     job.category = jobs::kBackupJobs;
-    job.operation = "Backup";
+    job.operation = kJobOperation<"Backup">;
     job.state = "Running";
     job.storagePolicyName = request->storagePolicyName[0] ? FieldText(request->storagePolicyName) : subclientPolicy;
     job.backupLevel = backupLevel(request->levelAndOptions);

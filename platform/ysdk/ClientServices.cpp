@@ -34,6 +34,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Names.h"
 #include "ysdk/RequestText.h"
@@ -263,7 +264,7 @@ YSDKResult YSDKYendralUpdate(const _YYendralUpdateParameters* request, _YYendral
     const bool upgrade = options.size() > kUpgradePosition && options[kUpgradePosition] == '1';
     jobs::NewJob job;
     job.category = jobs::kAdminJobs;
-    job.operation = upgrade ? "Upgrade" : "Automatic Update";
+    job.operation = upgrade ? kJobOperation<"Upgrade"> : kJobOperation<"Automatic Update">;
     job.target.clientId = target.kind == "client" ? target.id : 0;
     job.target.clientName = target.name;
     job.options = options;

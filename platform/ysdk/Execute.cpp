@@ -32,6 +32,7 @@
 #include "xmlmsg/TaskMessages.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Execute.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
@@ -281,7 +282,7 @@ Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
     using namespace xmlmsg::task;
     jobs::NewJob job;
     job.category = jobs::kAdminJobs;
-    job.operation = "Task";
+    job.operation = kJobOperation<"Task">;
     HNMessageBase* info = task.getObjectAccessor(true, false, kTaskInfo.index, kTaskInfo.field, kRequestClass,
                                                  kTaskInfo.id, kTaskInfoType, kTaskInfoSubtype);
     const auto* associations =

@@ -3,7 +3,6 @@
 #include <set>
 #include <utility>
 
-#include "kslib/PlainText.h"
 #include "ysdk/Answer.h"
 #include "ysdk/DataPaths.h"
 #include "ysdk/JobHistory.h"
@@ -13,30 +12,6 @@
 namespace ysdk::data {
 
 namespace {
-
-struct JobKind {
-    std::string_view operation;
-    Writes writes;
-    Reads reads;
-};
-// Every kind of job the Hubserve runs, what it writes and what it reads.
-constexpr JobKind kJobKinds[] = {
-    {"Backup", Writes::PrimaryCopy, Reads::Nothing},
-    {"Archive", Writes::PrimaryCopy, Reads::Nothing},
-    {"DR Backup", Writes::PrimaryCopy, Reads::Nothing},
-    {"Aux Copy", Writes::AuxCopyTargets, Reads::SourceCopy},
-    {"Restore", Writes::Nothing, Reads::AnyCopy},
-    {"Data Aging", Writes::Nothing, Reads::Nothing},
-    {"Upgrade", Writes::Nothing, Reads::Nothing},
-    {"Automatic Update", Writes::Nothing, Reads::Nothing},
-    {"Task", Writes::Nothing, Reads::Nothing},
-};
-
-const JobKind* kindOf(std::string_view operation) {
-    for (const JobKind& kind : kJobKinds)
-        if (kslib::sameNameInAnyCase(kind.operation, operation)) return &kind;
-    return nullptr;
-}
 
 // The primary copy of the storage policy whose id the SQL expression gives:
 // where its backups write and where its aux copies read.
@@ -419,12 +394,12 @@ bool runEach(Store& store, std::initializer_list<const char*> statements, std::i
 }  // namespace
 
 std::optional<Writes> writesOf(std::string_view operation) {
-    const JobKind* kind = kindOf(operation);
+    const JobKind* kind = findJobKind(operation);
     return kind ? std::optional<Writes>(kind->writes) : std::nullopt;
 }
 
 std::optional<Reads> readsOf(std::string_view operation) {
-    const JobKind* kind = kindOf(operation);
+    const JobKind* kind = findJobKind(operation);
     return kind ? std::optional<Reads>(kind->reads) : std::nullopt;
 }
 

@@ -63,29 +63,20 @@
 #include <vector>
 
 #include "sdk/YSDKResult.h"
-#include "ysdk/Jobs.h"
+#include "ysdk/JobKinds.h"
+#include "ysdk/JobRecords.h"
 #include "ysdk/Store.h"
 
 namespace ysdk::data {
 
-// What a kind of job writes when it completes.
-enum class Writes {
-    Nothing,
-    PrimaryCopy,     // its storage policy's primary copy
-    AuxCopyTargets,  // the copies an aux copy job targets
-};
-// What jobs of an operation (compared without regard to case) write; none for
-// an operation the model does not know, which writes nothing.
+// What jobs of an operation (compared without regard to case) write, as the
+// row of its kind says (JobKinds.h); none for an operation of no kind, which
+// writes nothing.
 std::optional<Writes> writesOf(std::string_view operation);
 
-// Where a kind of job reads the jobs it records as it starts.
-enum class Reads {
-    Nothing,
-    AnyCopy,     // from every copy that holds them (a restore)
-    SourceCopy,  // from its storage policy's primary copy, which it copies from (an aux copy)
-};
-// What jobs of an operation (compared without regard to case) read; none for
-// an operation the model does not know, which reads nothing.
+// What jobs of an operation (compared without regard to case) read, as the
+// row of its kind says (JobKinds.h); none for an operation of no kind, which
+// reads nothing.
 std::optional<Reads> readsOf(std::string_view operation);
 
 // The storage policy the Hubserve writes its DR backups to: the store's

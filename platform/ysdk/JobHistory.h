@@ -2,8 +2,8 @@
 // The stand-in Hubserve's record of finished jobs: the job history call
 // (YSDKGetJobHistory), the retention of a job's data on a storage policy copy
 // (YSDKJobRetention) and the job summary report written to a file
-// (YSDKGetJobSummaryReport). They read the jobs table of ysdk/Jobs.h, with the
-// size each job moved and the client a restore wrote to.
+// (YSDKGetJobSummaryReport). They read the jobs table (ysdk/JobRecords.h),
+// with the size each job moved and the client a restore wrote to.
 //
 // Retention: a job is kept on one copy (a policy and copy named exactly as the
 // store holds them) for ever or until a local date-time, only where that copy

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <iterator>
 #include <thread>
 
 #include "sdk/YSDK.h"
@@ -40,12 +39,6 @@ constexpr std::chrono::milliseconds kWaitPoll{50};
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
-bool oneOf(const std::string& state, const char* const* states, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (same(state, states[i])) return true;
-    return false;
-}
 
 // A write of the job controller: inside the caller's transaction when one is
 // open (as a savepoint), else in a transaction of its own.
@@ -81,97 +74,12 @@ private:
     bool done_ = false;
 };
 
-constexpr const char* kJobColumns =
-    "id, category, operation, state, phase, client_id, client_name, app_type, app_name, instance_id, "
-    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, media_agent_name, "
-    "storage_policy_name, backup_level, options, priority, percent_complete, pinned, total_files, "
-    "files_transferred, files_since_update, total_bytes, auto_resume_interval, description, start_time, "
-    "end_time";
-
 const std::string kIsActiveJob = isActiveJob("state");
 
 // The condition that a job's copy of a name of the kind `table` is the name
 // bound to `parameter` (sameName), or that the parameter is empty.
 std::string namedOrAny(const char* table, const char* column, const char* parameter) {
     return std::string("(") + parameter + " = '' OR " + sameName(table, column, parameter) + ")";
-}
-
-// The query over the reasons of the jobs a selection (SQL after SELECT
-// <columns>) names, for ReasonCursor.
-std::string reasonsOf(const std::string& selection) {
-    return "SELECT job_id, code, text FROM job_reasons WHERE job_id IN (SELECT id" + selection +
-           ") ORDER BY job_id, position";
-}
-
-// The job of the current row of a query over kJobColumns, without its reasons.
-void readJobRow(const Row& row, JobRecord* job) {
-    job->id = row.integer64(0);
-    job->category = row.integer(1);
-    job->operation = row.text(2);
-    job->state = row.text(3);
-    job->phase = row.text(4);
-    job->target.clientId = row.integer(5);
-    job->target.clientName = row.text(6);
-    job->target.appType = row.integer(7);
-    job->target.appName = row.text(8);
-    job->target.instanceId = row.integer(9);
-    job->target.instanceName = row.text(10);
-    job->target.backupSetId = row.integer(11);
-    job->target.backupSetName = row.text(12);
-    job->target.subclientId = row.integer(13);
-    job->target.subclientName = row.text(14);
-    job->mediaAgentName = row.text(15);
-    job->storagePolicyName = row.text(16);
-    job->backupLevel = row.text(17);
-    job->options = row.text(18);
-    job->priority = row.integer(19);
-    job->percentComplete = row.integer(20);
-    job->pinned = row.integer(21) != 0;
-    job->totalFiles = row.text(22);
-    job->filesTransferred = row.text(23);
-    job->filesSinceLastUpdate = row.text(24);
-    job->totalBytes = row.text(25);
-    job->autoResumeInterval = row.integer(26);
-    job->description = row.text(27);
-    job->startTime = row.integer64(28);
-    job->endTime = row.integer64(29);
-}
-
-// The reasons of a run of jobs in ascending id order, from one query over
-// job_reasons that answers (job id, code, text) ordered by job id and
-// position: take(id) hands back the reasons of job id, which must come in
-// ascending order.
-class ReasonCursor {
-public:
-    explicit ReasonCursor(Statement& query) : query_(query) { step(); }
-    bool failed() const { return step_ == Statement::Step::Error; }
-    void take(int64_t jobId, std::vector<FailureReason>* reasons) {
-        reasons->clear();
-        while (step_ == Statement::Step::Row && query_.integer(0) < jobId) step();
-        while (step_ == Statement::Step::Row && query_.integer(0) == jobId) {
-            reasons->push_back(FailureReason{query_.integer(1), std::string(query_.textView(2))});
-            step();
-        }
-    }
-
-private:
-    void step() { step_ = query_.step(); }
-    Statement& query_;
-    Statement::Step step_ = Statement::Step::Done;
-};
-
-// The jobs a query over kJobColumns answers (in ascending id order), with
-// the reasons that a query over job_reasons answers for them.
-bool readJobs(Statement& query, Statement& reasonQuery, std::vector<JobRecord>* jobs) {
-    ReasonCursor reasons(reasonQuery);
-    Statement::Step step;
-    while ((step = query.step()) == Statement::Step::Row) {
-        JobRecord job;
-        readJobRow(Row(query), &job);
-        reasons.take(job.id, &job.reasons);
-        jobs->push_back(std::move(job));
-    }
-    return step == Statement::Step::Done && !reasons.failed();
 }
 
 bool insertReason(Store& store, int64_t id, const FailureReason& reason) {
@@ -445,15 +353,6 @@ std::string xmlReply(std::vector<OrvantaUtilities::YJob>&& jobs, const StateCoun
 
 }  // namespace
 
-bool isActiveState(const std::string& state) { return oneOf(state, kActiveStates, std::size(kActiveStates)); }
-std::string isActiveJob(const std::string& stateColumn) {
-    return "lower(" + stateColumn + ") NOT IN ('completed', 'failed', 'killed')";
-}
-bool isFinishedState(const std::string& state) {
-    return oneOf(state, kFinishedStates, std::size(kFinishedStates));
-}
-bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
-
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     if (!isKnownState(job.state) ||
         (job.category != kAdminJobs && job.category != kBackupJobs && job.category != kRestoreJobs) ||
@@ -510,17 +409,6 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
         messages.push_back(jobMessage(job));
     }
     *xml = xmlReply(std::move(messages), counts);
-    return 0;
-}
-
-YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
-    const std::string selection = " FROM jobs WHERE id = ?1";
-    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection, {id});
-    Statement reasons(store.handle(), reasonsOf(selection), {id});
-    std::vector<JobRecord> jobs;
-    if (!readJobs(query, reasons, &jobs)) return kCode<"StoreFailure">;
-    if (jobs.empty()) return kCode<"NoSuchJob">;
-    *job = std::move(jobs.front());
     return 0;
 }
 
@@ -605,7 +493,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     size_t filled = 0;
     Statement::Step step = Statement::Step::Done;
     while (filled < rows && (step = query.step()) == Statement::Step::Row) {
-        readJobRow(Row(query), &job);
+        readJobRow(query, &job);
         reasons.take(job.id, &job.reasons);
         if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sdk/YSDKResult.h"
-#include "ysdk/Jobs.h"
+#include "ysdk/JobRecords.h"
 #include "ysdk/Store.h"
 
 namespace ysdk::index {

@@ -18,6 +18,8 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobData.h"
+#include "ysdk/JobKinds.h"
+#include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
@@ -57,7 +59,7 @@ std::string fieldText(const char (&field)[N]) {
 }
 
 // Starts a running admin job of the operation.
-YSDKResult startJob(Store& store, const char* operation, const std::string& policyName, int priority,
+YSDKResult startJob(Store& store, std::string_view operation, const std::string& policyName, int priority,
                     const std::string& level, const std::vector<std::string>& description, int64_t* id) {
     jobs::NewJob job;
     job.category = jobs::kAdminJobs;
@@ -72,11 +74,11 @@ YSDKResult startJob(Store& store, const char* operation, const std::string& poli
 
 // A kind of job the Hubserve runs one at a time: its operation, and its name in a refusal.
 struct SingleJob {
-    const char* operation;
+    std::string_view operation;
     const char* kind;
 };
-constexpr SingleJob kDrBackup{"DR Backup", "DR backup"};
-constexpr SingleJob kDataAging{"Data Aging", "data aging"};
+constexpr SingleJob kDrBackup{kJobOperation<"DR Backup">, "DR backup"};
+constexpr SingleJob kDataAging{kJobOperation<"Data Aging">, "data aging"};
 
 // Starts a running admin job of the operation, writing to the storage policy
 // policyOf names (none: empty), unless one is active already, which is
@@ -212,7 +214,8 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
                                       "copy.");
     }
     int64_t id = 0;
-    if (YSDKResult failed = startJob(store, "Aux Copy", policy, request->priority, "", request->jobDescription, &id))
+    if (YSDKResult failed =
+            startJob(store, kJobOperation<"Aux Copy">, policy, request->priority, "", request->jobDescription, &id))
         return failed;
     Statement target(store.handle(),
                      "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, NULLIF(?3, 0))",

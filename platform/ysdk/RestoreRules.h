@@ -9,7 +9,8 @@
 
 #include "sdk/FieldText.h"
 #include "sdk/YSDKResult.h"
-#include "ysdk/Jobs.h"
+#include "ysdk/JobKinds.h"
+#include "ysdk/JobRecords.h"
 #include "ysdk/Store.h"
 
 namespace ysdk::restore {
@@ -26,7 +27,7 @@ template <typename Request>
 jobs::NewJob restoreJob(const Request& request) {
     jobs::NewJob job;
     job.category = jobs::kRestoreJobs;
-    job.operation = "Restore";
+    job.operation = kJobOperation<"Restore">;
     job.state = request.startSuspended ? "Suspended" : "Running";
     job.target.clientId = request.sourceClientId;
     job.target.clientName = FieldText(request.sourceClientName);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "kslib/PlainText.h"
 #include "ysdk/Errors.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Session.h"
 
 namespace ysdk {
@@ -129,7 +129,7 @@ constexpr CallRight kCallRights[] = {
     {"YSDKSearch", "", kSignedIn},
     {"YSDKDBRestore", "", kSignedIn},
 
-    // Jobs: listing them for everyone, and steering them by their kind (kJobKinds);
+    // Jobs: listing them for everyone, and steering them by their kind (JobKinds.h);
     // their retention for administrators.
     {"YSDKGetJobs", "", kSignedIn},
     {"YSDKJobControl", "", kSignedIn},
@@ -181,19 +181,6 @@ constexpr CallRight kCallRights[] = {
     {"KSSIDINFO::GetUserAccesInfo", "", kSignedIn},
 };
 
-// The kinds of job the Hubserve's calls start. YSDKDBRestore starts
-// restores too; a find (YSDKSearch) starts no job.
-constexpr JobKind kJobKinds[] = {
-    {"Backup", "YSDKBackup"},
-    {"DR Backup", "YSDKERBackup"},
-    {"Restore", "YSDKRestore"},
-    {"Aux Copy", "YSDKAuxCopy"},
-    {"Data Aging", "YSDKAgeData"},
-    {"Upgrade", "YSDKYendralUpdate"},
-    {"Automatic Update", "YSDKYendralUpdate"},
-    {"Task", "YSDKQExecute"},
-};
-
 // The administrator right of a user as the store holds it now.
 YSDKResult requireAdministrator(Store& store, int64_t userId) {
     Statement query(store.handle(), "SELECT admin FROM users WHERE id = ?1", {userId});
@@ -212,12 +199,9 @@ const CallRight* findCallRight(std::string_view call, std::string_view asking) {
     return row == std::end(kCallRights) ? nullptr : row;
 }
 
-std::span<const JobKind> jobKinds() { return kJobKinds; }
-
 Right steeringRight(std::string_view operation) {
-    const auto kind = std::find_if(std::begin(kJobKinds), std::end(kJobKinds),
-                                   [&](const JobKind& each) { return kslib::sameNameInAnyCase(each.operation, operation); });
-    const CallRight* starting = kind == std::end(kJobKinds) ? nullptr : findCallRight(kind->startedBy);
+    const JobKind* kind = findJobKind(operation);
+    const CallRight* starting = kind ? findCallRight(kind->startedBy) : nullptr;
     return starting ? starting->right : Right::Administrator;
 }
 

@@ -19,13 +19,14 @@
 // already under way too.
 //
 // Job control steers each job by its kind: whoever may make the call that
-// starts jobs of that kind (the table of job kinds) may steer them; a job of
-// a kind that no call starts, the administrator alone. A user without the
-// right therefore steers backups, DR backups and restores (a find starts no
-// job), and never an auxiliary copy, data aging, an update or a task: named
-// by its id, such a job is refused with kCode<"NotAdministrator">; a request
-// for all jobs, or a client's or a media agent's, covers only the jobs the
-// user may steer and leaves the others as they are.
+// starts jobs of that kind (the table of job kinds, JobKinds.h) may steer
+// them; a job of a kind that no call starts, the administrator alone. A user
+// without the right therefore steers backups, DR backups and restores (a
+// find starts no job), and never an auxiliary copy, data aging, an update, a
+// task or an archive job: named by its id, such a job is refused with
+// kCode<"NotAdministrator">; a request for all jobs, or a client's or a media
+// agent's, covers only the jobs the user may steer and leaves the others as
+// they are.
 
 #include <cstdint>
 #include <span>
@@ -64,18 +65,10 @@ std::span<const CallRight> callRights();
 // The row of a call and what it asks, or null when it has none.
 const CallRight* findCallRight(std::string_view call, std::string_view asking = {});
 
-// A kind of job, by the operation the jobs table keeps for it, and the call
-// that starts jobs of that kind.
-struct JobKind {
-    std::string_view operation;
-    std::string_view startedBy;
-};
-
-// The whole table of job kinds.
-std::span<const JobKind> jobKinds();
 // Who may steer a job of the operation (compared without regard to case):
-// the right of the plain row of the call that starts such jobs;
-// Right::Administrator for a kind that no call starts.
+// the right of the plain row of the call that starts jobs of its kind
+// (JobKinds.h); Right::Administrator for a kind that no call starts and for
+// an operation of no kind.
 Right steeringRight(std::string_view operation);
 // 0 when the user of a signed-in session may steer a job of the operation;
 // kCode<"NotAdministrator"> when not; kCode<"NotSignedIn"> when the user is gone.

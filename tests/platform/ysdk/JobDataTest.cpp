@@ -3,7 +3,7 @@
 // may not have, and one of every road that reads a job's data (every kind of
 // job that reads among them) against every way that data can lie, be out of
 // reach or be taken away. The rows are made from the model's enumerations
-// (the kinds of job of the rights table, what each one writes and reads, what
+// (the kinds of job of the table of job kinds, what each writes and reads, what
 // a copy can lack, where data can lie): a kind, or a value of those
 // enumerations, without a row fails here.
 
@@ -24,7 +24,7 @@
 #include "xmlmsg/BrowseMessages.h"
 #include "ysdk/Errors.h"
 #include "ysdk/JobData.h"
-#include "ysdk/Rights.h"
+#include "ysdk/JobKinds.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ struct WriteCase {
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.kind << ", " << c.situation->what; }
 
-// Every kind of job of the rights table that writes, or that the model does not know, in every situation.
+// Every kind of job of the table of job kinds that writes, or that the model does not know, in every situation.
 std::vector<WriteCase> writeCases() {
     std::vector<WriteCase> cases;
     for (const ysdk::JobKind& kind : ysdk::jobKinds()) {
@@ -275,12 +275,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WritingTest, ::testing::ValuesIn(writeCases()),
                              return name + "_" + std::to_string(info.index);
                          });
 
-// What each kind of job writes, as the job kinds are: backups, the DR backup
-// and aux copies write to copies, every other kind writes nothing; a kind
+// What each kind of job writes, as the job kinds are: backups, the DR backup,
+// archive jobs and aux copies write to copies, every other kind writes nothing; a kind
 // without a row in the model fails.
 TEST(JobKindsTest, EveryKindOfJobSaysWhatItWrites) {
-    const std::pair<std::string_view, Writes> writers[] = {
-        {"Backup", Writes::PrimaryCopy}, {"DR Backup", Writes::PrimaryCopy}, {"Aux Copy", Writes::AuxCopyTargets}};
+    const std::pair<std::string_view, Writes> writers[] = {{"Backup", Writes::PrimaryCopy},
+                                                           {"DR Backup", Writes::PrimaryCopy},
+                                                           {"Aux Copy", Writes::AuxCopyTargets},
+                                                           {"Archive", Writes::PrimaryCopy}};
     for (const ysdk::JobKind& kind : ysdk::jobKinds()) {
         Writes expected = Writes::Nothing;
         for (const auto& [operation, writes] : writers)

@@ -20,8 +20,8 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 #include "ysdk/JobData.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
-#include "ysdk/Rights.h"
 #include "ysdk/Store.h"
 
 namespace {
@@ -169,7 +169,8 @@ std::string removed(Removal road) {
 // a kind and road without a row use nothing of each other. The restore
 // reads job 70 and works on linux01's defaultBackupSet; the backup works on
 // the subclient placed and writes to Primary, as the DR backup does; the aux
-// copy reads job 69 and writes to Second.
+// copy reads job 69 and writes to Second; the archive job works on placed
+// and writes to Primary, as the backup does.
 struct Use {
     Removal road;
     std::string_view kind;
@@ -188,20 +189,25 @@ const Use kUses[] = {
     {Removal::PolicyDeletion, "Restore", kReads70},
     {Removal::PolicyDeletion, "Backup", kWritesPrimary},
     {Removal::PolicyDeletion, "DR Backup", kWritesPrimary},
+    {Removal::PolicyDeletion, "Archive", kWritesPrimary},
     {Removal::PolicyDeletion, "Aux Copy", kWritesSecond},
     {Removal::CopyDeletion, "Restore", kReads70},
     {Removal::CopyDeletion, "Aux Copy", kWritesSecond},
     {Removal::ClientDeletion, "Restore", kWorksOnBackupSet},
     {Removal::ClientDeletion, "Backup", kWorksOnPlaced},
+    {Removal::ClientDeletion, "Archive", kWorksOnPlaced},
     {Removal::ClientDeletion, "Aux Copy", kReads69},
     {Removal::AgentDeletion, "Restore", kWorksOnBackupSet},
     {Removal::AgentDeletion, "Backup", kWorksOnPlaced},
+    {Removal::AgentDeletion, "Archive", kWorksOnPlaced},
     {Removal::AgentDeletion, "Aux Copy", kReads69},
     {Removal::BackupSetDeletion, "Restore", kWorksOnBackupSet},
     {Removal::BackupSetDeletion, "Backup", kWorksOnPlaced},
+    {Removal::BackupSetDeletion, "Archive", kWorksOnPlaced},
     {Removal::BackupSetDeletion, "Aux Copy", kReads69},
     {Removal::SubclientDeletion, "Restore", kReads70},
     {Removal::SubclientDeletion, "Backup", kWorksOnPlaced},
+    {Removal::SubclientDeletion, "Archive", kWorksOnPlaced},
     {Removal::SubclientDeletion, "Aux Copy", kReads69},
     {Removal::MediumErase, "Restore", kReads70},
 };
@@ -220,7 +226,7 @@ struct InUseCase {
 
 void PrintTo(const InUseCase& c, std::ostream* out) { *out << c.way->what << ", " << c.kind; }
 
-// Every way of every road against every kind of job the rights table names
+// Every way of every road against every kind of job the table of job kinds names
 // that writes, or that a starter starts.
 std::vector<InUseCase> inUseCases() {
     std::vector<InUseCase> cases;

@@ -20,6 +20,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Errors.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Rights.h"
 
@@ -179,7 +180,7 @@ TEST(RightsTableTest, AJobIsSteeredByWhoeverMayStartIt) {
     const std::map<std::string, std::string> startedBy = {
         {"Backup", "YSDKBackup"},         {"DR Backup", "YSDKERBackup"},         {"Restore", "YSDKRestore"},
         {"Aux Copy", "YSDKAuxCopy"},      {"Data Aging", "YSDKAgeData"},         {"Upgrade", "YSDKYendralUpdate"},
-        {"Automatic Update", "YSDKYendralUpdate"}, {"Task", "YSDKQExecute"}};
+        {"Automatic Update", "YSDKYendralUpdate"}, {"Task", "YSDKQExecute"}, {"Archive", ""}};
     std::map<std::string, std::string> kinds;
     for (const ysdk::JobKind& kind : ysdk::jobKinds())
         EXPECT_TRUE(kinds.insert({std::string(kind.operation), std::string(kind.startedBy)}).second) << kind.operation;

@@ -1,0 +1,101 @@
+#include "ysdk/JobRecords.h"
+
+#include <strings.h>
+
+#include <iterator>
+#include <utility>
+
+#include "ysdk/Answer.h"
+#include "ysdk/Errors.h"
+
+namespace ysdk::jobs {
+
+namespace {
+
+bool oneOf(const std::string& state, const char* const* states, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (strcasecmp(state.c_str(), states[i]) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isActiveState(const std::string& state) { return oneOf(state, kActiveStates, std::size(kActiveStates)); }
+std::string isActiveJob(const std::string& stateColumn) {
+    return "lower(" + stateColumn + ") NOT IN ('completed', 'failed', 'killed')";
+}
+bool isFinishedState(const std::string& state) { return oneOf(state, kFinishedStates, std::size(kFinishedStates)); }
+bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
+
+std::string reasonsOf(const std::string& selection) {
+    return "SELECT job_id, code, text FROM job_reasons WHERE job_id IN (SELECT id" + selection +
+           ") ORDER BY job_id, position";
+}
+
+void readJobRow(const Statement& query, JobRecord* job) {
+    const Row row(query);
+    job->id = row.integer64(0);
+    job->category = row.integer(1);
+    job->operation = row.text(2);
+    job->state = row.text(3);
+    job->phase = row.text(4);
+    job->target.clientId = row.integer(5);
+    job->target.clientName = row.text(6);
+    job->target.appType = row.integer(7);
+    job->target.appName = row.text(8);
+    job->target.instanceId = row.integer(9);
+    job->target.instanceName = row.text(10);
+    job->target.backupSetId = row.integer(11);
+    job->target.backupSetName = row.text(12);
+    job->target.subclientId = row.integer(13);
+    job->target.subclientName = row.text(14);
+    job->mediaAgentName = row.text(15);
+    job->storagePolicyName = row.text(16);
+    job->backupLevel = row.text(17);
+    job->options = row.text(18);
+    job->priority = row.integer(19);
+    job->percentComplete = row.integer(20);
+    job->pinned = row.integer(21) != 0;
+    job->totalFiles = row.text(22);
+    job->filesTransferred = row.text(23);
+    job->filesSinceLastUpdate = row.text(24);
+    job->totalBytes = row.text(25);
+    job->autoResumeInterval = row.integer(26);
+    job->description = row.text(27);
+    job->startTime = row.integer64(28);
+    job->endTime = row.integer64(29);
+}
+
+void ReasonCursor::take(int64_t jobId, std::vector<FailureReason>* reasons) {
+    reasons->clear();
+    while (step_ == Statement::Step::Row && query_.integer(0) < jobId) step();
+    while (step_ == Statement::Step::Row && query_.integer(0) == jobId) {
+        reasons->push_back(FailureReason{query_.integer(1), std::string(query_.textView(2))});
+        step();
+    }
+}
+
+bool readJobs(Statement& query, Statement& reasonQuery, std::vector<JobRecord>* jobs) {
+    ReasonCursor reasons(reasonQuery);
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) {
+        JobRecord job;
+        readJobRow(query, &job);
+        reasons.take(job.id, &job.reasons);
+        jobs->push_back(std::move(job));
+    }
+    return step == Statement::Step::Done && !reasons.failed();
+}
+
+YSDKResult readJob(Store& store, int64_t id, JobRecord* job) {
+    const std::string selection = " FROM jobs WHERE id = ?1";
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + selection, {id});
+    Statement reasons(store.handle(), reasonsOf(selection), {id});
+    std::vector<JobRecord> jobs;
+    if (!readJobs(query, reasons, &jobs)) return kCode<"StoreFailure">;
+    if (jobs.empty()) return kCode<"NoSuchJob">;
+    *job = std::move(jobs.front());
+    return 0;
+}
+
+}  // namespace ysdk::jobs
