@@ -185,6 +185,11 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000aa, "TapeLeftInPort",
      "A tape in the import/export port stays in the port: a medium the Hubcell holds has its barcode (or had it "
      "when an import refused the tape), or its barcode is one no medium may have."},
+    // media: where a job's data is written (continued), marks
+    {0x400000ab, "WriteMediumOnShelf",
+     "Waiting for a medium: the medium the copy writes to lies on a media shelf. Bring it back into its library "
+     "(ylibrary import)."},
+    {0x400000ac, "MediumMarkedBad", "The medium is marked bad: a bad medium is not marked full or appendable."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

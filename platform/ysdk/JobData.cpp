@@ -6,12 +6,14 @@
 #include "ysdk/Answer.h"
 #include "ysdk/DataPaths.h"
 #include "ysdk/JobHistory.h"
+#include "ysdk/Medium.h"
 #include "ysdk/Refusals.h"
-#include "ysdk/Tracking.h"
 
 namespace ysdk::data {
 
 namespace {
+
+using medium::State;
 
 // The primary copy of the storage policy whose id the SQL expression gives:
 // where its backups write and where its aux copies read.
@@ -44,36 +46,39 @@ constexpr const char* kDataPathsOfCopy =
     "UNION ALL SELECT s.library_id, s.scratch_pool_id FROM storage_policy_settings s "
     "JOIN storage_policy_copies c ON c.policy_id = s.policy_id AND c.is_primary <> 0 WHERE c.id = ?1";
 
-// A medium that lies in its library, as a place to write needs it.
-constexpr const char* kMediumInLibrary = "m.exported = 0 AND m.container_id IS NULL";
+// A medium a copy may write to lies in its library, or on a media shelf,
+// where a job that has no other place waits for it to come back; one
+// exported or in a container is passed over.
+const std::string kMediumToWrite = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
 
 // The places a copy (?1) may write to, in the order it takes them: its own
 // media that take more data, the spares of its data paths' scratch pools,
-// the magnetic libraries (?2) of its data paths; each with its library and
-// the library's drives.
+// the magnetic libraries (?2) of its data paths; each with where it lies,
+// its library and the library's drives.
 const std::string kPlacesOfCopy =
     std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
-    ") SELECT c.medium_id, c.spare, l.id AS library_id, l.name AS library, l.enabled, "
+    ") SELECT c.medium_id, c.barcode, c.place, c.spare, l.id AS library_id, l.name AS library, l.enabled, "
     "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
     " WHERE p.library_id = l.id) AS drives, "
     "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
     " WHERE p.library_id = l.id AND d.enabled <> 0) AS enabled_drives "
-    "FROM (SELECT 0 AS rank, m.id AS medium_id, 0 AS spare, m.library_id FROM media m "
-    "      WHERE m.copy_id = ?1 AND m.status IN ('Active', 'Appendable') AND " +
-    kMediumInLibrary +
-    "      UNION ALL SELECT 1, m.id, 1, m.library_id FROM media m WHERE m.copy_id IS NULL AND m.status = 'Spare' "
-    "      AND " +
-    kMediumInLibrary +
+    "FROM (SELECT 0 AS rank, m.id AS medium_id, m.barcode, " + medium::placeSql("m") +
+    " AS place, 0 AS spare, m.library_id FROM media m WHERE m.copy_id = ?1 AND " + medium::takesDataSql("m.status") +
+    " AND " + kMediumToWrite + " UNION ALL SELECT 1, m.id, m.barcode, " + medium::placeSql("m") +
+    ", 1, m.library_id FROM media m WHERE m.copy_id IS NULL AND m.status = " + medium::stateSql(State::Spare) +
+    " AND " + kMediumToWrite +
     " AND EXISTS (SELECT 1 FROM paths d WHERE d.library_id = m.library_id "
     "      AND d.scratch_pool_id = m.scratch_pool_id) "
-    "      UNION ALL SELECT DISTINCT 2, 0, 0, d.library_id FROM paths d JOIN libraries ml ON ml.id = d.library_id "
-    "      WHERE ml.type = ?2) c "
+    "      UNION ALL SELECT DISTINCT 2, 0, '', " + std::to_string(static_cast<int>(medium::Place::InLibrary)) +
+    ", 0, d.library_id FROM paths d JOIN libraries ml ON ml.id = d.library_id WHERE ml.type = ?2) c "
     "JOIN libraries l ON l.id = c.library_id ORDER BY c.rank, c.medium_id, l.id";
 
 // One place a copy may write to: a medium (a spare or its own), or a
 // magnetic library (medium 0).
 struct Candidate {
     int64_t mediumId = 0;
+    std::string barcode;
+    medium::Place place = medium::Place::InLibrary;
     bool spare = false;
     int64_t libraryId = 0;
     std::string library;
@@ -84,6 +89,7 @@ struct Candidate {
 
 // What keeps a job's data from the place; none when it can be written there.
 std::optional<Lack> lackOf(const Candidate& place) {
+    if (place.place == medium::Place::OnShelf) return Lack::MediumOnShelf;
     if (!place.libraryEnabled) return Lack::LibraryDisabled;
     if (place.mediumId == 0) return std::nullopt;
     if (place.drives == 0) return Lack::NoDrive;
@@ -104,7 +110,8 @@ bool findPlace(Store& store, int64_t copyId, Place* place) {
     Statement query(store.handle(), kPlacesOfCopy, {copyId, int64_t{kMagneticLibraryType}});
     std::vector<Candidate> candidates;
     if (!forEachRow(query, [&candidates](const Row& row) {
-            candidates.push_back({row.integer64("medium_id"), row.integer("spare") != 0,
+            candidates.push_back({row.integer64("medium_id"), std::string(row.text("barcode")),
+                                  medium::placeNumbered(row.integer64("place")), row.integer("spare") != 0,
                                   row.integer64("library_id"), std::string(row.text("library")),
                                   row.integer("enabled") != 0, row.integer64("drives"),
                                   row.integer64("enabled_drives")});
@@ -197,6 +204,10 @@ bool lackReason(Store& store, const Target& target, const Place& place, std::str
     const std::string library = place.lacking.library;
     switch (place.lack) {
     case Lack::MediumOrSpare: return noMediumReason(store, target, reason);
+    case Lack::MediumOnShelf:
+        *reason = "Waiting for a medium: " + copyNamed(target) + " writes to the medium " + place.lacking.barcode +
+                  ", which is on the media shelf " + library + ".";
+        return true;
     case Lack::LibraryDisabled:
         *reason = "Waiting for a library: " + copyNamed(target) + " writes to the " +
                   (place.lacking.mediumId == 0 ? "magnetic library " : "library ") + library + ", which is disabled.";
@@ -229,21 +240,23 @@ bool awaitedPlace(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
 // Every place that holds a job's data (?1) on the copies a job reads from
 // (the copy ?2, or every copy for 0): the media of the copies that hold it,
 // and the magnetic libraries they hold it in; by copy and medium.
-constexpr const char* kPlacesHoldingJob =
-    "SELECT h.copy_id, m.id AS medium, m.barcode, m.exported, COALESCE(e.name, '') AS location, "
-    "COALESCE(k.name, '') AS container, l.name AS library, l.enabled, l.type "
+const std::string kPlacesHoldingJob =
+    "SELECT h.copy_id, m.id AS medium, m.barcode, " + medium::placeSql("m") + " AS place, "
+    "COALESCE(e.name, '') AS location, COALESCE(k.name, '') AS container, l.name AS library, l.enabled "
     "FROM job_copies h JOIN media_jobs mj ON mj.job_id = h.job_id "
     "JOIN media m ON m.id = mj.media_id AND m.copy_id = h.copy_id JOIN libraries l ON l.id = m.library_id "
     "LEFT JOIN locations e ON e.id = m.export_location_id LEFT JOIN containers k ON k.id = m.container_id "
     "WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) "
-    "UNION ALL SELECT h.copy_id, 0, '', 0, '', '', l.name, l.enabled, l.type FROM job_copies h "
+    "UNION ALL SELECT h.copy_id, 0, '', " + std::to_string(static_cast<int>(medium::Place::InLibrary)) +
+    ", '', '', l.name, l.enabled FROM job_copies h "
     "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) ORDER BY 1, 2";
 
 Reach reachOf(const Row& place) {
-    if (place.integer64("medium") != 0) {
-        if (!place.text("container").empty()) return Reach::InContainer;
-        if (place.integer("exported") != 0) return Reach::Exported;
-        if (place.integer("type") == tracking::kShelfLibraryType) return Reach::OnShelf;
+    switch (medium::placeNumbered(place.integer64("place"))) {
+    case medium::Place::InLibrary: break;
+    case medium::Place::Exported: return Reach::Exported;
+    case medium::Place::InContainer: return Reach::InContainer;
+    case medium::Place::OnShelf: return Reach::OnShelf;
     }
     return place.integer("enabled") != 0 ? Reach::InLibrary : Reach::LibraryDisabled;
 }
@@ -347,7 +360,8 @@ bool placeJob(Store& store, int64_t jobId, int64_t copyId) {
         return inLibrary.run();
     }
     if (chosen.spare) {
-        Statement join(store.handle(), "UPDATE media SET copy_id = ?1, status = 'Active' WHERE id = ?2",
+        Statement join(store.handle(),
+                       "UPDATE media SET copy_id = ?1, status = " + medium::stateSql(State::Active) + " WHERE id = ?2",
                        {copyId, chosen.mediumId});
         if (!join.run()) return false;
     }
@@ -374,8 +388,9 @@ bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
     Statement release(store.handle(),
                       std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
                           ") UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
-                          "status = CASE WHEN status = 'Bad' THEN status ELSE 'Spare' END, "
-                          "scratch_pool_id = CASE WHEN status = 'Bad' THEN NULL "
+                          "status = CASE WHEN status = " + medium::stateSql(State::Bad) + " THEN status ELSE " +
+                          medium::stateSql(State::Spare) + " END, scratch_pool_id = CASE WHEN status = " +
+                          medium::stateSql(State::Bad) + " THEN NULL "
                           "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d "
                           "JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = media.library_id "
                           "LIMIT 1)) END WHERE id = ?3",
@@ -417,6 +432,7 @@ bool drStoragePolicy(Store& store, std::string* policy) {
 YSDKResult lackCode(Lack lack) {
     switch (lack) {
     case Lack::MediumOrSpare: return kCode<"NoMediumToWrite">;
+    case Lack::MediumOnShelf: return kCode<"WriteMediumOnShelf">;
     case Lack::LibraryDisabled: return kCode<"WriteLibraryDisabled">;
     case Lack::NoDrive:
     case Lack::NoDriveEnabled: return kCode<"NoDriveToWrite">;

@@ -9,13 +9,16 @@
 // place is, in this order:
 // one of its own media that takes more data (Active or Appendable), else a
 // spare medium of a scratch pool of its data paths, which then joins the
-// copy, each not exported nor in a container and in an enabled library with
-// an enabled drive; else an enabled magnetic library of its data paths, which
-// keeps the data in its own mount paths (job_copies.library_id). A job with
-// no place on a copy waits (awaited): the job listings show it waiting with a
-// reason that names the copy and what it lacks, its completion is refused
-// with that reason, and it goes on as soon as a place can be had. When the
-// job completes, the copies take it where they write (recordCompletedJob).
+// copy, each lying in an enabled library with an enabled drive (where a
+// medium lies is the rule of ysdk/Medium.h: one exported or in a container
+// is passed over, one on a media shelf waits to come back); else an enabled
+// magnetic library of its data paths, which keeps the data in its own mount
+// paths (job_copies.library_id). A job with no place on a copy waits
+// (awaited): the job listings show it waiting with a reason that names the
+// copy and what it lacks (a medium on a shelf: the medium and the shelf), its
+// completion is refused with that reason, and it goes on as soon as a place
+// can be had. When the job completes, the copies take it where they write
+// (recordCompletedJob).
 //
 // Reading. A job's data is offered (restore by path and by job, find, the
 // index browse, `ylist backupfiles`) while some copy holds it: on one of the
@@ -87,11 +90,13 @@ bool drStoragePolicy(Store& store, std::string* policy);
 // What a copy lacks to take a job's data now.
 enum class Lack {
     MediumOrSpare,    // no medium that takes data, no spare in its scratch pools, no magnetic library
+    MediumOnShelf,    // its medium or spare lies on a media shelf
     LibraryDisabled,  // the library of its place (a magnetic one too) is disabled
     NoDrive,          // the library of its medium or spare has no drive
     NoDriveEnabled,   // every drive of that library is disabled
 };
-inline constexpr Lack kLacks[] = {Lack::MediumOrSpare, Lack::LibraryDisabled, Lack::NoDrive, Lack::NoDriveEnabled};
+inline constexpr Lack kLacks[] = {Lack::MediumOrSpare, Lack::MediumOnShelf, Lack::LibraryDisabled, Lack::NoDrive,
+                                  Lack::NoDriveEnabled};
 // The code a job waiting for what a copy lacks answers.
 YSDKResult lackCode(Lack lack);
 

@@ -8,7 +8,7 @@
 //   0x47            full scan: the library is marked scanned
 //   0x0c            reset: the library is marked reset and its drives stop cleaning
 //   0x28            import: the media waiting in its import/export ports enter its slots as new media,
-//                   a medium out of every library (exported, on a media shelf) as itself, come back;
+//                   a medium out of its library (exported, in a container, on a media shelf) as itself, come back;
 //                   a tape whose barcode a medium in a library has already stays in its port, refused
 //                   for as long as it is there (nothing but a Hubcell fixture takes a tape out), as does
 //                   a tape whose barcode no medium may have (checkNewName), and the call, its other
@@ -43,7 +43,7 @@
 #include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
-#include "ysdk/Tracking.h"
+#include "ysdk/Medium.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -182,11 +182,8 @@ YSDKResult deletePool(Store& store, const _YLibraryControlParams& request) {
 
 YSDKResult discover(Store& store, const _YLibraryControlParams& request) {
     if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
-    return done(run(store,
-                    "UPDATE media SET scratch_pool_id = ?1, status = 'Spare', "
-                    "media_type = CASE WHEN ?3 <> '' THEN ?3 ELSE media_type END "
-                    "WHERE library_id = ?2 AND status = 'New'",
-                    {request.scratchPoolId, request.libraryId, FieldText(request.mediaType)}));
+    return done(medium::newBecomeSpares(store, request.libraryId, request.scratchPoolId, FieldText(request.mediaType),
+                                        0));
 }
 
 // What an import did: how many tapes entered, and why each one that stayed
@@ -197,15 +194,15 @@ struct Imported {
 };
 
 // Which medium a tape in a port is: the one medium its barcode names, when
-// that medium lies out of every library (exported, or on a media shelf) and
-// so comes back; 0 when the barcode names no medium (a new one); -1 when it
-// names a medium in a library, or several. False on a store failure.
+// that medium lies out of its library (exported, in a container or on a
+// media shelf: medium::Place) and so comes back; 0 when the barcode names no
+// medium (a new one); -1 when it names a medium in a library, or several.
+// False on a store failure.
 bool returningMedium(Store& store, const std::string& barcode, int64_t* medium) {
     Statement media(store.handle(),
-                    "SELECT m.id, m.exported <> 0 OR l.type = ?2 AS away FROM media m "
-                    "JOIN libraries l ON l.id = m.library_id WHERE " +
+                    "SELECT m.id, NOT " + ysdk::medium::liesIn("m", {ysdk::medium::Place::InLibrary}) + " AS away FROM media m WHERE " +
                         sameName("media", "m.barcode", "?1") + " ORDER BY m.id LIMIT 2",
-                    {barcode, int64_t{tracking::kShelfLibraryType}});
+                    {barcode});
     std::vector<std::pair<int64_t, bool>> found;
     if (!forEachRow(media, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer(1) != 0); }))
         return false;
@@ -275,8 +272,8 @@ YSDKResult import(Store& store, int libraryId, Imported* imported) {
         const bool entered =
             medium == 0 ? run(store,
                               "INSERT INTO media(library_id, barcode, location, status, media_type) "
-                              "SELECT library_id, barcode, ?2, 'New', media_type FROM port_media WHERE id = ?1",
-                              {tape.port, slot})
+                              "SELECT library_id, barcode, ?2, ?3, media_type FROM port_media WHERE id = ?1",
+                              {tape.port, slot, std::string(ysdk::medium::stateText(ysdk::medium::State::New))})
                         : run(store,
                               "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
                               "library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",

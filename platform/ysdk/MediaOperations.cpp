@@ -9,7 +9,8 @@
 //   5                  export: the media leave the library (and any drive) for the export location named
 //                      (in any case or spelling), or, for an empty name, each for the location it was last exported to;
 //                      a medium whose export is prevented (without end, or until a time not reached yet) is refused
-//   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status)
+//   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status); a medium marked bad stays
+//                      bad: marking it full or appendable is refused, naming it, and no medium changes
 //   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
 //                      (data::refuseWhileInUse): it holds no job's data,
 //                      belongs to no copy and lies spare in the destination scratch pool, which must be a
@@ -52,6 +53,7 @@
 #include "ysdk/JobData.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/MediaControl.h"
+#include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
@@ -172,9 +174,25 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
     return 0;
 }
 
-YSDKResult markMedia(Store& store, const std::vector<Medium>& media, const char* status) {
+// Marks the media. A medium marked bad stays bad: no road clears the mark,
+// so marking it full or appendable is refused, naming it, before any medium
+// changes.
+YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::medium::State state) {
+    using ysdk::medium::State;
+    const std::string bad(ysdk::medium::stateText(State::Bad));
+    if (state != State::Bad) {
+        for (const Medium& medium : media) {
+            Statement status(store.handle(), "SELECT status FROM media WHERE id = ?1", {medium.id});
+            if (status.step() != Statement::Step::Row) return kCode<"StoreFailure">;
+            if (status.text(0) == bad)
+                return refuseWithText(kCode<"MediumMarkedBad">,
+                                      "The medium " + medium.barcode + " is marked bad: it is not marked " +
+                                          (state == State::Full ? "full" : "appendable") + ".");
+        }
+    }
     for (const Medium& medium : media)
-        if (!run(store, "UPDATE media SET status = ?2 WHERE id = ?1", {medium.id, status}))
+        if (!run(store, "UPDATE media SET status = ?2 WHERE id = ?1",
+                 {medium.id, std::string(ysdk::medium::stateText(state))}))
             return kCode<"StoreFailure">;
     return 0;
 }
@@ -246,9 +264,9 @@ YSDKResult operate(Store& store, const _YMediaExportParams& request) {
     }
     switch (request.operation) {
     case kExport: return exportMedia(store, request, media);
-    case kMarkBad: return markMedia(store, media, "Bad");
-    case kMarkFull: return markMedia(store, media, "Full");
-    case kMarkAppendable: return markMedia(store, media, "Appendable");
+    case kMarkBad: return markMedia(store, media, ysdk::medium::State::Bad);
+    case kMarkFull: return markMedia(store, media, ysdk::medium::State::Full);
+    case kMarkAppendable: return markMedia(store, media, ysdk::medium::State::Appendable);
     case kEraseContents: return eraseContents(store, request, media.front());
     case kLoad: return loadMedium(store, request, media.front());
     default: return setExportPrevention(store, request, media);
@@ -294,7 +312,8 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
         if (YSDKResult refused = checkBarcode(barcode)) return refused;
         Statement newMedium(store.handle(),
                             "SELECT id FROM media WHERE " + sameName("media", "barcode", "?1") +
-                                " AND library_id = ?2 AND status = 'New' ORDER BY id LIMIT 1",
+                                " AND library_id = ?2 AND status = " + ysdk::medium::stateSql(ysdk::medium::State::New) +
+                                " ORDER BY id LIMIT 1",
                             {barcode, request.libraryId});
         const Statement::Step found = newMedium.step();
         if (found == Statement::Step::Error) return kCode<"StoreFailure">;
@@ -304,15 +323,10 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
         std::string slot;
         if (!imported)
             if (YSDKResult failed = freeSlot(store, request.libraryId, &slot)) return failed;
-        const bool ran =
-            imported ? run(store,
-                           "UPDATE media SET scratch_pool_id = ?2, status = 'Spare', "
-                           "media_type = CASE WHEN ?3 <> '' THEN ?3 ELSE media_type END WHERE id = ?1",
-                           {newMedium.integer(0), request.scratchPoolId, mediaType})
-                     : run(store,
-                           "INSERT INTO media(library_id, scratch_pool_id, barcode, location, status, media_type, "
-                           "creation_time) VALUES (?1, ?2, ?3, ?4, 'Spare', ?5, ?6)",
-                           {request.libraryId, request.scratchPoolId, barcode, slot, mediaType, now});
+        const bool ran = imported ? ysdk::medium::newBecomeSpares(store, request.libraryId, request.scratchPoolId,
+                                                                  mediaType, newMedium.integer(0))
+                                  : ysdk::medium::addSpare(store, request.libraryId, request.scratchPoolId, barcode,
+                                                           slot, mediaType, now);
         if (!ran) return kCode<"StoreFailure">;
     }
     return 0;

@@ -14,7 +14,8 @@
 //
 // A run picks the media that hold a copy's data (of the policy's copies,
 // when it names some), lie in one of its sources and not yet at its
-// destination, and are in no open action, in the order of their ids and at
+// destination (where a medium lies is medium::Place; one in a container
+// counts as at an export location), and are in no open action, in the order of their ids and at
 // most the rule's media count of them (0: all). They become one action,
 // which remembers where each medium lay. A run that finds no medium, or a
 // policy without a destination, makes no action. The action's commands move
@@ -316,23 +317,33 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
     return written ? 0 : kCode<"StoreFailure">;
 }
 
+// Where a medium lies, as the places of a policy name it (medium::Place): a
+// library, a media shelf, or an export location, where a medium in a
+// container counts as away from its library.
+const std::string kInLibrary = medium::liesIn("m", {medium::Place::InLibrary});
+const std::string kOnShelf = medium::liesIn("m", {medium::Place::OnShelf});
+const std::string kAtLocation = medium::liesIn("m", {medium::Place::Exported, medium::Place::InContainer});
+const std::string kInLibraryOrShelf = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
+
 // The media a run of the policy moves (see the top of this file), as rows of
 // media id, library id, exported flag and export location id.
-constexpr const char* kMediaToMove =
+const std::string kMediaToMove =
     "SELECT m.id, m.library_id, m.exported, m.export_location_id FROM media m "
-    "JOIN libraries l ON l.id = m.library_id JOIN tapetrail_policies p ON p.id = ?1 "
+    "JOIN tapetrail_policies p ON p.id = ?1 "
     "WHERE m.copy_id IS NOT NULL "
     "AND EXISTS (SELECT 1 FROM tapetrail_sources s WHERE s.policy_id = p.id AND ("
-    "(s.type = 17 AND m.exported = 0 AND l.type <> 8 AND s.place_id IN (-1, m.library_id)) OR "
-    "(s.type = 33 AND m.exported = 0 AND l.type = 8 AND s.place_id IN (-1, m.library_id)) OR "
-    "(s.type = 2 AND m.exported <> 0 AND s.place_id IN (-1, m.export_location_id)))) "
+    "(s.type = " + std::to_string(kLibraryPlace) + " AND " + kInLibrary + " AND s.place_id IN (-1, m.library_id)) OR "
+    "(s.type = " + std::to_string(kShelfPlace) + " AND " + kOnShelf + " AND s.place_id IN (-1, m.library_id)) OR "
+    "(s.type = " + std::to_string(kLocationPlace) + " AND " + kAtLocation +
+    " AND s.place_id IN (-1, m.export_location_id)))) "
     "AND (NOT EXISTS (SELECT 1 FROM tapetrail_copies c WHERE c.policy_id = p.id) "
     "OR EXISTS (SELECT 1 FROM tapetrail_copies c JOIN storage_policy_copies k ON k.id = m.copy_id "
     "WHERE c.policy_id = p.id AND c.storage_policy_id IN (0, k.policy_id) AND c.copy_id IN (0, k.id))) "
     "AND NOT EXISTS (SELECT 1 FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
     "WHERE am.media_id = m.id AND a.state IN ('Pending', 'Picked')) "
-    "AND NOT ((p.destination_type = 2 AND m.exported <> 0 AND m.export_location_id = p.destination_id) OR "
-    "(p.destination_type IN (17, 33) AND m.exported = 0 AND p.destination_id IN (0, m.library_id))) "
+    "AND NOT ((p.destination_type = " + std::to_string(kLocationPlace) + " AND " + kAtLocation +
+    " AND m.export_location_id = p.destination_id) OR (p.destination_type IN (" + std::to_string(kLibraryPlace) +
+    ", " + std::to_string(kShelfPlace) + ") AND " + kInLibraryOrShelf + " AND p.destination_id IN (0, m.library_id))) "
     "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
     "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
 

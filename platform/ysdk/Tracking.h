@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ysdk/Answer.h"
+#include "ysdk/Medium.h"
 
 namespace ysdk::tracking {
 
@@ -17,7 +18,7 @@ constexpr int kShelfPlace = 0x21;
 constexpr int kLocationPlace = 2;
 
 // The type of a media shelf among the libraries.
-constexpr int kShelfLibraryType = 8;
+using medium::kShelfLibraryType;
 
 // Runs body(store) in one write transaction of the call's store, which is
 // committed when the body answers 0; answers the body's code otherwise.

@@ -207,9 +207,10 @@ YSDKResult addMedia(Store& store, const _YSetMediaShelfParameters& request, int6
         if (YSDKResult taken = media::refuseKnownBarcode(store, barcode)) return taken;
         if (!runStatement(store,
                           "INSERT INTO media(library_id, scratch_pool_id, barcode, location, status, exported, "
-                          "export_location_id) VALUES(?1, ?2, ?3, ?4, 'Spare', ?5, NULLIF(?5, 0))",
+                          "export_location_id) VALUES(?1, ?2, ?3, ?4, ?6, ?5, NULLIF(?5, 0))",
                           {shelf, static_cast<int64_t>(request.scratchPoolId), barcode,
-                           FieldText(request.location.name), location}))
+                           FieldText(request.location.name), location,
+                           std::string(medium::stateText(medium::State::Spare))}))
             return kCode<"StoreFailure">;
     }
     return 0;

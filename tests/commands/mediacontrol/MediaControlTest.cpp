@@ -98,7 +98,7 @@ TEST_F(MediaControlTest, EachWordSendsItsOperationAndMarksTheMedia) {
         const char* word;
         std::string operation;
         std::string status;
-    } words[] = {{"markbad", "66", "Bad"}, {"markfull", "43", "Full"}, {"markappend", "91", "Appendable"}};
+    } words[] = {{"markfull", "43", "Full"}, {"markappend", "91", "Appendable"}, {"markbad", "66", "Bad"}};
     for (const auto& w : words) {
         clearJournal();
         // A mark sends the export location and the port ranges as given; their checks are export's alone.
@@ -111,6 +111,14 @@ TEST_F(MediaControlTest, EachWordSendsItsOperationAndMarksTheMedia) {
                                                      "YSDKMediaExport", "YSDKDeInitialize", "YSDKInitialize",
                                                      "YSDKGetMedia", "YSDKDeInitialize"}))
             << w.word;
+    }
+    // A medium marked bad stays bad: marking it full or appendable is refused, and it stays as it was.
+    for (const char* word : {"markfull", "markappend"}) {
+        const std::string mark = std::string(word) == "markfull" ? "full" : "appendable";
+        expectOnce(Media(word), " -b BC0001,BC0002", 2,
+                   "media: Error 0x400000ac: The medium BC0002 is marked bad: it is not marked " + mark + ".\n");
+        EXPECT_EQ(mediumProperty("BC0002", "Status"), "Bad") << word;
+        EXPECT_EQ(mediumProperty("BC0001", "Status"), "Active") << word << ": nothing changed";
     }
 }
 

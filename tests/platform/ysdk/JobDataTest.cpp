@@ -111,12 +111,13 @@ int64_t copyWritten(Writes writes) {
 int64_t jobWritten(Writes writes, int64_t started) { return writes == Writes::AuxCopyTargets ? kHeldJob : started; }
 
 // What makes a place that a copy lacks be had.
-enum class Fix { None, DiscoverSpare, EnablePlaceLibrary, EnableDrive, AddDrive, EnablePlaceDisk };
+enum class Fix { None, DiscoverSpare, ImportFromShelf, EnablePlaceLibrary, EnableDrive, AddDrive, EnablePlaceDisk };
 
 // What a job waiting for what a copy lacks waits for, as its reason begins.
 const char* waitingFor(Lack lack) {
     switch (lack) {
-    case Lack::MediumOrSpare: return "Waiting for a medium: ";
+    case Lack::MediumOrSpare:
+    case Lack::MediumOnShelf: return "Waiting for a medium: ";
     case Lack::LibraryDisabled: return "Waiting for a library: ";
     case Lack::NoDrive:
     case Lack::NoDriveEnabled: return "Waiting for a drive: ";
@@ -153,6 +154,10 @@ const WriteSituation kWriteSituations[] = {
      "Waiting for a medium: " + kTheCopy + "has no medium that takes data, and its scratch pool Place Scratch has no "
                                            "spare medium.",
      Fix::DiscoverSpare, "PL0009"},
+    {"its medium on a media shelf", kPL0001 + "UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;",
+     Lack::MediumOnShelf, kCode<"WriteMediumOnShelf">,
+     "Waiting for a medium: " + kTheCopy + "writes to the medium PL0001, which is on the media shelf Place Shelf.",
+     Fix::ImportFromShelf, "PL0001"},
     {"its library disabled", kPL0001 + "UPDATE libraries SET enabled = 0 WHERE id = 70;", Lack::LibraryDisabled,
      kCode<"WriteLibraryDisabled">,
      "Waiting for a library: " + kTheCopy + "writes to the library Place Library, which is disabled.",
@@ -210,6 +215,10 @@ protected:
             EXPECT_EQ(YSDKDiscoverMedia(&request), 0);
             return;
         }
+        case Fix::ImportFromShelf:
+            changeHubcell("INSERT INTO port_media(library_id, barcode, media_type) VALUES (70, 'PL0001', 'LTO-8');");
+            EXPECT_EQ(controlLibrary(70, 0x28), 0);
+            return;
         case Fix::EnablePlaceLibrary: EXPECT_EQ(controlLibrary(70, 60000), 0); return;
         case Fix::EnableDrive: {
             _YDriveControlParams request;

@@ -193,6 +193,31 @@ TEST_F(MediaOperationCallsTest, ExportsGoToTheLocationOfThatExactNameAndMarksRea
     EXPECT_EQ(medium("BC0002")[0], "Full");
 }
 
+// No road clears a medium's Bad mark: marking a bad medium full or
+// appendable is refused, naming it, before any medium named changes; marking
+// it bad again changes nothing.
+TEST_F(MediaOperationCallsTest, AMediumMarkedBadIsNotMarkedFullOrAppendable) {
+    _YMediaExportParams bad = Request(0x42, 1, {2});
+    ASSERT_EQ(YSDKMediaExport(&bad), 0);
+    const struct {
+        int operation;
+        const char* mark;
+    } marks[] = {{0x2b, "full"}, {0x5b, "appendable"}};
+    for (const auto& m : marks) {
+        _YMediaExportParams marking = Request(m.operation, 1, {1, 2});
+        EXPECT_EQ(YSDKMediaExport(&marking), kCode<"MediumMarkedBad">) << m.mark;
+        EXPECT_STREQ(YSDKGetLastErrorString(),
+                     (std::string("The medium BC0002 is marked bad: it is not marked ") + m.mark + ".").c_str());
+        EXPECT_EQ(medium("BC0002")[0], "Bad") << m.mark;
+        EXPECT_EQ(medium("BC0001")[0], "Active") << m.mark << ": the medium before it stays as it was";
+    }
+    EXPECT_EQ(YSDKMediaExport(&bad), 0);
+    EXPECT_EQ(medium("BC0002")[0], "Bad");
+    _YMediaExportParams appendable = Request(0x5b, 1, {65});
+    EXPECT_EQ(YSDKMediaExport(&appendable), 0) << "a medium marked full is marked appendable";
+    EXPECT_EQ(medium("EX0002")[0], "Appendable");
+}
+
 TEST_F(MediaOperationCallsTest, RelabellingNeedsTheUniqueIdOfTheOldBarcodeAndSparesMediaWithData) {
     _YExecuteScriptParams script;
     script.databaseName = "hubserv";
