@@ -4,6 +4,8 @@
 #include <iterator>
 #include <span>
 
+#include "services/AgentFamilies.h"
+
 // Rows: agent type id, report mask, type name.
 const YCLAppType YCL_suppAppTypes[] = {
     {  33, 0x400000000,         "Y_WINDOWS_FS"},
@@ -290,7 +292,5 @@ uint64_t GetAppTypeForReport(std::string_view name) {
 }
 
 bool isBackupSetVisibleToUser(int appType) {
-    for (int hidden : {2, 3, 22, 23, 80})
-        if (appType == hidden) return false;
-    return true;
+    return !IsOracleType(appType) && !IsInformixType(appType);
 }

@@ -9,15 +9,15 @@ Stop EntityNotFound(OutputFormatter& out, int index, const char* word, const Nam
 Stop ResolveJobLocations(OutputFormatter& out, const std::string& exportName, const std::string& transitName,
                          int& exportId, int& transitId) {
     if (exportName.empty() && transitName.empty()) return kGoOn;
-    EntityList<ExportLocations> locations;
-    if (Stop stop = FetchEntities<ExportLocations>(out, locations)) return stop;
+    EntityList<Locations> locations;
+    if (Stop stop = FetchEntities<Locations>(out, locations)) return stop;
     if (!exportName.empty())
         if (Stop stop =
-                FindEntityId<ExportLocations>(out, locations, exportName, {.word = "export location"}, exportId))
+                FindEntityId<Locations>(out, locations, exportName, {.word = "export location"}, exportId))
             return stop;
     if (!transitName.empty())
         if (Stop stop =
-                FindEntityId<ExportLocations>(out, locations, transitName, {.word = "transit location"}, transitId))
+                FindEntityId<Locations>(out, locations, transitName, {.word = "transit location"}, transitId))
             return stop;
     return kGoOn;
 }

@@ -2,8 +2,12 @@
 // The look-up of one entity by its name: fetch the whole list of its kind,
 // find the record of the typed name and refuse a name no record bears. A kind
 // is a row (the structs below): its record, its listing call and the word its
-// messages name it by. Which record of several of the name is taken (the
-// first, the last, the one spelled exactly so) is each command's own rule,
+// messages name it by. Every named kind the commands list has its row here,
+// the tracking places among them; what only the tracking shapes do with a
+// kind (its set and delete calls) stays beside them in
+// commands/tracking/TrackingShapes.h, since no other command writes them.
+// Which record of several of the name is taken (the first, the last, the one
+// spelled exactly so) is each command's own rule,
 // and so are the words of a message that names the entity otherwise.
 
 #include <string>
@@ -54,10 +58,34 @@ struct MediaLibraries {
     }
 };
 
-struct ExportLocations {
+struct Locations {
     using Record = _YLocationInfo;
     static constexpr const char* word = "Export Location";
     static YSDKResult List(SdkArray<Record>& list) { return YSDKGetLocations(&list.items, &list.count); }
+};
+
+struct Containers {
+    using Record = _YContainerInfo;
+    static constexpr const char* word = "Container";
+    static YSDKResult List(SdkArray<Record>& list) { return YSDKGetContainers(&list.items, &list.count); }
+};
+
+struct MediaShelves {
+    using Record = _YMediaShelfInfo;
+    static constexpr const char* word = "Media Shelf";
+    static YSDKResult List(SdkArray<Record>& list) { return YSDKGetMediaShelves(&list.items, &list.count); }
+};
+
+struct IronMountains {
+    using Record = _YIronMountainInfo;
+    static constexpr const char* word = "Iron Mountain ID";
+    static YSDKResult List(SdkArray<Record>& list) { return YSDKGetIronMountains(&list.items, &list.count); }
+};
+
+struct TapetrailPolicies {
+    using Record = _YTapetrailPolicyInfo;
+    static constexpr const char* word = "Tapetrail Policy";
+    static YSDKResult List(SdkArray<Record>& list) { return YSDKGetTapetrailPolicies(&list.items, &list.count); }
 };
 
 struct MediaAgents {

@@ -1,3 +1,4 @@
+#include "services/AgentFamilies.h"
 #include "services/OptionTables.h"
 
 #include <cstddef>
@@ -370,13 +371,11 @@ int64_t GetNASRestoreOptionValue(std::string_view name) { return lookup(YCL_NASr
 int64_t GetSQLRestoreOptionValue(std::string_view name) { return lookup(YCL_SQLrestoreOptionMappings, name); }
 
 int64_t GetDBRestoreOptionValue(std::string_view name, int appType) {
-    switch (appType) {
-    case 2: case 22: case 23: case 80: return lookup(YCL_OraclerestoreOptionMappings, name);
-    case 3:                            return lookup(YCL_InformixrestoreOptionMappings, name);
-    case 37: case 62: case 103:        return lookup(YCL_DB2restoreOptionMappings, name);
-    case 4: case 16: case 70: case 81: return lookup(YCL_restoreOptionMappings, name);
-    default:                           return 0;
-    }
+    if (IsOracleType(appType)) return lookup(YCL_OraclerestoreOptionMappings, name);
+    if (IsInformixType(appType)) return lookup(YCL_InformixrestoreOptionMappings, name);
+    if (IsDb2Type(appType)) return lookup(YCL_DB2restoreOptionMappings, name);
+    if (IsSqlServerType(appType)) return lookup(YCL_restoreOptionMappings, name);
+    return 0;
 }
 
 std::string GetMediaStatusValues(const std::list<std::string>& names, int& mask) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "services/AgentFamilies.h"
+
 uint64_t optcmp(uint64_t requested, uint64_t allowed) {
     uint64_t refused = requested & ~allowed;
     return refused & (~refused + 1);
@@ -179,15 +181,15 @@ YCL_POD(CloudAppsPod)
 bool SAPHANAPod::SupportsBackupSets() const { return true; }
 
 std::unique_ptr<Pod> PodFactory::GetPod(int appType) {
+    if (IsOracleType(appType)) return std::make_unique<ORAPod>(appType);
+    if (IsDb2Type(appType)) return std::make_unique<DB2Pod>(appType);
+    if (IsInformixType(appType)) return std::make_unique<InformixPod>(appType);
+    if (IsSqlServerType(appType)) return std::make_unique<MSSQLPod>(appType);
     switch (appType) {
     case -1: case 1: case 11: case 12: case 17: case 18: case 19: case 20: case 21: case 29:
     case 33: case 34: case 36: case 38: case 42: case 43: case 63: case 64: case 74: case 85:
     case 86: case 88: case 91:                 return std::make_unique<FSPod>(appType);
     case 58: case 66: case 83:                 return std::make_unique<FSMigratorPod>(appType);
-    case 2: case 22: case 23: case 80:         return std::make_unique<ORAPod>(appType);
-    case 37: case 62: case 103:                return std::make_unique<DB2Pod>(appType);
-    case 3:                                    return std::make_unique<InformixPod>(appType);
-    case 4: case 16: case 70: case 81:         return std::make_unique<MSSQLPod>(appType);
     case 5:                                    return std::make_unique<SybasePod>(appType);
     case 8: case 14: case 54:                  return std::make_unique<MSExMBPod>(appType);
     case 9: case 15: case 53:                  return std::make_unique<MSExDBPod>(appType);

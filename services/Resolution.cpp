@@ -57,8 +57,6 @@ Stop RefuseDeconfigured(OutputFormatter& out, const _YAppTypeInfo& agent) {
     return agent.inactive == 1 ? SdkFailed(out, kSdkAgentDeconfigured) : kGoOn;
 }
 
-bool IsOracleType(int agentType) { return agentType == 2 || agentType == 22 || agentType == 23 || agentType == 80; }
-
 Stop RequireClientAndAgentType(OutputFormatter& out, YCMDHelp& help, DrillDown& drill) {
     if (drill.clientName.empty()) return NotSpecified(out, help, "Client name");
     if (drill.agentTypeName.empty()) return NotSpecified(out, help, "Datapod");

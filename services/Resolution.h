@@ -30,10 +30,6 @@ bool KnownAgentType(OutputFormatter& out, const std::string& name, int& agentTyp
 // "Invalid Alert name %S" and 2); else 0.
 Stop ResolveAlert(OutputFormatter& out, int alertId, const std::string& alertName, int& resolvedId);
 
-// The Oracle agent types, which keep a "(command line)" subclient and
-// command-line and log storage policies on their instances.
-bool IsOracleType(int agentType);
-
 // The rule of the commands that change what a client's agent type holds: a
 // deconfigured client is refused with 0x307 and a deconfigured agent type
 // with 0x308, each with the SDK's text (stops with 2).

@@ -21,12 +21,6 @@ int FindByRule(const SdkArray<Record>& records, const std::string& name) {
     return FindNamed(records, name, rule.match, rule.names);
 }
 
-// Reports a failed listing call and answers false.
-bool ListingFailed(OutputFormatter& out, YSDKResult code) {
-    ReportSdkError(out, code);
-    return false;
-}
-
 // The id of the record of the name as the check's row says, with a miss
 // reported (kErrInvalidArgument with missMessage, which shows the name).
 template <NameCheck Check, typename Record>
@@ -67,10 +61,7 @@ enum class Search { Found, NotFound, Failed };
 Search FindLibraryByName(const std::string& name, int& libraryId, int& libraryType, OutputFormatter& out,
                          bool refuseDisabled) {
     EntityList<MediaLibraries> libraries;
-    if (YSDKResult code = MediaLibraries::List(libraries)) {
-        ReportSdkError(out, code);
-        return Search::Failed;
-    }
+    if (Listed(out, MediaLibraries::List(libraries), libraries)) return Search::Failed;
     constexpr NameCheckRule rule = RuleOf(NameCheck::Library);
     const int index = FindLibrary(libraries, name, rule.match, rule.names,
                                   refuseDisabled ? DisabledLibrary::Refused : DisabledLibrary::Accepted);
@@ -102,19 +93,13 @@ Search FindDriveInLibrary(const std::string& name, int libraryId, int& driveId, 
     _YGetMasterDrivePoolsParameters poolRequest;
     poolRequest.libraryId = libraryId;
     SdkArray<_YMasterDrivePoolInfo> pools;
-    if (YSDKResult code = MasterDrivePools::List(pools, poolRequest)) {
-        ReportSdkError(out, code);
-        return Search::Failed;
-    }
+    if (Listed(out, MasterDrivePools::List(pools, poolRequest), pools)) return Search::Failed;
     for (const _YMasterDrivePoolInfo& pool : pools) {
         _YGetDrivesParameters driveRequest;
         driveRequest.libraryId = libraryId;
         driveRequest.masterDrivePoolId = pool.id;
         SdkArray<_YDriveInfo> drives;
-        if (YSDKResult code = YSDKGetDrives(&driveRequest, &drives.items, &drives.count)) {
-            ReportSdkError(out, code);
-            return Search::Failed;
-        }
+        if (Listed(out, YSDKGetDrives(&driveRequest, &drives.items, &drives.count), drives)) return Search::Failed;
         const int index = FindByRule<NameCheck::Drive>(drives, name);
         if (index >= 0) {
             driveId = drives.items[index].id;
@@ -146,7 +131,7 @@ bool RefuseDisabledLibrary(OutputFormatter& out, const _YMediaInfo& medium, cons
 bool validateMediaAgentName(std::string name, int& mediaAgentId, OutputFormatter& out) {
     if (name.empty()) return true;
     SdkArray<_YMediaAgentInfo> agents;
-    if (YSDKResult code = MediaAgents::List(agents)) return ListingFailed(out, code);
+    if (Listed(out, MediaAgents::List(agents), agents)) return false;
     return FoundOrMiss<NameCheck::MediaAgent>(agents, name, mediaAgentId, out, "Invalid Media Agent name %S");
 }
 
@@ -167,7 +152,7 @@ bool validateLibraryOrShelfName(const std::string& name, int& libraryId, int& li
     case Search::NotFound: break;
     }
     SdkArray<_YMediaShelfInfo> shelves;
-    if (YSDKResult code = YSDKGetMediaShelves(&shelves.items, &shelves.count)) return ListingFailed(out, code);
+    if (Listed(out, MediaShelves::List(shelves), shelves)) return false;
     const int index = FindByRule<NameCheck::MediaShelf>(shelves, name);
     if (index >= 0) {
         libraryId = shelves.items[index].id;
@@ -181,7 +166,7 @@ bool validateLibraryOrShelfName(const std::string& name, int& libraryId, int& li
 bool validateMasterDrivePoolName(const _YGetMasterDrivePoolsParameters& request, std::string name, int& poolId,
                                  OutputFormatter& out) {
     SdkArray<_YMasterDrivePoolInfo> pools;
-    if (YSDKResult code = MasterDrivePools::List(pools, request)) return ListingFailed(out, code);
+    if (Listed(out, MasterDrivePools::List(pools, request), pools)) return false;
     return FoundOrMiss<NameCheck::MasterDrivePool>(pools, name, poolId, out, "Invalid MasterDrivePool name %S");
 }
 
@@ -189,7 +174,7 @@ bool validateScratchPoolName(int libraryId, std::string name, int& poolId, Outpu
     _YGetScratchPoolsParameters request;
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
-    if (YSDKResult code = ScratchPools::List(pools, request)) return ListingFailed(out, code);
+    if (Listed(out, ScratchPools::List(pools, request), pools)) return false;
     return FoundOrMiss<NameCheck::ScratchPool>(pools, name, poolId, out, "Invalid ScratchPool name %S");
 }
 
@@ -197,7 +182,7 @@ bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, Outp
     _YGetScratchPoolsParameters request;
     request.libraryId = libraryId;
     SdkArray<_YScratchPoolInfo> pools;
-    if (YSDKResult code = ScratchPools::List(pools, request)) return ListingFailed(out, code);
+    if (Listed(out, ScratchPools::List(pools, request), pools)) return false;
     const int index = FindByRule<NameCheck::ScratchPool>(pools, name);
     poolId = index >= 0 ? pools.items[index].id : 0;
     return true;
@@ -205,7 +190,7 @@ bool findScratchPoolId(int libraryId, const std::string& name, int& poolId, Outp
 
 bool validateDriveName(std::string name, int& driveId, int& libraryId, int& driveValue, OutputFormatter& out) {
     EntityList<MediaLibraries> libraries;
-    if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
+    if (Listed(out, MediaLibraries::List(libraries), libraries)) return false;
     for (const _YMediaLibraryInfo& library : libraries) {
         switch (FindDriveInLibrary(name, library.id, driveId, driveValue, out)) {
         case Search::Found: libraryId = library.id; return true;
@@ -231,12 +216,12 @@ bool validateDriveNameForGivenLibrary(std::string name, int& driveId, int librar
 bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vector<int>& mediaIds,
                       OutputFormatter& out, int& verifyRestriction) {
     EntityList<MediaLibraries> libraries;
-    if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
+    if (Listed(out, MediaLibraries::List(libraries), libraries)) return false;
     std::vector<bool> found(barcodes.size(), false);
     for (const _YMediaLibraryInfo& library : libraries) {
         if (mediaIds.size() == barcodes.size()) return true;
         SdkArray<_YMediaInfo> media;
-        if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
+        if (Listed(out, GetLibraryMedia(library.id, media), media)) return false;
         size_t index = 0;
         for (const std::string& barcode : barcodes) {
             const int at = FindByRule<NameCheck::Barcode>(media, barcode);
@@ -272,10 +257,10 @@ bool validateBarcodes(int& libraryId, std::list<std::string> barcodes, std::vect
 bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string barcode, int& mediaId,
                           OutputFormatter& out) {
     EntityList<MediaLibraries> libraries;
-    if (YSDKResult code = MediaLibraries::List(libraries)) return ListingFailed(out, code);
+    if (Listed(out, MediaLibraries::List(libraries), libraries)) return false;
     for (const _YMediaLibraryInfo& library : libraries) {
         SdkArray<_YMediaInfo> media;
-        if (YSDKResult code = GetLibraryMedia(library.id, media)) return ListingFailed(out, code);
+        if (Listed(out, GetLibraryMedia(library.id, media), media)) return false;
         const int at = FindByRule<NameCheck::Barcode>(media, barcode);
         if (at < 0) continue;
         const _YMediaInfo& medium = media.items[at];
@@ -291,15 +276,15 @@ bool validateMediaBarcode(int& libraryId, int& barcodeCheckValue, std::string ba
 
 bool validateClientName(std::string name, int& clientId, OutputFormatter& out) {
     SdkArray<_YClientInfo> clients;
-    if (YSDKResult code = Clients::List(clients, name)) return ListingFailed(out, code);
+    if (Listed(out, Clients::List(clients, name), clients)) return false;
     return FoundOrMiss<NameCheck::Client>(clients, name, clientId, out, "Invalid Client name %S");
 }
 
 bool validateInstanceName(const _YGetInstancesParameters& request, std::string name, bool noDefault,
                           int& instanceId, OutputFormatter& out) {
     SdkArray<_YInstanceInfo> instances;
-    if (YSDKResult code = YSDKGetInstances(&request, &instances.items, &instances.count))
-        return ListingFailed(out, code);
+    if (Listed(out, YSDKGetInstances(&request, &instances.items, &instances.count), instances))
+        return false;
     return ChooseNamedOrDefault<NameCheck::Instance>(instances, name, noDefault, instanceId, out,
                                                      "Invalid Instance name %S");
 }
@@ -307,8 +292,8 @@ bool validateInstanceName(const _YGetInstancesParameters& request, std::string n
 bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string name, bool noDefault,
                            int& backupSetId, OutputFormatter& out) {
     SdkArray<_YBackupSetInfo> backupSets;
-    if (YSDKResult code = YSDKGetBackupSets(&request, &backupSets.items, &backupSets.count))
-        return ListingFailed(out, code);
+    if (Listed(out, YSDKGetBackupSets(&request, &backupSets.items, &backupSets.count), backupSets))
+        return false;
     return ChooseNamedOrDefault<NameCheck::BackupSet>(backupSets, name, noDefault, backupSetId, out,
                                                       "Invalid BackupSet name %S");
 }
@@ -316,16 +301,16 @@ bool validateBackupSetName(const _YGetBackupSetsParameters& request, std::string
 bool validateSubclientName(const _YGetSubclientsParameters& request, std::string name, int& subclientId,
                            OutputFormatter& out) {
     SdkArray<_YSubclientInfo> subclients;
-    if (YSDKResult code = YSDKGetSubclients(&request, &subclients.items, &subclients.count))
-        return ListingFailed(out, code);
+    if (Listed(out, YSDKGetSubclients(&request, &subclients.items, &subclients.count), subclients))
+        return false;
     return FoundOrMiss<NameCheck::Subclient>(subclients, name, subclientId, out, "Invalid Subclient name %S");
 }
 
 bool validateAppType(const _YGetApplicationTypesParameters& request, int& appType, OutputFormatter& out,
                      _YAppTypeInfo& info) {
     SdkArray<_YAppTypeInfo> installed;
-    if (YSDKResult code = YSDKGetApplicationTypes(&request, &installed.items, &installed.count))
-        return ListingFailed(out, code);
+    if (Listed(out, YSDKGetApplicationTypes(&request, &installed.items, &installed.count), installed))
+        return false;
     // A negative id is a generic group; one without a row has no members and matches nothing.
     const int64_t* group = appType < 0 ? FindGenericAppTypeGroup(appType) : nullptr;
     auto wanted = [&](int typeId) {
@@ -357,8 +342,8 @@ bool validateClientAppType(int clientId, const std::string& clientName, int& app
 bool validateAppTypeForReports(const _YGetApplicationTypesParameters& request, uint64_t reportMask,
                                OutputFormatter& out) {
     SdkArray<_YAppTypeInfo> installed;
-    if (YSDKResult code = YSDKGetApplicationTypes(&request, &installed.items, &installed.count))
-        return ListingFailed(out, code);
+    if (Listed(out, YSDKGetApplicationTypes(&request, &installed.items, &installed.count), installed))
+        return false;
     const int appType = GetAppType(reportMask);
     for (const _YAppTypeInfo& record : installed)
         if (record.id == appType) return true;

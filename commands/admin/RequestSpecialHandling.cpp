@@ -138,10 +138,8 @@ bool IsFileSystemSubTask(TMMsg::SubTaskInfo& entry) {
 // The id of the client of that name (any case, first match); 0 when none.
 Stop LookUpClient(CommandFrame& frame, const std::string& name, int32_t& id) {
     SdkArray<_YClientInfo> clients;
-    if (YSDKResult failed = Clients::List(clients, name)) {
-        ReportSdkError(frame.out, failed);
-        return StopWith(kUsageError);
-    }
+    // A failed listing stops with 1, the code of this command's refusals.
+    if (Listed(frame.out, Clients::List(clients, name), clients)) return StopWith(kUsageError);
     const int index = FindNamed(clients, name, Match::First);
     if (index >= 0) id = clients.items[index].id;
     return kGoOn;

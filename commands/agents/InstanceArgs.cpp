@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "commands/agents/AgentFamilies.h"
+#include "services/AgentFamilies.h"
 #include "services/AppTypes.h"
 #include "services/Resolution.h"
 

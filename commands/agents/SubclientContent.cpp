@@ -16,10 +16,6 @@ bool Among(const int (&ids)[N], int appType) {
     return std::find(std::begin(ids), std::end(ids), appType) != std::end(ids);
 }
 
-constexpr int kSqlServer[] = {4, 16, 70, 81};
-constexpr int kExchangeDatabase[] = {9, 15, 53};
-constexpr int kExchange[] = {9, 15, 53, 8, 14, 35, 44, 45, 54, 55, 56, 57, 67, 68, 82};
-constexpr int kFileSystem[] = {-1, 1, 11, 12, 13, 17, 18, 19, 20, 21, 29, 33, 34, 36, 38, 42, 43, 63, 64, 74, 86, 88};
 constexpr int kModifyAccepted[] = {-1, 1,  2,  4,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
                                    23, 29, 33, 34, 35, 36, 38, 42, 43, 44, 45, 46, 53, 54, 55, 56, 57, 58,
                                    63, 64, 66, 67, 68, 70, 74, 78, 80, 81, 82, 83, 86, 88, 89, 106};
@@ -42,11 +38,6 @@ std::string WithSeparatorByte(std::string entry) {
 }
 
 }  // namespace
-
-bool IsSqlServerType(int appType) { return Among(kSqlServer, appType); }
-bool IsExchangeDatabaseType(int appType) { return Among(kExchangeDatabase, appType); }
-bool IsExchangeType(int appType) { return Among(kExchange, appType); }
-bool IsFileSystemType(int appType) { return Among(kFileSystem, appType); }
 
 bool ModifyAcceptsType(int appType) { return Among(kModifyAccepted, appType); }
 bool CreateAcceptsType(int appType) {

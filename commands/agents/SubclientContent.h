@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sdk/Records.h"
+#include "services/AgentFamilies.h"
 #include "services/CommandFrame.h"
 #include "services/FieldHelpers.h"
 
@@ -30,13 +31,7 @@ Option ContentOption(CommandFrame& frame, std::list<std::string>& content);
 // for option -wc" with the usage line, stopping with 1.
 Option WildcardOption(CommandFrame& frame, bool& wildcard);
 
-// The families of agent types (ids as GetAppType gives them).
-bool IsSqlServerType(int appType);
-bool IsExchangeDatabaseType(int appType);
-// The Exchange database types and the other Exchange agents.
-bool IsExchangeType(int appType);
-bool IsFileSystemType(int appType);
-constexpr int kVirtualServerType = 106;
+// Single agent types the subclient commands name (the families are services/AgentFamilies.h).
 constexpr int kImageLevelType = 75;
 constexpr int kSrmType = 600;
 

@@ -4,7 +4,7 @@
 
 #include <strings.h>
 
-#include "commands/agents/AgentFamilies.h"
+#include "services/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
@@ -113,7 +113,7 @@ Stop CheckOptions(CreateCall& call) {
     if (args.clientName.empty()) return NotSpecified(out, call.frame.help, "Client name");
     if (args.appTypeName.empty()) return NotSpecified(out, call.frame.help, "Datapod");
     if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
-    if (!IsFileSystemOrNasType(drill.agentType) && drill.agentType != kVirtualServerType) {
+    if (!IsFileSystemType(drill.agentType) && drill.agentType != kVirtualServerType) {
         out.DisplayError(kErrInvalidArgument, "Only FileSystem and NAS Datapods are supported by this command");
         return StopWith(kUsageError);
     }

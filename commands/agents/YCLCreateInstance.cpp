@@ -5,7 +5,7 @@
 
 #include <strings.h>
 
-#include "commands/agents/AgentFamilies.h"
+#include "services/AgentFamilies.h"
 #include "commands/agents/InstanceArgs.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"

@@ -2,7 +2,7 @@
 // agent. The agent's default backup set is refused; before deleting, the
 // operator confirms that archived data will be pruned, unless -skc is given.
 
-#include "commands/agents/AgentFamilies.h"
+#include "services/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
@@ -52,7 +52,7 @@ Stop CheckOptions(CommandFrame& frame, DrillDown& drill, const std::string& back
     if (drill.clientName.empty()) return NotSpecified(out, frame.help, "Client name");
     if (drill.agentTypeName.empty()) return NotSpecified(out, frame.help, "Datapod");
     if (!KnownAgentType(out, drill.agentTypeName, drill.agentType)) return StopWith(kUsageError);
-    if (!IsFileSystemOrNasType(drill.agentType))
+    if (!IsFileSystemType(drill.agentType))
         return Refuse(out, "Only FileSystem and NAS Datapods are supported by this command");
     if (Stop stop = AskCapabilities(out, drill)) return stop;
     g_evDebug.debugLvl(6, "%s:SupportInstances[%s]", drill.agentTypeName.c_str(), drill.hasInstances ? "Yes" : "No");

@@ -1,7 +1,7 @@
 // ymodify instance: changes the command-line storage policy, the log storage
 // policy, or both, of an Oracle instance.
 
-#include "commands/agents/AgentFamilies.h"
+#include "services/AgentFamilies.h"
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"

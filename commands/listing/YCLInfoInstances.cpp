@@ -3,6 +3,7 @@
 #include <list>
 #include <string>
 
+#include "services/AgentFamilies.h"
 #include "services/CommandFrame.h"
 #include "services/DrillDownRows.h"
 #include "services/Messages.h"

@@ -1,5 +1,6 @@
 // ylist subclient: the subclients of one backup set.
 
+#include "services/AgentFamilies.h"
 #include "services/CommandFrame.h"
 #include "services/Resolution.h"
 #include "ycommand/Commands.h"

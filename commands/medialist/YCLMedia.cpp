@@ -357,8 +357,8 @@ bool YCLMedia::validateSPCopyName() {
 }
 
 bool YCLMedia::validateExportLoc() {
-    EntityList<ExportLocations> locations;
-    sdkResult_ = ExportLocations::List(locations);
+    EntityList<Locations> locations;
+    sdkResult_ = Locations::List(locations);
     return !Listed(sink_, sdkResult_, locations) &&
-           !FindEntityId<ExportLocations>(sink_, locations, locationName_, {}, exportLocationId_);
+           !FindEntityId<Locations>(sink_, locations, locationName_, {}, exportLocationId_);
 }

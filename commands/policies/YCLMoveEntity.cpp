@@ -9,6 +9,7 @@
 
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/AgentFamilies.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
 #include "services/Messages.h"

@@ -12,6 +12,7 @@
 #include "commands/protection/BackupOptions.h"
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
+#include "services/AgentFamilies.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
 #include "services/JobOutput.h"

@@ -1,15 +1,14 @@
 #include "commands/restore/DBRestoreArgs.h"
 
 #include "commands/restore/RestoreSteps.h"
+#include "services/AgentFamilies.h"
 
 DBFamily FamilyOf(int appType) {
-    switch (appType) {
-    case 2: case 22: case 23: case 80: return DBFamily::Oracle;
-    case 3: return DBFamily::Informix;
-    case 37: case 62: case 103: return DBFamily::DB2;
-    case 4: case 16: case 70: case 81: return DBFamily::SqlServer;
-    default: return DBFamily::None;
-    }
+    if (IsOracleType(appType)) return DBFamily::Oracle;
+    if (IsInformixType(appType)) return DBFamily::Informix;
+    if (IsDb2Type(appType)) return DBFamily::DB2;
+    if (IsSqlServerType(appType)) return DBFamily::SqlServer;
+    return DBFamily::None;
 }
 
 using Sql = _YCLSQLRestoreArgs;

@@ -24,6 +24,7 @@
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
 #include "sdk/YSDK.h"
+#include "services/AgentFamilies.h"
 #include "services/AppTypes.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
@@ -54,8 +55,6 @@ constexpr const char* kIndexFreeOption = "YR_INDEX_FREE_RESTORE";
 // The agent types that allow YR_RESTORE_ONLY_IF_TARGET_EXISTS.
 constexpr int kTargetExistsTypes[] = {1,  11, 12, 13, 17, 18, 19, 20, 21, 29, 33, 34,
                                       36, 40, 42, 43, 48, 58, 63, 64, 66, 74, 91};
-// The SQL Server agent types, the only ones with a destination instance.
-constexpr int kSqlServerTypes[] = {4, 16, 70, 81};
 
 template <size_t N>
 bool IsOneOf(int type, const int (&types)[N]) {
@@ -258,7 +257,8 @@ void FillRequest(RestoreCall& call) {
 // The destination instance of a SQL Server restore.
 Stop ResolveDestinationInstance(RestoreCall& call) {
     const _YCLRestoreArgs& args = call.args;
-    if (!IsOneOf(call.drill.agentType, kSqlServerTypes)) return kGoOn;
+    // The SQL Server agent types are the only ones with a destination instance.
+    if (!IsSqlServerType(call.drill.agentType)) return kGoOn;
     if (args.destinationInstanceName.empty()) {
         if (call.destinationClientId == call.drill.clientId) call.destinationInstanceId = call.drill.instanceId;
         return kGoOn;

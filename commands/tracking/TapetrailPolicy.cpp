@@ -291,12 +291,12 @@ Stop ResolvePolicy(OutputFormatter& out, const TapetrailPolicyArgs& args, Policy
         return stop;
     if (Stop stop = ResolvePlaces<_YMediaShelfInfo>(out, args, kShelves, wanted(kShelves), entries, request,
                                                     [](SdkArray<_YMediaShelfInfo>& list) {
-                                                        return MediaShelves::List(&list.items, &list.count);
+                                                        return MediaShelves::List(list);
                                                     }))
         return stop;
     if (Stop stop = ResolvePlaces<_YLocationInfo>(out, args, kLocations, wanted(kLocations), entries, request,
                                                   [](SdkArray<_YLocationInfo>& list) {
-                                                      return Locations::List(&list.items, &list.count);
+                                                      return Locations::List(list);
                                                   }))
         return stop;
     return args.copiesWanted ? ResolveCopies(out, entries, request) : kGoOn;

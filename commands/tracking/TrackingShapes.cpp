@@ -11,7 +11,7 @@ Stop NameTooLong(OutputFormatter& out, const std::string& name, int limit, const
 
 Stop FindContainer(OutputFormatter& out, const std::string& name, int& id) {
     SdkArray<_YContainerInfo> containers;
-    if (Stop stop = FetchList<Containers>(out, containers)) return stop;
+    if (Stop stop = FetchEntities<Containers>(out, containers)) return stop;
     const _YContainerInfo* container = nullptr;
     if (Stop stop = PickElement(out, containers, name, Match::First, Names::NoCase, "Invalid container name %S",
                                 container))

@@ -2,7 +2,8 @@
 // The command shape that the media tracking commands share: creating,
 // changing, deleting and listing export locations, containers, media shelves
 // and Iron Mountain IDs, and deleting and listing Tapetrail policies. A family
-// names its SDK calls (the structs below); each command gives its words, its
+// is a kind's row of services/EntityLookup.h (its record and listing) with
+// its set and delete calls (Writes below); each command gives its words, its
 // argument record declared in rows, and what it fills into its request.
 //
 // Every shape reads the options, writes the input line to the debug log,
@@ -21,6 +22,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
+#include "services/EntityLookup.h"
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
@@ -33,64 +35,58 @@
 constexpr int kCreateOperation = 1;
 constexpr int kModifyOperation = 3;
 
-struct Locations {
-    using Element = _YLocationInfo;
+// What the shapes write of a kind (the kinds' rows, their records and
+// listings, are services/EntityLookup.h): its set and delete calls.
+template <typename Kind>
+struct Writes;
+
+template <>
+struct Writes<Locations> {
     using SetRequest = _YSetLocationParameters;
     using SetInfo = _YSetLocationInfo;
     using DeleteRequest = _YDeleteLocationParameters;
-    static constexpr auto List = YSDKGetLocations;
     static constexpr auto Set = YSDKSetLocation;
     static constexpr auto Delete = YSDKDeleteLocation;
 };
 
-struct Containers {
-    using Element = _YContainerInfo;
+template <>
+struct Writes<Containers> {
     using SetRequest = _YSetContainerParameters;
     using SetInfo = _YSetContainerInfo;
     using DeleteRequest = _YDeleteContainerParameters;
-    static constexpr auto List = YSDKGetContainers;
     static constexpr auto Set = YSDKSetContainer;
     static constexpr auto Delete = YSDKDeleteContainer;
 };
 
-struct MediaShelves {
-    using Element = _YMediaShelfInfo;
+template <>
+struct Writes<MediaShelves> {
     using SetRequest = _YSetMediaShelfParameters;
     using SetInfo = _YSetMediaShelfInfo;
     using DeleteRequest = _YDeleteMediaShelfParameters;
-    static constexpr auto List = YSDKGetMediaShelves;
     static constexpr auto Set = YSDKSetMediaShelf;
     static constexpr auto Delete = YSDKDeleteMediaShelf;
 };
 
-struct IronMountains {
-    using Element = _YIronMountainInfo;
+template <>
+struct Writes<IronMountains> {
     using SetRequest = _YSetIronMountainParameters;
     using SetInfo = _YSetIronMountainInfo;
     using DeleteRequest = _YDeleteIronMountainParameters;
-    static constexpr auto List = YSDKGetIronMountains;
     static constexpr auto Set = YSDKSetIronMountain;
     static constexpr auto Delete = YSDKDeleteIronMountain;
 };
 
-struct TapetrailPolicies {
-    using Element = _YTapetrailPolicyInfo;
+template <>
+struct Writes<TapetrailPolicies> {
     using SetRequest = _YSetTapetrailPolicyParameters;
     using SetInfo = _YSetTapetrailPolicyInfo;
     using DeleteRequest = _YDeleteTapetrailPolicyParameters;
-    static constexpr auto List = YSDKGetTapetrailPolicies;
     static constexpr auto Set = YSDKSetTapetrailPolicy;
     static constexpr auto Delete = YSDKDeleteTapetrailPolicy;
 };
 
 // ---------------------------------------------------------------------------
 // Steps of the shapes
-
-// Fetches the family's whole list; a failure is reported and stops with 2.
-template <typename Family>
-Stop FetchList(OutputFormatter& out, SdkArray<typename Family::Element>& list) {
-    return Listed(out, Family::List(&list.items, &list.count), list);
-}
 
 // Whether some element bears the name in any case.
 template <typename Element>
@@ -125,10 +121,10 @@ Stop RanSuccessfully(CommandFrame& frame, const char* line);
 // warns). The log's formats take the name as %s: unlike the output sink, the
 // log does not read %S as a narrow text.
 template <typename Family>
-Stop SendSet(CommandFrame& frame, const typename Family::SetRequest& request, const char* done, const char* doneLog,
-             const std::string& name) {
-    typename Family::SetInfo info;
-    if (YSDKResult code = Family::Set(&request, &info)) return SdkFailed(frame.out, code);
+Stop SendSet(CommandFrame& frame, const typename Writes<Family>::SetRequest& request, const char* done,
+             const char* doneLog, const std::string& name) {
+    typename Writes<Family>::SetInfo info;
+    if (YSDKResult code = Writes<Family>::Set(&request, &info)) return SdkFailed(frame.out, code);
     frame.out.SPrintf("%s", done);
     g_evDebug.debugLvl(1, doneLog, name.c_str());
     // The change was made: a failing close only warns, and the code stays 0.
@@ -181,19 +177,19 @@ struct CreateWords {
 // in, refuses a name some element bears in any case, and sends the request.
 template <typename Family, typename Args>
 int CreateCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fields, const CreateWords& words,
-                  const std::function<Stop(typename Family::SetRequest&)>& prepare) {
+                  const std::function<Stop(typename Writes<Family>::SetRequest&)>& prepare) {
     if (Stop stop = ReadShapeOptions(frame, args, fields, words.description, words.shown, words.inputLevel))
         return stop.code();
     OutputFormatter& out = frame.out;
     if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
     if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
-    typename Family::SetRequest request;
+    typename Writes<Family>::SetRequest request;
     if (!CopyNewName(out, request.name, args.name, words.tooLongName)) return kUsageError;
     if (Stop stop = prepare(request)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<typename Family::Element> list;
-    if (Stop stop = FetchList<Family>(out, list)) return stop.code();
+    SdkArray<typename Family::Record> list;
+    if (Stop stop = FetchEntities<Family>(out, list)) return stop.code();
     if (NameTaken(list, args.name)) return NamedError(out, words.duplicate, args.name).code();
     return SendSet<Family>(frame, request, words.created, words.createdLog, args.name).code();
 }
@@ -222,24 +218,25 @@ struct ModifyWords {
 // element's id in and sends the request.
 template <typename Family, typename Args>
 int ModifyCommand(CommandFrame& frame, Args& args, const RecordFields<Args>& fields, const ModifyWords& words,
-                  const std::function<Stop(typename Family::SetRequest&)>& prepare,
-                  const std::function<Stop(typename Family::SetRequest&, const typename Family::Element&)>& fill) {
+                  const std::function<Stop(typename Writes<Family>::SetRequest&)>& prepare,
+                  const std::function<Stop(typename Writes<Family>::SetRequest&, const typename Family::Record&)>&
+                      fill) {
     if (Stop stop = ReadShapeOptions(frame, args, fields, words.description, words.shown, words.inputLevel))
         return stop.code();
     OutputFormatter& out = frame.out;
     if (args.name.empty()) return NotSpecified(out, frame.help, words.name).code();
     if (Stop stop = NameTooLong(out, args.name, words.nameLimit, words.tooLongName)) return stop.code();
     if (Stop stop = NameTooLong(out, args.newName, words.newNameLimit, words.tooLongName)) return stop.code();
-    typename Family::SetRequest request;
+    typename Writes<Family>::SetRequest request;
     if constexpr (requires { args.newName; })
         if (!args.newName.empty() && !FitsNewName(out, sizeof request.name, args.newName, words.tooLongName))
             return kUsageError;
     if (Stop stop = prepare(request)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<typename Family::Element> list;
-    if (Stop stop = FetchList<Family>(out, list)) return stop.code();
-    const typename Family::Element* picked = nullptr;
+    SdkArray<typename Family::Record> list;
+    if (Stop stop = FetchEntities<Family>(out, list)) return stop.code();
+    const typename Family::Record* picked = nullptr;
     if (Stop stop = PickElement(out, list, args.name, words.match, Names::ExactPreferred, words.notFound, picked))
         return stop.code();
     if constexpr (requires { args.newNameGiven; })
@@ -280,16 +277,16 @@ int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
     OutputFormatter& out = frame.out;
     const std::string what = std::string(words.kind) + " name";
     if (args.name.empty()) return NotSpecified(out, frame.help, what.c_str()).code();
-    typename Family::DeleteRequest request;
+    typename Writes<Family>::DeleteRequest request;
     if (!CopyField(out, request.name, args.name, what.c_str())) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<typename Family::Element> list;
-    if (Stop stop = FetchList<Family>(out, list)) return stop.code();
+    SdkArray<typename Family::Record> list;
+    if (Stop stop = FetchEntities<Family>(out, list)) return stop.code();
     const int index = FindNamed(list, args.name, Match::Last, Names::ExactFirst);
     if (index < 0) return NameNotFound(out, index, words.kind, args.name).code();
     request.id = list.items[index].id;
-    if (YSDKResult code = Family::Delete(&request)) return SdkFailed(out, code).code();
+    if (YSDKResult code = Writes<Family>::Delete(&request)) return SdkFailed(out, code).code();
     out.SPrintf("%s", words.deleted);
     g_evDebug.debugLvl(10, words.deletedLog, args.name.c_str());
     return frame.FinishSession(kSuccess);
@@ -302,13 +299,13 @@ int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
 // anything is printed, then printed by `print` in the order of the list.
 template <typename Family>
 int ListCommand(CommandFrame& frame, const char* description,
-                const std::function<void(OutputFormatter&, const SdkArray<typename Family::Element>&)>& print) {
+                const std::function<void(OutputFormatter&, const SdkArray<typename Family::Record>&)>& print) {
     if (Stop stop = frame.ReadOptions(
             {description, {Option::Hubserver(), Option::TokenFile(), Option::Token(), Option::Help()}}))
         return stop.code();
     if (Stop stop = frame.Open()) return stop.code();
-    SdkArray<typename Family::Element> list;
-    if (Stop stop = FetchList<Family>(frame.out, list)) return stop.code();
+    SdkArray<typename Family::Record> list;
+    if (Stop stop = FetchEntities<Family>(frame.out, list)) return stop.code();
     if (Stop stop = frame.Close()) return stop.code();
     print(frame.out, list);
     return kSuccess;

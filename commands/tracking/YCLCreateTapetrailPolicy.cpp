@@ -18,7 +18,7 @@ int yclCreateTapetrailPolicy(std::string args, YAPI_OutputMode mode, std::string
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;
-    if (Stop stop = FetchList<TapetrailPolicies>(frame.out, policies)) return stop.code();
+    if (Stop stop = FetchEntities<TapetrailPolicies>(frame.out, policies)) return stop.code();
     if (NameTaken(policies, policy.name))
         return NamedError(frame.out, "Duplicate TapetrailPolicy name %S", policy.name).code();
     if (Stop stop = ResolvePolicy(frame.out, policy, entries, request)) return stop.code();

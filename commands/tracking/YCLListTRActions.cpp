@@ -8,8 +8,8 @@ namespace {
 
 // The list shape's family of Tapetrail actions, which are listed only.
 struct TapetrailActions {
-    using Element = _YTRActionInfo;
-    static constexpr auto List = YSDKGetTRActions;
+    using Record = _YTRActionInfo;
+    static YSDKResult List(SdkArray<Record>& list) { return YSDKGetTRActions(&list.items, &list.count); }
 };
 
 }  // namespace

@@ -71,7 +71,7 @@ Stop AddMedia(CommandFrame& frame, const ShelfArgs& shelf, const _YMediaShelfInf
     if (shelf.scratchPool.empty()) return NotSpecified(out, frame.help, "Media group name");
     if (!validateScratchPoolName(found.id, shelf.scratchPool, request.scratchPoolId, out)) return StopWith(kFailure);
     SdkArray<_YLocationInfo> locations;
-    if (Stop stop = FetchList<Locations>(out, locations)) return stop;
+    if (Stop stop = FetchEntities<Locations>(out, locations)) return stop;
     const int index = FindNamed(locations, shelf.location, Match::First);
     request.location.id = index < 0 ? 0 : locations.items[index].id;
     CopyField(out, request.location.name, shelf.location, "Export location name");

@@ -42,7 +42,7 @@ int yclModifyTRPolicy(std::string args, YAPI_OutputMode mode, std::string* out, 
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;
-    if (Stop stop = FetchList<TapetrailPolicies>(frame.out, policies)) return stop.code();
+    if (Stop stop = FetchEntities<TapetrailPolicies>(frame.out, policies)) return stop.code();
     const _YTapetrailPolicyInfo* found = nullptr;
     if (Stop stop = PickElement(frame.out, policies, policy.name, Match::First, Names::ExactPreferred,
                                 "Invalid TapetrailPolicy name %S", found))

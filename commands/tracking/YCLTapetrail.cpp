@@ -49,7 +49,7 @@ int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool 
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;
-    if (Stop stop = FetchList<TapetrailPolicies>(output, policies)) return stop.code();
+    if (Stop stop = FetchEntities<TapetrailPolicies>(output, policies)) return stop.code();
     const _YTapetrailPolicyInfo* policy = nullptr;
     if (Stop stop = PickElement(output, policies, run.name, Match::First, Names::NoCase,
                                 "Invalid TapetrailPolicy name %S", policy))

@@ -146,16 +146,10 @@ std::string setting(ysdk::Store& store, const std::string& key, const std::strin
 
 YSDKResult clientOf(ysdk::Store& store, const HNMessageBase& request, int64_t* clientId) {
     *clientId = 0;
-    ysdk::Statement query(
-        store.handle(),
-        "SELECT id FROM clients WHERE " + ysdk::sameName("clients", "name_key", "?1") + " ORDER BY id LIMIT 1",
-        {entityText(entityOf(request), KsEntities::kEntityClientName)});
-    switch (query.step()) {
-    case ysdk::Statement::Step::Row: *clientId = query.integer(0); return 0;
-    case ysdk::Statement::Step::Done: return 0;
-    case ysdk::Statement::Step::Error: break;
-    }
-    return ysdk::kCode<"StoreFailure">;
+    // No such client is no failure here: the caller answers kUnknownEntity.
+    const std::string name = entityText(entityOf(request), KsEntities::kEntityClientName);
+    const YSDKResult found = ysdk::findNamed(store, "clients", 0, name, ysdk::kCode<"NoSuchEntity">, clientId);
+    return found == ysdk::kCode<"NoSuchEntity"> ? 0 : found;
 }
 
 YSDKResult answer(ysdk::Store& store, const HNMessageBase& request, const UserAccess& access, size_t perResponse,

@@ -51,7 +51,8 @@ const HNMessageBase* entityOf(const HNMessageBase& request);
 // How many files a response lists.
 size_t filesOf(const HNMessageBase& response);
 
-// The id of the request's client, any case, lowest id first; 0 when unknown.
+// The id of the request's client, as the stand-in's one client look-up by
+// name finds it (ysdk::findNamed); 0 when unknown.
 YSDKResult clientOf(ysdk::Store& store, const HNMessageBase& request, int64_t* clientId);
 
 // The responses to a request: one per page of listed files (one without files

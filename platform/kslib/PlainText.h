@@ -27,9 +27,12 @@ std::string escapeControls(std::string_view text, std::string_view kept = {});
 // normalisation form KC with full case folding (NFKC_Casefold, by utf8proc),
 // whatever locale the process runs in. So Ä and ä, Σ, σ and the final ς are
 // one letter, Straße is STRASSE, an é typed as one character or as e and its
-// accent is one é, and the fullwidth ＡＢＣ is ABC. Bytes that are no
-// well-formed UTF-8 stay as they are, and each run of characters between
-// them is folded alone.
+// accent is one é, and the fullwidth ＡＢＣ is ABC. The characters Unicode
+// calls default-ignorable (UTF8PROC_IGNORE: the zero-width space and joiners,
+// the soft hyphen, the byte order mark ...) are dropped, so a name holding one
+// is a twin of the name without it: the store refuses it beside that name, and
+// a look-up of either finds the other. Bytes that are no well-formed UTF-8 stay
+// as they are, and each run of characters between them is folded alone.
 std::string foldedName(std::string_view name);
 bool sameNameInAnyCase(std::string_view a, std::string_view b);
 

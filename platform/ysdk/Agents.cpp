@@ -88,17 +88,6 @@ Fields instanceFields(const _YSetInstanceParameters& request) {
     return fields;
 }
 
-// The client a request names: by id, else the last of its name in any case.
-YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
-    Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE " +
-                        sameName("clients", "name_key", "?2") + " END) ORDER BY id DESC LIMIT 1",
-                    {id, name});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
-    *clientId = static_cast<int>(query.integer(0));
-    return 0;
-}
-
 YSDKResult requireAgent(Store& store, int clientId, int appType) {
     Statement query(store.handle(), "SELECT 1 FROM agents WHERE client_id = ?1 AND type_id = ?2", {clientId, appType});
     return requireAgentRow(store, query, clientId);

@@ -103,21 +103,15 @@ struct ClientRow {
     bool backupDisabled = false;
 };
 
-// The client a backup request names: by id, else the last of its name in any
-// case. Answers kCode<"NoSuchEntity"> when none.
-YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* client) {
-    // Only the column that selects is named, so that its index serves the lookup.
-    Statement query(
-        store.handle(),
-        std::string("SELECT id, name, inactive, backup_disabled FROM clients WHERE ") +
-            (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : sameName("clients", "name_key", "?2") + " AND ?1 = 0") +
-            " ORDER BY id DESC LIMIT 1",
-        {id, name});
+// The client a backup request names (findClient). Answers kCode<"NoSuchEntity"> when none.
+YSDKResult clientNamed(Store& store, int id, const std::string& name, ClientRow* client) {
+    if (YSDKResult failed = findClient(store, id, name, &client->id)) return failed;
+    Statement query(store.handle(), "SELECT name, inactive, backup_disabled FROM clients WHERE id = ?1",
+                    {client->id});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
-    client->id = static_cast<int>(query.integer(0));
-    client->name = query.text(1);
-    client->inactive = query.integer(2) != 0;
-    client->backupDisabled = query.integer(3) != 0;
+    client->name = query.text(0);
+    client->inactive = query.integer(1) != 0;
+    client->backupDisabled = query.integer(2) != 0;
     return 0;
 }
 
@@ -252,7 +246,7 @@ YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
     Call call("YSDKValidateBackup", backupFields(*request));
     if (call.code()) return call.code();
     ClientRow client;
-    if (YSDKResult failed = findClient(call.store(), request->clientId, FieldText(request->clientName), &client))
+    if (YSDKResult failed = clientNamed(call.store(), request->clientId, FieldText(request->clientName), &client))
         return failed;
     if (client.inactive) return kSdkClientDeconfigured;
     if (client.backupDisabled) return kCode<"BackupDisabled">;
@@ -276,7 +270,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     }
     Store& store = call.store();
     ClientRow client;
-    if (YSDKResult failed = findClient(store, request->clientId, FieldText(request->clientName), &client))
+    if (YSDKResult failed = clientNamed(store, request->clientId, FieldText(request->clientName), &client))
         return failed;
     if (client.inactive) return kSdkClientDeconfigured;
     if (client.backupDisabled) {

@@ -164,18 +164,6 @@ YSDKResult configureAll(Store& store, const _YConfigureClientParameters* request
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-// The id of the client a pair names: by id when not 0, else the last of that name in any case.
-YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
-    Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE " +
-                        pairCondition("clients", "id", "name", 1, Pair{"client", id, name}) +
-                        " ORDER BY id DESC LIMIT 1",
-                    {id, name});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
-    *clientId = static_cast<int>(query.integer(0));
-    return 0;
-}
-
 }  // namespace
 
 YSDKResult YSDKConfigureClient(const _YConfigureClientParameters* request) {

@@ -1794,6 +1794,15 @@ CREATE UNIQUE INDEX one_medium_per_barcode ON media(trim(barcode, char(9, 10, 11
      R"SQL(
 ALTER TABLE port_media ADD COLUMN refused_twin INTEGER NOT NULL DEFAULT 0;
 )SQL"},
+    // 31: names compare by their keys (ysdk/Names.h), which the unique
+    // indexes on name_key serve; the indexes of the names in ASCII case from
+    // before serve no look-up any more and only slow every write.
+    {"old case-insensitive name indexes dropped",
+     R"SQL(
+DROP INDEX clients_by_name;
+DROP INDEX client_groups_by_name;
+DROP INDEX storage_policies_by_name;
+)SQL"},
 };
 
 }  // namespace

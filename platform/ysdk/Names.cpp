@@ -83,6 +83,30 @@ std::string sameName(std::string_view table, std::string_view column, std::strin
     return key + " = folded_name(" + given + ")";
 }
 
+YSDKResult findNamed(Store& store, std::string_view table, int64_t id, const std::string& name, YSDKResult missing,
+                     int64_t* rowId) {
+    const NamedKind* kind = kindOf(table);
+    if (!kind) return kCode<"StoreFailure">;
+    if (id == 0 && name.empty()) return missing;
+    const std::string column = kind->rule == NameRule::Key ? "name_key" : kind->column;
+    // The table and its columns are ours, never input; both forms name both parameters.
+    Statement query(store.handle(),
+                    "SELECT id FROM " + std::string(kind->table) + " WHERE " +
+                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : sameName(table, column, "?2") + " AND ?1 = 0") +
+                        " ORDER BY id DESC LIMIT 1",
+                    {id, name});
+    if (YSDKResult failed = firstRow(query, missing)) return failed;
+    *rowId = query.integer(0);
+    return 0;
+}
+
+YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
+    int64_t found = 0;
+    if (YSDKResult failed = findNamed(store, "clients", id, name, kCode<"NoSuchEntity">, &found)) return failed;
+    *clientId = static_cast<int>(found);
+    return 0;
+}
+
 std::string trimmedBarcode(std::string_view expression) {
     return "trim(" + std::string(expression) + ", " + kBarcodeBlanks + ")";
 }

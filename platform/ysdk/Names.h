@@ -61,14 +61,34 @@ std::span<const NamedKind> namedKinds();
 // column ("name", "c.name"), or a column that copies a name of the kind (a
 // job's "client_name" names a client). Names compare by their keys; a keyed
 // kind's own key column ("name_key", "c.name_key") may stand for its name
-// column, so that its index serves the look-up. The exceptions:
-// - replication sets compare exactly, since two of them may differ in case;
-// - media compare barcodes by the barcode rule (ASCII case, blanks around).
-// A kind the stand-in keeps no key of (media agents, client groups, alerts)
-// compares keys, folded as it is read. Names the Hubserve gives itself, no
-// kind's (its scripts and their databases), are not looked up here: they
-// compare exactly.
+// column, so that its index serves the look-up. The one look-up that
+// compares bytes on purpose: replication sets compare exactly, since two of
+// them may differ in case. Media compare barcodes by the barcode rule (ASCII
+// case and the blanks around set aside, nothing else: a fullwidth or
+// zero-width character makes another barcode). A kind the stand-in keeps no
+// key of (media agents, client groups, alerts) compares keys, folded as it is
+// read. Names the Hubserve gives itself, no kind's (its scripts and their
+// databases), are not looked up here: their columns compare them without
+// regard to ASCII case (COLLATE NOCASE), the one script of a name in any ASCII
+// case. The key drops the default-ignorable characters (kslib::foldedName), so
+// a name with a zero-width space inside is its name's twin.
 std::string sameName(std::string_view table, std::string_view column, std::string_view name);
+
+// The one look-up of a row of a named kind (a table of namedKinds) that a
+// request names by id or by name: the row of the id when it is not 0, else the
+// row whose name is `name` as sameName compares it. The kind's unique index
+// leaves at most one row per name; among the twins a store kept from before
+// (kept_twin, kept_barcode_twin) the last (the highest id) is taken, as the
+// client look-ups of every call always took it. Neither an id nor a name, or
+// no such row, answers `missing`;
+// kCode<"StoreFailure"> on a store failure or for a table of no named kind.
+// Only the column that selects is named, so that its index serves the look-up.
+YSDKResult findNamed(Store& store, std::string_view table, int64_t id, const std::string& name, YSDKResult missing,
+                     int64_t* rowId);
+
+// The client a request names by id or by name (findNamed over clients);
+// kCode<"NoSuchEntity"> when none.
+YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId);
 
 // A barcode without the blanks around it, as SQL: what the barcode rule
 // compares before it sets the ASCII case aside, and what the store's index

@@ -69,18 +69,6 @@ std::optional<int> nextState(int operation, int state) {
     return std::nullopt;
 }
 
-// The id of the last client of that id, else of that name in any case.
-YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
-    Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE " +
-                        pairCondition("clients", "id", "name", 1, Pair{"client", id, name}) +
-                        " ORDER BY id DESC LIMIT 1",
-                    {id, name});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
-    *clientId = static_cast<int>(query.integer(0));
-    return 0;
-}
-
 // Whether the client's agent already holds a set of exactly that name.
 YSDKResult refuseDuplicate(Store& store, int clientId, int appType, const std::string& name) {
     Statement query(store.handle(),

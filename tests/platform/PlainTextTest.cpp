@@ -46,6 +46,11 @@ TEST(NameFoldingTest, SpellingsInAnyCaseFoldAlikeInEveryAlphabet) {
         {"beyond ASCII beside ASCII: the long s is no t", "\u017fam", "tam", false},
         {"bytes that are no UTF-8 stay as they are", std::string("a\xc4") + "B", std::string("A\xc4") + "b", true},
         {"Latin-1 bytes of Ä and ä are not folded", "\xc4", "\xe4", false},
+        {"a zero-width space is dropped: a twin", "Twin\u200bX", "twinx", true},
+        {"a soft hyphen and a zero-width joiner are dropped: a twin", "Tw\u00adin\u200dX", "TWINX", true},
+        {"a zero-width character is no letter: one letter longer stays another name", "Twin\u200bXs", "twinx",
+         false},
+        {"a no-break space is no default-ignorable character", "Twin\u00a0X", "TwinX", false},
         {"empty", "", "", true},
     };
     for (const auto& c : cases) EXPECT_EQ(kslib::sameNameInAnyCase(c.a, c.b), c.same) << c.what;
@@ -65,6 +70,7 @@ TEST(NameFoldingTest, TheKeyIsTheNameInFormKcFolded) {
         {"STRASSE", "strasse"},
         {"Stra\u00dfe", "strasse"},
         {"\uff21\uff22\uff23", "abc"},
+        {"Twin\u200bX\ufeff", "twinx"},  // the zero-width space and the byte order mark are dropped
         {"x\xcc\x81", "x\xcc\x81"},  // an accent with nothing to compose it with stays
         {std::string("e\xff") + "\xcc\x81", std::string("e\xff") + "\xcc\x81"},  // nor across a byte that is no UTF-8
         {std::string("a\0B", 3), std::string("a\0b", 3)},

@@ -489,6 +489,42 @@ TEST_F(StoreSchemaTest, MediaWhoseBarcodesDifferInOtherBlanksBecomeTwinsOnTheUpg
     EXPECT_TRUE(write.commit());
 }
 
+// The indexes of the names in ASCII case from before names compared by their
+// keys serve no look-up: the upgrade drops them and keeps every row, and the
+// look-ups by name find their rows through the keys, the last of a key (a
+// kept twin) in every spelling.
+TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "old case-insensitive name indexes dropped", "oldindexes",
+        "INSERT INTO clients(id, name, name_key, kept_twin) VALUES (8, 'Web', 'web', 0), (9, 'WEB', 'web', 1);"
+        "INSERT INTO client_groups(id, name) VALUES (3, 'Servers');"
+        "INSERT INTO storage_policies(id, name, name_key) VALUES (5, 'SP_Daily', 'sp_daily');"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("oldindexes", &store), 0);
+    for (const char* index : {"clients_by_name", "client_groups_by_name", "storage_policies_by_name"}) {
+        ysdk::Statement query(store->handle(), "SELECT count(*) FROM sqlite_master WHERE name = ?1", {index});
+        ASSERT_EQ(query.step(), ysdk::Statement::Step::Row);
+        EXPECT_EQ(query.integer(0), 0) << index;
+    }
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(name, ' ') FROM (SELECT name FROM clients ORDER BY id)"),
+              "kept Web WEB");
+    EXPECT_EQ(firstText(*store, "SELECT name FROM client_groups WHERE id = 3"), "Servers");
+    const struct {
+        const char* table;
+        std::string name;
+        int64_t id;
+    } lookups[] = {
+        {"clients", "web", 9}, {"clients", "Web", 9}, {"clients", "WEB", 9},
+        {"storage_policies", "sp_DAILY", 5},
+    };
+    for (const auto& lookup : lookups) {
+        int64_t found = 0;
+        EXPECT_EQ(ysdk::findNamed(*store, lookup.table, 0, lookup.name, ysdk::kCode<"NoSuchEntity">, &found), 0)
+            << lookup.name;
+        EXPECT_EQ(found, lookup.id) << lookup.name;
+    }
+}
+
 // A store made before names were compared by one key (by a build that told
 // composed from decomposed letters and ß from ss) keeps the twins it holds in
 // every named kind, the first row of a key standing for it; each

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Names.h"
+#include "ysdk/Store.h"
 
 namespace {
 
@@ -687,6 +689,52 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
         }
         EXPECT_TRUE(looked) << "a kind without a look-up: " << table;
     }
+}
+
+// The one look-up by id or by name, for every named kind: a row of each is
+// found by its id and by its name as the kind compares names (a keyed kind's
+// in another case, or with a zero-width space inside, which the key drops);
+// a name one character longer, or neither id nor name, is the caller's miss.
+TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+    constexpr YSDKResult kMissing = -7;
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        const std::string table = kind.table;
+        // The last row: among twins a store kept (the fixture's Iron Mountain IDs) the look-up takes it.
+        const int64_t id = hubcellNumber("SELECT max(id) FROM " + table);
+        ASSERT_GT(id, 0) << "no row of " << table << " to look up";
+        const std::string name =
+            hubcellText("SELECT " + std::string(kind.column) + " FROM " + table + " WHERE id = " + std::to_string(id));
+        const auto finds = [&](int64_t byId, const std::string& byName) {
+            int64_t found = 0;
+            const YSDKResult answer = ysdk::findNamed(*store, table, byId, byName, kMissing, &found);
+            return answer == 0 ? found : answer;
+        };
+        EXPECT_EQ(finds(id, ""), id) << table << ": by id";
+        EXPECT_EQ(finds(id, "no such name"), id) << table << ": the id decides";
+        EXPECT_EQ(finds(0, name), id) << table << ": by name " << name;
+        EXPECT_EQ(finds(0, name + "0"), kMissing) << table << ": one character longer";
+        EXPECT_EQ(finds(0, ""), kMissing) << table << ": neither id nor name";
+        const std::string zeroWidth = name.substr(0, 1) + "\u200b" + name.substr(1);
+        switch (kind.rule) {
+        case NameRule::Key:
+            EXPECT_EQ(finds(0, otherCase(name)), id) << table << ": another case";
+            EXPECT_EQ(finds(0, zeroWidth), id) << table << ": a zero-width space inside is a twin";
+            break;
+        case NameRule::Exact:
+            EXPECT_EQ(finds(0, otherCase(name)), kMissing) << table << ": another case";
+            EXPECT_EQ(finds(0, zeroWidth), kMissing) << table << ": a zero-width space inside";
+            break;
+        case NameRule::Barcode:
+            EXPECT_EQ(finds(0, otherCase(name) + "\u00a0"), id) << table << ": another case, a blank after";
+            EXPECT_EQ(finds(0, zeroWidth), kMissing) << table << ": a zero-width space is no blank";
+            break;
+        }
+    }
+    int64_t found = 0;
+    EXPECT_EQ(ysdk::findNamed(*store, "jobs", 1, "", kMissing, &found), kCode<"StoreFailure">) << "no named kind";
 }
 
 }  // namespace
