@@ -308,6 +308,13 @@ bool sourceCopyOf(Store& store, int64_t auxCopyJobId, Target* source) {
     });
 }
 
+// The jobs whose data a job reads, as it recorded them when it started.
+bool jobsReadBy(Store& store, int64_t readerJobId, std::vector<int64_t>* jobIds) {
+    Statement read(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
+                   {readerJobId});
+    return forEachRow(read, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
+}
+
 // Why a job waits for data that no copy it reads from holds any more.
 std::string noLongerHeld(const std::optional<Target>& source, int64_t jobId) {
     const std::string data = "the data of job " + std::to_string(jobId);
@@ -326,10 +333,8 @@ bool awaitedSources(Store& store, const jobs::JobRecord& job, Reads reads, Await
         source = Target{-1, "", ""};
         if (!sourceCopyOf(store, job.id, &*source)) return false;
     }
-    Statement sources(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
-                      {job.id});
     std::vector<int64_t> jobIds;
-    if (!forEachRow(sources, [&jobIds](const Row& row) { jobIds.push_back(row.integer64(0)); })) return false;
+    if (!jobsReadBy(store, job.id, &jobIds)) return false;
     for (int64_t read : jobIds) {
         Statement places(store.handle(), kPlacesHoldingJob, {read, source ? source->copyId : int64_t{0}});
         bool held = false, readable = false;
@@ -462,9 +467,7 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
     std::vector<int64_t> written = {job.id};
     if (writes == Writes::AuxCopyTargets) {
         written.clear();
-        Statement read(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
-                       {job.id});
-        if (!forEachRow(read, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
+        if (!jobsReadBy(store, job.id, &written)) return false;
     }
     for (int64_t jobId : written)
         for (const Target& target : targets)
@@ -672,10 +675,6 @@ bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
 
 namespace {
 
-// The jobs whose data each job reads, as (reader, source) rows: every road
-// that asks what a job in flight reads selects from here.
-constexpr const char* kJobsRead = "SELECT reader_job_id AS reader, job_id AS source FROM jobs_read";
-
 // What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
 // type); an empty query selects nothing.
 struct RoadQueries {
@@ -772,12 +771,14 @@ bool useOf(Store& store, const jobs::JobRecord& job, const Taken& taken, std::st
         *use = "works on the " + named;
         return true;
     }
-    Statement read(store.handle(),
-                   std::string("SELECT source FROM (") + kJobsRead + ") WHERE reader = ?1 ORDER BY source", {job.id});
-    return forEachRow(read, [&](const Row& row) {
-        if (use->empty() && taken.jobs.count(row.integer64(0)))
-            *use = "reads the data of job " + std::to_string(row.integer64(0));
-    });
+    std::vector<int64_t> read;
+    if (!jobsReadBy(store, job.id, &read)) return false;
+    for (int64_t jobId : read)
+        if (taken.jobs.count(jobId)) {
+            *use = "reads the data of job " + std::to_string(jobId);
+            break;
+        }
+    return true;
 }
 
 }  // namespace

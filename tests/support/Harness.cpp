@@ -294,6 +294,14 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
     return finishTool(startTool({name, args, input}, env));
 }
 
+std::string succeeds(const std::string& name, const std::vector<std::string>& args, const std::string& input) {
+    const ProcessRun run = runTool(name, args, input);
+    const std::string called = name + (args.empty() ? "" : " " + args.front());
+    EXPECT_EQ(run.status, 0) << called << ": " << run.err;
+    EXPECT_EQ(run.err, "") << called;
+    return run.out;
+}
+
 std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls) {
     std::vector<StartedTool> started;
     for (const ToolCall& call : calls) started.push_back(startTool(call, {}));

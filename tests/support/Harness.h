@@ -60,6 +60,10 @@ ProcessRun runTool(const std::string& name, const std::vector<std::string>& args
                    const std::string& input = "",
                    const std::map<std::string, std::string>& env = {});
 
+// Runs an executable of the build that should succeed, silently on standard
+// error, and answers what it printed.
+std::string succeeds(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
+
 // One run of an executable of the build, for runToolsAtOnce.
 struct ToolCall {
     std::string name;

@@ -14,17 +14,10 @@ namespace {
 
 using ytest::ProcessRun;
 using ytest::runTool;
+using ytest::succeeds;
 
 class AuxCopySessionTest : public ytest::HubserveTest {
 protected:
-    // Runs a tool that should succeed and answers what it printed.
-    std::string succeeds(const std::string& tool, const std::vector<std::string>& args) {
-        const ProcessRun run = runTool(tool, args);
-        EXPECT_EQ(run.status, 0) << tool << " " << args.front() << ": " << run.err;
-        EXPECT_EQ(run.err, "") << tool << " " << args.front();
-        return run.out;
-    }
-
     // Starts a job with yoperation; answers its id.
     std::string started(const std::vector<std::string>& args) {
         const std::string printed = succeeds("yoperation", args);

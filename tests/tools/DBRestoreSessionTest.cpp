@@ -13,17 +13,10 @@ namespace {
 
 using ytest::ProcessRun;
 using ytest::runTool;
+using ytest::succeeds;
 
 class DBRestoreSessionTest : public ytest::HubserveTest {
 protected:
-    // Runs a tool that should succeed and answers what it printed.
-    std::string succeeds(const std::string& tool, const std::vector<std::string>& args) {
-        const ProcessRun run = runTool(tool, args);
-        EXPECT_EQ(run.status, 0) << tool << " " << args.front() << ": " << run.err;
-        EXPECT_EQ(run.err, "") << tool << " " << args.front();
-        return run.out;
-    }
-
     // The job listing of one job: id, status and reason codes, and the reasons block.
     std::string listed(const std::string& job) { return succeeds("ylist", {"job", "-j", job, "-co", "isr"}); }
 };

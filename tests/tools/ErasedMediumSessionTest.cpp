@@ -21,6 +21,7 @@ namespace {
 
 using ytest::ProcessRun;
 using ytest::runTool;
+using ytest::succeeds;
 
 // The warning erasing prints, then its success.
 const std::string kErased =
@@ -35,14 +36,6 @@ std::string JobMedia(const std::vector<std::vector<std::string>>& rows) {
 
 class ErasedMediumSessionTest : public ytest::HubserveTest {
 protected:
-    // Runs a tool that should succeed and answers what it printed.
-    std::string succeeds(const std::string& tool, const std::vector<std::string>& args) {
-        const ProcessRun run = runTool(tool, args);
-        EXPECT_EQ(run.status, 0) << tool << " " << args.front() << ": " << run.err;
-        EXPECT_EQ(run.err, "") << tool << " " << args.front();
-        return run.out;
-    }
-
     // A backup of a subclient of linux01's defaultBackupSet; answers its job id.
     std::string backup(const std::string& subclient) {
         const std::string printed = succeeds("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",

@@ -11,6 +11,7 @@ namespace {
 
 using ytest::ProcessRun;
 using ytest::runTool;
+using ytest::succeeds;
 
 class MediaOperationsSessionTest : public ytest::HubserveTest {
 protected:
@@ -19,13 +20,6 @@ protected:
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("media_operations.sql")).ok());
     }
 
-    // Runs a tool that should succeed and answers what it printed.
-    std::string succeeds(const std::string& tool, const std::vector<std::string>& args, const std::string& input = "") {
-        const ProcessRun run = runTool(tool, args, input);
-        EXPECT_EQ(run.status, 0) << tool << " " << args.front() << ": " << run.err;
-        EXPECT_EQ(run.err, "");
-        return run.out;
-    }
 };
 
 TEST_F(MediaOperationsSessionTest, WhatOneProcessDidToTheMediaTheNextOneSees) {

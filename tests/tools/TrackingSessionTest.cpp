@@ -13,17 +13,10 @@ namespace {
 
 using ytest::ProcessRun;
 using ytest::runTool;
+using ytest::succeeds;
 
 class TrackingSessionTest : public ytest::HubserveTest {
 protected:
-    // Runs a tool that must succeed and answers what it printed.
-    std::string succeeds(const std::string& tool, const std::vector<std::string>& args) {
-        ProcessRun run = runTool(tool, args);
-        EXPECT_EQ(run.status, 0) << tool << " " << args[0] << ": " << run.err;
-        EXPECT_EQ(run.err, "") << tool << " " << args[0];
-        return run.out;
-    }
-
     // The first cell of each line a listing tool prints.
     std::vector<std::string> firstCells(const std::vector<std::string>& args) {
         std::vector<std::string> cells;
