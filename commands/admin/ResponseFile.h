@@ -2,8 +2,9 @@
 // The file that ycurl writes a response into (-file). The response goes into
 // a new file beside it (kslib::ReplacingFile), which takes the file's place
 // only once the whole answer has arrived and succeeded: a request that fails,
-// a transfer cut short or a write that fails leave the file as it was (or
-// absent), and no new file behind. A new file is made 0666 less the umask; one
+// a transfer cut short, a write that fails or a SIGTERM or SIGHUP that ends
+// the tool meanwhile leave the file as it was (or absent), and no new file
+// behind. A new file is made 0666 less the umask; one
 // that replaces a file keeps that file's permissions, so that a response is
 // never readable by more people than the file it replaces. A symbolic link is
 // followed to the file it names, which is replaced in its own folder. Each

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <iterator>
 
 namespace kslib {
 
@@ -152,6 +155,60 @@ std::string randomSuffix() {
     return suffix;
 }
 
+// The new file of a replacing file that a SIGTERM or SIGHUP removes before
+// the process ends by it: written whole before the handler can read it
+// (armed), so that the handler, which may run at any point, only unlinks a
+// finished path.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP};
+char g_removedOnSignal[4096];
+volatile sig_atomic_t g_armed = 0;
+struct sigaction g_previous[std::size(kEndingSignals)];
+bool g_handled[std::size(kEndingSignals)];
+
+void removeAndEnd(int signal) {
+    if (g_armed) unlink(g_removedOnSignal);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    // Blocked while its handler runs, the signal ends the process once the handler returns.
+    raise(signal);
+}
+
+// The replacing file whose new file is watched; none while none is.
+std::atomic<const ReplacingFile*> g_watched{nullptr};
+
+// Watches a replacing file's new file: a SIGTERM or SIGHUP removes it,
+// unless another one is watched already or the path is too long. A signal
+// the process ignores, or handles itself, is left as it is.
+void removeOnTermination(const ReplacingFile* file, const std::string& path) {
+    if (path.size() >= sizeof g_removedOnSignal) return;
+    const ReplacingFile* none = nullptr;
+    if (!g_watched.compare_exchange_strong(none, file)) return;
+    std::memcpy(g_removedOnSignal, path.c_str(), path.size() + 1);
+    g_armed = 1;
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        g_handled[i] = false;
+        if (sigaction(kEndingSignals[i], nullptr, &g_previous[i]) != 0 ||
+            (g_previous[i].sa_flags & SA_SIGINFO) != 0 || g_previous[i].sa_handler != SIG_DFL)
+            continue;
+        struct sigaction removing {};
+        removing.sa_handler = removeAndEnd;
+        sigemptyset(&removing.sa_mask);
+        for (int other : kEndingSignals) sigaddset(&removing.sa_mask, other);
+        g_handled[i] = sigaction(kEndingSignals[i], &removing, nullptr) == 0;
+    }
+}
+
+// Once its new file is in place or gone, the signals are as they were.
+void keepOnTermination(const ReplacingFile* file) {
+    if (g_watched.load() != file) return;
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+        if (g_handled[i]) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    g_armed = 0;
+    g_watched.store(nullptr);
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& path, mode_t mode) : path_(path) {
@@ -172,6 +229,7 @@ ReplacingFile::ReplacingFile(const std::string& path, mode_t mode) : path_(path)
         if (fd >= 0) {
             file_.reset(fd);
             temporary_ = candidate;
+            removeOnTermination(this, temporary_);
             return;
         }
         if (errno != EEXIST) break;
@@ -192,10 +250,12 @@ int ReplacingFile::replace() {
     const int closed = file_.close();
     if (failed == 0) failed = closed;
     if (failed == 0 && rename(temporary_.c_str(), path_.c_str()) != 0) failed = errno;
-    if (failed == 0)
+    if (failed == 0) {
+        keepOnTermination(this);
         temporary_.clear();
-    else
+    } else {
         discard();
+    }
     return failed;
 }
 
@@ -203,6 +263,7 @@ void ReplacingFile::discard() {
     if (temporary_.empty()) return;
     const int saved = errno;
     unlink(temporary_.c_str());
+    keepOnTermination(this);
     temporary_.clear();
     errno = saved;
 }

@@ -100,7 +100,10 @@ private:
 // keeps the old one through any failure. The new file is made in the path's
 // folder, hidden (".<name>.<six random characters>"), with the mode less the
 // umask; replace() renames it over the path. The new file goes with the object
-// unless it took the path's place.
+// unless it took the path's place, and with the process when a SIGTERM or
+// SIGHUP whose action is the default one ends it meanwhile (the handler only
+// unlinks the path, prepared before, and raises the signal again; one
+// replacing file of a process at a time is so watched).
 class ReplacingFile {
 public:
     ReplacingFile(const std::string& path, mode_t mode);

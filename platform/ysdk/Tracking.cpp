@@ -458,8 +458,18 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
                 rowExists(store, "SELECT 1 FROM tapetrail_action_media WHERE action_id = ?1 AND media_id = ?2",
                           {action.id, static_cast<int64_t>(medium)}, kCode<"MediaNotInAction">))
             return missing;
-        if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
     }
+    // The media it acts on, those named or else all the action holds: none may share its barcode.
+    std::vector<int64_t> acted(request.mediaIds.begin(), request.mediaIds.end());
+    if (acted.empty()) {
+        Statement held(store.handle(),
+                       "SELECT media_id FROM tapetrail_action_media WHERE action_id = ?1 ORDER BY media_id",
+                       {action.id});
+        if (!forEachRow(held, [&acted](const Row& row) { acted.push_back(row.integer64(0)); }))
+            return kCode<"StoreFailure">;
+    }
+    for (int64_t medium : acted)
+        if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
     const bool open = action.state == "Pending" || action.state == "Picked";
     const int operation = request.operation;
     if (action.suspended && operation != kResume && operation != kAbort && operation != kDelete &&

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kslib/Files.h"
+#include "support/FailingClose.h"
 #include "support/Harness.h"
 
 namespace {
@@ -115,6 +116,50 @@ TEST_F(FilesTest, AFailedWriteIsReported) {
     for (const auto& [path, code] : failures) {
         EXPECT_EQ(setData(path, "text"), code) << path;
         EXPECT_EQ(writeToFile(path, "text", 0600), code) << path;
+    }
+}
+
+// A close that fails, as on a network file system whose server refused a
+// write it had taken, fails the replacement with its code: the path keeps its
+// old content and no new file is left beside it. Both the replacing file and
+// the private file written through it say so.
+TEST_F(FilesTest, AReplacementWhoseCloseFailsKeepsTheOldFileAndLeavesNothing) {
+    const std::string folder = root + "/remote";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string path = folder + "/answer";
+    const auto leftInFolder = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const bool privately : {false, true}) {
+        SCOPED_TRACE(privately ? "writePrivateFile" : "ReplacingFile");
+        writeFile(path, "old");
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        int failedCloses = 0;
+        int replaced = 0;
+        kslib::PrivateWrite written = kslib::PrivateWrite::Written;
+        {
+            ytest::FailingClose failing(folder);
+            if (privately) {
+                written = kslib::writePrivateFile(path, "new");
+                replaced = errno;
+            } else {
+                kslib::ReplacingFile file(path, 0600);
+                ASSERT_EQ(file.failure(), 0);
+                EXPECT_EQ(file.write("new"), 0);
+                replaced = file.replace();
+            }
+            failedCloses = failing.failed();
+        }
+        EXPECT_EQ(failedCloses, 1);
+        EXPECT_EQ(replaced, EIO);
+        if (privately) {
+            EXPECT_EQ(written, kslib::PrivateWrite::NotWritten);
+        }
+        EXPECT_EQ(readFile(path), "old");
+        EXPECT_EQ(leftInFolder(), std::vector<std::string>{"answer"});
     }
 }
 

@@ -3,6 +3,7 @@
 // second one; a store that holds twins from before keeps them, and refuses to
 // act on either. Against the media of tests/fixtures/media_operations.sql.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,44 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSa
     EXPECT_EQ(portTapes(), "");
     EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 Slot 5"});
 }
+
+// A tape in the port whose barcode names two media (a store from before
+// kept them) is taken for neither, even where the first lies away (exported,
+// or on a media shelf) and so might seem to come back: it stays in the port,
+// and both media stay where they are.
+struct FirstTwinAway {
+    const char* what;
+    const char* sql;
+    const char* where;  // where the refusal says the first twin lies
+};
+void PrintTo(const FirstTwinAway& away, std::ostream* out) { *out << away.what; }
+
+const FirstTwinAway kFirstTwinsAway[] = {
+    {"exported", "UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 65;", "Offsite Vault, Tape Library 1"},
+    {"on a media shelf",
+     "INSERT INTO libraries(id, name, media_agent_id, type, verify_restriction, enabled) "
+     "VALUES (62, 'Twin Shelf', NULL, 8, 0, 1); UPDATE media SET library_id = 62, location = 'Shelf 1' "
+     "WHERE id = 65;",
+     "Shelf 1, Twin Shelf"},
+};
+
+class TwinImportTest : public BarcodeCallsTest, public ::testing::WithParamInterface<FirstTwinAway> {};
+
+TEST_P(TwinImportTest, AnImportTakesATapeForNoneOfTwoMediaOfItsBarcodeWhenTheFirstIsAway) {
+    changeHubcell(std::string(GetParam().sql) +
+                  "INSERT INTO media(id, library_id, barcode, location, status, kept_barcode_twin) "
+                  "VALUES (68, 1, 'ex0002', 'Slot 8', 'Full', 1); "
+                  "INSERT INTO port_media(library_id, barcode, media_type) VALUES (1, 'EX0002', 'LTO-8');");
+    const std::vector<std::string> before = media("EX0002");
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
+    EXPECT_EQ(YSDKGetLastErrorString(), "The tape EX0002 stays in the import/export port: the medium EX0002 (" +
+                                            std::string(GetParam().where) + ") has its barcode.");
+    EXPECT_EQ(portTapes(), "EX0002");
+    EXPECT_EQ(media("EX0002"), before) << "neither medium moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Away, TwinImportTest, ::testing::ValuesIn(kFirstTwinsAway), ytest::CaseName<FirstTwinAway>);
 
 // A tape whose barcode no medium may have (a store made before barcodes were
 // checked holds it) stays in its port, and the import says why.

@@ -143,6 +143,9 @@ const std::string kPL0001 =
 const std::string kPlacePath = "INSERT INTO copy_data_paths VALUES (COPY, 1, 70, 0, 70);";
 const std::string kDiskPath = "INSERT INTO copy_data_paths VALUES (COPY, 1, 72, 0, 0);";
 const std::string kTheCopy = "the copy COPY of the storage policy SP_Place ";
+// Why a job waits when the copy's own media are out of the library, or it has none, and its pool no spare.
+const std::string kNoSpare = "Waiting for a medium: " + kTheCopy +
+                             "has no medium that takes data, and its scratch pool Place Scratch has no spare medium.";
 
 const WriteSituation kWriteSituations[] = {
     {"a medium that takes data", kPL0001, std::nullopt, 0, "", Fix::None, "PL0001"},
@@ -150,10 +153,13 @@ const WriteSituation kWriteSituations[] = {
      kPlacePath + "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
                   "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');",
      std::nullopt, 0, "", Fix::None, "PL0002"},
-    {"no spare", kPlacePath, Lack::MediumOrSpare, kCode<"NoMediumToWrite">,
-     "Waiting for a medium: " + kTheCopy + "has no medium that takes data, and its scratch pool Place Scratch has no "
-                                           "spare medium.",
-     Fix::DiscoverSpare, "PL0009"},
+    {"no spare", kPlacePath, Lack::MediumOrSpare, kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
+    {"its own medium exported",
+     kPL0001 + kPlacePath + "UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 70;",
+     Lack::MediumOrSpare, kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
+    {"its own medium in a container",
+     kPL0001 + kPlacePath + "UPDATE media SET exported = 1, container_id = 70 WHERE id = 70;", Lack::MediumOrSpare,
+     kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
     {"its medium on a media shelf", kPL0001 + "UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;",
      Lack::MediumOnShelf, kCode<"WriteMediumOnShelf">,
      "Waiting for a medium: " + kTheCopy + "writes to the medium PL0001, which is on the media shelf Place Shelf.",
@@ -360,6 +366,8 @@ enum class Then {
     PutInContainer,
     PutOnShelf,
     DisableLibrary,
+    MoveMediumToAnotherCopy,
+    SpreadOverTwoMediaBothAway,
 };
 
 struct ReadSituation {
@@ -391,6 +399,12 @@ const ReadSituation kReadSituations[] = {
      "disabled."},
     {"its magnetic library disabled", true, Then::DisableLibrary, Reach::LibraryDisabled,
      "Waiting for a library: the data of job JOB lies in the magnetic library Place Disk, which is disabled."},
+    // Primary still holds the backups, but the medium they lie on is another copy's now.
+    {"its medium moved to another copy", false, Then::MoveMediumToAnotherCopy, std::nullopt, ""},
+    // The reason names the first place that holds the data, by copy and medium.
+    {"on two media both away", false, Then::SpreadOverTwoMediaBothAway, Reach::Exported,
+     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location Offsite "
+     "Vault."},
 };
 
 void PrintTo(const ReadSituation& situation, std::ostream* out) { *out << situation.what; }
@@ -485,11 +499,11 @@ protected:
         }
     }
 
-    // Deconfigures, then deletes, linux01's Datapod of a type, or (0) linux01 itself.
-    void retire(int appType) {
+    // Deconfigures, then deletes, a client's (linux01's unless named) Datapod of a type, or (0) the client itself.
+    void retire(int appType, int clientId = 1) {
         std::vector<_YConfigureClientParameters> requests(2);
         for (_YConfigureClientParameters& request : requests) {
-            request.clientId = 1;
+            request.clientId = clientId;
             request.appType = appType;
         }
         requests[0].operation = 4;
@@ -544,6 +558,19 @@ protected:
             changeHubcell("UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;");
             return;
         case Then::DisableLibrary: EXPECT_EQ(controlLibrary(magnetic ? 72 : 70, 60001), 0); return;
+        case Then::MoveMediumToAnotherCopy:
+            changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
+                          "VALUES (72, 70, 'Third', 0, 0); UPDATE media SET copy_id = 72 WHERE id = 70;");
+            return;
+        case Then::SpreadOverTwoMediaBothAway: {
+            // PL0002 holds the backups too, in Place Box; PL0001 goes to the vault.
+            std::string sql = "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type, "
+                              "exported, container_id) VALUES (71, 70, 'PL0002', 70, '', 'Full', 'LTO-8', 1, 70);";
+            for (int64_t job : jobs)
+                sql += "INSERT INTO media_jobs(media_id, job_id) VALUES (71, " + std::to_string(job) + ");";
+            changeHubcell(sql);
+            return takeAway(Then::Export, jobs);
+        }
         }
     }
 
@@ -1021,6 +1048,130 @@ INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(releases()),
                          });
 
 // ---------------------------------------------------------------------------
+// Removing an owner: its own jobs leave their copies, no other owner's
+
+// Four owners whose ids differ per kind: owner k is the client 81+k with the
+// instance, backup set and subclient 81+(k+1)%4, 81+(k+2)%4 and 81+(k+3)%4,
+// and its backup 181+k, which Primary holds in Place Disk. Each id of owner
+// 0 is, in every other owner column, the id of another owner's, so a road
+// that reads a wrong column takes another owner's backup off its copy.
+struct Owner {
+    int client, instance, backupSet, subclient;
+    int64_t job;
+};
+constexpr int kOwners = 4;
+Owner ownerOf(int k) {
+    const auto id = [k](int shift) { return 81 + (k + shift) % kOwners; };
+    return {id(0), id(1), id(2), id(3), 181 + k};
+}
+
+std::string ownersSql() {
+    std::string sql;
+    for (int k = 0; k < kOwners; ++k) {
+        const Owner o = ownerOf(k);
+        const std::string c = std::to_string(o.client), i = std::to_string(o.instance),
+                          b = std::to_string(o.backupSet), s = std::to_string(o.subclient),
+                          j = std::to_string(o.job);
+        sql += "INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (" + c + ", 'owner" + c +
+               "', 1, 'Linux 5.10 x86_64', 0, 13);"
+               "INSERT INTO agents(id, client_id, type_id, name, inactive) VALUES (" + c + ", " + c +
+               ", 29, 'Linux File System', 0);"
+               "INSERT INTO instances(id, client_id, type_id, name, commandline_sp, log_sp, on_demand, description) "
+               "VALUES (" + i + ", " + c + ", 29, 'DefaultInstanceName', '', '', 0, '');"
+               "INSERT INTO backup_sets(id, instance_id, name, is_default, inherited, on_demand, description) "
+               "VALUES (" + b + ", " + i + ", 'set" + b + "', 0, 0, 0, '');"
+               "INSERT INTO subclients(id, backup_set_id, name, is_default, storage_policy, description) VALUES (" +
+               s + ", " + b + ", 'sub" + s + "', 0, 'SP_Place', '');"
+               "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, "
+               "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
+               "storage_policy_name, backup_level, percent_complete, start_time, end_time) VALUES (" + j +
+               ", 2, 'Backup', 'Completed', " + c + ", 'owner" + c + "', 29, 'Y_LINUX_FS', " + i +
+               ", 'DefaultInstanceName', " + b + ", 'set" + b + "', " + s + ", 'sub" + s +
+               "', 'SP_Place', 'Full', 100, 1700000000, 1700000600);"
+               "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (" + j + ", 70, 72);";
+    }
+    return sql;
+}
+
+// The roads that remove an owner of jobs; every other road removes data by what it lies on.
+bool removesAnOwner(Removal removal) {
+    switch (removal) {
+    case Removal::ClientDeletion:
+    case Removal::AgentDeletion:
+    case Removal::BackupSetDeletion:
+    case Removal::SubclientDeletion: return true;
+    case Removal::PruneByJob:
+    case Removal::PruneByStore:
+    case Removal::PolicyDeletion:
+    case Removal::CopyDeletion:
+    case Removal::MediumErase: return false;
+    }
+    return false;
+}
+
+std::vector<Removal> ownerRemovals() {
+    std::vector<Removal> removals;
+    for (Removal removal : kRemovals)
+        if (removesAnOwner(removal)) removals.push_back(removal);
+    return removals;
+}
+
+class OwnerRemovalTest : public RoadsTest, public ::testing::WithParamInterface<Removal> {
+protected:
+    // Removes what the road removes of owner 0: the client, its Datapod, its backup set or its subclient.
+    void removeOwner(Removal removal) {
+        const Owner o = ownerOf(0);
+        const auto named = [&o](auto& request) {
+            request.clientId = o.client;
+            request.appType = 29;
+            request.instanceId = o.instance;
+            request.backupSetId = o.backupSet;
+        };
+        switch (removal) {
+        case Removal::ClientDeletion: return retire(0, o.client);
+        case Removal::AgentDeletion: return retire(29, o.client);
+        case Removal::BackupSetDeletion: {
+            _YDeleteBackupSetParameters request;
+            named(request);
+            EXPECT_EQ(YSDKDeleteBackupSet(&request), 0);
+            return;
+        }
+        case Removal::SubclientDeletion: {
+            _YDeleteSubclientParameters request;
+            named(request);
+            request.subclientId = o.subclient;
+            EXPECT_EQ(YSDKDeleteSubclient(&request), 0);
+            return;
+        }
+        case Removal::PruneByJob:
+        case Removal::PruneByStore:
+        case Removal::PolicyDeletion:
+        case Removal::CopyDeletion:
+        case Removal::MediumErase: break;
+        }
+        ADD_FAILURE() << removalName(removal) << " removes no owner";
+    }
+};
+
+// Removing an owner takes its own backup off the copy; every other owner's
+// backup stays on it, whichever of its columns holds the removed owner's id.
+TEST_P(OwnerRemovalTest, AnOwnersRemovalTakesItsOwnBackupsOffTheirCopyAndNoOtherOwners) {
+    changeHubcell(ownersSql());
+    for (int k = 0; k < kOwners; ++k) ASSERT_EQ(placeOf(ownerOf(k).job, kPrimary), "Place Disk") << k;
+    removeOwner(GetParam());
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM job_copies WHERE job_id = " + std::to_string(ownerOf(0).job)), 0);
+    for (int k = 1; k < kOwners; ++k)
+        EXPECT_EQ(placeOf(ownerOf(k).job, kPrimary), "Place Disk") << "the backup of owner" << ownerOf(k).client;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, OwnerRemovalTest, ::testing::ValuesIn(ownerRemovals()),
+                         [](const ::testing::TestParamInfo<Removal>& info) {
+                             std::string name = removalName(info.param);
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------
 // Retaining: only on a copy that holds the job
 
 constexpr int kPin = 0x67;
@@ -1064,7 +1215,7 @@ const Retaining kRetainings[] = {
     {"unpin where nothing is kept", false, kUnpin, "SP_Place", "Second", 0, "", ""},
 };
 
-class RetentionTest : public JobDataTest, public ::testing::WithParamInterface<Retaining> {
+class RetainingTest : public JobDataTest {
 protected:
     YSDKResult retention(int operation, const char* policy, const char* copy) {
         _YJobRetentionParameters request;
@@ -1083,6 +1234,8 @@ protected:
             "JOIN storage_policies p ON p.id = c.policy_id");
     }
 };
+
+class RetentionTest : public RetainingTest, public ::testing::WithParamInterface<Retaining> {};
 
 // A job is retained only on a copy that holds it; on any other the retention
 // is refused, naming the job and the copy, and changes nothing. A release
@@ -1104,5 +1257,27 @@ TEST_P(RetentionTest, AJobIsRetainedOnlyOnACopyThatHoldsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, RetentionTest, ::testing::ValuesIn(kRetainings), ytest::CaseName<Retaining>);
+
+// A job retained on two copies stays retained while one of them holds it;
+// taken off the last copy it was retained on, it is retained no more.
+TEST_F(RetainingTest, AJobTakenOffTheLastCopyItIsRetainedOnIsRetainedNoMore) {
+    changeHubcell("INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (70, 71, 2);");
+    ASSERT_EQ(retention(kPin, "SP_Place", "Primary"), 0);
+    ASSERT_EQ(retention(kPin, "SP_Place", "Second"), 0);
+    const auto pruneOff = [](int64_t copy) {
+        _YPruneDataByJobIdParameters request;
+        request.storagePolicyId = 70;
+        request.copyId = static_cast<int>(copy);
+        request.jobIds = {kHeldJob};
+        std::string outcome;
+        EXPECT_EQ(YSDKPruneDataByJobId(&request, &outcome), 0);
+    };
+    pruneOff(kPrimary);
+    EXPECT_EQ(retained(), "SP_Place/Second");
+    EXPECT_TRUE(readJob(kHeldJob).pinned);
+    pruneOff(kSecond);
+    EXPECT_EQ(retained(), "");
+    EXPECT_FALSE(readJob(kHeldJob).pinned);
+}
 
 }  // namespace

@@ -337,6 +337,36 @@ TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     EXPECT_EQ(tapetrail(9, 0x62), kCode<"NoSuchTapetrailPolicy">);
 }
 
+// An action does nothing while a medium it holds shares its barcode with
+// another medium (a store from before kept such twins): named or among all
+// the action's media, the medium is refused, naming both, and none moves.
+TEST_F(TrackingCallsTest, AnActionOnAMediumWhoseBarcodeNamesTwoMediaIsRefused) {
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    ASSERT_EQ(ids(YSDKGetTRActions), std::vector<int>{1});
+    ASSERT_EQ(hubcellNumber("SELECT count(*) FROM tapetrail_action_media WHERE action_id = 1 AND media_id = 1"), 1);
+    changeHubcell("INSERT INTO media(id, library_id, barcode, location, status, kept_barcode_twin) "
+                  "VALUES (21, 1, 'bc0001', 'Slot 30', 'Full', 1);");
+    const std::vector<std::string> before = atOffsiteVault();
+    for (const std::vector<int>& named : {std::vector<int>{1}, std::vector<int>{}}) {
+        for (int operation : {0x5d, 0x5c, 0x78}) {
+            _YSetTRActionParameters request;
+            request.actionId = 1;
+            request.operation = operation;
+            request.mediaIds = named;
+            request.containerId = 1;
+            _YSetTRActionInfo info;
+            EXPECT_EQ(YSDKSetTRAction(&request, &info), kCode<"BarcodeTwins">) << operation << " " << named.size();
+            EXPECT_STREQ(YSDKGetLastErrorString(),
+                         "The barcode BC0001 names 2 media: BC0001 (Slot 1, Tape Library 1) and bc0001 (Slot 30, "
+                         "Tape Library 1). The Hubserve acts on none of them: give all but one another barcode "
+                         "first.");
+        }
+    }
+    EXPECT_EQ(atOffsiteVault(), before);
+    EXPECT_EQ(hubcellText("SELECT state FROM tapetrail_actions WHERE id = 1"), "Pending");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id IS NOT NULL"), 0);
+}
+
 // The rule's media count: at most that many of the media the run may move,
 // those of the lowest ids first; 0 moves them all.
 TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
