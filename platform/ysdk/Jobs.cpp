@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <iterator>
@@ -453,6 +454,17 @@ bool isFinishedState(const std::string& state) {
     return oneOf(state, kFinishedStates, std::size(kFinishedStates));
 }
 bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
+std::string isKnownJobState(const std::string& stateColumn) {
+    std::string states;
+    const auto add = [&states](const char* state) {
+        states += states.empty() ? "'" : ", '";
+        for (const char* c = state; *c; ++c) states += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        states += "'";
+    };
+    std::for_each(std::begin(kActiveStates), std::end(kActiveStates), add);
+    std::for_each(std::begin(kFinishedStates), std::end(kFinishedStates), add);
+    return "lower(" + stateColumn + ") IN (" + states + ")";
+}
 
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     if (!isKnownState(job.state) ||

@@ -101,6 +101,8 @@ bool isActiveState(const std::string& state);
 bool isFinishedState(const std::string& state);
 // An active job in SQL: the state column holds none of the finished states.
 std::string isActiveJob(const std::string& stateColumn);
+// A job in SQL whose state column holds a known state (any case).
+std::string isKnownJobState(const std::string& stateColumn);
 
 // Starts a job; hands back its id. kCode<"BadRequest"> for an unknown state or
 // category, kCode<"NoSuchEntity"> for a target id the store does not hold,
