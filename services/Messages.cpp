@@ -37,6 +37,11 @@ Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name) {
     return StopWith(kUsageError);
 }
 
+Stop LeftDeconfigured(OutputFormatter& out, const char* what, Stop failed) {
+    out.SPrintf("The %s stays deconfigured: it was not deleted.\n", what);
+    return failed;
+}
+
 void OutputFileNotWritten(OutputFormatter& out, const std::string& file, int code) {
     const std::string text =
         kslib::fileFailureText("\nPlease check the path of the file[" + file + "].Failed to write the output to the file",

@@ -23,6 +23,11 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
 // 0x303 "Unsupported Datapod Type <name>"; stops with 1.
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name);
 
+// "The <what> stays deconfigured: it was not deleted.\n", after the error of
+// a deletion that failed once its first step had deconfigured what it deletes;
+// stops with the code the failure gave.
+Stop LeftDeconfigured(OutputFormatter& out, const char* what, Stop failed);
+
 // "\nPlease check the path of the file[<file>].Failed to write the output to
 // the file: <reason>", the line of an output file that could not be written,
 // printed as data whatever the file's name; the caller goes on with what its

@@ -5,7 +5,7 @@
 # a backup whose job is listed, suspended, resumed and completed, its history,
 # the job counts, a retention and a job summary report, the tape libraries,
 # the media the job lies on and what that tape holds, a tape sent to the vault,
-# a restore of an Oracle database, policy and group changes, a server script,
+# a backup and a restore of an Oracle database, policy and group changes, a server script,
 # the file server's readiness, the encryption of two clients, a new user who
 # joins a user group, a sign-out and a sign-in again.
 # Each command line is printed, shell-quoted so that it can be pasted, before
@@ -91,11 +91,13 @@ run yoperation jobcontrol -o suspend -j "$job"
 run ylist job
 run yoperation jobcontrol -o resume -j "$job"
 run ylist job
-# The job finishes; its history, the counts, a retention and the morning report.
+# The job finishes; its history, the counts, a retention on the copy that holds
+# it and the morning report.
 run ysdkadmin jobstate "$host" "$job" Completed
 run ylist jobhistory -c web01 -dispJobTime
 run ylist jobsummary
-run yoperation jobretention -j "$job" -sp Nightly -spc Offsite -rtn true
+run yoperation jobretention -j "$job" -sp Nightly -spc Primary -rtn true
+run ysdkadmin retention "$host" "$job"
 run yoperation report -rt jobsummary -jt backup -dpath "$demo/jobsummary.html"
 # The tape libraries, the media of the office library, and the tape the job lies on.
 run ylist library
@@ -113,7 +115,12 @@ run yoperation execute -req App_GetClientListRequest -clientName web01
 printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \
     > "$demo/browse.xml"
 run yoperation execute -af "$demo/browse.xml" -file "$demo/browse.out"
-# A restore of the shop's Oracle database starts a database restore job.
+# The shop's Oracle database is backed up; a restore of it starts a database restore job that reads that backup.
+oracle_backup=(yoperation backup -c db01 -a Y_ORACLE -i SHOP -s default -t Y_FULL)
+show "${oracle_backup[@]}"
+oracle_job=$("$bin/${oracle_backup[0]}" "${oracle_backup[@]:1}" | tr -d ' ') || failed $?
+echo "$oracle_job"
+run ysdkadmin jobstate "$host" "$oracle_job" Completed
 run yoperation restore -sc db01 -a Y_ORACLE -i SHOP
 run ylist job
 # A weekly policy on the disk library with a copy on tape.

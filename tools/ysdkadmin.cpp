@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "ysdk/Admin.h"
 #include "ysdk/TokenFile.h"
@@ -25,7 +26,11 @@ const char* const kUsage =
     "\n"
     "  create <host>                  create the store of a Hubserve host\n"
     "  load <host> <file.sql>         load a Hubcell from an SQL fixture file; references are checked\n"
-    "                                 when it ends, and nothing is loaded when one names no row\n"
+    "                                 when it ends, and nothing is loaded when one names no row or a\n"
+    "                                 name or barcode the Hubserve would refuse (a control character,\n"
+    "                                 text that is not UTF-8, too long); each row it keeps as a twin\n"
+    "                                 of another's name or barcode is printed (\"kept twin: <table>\n"
+    "                                 row <id> <name>\")\n"
     "  adduser <host> <user> [-admin] add a user; the password is the first line of standard input\n"
     "  signin <host> <user> [-instance <name>] [-minutes <n>]\n"
     "                                 open a session for the user and write it as the default token\n"
@@ -49,6 +54,9 @@ const char* const kUsage =
     "  archived <host> <sp|spcopy|backupset|client> <id> <bits>\n"
     "                                 mark an entity as holding data that deleting it would prune:\n"
     "                                 bit 1 archiver jobs, bit 2 reference copy jobs (0 removes the mark)\n"
+    "  drpolicy <host> <policy>       set the storage policy the Hubserve writes its DR backups to (its\n"
+    "                                 primary copy); without one a DR backup is refused\n"
+    "  cleardrpolicy <host>           clear the DR storage policy\n"
     "  copies <host> <jobid>          print the storage policy copies that hold a job's data:\n"
     "                                 policy and copy, tab-separated, one copy a line\n"
     "  mounts <host>                  print every snapshot volume: volume id, job id, mounted or\n"
@@ -118,19 +126,12 @@ bool readOptions(const std::vector<std::string>& args, Options* options, std::st
     return true;
 }
 
+// A stored text as the tool prints it in a field: backslashes doubled and
+// control characters escaped, so that a line holds each field whole.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c < 0x20 || c == 0x7f) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            out += code;
-        } else out += static_cast<char>(c);
-    }
-    return out;
+    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return kslib::escapeControls(out);
 }
 
 int printJournal(const std::string& host) {
@@ -255,7 +256,13 @@ int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
     if (command == "create" && needs(1, 1)) return finish(ysdk::admin::createStore(w[0]));
-    if (command == "load" && needs(2, 2)) return finish(ysdk::admin::loadHubcell(w[0], w[1]));
+    if (command == "load" && needs(2, 2)) {
+        std::vector<std::string> twins;
+        const ysdk::admin::Status status = ysdk::admin::loadHubcell(w[0], w[1], &twins);
+        if (status.ok())
+            for (const std::string& twin : twins) std::printf("kept twin: %s\n", twin.c_str());
+        return finish(status);
+    }
     if (command == "adduser" && needs(2, 2)) {
         std::string password;
         std::getline(std::cin, password);
@@ -309,6 +316,11 @@ int run(const std::string& command, const Options& options) {
         if (!parseNumber(w[3], &bits) || bits < 0 || bits > 3) return usageError("the bits need a number from 0 to 3");
         return finish(ysdk::admin::markArchivedData(w[0], w[1], id, bits));
     }
+    if (command == "drpolicy" && needs(2, 2)) {
+        if (w[1].empty()) return usageError("drpolicy needs a storage policy name (cleardrpolicy clears it)");
+        return finish(ysdk::admin::setDrStoragePolicy(w[0], w[1]));
+    }
+    if (command == "cleardrpolicy" && needs(1, 1)) return finish(ysdk::admin::setDrStoragePolicy(w[0], ""));
     if (command == "copies" && needs(2, 2)) {
         int64_t jobId = 0;
         if (!parseNumber(w[1], &jobId) || jobId < 1) return usageError("the job id needs a whole number of 1 or more");

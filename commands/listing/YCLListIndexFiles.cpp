@@ -48,8 +48,15 @@ constexpr const char* kBrowseExample =
 // installed after the command.
 void setQuitFlag(int) { InterruptCallback.setQuitFlag(); }
 
-// Writes the delivered responses into the destination file. A failed write
-// stops the browse and is kept, so that the command names the file.
+// Why the index refused the browse: the result of its response and its reason.
+struct Refusal {
+    int64_t result = kAnswered;
+    std::string reason;
+};
+
+// Writes the delivered responses into the destination file. A failed write,
+// or a response that refuses the browse, stops the browse and is kept, so
+// that the command names the file or the refusal.
 class IdxBrowseClientRespCallbackYList : public IdxBrowseClientResp {
 public:
     IdxBrowseClientRespCallbackYList(kslib::Descriptor& file, std::string format)
@@ -58,6 +65,11 @@ public:
 
     bool processResp(HNMessageBase* message) override {
         if (!message || message->getTagID() != kResponseClass || file_.get() < 0) return true;
+        const int64_t answered = message->getint64(kResponseResult.field, kResponseClass, kResponseResult.id);
+        if (answered != kAnswered) {
+            refusal_ = {answered, message->getstring(kResponseReason.field, kResponseClass, kResponseReason.id)};
+            return false;
+        }
         if (format_ != kCsv) {
             std::string text;
             message->serialize(text, true);
@@ -91,6 +103,8 @@ public:
 
     // The code of the write that failed; 0 while every write went through.
     int writeFailure() const { return writeFailure_; }
+    // The index's refusal of the browse; its result is kAnswered while there is none.
+    const Refusal& refusal() const { return refusal_; }
 
 private:
     bool Write(const std::string& text) {
@@ -101,6 +115,7 @@ private:
     kslib::Descriptor& file_;
     std::string format_;
     int writeFailure_ = 0;
+    Refusal refusal_;
 };
 
 struct IndexFilesCall {
@@ -149,6 +164,20 @@ Stop ApplyUserAccess(IndexFilesCall& call, IdxBrowseClient& client) {
     return kGoOn;
 }
 
+// A browse the index refused (an unknown client, a request it does not take)
+// is a failure that names the client, whatever the output form; its file is
+// left without the closing tag.
+Stop Refused(OutputFormatter& out, databrowse::BrowseRequest& request, const Refusal& refusal) {
+    const HNMessageBase* entity =
+        request.getObjectAccessor(true, false, kRequestEntity.index, kRequestEntity.field, kRequestClass,
+                                  kRequestEntity.id, KsEntities::kGenericEntityType, KsEntities::kGenericEntitySubtype);
+    const xmlmsg::FieldAddress& name = KsEntities::kEntityClientName;
+    const std::string client = entity ? entity->getstring(name.field, KsEntities::kGenericEntityClass, name.id) : "";
+    out.DisplayError(kErrIndexBrowse, "The index refused the browse of client [%s]: %s", client.c_str(),
+                     refusal.reason.c_str());
+    return StopWith(kFailure);
+}
+
 // Opens the destination file, writes the opening tag (without -format), runs
 // the browse (a find searching by pattern and recursing) with the user's
 // access information, and writes the closing tag. A listing that stops early (interrupted, or a write failed) is a failure, and its
@@ -192,6 +221,7 @@ Stop BrowseInto(IndexFilesCall& call, databrowse::BrowseRequest& request) {
         const int browsed = client.Browse(nullptr, nullptr);
         client.cleanUpConfigurationOnHS();
         if (sink.writeFailure() != 0) return WriteFailed(call, sink.writeFailure());
+        if (sink.refusal().result != kAnswered) return Refused(out, request, sink.refusal());
         if (browsed == kBrowseInterrupted) {
             out.DisplayError(kErrIndexBrowse,
                              "The listing was interrupted: the destination file [%s] holds only part of it",

@@ -1,7 +1,9 @@
 // ydelete client: deconfigures one or more clients, then deletes them with
 // their Datapods. The operator confirms on the console first (unless -y), and
 // again before data that archiver jobs rely on is pruned. With -deconfigure
-// the clients are only deconfigured.
+// the clients are only deconfigured. The Hubserve refuses to deconfigure a
+// client that it would refuse to delete (a job in flight uses it), so such
+// a refusal changes nothing.
 
 #include <list>
 #include <string>
@@ -185,10 +187,12 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     }
 
     // Only archiver jobs are asked about; a "no" leaves the clients deconfigured.
+    // What refuses the deletion of a client refuses its deconfiguring too, so
+    // a failure here is one no check ahead could see: it says what was done.
     const Confirmation answer = ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs);
-    if (answer == Confirmation::Failed) return kFailure;
+    if (answer == Confirmation::Failed) return LeftDeconfigured(output, "client", StopWith(kFailure)).code();
     if (answer == Confirmation::Confirmed) {
-        if (Stop stop = Configure(output, requests, kDelete, 0)) return stop.code();
+        if (Stop stop = Configure(output, requests, kDelete, 0)) return LeftDeconfigured(output, "client", stop).code();
         output.SPrintf("Deleted the client successfully.\n");
         g_evDebug.debugLvl(10, "Deleted the client successfully.\n");
     }

@@ -128,7 +128,8 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
         output.SPrintf("Deconfigured the Datapod successfully.\n");
         g_evDebug.debugLvl(1, "Deconfigured the Datapod successfully.\n");
     } else {
-        if (Stop stop = Configure(output, request, kDelete, 0)) return stop.code();
+        if (Stop stop = Configure(output, request, kDelete, 0))
+            return LeftDeconfigured(output, "Datapod", stop).code();
         output.SPrintf("Deleted the Datapod successfully.\n");
         g_evDebug.debugLvl(10, "Deleted the Datapod successfully.\n");
     }

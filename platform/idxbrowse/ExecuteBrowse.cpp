@@ -20,9 +20,7 @@ constexpr size_t kFilesPerResponse = 1000;
 YSDKResult answerBrowse(ysdk::Store& store, const HNMessageBase& request, bool tokenValid, std::string* text) {
     std::vector<databrowse::BrowseResponse> responses;
     if (!tokenValid && idxbrowse::setting(store, "index_secure", "1") != "0") {
-        databrowse::BrowseResponse refusal;
-        refusal.setint64(kResponseResult.index, kResponseResult.field, kNotSecured, kResponseClass, kResponseResult.id);
-        responses.push_back(std::move(refusal));
+        responses.push_back(idxbrowse::refusalResponse(kNotSecured, idxbrowse::kNotSecuredReason));
     } else if (YSDKResult failed = idxbrowse::answer(store, request, {}, kFilesPerResponse, &responses)) {
         return failed;
     }

@@ -31,10 +31,7 @@ CYeError IdxSrvClient::ProcessBrowseReq(databrowse::BrowseRequest& request, IdxB
     if (prepared.IsError()) return prepared;
     std::vector<databrowse::BrowseResponse> responses;
     if (secure && request.getstring(kRequestToken.field, kRequestClass, kRequestToken.id).empty()) {
-        databrowse::BrowseResponse refusal;
-        refusal.setint64(kResponseResult.index, kResponseResult.field, kNotSecured, kResponseClass,
-                         kResponseResult.id);
-        responses.push_back(std::move(refusal));
+        responses.push_back(idxbrowse::refusalResponse(kNotSecured, idxbrowse::kNotSecuredReason));
     } else if (YSDKResult failed = idxbrowse::answer(*store, request, {}, kFilesPerResponse, &responses)) {
         return sdkError(failed);
     }

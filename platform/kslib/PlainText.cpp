@@ -43,20 +43,35 @@ std::string foldedCharacters(std::string_view text) {
     return std::string(reinterpret_cast<const char*>(mapped), static_cast<size_t>(length));
 }
 
+// How many bytes of a control character the text starts with: 1 for a byte
+// below blank or DEL, 2 for a C1 control (the lead byte C2, which is a lead
+// byte wherever it stands in UTF-8 text, and a continuation byte 80 to 9F),
+// 0 for none.
+size_t controlCharacterLength(std::string_view text) {
+    if (text.empty()) return 0;
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first < 0x20 || first == 0x7f) return 1;
+    const bool c1 = first == 0xc2 && text.size() > 1 && static_cast<unsigned char>(text[1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[1]) <= 0x9f;
+    return c1 ? 2 : 0;
+}
+
 }  // namespace
 
 bool holdsControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); });
+    for (size_t at = 0; at < text.size(); ++at)
+        if (controlCharacterLength(text.substr(at)) > 0) return true;
+    return false;
 }
 
 std::string escapeControls(std::string_view text, std::string_view kept) {
     static const char kHex[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
-    for (char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (!isControlCharacter(byte) || kept.find(c) != std::string_view::npos) {
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        const size_t control = controlCharacterLength(text.substr(at));
+        if (control == 0 || (control == 1 && kept.find(c) != std::string_view::npos)) {
             escaped += c;
         } else if (c == '\n') {
             escaped += "\\n";
@@ -65,10 +80,14 @@ std::string escapeControls(std::string_view text, std::string_view kept) {
         } else if (c == '\t') {
             escaped += "\\t";
         } else {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
+            for (const char each : text.substr(at, control)) {
+                const unsigned char byte = static_cast<unsigned char>(each);
+                escaped += "\\x";
+                escaped += kHex[byte >> 4];
+                escaped += kHex[byte & 0xf];
+            }
         }
+        at += control == 0 ? 1 : control;
     }
     return escaped;
 }

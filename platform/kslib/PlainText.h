@@ -9,15 +9,18 @@
 
 namespace kslib {
 
-// A byte below blank, or DEL: a line end, a tab, an escape... No name holds
-// one, and a terminal acts on some of them.
-constexpr bool isControlCharacter(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+// The control characters: a byte below blank, or DEL (a line end, a tab, an
+// escape ...), and the C1 controls U+0080 to U+009F, each two bytes in UTF-8
+// (NEL U+0085, CSI U+009B ...). No name holds one, and a terminal acts on
+// some of them: CSI, like escape and [, starts a sequence that can clear or
+// retitle the screen.
 bool holdsControlCharacter(std::string_view text);
 
-// The text with each control character but those in `kept` written as an
-// escape: a backslash and n, r or t for a line feed, carriage return or tab,
-// a backslash, x and two hexadecimal digits for the others and for DEL.
-// Every other byte stays as it is.
+// The text with each control character but those in `kept` (bytes below
+// blank) written as an escape: a backslash and n, r or t for a line feed,
+// carriage return or tab, a backslash, x and two hexadecimal digits for each
+// byte of the others (a C1 control is two: CSI is \xc2\x9b). Every other
+// byte stays as it is.
 std::string escapeControls(std::string_view text, std::string_view kept = {});
 
 // The key of a name that every spelling of it shares: the name in Unicode's
@@ -38,7 +41,7 @@ bool isWellFormedUtf8(std::string_view text);
 // check every name they store with it, in this order.
 enum class NameFault {
     None,
-    ControlCharacter,  // a line end, tab, escape ... (isControlCharacter)
+    ControlCharacter,  // a line end, tab, escape, C1 control ... (holdsControlCharacter)
     NotUtf8,  // not well-formed UTF-8
     TooLong,  // more bytes than the kind keeps
 };

@@ -52,12 +52,14 @@ constexpr int kResponseType = 100;
 constexpr int kResponseSubtype = 93;
 constexpr uint32_t kResponseClass = 0x646bc10b;
 constexpr FieldAddress kResponseResult{1, 1, 0xaaf72a};
+constexpr FieldAddress kResponseReason{2, 2, 0x5b1e47};        // why a result is not kAnswered
 constexpr FieldAddress kResponseBrowseResult{6, 9, 0x2fcb47};  // the browse result
 
 // Results of a response.
 constexpr int64_t kAnswered = 0;
 constexpr int64_t kUnknownEntity = 1;
 constexpr int64_t kNotSecured = 3;
+constexpr int64_t kPathRefused = 4;  // a path asked for holds a "." or ".." segment
 
 // The browse result.
 constexpr int kResultType = 100;

@@ -8,6 +8,8 @@
 #include "sdk/YSDK.h"
 #include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Invariants.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/Store.h"
@@ -100,7 +102,7 @@ Status createStore(const std::string& host) {
     return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
-Status loadHubcell(const std::string& host, const std::string& sqlFile) {
+Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins) {
     std::string script;
     if (int unread = getData(sqlFile, script))
         return failed(kCode<"FixtureFailed">, std::string("(").append(kslib::fileFailureText(sqlFile, unread)).append(")"));
@@ -112,9 +114,22 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile) {
     if (!transaction.begun() || !store->executeScript("PRAGMA defer_foreign_keys=ON"))
         return failed(kCode<"StoreFailure">);
     std::string error;
-    if (!store->executeScript(script, &error)) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
-    // A fixture writes names without their keys.
-    if (!keyNames(*store)) return failed(kCode<"StoreFailure">);
+    {
+        const WrittenNames written(*store);
+        if (!store->executeScript(script, &error))
+            return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+        // A name the stand-in would refuse is refused from a fixture too.
+        std::string refusal;
+        if (const YSDKResult refused = checkWrittenNames(*store, written, &refusal)) {
+            if (refused == kCode<"StoreFailure">) return failed(refused);
+            return failed(kCode<"FixtureFailed">,
+                          std::string("(").append(sqlFile).append(", nothing loaded: ").append(refusal).append(")"));
+        }
+        // A fixture writes names without their keys.
+        std::vector<std::string> kept;
+        if (!keyNames(*store) || !keptTwins(*store, written, &kept)) return failed(kCode<"StoreFailure">);
+        if (twins) *twins = std::move(kept);
+    }
     if (transaction.commit()) return Status{};
     // A commit refused for a reference leaves the transaction open: its rows
     // are named before it is rolled back.
@@ -304,6 +319,15 @@ Status markArchivedData(const std::string& host, const std::string& kind, int64_
     return code == 0 ? Status{} : failed(code, "(" + kind + " " + std::to_string(id) + ")");
 }
 
+Status setDrStoragePolicy(const std::string& host, const std::string& policy) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(transaction.failure());
+    if (YSDKResult code = data::setDrStoragePolicy(*store, policy)) return failed(code);
+    return transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+}
+
 Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
@@ -337,6 +361,22 @@ Status readClientEncryption(const std::string& host, int64_t clientId, encryptio
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     YSDKResult code = encryption::readClientEncryption(*store, clientId, encryption);
     return code == 0 ? Status{} : failed(code, "(client " + std::to_string(clientId) + ")");
+}
+
+Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken, size_t* checked) {
+    broken->clear();
+    *checked = 0;
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    for (const Invariant& invariant : invariants()) {
+        if (!invariant.before.empty()) continue;
+        BrokenInvariant found{invariant.name, invariant.holds, {}};
+        if (!brokenRows(*store, invariant, "", &found.rows))
+            return failed(kCode<"StoreFailure">, "(" + invariant.name + ": " + found.rows.front() + ")");
+        ++*checked;
+        if (!found.rows.empty()) broken->push_back(std::move(found));
+    }
+    return Status{};
 }
 
 }  // namespace ysdk::admin

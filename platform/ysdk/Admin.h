@@ -2,11 +2,12 @@
 // Administration of the stand-in Hubserve stores, for the admin tool
 // (ysdkadmin), the demo and the tests: create a store, load a Hubcell from an
 // SQL fixture, add users and user groups, open sessions and write an instance's default token,
-// inject faults and read the journal of calls.
+// inject faults and read the journal of calls, set the DR storage policy.
 //
 // Every function opens the store of the host, does its work and closes it
 // again, so it never disturbs the process's SDK session.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,13 @@ struct Status {
 };
 
 Status createStore(const std::string& host);
-// Runs an SQL script of ours (a trusted fixture) in one transaction.
-Status loadHubcell(const std::string& host, const std::string& sqlFile);
+// Runs an SQL script of ours (a trusted fixture) in one transaction. Every
+// name and barcode it writes passes the one check of names (ysdk/Names.h): a
+// row holding a broken one refuses the load, named, and nothing is loaded.
+// Names are keyed; a row whose name's key another row of its kind holds is
+// kept as a twin. `twins`, when given, receives a line for each row written
+// that is a kept twin ("locations row 7 "vault"").
+Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins = nullptr);
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin);
 // Makes the passwords of later users hashed at libsodium's least cost rather
@@ -91,6 +97,11 @@ Status readRetention(const std::string& host, int64_t jobId, std::vector<history
 // kind is "sp", "spcopy", "backupset" or "client".
 Status markArchivedData(const std::string& host, const std::string& kind, int64_t id, int64_t bits);
 
+// The storage policy the Hubserve writes its DR backups to (ysdk/JobData.h),
+// named as every look-up names one; an empty name clears it, and a DR backup
+// is then refused. A name no policy has is refused.
+Status setDrStoragePolicy(const std::string& host, const std::string& policy);
+
 // What no listing shows (ysdk/Protection.h): the storage policy copies that
 // hold a job's data, and the mount state of every snapshot volume.
 Status jobCopies(const std::string& host, int64_t jobId, std::vector<copies::JobCopy>* copies);
@@ -102,5 +113,17 @@ Status readSubclient(const std::string& host, int64_t subclientId, subclients::S
 // A client's encryption properties and sealed pass-phrase (ysdk/Encryption.h),
 // which no listing shows.
 Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption);
+
+// An invariant of the store (ysdk/Invariants.h) that breaks, with the rows
+// that break it, each as "column=value, ...".
+struct BrokenInvariant {
+    std::string name;
+    std::string holds;
+    std::vector<std::string> rows;
+};
+// Checks the store against every invariant that holds of it alone (those
+// that compare it with itself before a change aside): `broken` receives each
+// that breaks, in the list's order, and `checked` how many were checked.
+Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken, size_t* checked);
 
 }  // namespace ysdk::admin

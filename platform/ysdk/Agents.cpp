@@ -91,8 +91,8 @@ Fields instanceFields(const _YSetInstanceParameters& request) {
 // The client a request names: by id, else the last of its name in any case.
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE name_key = folded_name(?2) END) "
-                    "ORDER BY id DESC LIMIT 1",
+                    "SELECT id FROM clients WHERE (CASE WHEN ?1 <> 0 THEN id = ?1 ELSE " +
+                        sameName("clients", "name_key", "?2") + " END) ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     *clientId = static_cast<int>(query.integer(0));
@@ -132,10 +132,11 @@ YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, 
     const std::string name = FieldText(request.instanceName);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "instances")) return refused;
-    Statement sameName(store.handle(),
-                       "SELECT 1 FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name_key = folded_name(?3)",
-                       {clientId, request.appType, name});
-    if (YSDKResult taken = requireNewName(sameName)) return taken;
+    Statement twin(
+        store.handle(),
+        "SELECT 1 FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
+        {clientId, request.appType, name});
+    if (YSDKResult taken = requireNewName(twin)) return taken;
     const bool onDemand = request.oracle.onDemand;
     std::string defaultPolicy, logPolicy, commandLinePolicy;
     // The on-demand instance is sent with policy ids of 1 that stand for none.
@@ -204,8 +205,8 @@ Fields backupSetFields(const _YSetBackupSetParameters& request) {
 YSDKResult findInstance(Store& store, int clientId, int appType, int id, const std::string& name, int* instanceId) {
     Statement query(store.handle(),
                     "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND "
-                    "(CASE WHEN ?3 <> 0 THEN id = ?3 WHEN ?4 <> '' THEN name_key = folded_name(?4) ELSE 1 END) "
-                    "ORDER BY id LIMIT 1",
+                    "(CASE WHEN ?3 <> 0 THEN id = ?3 WHEN ?4 <> '' THEN " +
+                        sameName("instances", "name_key", "?4") + " ELSE 1 END) ORDER BY id LIMIT 1",
                     {clientId, appType, id, name});
     const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
     if (found == 0) {
@@ -307,10 +308,10 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     if (YSDKResult failed = findInstance(store, clientId, request->appType, request->instanceId,
                                          FieldText(request->instanceName), &instanceId))
         return failed;
-    Statement sameName(store.handle(),
-                       "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND name_key = folded_name(?2)",
-                       {instanceId, name});
-    if (YSDKResult taken = requireNewName(sameName)) return taken;
+    Statement twin(store.handle(),
+                   "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND " + sameName("backup_sets", "name_key", "?2"),
+                   {instanceId, name});
+    if (YSDKResult taken = requireNewName(twin)) return taken;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
     Statement insert(store.handle(),
                      "INSERT INTO backup_sets(instance_id, name, name_key, on_demand, storage_policy) "
@@ -351,7 +352,9 @@ YSDKResult YSDKModifyBackupSets(const _YModifyBackupSetParameters* request) {
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-// Deletes a backup set with its subclients; the default backup set is refused (0x306).
+// Deletes a backup set with its subclients; the default backup set is
+// refused (0x306), and so is a backup set that a job in flight uses
+// (data::refuseWhileInUse).
 YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKDeleteBackupSet",
@@ -371,6 +374,9 @@ YSDKResult YSDKDeleteBackupSet(const _YDeleteBackupSetParameters* request) {
     if (YSDKResult failed = findBackupSet(store, clientId, request->backupSetId, &instanceId, &isDefault))
         return failed;
     if (isDefault) return kSdkDefaultBackupSet;
+    if (YSDKResult refused =
+            data::refuseWhileInUse(store, {data::Removal::BackupSetDeletion, request->backupSetId}))
+        return refused;
     // Its jobs leave their copies; its subclients, jobs, protected files and
     // archived-data mark go with it (the schema's cascades).
     Statement remove(store.handle(), "DELETE FROM backup_sets WHERE id = ?1", {request->backupSetId});

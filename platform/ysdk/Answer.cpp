@@ -87,13 +87,12 @@ std::string policyNamed(const std::string& nameExpression) {
     // Two lookups rather than one ordered by exactness: a subquery's ORDER BY
     // cannot name a column of the query around it.
     return "COALESCE((SELECT min(named_policy.id) FROM storage_policies named_policy WHERE named_policy.name = " +
-           nameExpression +
-           "), (SELECT min(named_policy.id) FROM storage_policies named_policy WHERE "
-           "named_policy.name_key = folded_name(" +
-           nameExpression + ")))";
+           nameExpression + "), (SELECT min(named_policy.id) FROM storage_policies named_policy WHERE " +
+           sameName("storage_policies", "named_policy.name_key", nameExpression) + "))";
 }
 
-std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair) {
+std::string pairCondition(const char* table, const char* idColumn, const char* nameColumn, int first,
+                          const Pair& pair) {
     std::string id = "?", name = "?";
     id += std::to_string(first);
     name += std::to_string(first + 1);
@@ -102,13 +101,7 @@ std::string pairCondition(const char* idColumn, const char* nameColumn, int firs
     if (pair.id != 0)
         condition.append(idColumn).append(" = ").append(id).append(" AND ").append(name).append(" IS NOT NULL)");
     else if (!pair.name.empty())
-        condition.append("folded_name(")
-            .append(nameColumn)
-            .append(") = folded_name(")
-            .append(name)
-            .append(") AND ")
-            .append(id)
-            .append(" = 0)");
+        condition.append(sameName(table, nameColumn, name)).append(" AND ").append(id).append(" = 0)");
     else
         condition.append(id).append(" = 0 AND ").append(name).append(" = '')");
     return condition;

@@ -24,6 +24,7 @@
 #include "sdk/FieldText.h"
 #include "ysdk/Calls.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Names.h"
 #include "ysdk/Store.h"
 
 namespace ysdk {
@@ -98,10 +99,11 @@ void addPair(Fields& fields, const std::string& what, int id, const std::string&
 Fields pairFields(std::initializer_list<Pair> pairs);
 
 // The condition a request's pair selects rows by: the id bound to ?first
-// when it is not 0, else the name bound to ?first+1 without regard to case
-// when it is not empty, else every row. The SQL names only the column that
-// selects, so that the column's index serves the lookup.
-std::string pairCondition(const char* idColumn, const char* nameColumn, int first, const Pair& pair);
+// when it is not 0, else the name bound to ?first+1 as the kind `table`
+// compares names (sameName) when it is not empty, else every row. The SQL
+// names only the column that selects, so that the column's index serves the
+// lookup.
+std::string pairCondition(const char* table, const char* idColumn, const char* nameColumn, int first, const Pair& pair);
 
 // Runs body() in one write transaction, committed when it answers 0. A call
 // that reads before it writes begins its write this way, before the first

@@ -106,11 +106,12 @@ struct ClientRow {
 // case. Answers kCode<"NoSuchEntity"> when none.
 YSDKResult findClient(Store& store, int id, const std::string& name, ClientRow* client) {
     // Only the column that selects is named, so that its index serves the lookup.
-    Statement query(store.handle(),
-                    std::string("SELECT id, name, inactive, backup_disabled FROM clients WHERE ") +
-                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : "name_key = folded_name(?2) AND ?1 = 0") +
-                        " ORDER BY id DESC LIMIT 1",
-                    {id, name});
+    Statement query(
+        store.handle(),
+        std::string("SELECT id, name, inactive, backup_disabled FROM clients WHERE ") +
+            (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : sameName("clients", "name_key", "?2") + " AND ?1 = 0") +
+            " ORDER BY id DESC LIMIT 1",
+        {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
     client->id = static_cast<int>(query.integer(0));
     client->name = query.text(1);
@@ -175,7 +176,7 @@ std::string optionsText(const _YBackupParameters& request) {
 YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
     // The table is one of ours, never input.
     const std::string sql =
-        std::string("SELECT id FROM ") + table + " WHERE folded_name(name) = folded_name(?1) ORDER BY id LIMIT 1";
+        std::string("SELECT id FROM ") + table + " WHERE " + sameName(table, "name", "?1") + " ORDER BY id LIMIT 1";
     for (const std::string& name : names) {
         Statement query(store.handle(), sql, {name});
         if (YSDKResult missing = firstRow(query, kCode<"NoSuchDataPath">)) return missing;

@@ -12,7 +12,11 @@
 //   agent type T, operation 2                 deletes that agent, which must be deconfigured
 //
 // A deconfigured client stays listed as not active and its backups are
-// refused; deconfiguring what is deconfigured already changes nothing. A media
+// refused; deconfiguring what is deconfigured already changes nothing.
+// Deconfiguring a client or a Datapod is the first step of deleting it, and
+// is refused on the same grounds: while a job in flight uses what the
+// deletion would take (data::refuseWhileInUse), neither step changes
+// anything, so a deletion refused leaves the client as it was. A media
 // agent that still serves libraries is deleted only when forced; its
 // libraries are then left without a media agent. A sequence of requests is
 // carried out whole or not at all.
@@ -22,7 +26,6 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobData.h"
-#include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
@@ -58,6 +61,7 @@ YSDKResult clientState(Store& store, int clientId, bool* inactive) {
 YSDKResult deconfigureClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
     return runAll(store,
                   {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
                   clientId)
@@ -65,21 +69,13 @@ YSDKResult deconfigureClient(Store& store, int clientId) {
                : kCode<"StoreFailure">;
 }
 
-// Deletes a deconfigured client without an active job; all it holds goes with
-// it (the schema's cascades).
+// Deletes a deconfigured client that no job in flight uses; all it holds
+// goes with it (the schema's cascades).
 YSDKResult deleteClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
     if (!inactive) return kCode<"ClientNotDeconfigured">;
-    {
-        Statement active(store.handle(),
-                         "SELECT id FROM jobs WHERE client_id = ?1 AND " + jobs::isActiveJob("state") +
-                             " ORDER BY id LIMIT 1",
-                         {clientId});
-        Statement name(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
-        if (YSDKResult failed = firstRow(name, kCode<"NoSuchEntity">)) return failed;
-        if (YSDKResult refused = refuseActiveJob("client " + name.text(0), active)) return refused;
-    }
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
     return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
                                                                                           : kCode<"StoreFailure">;
@@ -101,6 +97,8 @@ YSDKResult agentState(Store& store, int clientId, int appType, bool* inactive) {
 YSDKResult deconfigureAgent(Store& store, int clientId, int appType) {
     bool inactive = false;
     if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::AgentDeletion, clientId, appType}))
+        return refused;
     Statement update(store.handle(), "UPDATE agents SET inactive = 1 WHERE client_id = ?1 AND type_id = ?2",
                      {clientId, appType});
     return update.run() ? 0 : kCode<"StoreFailure">;
@@ -110,6 +108,8 @@ YSDKResult deleteAgent(Store& store, int clientId, int appType) {
     bool inactive = false;
     if (YSDKResult failed = agentState(store, clientId, appType, &inactive)) return failed;
     if (!inactive) return kCode<"AgentNotDeconfigured">;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::AgentDeletion, clientId, appType}))
+        return refused;
     // The jobs of the agent's instances leave their copies; the instances
     // take their backup sets, subclients and jobs with them.
     Statement instances(store.handle(), "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 ORDER BY id",
@@ -167,7 +167,8 @@ YSDKResult configureAll(Store& store, const _YConfigureClientParameters* request
 // The id of the client a pair names: by id when not 0, else the last of that name in any case.
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
+                    "SELECT id FROM clients WHERE " +
+                        pairCondition("clients", "id", "name", 1, Pair{"client", id, name}) +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
@@ -241,9 +242,10 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (inactive) return kSdkClientDeconfigured;
     if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
     if (inactive) return kSdkAgentDeconfigured;
-    Statement taken(store.handle(),
-                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND name_key = folded_name(?3)",
-                    {destinationId, request->appType, instanceName});
+    Statement taken(
+        store.handle(),
+        "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
+        {destinationId, request->appType, instanceName});
     const YSDKResult found = firstRow(taken, kCode<"NoSuchEntity">);
     if (found == 0) return kCode<"EntityExists">;
     if (found != kCode<"NoSuchEntity">) return found;

@@ -118,7 +118,8 @@ struct UpdateTarget {
 // The client of the id and name, else the media agent, else the Hubserve for
 // id 2; kCode<"NoSuchEntity"> otherwise.
 YSDKResult findUpdateTarget(Store& store, int id, const std::string& name, UpdateTarget* target) {
-    Statement client(store.handle(), "SELECT name, inactive FROM clients WHERE id = ?1 AND name_key = folded_name(?2)",
+    Statement client(store.handle(),
+                     "SELECT name, inactive FROM clients WHERE id = ?1 AND " + sameName("clients", "name_key", "?2"),
                      {id, name});
     Statement::Step step = client.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
@@ -127,7 +128,8 @@ YSDKResult findUpdateTarget(Store& store, int id, const std::string& name, Updat
         return 0;
     }
     Statement agent(store.handle(),
-                    "SELECT name FROM media_agents WHERE id = ?1 AND folded_name(name) = folded_name(?2)", {id, name});
+                    "SELECT name FROM media_agents WHERE id = ?1 AND " + sameName("media_agents", "name", "?2"),
+                    {id, name});
     step = agent.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) {
@@ -293,7 +295,8 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM clients WHERE name_key = folded_name(?1)", {registered.clientName});
+    Statement taken(store.handle(), "SELECT 1 FROM clients WHERE " + sameName("clients", "name_key", "?1"),
+                    {registered.clientName});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) return kCode<"ClientExists">;

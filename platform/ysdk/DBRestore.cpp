@@ -9,6 +9,7 @@
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
@@ -167,11 +168,27 @@ YSDKResult checkAgent(Store& store, const _YDBRestoreParameters& request) {
     return requireAgentRow(store, query, request.sourceClientId);
 }
 
+// The database a restore asks for, as its refusal names it: the subclient,
+// instance and backup set as typed, where given, and the agent and client.
+std::string databaseShown(const _YDBRestoreParameters& request) {
+    std::string shown;
+    const std::pair<const char*, std::string> parts[] = {{"the subclient ", FieldText(request.subclientName)},
+                                                         {"the backup set ", FieldText(request.backupSetName)},
+                                                         {"the instance ", FieldText(request.instanceName)}};
+    for (const auto& [kind, name] : parts)
+        if (!name.empty()) shown += (shown.empty() ? kind : std::string(" of ") + kind) + name;
+    const std::string agent = FieldText(request.appName);
+    shown += (shown.empty() ? "" : " of ") + (agent.empty() ? "the database" : agent);
+    return shown + " on the client " + FieldText(request.sourceClientName);
+}
+
 }  // namespace
 
 // Starts a running database restore job (suspended when the request asks) of
-// the source client's agent; refuses an agent the client does not have and a
-// restore a rule of the store refuses. With the request's XML flag set the
+// the source client's agent, which reads the newest backup of each subclient
+// of the database that a copy holds (data::databaseBackupsRead); refuses an
+// agent the client does not have, a database no copy holds a backup of, and
+// a restore a rule of the store refuses. With the request's XML flag set the
 // call only hands the request back as XML and starts nothing.
 YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* info) {
     if (!request) return kCode<"BadRequest">;
@@ -185,22 +202,33 @@ YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* inf
         return 0;
     }
     Store& store = call.store();
-    std::optional<YSDKResult> refusal;
-    const std::string source = FieldText(request->sourceClientName);
-    if (YSDKResult failed = restore::findRefusal(store, source, FieldText(request->destinationClientName), &refusal))
-        return failed;
-    if (refusal == 0) {
-        info->jobId = -1;
+    // The backups are selected, and the restore started with the jobs it
+    // reads, in one write.
+    return inWriteTransaction(store, [&]() -> YSDKResult {
+        std::optional<YSDKResult> refusal;
+        const std::string source = FieldText(request->sourceClientName);
+        if (YSDKResult failed =
+                restore::findRefusal(store, source, FieldText(request->destinationClientName), &refusal))
+            return failed;
+        if (refusal == 0) {
+            info->jobId = -1;
+            return 0;
+        }
+        if (refusal) return *refusal;
+        if (YSDKResult failed = checkAgent(store, *request)) return failed;
+        jobs::NewJob job = restore::restoreJob(*request);
+        job.target.subclientId = request->subclientId;
+        job.target.subclientName = FieldText(request->subclientName);
+        std::vector<int64_t> read;
+        if (!data::databaseBackupsRead(store, job.target, &read)) return kCode<"StoreFailure">;
+        if (read.empty())
+            return refuseWithText(kCode<"NoProtectedFiles">, "No copy holds a backup of " + databaseShown(*request) +
+                                                                 ": there is nothing to restore.");
+        job.options = "database destinationClient=" + FieldText(request->destinationClientName);
+        int64_t id = 0;
+        if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
+        if (!data::recordJobsRead(store, id, read)) return kCode<"StoreFailure">;
+        info->jobId = id;
         return 0;
-    }
-    if (refusal) return *refusal;
-    if (YSDKResult failed = checkAgent(store, *request)) return failed;
-    jobs::NewJob job = restore::restoreJob(*request);
-    job.target.subclientId = request->subclientId;
-    job.target.subclientName = FieldText(request->subclientName);
-    job.options = "database destinationClient=" + FieldText(request->destinationClientName);
-    int64_t id = 0;
-    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
-    info->jobId = id;
-    return 0;
+    });
 }

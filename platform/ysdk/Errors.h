@@ -93,10 +93,12 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000021, "ReplicationSetExists", "A replication set of that name already exists for the client's Datapod."},
     {0x40000022, "ReplicationStateRefused", "The current state of the replication pair does not allow this operation."},
     {0x40000023, "StartAfterEnd", "The start time is after the end time: give a start at or before the end."},
-    {0x40000024, "BadName", "A name cannot hold a line end, a tab or another control character."},
+    {0x40000024, "BadName", "A name or barcode cannot hold a line end, a tab or another control character."},
     {0x40000025, "NameNotUtf8",
-     "A name must be well-formed UTF-8 text: no cut or overlong character, no surrogate, nothing above U+10FFFF."},
-    {0x40000026, "NameTooLong", "The name is longer than the Hubserve keeps for its kind."},
+     "A name or barcode must be well-formed UTF-8 text: no cut or overlong character, no surrogate, nothing above "
+     "U+10FFFF."},
+    {0x40000026, "NameTooLong", "The name or barcode is longer than the Hubserve keeps for its kind."},
+    {0x40000027, "DotSegmentPath", "A path holds a \".\" or \"..\" segment: give the path without them."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
     {0x40000051, "CopyExists", "A copy of that name already exists in the storage policy."},
@@ -104,6 +106,10 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000053, "SnapCopyIncomplete",
      "A further snap copy of a storage policy needs a source copy, a provisioning policy and a resource pool."},
     {0x40000054, "DataPathExists", "The copy already writes to that data path."},
+    {0x40000055, "NoDrStoragePolicy",
+     "No DR storage policy is set, so a DR backup has no copy to write to: set one (ysdkadmin drpolicy)."},
+    {0x40000056, "AuxCopyToItsSource",
+     "An aux copy cannot write to the copy it copies from, the storage policy's primary copy: name a secondary copy."},
     {0x40000058, "IncrementalPolicyInUse",
      "The storage policy is the active incremental storage policy of another storage policy."},
     {0x40000059, "PrimaryCopyRefused", "The primary copy of a storage policy cannot be deleted."},
@@ -127,6 +133,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000081, "EntityHasActiveJob", "The entity has an active job: let it finish or kill it first."},
     {0x40000082, "JobAlreadyRunning", "A job of that kind is already running: the Hubserve runs one at a time."},
     {0x40000083, "NoDataToPrune", "A job to prune has no data on the copies selected."},
+    {0x40000084, "JobNotOnCopy",
+     "The copy holds no data of the job: retain the job on a copy that holds it (ysdkadmin copies lists them)."},
     {0x40000088, "TapetrailPolicyIncomplete",
      "A changed Tapetrail policy needs a destination and at least one source."},
     {0x40000089, "TapetrailActionOpen",
@@ -167,7 +175,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a6, "WriteLibraryDisabled",
      "Waiting for a library: the library the copy writes to is disabled. Enable the library (ylibrary enable)."},
     {0x400000a7, "DataOutOfLibrary",
-     "Waiting for a medium: the data to restore lies only on media outside their library, or in a disabled "
+     "Waiting for a medium: the data the job reads lies only on media outside their library, or in a disabled "
      "library. Bring a medium back into its library, or enable the library."},
     // media: contents
     {0x400000a8, "NoMediumOfBarcode", "The Hubcell holds no medium of that barcode."},
@@ -175,7 +183,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000a9, "BarcodeTwins",
      "Two media have the barcode named: the Hubserve acts on neither. Give one of them another barcode first."},
     {0x400000aa, "TapeLeftInPort",
-     "A tape in the import/export port has the barcode of a medium the Hubcell holds: it stays in the port."},
+     "A tape in the import/export port stays in the port: a medium the Hubcell holds has its barcode (or had it "
+     "when an import refused the tape), or its barcode is one no medium may have."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

@@ -210,9 +210,10 @@ Answer refusal(YSDKResult code, bool elements) {
 Answer failure(YSDKResult code) { return {"", 0, false, code}; }
 
 Answer clientList(Store& store, const pugi::xml_node& root, bool elements) {
-    Statement query(store.handle(),
-                    "SELECT id, name FROM clients WHERE ?1 = '' OR name_key = folded_name(?1) ORDER BY id",
-                    {std::string(root.attribute("clientName").value())});
+    Statement query(
+        store.handle(),
+        "SELECT id, name FROM clients WHERE ?1 = '' OR " + sameName("clients", "name_key", "?1") + " ORDER BY id",
+        {std::string(root.attribute("clientName").value())});
     pugi::xml_document document;
     pugi::xml_node list = document.append_child("App_GetClientListResponse");
     const bool read = forEachRow(query, [&](const Row& row) {

@@ -41,38 +41,41 @@ template <typename Select>
 std::string overNamedKinds(bool keyedOnly, Select select) {
     std::string query;
     for (const NamedKind& kind : namedKinds()) {
-        if (keyedOnly && !kind.keyed) continue;
+        if (keyedOnly && kind.rule != NameRule::Key) continue;
         if (!query.empty()) query += " UNION ALL ";
-        query += select(std::string(kind.table));
+        query += select(std::string(kind.table), std::string(kind.column));
     }
     return query;
 }
 
 std::string namesHolding(const std::string& pattern) {
-    return overNamedKinds(false, [&pattern](const std::string& table) {
-        return "SELECT '" + table + "' AS kind, id, name FROM " + table + " WHERE name GLOB " + pattern;
+    return overNamedKinds(false, [&pattern](const std::string& table, const std::string& column) {
+        return "SELECT '" + table + "' AS kind, id, " + column + " AS name FROM " + table + " WHERE " + column +
+               " GLOB " + pattern;
     });
 }
 
 std::vector<Invariant> made() {
     const std::string active = jobs::isActiveJob("state");
     const std::string finished = jobs::isKnownJobState("state") + " AND NOT (" + active + ")";
-    const std::string blanks = "char(32, 9, 10, 11, 12, 13, 160)";
     return {
         {"foreign_keys_hold", "Every reference names a row that exists.",
          "SELECT \"table\" AS child, rowid AS row, parent, fkid FROM pragma_foreign_key_check", ""},
 
+        {"integrity_holds", "SQLite's integrity check finds no fault in the store's file.",
+         "SELECT integrity_check AS fault FROM pragma_integrity_check WHERE integrity_check <> 'ok'", ""},
+
         // Names.
         {"name_keys_are_folded_names", "A row of a keyed kind keeps its name's key: name_key is folded_name(name).",
          overNamedKinds(true,
-                        [](const std::string& table) {
+                        [](const std::string& table, const std::string&) {
                             return "SELECT '" + table + "' AS kind, id, name, name_key FROM " + table +
                                    " WHERE name_key IS NOT folded_name(name)";
                         }),
          ""},
         {"names_unique_by_key", "No two rows of a keyed kind's scope share a name key, kept twins aside.",
          overNamedKinds(true,
-                        [](const std::string& table) {
+                        [](const std::string& table, const std::string&) {
                             return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids FROM " + table +
                                    " WHERE kept_twin = 0 GROUP BY " + scopeOf(table.c_str()) +
                                    "name_key HAVING count(*) > 1";
@@ -82,12 +85,10 @@ std::vector<Invariant> made() {
          namesHolding(kC0OrDelete), ""},
         {"names_hold_no_c1_control", "No stored name holds a C1 control character (U+0080 to U+009F).",
          namesHolding(kC1), ""},
-        {"barcodes_hold_no_control", "No barcode holds a control character (C0, DEL or C1).",
-         "SELECT id, barcode FROM media WHERE barcode GLOB " + kC0OrDelete + " OR barcode GLOB " + kC1, ""},
         {"barcode_names_one_medium",
          "A barcode names one medium, kept twins aside, in any case and whatever blanks lie around it.",
-         "SELECT lower(trim(barcode, " + blanks +
-             ")) AS barcode, group_concat(id) AS media FROM media "
+         "SELECT " + trimmedBarcode("barcode") +
+             " COLLATE NOCASE AS barcode, group_concat(id) AS media FROM media "
              "WHERE kept_barcode_twin = 0 GROUP BY 1 HAVING count(*) > 1",
          ""},
 
@@ -138,8 +139,9 @@ std::vector<Invariant> made() {
          "SELECT f.id, f.path, f.job_id FROM protected_files f WHERE f.job_id IS NOT NULL "
          "AND NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = f.job_id)",
          ""},
-        {"active_restore_reads_held_data", "Every job an active restore reads is held by some copy.",
-         "SELECT s.restore_job_id, s.job_id FROM restore_sources s JOIN jobs r ON r.id = s.restore_job_id WHERE " +
+        {"active_reader_reads_held_data",
+         "Every job an active restore or aux copy reads (jobs_read) is held by some copy.",
+         "SELECT s.reader_job_id, r.operation, s.job_id FROM jobs_read s JOIN jobs r ON r.id = s.reader_job_id WHERE " +
              jobs::isActiveJob("r.state") + " AND NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = s.job_id)",
          ""},
         {"aux_copy_writes_to_a_secondary_copy", "An aux copy job targets a secondary copy of its own policy.",
@@ -172,14 +174,14 @@ std::vector<Invariant> made() {
          "SELECT json_extract(b.value, '$[0]') AS job, json_extract(b.value, '$[1]') AS operation FROM json_each(?1) b "
          "WHERE NOT EXISTS (SELECT 1 FROM jobs j WHERE j.id = json_extract(b.value, '$[0]'))",
          "SELECT json_group_array(json_array(id, operation)) FROM jobs WHERE " + active},
-        {"active_restore_keeps_its_sources", "An active restore never loses a job it reads.",
-         "SELECT json_extract(b.value, '$[0]') AS restore_job, json_extract(b.value, '$[1]') AS job "
+        {"active_reader_keeps_what_it_reads", "An active restore or aux copy never loses a job it reads.",
+         "SELECT json_extract(b.value, '$[0]') AS reader_job, json_extract(b.value, '$[1]') AS job "
          "FROM json_each(?1) b JOIN jobs r ON r.id = json_extract(b.value, '$[0]') WHERE " +
              jobs::isActiveJob("r.state") +
-             " AND NOT EXISTS (SELECT 1 FROM restore_sources s WHERE s.restore_job_id = r.id "
+             " AND NOT EXISTS (SELECT 1 FROM jobs_read s WHERE s.reader_job_id = r.id "
              "AND s.job_id = json_extract(b.value, '$[1]'))",
-         "SELECT json_group_array(json_array(s.restore_job_id, s.job_id)) FROM restore_sources s "
-         "JOIN jobs r ON r.id = s.restore_job_id WHERE " +
+         "SELECT json_group_array(json_array(s.reader_job_id, s.job_id)) FROM jobs_read s "
+         "JOIN jobs r ON r.id = s.reader_job_id WHERE " +
              jobs::isActiveJob("r.state")},
         {"emptied_medium_leaves_its_copy",
          "A medium whose last job's data went leaves its copy, spare again (or still bad).",

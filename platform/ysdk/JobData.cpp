@@ -1,5 +1,6 @@
 #include "ysdk/JobData.h"
 
+#include <set>
 #include <utility>
 
 #include "kslib/PlainText.h"
@@ -13,22 +14,53 @@ namespace ysdk::data {
 
 namespace {
 
-struct Writer {
+struct JobKind {
     std::string_view operation;
     Writes writes;
+    Reads reads;
 };
-// Every kind of job the Hubserve runs, and what it writes.
-constexpr Writer kWriters[] = {
-    {"Backup", Writes::PrimaryCopy},
-    {"Archive", Writes::PrimaryCopy},
-    {"DR Backup", Writes::PrimaryCopy},
-    {"Aux Copy", Writes::AuxCopyTargets},
-    {"Restore", Writes::Nothing},
-    {"Data Aging", Writes::Nothing},
-    {"Upgrade", Writes::Nothing},
-    {"Automatic Update", Writes::Nothing},
-    {"Task", Writes::Nothing},
+// Every kind of job the Hubserve runs, what it writes and what it reads.
+constexpr JobKind kJobKinds[] = {
+    {"Backup", Writes::PrimaryCopy, Reads::Nothing},
+    {"Archive", Writes::PrimaryCopy, Reads::Nothing},
+    {"DR Backup", Writes::PrimaryCopy, Reads::Nothing},
+    {"Aux Copy", Writes::AuxCopyTargets, Reads::SourceCopy},
+    {"Restore", Writes::Nothing, Reads::AnyCopy},
+    {"Data Aging", Writes::Nothing, Reads::Nothing},
+    {"Upgrade", Writes::Nothing, Reads::Nothing},
+    {"Automatic Update", Writes::Nothing, Reads::Nothing},
+    {"Task", Writes::Nothing, Reads::Nothing},
 };
+
+const JobKind* kindOf(std::string_view operation) {
+    for (const JobKind& kind : kJobKinds)
+        if (kslib::sameNameInAnyCase(kind.operation, operation)) return &kind;
+    return nullptr;
+}
+
+// The primary copy of the storage policy whose id the SQL expression gives:
+// where its backups write and where its aux copies read.
+std::string primaryCopyOf(const std::string& policyId) {
+    return "(SELECT primary_copy.id FROM storage_policy_copies primary_copy WHERE primary_copy.policy_id = " +
+           policyId + " AND primary_copy.is_primary <> 0 ORDER BY primary_copy.id LIMIT 1)";
+}
+
+// The SQL condition that the copy `target` is a target of the aux copy job
+// whose aux_copy_jobs row is `a`: its one copy, else every secondary copy.
+constexpr const char* kAuxCopyTarget =
+    "(CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END)";
+// The SQL condition that the copy `target` lacks the job whose id the SQL expression gives.
+std::string targetLacks(const std::string& jobId) {
+    return "NOT EXISTS (SELECT 1 FROM job_copies t WHERE t.job_id = " + jobId + " AND t.copy_id = target.id)";
+}
+
+// The SQL condition that the job_copies row of the alias has the job's data
+// where it can be read: on a medium of the copy, or in a magnetic library.
+std::string withData(const std::string& held) {
+    return "(" + held + ".library_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs placed JOIN media pm "
+           "ON pm.id = placed.media_id WHERE placed.job_id = " + held + ".job_id AND pm.copy_id = " + held +
+           ".copy_id))";
+}
 
 // The data paths of the copy bound to ?1, as (library_id, scratch_pool_id)
 // rows: its own, and for a primary copy its policy's.
@@ -133,18 +165,19 @@ bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vec
     case Writes::PrimaryCopy: {
         Statement primary(store.handle(),
                           "SELECT c.id, c.name, p.name FROM storage_policy_copies c "
-                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.policy_id = " +
-                              policyNamed("?1") + " AND c.is_primary <> 0 ORDER BY c.id LIMIT 1",
+                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = " +
+                              primaryCopyOf(policyNamed("?1")),
                           {job.storagePolicyName});
         return forEachRow(primary, read);
     }
     case Writes::AuxCopyTargets: {
+        // Only a target that lacks a job the aux copy reads takes data.
         Statement aux(store.handle(),
-                      "SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
-                      "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
-                      "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND "
-                      "(CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END) "
-                      "ORDER BY target.id",
+                      std::string("SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
+                                  "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
+                                  "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND ") +
+                          kAuxCopyTarget + " AND EXISTS (SELECT 1 FROM jobs_read r WHERE r.reader_job_id = a.job_id "
+                          "AND " + targetLacks("r.job_id") + ") ORDER BY target.id",
                       {job.id});
         return forEachRow(aux, read);
     }
@@ -153,6 +186,7 @@ bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vec
 }
 
 Writes writesOfJob(const jobs::JobRecord& job) { return writesOf(job.operation).value_or(Writes::Nothing); }
+Reads readsOfJob(const jobs::JobRecord& job) { return readsOf(job.operation).value_or(Reads::Nothing); }
 
 std::string copyNamed(const Target& target) {
     return "the copy " + target.copy + " of the storage policy " + target.policy;
@@ -217,17 +251,18 @@ bool awaitedPlace(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     return true;
 }
 
-// Every place that holds a job's data (?1): the media of the copies that
-// hold it, and the magnetic libraries they hold it in; by copy and medium.
+// Every place that holds a job's data (?1) on the copies a job reads from
+// (the copy ?2, or every copy for 0): the media of the copies that hold it,
+// and the magnetic libraries they hold it in; by copy and medium.
 constexpr const char* kPlacesHoldingJob =
     "SELECT h.copy_id, m.id AS medium, m.barcode, m.exported, COALESCE(e.name, '') AS location, "
     "COALESCE(k.name, '') AS container, l.name AS library, l.enabled, l.type "
     "FROM job_copies h JOIN media_jobs mj ON mj.job_id = h.job_id "
     "JOIN media m ON m.id = mj.media_id AND m.copy_id = h.copy_id JOIN libraries l ON l.id = m.library_id "
     "LEFT JOIN locations e ON e.id = m.export_location_id LEFT JOIN containers k ON k.id = m.container_id "
-    "WHERE h.job_id = ?1 "
+    "WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) "
     "UNION ALL SELECT h.copy_id, 0, '', 0, '', '', l.name, l.enabled, l.type FROM job_copies h "
-    "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 ORDER BY 1, 2";
+    "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) ORDER BY 1, 2";
 
 Reach reachOf(const Row& place) {
     if (place.integer64("medium") != 0) {
@@ -261,29 +296,55 @@ std::string outOfReach(int64_t jobId, const Row& place, Reach reach) {
     return "Waiting for a medium: " + medium + where + ".";
 }
 
-// What a restore waits for: each job it reads needs one place it can be read
-// from now; the reason names the first place of the first job without one.
-bool awaitedSources(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
-    Statement sources(store.handle(), "SELECT job_id FROM restore_sources WHERE restore_job_id = ?1 ORDER BY job_id",
+// The copy an aux copy job reads from: its policy's primary copy.
+bool sourceCopyOf(Store& store, int64_t auxCopyJobId, Target* source) {
+    Statement query(store.handle(),
+                    "SELECT c.id, c.name, p.name FROM aux_copy_jobs a JOIN storage_policy_copies c ON c.id = " +
+                        primaryCopyOf("a.policy_id") +
+                        " JOIN storage_policies p ON p.id = c.policy_id WHERE a.job_id = ?1",
+                    {auxCopyJobId});
+    return forEachRow(query, [source](const Row& row) {
+        *source = {row.integer64(0), std::string(row.text(1)), std::string(row.text(2))};
+    });
+}
+
+// Why a job waits for data that no copy it reads from holds any more.
+std::string noLongerHeld(const std::optional<Target>& source, int64_t jobId) {
+    const std::string data = "the data of job " + std::to_string(jobId);
+    if (!source) return "No copy holds " + data + " any more: the restore has nothing to read.";
+    return "The copy " + source->copy + " of the storage policy " + source->policy + " no longer holds " + data +
+           ": the aux copy has nothing to read.";
+}
+
+// What a job that reads waits for: each job it reads needs one place on a
+// copy it reads from that it can be read from now; the reason names the
+// first place of the first job without one.
+bool awaitedSources(Store& store, const jobs::JobRecord& job, Reads reads, Awaited* waiting) {
+    // Every copy, or only the source copy (none while it has none: -1).
+    std::optional<Target> source;
+    if (reads == Reads::SourceCopy) {
+        source = Target{-1, "", ""};
+        if (!sourceCopyOf(store, job.id, &*source)) return false;
+    }
+    Statement sources(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
                       {job.id});
     std::vector<int64_t> jobIds;
     if (!forEachRow(sources, [&jobIds](const Row& row) { jobIds.push_back(row.integer64(0)); })) return false;
-    for (int64_t source : jobIds) {
-        Statement places(store.handle(), kPlacesHoldingJob, {source});
+    for (int64_t read : jobIds) {
+        Statement places(store.handle(), kPlacesHoldingJob, {read, source ? source->copyId : int64_t{0}});
         bool held = false, readable = false;
         std::string firstOut;
-        const bool read = forEachRow(places, [&](const Row& place) {
+        const bool placesRead = forEachRow(places, [&](const Row& place) {
             held = true;
             const Reach reach = reachOf(place);
             if (reach == Reach::InLibrary) readable = true;
-            else if (firstOut.empty()) firstOut = outOfReach(source, place, reach);
+            else if (firstOut.empty()) firstOut = outOfReach(read, place, reach);
         });
-        if (!read) return false;
+        if (!placesRead) return false;
         if (readable) continue;
         if (!held) {
             waiting->code = kCode<"NoProtectedFiles">;
-            waiting->reason =
-                "No copy holds the data of job " + std::to_string(source) + " any more: the restore has nothing to read.";
+            waiting->reason = noLongerHeld(source, read);
         } else {
             waiting->code = kCode<"DataOutOfLibrary">;
             waiting->reason = firstOut;
@@ -323,16 +384,22 @@ bool recordOnCopy(Store& store, int64_t jobId, int64_t copyId) {
     return sqlite3_changes(store.handle()) == 0 || placeJob(store, jobId, copyId);
 }
 
-// A medium that holds no job's data any more goes back to a scratch pool
-// (scratchPoolId, or its own for 0) as a spare, leaving its copy; a medium
-// marked bad stays bad and leaves every scratch pool.
+// A medium that holds no job's data any more leaves its copy as a spare: of
+// the scratch pool given (an erase names one), else of the pool it came
+// from, else of the first scratch pool in its library that its copy's data
+// paths name. A medium marked bad stays bad and leaves every scratch pool.
 bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
+    Statement copy(store.handle(), "SELECT COALESCE(copy_id, 0) FROM media WHERE id = ?1", {mediumId});
+    if (copy.step() != Statement::Step::Row) return false;
     Statement release(store.handle(),
-                      "UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
-                      "status = CASE WHEN status = 'Bad' THEN status ELSE 'Spare' END, "
-                      "scratch_pool_id = CASE WHEN status = 'Bad' THEN NULL "
-                      "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id) END WHERE id = ?1",
-                      {mediumId, scratchPoolId});
+                      std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
+                          ") UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
+                          "status = CASE WHEN status = 'Bad' THEN status ELSE 'Spare' END, "
+                          "scratch_pool_id = CASE WHEN status = 'Bad' THEN NULL "
+                          "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d "
+                          "JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = media.library_id "
+                          "LIMIT 1)) END WHERE id = ?3",
+                      {copy.integer(0), scratchPoolId, mediumId});
     return release.run();
 }
 
@@ -347,9 +414,13 @@ bool runEach(Store& store, std::initializer_list<const char*> statements, std::i
 }  // namespace
 
 std::optional<Writes> writesOf(std::string_view operation) {
-    for (const Writer& writer : kWriters)
-        if (kslib::sameNameInAnyCase(writer.operation, operation)) return writer.writes;
-    return std::nullopt;
+    const JobKind* kind = kindOf(operation);
+    return kind ? std::optional<Writes>(kind->writes) : std::nullopt;
+}
+
+std::optional<Reads> readsOf(std::string_view operation) {
+    const JobKind* kind = kindOf(operation);
+    return kind ? std::optional<Reads>(kind->reads) : std::nullopt;
 }
 
 bool drStoragePolicy(Store& store, std::string* policy) {
@@ -375,7 +446,11 @@ YSDKResult lackCode(Lack lack) {
 
 bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     *waiting = {};
-    if (job.category == jobs::kRestoreJobs) return awaitedSources(store, job, waiting);
+    const Reads reads = readsOfJob(job);
+    if (reads != Reads::Nothing) {
+        if (!awaitedSources(store, job, reads, waiting)) return false;
+        if (waiting->code != 0) return true;
+    }
     return awaitedPlace(store, job, waiting);
 }
 
@@ -383,16 +458,13 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
     const Writes writes = writesOfJob(job);
     std::vector<Target> targets;
     if (!targetsOf(store, job, writes, &targets)) return false;
-    // The jobs whose data it writes: its own, or for an aux copy every job a copy of its policy holds.
+    // The jobs whose data it writes: its own, or for an aux copy the jobs it read.
     std::vector<int64_t> written = {job.id};
     if (writes == Writes::AuxCopyTargets) {
         written.clear();
-        Statement held(store.handle(),
-                       "SELECT DISTINCT held.job_id FROM aux_copy_jobs a "
-                       "JOIN storage_policy_copies source ON source.policy_id = a.policy_id "
-                       "JOIN job_copies held ON held.copy_id = source.id WHERE a.job_id = ?1 ORDER BY held.job_id",
+        Statement read(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
                        {job.id});
-        if (!forEachRow(held, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
+        if (!forEachRow(read, [&written](const Row& row) { written.push_back(row.integer64(0)); })) return false;
     }
     for (int64_t jobId : written)
         for (const Target& target : targets)
@@ -402,28 +474,79 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
 
 std::string offeredEntry(const std::string& jobColumn) {
     return "(" + jobColumn + " IS NULL OR EXISTS (SELECT 1 FROM job_copies held WHERE held.job_id = " + jobColumn +
-           " AND (held.library_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs placed JOIN media pm "
-           "ON pm.id = placed.media_id WHERE placed.job_id = " +
-           jobColumn + " AND pm.copy_id = held.copy_id))))";
+           " AND " + withData("held") + "))";
 }
 
-bool recordRestoreSources(Store& store, int64_t restoreJobId, const std::vector<int64_t>& jobIds) {
+bool databaseBackupsRead(Store& store, const jobs::JobTarget& database, std::vector<int64_t>* jobIds) {
+    Statement newest(store.handle(),
+                     "SELECT id FROM (SELECT j.id, row_number() OVER (PARTITION BY j.instance_id, j.backup_set_id, "
+                     "j.subclient_id ORDER BY j.start_time DESC, j.id DESC) AS newest FROM jobs j "
+                     "WHERE j.category = ?1 AND j.client_id = ?2 AND j.app_type = ?3 "
+                     "AND (?4 = 0 OR j.instance_id = ?4) AND (?5 = 0 OR j.backup_set_id = ?5) "
+                     "AND (?6 = 0 OR j.subclient_id = ?6) AND " +
+                         offeredEntry("j.id") + ") WHERE newest = 1 ORDER BY id",
+                     {jobs::kBackupJobs, database.clientId, database.appType, database.instanceId,
+                      database.backupSetId, database.subclientId});
+    return forEachRow(newest, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
+}
+
+bool auxCopySource(Store& store, int64_t policyId, int64_t* copyId) {
+    Statement source(store.handle(), "SELECT " + primaryCopyOf("?1"), {policyId});
+    *copyId = 0;
+    return forEachRow(source, [copyId](const Row& row) { *copyId = row.integer64(0); });
+}
+
+bool auxCopyReads(Store& store, int64_t auxCopyJobId, std::vector<int64_t>* jobIds) {
+    Statement lacking(store.handle(),
+                      "SELECT held.job_id FROM aux_copy_jobs a JOIN job_copies held ON held.copy_id = " +
+                          primaryCopyOf("a.policy_id") + " WHERE a.job_id = ?1 AND " + withData("held") +
+                          " AND EXISTS (SELECT 1 FROM storage_policy_copies target WHERE target.policy_id = "
+                          "a.policy_id AND " + kAuxCopyTarget + " AND " + targetLacks("held.job_id") +
+                          ") ORDER BY held.job_id",
+                      {auxCopyJobId});
+    return forEachRow(lacking, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
+}
+
+bool recordJobsRead(Store& store, int64_t readerJobId, const std::vector<int64_t>& jobIds) {
     for (int64_t jobId : jobIds) {
-        Statement insert(store.handle(),
-                         "INSERT OR IGNORE INTO restore_sources(restore_job_id, job_id) VALUES (?1, ?2)",
-                         {restoreJobId, jobId});
+        Statement insert(store.handle(), "INSERT OR IGNORE INTO jobs_read(reader_job_id, job_id) VALUES (?1, ?2)",
+                         {readerJobId, jobId});
         if (!insert.run()) return false;
     }
     return true;
 }
 
+bool holdsJob(Store& store, int64_t jobId, int64_t copyId, bool* holds) {
+    Statement held(store.handle(), "SELECT 1 FROM job_copies WHERE job_id = ?1 AND copy_id = ?2", {jobId, copyId});
+    const Statement::Step step = held.step();
+    *holds = step == Statement::Step::Row;
+    return step != Statement::Step::Error;
+}
+
 bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
-    if (!runEach(store,
+    Statement media(store.handle(),
+                    "SELECT p.media_id FROM media_jobs p JOIN media m ON m.id = p.media_id "
+                    "WHERE p.job_id = ?1 AND m.copy_id = ?2 ORDER BY p.media_id",
+                    {jobId, copyId});
+    std::vector<int> mediaIds;
+    if (!readIds(media, &mediaIds) ||
+        !runEach(store,
                  {"DELETE FROM media_jobs WHERE job_id = ?1 AND media_id IN (SELECT id FROM media WHERE copy_id = ?2)",
                   "DELETE FROM job_copies WHERE job_id = ?1 AND copy_id = ?2",
                   "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2"},
                  {jobId, copyId}))
         return false;
+    // A medium the job leaves without any job's data is released.
+    for (int64_t medium : mediaIds) {
+        Statement rest(store.handle(), "SELECT 1 FROM media_jobs WHERE media_id = ?1", {medium});
+        switch (rest.step()) {
+        case Statement::Step::Row: break;
+        case Statement::Step::Done:
+            if (!releaseMedium(store, medium, 0)) return false;
+            break;
+        case Statement::Step::Error: return false;
+        }
+    }
     // Held by no copy, the job's data is gone: its index entries go with it.
     return history::updatePinned(store, jobId) &&
            runEach(store,
@@ -441,18 +564,68 @@ bool takeOffCopies(Store& store, Statement& pairs) {
     return true;
 }
 
+namespace {
+
+// The entities a removal takes with it, from the widest: a client, a
+// Datapod's instances, an instance, a backup set, a subclient.
+enum class Scope { Client, Agent, Instance, BackupSet, Subclient };
+
+// The jobs that go with the entities of a scope when they are deleted (the
+// schema's cascades), as a query of job ids: ?1 the entity's id (a Datapod's
+// client's), ?2 a Datapod's type.
+std::string jobsGoingWith(Scope scope) {
+    std::string instances, backupSets, subclients;
+    switch (scope) {
+    case Scope::Client: instances = "SELECT id FROM instances WHERE client_id = ?1"; break;
+    case Scope::Agent: instances = "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2"; break;
+    case Scope::Instance: instances = "SELECT ?1"; break;
+    case Scope::BackupSet: backupSets = "SELECT ?1"; break;
+    case Scope::Subclient: subclients = "SELECT ?1"; break;
+    }
+    if (!instances.empty()) backupSets = "SELECT id FROM backup_sets WHERE instance_id IN (" + instances + ")";
+    if (!backupSets.empty()) subclients = "SELECT id FROM subclients WHERE backup_set_id IN (" + backupSets + ")";
+    std::string going = "subclient_id IN (" + subclients + ")";
+    if (!backupSets.empty()) going += " OR backup_set_id IN (" + backupSets + ")";
+    if (!instances.empty()) going += " OR instance_id IN (" + instances + ")";
+    if (scope == Scope::Client) going += " OR client_id = ?1";
+    return "SELECT id FROM jobs WHERE " + going;
+}
+
+// An entity by its path from its client, as refusals name it ("subclient
+// linux01/DefaultInstanceName/defaultBackupSet/home"), for the id the SQL
+// expression gives.
+std::string pathOf(Scope scope, const std::string& id) {
+    const std::string client = " JOIN clients c ON c.id = i.client_id";
+    const std::string instance = " JOIN instances i ON i.id = b.instance_id" + client;
+    switch (scope) {
+    case Scope::Client: return "(SELECT 'client ' || c.name FROM clients c WHERE c.id = " + id + ")";
+    case Scope::Agent:
+    case Scope::Instance:
+        return "(SELECT 'instance ' || c.name || '/' || i.name FROM instances i" + client + " WHERE i.id = " + id + ")";
+    case Scope::BackupSet:
+        return "(SELECT 'backup set ' || c.name || '/' || i.name || '/' || b.name FROM backup_sets b" + instance +
+               " WHERE b.id = " + id + ")";
+    case Scope::Subclient:
+        return "(SELECT 'subclient ' || c.name || '/' || i.name || '/' || b.name || '/' || s.name FROM subclients s "
+               "JOIN backup_sets b ON b.id = s.backup_set_id" +
+               instance + " WHERE s.id = " + id + ")";
+    }
+    return "NULL";
+}
+
+}  // namespace
+
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId) {
-    const char* column = "j.client_id";
+    Scope scope = Scope::Client;
     switch (owner) {
     case JobOwner::Client: break;
-    case JobOwner::Instance: column = "j.instance_id"; break;
-    case JobOwner::BackupSet: column = "j.backup_set_id"; break;
-    case JobOwner::Subclient: column = "j.subclient_id"; break;
+    case JobOwner::Instance: scope = Scope::Instance; break;
+    case JobOwner::BackupSet: scope = Scope::BackupSet; break;
+    case JobOwner::Subclient: scope = Scope::Subclient; break;
     }
-    // The column is one of the constants above, never input.
     Statement held(store.handle(),
-                   std::string("SELECT h.job_id, h.copy_id FROM job_copies h JOIN jobs j ON j.id = h.job_id WHERE ") +
-                       column + " = ?1 ORDER BY h.job_id, h.copy_id",
+                   "SELECT job_id, copy_id FROM job_copies WHERE job_id IN (" + jobsGoingWith(scope) +
+                       ") ORDER BY job_id, copy_id",
                    {ownerId});
     return takeOffCopies(store, held);
 }
@@ -495,6 +668,161 @@ bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
         }
     }
     return releaseMedium(store, mediumId, scratchPoolId);
+}
+
+namespace {
+
+// The jobs whose data each job reads, as (reader, source) rows: every road
+// that asks what a job in flight reads selects from here.
+constexpr const char* kJobsRead = "SELECT reader_job_id AS reader, job_id AS source FROM jobs_read";
+
+// What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
+// type); an empty query selects nothing.
+struct RoadQueries {
+    std::string named;     // what it removes, as its refusal names it
+    std::string workedOn;  // the jobs that work on what it removes
+    std::string copies;    // the copies it deletes
+    std::string taken;     // the jobs whose data it takes
+};
+
+RoadQueries queriesOf(Removal road) {
+    const auto owner = [](Scope scope, const std::string& named) {
+        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope)};
+    };
+    switch (road) {
+    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1"};
+    case Removal::PruneByStore:
+        return {"SELECT 'deduplication store ' || ?1", "", "",
+                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)"};
+    case Removal::PolicyDeletion:
+        return {"SELECT 'storage policy ' || name FROM storage_policies WHERE id = ?1",
+                "SELECT job_id FROM aux_copy_jobs WHERE policy_id = ?1",
+                "SELECT id FROM storage_policy_copies WHERE policy_id = ?1",
+                "SELECT h.job_id FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
+                "WHERE c.policy_id = ?1"};
+    case Removal::CopyDeletion:
+        return {"SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
+                "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
+                "", "SELECT ?1", "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
+    case Removal::ClientDeletion: return owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
+    case Removal::AgentDeletion:
+        return owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
+                                   "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND a.type_id = ?2 "
+                                   "ORDER BY a.id LIMIT 1");
+    case Removal::BackupSetDeletion: return owner(Scope::BackupSet, "SELECT " + pathOf(Scope::BackupSet, "?1"));
+    case Removal::SubclientDeletion: return owner(Scope::Subclient, "SELECT " + pathOf(Scope::Subclient, "?1"));
+    case Removal::MediumErase:
+        return {"SELECT 'medium ' || barcode FROM media WHERE id = ?1", "", "",
+                "SELECT job_id FROM media_jobs WHERE media_id = ?1"};
+    }
+    return {};
+}
+
+// Hands each row of a road's query to each(row); false on a store failure.
+template <typename Each>
+bool forEachOfRemoval(Store& store, const std::string& sql, const Removed& removed, Each each) {
+    if (sql.empty()) return true;
+    if (removed.road == Removal::AgentDeletion) {
+        Statement query(store.handle(), sql, {removed.id, int64_t{removed.appType}});
+        return forEachRow(query, each);
+    }
+    Statement query(store.handle(), sql, {removed.id});
+    return forEachRow(query, each);
+}
+
+bool idsOfRemoval(Store& store, const std::string& sql, const Removed& removed, std::set<int64_t>* ids) {
+    return forEachOfRemoval(store, sql, removed, [ids](const Row& row) { ids->insert(row.integer64(0)); });
+}
+
+// What a removal takes that a job may use.
+struct Taken {
+    std::set<int64_t> workedOn, copies, jobs;
+};
+
+// What a job works on, as a refusal names it: its deepest entity, or an aux
+// copy's storage policy.
+bool workedOnBy(Store& store, int64_t jobId, std::string* named) {
+    Statement query(store.handle(),
+                    "SELECT CASE WHEN j.subclient_id IS NOT NULL THEN " + pathOf(Scope::Subclient, "j.subclient_id") +
+                        " WHEN j.backup_set_id IS NOT NULL THEN " + pathOf(Scope::BackupSet, "j.backup_set_id") +
+                        " WHEN j.instance_id IS NOT NULL THEN " + pathOf(Scope::Instance, "j.instance_id") +
+                        " WHEN j.client_id IS NOT NULL THEN " + pathOf(Scope::Client, "j.client_id") +
+                        " ELSE (SELECT 'storage policy ' || p.name FROM aux_copy_jobs a JOIN storage_policies p "
+                        "ON p.id = a.policy_id WHERE a.job_id = j.id) END FROM jobs j WHERE j.id = ?1",
+                    {jobId});
+    if (firstRow(query, kCode<"StoreFailure">) != 0) return false;
+    *named = query.text(0);
+    return true;
+}
+
+// What an active job uses of what a removal takes, as its refusal says it;
+// empty when it uses nothing of it.
+bool useOf(Store& store, const jobs::JobRecord& job, const Taken& taken, std::string* use) {
+    use->clear();
+    std::vector<Target> targets;
+    if (!targetsOf(store, job, writesOfJob(job), &targets)) return false;
+    for (const Target& target : targets)
+        if (taken.copies.count(target.copyId)) {
+            *use = "writes to " + copyNamed(target);
+            return true;
+        }
+    if (taken.workedOn.count(job.id)) {
+        std::string named;
+        if (!workedOnBy(store, job.id, &named)) return false;
+        *use = "works on the " + named;
+        return true;
+    }
+    Statement read(store.handle(),
+                   std::string("SELECT source FROM (") + kJobsRead + ") WHERE reader = ?1 ORDER BY source", {job.id});
+    return forEachRow(read, [&](const Row& row) {
+        if (use->empty() && taken.jobs.count(row.integer64(0)))
+            *use = "reads the data of job " + std::to_string(row.integer64(0));
+    });
+}
+
+}  // namespace
+
+YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
+    Statement active(store.handle(), "SELECT id FROM jobs WHERE " + jobs::isActiveJob("state") + " ORDER BY id", {});
+    std::vector<int64_t> activeJobs;
+    if (!forEachRow(active, [&activeJobs](const Row& row) { activeJobs.push_back(row.integer64(0)); }))
+        return kCode<"StoreFailure">;
+    if (activeJobs.empty()) return 0;
+    const RoadQueries queries = queriesOf(removed.road);
+    Taken taken;
+    if (!idsOfRemoval(store, queries.workedOn, removed, &taken.workedOn) ||
+        !idsOfRemoval(store, queries.copies, removed, &taken.copies) ||
+        !idsOfRemoval(store, queries.taken, removed, &taken.jobs))
+        return kCode<"StoreFailure">;
+    for (int64_t id : activeJobs) {
+        jobs::JobRecord job;
+        if (YSDKResult failed = jobs::readJob(store, id, &job)) return failed;
+        std::string use;
+        if (!useOf(store, job, taken, &use)) return kCode<"StoreFailure">;
+        if (use.empty()) continue;
+        std::string named;
+        if (!forEachOfRemoval(store, queries.named, removed, [&named](const Row& row) { named = row.text(0); }))
+            return kCode<"StoreFailure">;
+        return refuseWithText(kCode<"EntityHasActiveJob">, "The " + named + " is in use by an active job (" +
+                                                              std::to_string(job.id) + ", " + job.operation + ", " +
+                                                              job.state + "), which " + use + ".");
+    }
+    return 0;
+}
+
+YSDKResult setDrStoragePolicy(Store& store, const std::string& policy) {
+    if (policy.empty()) {
+        Statement clear(store.handle(), "DELETE FROM settings WHERE key = 'dr_storage_policy'");
+        return clear.run() ? 0 : kCode<"StoreFailure">;
+    }
+    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = " + policyNamed("?1"), {policy});
+    const YSDKResult found = firstRow(named, kCode<"NoSuchStoragePolicy">);
+    if (found == kCode<"NoSuchStoragePolicy">)
+        return refuseWithText(found, "The Hubcell holds no storage policy named " + policy + ".");
+    if (found != 0) return found;
+    Statement set(store.handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES ('dr_storage_policy', ?1)",
+                  {named.text(0)});
+    return set.run() ? 0 : kCode<"StoreFailure">;
 }
 
 }  // namespace ysdk::data

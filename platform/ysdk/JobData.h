@@ -5,7 +5,8 @@
 // Writing. A job of a kind that writes (writesOf) needs a place on each copy
 // it writes to: its storage policy's primary copy (a backup, an archive, the
 // Hubserve's DR backup), or the copies an aux copy job targets (its one copy,
-// or every secondary copy of its policy). A copy's place is, in this order:
+// or every secondary copy of its policy) that lack a job it reads. A copy's
+// place is, in this order:
 // one of its own media that takes more data (Active or Appendable), else a
 // spare medium of a scratch pool of its data paths, which then joins the
 // copy, each not exported nor in a container and in an enabled library with
@@ -19,20 +20,41 @@
 // Reading. A job's data is offered (restore by path and by job, find, the
 // index browse, `ylist backupfiles`) while some copy holds it: on one of the
 // copy's media, which exists and was not erased, or in a magnetic library
-// (offeredEntry). A restore records the jobs it reads (recordRestoreSources);
-// while every place that holds one of them is out of reach (a medium
-// exported, in a container or on a media shelf, a library disabled) the
-// restore waits, its reason naming where the data lies, and it goes on once
-// the data is back.
+// (offeredEntry). Every job that reads a copy's data (readsOf) reads by one
+// rule: as it starts it records the jobs whose data it reads, and only those
+// it needs (recordJobsRead): a restore by path the jobs of the versions it
+// restores, a restore by job that job, a database restore the newest backup
+// of each subclient of the database (databaseBackupsRead), an aux copy what
+// its source copy holds and a target copy lacks (auxCopyReads); an aux copy
+// never writes to its source copy (auxCopySource). A restore that needs data
+// no copy holds is refused as it starts. While every place
+// that holds one of the jobs it reads, on a copy it reads from, is out of
+// reach (a medium exported, in a container or on a media shelf, a library
+// disabled) the job waits (awaited), its reason naming where the data lies,
+// and it goes on once the data is back.
 //
 // Removing. Every road that takes a job off a copy (pruning by job id or by
 // deduplication store, the deletion of a storage policy, a copy, a client or
 // what else owns jobs, the erase of a medium) goes through takeOffCopy: the job
 // leaves the copy's media, the copy and its retention there; a job then held
 // by no copy leaves the index of protected files too. Index entries added
-// without a job stand as they are. A medium whose data went back to a scratch
-// pool is spare again, unless an administrator marked it bad: a bad medium
-// stays bad and out of the scratch pools.
+// without a job stand as they are. A medium left without any job's data
+// leaves its copy and is a spare again: of the scratch pool it came from, or,
+// when it came from none in its library, of the first scratch pool in its
+// library that its copy's data paths name. A medium an administrator marked
+// bad stays bad and leaves every scratch pool. A medium that still holds
+// another job's data stays as it is.
+//
+// Retaining. A job is retained only on a copy that holds it (holdsJob).
+//
+// In use. A job in flight (an active state: jobs::kActiveStates) holds what
+// it uses: the entity it works on (its client, instance, backup set or
+// subclient, whose deletion would take the job with it; an aux copy's
+// storage policy), the copies it writes to and the jobs whose data it reads.
+// Every road that removes data or what it lies on asks refuseWhileInUse
+// before its first write, inside its write transaction, and is refused,
+// changing nothing, while an active job uses what it would remove; so no
+// deletion takes a job in flight, and no job waits for data that went.
 
 #include <cstdint>
 #include <optional>
@@ -56,9 +78,19 @@ enum class Writes {
 // an operation the model does not know, which writes nothing.
 std::optional<Writes> writesOf(std::string_view operation);
 
+// Where a kind of job reads the jobs it records as it starts.
+enum class Reads {
+    Nothing,
+    AnyCopy,     // from every copy that holds them (a restore)
+    SourceCopy,  // from its storage policy's primary copy, which it copies from (an aux copy)
+};
+// What jobs of an operation (compared without regard to case) read; none for
+// an operation the model does not know, which reads nothing.
+std::optional<Reads> readsOf(std::string_view operation);
+
 // The storage policy the Hubserve writes its DR backups to: the store's
-// setting "dr_storage_policy", empty when none is set (the DR backup then
-// writes to no copy). False on a store failure.
+// setting "dr_storage_policy", empty when none is set (a DR backup is then
+// refused). False on a store failure.
 bool drStoragePolicy(Store& store, std::string* policy);
 
 // What a copy lacks to take a job's data now.
@@ -89,13 +121,14 @@ struct Awaited {
     YSDKResult code = 0;
     std::string reason;
 };
-// What a running job waits for: a place on a copy it writes to, or the data
-// a restore reads. False on a store failure.
+// What a running job waits for: the data of a job it reads, then a place on
+// a copy it writes to. False on a store failure.
 bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting);
 
 // Puts what a job that completed wrote on the copies it writes to, each
-// where it writes (the job does not wait: awaited). Called inside the write
-// of the job's move to "Completed"; false on a store failure.
+// where it writes (the job does not wait: awaited): a backup its own data,
+// an aux copy the jobs it read, on each target copy that lacks them. Called
+// inside the write of the job's move to "Completed"; false on a store failure.
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job);
 
 // The SQL condition that an index entry, whose job id lies in the column
@@ -103,18 +136,40 @@ bool recordCompletedJob(Store& store, const jobs::JobRecord& job);
 // Restore, find, the index browse and `ylist backupfiles` select no other.
 std::string offeredEntry(const std::string& jobColumn);
 
-// Records the jobs whose data a new restore job reads. Inside the caller's
-// write; false on a store failure.
-bool recordRestoreSources(Store& store, int64_t restoreJobId, const std::vector<int64_t>& jobIds);
+// The jobs a database restore reads: of each subclient of the database (the
+// target's client and agent type, and its instance, backup set and subclient
+// where their ids are given), the newest backup that a copy holds; none when
+// no copy holds a backup of it. False on a store failure.
+bool databaseBackupsRead(Store& store, const jobs::JobTarget& database, std::vector<int64_t>* jobIds);
 
-// Takes a job off a copy. Inside the caller's write; false on a store failure.
+// The copy the aux copies of a storage policy read from and never write to:
+// its primary copy (copyId 0 when it has none). False on a store failure.
+bool auxCopySource(Store& store, int64_t policyId, int64_t* copyId);
+
+// The jobs an aux copy job (its target in aux_copy_jobs) reads: those its
+// source copy, the policy's primary copy, holds where it can be read and one
+// of its target copies lacks. False on a store failure.
+bool auxCopyReads(Store& store, int64_t auxCopyJobId, std::vector<int64_t>* jobIds);
+
+// Records the jobs whose data a new job reads, in the store's record of what
+// every job reads: table jobs_read, one row (reader_job_id, job_id) a job
+// read. Inside the caller's write; false on a store failure.
+bool recordJobsRead(Store& store, int64_t readerJobId, const std::vector<int64_t>& jobIds);
+
+// Whether a copy holds a job's data: a completed job the copy took and no
+// road took off it. False on a store failure.
+bool holdsJob(Store& store, int64_t jobId, int64_t copyId, bool* holds);
+
+// Takes a job off a copy, and each medium it leaves without any job's data
+// off the copy too. Inside the caller's write; false on a store failure.
 bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId);
 // Takes each (job id, copy id) row the query answers off its copy.
 bool takeOffCopies(Store& store, Statement& pairs);
 // What the jobs that go with it belong to, when it is deleted.
 enum class JobOwner { Client, Instance, BackupSet, Subclient };
-// Takes every job of the client, instance, backup set or subclient of that id
-// off every copy that holds it: before the owner, and its jobs, are deleted.
+// Takes every job that goes with the client, instance, backup set or
+// subclient of that id (its own, and those of all it holds) off every copy
+// that holds it: before the owner, and its jobs, are deleted.
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId);
 // Takes every job a copy holds off it, and its media leave it, back to
 // their scratch pools: before the copy is deleted.
@@ -123,5 +178,41 @@ bool releaseCopy(Store& store, int64_t copyId);
 // of the copy holds the job (takeOffCopy); the medium leaves its copy for
 // the scratch pool given, with no data on it.
 bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId);
+
+// The roads that remove a job's data or what it lies on, and what each names by id.
+enum class Removal {
+    PruneByJob,         // a job's data, off the copies a pruning selects: the job
+    PruneByStore,       // every job's data off the copy of a deduplication store: the store
+    PolicyDeletion,     // a storage policy with its copies: the policy
+    CopyDeletion,       // a copy of a storage policy: the copy
+    ClientDeletion,     // a client with all it holds, and deconfiguring it, deletion's first step: the client
+    AgentDeletion,      // a Datapod with its instances, and deconfiguring it: the client, and the Datapod's type
+    BackupSetDeletion,  // a backup set with its subclients: the backup set
+    SubclientDeletion,  // a subclient: the subclient
+    MediumErase,        // all a medium holds: the medium
+};
+inline constexpr Removal kRemovals[] = {
+    Removal::PruneByJob,     Removal::PruneByStore,  Removal::PolicyDeletion,    Removal::CopyDeletion,
+    Removal::ClientDeletion, Removal::AgentDeletion, Removal::BackupSetDeletion, Removal::SubclientDeletion,
+    Removal::MediumErase,
+};
+struct Removed {
+    Removal road = Removal::PruneByJob;
+    int64_t id = 0;
+    int appType = 0;  // AgentDeletion: the Datapod's type
+};
+// Whether an active job uses what a removal would take: 0 when none does;
+// else kCode<"EntityHasActiveJob">, its text naming what the road removes,
+// the first such job (its id, kind and state) and what it uses: "The
+// subclient web01/DefaultInstanceName/defaultBackupSet/www is in use by an
+// active job (7, Restore, Running), which reads the data of job 3.".
+// kCode<"StoreFailure"> on a store failure. Inside the caller's write.
+YSDKResult refuseWhileInUse(Store& store, const Removed& removed);
+
+// Sets the storage policy the Hubserve writes its DR backups to, named as
+// every look-up names one (the setting keeps the policy's own spelling), or
+// clears it (an empty name). kCode<"NoSuchStoragePolicy"> for a name no
+// policy has. Inside the caller's write.
+YSDKResult setDrStoragePolicy(Store& store, const std::string& policy);
 
 }  // namespace ysdk::data

@@ -16,6 +16,7 @@
 #include "kslib/Files.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/RequestText.h"
 
@@ -166,15 +167,36 @@ void fillHistory(const HistoryJob& job, _YJobHistoryInfo& info) {
     copyText(info.operationType, job.operation);
 }
 
-// The copy of a policy and copy name, both exact; kCode<"NoSuchCopy"> when none.
+// The copy of a policy and copy name, each in any case or spelling (a
+// policy, then a copy, spelled exactly so first: a twin a store kept);
+// kCode<"NoSuchCopy"> when none.
 YSDKResult findCopy(Store& store, const std::string& policy, const std::string& copy, int64_t* copyId) {
     Statement query(store.handle(),
                     "SELECT c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
-                    "WHERE p.name = ?1 AND c.name = ?2 ORDER BY c.id",
+                    "WHERE " +
+                        sameName("storage_policies", "p.name_key", "?1") + " AND " +
+                        sameName("storage_policy_copies", "c.name_key", "?2") +
+                        " ORDER BY p.name = ?1 DESC, c.name = ?2 DESC, c.id",
                     {policy, copy});
     if (YSDKResult found = firstRow(query, kCode<"NoSuchCopy">)) return found;
     *copyId = query.integer(0);
     return 0;
+}
+
+// A job is retained only on a copy that holds it: on any other copy the
+// retention is refused, naming the job and the copy.
+YSDKResult refuseUnheld(Store& store, int64_t jobId, int64_t copyId) {
+    bool holds = false;
+    if (!data::holdsJob(store, jobId, copyId, &holds)) return kCode<"StoreFailure">;
+    if (holds) return 0;
+    Statement names(store.handle(),
+                    "SELECT c.name, p.name FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
+                    "WHERE c.id = ?1",
+                    {copyId});
+    if (YSDKResult failed = firstRow(names, kCode<"StoreFailure">)) return failed;
+    return refuseWithText(kCode<"JobNotOnCopy">, "Job " + std::to_string(jobId) + " has no data on the copy " +
+                                                     names.text(0) + " of the storage policy " + names.text(1) +
+                                                     ": a job is retained only on a copy that holds it.");
 }
 
 YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
@@ -193,6 +215,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     if (YSDKResult found = findCopy(store, FieldText(request.storagePolicyName), FieldText(request.copyName), &copyId))
         return found;
     if (request.operation == kPin) {
+        if (YSDKResult refused = refuseUnheld(store, request.jobId, copyId)) return refused;
         Statement upsert(store.handle(),
                          "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(job_id, copy_id) DO UPDATE SET retain_until = excluded.retain_until",
@@ -201,7 +224,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     } else {
         Statement release(store.handle(), "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2",
                           {request.jobId, copyId});
-        // Releasing a job the copy does not keep leaves nothing to do.
+        // Releasing a job the copy does not keep, or does not hold, leaves nothing to do.
         if (!release.run()) return kCode<"StoreFailure">;
     }
     if (!updatePinned(store, request.jobId)) return kCode<"StoreFailure">;

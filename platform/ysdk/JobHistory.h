@@ -6,8 +6,10 @@
 // size each job moved and the client a restore wrote to.
 //
 // Retention: a job is kept on one copy (a policy and copy named exactly as the
-// store holds them) for ever or until a local date-time; releasing it removes
-// that copy's retention, if any. A job that is retained on any copy is pinned.
+// store holds them) for ever or until a local date-time, only where that copy
+// holds the job's data (data::holdsJob): on another copy the retention is
+// refused, naming the job and the copy. Releasing it removes that copy's
+// retention, if any. A job that is retained on any copy is pinned.
 //
 // Report: the jobs of the report's kind, clients (named or by group), states
 // and time range (the texts given, else the last hours), as an HTML page or

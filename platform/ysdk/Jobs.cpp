@@ -25,9 +25,6 @@ namespace ysdk::jobs {
 
 namespace {
 
-constexpr const char* kActiveStates[] = {"Running", "Pending", "Waiting", "Suspended", "Queued"};
-constexpr const char* kFinishedStates[] = {"Completed", "Failed", "Killed"};
-
 // Operation codes of job control.
 constexpr int kKill = 0x20;
 constexpr int kSuspend = 0x21;
@@ -93,6 +90,12 @@ constexpr const char* kJobColumns =
     "end_time";
 
 const std::string kIsActiveJob = isActiveJob("state");
+
+// The condition that a job's copy of a name of the kind `table` is the name
+// bound to `parameter` (sameName), or that the parameter is empty.
+std::string namedOrAny(const char* table, const char* column, const char* parameter) {
+    return std::string("(") + parameter + " = '' OR " + sameName(table, column, parameter) + ")";
+}
 
 // The query over the reasons of the jobs a selection (SQL after SELECT
 // <columns>) names, for ReasonCursor.
@@ -279,12 +282,11 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
     if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kCode<"BadRequest">;
     const std::string selection =
         " FROM jobs WHERE " + kIsActiveJob + " AND (?1 = 1 OR (" +
-        pairCondition("client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
-        " AND (?4 = 0 OR app_type = ?4) "
-        "AND (?5 = '' OR folded_name(instance_name) = folded_name(?5)) "
-        "AND (?6 = '' OR folded_name(backup_set_name) = folded_name(?6)) "
-        "AND (?7 = '' OR folded_name(subclient_name) = folded_name(?7)) "
-        "AND (?8 = '' OR folded_name(media_agent_name) = folded_name(?8))))";
+        pairCondition("clients", "client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
+        " AND (?4 = 0 OR app_type = ?4) AND " + namedOrAny("instances", "instance_name", "?5") + " AND " +
+        namedOrAny("backup_sets", "backup_set_name", "?6") + " AND " +
+        namedOrAny("subclients", "subclient_name", "?7") + " AND " +
+        namedOrAny("media_agents", "media_agent_name", "?8") + "))";
     const std::initializer_list<Value> values = {request.allJobs ? 1 : 0,           request.clientId,
                                                  client,                            request.appType,
                                                  FieldText(request.instanceName),   FieldText(request.backupSetName),
@@ -322,14 +324,12 @@ YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, st
 // jobs; narrowed by category, agent type and names (without regard to case).
 // SQL after SELECT <columns>, with the values bound to it.
 const std::string kListedJobs =
-    std::string(" FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-                "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE ") + kIsActiveJob + " END) "
-    "AND (?3 = 0 OR app_type = ?3) "
-    "AND (?4 = '' OR folded_name(client_name) = folded_name(?4)) "
-    "AND (?5 = '' OR folded_name(app_name) = folded_name(?5)) "
-    "AND (?6 = '' OR folded_name(instance_name) = folded_name(?6)) "
-    "AND (?7 = '' OR folded_name(backup_set_name) = folded_name(?7)) "
-    "AND (?8 = '' OR folded_name(subclient_name) = folded_name(?8))";
+    std::string(
+        " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
+        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE ") +
+    kIsActiveJob + " END) AND (?3 = 0 OR app_type = ?3) AND " + namedOrAny("clients", "client_name", "?4") + " AND " +
+    namedOrAny("agents", "app_name", "?5") + " AND " + namedOrAny("instances", "instance_name", "?6") + " AND " +
+    namedOrAny("backup_sets", "backup_set_name", "?7") + " AND " + namedOrAny("subclients", "subclient_name", "?8");
 
 // Waits until the job has finished: 0 when it completed, else a wait code.
 // A time-out of 0 waits without limit; the wait ends with the session.
@@ -404,7 +404,7 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
 }
 
 // A job that would be working (running, or waiting already) while it has
-// nowhere to write its data, or cannot read the data it restores
+// nowhere to write its data, or cannot read the data it reads
 // (data::awaited), is listed as waiting, its last reason saying why; once it
 // can go on it is listed as it is stored. False on a store failure.
 bool listAwaited(Store& store, JobRecord* job) {

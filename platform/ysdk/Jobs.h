@@ -11,7 +11,7 @@
 // and "Queued"; the finished states are "Completed", "Failed" and "Killed".
 // A job never leaves a finished state. Jobs move on only when told to: by job
 // control (kill, suspend, resume ...) or by setState (the admin tool, tests).
-// A job that has nowhere to write its data, or a restore whose data is out of
+// A job that has nowhere to write its data, or whose data to read is out of
 // reach (data::awaited), does not complete, and the job listings show it
 // waiting, with the reason, for as long as that lasts.
 
@@ -93,6 +93,10 @@ struct JobRecord {
     int64_t endTime = 0;  // 0 while the job is active
     std::vector<FailureReason> reasons;
 };
+
+// The states of the job controller.
+inline constexpr const char* kActiveStates[] = {"Running", "Pending", "Waiting", "Suspended", "Queued"};
+inline constexpr const char* kFinishedStates[] = {"Completed", "Failed", "Killed"};
 
 // Whether a text names a state of the job controller (any case), an active
 // one, or a finished one.

@@ -9,8 +9,10 @@
 //   0x0c            reset: the library is marked reset and its drives stop cleaning
 //   0x28            import: the media waiting in its import/export ports enter its slots as new media,
 //                   a medium out of every library (exported, on a media shelf) as itself, come back;
-//                   a tape whose barcode a medium in a library has already stays in its port, and
-//                   the call, its other tapes imported, answers TapeLeftInPort naming it
+//                   a tape whose barcode a medium in a library has already stays in its port, refused
+//                   for as long as it is there (nothing but a Hubcell fixture takes a tape out), as does
+//                   a tape whose barcode no medium may have (checkNewName), and the call, its other
+//                   tapes imported, answers TapeLeftInPort naming each
 //   0x04            discovery: its new media become spare media of the scratch pool named by id,
 //                   of the media type named (when one is)
 //   0x10            creates the scratch pool the description names (a name in any case taken already is refused)
@@ -24,7 +26,7 @@
 //   0x26            clean: the drive is cleaning until it is reset
 //   0x2a            unload: the drive gives up its medium
 //   0x74            stamp: the medium in the drive takes the media identifier as its barcode, unless
-//                   another medium has it
+//                   another medium has it or the one name check refuses it
 //   0x4a            verify: the medium in the drive is read (the request changes nothing)
 //
 // The other drive operations need an enabled drive of an enabled library, one
@@ -35,6 +37,7 @@
 #include <set>
 #include <string_view>
 
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/MediaControl.h"
@@ -148,8 +151,10 @@ YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
     const std::string name = FieldText(pool.name);
     if (name.empty() || pool.typeFlags == 0) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "scratch_pools")) return refused;
-    Statement taken(store.handle(), "SELECT 1 FROM scratch_pools WHERE library_id = ?1 AND name_key = folded_name(?2)",
-                    {request.libraryId, name});
+    Statement taken(
+        store.handle(),
+        "SELECT 1 FROM scratch_pools WHERE library_id = ?1 AND " + sameName("scratch_pools", "name_key", "?2"),
+        {request.libraryId, name});
     if (YSDKResult refused = refuseAtARow(taken, kCode<"ScratchPoolExists">)) return refused;
     return done(run(store,
                     "INSERT INTO scratch_pools(library_id, name, name_key, type_flags, low_watermark, high_watermark, "
@@ -199,7 +204,7 @@ bool returningMedium(Store& store, const std::string& barcode, int64_t* medium) 
     Statement media(store.handle(),
                     "SELECT m.id, m.exported <> 0 OR l.type = ?2 AS away FROM media m "
                     "JOIN libraries l ON l.id = m.library_id WHERE " +
-                        sameBarcode("m.barcode", "?1") + " ORDER BY m.id LIMIT 2",
+                        sameName("media", "m.barcode", "?1") + " ORDER BY m.id LIMIT 2",
                     {barcode, int64_t{tracking::kShelfLibraryType}});
     std::vector<std::pair<int64_t, bool>> found;
     if (!forEachRow(media, [&found](const Row& row) { found.emplace_back(row.integer64(0), row.integer(1) != 0); }))
@@ -208,40 +213,75 @@ bool returningMedium(Store& store, const std::string& barcode, int64_t* medium) 
     return true;
 }
 
+// Why a tape stays in its port, when it does: a barcode no medium may have;
+// a barcode a medium in a library has (the tape is marked refused); or a
+// mark from an import that refused it before, which holds until the tape is
+// taken out of the port, so that a twin is never taken for its medium coming
+// back. Empty for a tape that enters, its medium (0 for a new one) in
+// `medium`. False on a store failure.
+bool whyTapeStays(Store& store, int64_t port, const std::string& barcode, bool refusedBefore, int64_t* medium,
+                  std::string* reason) {
+    const std::string tape = "The tape " + kslib::escapeControls(barcode) + " stays in the import/export port: ";
+    if (const YSDKResult broken = checkNewName(barcode, "media")) {
+        *reason = tape + errorText(broken);
+        return true;
+    }
+    if (!returningMedium(store, barcode, medium)) return false;
+    if (*medium >= 0 && !refusedBefore) return true;
+    std::vector<std::string> known;
+    if (!mediaOfBarcode(store, barcode, &known)) return false;
+    if (*medium >= 0) {
+        *reason = tape + "an import refused it as a twin of " +
+                  (known.empty() ? "a medium" : "the medium " + known.front()) +
+                  ", and it stays refused until it is taken out of the port.";
+        return true;
+    }
+    if (known.empty()) return false;
+    *reason = tape + "the medium " + known.front() + " has its barcode.";
+    return run(store, "UPDATE port_media SET refused_twin = 1 WHERE id = ?1", {port});
+}
+
 // Each tape waiting in a port enters the first free slot, in the order they
 // came: as a new medium, or as the medium of its barcode that comes back from
 // out of every library. A tape whose barcode a medium in a library has
-// already (or several have) stays in the port.
+// already (or several have) stays in the port, refused for as long as it is
+// there; so does one whose barcode no medium may have.
 YSDKResult import(Store& store, int libraryId, Imported* imported) {
-    Statement waiting(store.handle(), "SELECT id, barcode FROM port_media WHERE library_id = ?1 ORDER BY id",
+    Statement waiting(store.handle(),
+                      "SELECT id, barcode, refused_twin FROM port_media WHERE library_id = ?1 ORDER BY id",
                       {libraryId});
-    std::vector<std::pair<int64_t, std::string>> ports;
-    if (!forEachRow(waiting, [&ports](const Row& row) { ports.emplace_back(row.integer64(0), row.text(1)); }))
+    struct Tape {
+        int64_t port;
+        std::string barcode;
+        bool refusedBefore;
+    };
+    std::vector<Tape> ports;
+    if (!forEachRow(waiting, [&ports](const Row& row) {
+            ports.push_back(Tape{row.integer64(0), std::string(row.text(1)), row.integer(2) != 0});
+        }))
         return kCode<"StoreFailure">;
-    for (const auto& [port, barcode] : ports) {
+    for (const Tape& tape : ports) {
         int64_t medium = 0;
-        if (!returningMedium(store, barcode, &medium)) return kCode<"StoreFailure">;
-        if (medium < 0) {
-            std::vector<std::string> known;
-            if (!mediaOfBarcode(store, barcode, &known) || known.empty()) return kCode<"StoreFailure">;
-            imported->left.push_back("The tape " + barcode + " stays in the import/export port: the medium " +
-                                     known.front() + " has its barcode.");
+        std::string reason;
+        if (!whyTapeStays(store, tape.port, tape.barcode, tape.refusedBefore, &medium, &reason))
+            return kCode<"StoreFailure">;
+        if (!reason.empty()) {
+            imported->left.push_back(reason);
             continue;
         }
         ++imported->entered;
         std::string slot;
         if (YSDKResult failed = freeSlot(store, libraryId, &slot)) return failed;
         const bool entered =
-            medium == 0
-                ? run(store,
-                      "INSERT INTO media(library_id, barcode, location, status, media_type) "
-                      "SELECT library_id, barcode, ?2, 'New', media_type FROM port_media WHERE id = ?1",
-                      {port, slot})
-                : run(store,
-                      "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
-                      "library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
-                      {medium, int64_t{libraryId}, slot});
-        if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {port})) return kCode<"StoreFailure">;
+            medium == 0 ? run(store,
+                              "INSERT INTO media(library_id, barcode, location, status, media_type) "
+                              "SELECT library_id, barcode, ?2, 'New', media_type FROM port_media WHERE id = ?1",
+                              {tape.port, slot})
+                        : run(store,
+                              "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
+                              "library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
+                              {medium, int64_t{libraryId}, slot});
+        if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {tape.port})) return kCode<"StoreFailure">;
     }
     return 0;
 }
@@ -310,8 +350,8 @@ YSDKResult controlDrive(Store& store, const _YDriveControlParams& request) {
     case kUnload: return done(run(store, "UPDATE drives SET media_id = NULL WHERE id = ?1", {id}));
     case kStamp: {
         if (request.mediaIdentifier.empty()) return kCode<"BadRequest">;
-        Statement own(store.handle(),
-                      "SELECT 1 FROM media WHERE id = ?1 AND " + sameBarcode("barcode", "?2"),
+        if (YSDKResult refused = checkBarcode(request.mediaIdentifier)) return refused;
+        Statement own(store.handle(), "SELECT 1 FROM media WHERE id = ?1 AND " + sameName("media", "barcode", "?2"),
                       {drive.mediumId, request.mediaIdentifier});
         const Statement::Step ownBarcode = own.step();
         if (ownBarcode == Statement::Step::Error) return kCode<"StoreFailure">;

@@ -17,7 +17,7 @@ namespace {
 
 // The levels that several requests name, as conditions on their tables.
 std::string byClientAndAgent(const Pair& client) {
-    return pairCondition("c.id", "c.name", 1, client) + " AND (?3 = 0 OR i.type_id = ?3)";
+    return pairCondition("clients", "c.id", "c.name", 1, client) + " AND (?3 = 0 OR i.type_id = ?3)";
 }
 
 }  // namespace
@@ -38,9 +38,10 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
     if (groupFlag == 0)
         return answerQuery(call, "SELECT id, name, platform, os, inactive, release FROM clients ORDER BY id", {},
                            records, count, fill);
-    Statement findGroup(call.store().handle(),
-                        "SELECT id FROM client_groups WHERE folded_name(name) = folded_name(?1) ORDER BY id LIMIT 1",
-                        {group});
+    Statement findGroup(
+        call.store().handle(),
+        "SELECT id FROM client_groups WHERE " + sameName("client_groups", "name", "?1") + " ORDER BY id LIMIT 1",
+        {group});
     if (YSDKResult missing = firstRow(findGroup, kCode<"NoSuchClientGroup">)) return missing;
     return answerQuery(call,
                        "SELECT c.id, c.name, c.platform, c.os, c.inactive, c.release FROM clients c "
@@ -60,7 +61,7 @@ YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* reques
     };
     return listRows("YSDKGetApplicationTypes", pairFields({client}),
                     "SELECT a.type_id, a.name, a.inactive FROM agents a JOIN clients c ON c.id = a.client_id WHERE " +
-                        pairCondition("c.id", "c.name", 1, client) + " ORDER BY a.id",
+                        pairCondition("clients", "c.id", "c.name", 1, client) + " ORDER BY a.id",
                     {client.id, client.name}, records, count, fill);
 }
 
@@ -101,7 +102,8 @@ YSDKResult YSDKGetBackupSets(const _YGetBackupSetsParameters* request, _YBackupS
     return listRows("YSDKGetBackupSets", pairFields({client, agent, instance}),
                     "SELECT b.id, b.name, b.is_default, b.inherited, b.on_demand, b.description FROM backup_sets b "
                     "JOIN instances i ON i.id = b.instance_id JOIN clients c ON c.id = i.client_id WHERE " +
-                        byClientAndAgent(client) + " AND " + pairCondition("i.id", "i.name", 4, instance) + " ORDER BY b.id",
+                        byClientAndAgent(client) + " AND " + pairCondition("instances", "i.id", "i.name", 4, instance) +
+                        " ORDER BY b.id",
                     {client.id, client.name, agent.id, instance.id, instance.name}, records, count, fill);
 }
 
@@ -144,8 +146,8 @@ YSDKResult YSDKGetSubclients(const _YGetSubclientsParameters* request, _YSubclie
                     "s.subclient_policy FROM subclients s "
                     "JOIN backup_sets b ON b.id = s.backup_set_id JOIN instances i ON i.id = b.instance_id "
                     "JOIN clients c ON c.id = i.client_id WHERE " +
-                        byClientAndAgent(client) + " AND " + pairCondition("i.id", "i.name", 4, instance) + " AND " +
-                        pairCondition("b.id", "b.name", 6, backupSet) + " ORDER BY s.id",
+                        byClientAndAgent(client) + " AND " + pairCondition("instances", "i.id", "i.name", 4, instance) +
+                        " AND " + pairCondition("backup_sets", "b.id", "b.name", 6, backupSet) + " ORDER BY s.id",
                     {client.id, client.name, agent.id, instance.id, instance.name, backupSet.id, backupSet.name},
                     records, count, fill);
 }
@@ -178,7 +180,7 @@ YSDKResult YSDKGetStoragePolicyCopies(const _YGetStoragePolicycopiesParameters* 
     return listRows("YSDKGetStoragePolicyCopies", pairFields({policy}),
                     "SELECT p.id, p.name, p.is_primary, p.is_snap FROM storage_policy_copies p "
                     "JOIN storage_policies s ON s.id = p.policy_id WHERE " +
-                        pairCondition("s.id", "s.name", 1, policy) + " ORDER BY p.id",
+                        pairCondition("storage_policies", "s.id", "s.name", 1, policy) + " ORDER BY p.id",
                     {policy.id, policy.name}, records, count, fill);
 }
 
@@ -271,7 +273,8 @@ YSDKResult YSDKGetAlerts(const _YGetAlertsParameters* request, _YAlertInfo** rec
     };
     return listRows("YSDKGetAlerts", {{"nameFilter", nameFilter}},
                     "SELECT id, name, category, type, creator FROM alerts "
-                    "WHERE ?1 = '' OR folded_name(name) = folded_name(?1) ORDER BY id",
+                    "WHERE ?1 = '' OR " +
+                        sameName("alerts", "name", "?1") + " ORDER BY id",
                     {nameFilter}, records, count, fill);
 }
 
@@ -301,12 +304,12 @@ YSDKResult YSDKGetSnaps(const _YGetSnapsParameters* request, _YSnapInfo** record
         snap.mountPath = row.text(5);
         return true;
     };
-    return listRows(
-        "YSDKGetSnaps",
-        {{"jobId", request->jobId},
-         {"storagePolicyCopy", request->storagePolicyCopy},
-         {"hubcellId", std::to_string(request->hubcellId)}},
-        "SELECT volume_id, source, creation_time, mounted, mount_host, mount_path FROM snapshots "
-        "WHERE job_id = ?1 AND (?2 = '' OR folded_name(copy) = folded_name(?2)) AND hubcell_id = ?3 ORDER BY id",
-        {request->jobId, request->storagePolicyCopy, request->hubcellId}, records, count, fill);
+    return listRows("YSDKGetSnaps",
+                    {{"jobId", request->jobId},
+                     {"storagePolicyCopy", request->storagePolicyCopy},
+                     {"hubcellId", std::to_string(request->hubcellId)}},
+                    "SELECT volume_id, source, creation_time, mounted, mount_host, mount_path FROM snapshots "
+                    "WHERE job_id = ?1 AND (?2 = '' OR " +
+                        sameName("storage_policy_copies", "copy", "?2") + ") AND hubcell_id = ?3 ORDER BY id",
+                    {request->jobId, request->storagePolicyCopy, request->hubcellId}, records, count, fill);
 }

@@ -17,8 +17,8 @@ using namespace ysdk;
 namespace {
 
 std::string byMediaAgentAndLibrary(const Pair& mediaAgent, const Pair& library) {
-    return pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " AND " +
-           pairCondition("l.id", "l.name", 3, library);
+    return pairCondition("media_agents", "l.media_agent_id", "m.name", 1, mediaAgent) + " AND " +
+           pairCondition("libraries", "l.id", "l.name", 3, library);
 }
 
 // An element that shows only an id and a name (media agents, pools of every kind).
@@ -71,7 +71,7 @@ YSDKResult YSDKGetMediaLibraries(const _YGetMediaLibrariesParameters* request, _
     return listRows("YSDKGetMediaLibraries", pairFields({mediaAgent}),
                     "SELECT l.id, l.name, l.type, l.verify_restriction, l.enabled FROM libraries l "
                     "LEFT JOIN media_agents m ON m.id = l.media_agent_id WHERE " +
-                        pairCondition("l.media_agent_id", "m.name", 1, mediaAgent) + " ORDER BY l.id",
+                        pairCondition("media_agents", "l.media_agent_id", "m.name", 1, mediaAgent) + " ORDER BY l.id",
                     {mediaAgent.id, mediaAgent.name}, records, count, fill);
 }
 
@@ -93,12 +93,12 @@ YSDKResult YSDKGetDrivePools(const _YGetDrivePoolsParameters* request, _YDrivePo
     const Pair library{"library", request->libraryId, FieldText(request->libraryName)};
     Fields fields = pairFields({{"mediaAgent", request->mediaAgentId, FieldText(request->mediaAgentName)}, library});
     addPair(fields, "masterDrivePool", request->masterDrivePoolId, FieldText(request->masterDrivePoolName));
-    return listRows("YSDKGetDrivePools", std::move(fields),
-                    "SELECT d.id, d.name FROM drive_pools d JOIN master_drive_pools m ON m.id = d.master_pool_id "
-                    "JOIN libraries l ON l.id = m.library_id WHERE " +
-                        pairCondition("l.id", "l.name", 1, library) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
-                    {library.id, library.name, request->masterDrivePoolId}, records, count,
-                    fillIdAndName<_YDrivePoolInfo>);
+    return listRows(
+        "YSDKGetDrivePools", std::move(fields),
+        "SELECT d.id, d.name FROM drive_pools d JOIN master_drive_pools m ON m.id = d.master_pool_id "
+        "JOIN libraries l ON l.id = m.library_id WHERE " +
+            pairCondition("libraries", "l.id", "l.name", 1, library) + " AND (?3 = 0 OR m.id = ?3) ORDER BY d.id",
+        {library.id, library.name, request->masterDrivePoolId}, records, count, fillIdAndName<_YDrivePoolInfo>);
 }
 
 YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** records, int32_t* count) {
@@ -168,8 +168,8 @@ bool fillMedium(const Row& row, _YMediaInfo& medium) {
 class Selection {
 public:
     // The rows whose pair of columns the request's pair names (pairCondition).
-    void pair(const char* idColumn, const char* nameColumn, const Pair& pair) {
-        where(pairCondition(idColumn, nameColumn, static_cast<int>(values_.size()) + 1, pair));
+    void pair(const char* table, const char* idColumn, const char* nameColumn, const Pair& pair) {
+        where(pairCondition(table, idColumn, nameColumn, static_cast<int>(values_.size()) + 1, pair));
         values_.emplace_back(std::in_place_type<int64_t>, pair.id);
         values_.emplace_back(std::in_place_type<std::string>, pair.name);
     }
@@ -216,36 +216,36 @@ YSDKResult selectMedia(Store& store, const _YGetMediaParameters& request, Select
         job.where("id = ?", request.jobId);
         if (YSDKResult missing = job.exists(store, "jobs", kCode<"NoSuchJob">)) return missing;
         selection->where("m.id IN (SELECT media_id FROM media_jobs WHERE job_id = ?)", request.jobId);
-        selection->pair("p.id", "p.name", policy);
-        selection->pair("c.id", "c.name", copy);
+        selection->pair("storage_policies", "p.id", "p.name", policy);
+        selection->pair("storage_policy_copies", "c.id", "c.name", copy);
         return 0;
     }
     case 2:
     case 3: {
         if (!names(library)) return kCode<"NoSuchLibrary">;
         Selection found;
-        found.pair("l.id", "l.name", library);
+        found.pair("libraries", "l.id", "l.name", library);
         if (YSDKResult missing = found.exists(store, "libraries l", kCode<"NoSuchLibrary">)) return missing;
-        selection->pair("l.id", "l.name", library);
+        selection->pair("libraries", "l.id", "l.name", library);
         if (request.selector == 2) return 0;
         if (!names(scratchPool)) return kCode<"NoSuchScratchPool">;
-        found.pair("s.id", "s.name", scratchPool);
+        found.pair("scratch_pools", "s.id", "s.name", scratchPool);
         if (YSDKResult missing = found.exists(store, "scratch_pools s JOIN libraries l ON l.id = s.library_id",
                                               kCode<"NoSuchScratchPool">))
             return missing;
-        selection->pair("s.id", "s.name", scratchPool);
+        selection->pair("scratch_pools", "s.id", "s.name", scratchPool);
         return 0;
     }
     case 5: {
         if (!names(copy)) return kCode<"NoSuchCopy">;
         Selection found;
-        found.pair("p.id", "p.name", policy);
-        found.pair("c.id", "c.name", copy);
+        found.pair("storage_policies", "p.id", "p.name", policy);
+        found.pair("storage_policy_copies", "c.id", "c.name", copy);
         if (YSDKResult missing = found.exists(
                 store, "storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id", kCode<"NoSuchCopy">))
             return missing;
-        selection->pair("p.id", "p.name", policy);
-        selection->pair("c.id", "c.name", copy);
+        selection->pair("storage_policies", "p.id", "p.name", policy);
+        selection->pair("storage_policy_copies", "c.id", "c.name", copy);
         return 0;
     }
     case 7: {
@@ -259,9 +259,7 @@ YSDKResult selectMedia(Store& store, const _YGetMediaParameters& request, Select
     case 8:
         selection->where("m.exported <> 0");
         return 0;
-    case 9:
-        selection->where(media::sameBarcode("m.barcode", "?"), FieldText(request.barcode));
-        return 0;
+    case 9: selection->where(sameName("media", "m.barcode", "?"), FieldText(request.barcode)); return 0;
     default:
         return kCode<"BadRequest">;
     }

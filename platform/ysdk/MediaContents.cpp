@@ -31,8 +31,8 @@ constexpr int64_t kSelectivePrecedence = 1000;
 // another case; blanks around a barcode are ignored, as labels are read padded.
 YSDKResult findMedium(Store& store, const std::string& barcode, int64_t* mediaId) {
     Statement query(store.handle(),
-                    "SELECT id FROM media WHERE " + media::sameBarcode("barcode", "?1") +
-                        " ORDER BY trim(barcode) = trim(?1) DESC, id LIMIT 1",
+                    "SELECT id FROM media WHERE " + sameName("media", "barcode", "?1") + " ORDER BY " +
+                        trimmedBarcode("barcode") + " = " + trimmedBarcode("?1") + " DESC, id LIMIT 1",
                     {barcode});
     const YSDKResult found = firstRow(query, kCode<"NoMediumOfBarcode">);
     if (found == kCode<"NoMediumOfBarcode">)
@@ -230,7 +230,7 @@ YSDKResult YSDKGetQuickMedia(const _YQuickGetMediaParameters* request, _YQuickMe
         return kCode<"BadRequest">;
     ReadTransaction reading(call.store());
     Statement known(call.store().handle(),
-                    "SELECT 1 FROM clients c WHERE " + pairCondition("c.id", "c.name", 1, client),
+                    "SELECT 1 FROM clients c WHERE " + pairCondition("clients", "c.id", "c.name", 1, client),
                     {static_cast<int64_t>(client.id), client.name});
     if (YSDKResult missing = firstRow(known, kCode<"NoSuchEntity">)) return missing;
     const int64_t precedence = request->copyPrecedence;
@@ -246,10 +246,10 @@ YSDKResult YSDKGetQuickMedia(const _YQuickGetMediaParameters* request, _YQuickMe
         "JOIN libraries l ON l.id = m.library_id JOIN storage_policy_copies c ON c.id = m.copy_id "
         "JOIN storage_policies p ON p.id = c.policy_id LEFT JOIN locations e ON e.id = m.export_location_id "
         "LEFT JOIN containers k ON k.id = m.container_id WHERE " +
-        pairCondition("j.client_id", "j.client_name", 1, client) + " AND (?3 = 0 OR j.app_type = ?3) AND " +
-        pairCondition("j.instance_id", "j.instance_name", 4, instance) + " AND " +
-        pairCondition("j.backup_set_id", "j.backup_set_name", 6, backupSet) + " AND " +
-        pairCondition("j.subclient_id", "j.subclient_name", 8, subclient) +
+        pairCondition("clients", "j.client_id", "j.client_name", 1, client) + " AND (?3 = 0 OR j.app_type = ?3) AND " +
+        pairCondition("instances", "j.instance_id", "j.instance_name", 4, instance) + " AND " +
+        pairCondition("backup_sets", "j.backup_set_id", "j.backup_set_name", 6, backupSet) + " AND " +
+        pairCondition("subclients", "j.subclient_id", "j.subclient_name", 8, subclient) +
         " AND j.start_time BETWEEN ?10 AND ?11 AND (?12 = 0 OR (c.selective = ?13 AND " + kPrecedence +
         " = ?14)) ORDER BY m.id, subclient";
     Statement query(

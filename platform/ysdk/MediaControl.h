@@ -45,15 +45,14 @@ YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::strin
 // exported medium has left its slot. Answers 0, or kCode<"StoreFailure">.
 YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location);
 
-// A barcode names one medium, without regard to case and to the blanks
-// around it (labels are read padded): the SQL condition that the barcode in
-// a column is the one an expression (a parameter) gives. The store's index
-// keeps a second medium from taking a barcode (kept twins aside).
-std::string sameBarcode(const std::string& column, const std::string& barcode);
+// A barcode names one medium (ysdk/Names.h: sameName, the barcode rule).
 // The media that have a barcode, each as a refusal names it (its barcode,
 // where it lies and its library: "OFF005 (Slot 5, Office Tape Library)"), by
 // id; false on a store failure.
 bool mediaOfBarcode(Store& store, const std::string& barcode, std::vector<std::string>* media);
+// 0 when a medium may be given the barcode by the one check of names
+// (checkNewName); else the check's code, with a text naming the barcode.
+YSDKResult checkBarcode(const std::string& barcode);
 // 0 when no medium has the barcode; kCode<"BarcodeExists"> naming it when one has.
 YSDKResult refuseKnownBarcode(Store& store, const std::string& barcode);
 // 0 when the medium's barcode names it alone; kCode<"BarcodeTwins"> naming

@@ -7,11 +7,11 @@
 // operation by code:
 //
 //   5                  export: the media leave the library (and any drive) for the export location named
-//                      exactly, or, for an empty name, each for the location it was last exported to; a
-//                      medium whose export is prevented (without end, or until a time not reached yet) is
-//                      refused
+//                      (in any case or spelling), or, for an empty name, each for the location it was last exported to;
+//                      a medium whose export is prevented (without end, or until a time not reached yet) is refused
 //   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status)
-//   0x12               erases the one medium named, which no drive may hold: it holds no job's data,
+//   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
+//                      (data::refuseWhileInUse): it holds no job's data,
 //                      belongs to no copy and lies spare in the destination scratch pool, which must be a
 //                      pool of the library (a medium marked bad stays bad, in no pool); the data of its
 //                      jobs leaves its copy where no other medium of the copy holds it (data::eraseMedium)
@@ -27,8 +27,9 @@
 // Discovery (0x23) adds each barcode named to the scratch pool named, of the
 // library's, as a spare medium of the media type named; a barcode of a new
 // medium of the library (imported, not discovered yet) takes that medium into
-// the pool, and a barcode any other medium has already (sameBarcode) is
-// refused. A medium discovered is put in the first free slot of the library.
+// the pool, and a barcode any other medium has already (sameName) is
+// refused; so is a barcode the one name check refuses (checkNewName). A
+// medium discovered is put in the first free slot of the library.
 //
 // An operation or a verification of a medium whose barcode other media share
 // (twins a store made before a barcode named one medium keeps) is refused,
@@ -45,11 +46,13 @@
 #include <string>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobData.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/MediaControl.h"
+#include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
@@ -131,9 +134,13 @@ bool exportPreventedNow(const Medium& medium) {
     return static_cast<int64_t>(std::time(nullptr)) < until;
 }
 
-// The export location of that name, matched exactly.
+// The export location of that name, in any case or spelling: the one spelled
+// exactly so first (a twin a store kept), else the first.
 YSDKResult findLocation(Store& store, const std::string& name, int64_t* locationId) {
-    Statement query(store.handle(), "SELECT id FROM locations WHERE name = ?1 ORDER BY id LIMIT 1", {name});
+    Statement query(store.handle(),
+                    "SELECT id FROM locations WHERE " + sameName("locations", "name_key", "?1") +
+                        " ORDER BY name = ?1 DESC, id LIMIT 1",
+                    {name});
     switch (query.step()) {
     case Statement::Step::Row: *locationId = query.integer(0); return 0;
     case Statement::Step::Done:
@@ -180,6 +187,7 @@ YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const
         return refuseWithText(kCode<"MediumLoaded">, "The medium " + medium.barcode + " is loaded in the drive " +
                                                          *drive + ": unload that drive first (ydrive unload).");
     if (YSDKResult missing = findPool(store, request.destinationScratchPoolId, request.libraryId)) return missing;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::MediumErase, medium.id})) return refused;
     return done(data::eraseMedium(store, medium.id, request.destinationScratchPoolId));
 }
 
@@ -283,8 +291,9 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
     const std::string now = nowText();
     for (const std::string& barcode : request.barcodes) {
         if (barcode.empty()) return kCode<"BadRequest">;
+        if (YSDKResult refused = checkBarcode(barcode)) return refused;
         Statement newMedium(store.handle(),
-                            "SELECT id FROM media WHERE " + sameBarcode("barcode", "?1") +
+                            "SELECT id FROM media WHERE " + sameName("media", "barcode", "?1") +
                                 " AND library_id = ?2 AND status = 'New' ORDER BY id LIMIT 1",
                             {barcode, request.libraryId});
         const Statement::Step found = newMedium.step();
@@ -365,10 +374,6 @@ YSDKResult YSDKVerifyMedia(const _YVerifyMediaParams* request, std::string* resu
 
 namespace ysdk::media {
 
-std::string sameBarcode(const std::string& column, const std::string& barcode) {
-    return "trim(" + column + ") = trim(" + barcode + ") COLLATE NOCASE";
-}
-
 namespace {
 
 // Each medium a query of media m (with its library l) selects, described.
@@ -381,12 +386,20 @@ constexpr const char* kDescribedMedia =
 }  // namespace
 
 bool mediaOfBarcode(Store& store, const std::string& barcode, std::vector<std::string>* media) {
-    Statement query(store.handle(), kDescribedMedia + sameBarcode("m.barcode", "?1") + " ORDER BY m.id", {barcode});
+    Statement query(store.handle(), kDescribedMedia + sameName("media", "m.barcode", "?1") + " ORDER BY m.id",
+                    {barcode});
     return readTexts(query, media);
 }
 
+YSDKResult checkBarcode(const std::string& barcode) {
+    const YSDKResult refused = checkNewName(barcode, "media");
+    if (refused == 0) return 0;
+    return refuseWithText(
+        refused, "The barcode " + kslib::escapeControls(barcode) + " cannot be a medium's. " + errorText(refused));
+}
+
 YSDKResult refuseKnownBarcode(Store& store, const std::string& barcode) {
-    Statement known(store.handle(), "SELECT 1 FROM media WHERE " + sameBarcode("barcode", "?1"), {barcode});
+    Statement known(store.handle(), "SELECT 1 FROM media WHERE " + sameName("media", "barcode", "?1"), {barcode});
     switch (known.step()) {
     case Statement::Step::Row:
         return refuseWithText(kCode<"BarcodeExists">, "A medium of barcode " + barcode + " already exists.");
@@ -412,10 +425,11 @@ YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId) {
 
 YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
                          const std::string& uniqueId) {
+    if (YSDKResult refused = checkBarcode(barcode)) return refused;
     return inWriteTransaction(store, [&]() -> YSDKResult {
         Statement named(store.handle(),
-                        "SELECT id FROM media WHERE barcode = ?1 AND unique_id = ?2 AND unique_id <> '' "
-                        "ORDER BY id LIMIT 1",
+                        "SELECT id FROM media WHERE " + sameName("media", "barcode", "?1") +
+                            " AND unique_id = ?2 AND unique_id <> '' ORDER BY id LIMIT 1",
                         {oldBarcode, uniqueId});
         switch (named.step()) {
         case Statement::Step::Row: break;
@@ -428,7 +442,8 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         Statement label(store.handle(),
                         "SELECT id, library_id, location, copy_id IS NOT NULL OR "
                         "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = media.id) AS holds_data "
-                        "FROM media WHERE " + sameBarcode("barcode", "?1") + " AND id <> ?2 ORDER BY id LIMIT 1",
+                        "FROM media WHERE " +
+                            sameName("media", "barcode", "?1") + " AND id <> ?2 ORDER BY id LIMIT 1",
                         {barcode, medium});
         switch (label.step()) {
         case Statement::Step::Row: {

@@ -1747,6 +1747,53 @@ UPDATE media SET kept_barcode_twin = 1 WHERE EXISTS
      AND earlier.id < media.id);
 CREATE UNIQUE INDEX one_medium_per_barcode ON media(trim(barcode) COLLATE NOCASE) WHERE kept_barcode_twin = 0;
 )SQL"},
+    // 28: every job that reads a copy's data (a restore, an aux copy) records
+    // the jobs it reads, in one record that the waits and the removals read.
+    // A restore's sources stay what they were; an aux copy active now reads
+    // what its source copy (the policy's primary copy) holds where it can be
+    // read and one of its target copies lacks, as one that starts now does.
+    {"what a job reads",
+     R"SQL(
+CREATE TABLE jobs_read(
+    reader_job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    PRIMARY KEY(reader_job_id, job_id));
+CREATE INDEX jobs_read_by_job ON jobs_read(job_id);
+INSERT INTO jobs_read(reader_job_id, job_id) SELECT restore_job_id, job_id FROM restore_sources;
+DROP TABLE restore_sources;
+INSERT OR IGNORE INTO jobs_read(reader_job_id, job_id)
+SELECT a.job_id, held.job_id FROM aux_copy_jobs a JOIN jobs reader ON reader.id = a.job_id
+JOIN job_copies held ON held.copy_id = (SELECT source.id FROM storage_policy_copies source
+    WHERE source.policy_id = a.policy_id AND source.is_primary <> 0 ORDER BY source.id LIMIT 1)
+WHERE lower(reader.state) NOT IN ('completed', 'failed', 'killed')
+AND (held.library_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs placed JOIN media m ON m.id = placed.media_id
+    WHERE placed.job_id = held.job_id AND m.copy_id = held.copy_id))
+AND EXISTS (SELECT 1 FROM storage_policy_copies target WHERE target.policy_id = a.policy_id
+    AND (CASE WHEN a.copy_id IS NOT NULL THEN target.id = a.copy_id ELSE target.is_primary = 0 END)
+    AND NOT EXISTS (SELECT 1 FROM job_copies t WHERE t.job_id = held.job_id AND t.copy_id = target.id));
+)SQL"},
+    // 29: a barcode is the one medium's whatever blanks surround it: every
+    // character of Unicode's white space (a tab, a no-break space ...), not
+    // the blank alone, as the barcode rule of ysdk/Names.h trims them, with
+    // SQLite's own functions, so that any SQLite shell checks the index. Media
+    // of one barcode under this rule that a store holds keep the first of
+    // them unmarked; each other is marked a kept twin.
+    {"barcodes alike in every blank",
+     R"SQL(
+DROP INDEX one_medium_per_barcode;
+UPDATE media SET kept_barcode_twin = 1 WHERE kept_barcode_twin = 0 AND EXISTS
+    (SELECT 1 FROM media earlier WHERE earlier.kept_barcode_twin = 0 AND earlier.id < media.id
+     AND trim(earlier.barcode, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))
+       = trim(media.barcode, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)) COLLATE NOCASE);
+CREATE UNIQUE INDEX one_medium_per_barcode ON media(trim(barcode, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)) COLLATE NOCASE) WHERE kept_barcode_twin = 0;
+)SQL"},
+    // 30: a tape in an import/export port that an import refused as a twin
+    // of a medium stays refused until it is taken out of the port, so that a
+    // later import never takes it for its medium coming back.
+    {"port tapes refused as twins",
+     R"SQL(
+ALTER TABLE port_media ADD COLUMN refused_twin INTEGER NOT NULL DEFAULT 0;
+)SQL"},
 };
 
 }  // namespace

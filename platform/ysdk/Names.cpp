@@ -1,8 +1,7 @@
 #include "ysdk/Names.h"
 
-#include <sqlite3.h>
-
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,32 +19,73 @@ constexpr size_t kLongestName = 1023;
 constexpr size_t kLongestLoginName = 255;
 
 constexpr NamedKind kNamedKinds[] = {
-    {"users", kLongestLoginName, true},
-    {"user_groups", kLongestName, true},
-    {"clients", kLongestName, true},
-    {"instances", kLongestName, true},
-    {"backup_sets", kLongestName, true},
-    {"subclients", kLongestName, true},
-    {"storage_policies", kLongestName, true},
-    {"storage_policy_copies", kLongestName, true},
-    {"replication_sets", kLongestName, false},
-    {"libraries", kLongestName, true},
-    {"scratch_pools", kLongestName, true},
-    {"locations", kLongestName, true},
-    {"containers", kLongestName, true},
-    {"iron_mountain_ids", kLongestName, true},
-    {"tapetrail_policies", kLongestName, true},
+    {"users", "name", kLongestLoginName, NameRule::Key},
+    {"user_groups", "name", kLongestName, NameRule::Key},
+    {"clients", "name", kLongestName, NameRule::Key},
+    {"instances", "name", kLongestName, NameRule::Key},
+    {"backup_sets", "name", kLongestName, NameRule::Key},
+    {"subclients", "name", kLongestName, NameRule::Key},
+    {"storage_policies", "name", kLongestName, NameRule::Key},
+    {"storage_policy_copies", "name", kLongestName, NameRule::Key},
+    {"replication_sets", "name", kLongestName, NameRule::Exact},
+    {"libraries", "name", kLongestName, NameRule::Key},
+    {"scratch_pools", "name", kLongestName, NameRule::Key},
+    {"locations", "name", kLongestName, NameRule::Key},
+    {"containers", "name", kLongestName, NameRule::Key},
+    {"iron_mountain_ids", "name", kLongestName, NameRule::Key},
+    {"tapetrail_policies", "name", kLongestName, NameRule::Key},
+    {"media", "barcode", kLongestName, NameRule::Barcode},
 };
 
-const NamedKind* kindOf(const char* table) {
+// The tapes waiting in the import/export ports: their barcodes become media's.
+constexpr const char* kPortTapes = "port_media";
+
+// The blanks the barcode rule leaves off a barcode's ends: Unicode's white
+// space, as SQLite's char() makes it, so that the store's index holds no
+// function of the stand-in's own.
+constexpr const char* kBarcodeBlanks =
+    "char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, "
+    "8202, 8232, 8233, 8239, 8287, 12288)";
+
+const NamedKind* kindOf(std::string_view table) {
     for (const NamedKind& kind : kNamedKinds)
-        if (std::strcmp(kind.table, table) == 0) return &kind;
+        if (table == kind.table) return &kind;
     return nullptr;
+}
+
+// The kind whose check a written table's names pass: a port's tapes are media.
+const NamedKind* checkedKindOf(std::string_view table) { return kindOf(table == kPortTapes ? "media" : table); }
+
+// The written rows, each once, in the order first written.
+std::vector<std::pair<std::string, int64_t>> distinctRows(const WrittenNames& written) {
+    std::set<std::pair<std::string, int64_t>> seen;
+    std::vector<std::pair<std::string, int64_t>> rows;
+    for (const auto& row : written.rows())
+        if (seen.insert(row).second) rows.push_back(row);
+    return rows;
 }
 
 }  // namespace
 
 std::span<const NamedKind> namedKinds() { return kNamedKinds; }
+
+std::string sameName(std::string_view table, std::string_view column, std::string_view name) {
+    const NamedKind* kind = kindOf(table);
+    const NameRule rule = kind ? kind->rule : NameRule::Key;
+    const std::string given(name);
+    switch (rule) {
+    case NameRule::Exact: return std::string(column) + " = " + given;
+    case NameRule::Barcode: return trimmedBarcode(column) + " = " + trimmedBarcode(name) + " COLLATE NOCASE";
+    case NameRule::Key: break;
+    }
+    const std::string key =
+        column.ends_with("name_key") ? std::string(column) : "folded_name(" + std::string(column) + ")";
+    return key + " = folded_name(" + given + ")";
+}
+
+std::string trimmedBarcode(std::string_view expression) {
+    return "trim(" + std::string(expression) + ", " + kBarcodeBlanks + ")";
+}
 
 YSDKResult checkNewName(std::string_view name, const char* table) {
     const NamedKind* kind = kindOf(table);
@@ -60,9 +100,12 @@ YSDKResult checkNewName(std::string_view name, const char* table) {
 
 YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std::string& name) {
     if (id != 0) {
-        // The table is one of ours, never input.
-        Statement own(store.handle(), ("SELECT 1 FROM " + std::string(table) + " WHERE id = ?1 AND name = ?2").c_str(),
-                      {id, name});
+        const NamedKind* kind = kindOf(table);
+        // The table and its column are ours, never input.
+        Statement own(
+            store.handle(),
+            "SELECT 1 FROM " + std::string(table) + " WHERE id = ?1 AND " + (kind ? kind->column : "name") + " = ?2",
+            {id, name});
         switch (own.step()) {
         case Statement::Step::Row: return 0;
         case Statement::Step::Done: break;
@@ -72,9 +115,41 @@ YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std
     return checkNewName(name, table);
 }
 
+WrittenNames::WrittenNames(Store& store) : db_(store.handle()) {
+    sqlite3_update_hook(db_, &WrittenNames::written, this);
+}
+
+WrittenNames::~WrittenNames() { sqlite3_update_hook(db_, nullptr, nullptr); }
+
+void WrittenNames::written(void* self, int operation, const char*, const char* table, sqlite3_int64 row) {
+    if (operation == SQLITE_DELETE || !checkedKindOf(table)) return;
+    static_cast<WrittenNames*>(self)->rows_.emplace_back(table, row);
+}
+
+YSDKResult checkWrittenNames(Store& store, const WrittenNames& written, std::string* refusal) {
+    for (const auto& [table, row] : distinctRows(written)) {
+        const NamedKind& kind = *checkedKindOf(table);
+        // The table and its column are ours, never input.
+        Statement name(store.handle(), "SELECT " + std::string(kind.column) + " FROM " + table + " WHERE rowid = ?1",
+                       {row});
+        switch (name.step()) {
+        case Statement::Step::Row: break;
+        case Statement::Step::Done: continue;  // written and removed again
+        case Statement::Step::Error: return kCode<"StoreFailure">;
+        }
+        const std::string text = name.text(0);
+        if (const YSDKResult refused = checkNewName(text, kind.table)) {
+            *refusal = table + " row " + std::to_string(row) + " holds the " + kind.column + " \"" +
+                       kslib::escapeControls(text) + "\": " + errorText(refused);
+            return refused;
+        }
+    }
+    return 0;
+}
+
 bool keyNames(Store& store) {
     for (const NamedKind& kind : kNamedKinds) {
-        if (!kind.keyed) continue;
+        if (kind.rule != NameRule::Key) continue;
         const std::string table = kind.table;
         std::vector<int64_t> ids;
         {
@@ -92,6 +167,28 @@ bool keyNames(Store& store) {
             if (keyed.run()) continue;
             if ((sqlite3_extended_errcode(store.handle()) & 0xff) != SQLITE_CONSTRAINT) return false;
             if (!Statement(store.handle(), twin.c_str(), {id}).run()) return false;
+        }
+    }
+    return true;
+}
+
+bool keptTwins(Store& store, const WrittenNames& written, std::vector<std::string>* twins) {
+    for (const auto& [table, row] : distinctRows(written)) {
+        const NamedKind* kind = kindOf(table);
+        if (!kind || kind->rule == NameRule::Exact) continue;
+        const char* mark = kind->rule == NameRule::Barcode ? "kept_barcode_twin" : "kept_twin";
+        // The table and its columns are ours, never input.
+        Statement twin(
+            store.handle(),
+            "SELECT " + std::string(kind->column) + " FROM " + table + " WHERE rowid = ?1 AND " + mark + " <> 0",
+            {row});
+        switch (twin.step()) {
+        case Statement::Step::Row:
+            twins->push_back(table + " row " + std::to_string(row) + " \"" + kslib::escapeControls(twin.text(0)) +
+                             "\"");
+            break;
+        case Statement::Step::Done: break;
+        case Statement::Step::Error: return false;
         }
     }
     return true;

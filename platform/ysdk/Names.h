@@ -1,17 +1,33 @@
 #pragma once
-// How the store keeps names. A row of a named kind keeps its name as typed
-// and, in name_key, the name's one key (kslib::foldedName, which the store's
-// SQL function folded_name gives). A plain unique index on the key, within
-// the kind's scope, keeps names unique in every case and spelling; a row
-// marked kept_twin, a twin a store held before its names were keyed, is left
-// out of it. Every statement that writes a name writes its key as
-// folded_name(<the name>), and every name check and look-up compares keys.
+// How the store keeps names and looks rows up by them. A row of a named kind
+// keeps its name as typed and, in name_key, the name's one key
+// (kslib::foldedName, which the store's SQL function folded_name gives). A
+// plain unique index on the key, within the kind's scope, keeps names unique
+// in every case and spelling; a row marked kept_twin, a twin a store held
+// before its names were keyed, is left out of it. Every statement that
+// writes a name writes its key as folded_name(<the name>), and every look-up
+// of a row by its name, whatever the kind, compares as sameName says: keys,
+// with the exceptions listed there.
+//
+// A medium is named by its barcode: a barcode is the one medium's in any
+// ASCII case and with any blanks around it (labels are read padded), and the
+// store's index one_medium_per_barcode keeps a second medium from taking it
+// (a kept_barcode_twin aside, a twin a store held before).
+//
+// Every name and barcode stored passes one check (checkNewName, over
+// kslib::nameFault, which the tools' FitsNewName shares): no control
+// character (C0, DEL, C1), well-formed UTF-8, no more bytes than the kind
+// keeps.
+
+#include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sdk/YSDKResult.h"
 
@@ -19,21 +35,51 @@ namespace ysdk {
 
 class Store;
 
-// A kind whose rows keep a name: its table, the longest name it keeps, in
-// bytes (what the records that carry it hold), and whether its names are
-// keyed and unique by their keys (within the scope its unique index names).
-// Replication sets are not: two of them may differ in case alone.
+// How the look-ups of a kind compare a name they are given with its rows'.
+enum class NameRule {
+    Key,  // by their keys: every case and spelling of a name is the name
+    Exact,  // byte for byte: replication sets, two of which may differ in case alone
+    Barcode,  // without regard to ASCII case and to the blanks (Unicode white space) around it
+};
+
+// A kind whose rows keep a name: its table, the column that holds the name,
+// the longest name it keeps, in bytes (what the records that carry it hold),
+// and how its look-ups compare names. A kind whose rule is Key keeps each
+// name's key beside it and is unique by it (within the scope its unique
+// index names).
 struct NamedKind {
     const char* table;
+    const char* column;
     size_t longestName;
-    bool keyed;
+    NameRule rule;
 };
 std::span<const NamedKind> namedKinds();
 
-// The one check of a name to be stored, of any kind (kslib::nameFault):
-// kCode<"BadName"> for a control character, kCode<"NameNotUtf8"> for text
-// that is not well-formed UTF-8, kCode<"NameTooLong"> past the kind's
-// longest; 0 for a name that may be stored.
+// The one rule of every look-up by name: the SQL condition that the name in
+// `column` is the name `name` gives (an SQL expression, mostly a parameter:
+// "?2"), as the kind `table` compares names. `column` is the kind's own name
+// column ("name", "c.name"), or a column that copies a name of the kind (a
+// job's "client_name" names a client). Names compare by their keys; a keyed
+// kind's own key column ("name_key", "c.name_key") may stand for its name
+// column, so that its index serves the look-up. The exceptions:
+// - replication sets compare exactly, since two of them may differ in case;
+// - media compare barcodes by the barcode rule (ASCII case, blanks around).
+// A kind the stand-in keeps no key of (media agents, client groups, alerts)
+// compares keys, folded as it is read. Names the Hubserve gives itself, no
+// kind's (its scripts and their databases), are not looked up here: they
+// compare exactly.
+std::string sameName(std::string_view table, std::string_view column, std::string_view name);
+
+// A barcode without the blanks around it, as SQL: what the barcode rule
+// compares before it sets the ASCII case aside, and what the store's index
+// one_medium_per_barcode keeps unique (without regard to ASCII case).
+std::string trimmedBarcode(std::string_view expression);
+
+// The one check of a name or barcode to be stored, of any kind
+// (kslib::nameFault): kCode<"BadName"> for a control character,
+// kCode<"NameNotUtf8"> for text that is not well-formed UTF-8,
+// kCode<"NameTooLong"> past the kind's longest; 0 for a name that may be
+// stored.
 YSDKResult checkNewName(std::string_view name, const char* table);
 
 // The check of a name given to row `id` of a named kind's table (0: a new
@@ -42,9 +88,41 @@ YSDKResult checkNewName(std::string_view name, const char* table);
 // checkNewName. kCode<"StoreFailure"> on a store failure.
 YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std::string& name);
 
-// Inside a write: keys every row of a named kind whose key is not its name's
+// The rows whose names (or barcodes) a stretch of work on a connection
+// writes: each row of a named kind, or a tape waiting in a port, that it
+// inserts or updates, by table and rowid, in order, as the connection's
+// update hook reports them while the record lives.
+class WrittenNames {
+public:
+    explicit WrittenNames(Store& store);
+    ~WrittenNames();
+    WrittenNames(const WrittenNames&) = delete;
+    WrittenNames& operator=(const WrittenNames&) = delete;
+
+    const std::vector<std::pair<std::string, int64_t>>& rows() const { return rows_; }
+
+private:
+    static void written(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
+
+    sqlite3* db_;
+    std::vector<std::pair<std::string, int64_t>> rows_;
+};
+
+// Inside a write: checks the name of every row written that is still there
+// with checkNewName (a tape's barcode as a medium's). 0 when all pass; else
+// the first refusal's code, with `refusal` naming the table, the row and
+// its name ("locations row 90 holds the name "a\nb": ...").
+// kCode<"StoreFailure"> on a store failure.
+YSDKResult checkWrittenNames(Store& store, const WrittenNames& written, std::string* refusal);
+
+// Inside a write: keys every row of a keyed kind whose key is not its name's
 // (the rows a Hubcell fixture gave), in id order; a row whose key another row
 // of its scope holds already is kept as a twin. False on a store failure.
 bool keyNames(Store& store);
+
+// Each row written that is a kept twin (kept_twin, kept_barcode_twin), as a
+// line naming its table, row and name ("locations row 7 "vault""). False on
+// a store failure.
+bool keptTwins(Store& store, const WrittenNames& written, std::vector<std::string>* twins);
 
 }  // namespace ysdk

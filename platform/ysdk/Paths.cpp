@@ -1,9 +1,9 @@
 #include "ysdk/Paths.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <iterator>
-
-#include "kslib/PlainText.h"
 
 namespace ysdk::paths {
 
@@ -22,59 +22,153 @@ constexpr int64_t kWindowsAgentTypes[] = {
     600,  // Y_SRM_WINFS
 };
 
-char separatorOf(Family family) { return family == Family::Windows ? '\\' : '/'; }
+constexpr char32_t kSeparator = U'\\';
+constexpr char32_t kPosixSeparator = U'/';
+// A byte that is no well-formed UTF-8 compares as this plus the byte: above
+// every character, so equal to nothing but the same byte.
+constexpr char32_t kLoneByte = 0x110000;
+
+char32_t separatorOf(Family family) { return family == Family::Windows ? kSeparator : kPosixSeparator; }
+
+bool separates(Family family, char c) { return c == '/' || (family == Family::Windows && c == '\\'); }
+
+// One character of a path as it compares, and the bytes that spell it.
+struct Unit {
+    char32_t key = 0;
+    size_t begin = 0;
+    size_t end = 0;
+};
+using Units = std::vector<Unit>;
+
+// Case alone: the simple case folding of a character, except that no
+// character beyond ASCII folds to an ASCII letter.
+char32_t folded(char32_t character) {
+    const char32_t lower = static_cast<char32_t>(utf8proc_tolower(utf8proc_toupper(static_cast<int32_t>(character))));
+    return character >= 0x80 && lower < 0x80 ? character : lower;
+}
+
+// The characters of a path; on Windows folded, with '\' as the one separator.
+Units unitsOf(Family family, std::string_view text) {
+    Units units;
+    units.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        utf8proc_int32_t character = 0;
+        const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                                                         static_cast<utf8proc_ssize_t>(text.size() - at), &character);
+        Unit unit;
+        unit.begin = at;
+        if (length > 0) {
+            unit.key = static_cast<char32_t>(character);
+            if (family == Family::Windows) unit.key = unit.key == U'/' ? kSeparator : folded(unit.key);
+            at += static_cast<size_t>(length);
+        } else {
+            unit.key = kLoneByte + static_cast<unsigned char>(text[at]);
+            ++at;
+        }
+        unit.end = at;
+        units.push_back(unit);
+    }
+    return units;
+}
+
+bool isSeparator(Family family, const Unit& unit) { return unit.key == separatorOf(family); }
+
+// Whether the units begin with the two separators of a network path ("\\server\share").
+bool isNetworkPath(Family family, const Units& units) {
+    return family == Family::Windows && units.size() >= 2 && isSeparator(family, units[0]) &&
+           isSeparator(family, units[1]);
+}
 
 // The form in which two paths of a family compare: without trailing
-// separators; for Windows in one case, with '\' alone as the separator and
-// taken from the root, so that a drive is "d:", a folder on it "d:\shares"
-// and the root itself empty ("\\server\share" keeps its two).
-std::string comparable(Family family, std::string_view path) {
-    const char separator = separatorOf(family);
-    std::string text;
+// separators; on Windows also taken from the root, so that a drive is "d:",
+// a folder on it "d:\shares" and the root itself empty (a network path
+// keeps its two leading separators).
+Units comparable(Family family, std::string_view path) {
+    Units units = unitsOf(family, path);
+    while (units.size() > 1 && isSeparator(family, units.back())) units.pop_back();
+    if (family == Family::Windows && !units.empty() && isSeparator(family, units.front()) &&
+        !isNetworkPath(family, units))
+        units.erase(units.begin());
+    return units;
+}
+
+bool sameKeys(const Units& a, const Units& b, size_t count) {
+    return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin(),
+                      [](const Unit& x, const Unit& y) { return x.key == y.key; });
+}
+
+// Where a path lies in a folder, both in comparable form, and for a path
+// deeper in it how many of its units spell the folder in it on the way there.
+struct Lying {
+    Place place = Place::Outside;
+    size_t toward = 0;
+};
+Lying lyingOf(Family family, const Units& inside, const Units& folder) {
+    if (inside.size() == folder.size() && sameKeys(inside, folder, folder.size())) return {Place::Same, 0};
+    size_t start = folder.size();
+    if (start > 0 && !isSeparator(family, folder.back())) {
+        if (inside.size() <= start || !isSeparator(family, inside[start])) return {};
+        ++start;
+    }
+    if (inside.size() <= start || !sameKeys(inside, folder, folder.size())) return {};
+    // The first level below the folder is one character or longer; in the
+    // Windows root, a network path's first level is its server.
+    size_t from = start + 1;
+    if (folder.empty() && isNetworkPath(family, inside)) from = 3;
+    from = std::min(from, inside.size());
+    const auto separator = std::find_if(inside.begin() + static_cast<std::ptrdiff_t>(from), inside.end(),
+                                        [family](const Unit& unit) { return isSeparator(family, unit); });
+    if (separator == inside.end()) return {Place::Within, 0};
+    return {Place::Deeper, static_cast<size_t>(separator - inside.begin())};
+}
+
+// The positions of a pattern that the text read so far reaches: position i
+// when the text matches the pattern's first i units.
+struct PatternStates {
+    const Units& pattern;
+    std::vector<bool> reached;
+};
+
+// A '*' matches no character too.
+void closeOverStars(PatternStates& states) {
+    for (size_t i = 0; i < states.pattern.size(); ++i)
+        if (states.reached[i] && states.pattern[i].key == U'*') states.reached[i + 1] = true;
+}
+
+PatternStates startOf(const Units& pattern) {
+    PatternStates states{pattern, std::vector<bool>(pattern.size() + 1, false)};
+    states.reached[0] = true;
+    closeOverStars(states);
+    return states;
+}
+
+void step(PatternStates& states, char32_t key) {
+    std::vector<bool> next(states.reached.size(), false);
+    for (size_t i = 0; i < states.pattern.size(); ++i) {
+        if (!states.reached[i]) continue;
+        const char32_t wanted = states.pattern[i].key;
+        if (wanted == U'*') next[i] = true;
+        else if (wanted == U'?' || wanted == key) next[i + 1] = true;
+    }
+    states.reached = std::move(next);
+    closeOverStars(states);
+}
+
+bool matched(const PatternStates& states) { return states.reached.back(); }
+
+// Whether more text, one character or longer, can still lead to a match.
+bool canGoOn(const PatternStates& states) {
+    return std::any_of(states.reached.begin(), states.reached.end() - 1, [](bool reached) { return reached; });
+}
+
+// Whether the first `count` units of a comparable path name a folder that holds it.
+bool endsAFolderAbove(Family family, const Units& path, size_t count) {
     if (family == Family::Windows) {
-        text = kslib::foldedName(path);
-        std::replace(text.begin(), text.end(), '/', separator);
-    } else {
-        text = path;
+        if (count == 0) return true;  // the root
+        return isSeparator(family, path[count]) && count >= (isNetworkPath(family, path) ? 2u : 1u);
     }
-    while (text.size() > 1 && text.back() == separator) text.pop_back();
-    if (family == Family::Windows && text.starts_with(separator) && !text.starts_with("\\\\")) text.erase(0, 1);
-    return text;
-}
-
-// The length of the UTF-8 character that begins at `at`: its lead byte and
-// the continuation bytes that follow it.
-size_t characterLength(std::string_view text, size_t at) {
-    size_t end = at + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    return end - at;
-}
-
-// Whole-text wildcard match: '*' any run of characters, '?' one character.
-// After a mismatch the last '*' takes one character more.
-bool wildcardMatch(std::string_view pattern, std::string_view text) {
-    size_t p = 0, t = 0;
-    size_t starAt = std::string_view::npos, resumeAt = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starAt = p++;
-            resumeAt = t;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            t += characterLength(text, t);
-        } else if (p < pattern.size() && pattern[p] == text[t]) {
-            ++p;
-            ++t;
-        } else if (starAt != std::string_view::npos) {
-            p = starAt + 1;
-            resumeAt += characterLength(text, resumeAt);
-            t = resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    if (count == 0) return false;
+    return isSeparator(family, path[count]) || (count == 1 && isSeparator(family, path[0]));
 }
 
 }  // namespace
@@ -87,27 +181,81 @@ Family familyOf(int64_t appType) {
 }
 
 Place placeOf(Family family, std::string_view path, std::string_view folder) {
-    const char separator = separatorOf(family);
-    const std::string inside = comparable(family, path);
-    std::string prefix = comparable(family, folder);
-    if (inside == prefix) return Place::Same;
-    if (!prefix.empty() && prefix.back() != separator) prefix += separator;
-    if (inside.size() <= prefix.size() || !inside.starts_with(prefix)) return Place::Outside;
-    return inside.find(separator, prefix.size()) == std::string::npos ? Place::Within : Place::Deeper;
+    return lyingOf(family, comparable(family, path), comparable(family, folder)).place;
+}
+
+std::optional<std::string> folderToward(Family family, std::string_view path, std::string_view folder) {
+    const Units inside = comparable(family, path);
+    const Lying lying = lyingOf(family, inside, comparable(family, folder));
+    if (lying.place != Place::Deeper) return std::nullopt;
+    const size_t begin = inside.front().begin;
+    return std::string(path.substr(begin, inside[lying.toward - 1].end - begin));
+}
+
+std::u32string comparisonKey(Family family, std::string_view path) {
+    std::u32string key;
+    for (const Unit& unit : comparable(family, path)) key += unit.key;
+    return key;
 }
 
 bool matchesPattern(Family family, std::string_view pattern, std::string_view path) {
-    return wildcardMatch(comparable(family, pattern), comparable(family, path));
+    const Units wanted = comparable(family, pattern);
+    PatternStates states = startOf(wanted);
+    for (const Unit& unit : comparable(family, path)) step(states, unit.key);
+    return matched(states);
+}
+
+bool patternSelects(Family family, std::string_view pattern, std::string_view path, bool recurse) {
+    const Units wanted = comparable(family, pattern);
+    const Units units = comparable(family, path);
+    PatternStates states = startOf(wanted);
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (recurse && matched(states) && endsAFolderAbove(family, units, i)) return true;
+        step(states, units[i].key);
+    }
+    if (matched(states)) return true;
+    // What lies below the path begins after a separator (the root has its own).
+    if (!units.empty() && !isSeparator(family, units.back())) step(states, separatorOf(family));
+    return canGoOn(states);
 }
 
 std::string withoutTrailingSeparators(Family family, std::string_view path) {
     std::string text(path);
-    const auto separates = [family](char c) { return c == '/' || (family == Family::Windows && c == '\\'); };
     const auto driveRoot = [family](const std::string& t) {
         return family == Family::Windows && t.size() == 3 && t[1] == ':';
     };
-    while (text.size() > 1 && separates(text.back()) && !driveRoot(text)) text.pop_back();
+    while (text.size() > 1 && separates(family, text.back()) && !driveRoot(text)) text.pop_back();
     return text;
+}
+
+std::optional<DotSegment> dotSegmentOf(Family family, std::string_view path) {
+    const auto isDrive = [](std::string_view text) {
+        return text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+    };
+    size_t begin = family == Family::Windows && isDrive(path) ? 2 : 0;
+    while (begin <= path.size()) {
+        size_t end = begin;
+        while (end < path.size() && !separates(family, path[end])) ++end;
+        const std::string_view segment = path.substr(begin, end - begin);
+        if (segment == "." || segment == "..") return DotSegment{begin, segment.size()};
+        begin = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool passesIn(AskedPaths& asked, Family family) {
+    bool& checked = asked.checked[static_cast<size_t>(family)];
+    if (!checked && !asked.refusal) {
+        checked = true;
+        for (const std::string& path : asked.paths) {
+            const std::optional<DotSegment> segment = dotSegmentOf(family, path);
+            if (!segment) continue;
+            asked.refusal = "The path " + path + " holds the segment \"" + path.substr(segment->at, segment->length) +
+                            "\": give the path without \".\" and \"..\" segments.";
+            break;
+        }
+    }
+    return !asked.refusal;
 }
 
 }  // namespace ysdk::paths

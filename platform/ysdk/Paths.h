@@ -3,24 +3,41 @@
 // find and the index browse select index entries through these functions
 // alone. A path is read in the family of the agent whose data it names:
 //   Posix    '/' separates; names compare byte for byte.
-//   Windows  '\' and '/' both separate; drive letters and names compare
-//            without regard to case, in any alphabet (kslib::foldedName);
-//            every drive ("D:", "D:\") lies in the root "\".
+//   Windows  '\' and '/' both separate; drive letters and names compare by
+//            case alone: character by character in Unicode's simple case
+//            folding, so Ä is ä, ẞ is ß, and Σ, σ and ς are one letter. No
+//            other mapping applies: no compatibility form (the fullwidth
+//            ＳＨＡＲＥＳ is another name), no character is dropped (a
+//            zero-width space counts) or expanded (STRASSE is not Straße), and
+//            no character beyond ASCII is taken for an ASCII letter (the long
+//            s ſ is not s, the Kelvin sign K not k). Every drive ("D:", "D:\")
+//            lies in the root "\".
 // In both, trailing separators do not count ("D:\Shares\" is "D:\Shares";
 // "D:\" is the drive, which holds everything on D:), and a folder holds only
 // what lies below it on a separator ("D:\SharesX" is not in "D:\Shares").
+// A byte that is no well-formed UTF-8 is a character of its own, equal only
+// to itself.
 //
 // A pattern matches a whole path: '*' any run of characters, separators
-// included, '?' any one character; every other character stands for itself,
-// '\' too, which is never an escape.
+// included, '?' any one character (one character of the text as typed, in
+// every family); every other character stands for itself, '\' too, which is
+// never an escape.
+//
+// A path asked for that holds a "." or ".." segment is never compared: every
+// road that reads such a path (restore, find, the index browse) refuses it,
+// naming the path and the segment (dotSegmentOf, AskedPaths).
 
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ysdk::paths {
 
 enum class Family { Posix, Windows };
+inline constexpr Family kFamilies[] = {Family::Posix, Family::Windows};
 
 // The family of an agent type's paths: Windows for the Windows agents of the
 // data-agent catalogue (the types it names Y_WINDOWS_FS, Y_WIN2K_FS,
@@ -47,10 +64,48 @@ inline bool below(Family family, std::string_view path, std::string_view folder)
     return place == Place::Within || place == Place::Deeper;
 }
 
+// For a path that lies deeper in a folder: the folder directly in it on the
+// way to the path, spelled as the path spells it ("D:\Shares" in "D:\" for
+// "D:\Shares\Finance", the drive "D:" in "\", "/var" in "/" for "/var/www").
+// None when the path does not lie deeper in the folder.
+std::optional<std::string> folderToward(Family family, std::string_view path, std::string_view folder);
+
+// Whether two paths name the same place: equal keys.
+std::u32string comparisonKey(Family family, std::string_view path);
+
 bool matchesPattern(Family family, std::string_view pattern, std::string_view path);
+
+// Whether a pattern selects a protected path, which stands for itself and for
+// everything below it: the pattern matches the path, or a match may lie
+// below it ("D:\Shares\*" and "*.xlsx" select "D:\Shares"); when `recurse`,
+// also when the pattern matches a folder that holds the path (a folder found
+// is searched below: "D:\", "D:" and "\" select "D:\Shares").
+bool patternSelects(Family family, std::string_view pattern, std::string_view path, bool recurse);
 
 // The path as given without its trailing separators; a root keeps its own
 // ("/", "\", "D:\").
 std::string withoutTrailingSeparators(Family family, std::string_view path);
+
+// A segment "." or ".." of a path: where it begins (in bytes) and its length.
+// A segment lies between separators; on Windows the drive ("D:") ends one
+// too, so "D:..\x" climbs as "D:\..\x" does.
+struct DotSegment {
+    size_t at = 0;
+    size_t length = 0;
+};
+// The first such segment of the path, read in its family; none when it holds none.
+std::optional<DotSegment> dotSegmentOf(Family family, std::string_view path);
+
+// The paths a request asks for, checked for "." and ".." segments once in
+// each family in which a road reads them: a road checks them in a family
+// before it compares them in it, and refuses the request with `refusal`
+// (naming the first such path and its segment) once a check fails.
+struct AskedPaths {
+    const std::vector<std::string>& paths;
+    bool checked[std::size(kFamilies)] = {};
+    std::optional<std::string> refusal;
+};
+// False once a path holds such a segment in this family or one checked before.
+bool passesIn(AskedPaths& asked, Family family);
 
 }  // namespace ysdk::paths

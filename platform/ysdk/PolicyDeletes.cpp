@@ -4,9 +4,11 @@
 // 0; a name picks the record of exactly that name when there is one, else the
 // last of that name in any case. Refused: a policy that is the active
 // incremental storage policy of another, a policy that subclients, backup
-// sets or instances still name, a policy or copy with an active job, the
-// primary copy, and the primary snap copy while the policy has another snap
-// copy. The refusals of a user and of a job name them. A deleted copy
+// sets, instances or the DR storage policy setting still name, a policy or
+// copy that a job in flight uses (data::refuseWhileInUse: it writes to one of
+// its copies, copies the policy, or reads data they hold), the primary copy,
+// and the primary snap copy while the policy has another snap copy. The
+// refusals of a user and of a job name them. A deleted copy
 // first gives up the jobs' data it holds and its media (data::releaseCopy);
 // the rest goes with it (the schema's cascades): its settings, data paths,
 // deduplication stores and archived-data mark.
@@ -16,7 +18,6 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobData.h"
-#include "ysdk/Jobs.h"
 #include "ysdk/Refusals.h"
 
 using namespace ysdk;
@@ -34,16 +35,20 @@ YSDKResult findPolicy(Store& store, const Pair& policy, PolicyRow* found) {
     if (policy.id == 0 && policy.name.empty()) return kCode<"BadRequest">;
     Statement query(store.handle(),
                     "SELECT id, name, incremental FROM storage_policies WHERE " +
-                        pairCondition("id", "name", 1, policy) + " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
+                        pairCondition("storage_policies", "id", "name", 1, policy) +
+                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
                     {policy.id, policy.name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchStoragePolicy">)) return missing;
     *found = PolicyRow{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
 }
 
-// A policy that subclients, backup sets or instances name is refused, naming
-// the first of them by their path (client/instance/backup set/subclient).
+// A policy that subclients, backup sets, instances or the DR storage policy
+// setting name is refused, naming the first of them (the entities by their
+// path: client/instance/backup set/subclient).
 YSDKResult refusePolicyInUse(Store& store, const PolicyRow& policy) {
+    std::string drPolicy;
+    if (!data::drStoragePolicy(store, &drPolicy)) return kCode<"StoreFailure">;
     const std::string named = " = ?1";
     Statement subclients(store.handle(),
                          "SELECT 'subclient ' || c.name || '/' || i.name || '/' || b.name || '/' || s.name FROM subclients s "
@@ -62,18 +67,11 @@ YSDKResult refusePolicyInUse(Store& store, const PolicyRow& policy) {
                             " OR " + policyNamed("i.commandline_sp") + named + " OR " + policyNamed("i.log_sp") +
                             named + " ORDER BY i.id",
                         {policy.id});
-    return refuseInUse("storage policy " + policy.name, {&subclients, &backupSets, &instances});
-}
-
-// A policy with an active job (one that names it, or an aux copy job of it) is refused, naming the job.
-YSDKResult refusePolicyWithJob(Store& store, const PolicyRow& policy) {
-    Statement active(store.handle(),
-                     "SELECT j.id FROM jobs j WHERE " + jobs::isActiveJob("j.state") + " AND (" +
-                         policyNamed("j.storage_policy_name") +
-                         " = ?1 OR EXISTS (SELECT 1 FROM aux_copy_jobs a WHERE a.job_id = j.id AND a.policy_id = ?1)) "
-                         "ORDER BY j.id LIMIT 1",
-                     {policy.id});
-    return refuseActiveJob("storage policy " + policy.name, active);
+    Statement drSetting(store.handle(),
+                        "SELECT 'the DR storage policy setting (ysdkadmin drpolicy)' WHERE ?2 <> '' AND " +
+                            policyNamed("?2") + named,
+                        {policy.id, drPolicy});
+    return refuseInUse("storage policy " + policy.name, {&subclients, &backupSets, &instances, &drSetting});
 }
 
 struct CopyRow {
@@ -88,23 +86,12 @@ YSDKResult findCopy(Store& store, int64_t policyId, const Pair& copy, CopyRow* f
     if (copy.id == 0 && copy.name.empty()) return kCode<"BadRequest">;
     Statement query(store.handle(),
                     "SELECT id, name, is_primary, is_snap FROM storage_policy_copies WHERE policy_id = ?3 AND " +
-                        pairCondition("id", "name", 1, copy) + " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
+                        pairCondition("storage_policy_copies", "id", "name", 1, copy) +
+                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
                     {copy.id, copy.name, policyId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchCopy">)) return missing;
     *found = CopyRow{query.integer(0), query.text(1), query.integer(2) != 0, query.integer(3) != 0};
     return 0;
-}
-
-// A copy with an active aux copy job that writes to it (one of that copy,
-// or one of every secondary copy of its policy) is refused, naming the job.
-YSDKResult refuseCopyWithJob(Store& store, const PolicyRow& policy, const CopyRow& copy) {
-    Statement active(store.handle(),
-                     "SELECT j.id FROM jobs j JOIN aux_copy_jobs a ON a.job_id = j.id WHERE " +
-                         jobs::isActiveJob("j.state") +
-                         " AND (a.copy_id = ?1 OR (a.copy_id IS NULL AND a.policy_id = ?2 AND ?3 = 0)) "
-                         "ORDER BY j.id LIMIT 1",
-                     {copy.id, policy.id, copy.primary ? 1 : 0});
-    return refuseActiveJob("copy " + copy.name + " of storage policy " + policy.name, active);
 }
 
 YSDKResult refuseCopy(Store& store, int64_t policyId, const CopyRow& copy) {
@@ -136,7 +123,7 @@ YSDKResult YSDKDeleteStoragePolicy_XML(const _YDeleteStoragePolicyParameters* re
     if (YSDKResult failed = findPolicy(store, policy, &found)) return failed;
     if (found.incremental) return kCode<"IncrementalPolicyInUse">;
     if (YSDKResult refused = refusePolicyInUse(store, found)) return refused;
-    if (YSDKResult refused = refusePolicyWithJob(store, found)) return refused;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::PolicyDeletion, found.id})) return refused;
     // The policy's own incremental policy stops being one unless another policy still uses it.
     Statement release(store.handle(),
                       "UPDATE storage_policies SET incremental = 0 WHERE id = (SELECT incremental_policy_id FROM "
@@ -169,7 +156,7 @@ YSDKResult YSDKDeleteStoragePolicyCopy_XML(const _YDeleteStoragePolicyCopyParame
     CopyRow found;
     if (YSDKResult failed = findCopy(store, foundPolicy.id, copy, &found)) return failed;
     if (YSDKResult refused = refuseCopy(store, foundPolicy.id, found)) return refused;
-    if (YSDKResult refused = refuseCopyWithJob(store, foundPolicy, found)) return refused;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::CopyDeletion, found.id})) return refused;
     Statement remove(store.handle(), "DELETE FROM storage_policy_copies WHERE id = ?1", {found.id});
     if (!data::releaseCopy(store, found.id) || !remove.run()) return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;

@@ -4,7 +4,10 @@
 // One DR backup and one data aging job run at a time: a request made while
 // one is active is refused, naming the running job. (A "null" fault makes
 // either call accept the request and answer job id -1, no job started, as a
-// Hubserve may.)
+// Hubserve may.) A DR backup writes to the primary copy of the DR storage
+// policy (a setting of the store, data::drStoragePolicy); without one it is
+// refused, saying how to set one. Pruning takes nothing a job in flight
+// reads (data::refuseWhileInUse).
 
 #include "ysdk/Protection.h"
 
@@ -76,11 +79,12 @@ constexpr SingleJob kDrBackup{"DR Backup", "DR backup"};
 constexpr SingleJob kDataAging{"Data Aging", "data aging"};
 
 // Starts a running admin job of the operation, writing to the storage policy
-// named (none: empty), unless one is active already, which is refused naming
-// it. A "null" fault accepts the request and starts no job (id -1).
+// policyOf names (none: empty), unless one is active already, which is
+// refused naming it, or policyOf refuses. A "null" fault accepts the request
+// and starts no job (id -1).
 YSDKResult startSingleJob(Call& call, const SingleJob& single, const std::string& level,
                           const std::vector<std::string>& description, int64_t* id,
-                          bool (*policyOf)(Store&, std::string*) = nullptr) {
+                          YSDKResult (*policyOf)(Store&, std::string*) = nullptr) {
     if (call.nullArray()) {
         *id = -1;
         return 0;
@@ -96,9 +100,27 @@ YSDKResult startSingleJob(Call& call, const SingleJob& single, const std::string
         if (YSDKResult refused = refuseSecondJob(single.kind, running)) return refused;
     }
     std::string policy;
-    if (policyOf && !policyOf(store, &policy)) return kCode<"StoreFailure">;
+    if (policyOf)
+        if (YSDKResult refused = policyOf(store, &policy)) return refused;
     if (YSDKResult failed = startJob(store, single.operation, policy, 0, level, description, id)) return failed;
     return write.commit() ? 0 : kCode<"StoreFailure">;
+}
+
+// The storage policy DR backups write to, as its record spells it: the DR
+// storage policy, without which a DR backup is refused saying how to set one.
+YSDKResult drPolicy(Store& store, std::string* policy) {
+    if (!data::drStoragePolicy(store, policy)) return kCode<"StoreFailure">;
+    const std::string howToSet = "set one with ysdkadmin drpolicy " + store.host() + " <storage policy>.";
+    if (policy->empty())
+        return refuseWithText(kCode<"NoDrStoragePolicy">,
+                              "No DR storage policy is set, so a DR backup has no copy to write to: " + howToSet);
+    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = " + policyNamed("?1"), {*policy});
+    const YSDKResult found = firstRow(named, kCode<"NoDrStoragePolicy">);
+    if (found == kCode<"NoDrStoragePolicy">)
+        return refuseWithText(found, "The DR storage policy " + *policy +
+                                         " does not exist, so a DR backup has no copy to write to: " + howToSet);
+    if (found == 0) *policy = named.text(0);
+    return found;
 }
 
 // The name of a storage policy; kCode<"NoSuchStoragePolicy"> when none has the id.
@@ -118,18 +140,12 @@ YSDKResult copyName(Store& store, int policyId, int copyId, std::string* name) {
     return 0;
 }
 
-// Takes a job's data off the copies selected; answers how many held it.
-bool removeJobData(Store& store, int64_t jobId, int policyId, int copyId, int* removed) {
-    Statement held(store.handle(),
-                   "SELECT job_id, copy_id FROM job_copies WHERE job_id = ?1 AND copy_id IN (SELECT id FROM "
-                   "storage_policy_copies WHERE (?3 <> -1 AND id = ?3) OR (?3 = -1 AND (?2 = -1 OR policy_id = ?2))) "
-                   "ORDER BY copy_id",
-                   {jobId, policyId, copyId});
-    size_t rows = 0;
-    if (!countRows(held, &rows) || !data::takeOffCopies(store, held)) return false;
-    *removed = static_cast<int>(rows);
-    return true;
-}
+// The copies that a pruning by job id selects and that hold the job (?1):
+// its policy ?2 and copy ?3 as the request gives them, as (job, copy) rows.
+constexpr const char* kPrunedCopies =
+    "SELECT job_id, copy_id FROM job_copies WHERE job_id = ?1 AND copy_id IN (SELECT id FROM "
+    "storage_policy_copies WHERE (?3 <> -1 AND id = ?3) OR (?3 = -1 AND (?2 = -1 OR policy_id = ?2))) "
+    "ORDER BY copy_id";
 
 }  // namespace
 
@@ -145,13 +161,15 @@ YSDKResult YSDKERBackup(const _YERBackupParameters* request, _YERBackupInfo* inf
     if (!info || (request->backupType != 0 && request->backupType != 1)) return kCode<"BadRequest">;
     int64_t id = 0;
     if (YSDKResult failed = startSingleJob(call, kDrBackup, request->backupType == 1 ? "Full" : "Differential",
-                                           request->jobDescription, &id, data::drStoragePolicy))
+                                           request->jobDescription, &id, drPolicy))
         return failed;
     info->jobId = id;
     return 0;
 }
 
-// The policy must exist, and a named copy must be one of its copies.
+// The policy must exist, and a named copy must be one of its copies other
+// than the primary copy, which the aux copy reads from. The job records the
+// jobs it copies: those the primary copy holds and a target copy lacks.
 YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     if (!request) return kCode<"BadRequest">;
     Fields fields = pairFields({{"storagePolicy", request->storagePolicyId, FieldText(request->storagePolicyName)},
@@ -182,16 +200,27 @@ YSDKResult YSDKAuxCopy(const _YAuxCopyParameters* request, int64_t* jobId) {
     if (!write.begun()) return write.failure();
     std::string policy;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
-    std::string copy;
-    if (request->copyId != 0)
+    if (request->copyId != 0) {
+        std::string copy;
         if (YSDKResult failed = copyName(store, request->storagePolicyId, request->copyId, &copy)) return failed;
+        int64_t source = 0;
+        if (!data::auxCopySource(store, request->storagePolicyId, &source)) return kCode<"StoreFailure">;
+        if (source == request->copyId)
+            return refuseWithText(kCode<"AuxCopyToItsSource">,
+                                  "The copy " + copy + " of the storage policy " + policy +
+                                      " is the copy its aux copies copy from: an aux copy writes only to a secondary "
+                                      "copy.");
+    }
     int64_t id = 0;
     if (YSDKResult failed = startJob(store, "Aux Copy", policy, request->priority, "", request->jobDescription, &id))
         return failed;
     Statement target(store.handle(),
                      "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES(?1, ?2, NULLIF(?3, 0))",
                      {id, request->storagePolicyId, request->copyId});
-    if (!target.run() || !write.commit()) return kCode<"StoreFailure">;
+    std::vector<int64_t> read;
+    if (!target.run() || !data::auxCopyReads(store, id, &read) || !data::recordJobsRead(store, id, read) ||
+        !write.commit())
+        return kCode<"StoreFailure">;
     *jobId = id;
     return 0;
 }
@@ -235,12 +264,19 @@ YSDKResult YSDKPruneDataByJobId(const _YPruneDataByJobIdParameters* request, std
         if (YSDKResult failed = copyName(store, request->storagePolicyId, request->copyId, &name)) return failed;
         where = "copy " + name;
     }
+    const int64_t policy = request->storagePolicyId, copy = request->copyId;
     for (int64_t jobId : request->jobIds) {
-        int removed = 0;
-        if (!removeJobData(store, jobId, request->storagePolicyId, request->copyId, &removed)) return kCode<"StoreFailure">;
-        if (removed == 0)
+        Statement held(store.handle(), kPrunedCopies, {jobId, policy, copy});
+        size_t rows = 0;
+        if (!countRows(held, &rows)) return kCode<"StoreFailure">;
+        if (rows == 0)
             return refuseWithText(kCode<"NoDataToPrune">,
                                   "Job " + std::to_string(jobId) + " has no data on " + where + ".");
+        if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::PruneByJob, jobId})) return refused;
+    }
+    for (int64_t jobId : request->jobIds) {
+        Statement held(store.handle(), kPrunedCopies, {jobId, policy, copy});
+        if (!data::takeOffCopies(store, held)) return kCode<"StoreFailure">;
     }
     if (!write.commit()) return kCode<"StoreFailure">;
     outcome->clear();
@@ -258,14 +294,20 @@ YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* requ
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
+    std::vector<int64_t> copies;
     for (int64_t storeId : request->storeIds) {
         Statement query(store.handle(), "SELECT copy_id FROM dedup_stores WHERE id = ?1", {storeId});
         const YSDKResult found = firstRow(query, kCode<"NoSuchStoragePolicy">);
         if (found == kCode<"NoSuchStoragePolicy">)
             return refuseWithText(found, "Deduplication store " + std::to_string(storeId) + " does not exist.");
         if (found != 0) return found;
+        if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::PruneByStore, storeId}))
+            return refused;
+        copies.push_back(query.integer(0));
+    }
+    for (int64_t copy : copies) {
         Statement held(store.handle(), "SELECT job_id, copy_id FROM job_copies WHERE copy_id = ?1 ORDER BY job_id",
-                       {query.integer(0)});
+                       {copy});
         if (!data::takeOffCopies(store, held)) return kCode<"StoreFailure">;
     }
     if (!write.commit()) return kCode<"StoreFailure">;

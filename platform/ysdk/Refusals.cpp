@@ -58,10 +58,6 @@ YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statemen
     return refuseWithText(kCode<"EntityInUse">, "The " + entity + " is still used by " + namedFew(named, total) + ".");
 }
 
-YSDKResult refuseActiveJob(const std::string& entity, Statement& activeJobs) {
-    return refuseNamingFirst(kCode<"EntityHasActiveJob">, activeJobs, "The " + entity + " has an active job (", ").");
-}
-
 YSDKResult refuseSecondJob(const std::string& kind, Statement& runningJobs) {
     return refuseNamingFirst(kCode<"JobAlreadyRunning">, runningJobs, "A " + kind + " job (", ") is already running.");
 }

@@ -26,14 +26,13 @@ YSDKResult agentNotInstalled(Store& store, int clientId);
 YSDKResult requireAgentRow(Store& store, Statement& query, int clientId);
 
 // What holds an entity: each query answers texts in its first column (the
-// users of an entity, "subclient etc of client linux01"), or job ids.
+// users of an entity, "subclient etc of client linux01"), or job ids. (What
+// a job in flight holds is data::refuseWhileInUse, ysdk/JobData.h.)
 // 0 when the queries answer no row, kCode<"StoreFailure"> on a store failure.
 //
 // EntityInUse: "The <entity> is still used by <first>, <second> and <third> and
 // <n> more." (the first three users of every query, in order).
 YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statement*> users);
-// EntityHasActiveJob: "The <entity> has an active job (<id>)." (the first id).
-YSDKResult refuseActiveJob(const std::string& entity, Statement& activeJobs);
 // JobAlreadyRunning: "A <kind> job (<id>) is already running." (the first id).
 YSDKResult refuseSecondJob(const std::string& kind, Statement& runningJobs);
 

@@ -72,7 +72,8 @@ std::optional<int> nextState(int operation, int state) {
 // The id of the last client of that id, else of that name in any case.
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     Statement query(store.handle(),
-                    "SELECT id FROM clients WHERE " + pairCondition("id", "name", 1, Pair{"client", id, name}) +
+                    "SELECT id FROM clients WHERE " +
+                        pairCondition("clients", "id", "name", 1, Pair{"client", id, name}) +
                         " ORDER BY id DESC LIMIT 1",
                     {id, name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchEntity">)) return missing;
@@ -83,7 +84,8 @@ YSDKResult findClient(Store& store, int id, const std::string& name, int* client
 // Whether the client's agent already holds a set of exactly that name.
 YSDKResult refuseDuplicate(Store& store, int clientId, int appType, const std::string& name) {
     Statement query(store.handle(),
-                    "SELECT id FROM replication_sets WHERE client_id = ?1 AND app_type = ?2 AND name = ?3",
+                    "SELECT id FROM replication_sets WHERE client_id = ?1 AND app_type = ?2 AND " +
+                        sameName("replication_sets", "name", "?3"),
                     {clientId, appType, name});
     const YSDKResult found = firstRow(query, kCode<"NoSuchReplication">);
     if (found == 0) return kCode<"ReplicationSetExists">;
@@ -131,7 +133,8 @@ YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request)
     if (YSDKResult failed = findClient(store, 0, request.clientName, &set.clientId)) return failed;
     Statement policy(store.handle(),
                      "SELECT name, group_number, common_base_folder FROM replication_policies "
-                     "WHERE folded_name(name) = folded_name(?1) ORDER BY id LIMIT 1",
+                     "WHERE " +
+                         sameName("replication_policies", "name", "?1") + " ORDER BY id LIMIT 1",
                      {request.policyName});
     if (YSDKResult missing = firstRow(policy, kCode<"NoSuchReplicationPolicy">)) return missing;
     set.appType = request.appType;
@@ -168,7 +171,8 @@ YSDKResult createPair(Store& store, const _YCLCreateReplicationPairParameters& r
         return failed;
     Statement set(store.handle(),
                   "SELECT id FROM replication_sets WHERE client_id = ?1 AND "
-                  "(CASE WHEN ?2 <> 0 THEN id = ?2 ELSE app_type = ?3 AND name = ?4 END) ORDER BY id LIMIT 1",
+                  "(CASE WHEN ?2 <> 0 THEN id = ?2 ELSE app_type = ?3 AND " +
+                      sameName("replication_sets", "name", "?4") + " END) ORDER BY id LIMIT 1",
                   {clientId, request.replicationSetId, request.appType, request.replicationSetName});
     if (YSDKResult missing = firstRow(set, kCode<"NoSuchReplication">)) return missing;
     Statement insert(store.handle(),
@@ -217,7 +221,7 @@ YSDKResult YSDKGetReplicationSets(const _YGetReplicationSetsParameters* request,
         "YSDKGetReplicationSets", std::move(fields),
         "SELECT s.id, s.name, s.group_number, s.common_base_folder FROM replication_sets s "
         "JOIN clients c ON c.id = s.client_id WHERE " +
-            pairCondition("c.id", "c.name", 1, client) + " AND (?3 = 0 OR s.app_type = ?3) ORDER BY s.id",
+            pairCondition("clients", "c.id", "c.name", 1, client) + " AND (?3 = 0 OR s.app_type = ?3) ORDER BY s.id",
         {client.id, client.name, request->appType}, records, count, [](const Row& row, _YReplicationSetInfo& set) {
             set.id = row.integer(0);
             copyText(set.name, row.text(1));
@@ -238,8 +242,8 @@ YSDKResult YSDKGetReplicationPairs(const _YGetReplicationPairsParameters* reques
         "YSDKGetReplicationPairs", pairFields({client, set}),
         "SELECT p.id, p.state, p.source_path, p.destination_path FROM replication_pairs p "
         "JOIN replication_sets s ON s.id = p.set_id JOIN clients c ON c.id = s.client_id WHERE " +
-            pairCondition("c.id", "c.name", 1, client) + " AND " + pairCondition("s.id", "s.name", 3, set) +
-            " ORDER BY p.id",
+            pairCondition("clients", "c.id", "c.name", 1, client) + " AND " +
+            pairCondition("replication_sets", "s.id", "s.name", 3, set) + " ORDER BY p.id",
         {client.id, client.name, set.id, set.name}, records, count, [](const Row& row, _YReplicationPairInfo& pair) {
             pair.id = row.integer(0);
             pair.state = row.integer(1);

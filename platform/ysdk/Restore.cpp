@@ -4,24 +4,35 @@
 //
 // Which index entries a request selects: those of its source client (and of
 // its backup set, when it names one by id), backed up within its time range
-// (from and to time, each when given), whose path matches one of its source
-// paths and none of its filter paths. A path pattern matches:
+// (from and to time, each when given), that one of its source paths selects
+// and none of its filter paths matches. A source path selects:
 //   "\"            every entry (a one-touch or full restore)
 //   "2:<job id>"   every entry that job recorded
-//   with * or ?    the whole path (ysdk/Paths.h)
+//   with * or ?    every entry the pattern selects (ysdk/Paths.h, recursing):
+//                  it matches the entry or a folder above it, or a match may
+//                  lie below the entry, which is then selected as it stands
 //   any other      the path itself and every path below it
 // An entry is a content path of a backed up subclient, so it also protects
 // what lies below it: a plain source path below an entry selects that path,
-// with the entry's size, version, time and job. Paths compare in the family
-// of the entry's agent (index::entryAgentType; the request's agent type for
-// an entry without a backup set).
+// with the entry's size, version, time and job. A filter path excludes the
+// entry it names and what lies below it, or, with * or ?, each entry whose
+// whole path it matches. Paths compare in the family of the entry's agent
+// (index::entryAgentType; the request's agent type for an entry without a
+// backup set). A source path that holds a "." or ".." segment in the family
+// of the request's agent, or of an entry, is refused (DotSegmentPath),
+// naming it.
 //
-// A search writes one line per selected entry, ordered by path and version:
+// A restore reads, for each path selected, only its newest version within
+// the time range, and records the jobs of those versions as the jobs it
+// reads; it is refused when one of its source paths selects nothing, naming
+// the first. A search writes one line per selected entry, every version,
+// ordered by path and version:
 //   <path> TAB <size> TAB <version> TAB <backup time, UTC, YYYY-MM-DDTHH:MM:SSZ> TAB <job id>
 
 #include <algorithm>
-#include <optional>
 #include <cinttypes>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -128,17 +139,23 @@ bool isPlainPath(const std::string& pattern) {
     return pattern != kEverything && !pattern.starts_with(kJobPathPrefix) && !hasWildcard(pattern);
 }
 
-// Whether a path pattern of a request selects an index entry.
-bool matches(const std::string& pattern, const std::string& path, int64_t jobId, paths::Family family) {
-    if (pattern == kEverything) return true;
-    if (pattern.starts_with(kJobPathPrefix)) return pattern.substr(2) == std::to_string(jobId);
-    if (hasWildcard(pattern)) return paths::matchesPattern(family, pattern, path);
-    return paths::atOrBelow(family, path, pattern);
+// Whether a source path selects an index entry as it stands.
+bool selects(const std::string& source, const std::string& path, int64_t jobId, paths::Family family) {
+    if (source == kEverything) return true;
+    if (source.starts_with(kJobPathPrefix)) return source.substr(2) == std::to_string(jobId);
+    if (hasWildcard(source)) return paths::patternSelects(family, source, path, true);
+    return paths::atOrBelow(family, path, source);
 }
 
-// Whether an index entry protects the path a plain pattern names (it lies below the entry).
-bool protects(const std::string& entryPath, const std::string& pattern, paths::Family family) {
-    return isPlainPath(pattern) && paths::below(family, pattern, entryPath);
+// Whether a filter path excludes an index entry.
+bool excludes(const std::string& filter, const std::string& path, paths::Family family) {
+    if (hasWildcard(filter)) return paths::matchesPattern(family, filter, path);
+    return paths::atOrBelow(family, path, filter);
+}
+
+// Whether an index entry protects the path a plain source path names (it lies below the entry).
+bool protects(const std::string& entryPath, const std::string& source, paths::Family family) {
+    return isPlainPath(source) && paths::below(family, source, entryPath);
 }
 
 struct IndexEntry {
@@ -147,6 +164,7 @@ struct IndexEntry {
     int64_t version = 0;
     int64_t backupTime = 0;
     int64_t jobId = 0;
+    paths::Family family = paths::Family::Posix;
 };
 
 bool operator<(const IndexEntry& a, const IndexEntry& b) {
@@ -162,13 +180,21 @@ std::string sourceShown(const std::string& source) {
 }
 
 // What a request selects from the index: the entries, by path and version,
-// and the first source path that nothing selected (none when each one did).
+// the first source path that nothing selected (none when each one did) and
+// whether any one did; or the refusal of a source path with a "." or ".."
+// segment.
 struct Selection {
     std::vector<IndexEntry> entries;
     std::optional<std::string> firstNotHeld;
+    bool anyHeld = false;
+    std::optional<std::string> refusal;
 };
 
 YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, Selection* selection) {
+    const std::vector<std::string>& sources = request.sourcePaths;
+    // The paths are read in the family of the request's agent, and of each entry's.
+    paths::AskedPaths asked{sources, {}, {}};
+    paths::passesIn(asked, paths::familyOf(request.appType));
     int64_t from = INT64_MIN, to = INT64_MAX;
     if (request.timeRangeKind == 2) {
         if (!request.fromTime.dateTime.empty() && !secondsOf(request.fromTime.dateTime, &from)) return kCode<"BadRequest">;
@@ -181,36 +207,69 @@ YSDKResult selectEntries(Store& store, const _YRestoreParameters& request, Selec
                         "AND backup_time BETWEEN ?3 AND ?4 AND " +
                         data::offeredEntry("f.job_id") + " ORDER BY path, version, id",
                     {request.sourceClientId, request.backupSetId, from, to, request.appType});
-    const std::vector<std::string>& sources = request.sourcePaths;
     std::vector<bool> held(sources.size(), false);
     std::vector<IndexEntry>& selected = selection->entries;
-    const auto filtered = [&request](const IndexEntry& entry, paths::Family family) {
+    const auto filtered = [&request](const IndexEntry& entry) {
         return std::any_of(request.filterPaths.begin(), request.filterPaths.end(),
-                           [&](const std::string& filter) { return matches(filter, entry.path, entry.jobId, family); });
+                           [&](const std::string& filter) { return excludes(filter, entry.path, entry.family); });
     };
     const bool read = forEachRow(query, [&](const Row& row) {
-        const IndexEntry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3),
-                               row.integer64(4)};
         const paths::Family family = paths::familyOf(row.integer64(5));
+        if (!paths::passesIn(asked, family)) return;
+        const IndexEntry entry{std::string(row.text(0)), row.integer64(1), row.integer64(2), row.integer64(3),
+                               row.integer64(4), family};
         bool whole = false;
         for (size_t i = 0; i < sources.size(); ++i) {
-            if (matches(sources[i], entry.path, entry.jobId, family)) {
+            if (selects(sources[i], entry.path, entry.jobId, family)) {
                 held[i] = whole = true;
             } else if (protects(entry.path, sources[i], family)) {
                 held[i] = true;
                 IndexEntry below = entry;
                 below.path = paths::withoutTrailingSeparators(family, sources[i]);
-                if (!filtered(below, family)) selected.push_back(std::move(below));
+                if (!filtered(below)) selected.push_back(std::move(below));
             }
         }
-        if (whole && !filtered(entry, family)) selected.push_back(entry);
+        if (whole && !filtered(entry)) selected.push_back(entry);
     });
     if (!read) return kCode<"StoreFailure">;
+    if (asked.refusal) {
+        selection->refusal = asked.refusal;
+        return 0;
+    }
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     const auto notHeld = std::find(held.begin(), held.end(), false);
     if (notHeld != held.end()) selection->firstNotHeld = sources[static_cast<size_t>(notHeld - held.begin())];
+    selection->anyHeld = std::find(held.begin(), held.end(), true) != held.end();
     return 0;
+}
+
+// The newest version of each path selected (the latest backup, then the
+// highest version), by path and version: what a restore reads.
+std::vector<IndexEntry> newestVersions(const std::vector<IndexEntry>& entries) {
+    std::map<std::pair<paths::Family, std::u32string>, IndexEntry> newest;
+    for (const IndexEntry& entry : entries) {
+        auto [kept, added] = newest.try_emplace({entry.family, paths::comparisonKey(entry.family, entry.path)}, entry);
+        if (!added && std::tie(entry.backupTime, entry.version) > std::tie(kept->second.backupTime, kept->second.version))
+            kept->second = entry;
+    }
+    std::vector<IndexEntry> read;
+    for (const auto& [path, entry] : newest) read.push_back(entry);
+    std::sort(read.begin(), read.end());
+    return read;
+}
+
+// The refusal of a restore whose source paths do not each select something:
+// it names the first that selects nothing.
+YSDKResult refuseNotHeld(const Selection& selection) {
+    const std::string first = sourceShown(*selection.firstNotHeld);
+    if (!selection.anyHeld)
+        return refuseWithText(kCode<"NoProtectedFiles">,
+                              "None of the paths to restore was found among the protected files, the first being " +
+                                  first + ".");
+    return refuseWithText(kCode<"NoProtectedFiles">,
+                          "Not every path to restore was found among the protected files, the first not found being " +
+                              first + ".");
 }
 
 std::string utcText(int64_t seconds) {
@@ -250,8 +309,8 @@ namespace ysdk::restore {
 YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
                        std::optional<YSDKResult>* code) {
     Statement rule(store.handle(),
-                   "SELECT code FROM restore_refusals WHERE folded_name(client_name) = folded_name(?1) "
-                   "OR folded_name(client_name) = folded_name(?2) ORDER BY id LIMIT 1",
+                   "SELECT code FROM restore_refusals WHERE " + sameName("clients", "client_name", "?1") + " OR " +
+                       sameName("clients", "client_name", "?2") + " ORDER BY id LIMIT 1",
                    {sourceClient, destinationClient});
     switch (rule.step()) {
     case Statement::Step::Row: *code = rule.integer(0); return 0;
@@ -285,8 +344,9 @@ YSDKResult YSDKValidateRestore(const _YRestoreParameters* request) {
 
 // Starts a running restore job (suspended when the request asks). With the
 // request's XML flag set the call only hands the request back as XML and starts
-// nothing. A restore of paths the index does not hold is refused
-// (kCode<"NoProtectedFiles">).
+// nothing. A restore is refused when one of its source paths selects nothing
+// (kCode<"NoProtectedFiles">, naming the first) or holds a "." or ".."
+// segment (kCode<"DotSegmentPath">).
 YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
     if (!request) return kCode<"BadRequest">;
     Fields fields = restoreFields(*request);
@@ -312,31 +372,29 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
         }
         Selection selection;
         if (YSDKResult failed = selectEntries(store, *request, &selection)) return failed;
-        if (selection.entries.empty()) {
-            if (!selection.firstNotHeld) return kCode<"NoProtectedFiles">;
-            const std::string first = sourceShown(*selection.firstNotHeld);
-            return refuseWithText(
-                kCode<"NoProtectedFiles">,
-                "None of the paths to restore was found among the protected files, the first being " + first + ".");
-        }
+        if (selection.refusal) return refuseWithText(kCode<"DotSegmentPath">, *selection.refusal);
+        if (selection.firstNotHeld) return refuseNotHeld(selection);
+        const std::vector<IndexEntry> read = newestVersions(selection.entries);
+        if (read.empty()) return kCode<"NoProtectedFiles">;
         jobs::NewJob job = restore::restoreJob(*request);
         job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                       " destinationClient=" + FieldText(request->destinationClientName) +
                       " destinationPath=" + FieldText(request->destinationPath) +
-                      " files=" + std::to_string(selection.entries.size());
+                      " files=" + std::to_string(read.size());
         int64_t id = 0;
         if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
-        std::vector<int64_t> read;
-        for (const IndexEntry& entry : selection.entries)
-            if (entry.jobId != 0) read.push_back(entry.jobId);
-        if (!data::recordRestoreSources(store, id, read)) return kCode<"StoreFailure">;
+        std::vector<int64_t> sources;
+        for (const IndexEntry& entry : read)
+            if (entry.jobId != 0) sources.push_back(entry.jobId);
+        if (!data::recordJobsRead(store, id, sources)) return kCode<"StoreFailure">;
         info->jobId = id;
         return 0;
     });
 }
 
 // Writes the index entries the request selects into the open file, one line
-// each; without a file it only counts them.
+// each; without a file it only counts them. A source path with a "." or ".."
+// segment is refused (kCode<"DotSegmentPath">).
 YSDKResult YSDKSearch(const _YRestoreParameters* request, YRestoreInfo* info, std::FILE* output) {
     if (!request) return kCode<"BadRequest">;
     Fields fields = restoreFields(*request);
@@ -346,6 +404,7 @@ YSDKResult YSDKSearch(const _YRestoreParameters* request, YRestoreInfo* info, st
     if (!info) return kCode<"BadRequest">;
     Selection selection;
     if (YSDKResult failed = selectEntries(call.store(), *request, &selection)) return failed;
+    if (selection.refusal) return refuseWithText(kCode<"DotSegmentPath">, *selection.refusal);
     info->jobId = 0;
     if (!output) return 0;
     for (const IndexEntry& entry : selection.entries) {

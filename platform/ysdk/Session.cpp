@@ -217,7 +217,7 @@ YSDKResult checkLoginName(const std::string& name) {
 }
 
 YSDKResult checkNameFree(Store& store, const std::string& name) {
-    Statement taken(store.handle(), "SELECT 1 FROM users WHERE name_key = folded_name(?1)", {name});
+    Statement taken(store.handle(), "SELECT 1 FROM users WHERE " + sameName("users", "name_key", "?1"), {name});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     return step == Statement::Step::Row ? kCode<"UserExists"> : 0;
@@ -237,7 +237,10 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
 }
 
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
-    Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE name = ?1", {name});
+    Statement query(store.handle(),
+                    "SELECT id, name, admin FROM users WHERE " + sameName("users", "name_key", "?1") +
+                        " ORDER BY name = ?1 DESC, kept_twin, id LIMIT 1",
+                    {name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
     *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
@@ -249,7 +252,9 @@ YSDKResult checkPassword(Store& store, const std::string& name, const std::strin
     if (password.empty()) return kCode<"SignInRefused">;
     if (!sodiumReady()) return kCode<"StoreFailure">;
     Statement query(store.handle(),
-                    "SELECT id, name, admin, password_hash FROM users WHERE name = ?1 AND login_enabled = 1", {name});
+                    "SELECT id, name, admin, password_hash FROM users WHERE " + sameName("users", "name_key", "?1") +
+                        " AND login_enabled = 1 ORDER BY name = ?1 DESC, kept_twin, id LIMIT 1",
+                    {name});
     if (YSDKResult missing = firstRow(query, kCode<"SignInRefused">)) return missing;
     std::string hash = query.text(3);
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kCode<"SignInRefused">;

@@ -59,8 +59,9 @@ YSDKResult localUser(Store& store, const std::string& name, bool admin, UserReco
     if (findUser(store, name, user) == 0) return 0;
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
-    Statement insert(store.handle(),
-                     "INSERT OR IGNORE INTO users(name, password_hash, admin) VALUES(?1, '', ?2)");
+    Statement insert(
+        store.handle(),
+        "INSERT OR IGNORE INTO users(name, name_key, password_hash, admin) VALUES(?1, folded_name(?1), '', ?2)");
     insert.bind(1, name).bind(2, admin ? 1 : 0);
     if (!insert.run() || !transaction.commit()) return kCode<"StoreFailure">;
     return findUser(store, name, user);

@@ -7,7 +7,8 @@
 // set (in any case) is refused. A modify of an Exchange agent type adds the
 // request's entries and takes off its removal list; any other modify replaces
 // the content when the request carries some and keeps it otherwise, and so
-// for the SQL Server databases. The default subclient cannot be deleted.
+// for the SQL Server databases. The default subclient cannot be deleted, nor
+// a subclient that a job in flight uses (data::refuseWhileInUse).
 
 #include "ysdk/Subclients.h"
 
@@ -137,8 +138,10 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
     if (YSDKResult missing = firstRow(set, kCode<"NoSuchEntity">)) return missing;
     const std::string name = FieldText(request.subclientName);
     if (YSDKResult refused = checkNewName(name, "subclients")) return refused;
-    Statement taken(store.handle(), "SELECT id FROM subclients WHERE backup_set_id = ?1 AND name_key = folded_name(?2)",
-                    {static_cast<int64_t>(request.backupSetId), name});
+    Statement taken(
+        store.handle(),
+        "SELECT id FROM subclients WHERE backup_set_id = ?1 AND " + sameName("subclients", "name_key", "?2"),
+        {static_cast<int64_t>(request.backupSetId), name});
     switch (taken.step()) {
     case Statement::Step::Row: return kCode<"NameTaken">;
     case Statement::Step::Error: return kCode<"StoreFailure">;
@@ -276,6 +279,7 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     Statement found(store.handle(), "SELECT is_default FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
     if (found.integer(0) != 0) return kSdkDefaultSubclient;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::SubclientDeletion, id})) return refused;
     // Its jobs leave their copies; its content, databases, jobs and protected
     // files go with it (the schema's cascades).
     if (!data::takeJobsOffCopies(store, data::JobOwner::Subclient, id) ||

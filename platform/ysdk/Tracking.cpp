@@ -150,8 +150,9 @@ YSDKResult checkDefinition(Store& store, const _YSetTapetrailPolicyParameters& r
 YSDKResult policyNameFree(Store& store, const std::string& name, int64_t id) {
     if (YSDKResult refused = checkGivenName(store, "tapetrail_policies", id, name)) return refused;
     return noRow(store,
-                 "SELECT 1 FROM tapetrail_policies WHERE name_key = folded_name(?1) AND id <> ?2 "
-                 "AND NOT EXISTS (SELECT 1 FROM tapetrail_policies WHERE id = ?2 AND name = ?1)",
+                 ("SELECT 1 FROM tapetrail_policies WHERE " + sameName("tapetrail_policies", "name_key", "?1") +
+                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM tapetrail_policies WHERE id = ?2 AND name = ?1)")
+                     .c_str(),
                  {name, id}, kCode<"TapetrailPolicyExists">);
 }
 

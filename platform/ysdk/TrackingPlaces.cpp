@@ -57,7 +57,8 @@ YSDKResult createLocation(Store& store, const _YSetLocationParameters& request) 
         return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "locations")) return refused;
     if (YSDKResult taken =
-            noRow(store, "SELECT 1 FROM locations WHERE name_key = folded_name(?1)", {name}, kCode<"LocationExists">))
+            noRow(store, ("SELECT 1 FROM locations WHERE " + sameName("locations", "name_key", "?1")).c_str(), {name},
+                  kCode<"LocationExists">))
         return taken;
     return runStatement(store,
                         "INSERT INTO locations(name, name_key, type, description) VALUES(?1, folded_name(?1), ?2, ?3)",
@@ -76,8 +77,9 @@ YSDKResult modifyLocation(Store& store, const _YSetLocationParameters& request) 
     if (!name.empty())
         if (YSDKResult refused = checkGivenName(store, "locations", id, name)) return refused;
     if (YSDKResult taken = noRow(store,
-                                 "SELECT 1 FROM locations WHERE name_key = folded_name(?1) AND id <> ?2 "
-                                 "AND NOT EXISTS (SELECT 1 FROM locations WHERE id = ?2 AND name = ?1)",
+                                 ("SELECT 1 FROM locations WHERE " + sameName("locations", "name_key", "?1") +
+                                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM locations WHERE id = ?2 AND name = ?1)")
+                                     .c_str(),
                                  {name, id}, kCode<"LocationExists">))
         return taken;
     return runStatement(store,
@@ -96,7 +98,8 @@ YSDKResult createContainer(Store& store, const _YSetContainerParameters& request
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "containers")) return refused;
     if (YSDKResult taken =
-            noRow(store, "SELECT 1 FROM containers WHERE name_key = folded_name(?1)", {name}, kCode<"ContainerExists">))
+            noRow(store, ("SELECT 1 FROM containers WHERE " + sameName("containers", "name_key", "?1")).c_str(), {name},
+                  kCode<"ContainerExists">))
         return taken;
     return runStatement(store,
                         "INSERT INTO containers(name, name_key, capacity, tracking_id, description) "
@@ -116,8 +119,9 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
     if (!name.empty())
         if (YSDKResult refused = checkGivenName(store, "containers", id, name)) return refused;
     if (YSDKResult taken = noRow(store,
-                                 "SELECT 1 FROM containers WHERE name_key = folded_name(?1) AND id <> ?2 "
-                                 "AND NOT EXISTS (SELECT 1 FROM containers WHERE id = ?2 AND name = ?1)",
+                                 ("SELECT 1 FROM containers WHERE " + sameName("containers", "name_key", "?1") +
+                                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM containers WHERE id = ?2 AND name = ?1)")
+                                     .c_str(),
                                  {name, id}, kCode<"ContainerExists">))
         return taken;
     return runStatement(store,
@@ -138,8 +142,9 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
 YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
     if (YSDKResult refused = checkGivenName(store, "libraries", id, name)) return refused;
     return noRow(store,
-                 "SELECT 1 FROM libraries WHERE name_key = folded_name(?1) AND id <> ?2 "
-                 "AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)",
+                 ("SELECT 1 FROM libraries WHERE " + sameName("libraries", "name_key", "?1") +
+                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)")
+                     .c_str(),
                  {name, id}, kCode<"ShelfExists">);
 }
 
@@ -196,11 +201,10 @@ YSDKResult addMedia(Store& store, const _YSetMediaShelfParameters& request, int6
     const std::vector<std::string> barcodes =
         pattern.empty() ? request.barcodes : patternBarcodes(pattern, request.mediaCount);
     if (barcodes.empty()) return kCode<"BadRequest">;
-    const std::string known = "SELECT 1 FROM media WHERE " + media::sameBarcode("barcode", "?1");
     for (const std::string& barcode : barcodes) {
         if (barcode.empty()) return kCode<"BadRequest">;
-        if (YSDKResult taken = noRow(store, known.c_str(), {barcode}, kCode<"BarcodeExists">))
-            return taken;
+        if (YSDKResult refused = media::checkBarcode(barcode)) return refused;
+        if (YSDKResult taken = media::refuseKnownBarcode(store, barcode)) return taken;
         if (!runStatement(store,
                           "INSERT INTO media(library_id, scratch_pool_id, barcode, location, status, exported, "
                           "export_location_id) VALUES(?1, ?2, ?3, ?4, 'Spare', ?5, NULLIF(?5, 0))",
@@ -230,8 +234,9 @@ YSDKResult modifyShelf(Store& store, const _YSetMediaShelfParameters& request) {
 YSDKResult createIronMountain(Store& store, const std::string& name) {
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "iron_mountain_ids")) return refused;
-    if (YSDKResult taken = noRow(store, "SELECT 1 FROM iron_mountain_ids WHERE name_key = folded_name(?1)", {name},
-                                 kCode<"IronMountainExists">))
+    if (YSDKResult taken = noRow(
+            store, ("SELECT 1 FROM iron_mountain_ids WHERE " + sameName("iron_mountain_ids", "name_key", "?1")).c_str(),
+            {name}, kCode<"IronMountainExists">))
         return taken;
     return runStatement(store, "INSERT INTO iron_mountain_ids(name, name_key) VALUES(?1, folded_name(?1))", {name})
                ? 0

@@ -131,7 +131,7 @@ bool openSealed(const StoreKey& key, const std::string& bound, std::string_view 
 // The id of the user the request names: the user of its id, whose login name
 // is the request's without regard to case.
 YSDKResult namedUser(Store& store, const _YSetOrvantaUserParameters& request, int64_t* id) {
-    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND name_key = folded_name(?2)",
+    Statement query(store.handle(), "SELECT id FROM users WHERE id = ?1 AND " + sameName("users", "name_key", "?2"),
                     {request.userId, FieldText(request.loginName)});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
     *id = query.integer(0);
@@ -316,7 +316,8 @@ YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
     if (YSDKResult refused = checkNewName(name, "user_groups")) return refused;
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE name_key = folded_name(?1)", {name});
+    Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE " + sameName("user_groups", "name_key", "?1"),
+                    {name});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
     if (step == Statement::Step::Row) return kCode<"UserGroupExists">;
@@ -329,8 +330,8 @@ YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
 YSDKResult readUser(Store& store, const std::string& name, UserDetails* user) {
     ReadTransaction reading(store);
     Statement query(store.handle(),
-                    "SELECT id, full_name, email, description, login_enabled, password_aging_days FROM users "
-                    "WHERE name = ?1",
+                    "SELECT id, full_name, email, description, login_enabled, password_aging_days FROM users WHERE " +
+                        sameName("users", "name_key", "?1") + " ORDER BY name = ?1 DESC, kept_twin, id LIMIT 1",
                     {name});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
     const Row row(query);

@@ -36,13 +36,12 @@ constexpr int kSteps = 300;
 // break it; their mends are under way, and the list empties as they land.
 const std::map<std::string, std::string> kAwaitingMends = {
     {"active_job_stays", "a deletion of a subclient or of a data agent takes their active jobs with it"},
-    {"active_restore_keeps_its_sources", "a deletion of a subclient takes the backups an active restore reads"},
-    {"active_restore_reads_held_data", "pruning takes the data an active restore reads"},
+    {"active_reader_keeps_what_it_reads", "a deletion of a subclient takes the backups an active restore reads"},
+    {"active_reader_reads_held_data", "pruning takes the data an active restore reads"},
     {"aux_copy_writes_to_a_secondary_copy", "an aux copy is accepted with its policy's primary copy as its target"},
     {"bad_medium_in_no_pool", "a spare medium marked bad stays in its scratch pool"},
     {"barcode_names_one_medium",
      "discovery takes a barcode with a tab or a no-break space around one that a medium has"},
-    {"barcodes_hold_no_control", "discovery stores a barcode holding a control character"},
     {"emptied_medium_leaves_its_copy", "pruning and deletions leave a medium without jobs in its copy"},
     {"names_hold_no_c1_control", "the name check of the creations lets C1 control characters through"},
     {"refused_step_changes_nothing", "a deletion of a client refused for an active job has deconfigured the client"},

@@ -1,6 +1,8 @@
 // The names the commands store: a command that gives an entity a new name
-// refuses one that holds a control character or is no well-formed UTF-8
-// text, with code 1, before it sends anything; the store keeps no such row.
+// refuses one that holds a control character (C0, DEL or C1) or is no
+// well-formed UTF-8 text, with code 1, before it sends anything; the store
+// keeps no such row. A barcode goes to the Hubserve as typed, which refuses
+// it there.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "commands/mediacontrol/LibraryWorld.h"
+#include "kslib/PlainText.h"
 #include "support/CommandTest.h"
 #include "support/Harness.h"
 #include "ycommand/Commands.h"
@@ -48,7 +51,9 @@ TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSendin
          "Copy name"},
         {"ycreate instance",
          yclCreateInstance,
-         {"ycreate", "instance", "-c", "mixed13", "-a", "Y_MSSQL", "-n", "%", "-dsp", "SP_Daily", "-lsp", "SP_Logs"},
+         {"ycreate",  "instance", "-c",        "linux01",   "-a",      "Y_ORACLE", "-n",     "%",   "-dsp",
+          "SP_Daily", "-csp",     "SP_Weekly", "-lsp",      "SP_Logs", "-hu",      "oracle", "-oh", "/u01",
+          "-ocu",     "sys",      "-ocp",      "connectPw", "-ocs",    "orcl",     "-ct",    "no"},
          "instances",
          "Instance name"},
         {"ycreate backupset",
@@ -113,12 +118,17 @@ TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSendin
         {"a tab", "a\tb", "cannot hold a line end or another control character"},
         {"DEL", "ab\x7f", "cannot hold a line end or another control character"},
         {"a terminal escape sequence", "\x1b[2Jx", "cannot hold a line end or another control character"},
+        {"NEL, a C1 control", "a\u0085b", "cannot hold a line end or another control character"},
+        {"CSI, the C1 control that starts a sequence", "\u009b2Jx",
+         "cannot hold a line end or another control character"},
+        {"U+009F, the last C1 control", "ab\u009f", "cannot hold a line end or another control character"},
         {"a cut character", "ab\xc3", "is not well-formed UTF-8 text"},
         {"an overlong form", "a\xc0\xaf", "is not well-formed UTF-8 text"},
         {"a surrogate", "a\xed\xa0\x80", "is not well-formed UTF-8 text"},
         {"a value above U+10FFFF", "a\xf4\x90\x80\x80", "is not well-formed UTF-8 text"},
         {"bytes of no character", "\xff\xfe", "is not well-formed UTF-8 text"},
     };
+    int stored = 0;
     for (const Storing& storing : commands) {
         const int64_t before = hubcellNumber(std::string("SELECT count(*) FROM ") + storing.table);
         for (const auto& h : hostile) {
@@ -133,6 +143,71 @@ TEST_F(StoredNamesTest, EveryCommandThatStoresANameRefusesABrokenOneBeforeSendin
             EXPECT_NE(run.err.find("Error 0x303"), std::string::npos) << what << ": " << run.err;
         }
         EXPECT_EQ(hubcellNumber(std::string("SELECT count(*) FROM ") + storing.table), before) << storing.what;
+
+        // A no-break space is no control character: a name may hold it.
+        const std::string noBreak = std::string("No\u00a0Break ") + std::to_string(++stored);
+        std::vector<std::string> words = storing.words;
+        for (std::string& word : words)
+            if (word == "%") word = noBreak;
+        const ytest::CommandRun run = ytest::runCommandArgv(storing.command, words);
+        EXPECT_EQ(run.code, 0) << storing.what << ", a no-break space: " << run.err;
+        EXPECT_EQ(
+            hubcellNumber(std::string("SELECT count(*) FROM ") + storing.table + " WHERE name = '" + noBreak + "'"), 1)
+            << storing.what << ", a no-break space";
+    }
+}
+
+// The commands that give a medium a barcode send it as typed; the Hubserve
+// refuses a barcode no medium may have, naming it, and stores nothing.
+TEST_F(StoredNamesTest, EveryCommandThatGivesABarcodeHasABrokenOneRefusedByTheHubserve) {
+    changeHubcell("UPDATE drives SET media_id = 2 WHERE id = 1;");
+    const struct {
+        const char* what;
+        ytest::CommandFunction command;
+        std::vector<std::string> words;
+        const char* sink;
+    } commands[] = {
+        {"ymedia discover",
+         yclDiscoverMedia,
+         {"ymedia", "discover", "-l", "Tape Library 1", "-srp", "Default Scratch", "-mt", "LTO-8", "-b", "%"},
+         "discover"},
+        {"ydrive stampmedia",
+         ytest::DriveCommand("stampmedia"),
+         {"ydrive", "stampmedia", "-dr", "Drive 1", "-l", "Tape Library 1", "-b", "%"},
+         "stampmedia"},
+        {"ymodify shelf -o 2",
+         yclModifyMediaShelf,
+         {"ymodify", "shelf", "-shelf", "Shelf A", "-o", "2", "-b", "%", "-srp", "Shelf Scratch", "-loc",
+          "Offsite Vault"},
+         "shelf"},
+    };
+    const struct {
+        const char* what;
+        std::string barcode;
+        const char* code;
+    } broken[] = {
+        {"a line end", "NL\nX", "0x40000024"},
+        {"an escape sequence", "\x1b[2JX", "0x40000024"},
+        {"CSI, a C1 control", "\u009b2JX", "0x40000024"},
+        {"bytes of no character", "X\xff\xfe", "0x40000025"},
+        {"1024 bytes", std::string(1024, 'B'), "0x40000026"},
+    };
+    for (const auto& c : commands) {
+        const std::string before = hubcellText("SELECT count(*) || group_concat(barcode) FROM media");
+        for (const auto& b : broken) {
+            std::vector<std::string> words = c.words;
+            for (std::string& word : words)
+                if (word == "%") word = b.barcode;
+            const ytest::CommandRun run = ytest::runCommandArgv(c.command, words);
+            const std::string what = std::string(c.what) + ", " + b.what;
+            EXPECT_EQ(run.code, 2) << what << ": " << run.err;
+            EXPECT_EQ(run.err.rfind(std::string(c.sink) + ": Error " + b.code + ": The barcode " +
+                                        kslib::escapeControls(b.barcode) + " cannot be a medium's.",
+                                    0),
+                      0u)
+                << what << ": " << run.err;
+        }
+        EXPECT_EQ(hubcellText("SELECT count(*) || group_concat(barcode) FROM media"), before) << c.what;
     }
 }
 

@@ -38,6 +38,7 @@ public:
     explicit Answers(bool failFirst) : failFirst_(failFirst) {}
     CYeError ProcessResponse(databrowse::BrowseResponse& response) override {
         results.push_back(response.getint64(kResponseResult.field, kResponseClass, kResponseResult.id));
+        reasons.push_back(response.getstring(kResponseReason.field, kResponseClass, kResponseReason.id));
         return failFirst_ ? CYeError(22, "stop") : CYeError::Success();
     }
     CYeError PreProcessIndexingRequest(databrowse::BrowseRequest&) override { return CYeError::Success(); }
@@ -45,6 +46,7 @@ public:
     CYeError ProcessGenericResponse(HNMessageBase&) override { return CYeError::Success(); }
     bool CheckQuitFlag() override { return false; }
     std::vector<int64_t> results;
+    std::vector<std::string> reasons;
 
 private:
     bool failFirst_;
@@ -152,12 +154,13 @@ TEST_F(IndexBrowseTest, TheIndexServerRefusesRequestsWithoutATokenWhenSecure) {
         std::string token;
         bool failFirst;
         std::vector<int64_t> results;
+        std::vector<std::string> reasons;  // of a refusal; none of an answer
     };
     const Case cases[] = {
-        {"secure, no token", "1", "", false, {kNotSecured}},
-        {"secure, a token", "1", "t", false, {kAnswered, kAnswered}},
-        {"open, no token", "0", "", false, {kAnswered, kAnswered}},
-        {"the callback's error stops the delivery", "0", "", true, {kAnswered}},
+        {"secure, no token", "1", "", false, {kNotSecured}, {idxbrowse::kNotSecuredReason}},
+        {"secure, a token", "1", "t", false, {kAnswered, kAnswered}, {"", ""}},
+        {"open, no token", "0", "", false, {kAnswered, kAnswered}, {"", ""}},
+        {"the callback's error stops the delivery", "0", "", true, {kAnswered}, {""}},
     };
     for (const Case& c : cases) {
         changeHubcell("INSERT OR REPLACE INTO settings(key, value) VALUES('index_secure', '" + c.secure + "')");
@@ -168,6 +171,7 @@ TEST_F(IndexBrowseTest, TheIndexServerRefusesRequestsWithoutATokenWhenSecure) {
         Answers callback(c.failFirst);
         EXPECT_FALSE(I2::IdxSrvClient::ProcessBrowseReq(sent, callback).IsError()) << c.what;
         EXPECT_EQ(callback.results, c.results) << c.what;
+        EXPECT_EQ(callback.reasons, c.reasons) << c.what;
     }
     failCall("I2::IdxSrvClient::ProcessBrowseReq", 0x40000043);
     Answers callback(false);

@@ -107,6 +107,12 @@ TEST(NameFaultTest, ControlCharactersBrokenUtf8AndLengthAreRefused) {
         {"DEL", "a\x7f", NameFault::ControlCharacter},
         {"an escape sequence", "\x1b[2J", NameFault::ControlCharacter},
         {"a NUL", std::string("a\0b", 3), NameFault::ControlCharacter},
+        {"U+0080, the first C1 control", "a\u0080", NameFault::ControlCharacter},
+        {"NEL, a C1 control", "a\u0085b", NameFault::ControlCharacter},
+        {"CSI, a C1 control", "\u009b2J", NameFault::ControlCharacter},
+        {"U+009F, the last C1 control", "a\u009f", NameFault::ControlCharacter},
+        {"U+00A0, a no-break space, after them", "a\u00a0b", NameFault::None},
+        {"U+007E, before DEL", "a~", NameFault::None},
         {"a cut character", "ab\xc3", NameFault::NotUtf8},
         {"an overlong form", "\xc0\xaf", NameFault::NotUtf8},
         {"an overlong form of three bytes", "\xe0\x80\xaf", NameFault::NotUtf8},
@@ -124,8 +130,9 @@ TEST(NameFaultTest, ControlCharactersBrokenUtf8AndLengthAreRefused) {
     for (const auto& c : cases) EXPECT_EQ(kslib::nameFault(c.name, 10), c.fault) << c.what;
 }
 
-// The edges of the control characters: every byte below blank and DEL.
-TEST(ControlCharacterTest, BytesBelowBlankAndDelAreControlCharacters) {
+// The edges of the control characters: every byte below blank, DEL, and the
+// C1 controls U+0080 to U+009F (in UTF-8, C2 and a byte 80 to 9F).
+TEST(ControlCharacterTest, BytesBelowBlankDelAndTheC1ControlsAreControlCharacters) {
     const struct {
         std::string text;
         bool holds;
@@ -138,6 +145,14 @@ TEST(ControlCharacterTest, BytesBelowBlankAndDelAreControlCharacters) {
         {"a b", false},
         {"a~", false},
         {"\xc3\xa4\x80\xff", false},
+        {"a\u0080", true},
+        {"a\u009b", true},
+        {"\u009fa", true},
+        {"a\u00a0", false},
+        {"a\u00bf", false},
+        {"a\xc2", false},
+        {"a\x85", false},
+        {"\xc3\x85", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(kslib::holdsControlCharacter(c.text), c.holds) << c.text;
@@ -146,6 +161,14 @@ TEST(ControlCharacterTest, BytesBelowBlankAndDelAreControlCharacters) {
 TEST(ControlCharacterTest, TheControlCharactersKeptStayAsTheyAre) {
     EXPECT_EQ(kslib::escapeControls("a\nb\tc\x1b[2J\r\x7f", "\n\t"), "a\nb\tc\\x1b[2J\\r\\x7f");
     EXPECT_EQ(kslib::escapeControls("a\nb\tc", "\t"), "a\\nb\tc");
+}
+
+// A C1 control is escaped byte by byte, as the others are, whatever is kept;
+// the characters around it, a no-break space among them, stay.
+TEST(ControlCharacterTest, AC1ControlIsEscapedByteByByte) {
+    EXPECT_EQ(kslib::escapeControls("a\u009b2J\u0085b\u00a0\u0080", "\n\t"),
+              "a\\xc2\\x9b2J\\xc2\\x85b\u00a0\\xc2\\x80");
+    EXPECT_EQ(kslib::escapeControls("\u009f\xc2"), "\\xc2\\x9f\xc2") << "a cut lead byte is no control";
 }
 
 }  // namespace

@@ -195,26 +195,32 @@ TEST_F(EntityLifetimeSessionTest, AnActiveJobHoldsItsPolicyItsCopyAndItsClient) 
     ytest::writeFile(toTemp, "[sp]\nSP_Temp\n");
     const std::string backup =
         started(With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "home", "-t", "Y_FULL", "-af", toTemp})));
+    const std::string running = " is in use by an active job (" + backup + ", Backup, Running), which ";
     ProcessRun policy = runTool("ydelete", {"sp", "-sp", "SP_Temp", "-skc"});
     EXPECT_EQ(policy.status, 2);
-    EXPECT_EQ(policy.err, "sp: Error 0x40000081: The storage policy SP_Temp has an active job (" + backup + ").\n");
-    ProcessRun client = runTool("ydelete", {"client", "-c", "linux01"}, "y\n");
+    EXPECT_EQ(policy.err, "sp: Error 0x40000081: The storage policy SP_Temp" + running +
+                              "writes to the copy Primary of the storage policy SP_Temp.\n");
+    // The command deconfigures the client before it deletes it: what refuses
+    // the deletion refuses the deconfiguring, and the client stays as it was.
+    ProcessRun client = runTool("ydelete", {"client", "-c", "linux01", "-y"});
     EXPECT_EQ(client.status, 2);
-    EXPECT_NE(client.err.find("Error 0x40000081: The client linux01 has an active job (" + backup + ").\n"),
+    EXPECT_EQ(client.err, "client: Error 0x40000081: The client linux01" + running +
+                              "works on the subclient linux01/DefaultInstanceName/defaultBackupSet/home.\n");
+    EXPECT_EQ(client.out, "");
+    EXPECT_NE(runTool("ylist", {"client"}).out.find(ytest::Line({{"linux01", 12}, {"Linux 5.10 x86_64", 23}, {"Yes", 10}})),
               std::string::npos)
-        << client.err;
-    // The command deconfigures the client before it deletes it: the client stays, deconfigured.
-    EXPECT_NE(runTool("ylist", {"client"}).out.find(ytest::Line({{"linux01", 12}, {"Linux 5.10 x86_64", 23}, {"No", 10}})),
-              std::string::npos)
-        << "the refused deletion left the client";
+        << "the refused deletion left the client configured";
+    const std::string next = started(With({"backup"}, With(kLinux, {"-b", "defaultBackupSet", "-s", "etc", "-t", "Y_FULL"})));
+    EXPECT_NE(next, "") << "its backups are taken";
     complete(backup);
 
     // An aux copy to one copy holds that copy alone.
     const std::string auxCopy = started({"auxcopy", "-sp", "SP_Temp", "-spc", "Vault"});
     ProcessRun vault = runTool("ydelete", {"spcopy", "-sp", "SP_Temp", "-spc", "Vault"});
     EXPECT_EQ(vault.status, 2);
-    EXPECT_EQ(vault.err, "spcopy: Error 0x40000081: The copy Vault of storage policy SP_Temp has an active job (" +
-                             auxCopy + ").\n");
+    EXPECT_EQ(vault.err, "spcopy: Error 0x40000081: The copy Vault of storage policy SP_Temp is in use by an active "
+                         "job (" + auxCopy + ", Aux Copy, Running), which writes to the copy Vault of the storage "
+                         "policy SP_Temp.\n");
     ProcessRun shelf = runTool("ydelete", {"spcopy", "-sp", "SP_Temp", "-spc", "Shelf"});
     EXPECT_EQ(shelf.status, 0) << shelf.err;
     complete(auxCopy);

@@ -184,6 +184,75 @@ TEST_F(ErasedMediumSessionTest, APrunedBackupIsNoLongerOfferedAndARestoreOfItsJo
     EXPECT_EQ(byJob.out, "");
 }
 
+// A tape that pruning leaves without any job's data leaves its copy and is a
+// spare again, listed in the scratch pool of its copy's data path (it came
+// from none), from which the next backup takes it.
+TEST_F(ErasedMediumSessionTest, APrunedTapeIsASpareOfItsScratchPoolAgain) {
+    changeHubcell(
+        "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
+        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+        "VALUES (1, 1, 1, 1, 1);");
+    const std::vector<std::string> pool = {"media", "-l", "Tape Library 1", "-srp", "Default Scratch"};
+    const std::string job = completedBackup("home");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+    EXPECT_EQ(succeeds("ylist", pool), JobMedia({{"BC0002", "Slot 2", "Tape Library 1", "", ""}}));
+
+    EXPECT_EQ(succeeds("yoperation", {"agedata", "-delbyjobid", "-j", job, "-sp", "SP_Daily", "-spc", "Primary",
+                                      "-ft", "Y_DATA"}),
+              "Pruning of jobs successful.\n");
+    EXPECT_EQ(succeeds("ylist", pool), JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "", ""},
+                                                 {"BC0002", "Slot 2", "Tape Library 1", "", ""}}));
+    const std::string shown = succeeds("yinfo", {"media", "-b", "BC0001"});
+    EXPECT_NE(shown.find("\nStatus           \t:\tSpare\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\nScratch Pool     \t:\tDefault Scratch\n"), std::string::npos) << shown;
+
+    const std::string next = completedBackup("home");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", next}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+}
+
+// A restore in flight holds the data it reads: deleting the subclient whose
+// backup it reads, pruning that backup and erasing its medium are refused,
+// naming the restore, and change nothing; the restore goes on and completes,
+// and once it has, the subclient is deleted and the restore stays in the
+// history.
+TEST_F(ErasedMediumSessionTest, ARestoreInFlightHoldsTheDataItReads) {
+    const std::string job = completedBackup("home");
+    const ProcessRun started = restore("/home");
+    ASSERT_EQ(started.status, 0) << started.err;
+    const std::string restoreJob = started.out.substr(0, started.out.find(' '));
+    const std::string inUse = " is in use by an active job (" + restoreJob + ", Restore, Running), which reads the "
+                              "data of job " + job + ".\n";
+    const std::vector<std::string> subclient = {"subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                "defaultBackupSet", "-s", "home"};
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+        std::string err;
+    } refusals[] = {
+        {"ydelete", subclient,
+         "subclient: Error 0x40000081: The subclient linux01/DefaultInstanceName/defaultBackupSet/home" + inUse},
+        {"yoperation", {"agedata", "-delbyjobid", "-j", job, "-sp", "SP_Daily", "-spc", "Primary", "-ft", "Y_DATA"},
+         "agedata: Error 0x40000081: The data of job " + job + inUse},
+        {"ymedia", {"deletecontents", "-b", "BC0001", "-srp", "Default Scratch", "-eraseAndReuseMedia"},
+         "deletecontents: Error 0x40000081: The medium BC0001" + inUse},
+    };
+    for (const auto& refusal : refusals) {
+        const ProcessRun refused = runTool(refusal.tool, refusal.args);
+        EXPECT_EQ(refused.status, 2) << refusal.args.front();
+        EXPECT_EQ(refused.err, refusal.err);
+    }
+    EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, job}), "SP_Daily\tPrimary\n");
+    EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
+              JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
+    EXPECT_TRUE(found("/home").ends_with("\t" + job + "\n"));
+
+    EXPECT_EQ(succeeds("ysdkadmin", {"jobstate", kHost, restoreJob, "Completed"}), "");
+    EXPECT_EQ(succeeds("ydelete", subclient), "Deleted subclient successfully.\n");
+    EXPECT_EQ(readJob(std::stoll(restoreJob)).state, "Completed") << "the restore stays in the history";
+}
+
 // What is left of a job after its medium is erased depends on where else its
 // data lies: another medium of the same copy keeps it on the copy; a second
 // copy that an aux copy put it on keeps it there.

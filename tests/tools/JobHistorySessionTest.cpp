@@ -1,6 +1,7 @@
 // Backups started by tool processes finish through the admin tool; later
 // processes list their history, the last failed one and the counts, retain one
-// on a copy and have the Hubserve write a report that names them.
+// on the copy that holds it (and not on one that does not) and have the
+// Hubserve write a report that names them.
 
 #include <string>
 #include <vector>
@@ -56,14 +57,22 @@ TEST_F(JobHistorySessionTest, FinishedBackupsAreListedRetainedAndReported) {
     EXPECT_EQ(counts.out.substr(counts.out.rfind('\n', counts.out.size() - 2) + 1, 2), "1 ")
         << "one running job\n" << counts.out;
 
+    // The backup lies on SP_Daily's Primary copy, not on its Offsite copy: a retention there is refused.
+    ProcessRun elsewhere = runTool("yoperation", {"jobretention", "-j", completed, "-sp", "SP_Daily", "-spc",
+                                                  "Offsite", "-rtn", "true"});
+    EXPECT_EQ(elsewhere.status, 2);
+    EXPECT_EQ(elsewhere.out, "");
+    EXPECT_EQ(elsewhere.err, "jobretention: Error 0x40000084: Job " + completed +
+                                 " has no data on the copy Offsite of the storage policy SP_Daily: a job is retained "
+                                 "only on a copy that holds it.\n");
     ProcessRun retain = runTool("yoperation", {"jobretention", "-j", completed, "-sp", "SP_Daily", "-spc",
-                                               "Offsite", "-rtn", "true", "-rd", "12/31/2030 10:00"},
+                                               "Primary", "-rtn", "true", "-rd", "12/31/2030 10:00"},
                                "", {{"TZ", "UTC0"}});
     ASSERT_EQ(retain.status, 0) << retain.err;
     EXPECT_EQ(retain.out, "Retain Operation Successful.\n");
     ProcessRun kept = runTool("ysdkadmin", {"retention", kHost, completed}, "", {{"TZ", "UTC0"}});
     ASSERT_EQ(kept.status, 0) << kept.err;
-    EXPECT_EQ(kept.out, "SP_Daily\tOffsite\t2030/12/31 10:00:00\n");
+    EXPECT_EQ(kept.out, "SP_Daily\tPrimary\t2030/12/31 10:00:00\n");
     ProcessRun none = runTool("ysdkadmin", {"retention", kHost, failed});
     EXPECT_EQ(none.status, 0) << none.err;
     EXPECT_EQ(none.out, "");

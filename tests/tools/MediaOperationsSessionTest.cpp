@@ -61,4 +61,30 @@ TEST_F(MediaOperationsSessionTest, WhatOneProcessDidToTheMediaTheNextOneSees) {
     EXPECT_NE(scratch.find("\nBC0001 "), std::string::npos) << scratch;
 }
 
+// A tape that an import left in the port as the twin of a medium in the
+// library stays refused once that medium has left for a vault: the next
+// import, in another process, does not take it for the medium coming back.
+// The export names its location in another case.
+TEST_F(MediaOperationsSessionTest, ATapeRefusedAsATwinStaysRefusedAfterItsMediumIsExported) {
+    const std::string path = root + "/port.sql";
+    ytest::writeFile(path, "INSERT INTO port_media(library_id, barcode, media_type) VALUES (1, 'ex0001', 'LTO-8');");
+    ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, path).ok());
+    const std::vector<std::string> import = {"import", "-l", "Tape Library 1"};
+    const ProcessRun first = runTool("ylibrary", import);
+    EXPECT_EQ(first.status, 2);
+    EXPECT_EQ(first.err,
+              "import: Error 0x400000aa: The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, "
+              "Tape Library 1) has its barcode.\n");
+
+    EXPECT_EQ(succeeds("ymedia", {"export", "-b", "EX0001", "-el", "COURIER VAN"}), "Request successful.\n");
+    const ProcessRun again = runTool("ylibrary", import);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err,
+              "import: Error 0x400000aa: The tape ex0001 stays in the import/export port: an import refused it as a "
+              "twin of the medium EX0001 (Courier Van, Tape Library 1), and it stays refused until it is taken out "
+              "of the port.\n");
+    const std::string atLocation = succeeds("ylist", {"media", "-loc", "Courier Van"});
+    EXPECT_NE(atLocation.find("\nEX0001 "), std::string::npos) << atLocation;
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // aux copy adds it to a secondary copy, and pruning by job id removes it from
 // that copy again, then refuses; each job started is listed by a later
 // process, and a second DR backup or data aging job is refused while the
-// first runs.
+// first runs. A DR backup writes to the DR storage policy the admin tool sets.
 
 #include <string>
 #include <vector>
@@ -82,6 +82,7 @@ TEST_F(ProtectedDataSessionTest, ABackupIsCopiedToASecondCopyAndPrunedFromIt) {
 }
 
 TEST_F(ProtectedDataSessionTest, EveryNewJobIsListedAndASecondOfItsKindIsRefusedNamingTheFirst) {
+    ASSERT_EQ(runTool("ysdkadmin", {"drpolicy", kHost, "SP_Daily"}).status, 0);
     const std::string drBackup = started({"drbackup", "-t", "Y_DIFF"});
     const std::string aging = started({"agedata"});
     EXPECT_NE(listedLine(drBackup).find(" DR Backup "), std::string::npos) << listedLine(drBackup);
@@ -98,6 +99,40 @@ TEST_F(ProtectedDataSessionTest, EveryNewJobIsListedAndASecondOfItsKindIsRefused
     // Once the first has ended, the next one starts.
     complete(drBackup);
     EXPECT_NE(started({"drbackup", "-t", "Y_FULL"}), drBackup);
+}
+
+// A DR backup writes to the primary copy of the DR storage policy that the
+// admin tool sets: without one it is refused, saying how to set one; with
+// one it lies on that copy once completed, and the policy is in use while the
+// setting names it.
+TEST_F(ProtectedDataSessionTest, ADrBackupWritesToThePrimaryCopyOfTheDrStoragePolicy) {
+    const std::string noPolicy = std::string("drbackup: Error 0x40000055: No DR storage policy is set, so a DR backup "
+                                             "has no copy to write to: set one with ysdkadmin drpolicy ") +
+                                 kHost + " <storage policy>.\n";
+    ProcessRun refused = runTool("yoperation", {"drbackup", "-t", "Y_FULL"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, noPolicy);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(runTool("ylist", {"job"}).out.find(" DR Backup "), std::string::npos) << "no job started";
+
+    ASSERT_EQ(runTool("ycreate", {"sp", "-sp", "DR_Disk", "-m", "ma02", "-l", "Disk Library"}).status, 0);
+    ProcessRun set = runTool("ysdkadmin", {"drpolicy", kHost, "dr_DISK"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    const std::string drBackup = started({"drbackup", "-t", "Y_FULL"});
+    EXPECT_EQ(copies(drBackup), "") << "a running DR backup holds no data yet";
+    complete(drBackup);
+    EXPECT_EQ(copies(drBackup), "DR_Disk\tPrimary\n");
+
+    ProcessRun used = runTool("ydelete", {"sp", "-sp", "DR_Disk", "-skc"});
+    EXPECT_EQ(used.status, 2);
+    EXPECT_EQ(used.err, "sp: Error 0x40000080: The storage policy DR_Disk is still used by the DR storage policy "
+                        "setting (ysdkadmin drpolicy).\n");
+    ProcessRun cleared = runTool("ysdkadmin", {"cleardrpolicy", kHost});
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    ProcessRun deleted = runTool("ydelete", {"sp", "-sp", "DR_Disk", "-skc"});
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(copies(drBackup), "");
+    EXPECT_EQ(runTool("yoperation", {"drbackup", "-t", "Y_FULL"}).err, noPolicy);
 }
 
 TEST_F(ProtectedDataSessionTest, AMountIsSeenByTheAdminToolAndRefusedTwice) {

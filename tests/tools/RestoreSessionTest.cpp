@@ -1,6 +1,8 @@
 // A backup started by one tool process completes; a later find writes the
 // backed-up paths to its result file, and a restore of them starts a job that
-// the job listing of yet another process shows.
+// the job listing of yet another process shows. A restore of several paths
+// is refused when one is not held; a restore of a path reads its newest
+// version alone and so waits for no tape of an older one.
 
 #include <algorithm>
 #include <string>
@@ -126,6 +128,77 @@ TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
                            {{restoreJobs[0], "Completed", "defaultBackupSet", "", "mixed13"},
                             {restoreJobs[1], "Completed", "defaultBackupSet", "", "linux01"}}))
         << "the destination client named, else the source client";
+}
+
+// A restore of several paths, one of which no backup protects, is refused
+// naming it, and starts no job; with every path held it starts one.
+TEST_F(RestoreSessionTest, ARestoreOfSeveralPathsIsRefusedWhenOneIsNotHeld) {
+    ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                               "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    ASSERT_EQ(runTool("ysdkadmin", {"jobstate", kHost, printedJobId(backup), "Completed"}).status, 0);
+
+    const std::vector<std::string> restore = {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                              "defaultBackupSet", "-dpath", "/restored"};
+    std::vector<std::string> oneMissing = restore;
+    oneMissing.insert(oneMissing.end(), {"-spath", "/home", "-spath", "/etc/shadow-typo"});
+    ProcessRun refused = runTool("yoperation", oneMissing);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "restore: Error 0x4000001a: Not every path to restore was found among the protected "
+                           "files, the first not found being /etc/shadow-typo.\n");
+    ProcessRun listed = runTool("ylist", {"job"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out.find(" Restore "), std::string::npos) << "no restore job: " << listed.out;
+
+    std::vector<std::string> bothHeld = restore;
+    bothHeld.insert(bothHeld.end(), {"-spath", "/home", "-spath", "/home/alice/notes.txt"});
+    ProcessRun restored = runTool("yoperation", bothHeld);
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    listed = runTool("ylist", {"job"});
+    EXPECT_NE(listed.out.find("\n" + printedJobId(restored) + " "), std::string::npos) << listed.out;
+}
+
+// Two backups of /home lie on two tapes; the tape of the older one goes to
+// the vault. A restore of /home reads the newest version, on the tape in the
+// library, and goes on; a restore of the older job's data waits for its tape.
+TEST_F(RestoreSessionTest, ARestoreOfAPathReadsTheNewestVersionAndWaitsForNoOlderTape) {
+    // SP_Daily's primary copy takes a spare of Default Scratch (BC0002) once BC0001 is full.
+    changeHubcell("INSERT INTO copy_data_paths VALUES (1, 1, 1, 0, 1);");
+    const auto completedBackup = [this] {
+        ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                   "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
+        EXPECT_EQ(backup.status, 0) << backup.err;
+        const std::string job = printedJobId(backup);
+        ProcessRun completed = runTool("ysdkadmin", {"jobstate", kHost, job, "Completed"});
+        EXPECT_EQ(completed.status, 0) << completed.err;
+        return job;
+    };
+    const std::string older = completedBackup();
+    ProcessRun full = runTool("ymedia", {"markfull", "-b", "BC0001"});
+    ASSERT_EQ(full.status, 0) << full.err;
+    const std::string newer = completedBackup();
+    ProcessRun media = runTool("ylist", {"media", "-j", newer});
+    ASSERT_EQ(media.status, 0) << media.err;
+    EXPECT_NE(media.out.find("BC0002"), std::string::npos) << "the newer backup lies on the spare: " << media.out;
+    EXPECT_EQ(media.out.find("BC0001"), std::string::npos) << media.out;
+    ProcessRun exported = runTool("ymedia", {"export", "-b", "BC0001", "-el", "Offsite Vault"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+
+    ProcessRun restored = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                                 "defaultBackupSet", "-spath", "/home", "-dpath", "/restored"});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    ProcessRun completed = runTool("ysdkadmin", {"jobstate", kHost, printedJobId(restored), "Completed"});
+    EXPECT_EQ(completed.status, 0) << "the restore waits for no tape: " << completed.err;
+
+    ProcessRun byJob = runTool("yoperation", {"restore", "-sc", "linux01", "-a", "Y_LINUX_FS", "-b",
+                                              "defaultBackupSet", "-j", older, "-dpath", "/restored"});
+    ASSERT_EQ(byJob.status, 0) << byJob.err;
+    ProcessRun waiting = runTool("ysdkadmin", {"jobstate", kHost, printedJobId(byJob), "Completed"});
+    EXPECT_NE(waiting.status, 0);
+    EXPECT_NE(waiting.err.find("Waiting for a medium: the data of job " + older + " lies on the medium BC0001"),
+              std::string::npos)
+        << waiting.err;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A subclient created by one tool process is listed, shown, backed up,
-// changed and deleted by later ones: it lives in the Hubserve, not in any process.
+// changed and deleted by later ones: it lives in the Hubserve, not in any
+// process. Its backup in flight holds it until the job ends.
 
 #include <string>
 
@@ -57,6 +58,14 @@ TEST_F(SubclientSessionTest, ASubclientIsCreatedListedBackedUpChangedAndDeletedB
     EXPECT_NE(record.out.find("content\t/opt/web\n"), std::string::npos) << record.out;
     EXPECT_EQ(record.out.find("content\t/srv\n"), std::string::npos) << record.out;
 
+    // The backup in flight holds the subclient; once killed, it lets it go.
+    const std::string job = backup.out.substr(0, backup.out.find(' '));
+    ProcessRun held = runTool("ydelete", With(With({"subclient"}, kLevels), {"-s", "web"}));
+    EXPECT_EQ(held.status, 2);
+    EXPECT_EQ(held.err, "subclient: Error 0x40000081: The subclient linux01/DefaultInstanceName/defaultBackupSet/web "
+                        "is in use by an active job (" + job + ", Backup, Running), which works on the subclient "
+                        "linux01/DefaultInstanceName/defaultBackupSet/web.\n");
+    ASSERT_EQ(runTool("yoperation", {"jobcontrol", "-o", "kill", "-j", job}).status, 0);
     ProcessRun deleted = runTool("ydelete", With(With({"subclient"}, kLevels), {"-s", "web"}));
     ASSERT_EQ(deleted.status, 0) << deleted.err;
     EXPECT_EQ(deleted.out, "Deleted subclient successfully.\n");

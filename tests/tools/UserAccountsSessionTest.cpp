@@ -193,12 +193,11 @@ TEST_F(UserAccountsSessionTest, CaseTwinsCreatedAtOnceMakeOneUser) {
             EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
         }
         EXPECT_EQ(made, 1) << name;
-        int stored = 0;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM users WHERE name_key = '" + lower + "'"), 1) << name;
         for (const std::string& spelling : {name, lower, upper}) {
             ysdk::users::UserDetails user;
-            stored += ysdk::admin::readUser(kHost, spelling, &user).ok() ? 1 : 0;
+            EXPECT_TRUE(ysdk::admin::readUser(kHost, spelling, &user).ok()) << spelling << " names the one user";
         }
-        EXPECT_EQ(stored, 1) << name;
     }
 }
 
@@ -229,7 +228,8 @@ TEST_F(UserAccountsSessionTest, ANameTakenInAnyCaseOfEveryAlphabetMakesNoSecondU
         ysdk::users::UserDetails user;
         ASSERT_TRUE(ysdk::admin::readUser(kHost, c.name, &user).ok()) << c.what;
         EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.what;
-        EXPECT_FALSE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.what;
+        ASSERT_TRUE(ysdk::admin::readUser(kHost, c.twin, &user).ok()) << c.what;
+        EXPECT_EQ(user.groups, std::vector<std::string>{"Operators"}) << c.what << ": the twin's spelling";
         ASSERT_TRUE(ysdk::admin::readUser(kHost, c.another, &user).ok()) << c.what;
         EXPECT_TRUE(user.groups.empty()) << c.what;
     }
@@ -259,26 +259,34 @@ TEST_F(UserAccountsSessionTest, ALoginNameTakesABlankAndNoControlCharacter) {
     }
 }
 
-// A name that would retitle and clear the terminal of whoever reads it: an
-// error that quotes it shows its control characters escaped, and so does a
-// listing that shows it stored (by a store made before names were checked),
-// on a terminal; a pipe gets the listing byte for byte.
+// Names that would retitle and clear the terminal of whoever reads them, by
+// an escape or by CSI, the C1 control that starts a sequence on its own: an
+// error that quotes one shows its control characters escaped, and so does a
+// listing that shows them stored (by a store made before names were
+// checked), on a terminal; a pipe gets the listing byte for byte.
 TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
-    const std::string name = "X\x1b]0;title\a\x1b[2J";
-    const std::string shown = "X\\x1b]0;title\\x07\\x1b[2J";
-    const ProcessRun refused = runTool("yoperation", {"adduser", "-u", name, "-ug", "Operators"});
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "adduser: Error 0x303: Invalid User name " + shown + "\n");
-
-    EXPECT_FALSE(ysdk::admin::addUserGroup(kHost, name).ok()) << "no such name is stored now";
-    changeHubcell("INSERT INTO user_groups(name) VALUES ('" + name + "');");
+    const struct {
+        std::string name, shown;
+    } names[] = {
+        {"X\x1b]0;title\a\x1b[2J", "X\\x1b]0;title\\x07\\x1b[2J"},
+        {"Y\u009b2J\u0085", "Y\\xc2\\x9b2J\\xc2\\x85"},
+    };
+    for (const auto& n : names) {
+        const ProcessRun refused = runTool("yoperation", {"adduser", "-u", n.name, "-ug", "Operators"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "adduser: Error 0x303: Invalid User name " + n.shown + "\n");
+        EXPECT_FALSE(ysdk::admin::addUserGroup(kHost, n.name).ok()) << "no such name is stored now";
+        changeHubcellUnchecked("INSERT INTO user_groups(name, name_key) VALUES ('" + n.name + "', 'k" + n.shown +
+                               "');");
+    }
     const ProcessRun terminal = ytest::runToolOnTerminal("ylist", {"usergroup"});
     EXPECT_EQ(terminal.status, 0) << terminal.err;
-    EXPECT_NE(terminal.out.find(shown), std::string::npos) << terminal.out;
+    for (const auto& n : names) EXPECT_NE(terminal.out.find(n.shown), std::string::npos) << terminal.out;
     EXPECT_EQ(terminal.out.find('\x1b'), std::string::npos) << "nothing acts on the terminal";
+    EXPECT_EQ(terminal.out.find("\u009b"), std::string::npos) << "nothing acts on the terminal";
     const ProcessRun piped = runTool("ylist", {"usergroup"});
     EXPECT_EQ(piped.status, 0) << piped.err;
-    EXPECT_NE(piped.out.find(name), std::string::npos) << piped.out;
+    for (const auto& n : names) EXPECT_NE(piped.out.find(n.name), std::string::npos) << piped.out;
 }
 
 // What ycreate user refuses for its values is refused before anything is

@@ -66,6 +66,10 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
         {"a year-first date", " -j 101 -sp SP_Daily -spc Offsite -rtn true -rd 2030/12/31 10:00:30", 0,
          {Text(retained)}, {"0x67", "101", "0", "2030/12/31 10:00:30"},
          {"SP_Daily/Primary infinite", "SP_Daily/Offsite 1924941630"}},
+        {"a copy that does not hold the job", " -j 101 -sp SP_Weekly -spc Primary -rtn true", 2,
+         {Error(RetentionError("0x40000084", "Job 101 has no data on the copy Primary of the storage policy SP_Weekly: "
+                                             "a job is retained only on a copy that holds it."))},
+         {"0x67", "101", "-1", ""}, {"SP_Daily/Primary infinite", "SP_Daily/Offsite 1924941630"}},
         {"a release", " -j 101 -sp SP_Daily -spc Offsite -rtn false", 0, {Text(released)}, {"0x68", "101", "0", ""},
          {"SP_Daily/Primary infinite"}},
         {"a release with a date", " -j 101 -sp SP_Daily -spc Primary -rtn false -rd 12/31/2030 10:00", 1,
@@ -102,12 +106,15 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
          1, {Error(RetentionError("0x305", "Storage Policy name cannot be more than 1023 characters"))}, {}, {}},
         {"no job of that id, named whole", " -j 4294967297 -sp SP_Daily -spc Primary -rtn true", 2,
          {Error(RetentionError("0x303", "No job found with Id 4294967297"))}, {}, {}},
-        {"the Hubserve refuses an unknown copy", " -j 101 -sp SP_Daily -spc primary -rtn true", 2,
+        {"the Hubserve refuses an unknown copy", " -j 101 -sp SP_Daily -spc Primary2 -rtn true", 2,
          {Error(RetentionError("0x4000001b", "The storage policy or its copy does not exist."))},
          {"0x67", "101", "-1", ""}, {}},
         {"releasing what no copy keeps changes nothing", " -j 101 -sp SP_Daily -spc Primary -rtn false", 0,
          {Text(released)}, {"0x68", "101", "0", ""}, {}},
-        {"help", " -h", 0, {Text(helpPage)}, {}, {}},
+        {"a policy and copy named in another case are the policy and copy",
+         " -j 101 -sp sp_DAILY -spc primary -rtn true", 0, {Text(retained)}, {"0x67", "101", "-1", ""},
+         {"SP_Daily/Primary infinite"}},
+        {"help", " -h", 0, {Text(helpPage)}, {}, {"SP_Daily/Primary infinite"}},
     };
     expectRuns(yclJobRetention, cases, [&](const Case& c) {
         expectSent("YSDKJobRetention", {"operation", "jobId", "retainForever", "retainUntil"}, c.sent, c.what);
@@ -116,6 +123,8 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
     });
 }
 
+// The command asks the Hubserve to retain a job it finds in any category and
+// state; the Hubserve refuses each of these, as no copy holds their data.
 TEST_F(JobRetentionTest, TheJobIsLookedForInEachCategoryInTurnAndInAnyState) {
     // 303 is an admin job, 201 a restore, 106 a running backup.
     const struct {
@@ -126,11 +135,17 @@ TEST_F(JobRetentionTest, TheJobIsLookedForInEachCategoryInTurnAndInAnyState) {
         clearJournal();
         ytest::CommandRun run =
             ytest::runCommand(yclJobRetention, std::string(" -j ") + c.job + " -sp SP_Logs -spc Primary -rtn true");
-        EXPECT_EQ(run.code, 0) << c.job << run.err;
+        EXPECT_EQ(run.code, 2) << c.job;
+        EXPECT_EQ(run.err, RetentionError("0x40000084", "Job " + std::string(c.job) +
+                                                            " has no data on the copy Primary of the storage policy "
+                                                            "SP_Logs: a job is retained only on a copy that holds it."));
         std::vector<std::string> asked;
         for (const auto& entry : journal("YSDKGetJobs")) asked.push_back(entry.field("category"));
         EXPECT_EQ(asked, c.categories) << c.job;
-        EXPECT_EQ(retention(std::stoll(c.job)), std::vector<std::string>{"SP_Logs/Primary infinite"}) << c.job;
+        const auto sent = journal("YSDKJobRetention");
+        ASSERT_EQ(sent.size(), 1u) << c.job;
+        EXPECT_EQ(sent.front().field("jobId"), c.job);
+        EXPECT_EQ(retention(std::stoll(c.job)), std::vector<std::string>{}) << c.job;
     }
 }
 

@@ -121,7 +121,8 @@ TEST_F(ListIndexFilesTest, WritesTheResponsesInTheFormTheFormatAsks) {
     const std::vector<std::string> all = {"/data/a.txt", "/data/say \"hi\"\\ok.txt", "/data/sub/b.bin"};
     const Case cases[] = {
         {"find as csv", kFindData, " -opfrmt csv", false, true, {}, kA + kSay + kB},
-        {"browse lists the folder only", kBrowseData, " -opfrmt csv", false, true, {}, kA + kSay},
+        {"browse lists the folder only, and the folder in it on the way to /data/sub/b.bin", kBrowseData,
+         " -opfrmt csv", false, true, {}, kA + kSay + "\"/data/sub\",0,1700000000\r\n"},
         {"no format: framed", kFindData, "", true, false, {all}, ""},
         {"-opfrmt without a value: framed", kFindData, " -opfrmt", true, false, {all}, ""},
         {"another format: not framed", kFindData, " -opfrmt xml", false, false, {all}, ""},
@@ -134,8 +135,7 @@ TEST_F(ListIndexFilesTest, WritesTheResponsesInTheFormTheFormatAsks) {
         {"as of a time", Request("Find", "<paths path=\"/data/a*\"/><timeRange fromTime=\"0\" toTime=\"1700000000\"/>"),
          " -opfrmt csv", false, true, {}, "\"/data/a.txt\",10,1700000000\r\n"},
         {"nothing matches", Request("Find", "<paths path=\"/none/*\"/>"), " -opfrmt csv", false, true, {}, ""},
-        {"unknown client: one response without files",
-         "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"nosuch\"/></databrowse_BrowseRequest>",
+        {"nothing matches: one response without files", Request("Find", "<paths path=\"/none/*\"/>"),
          " -opfrmt xml", false, false, {{}}, ""},
     };
     for (const Case& c : cases) {
@@ -251,6 +251,45 @@ TEST_F(ListIndexFilesTest, AnswersEachFailureWithItsCodeAndMessage) {
         EXPECT_EQ(browsed, std::find(made.begin(), made.end(), "IdxBrowseClient::cleanUpConfigurationOnHS") !=
                                made.end())
             << c.what;
+    }
+}
+
+// A browse the index refuses (an unknown client, one since deleted, a path
+// that climbs) fails naming the client, in every form of the destination
+// file, which is left without its closing tag.
+TEST_F(ListIndexFilesTest, ARefusedBrowseFailsNamingTheClientInEveryForm) {
+    changeHubcell("INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (60, 'gone', 1, 'Linux', 0, 13);"
+                  "DELETE FROM clients WHERE id = 60;");
+    const struct {
+        const char* what;
+        std::string requestText;
+        std::string client;
+        std::string reason;
+    } refusals[] = {
+        {"an unknown client", "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"web1\"/></databrowse_BrowseRequest>",
+         "web1", "The index holds no client of that name."},
+        {"a client since deleted",
+         "<databrowse_BrowseRequest opType=\"Browse\"><entity clientName=\"gone\"/><paths path=\"/\"/>"
+         "</databrowse_BrowseRequest>",
+         "gone", "The index holds no client of that name."},
+        {"a path that climbs", Request("Browse", "<paths path=\"/data/../etc\"/>"), "linux01",
+         "The path /data/../etc holds the segment \"..\": give the path without \".\" and \"..\" segments."},
+    };
+    // Each form of the destination file, and what it holds after the refusal.
+    const struct {
+        const char* format;
+        const char* file;
+    } forms[] = {{"", "<OUTPUT>"}, {" -opfrmt", "<OUTPUT>"}, {" -opfrmt xml", ""}, {" -opfrmt csv", ""}};
+    for (const auto& refusal : refusals) {
+        writeRequest(refusal.requestText);
+        for (const auto& form : forms) {
+            const std::string what = std::string(refusal.what) + ", form" + form.format;
+            expectRun(yclListIndexFiles, files(form.format), 2,
+                      {Error("backupfiles: Error 0x10c: The index refused the browse of client [" + refusal.client +
+                             "]: " + refusal.reason + "\n")},
+                      what.c_str());
+            EXPECT_EQ(ytest::readFile(destination), form.file) << what;
+        }
     }
 }
 
@@ -414,7 +453,8 @@ TEST_F(ListIndexFilesTest, DestinationFilesTakeTheUmask) {
 
 // The samples, given to the Windows client they name, find its files: the
 // find sample every file of the subclient sub1 below any drive, the browse
-// sample what lies in C:\ itself.
+// sample what lies in C:\ itself and the folder there on the way to a file
+// deeper in it.
 TEST_F(ListIndexFilesTest, TheSamplesListTheFilesOfTheWindowsClientTheyName) {
     changeHubcell(
         "INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (50, 'client1', 0, 'Windows', 0, 13);"
@@ -432,6 +472,7 @@ TEST_F(ListIndexFilesTest, TheSamplesListTheFilesOfTheWindowsClientTheyName) {
     ASSERT_EQ(samples.size(), 2u);
     const std::string listed[] = {"\"C:\\\\Users\\\\me\\\\notes.txt\",1,1300000000\r\n"
                                   "\"D:\\\\Data\\\\plan.doc\",2,1300000000\r\n",
+                                  "\"C:\\\\Users\",0,1300000000\r\n"
                                   "\"C:\\\\Windows\",4,1300000000\r\n"
                                   "\"C:\\\\pagefile.sys\",3,1300000000\r\n"};
     for (int i = 0; i < 2; ++i) {

@@ -253,11 +253,13 @@ TEST_F(DeleteAgentsTest, FailuresOfTheHubserveAreShownWithCodeTwo) {
         const char* args;
         const char* call;
         int64_t fromCall;
+        const char* printed = "";  // what was left done, once the error is shown
     } cases[] = {
         {yclDeleteDataAgent, "client", " -y -c dept02 -a Y_LINUX_FS", "YSDKGetClients", 1},
         {yclDeleteDataAgent, "client", " -y -c dept02 -a Y_LINUX_FS", "YSDKGetApplicationTypes", 1},
         {yclDeleteDataAgent, "client", " -y -c dept02 -a Y_LINUX_FS", "YSDKConfigureClient", 1},
-        {yclDeleteDataAgent, "client", " -y -c dept02 -a Y_LINUX_FS", "YSDKConfigureClient", 2},
+        {yclDeleteDataAgent, "client", " -y -c dept02 -a Y_LINUX_FS", "YSDKConfigureClient", 2,
+         "The Datapod stays deconfigured: it was not deleted.\n"},
         {yclDeleteMediaAgent, "mediaagent", " -y -m ma03", "YSDKGetMediaAgents", 1},
         {yclDeleteMediaAgent, "mediaagent", " -y -m ma03", "YSDKConfigureClient", 1},
     };
@@ -266,7 +268,7 @@ TEST_F(DeleteAgentsTest, FailuresOfTheHubserveAreShownWithCodeTwo) {
         const ytest::CommandRun run = ytest::runCommand(c.command, c.args);
         EXPECT_EQ(run.code, 2) << c.call;
         EXPECT_EQ(run.err, std::string(c.word) + ": Error 0x202: The Hubserve cannot be reached\n") << c.call;
-        EXPECT_EQ(run.out, "") << c.call;
+        EXPECT_EQ(run.out, c.printed) << c.call;
         clearFaults();
     }
     // The last data agent failure was the delete: the agent stays, deconfigured.

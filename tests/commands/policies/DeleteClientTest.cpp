@@ -23,6 +23,7 @@ const std::string kArchiverPrompt =
     "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
 const std::string kDeconfigured = "Deconfigured the client successfully.\n";
 const std::string kDeleted = "Deleted the client successfully.\n";
+const std::string kLeftDeconfigured = "The client stays deconfigured: it was not deleted.\n";
 
 // A configure request as the journal shows it.
 std::string Sent(int clientId, int operation, int stepFlag) {
@@ -174,7 +175,8 @@ TEST_F(DeleteClientTest, DeconfiguresThenDeletesAsTheOperatorAnswers) {
         {"no at the archive prompt leaves the client deconfigured", " -c dept01", "y\nno\n", YAPI_CONSOLE, 0,
          kDeleteQuestion + kArchiverPrompt, "", {{Deconfigure(401)}}, {{401, State::Deconfigured}}},
         {"a failed read at the archive prompt deletes nothing", " -c dept01 -y", "maybe\n", YAPI_CONSOLE, 2,
-         kArchiverPrompt + kArchiverPrompt, "Invalid input please enter yes or no\nError: Failed to read user option\n",
+         kArchiverPrompt + kArchiverPrompt,
+         "Invalid input please enter yes or no\nError: Failed to read user option\n" + kLeftDeconfigured,
          {{Deconfigure(401)}}, {{401, State::Deconfigured}}},
         {"yes at the archive prompt deletes", " -c dept01", "yes\nYES\n", YAPI_CONSOLE, 0,
          kDeleteQuestion + kArchiverPrompt, kDeleted, {{Deconfigure(401)}, {Delete(401)}}, {{401, State::Gone}}},
@@ -229,6 +231,11 @@ TEST_F(DeleteClientTest, FailuresOfTheHubserveAreShownAndStopTheDeletion) {
         EXPECT_EQ(run.code, deleted ? 0 : 2) << c.call;
         EXPECT_EQ(run.err, deleted ? ytest::CloseFailedWarning("client", ytest::kUnreachable)
                                    : "client: Error 0x202: The Hubserve cannot be reached\n")
+            << c.call;
+        // A failure once the client was deconfigured says that it stays so.
+        EXPECT_EQ(run.out, deleted                            ? kDeleted
+                           : c.after == State::Deconfigured ? kLeftDeconfigured
+                                                            : "")
             << c.call;
         clearFaults();
         EXPECT_EQ(stateOf(6), c.after) << c.call;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "ysdk/Admin.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -14,8 +15,10 @@ const std::string kUsageWithHint = kUsage + ytest::kUsageHint;
 
 class ERBackupTest : public ytest::CommandTest {
 protected:
+    // The Hubserve writes its DR backups to SP_Daily, named in another case.
     void SetUp() override {
         CommandTest::SetUp();
+        ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "SP_DAILY").ok());
         traceCalls();
     }
 
@@ -85,6 +88,7 @@ TEST_F(ERBackupTest, TheTypesStartAJobOfTheirLevel) {
         EXPECT_EQ(job.operation, "DR Backup");
         EXPECT_EQ(job.state, "Running");
         EXPECT_EQ(job.backupLevel, c.level);
+        EXPECT_EQ(job.storagePolicyName, "SP_Daily") << "it writes to the DR storage policy";
         EXPECT_EQ(sent("backupType"), c.sentType);
         EXPECT_EQ(sent("retryHours"), "-1");
         EXPECT_EQ(sent("retryCount"), "-1");
@@ -174,6 +178,27 @@ TEST_F(ERBackupTest, ASecondDrBackupIsRefusedAndNoJobStartedIsAFailure) {
         EXPECT_EQ(journal("YSDKDeInitialize").size(), 2u)
             << c.what << ": each run closed its session before reading the answer";
     });
+}
+
+// Without a DR storage policy, or with one that names no policy, the
+// Hubserve refuses a DR backup, saying how to set one, and starts no job.
+TEST_F(ERBackupTest, WithoutADrStoragePolicyNoJobStarts) {
+    const std::string howToSet =
+        ", so a DR backup has no copy to write to: set one with ysdkadmin drpolicy " + std::string(kHost) +
+        " <storage policy>.\n";
+    ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());
+    const ytest::RunCase unset[] = {
+        {"no DR storage policy", " -t Y_FULL", 2,
+         {Error("drbackup: Error 0x40000055: No DR storage policy is set" + howToSet)}},
+    };
+    expectRuns(yclERBackup, unset);
+    changeHubcell("INSERT INTO settings(key, value) VALUES ('dr_storage_policy', 'SP_Dail');");
+    const ytest::RunCase gone[] = {
+        {"a DR storage policy no policy has", " -t Y_DIFF", 2,
+         {Error("drbackup: Error 0x40000055: The DR storage policy SP_Dail does not exist" + howToSet)}},
+    };
+    expectRuns(yclERBackup, gone);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs WHERE operation = 'DR Backup'"), 0);
 }
 
 TEST_F(ERBackupTest, SdkFailures) {

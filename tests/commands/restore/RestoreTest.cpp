@@ -52,6 +52,7 @@ std::string resultLine(const std::string& path, const std::string& size, const s
 const std::string kNotesV1 = resultLine("/home/alice/notes.txt", "120", "1", "2023-11-14T22:13:20Z", "9001");
 const std::string kNotesV2 = resultLine("/home/alice/notes.txt", "130", "2", "2023-11-15T22:13:20Z", "9002");
 const std::string kReport = resultLine("/home/bob/report.doc", "2048", "1", "2023-11-14T22:13:20Z", "9001");
+const std::string kAliceBeth = resultLine("/home/alicebeth/x", "5", "1", "2023-11-14T22:13:20Z", "9001");
 const std::string kHosts = resultLine("/etc/hosts", "64", "1", "2023-11-16T22:13:20Z", "9003");
 const std::string kPlan = resultLine("/srv/projects/plan.txt", "10", "1", "2023-11-14T22:13:20Z", "9004");
 
@@ -164,9 +165,38 @@ TEST_F(RestoreTest, ARestoreOfBackedUpPathsStartsARestoreJob) {
     EXPECT_EQ(job.state, "Running");
     EXPECT_EQ(job.target.clientName, "linux01");
     EXPECT_EQ(job.target.backupSetName, "defaultBackupSet");
-    EXPECT_NE(job.options.find("files=2"), std::string::npos) << job.options;
+    EXPECT_NE(job.options.find("files=1"), std::string::npos) << job.options;
     EXPECT_EQ(calls(), kRestoreRoad);
     EXPECT_EQ(sent("YSDKRestore", "sourcePaths"), "/home/alice");
+}
+
+// A restore reads the newest version of each path it selects within its time
+// range, and records only the jobs of those versions as what it reads.
+TEST_F(RestoreTest, ARestoreReadsTheNewestVersionOfEachPathWithinItsTimeRange) {
+    traceCalls();
+    const struct {
+        const char* what;
+        std::string args;
+        size_t files;
+        std::string sources;
+    } cases[] = {
+        {"a folder of a file with two versions", kLinux + " -spath /home/alice", 1, "9002"},
+        {"a path below a protected one", kLinux + " -spath /home/alice/notes.txt/draft", 1, "9002"},
+        {"as of a time before the second version", kLinux + " -spath /home/alice" +
+                                                       af("[totime]\n11/15/2023 00:00:00\n", "before.txt"),
+         1, "9001"},
+        {"a folder of three files", kLinux + " -spath /home", 3, "9001,9002"},
+        {"a pattern", kLinux + " -spath /home/alice/*.txt", 1, "9002"},
+        {"the entries of a job", kLinux + " -j 9001", 3, "9001"},
+    };
+    for (const auto& c : cases) {
+        const ysdk::jobs::JobRecord job = startedJob(c.args);
+        EXPECT_NE(job.options.find("files=" + std::to_string(c.files)), std::string::npos) << c.what << job.options;
+        EXPECT_EQ(hubcellText("SELECT group_concat(job_id, ',') FROM (SELECT job_id FROM jobs_read WHERE "
+                              "reader_job_id = " + std::to_string(job.id) + " ORDER BY job_id)"),
+                  c.sources)
+            << c.what;
+    }
 }
 
 TEST_F(RestoreTest, TheRequestCarriesEveryValueInItsField) {
@@ -606,7 +636,10 @@ TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
          kNotesV1 + kNotesV2},
         {"a file", "[sourcepaths]\n/etc/hosts\n", kHosts},
         {"a name that only begins like a folder", "[sourcepaths]\n/home/alic\n", ""},
-        {"wildcards", "[sourcepaths]\n/home/*/notes.txt\n/home/?ob/*\n", kNotesV1 + kNotesV2 + kReport},
+        {"wildcards", "[sourcepaths]\n/home/alice/*.txt\n/home/?ob/*\n", kNotesV1 + kNotesV2 + kReport},
+        // '*' crosses separators: /home/alicebeth/x/notes.txt may lie below /home/alicebeth/x.
+        {"a pattern that may match below a protected path", "[sourcepaths]\n/home/*/notes.txt\n",
+         kNotesV1 + kNotesV2 + kAliceBeth + kReport},
         {"a time range", "[sourcepaths]\n/home\n[fromtime]\n11/15/2023 00:00:00\n[totime]\n11/16/2023 00:00:00\n",
          kNotesV2},
         {"a time range from the second before the epoch",

@@ -56,7 +56,7 @@ TEST_F(MediaShelfTest, RenamesAndAddsMedia) {
           {Error("shelf: Error 0x400000bf: The request names an operation the Hubserve does not know.\n")}},
          {{"operation", "0"}, {"barcodes", ""}}},
         {{"a barcode the Hubcell holds", " -shelf \"Shelf C\" -o 2 -b bc0001 -loc Cellar" + kScratch, 2,
-          {Error("shelf: Error 0x400000be: A medium of that barcode already exists.\n")}},
+          {Error("shelf: Error 0x400000be: A medium of barcode bc0001 already exists.\n")}},
          {{"barcodes", "bc0001"}}},
     };
     for (const Case& c : cases) {

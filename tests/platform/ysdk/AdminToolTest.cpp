@@ -17,6 +17,13 @@ class AdminToolTest : public ytest::InstallTest {};
 TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     const std::string dangling = root + "/dangling.sql";
     ytest::writeFile(dangling, "INSERT INTO agents(client_id, type_id, name) VALUES(999, 1, 'fs');\n");
+    const std::string twins = root + "/twins.sql";
+    ytest::writeFile(twins,
+                     "INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6), (91, 'DOCK NINE', 6);\n");
+    const std::string broken = root + "/broken.sql";
+    ytest::writeFile(broken,
+                     "INSERT INTO locations(id, name, type) VALUES (92, 'Dock Ten', 6), "
+                     "(93, 'Bad' || char(10) || 'Dock', 6);\n");
     struct Step {
         std::vector<std::string> args;
         std::string input;
@@ -31,6 +38,11 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"load", "demo.example.com", "/no/such/file.sql"}, "", 2, "cannot be read or loaded"},
         {{"load", "demo.example.com", dangling}, "", 2, "nothing loaded: agents row id "},
         {{"load", "demo.example.com", dangling}, "", 2, ": client_id 999 names no row of clients)\n"},
+        {{"load", "demo.example.com", twins}, "", 0, "kept twin: locations row 91 \"DOCK NINE\"\n"},
+        {{"load", "demo.example.com", broken},
+         "",
+         2,
+         "nothing loaded: locations row 93 holds the name \"Bad\\nDock\": A name or barcode cannot hold a line end"},
         {{"adduser", "demo.example.com", "ops"}, "", 1, "no password on standard input"},
         {{"adduser", "demo.example.com", "ops", "-admin"}, "s3cret pass\n", 0, ""},
         {{"adduser", "demo.example.com", "ops"}, "other\n", 2, "already exists"},
@@ -50,6 +62,14 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"trace", "demo.example.com", "on"}, "", 0, ""},
         {{"fault", "demo.example.com", "YSDKGetClients", "0"}, "", 1, "non-zero code"},
         {{"fault", "demo.example.com", "YSDKGetClients", "12", "-times", "1"}, "", 0, ""},
+        {{"drpolicy", "demo.example.com"}, "", 1, "wrong number of arguments"},
+        {{"drpolicy", "demo.example.com", ""}, "", 1, "drpolicy needs a storage policy name"},
+        {{"drpolicy", "demo.example.com", "Nightl"}, "", 2, "holds no storage policy named Nightl."},
+        {{"drpolicy", "demo.example.com", "Nightly2"}, "", 2, "holds no storage policy named Nightly2."},
+        {{"drpolicy", "demo.example.com", "Logs"}, "", 0, ""},
+        {{"cleardrpolicy", "demo.example.com", "Logs"}, "", 1, "wrong number of arguments"},
+        {{"cleardrpolicy", "demo.example.com"}, "", 0, ""},
+        {{"drpolicy", "demo.example.com", "ＮＩＧＨＴＬＹ"}, "", 0, ""},
         {{"retention", "demo.example.com", "0"}, "", 1, "the job id needs a whole number"},
         {{"retention", "demo.example.com", "99"}, "", 2, "(job 99)"},
         {{"frobnicate", "demo.example.com"}, "", 1, "unknown command"},
@@ -73,6 +93,12 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         ysdk::Statement stored(store->handle(), "SELECT password_hash FROM users WHERE name = 'ops'");
         ASSERT_EQ(stored.step(), ysdk::Statement::Step::Row);
         EXPECT_EQ(stored.text(0).rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << stored.text(0);
+    }
+    {
+        // The DR storage policy is kept as the policy spells it, whatever spelling named it.
+        ysdk::Statement setting(store->handle(), "SELECT value FROM settings WHERE key = 'dr_storage_policy'");
+        ASSERT_EQ(setting.step(), ysdk::Statement::Step::Row);
+        EXPECT_EQ(setting.text(0), "Nightly");
     }
     store.reset();
 

@@ -57,11 +57,19 @@ protected:
 };
 
 TEST_F(BarcodeCallsTest, DiscoveryAndADrivesStampRefuseABarcodeAnotherMediumHasInAnyCaseOrPadded) {
-    for (const char* taken : {"BC0001", "bc0001", " BC0002 ", "Ex0002"}) {
+    for (const char* taken :
+         {"BC0001", "bc0001", " BC0002 ", "Ex0002", "BC0001\u00a0", "\u3000bc0001", "BC0002\u2003\u205f"}) {
         EXPECT_EQ(discover(taken), kCode<"BarcodeExists">) << taken;
         EXPECT_STREQ(YSDKGetLastErrorString(), ("A medium of barcode " + std::string(taken) + " already exists.").c_str());
     }
     for (const char* free : {"BC0001X", "XBC0001", "BC000"}) EXPECT_EQ(discover(free), 0) << free;
+    // A barcode that holds a control character is no medium's: one that ends in
+    // a tab or a NEL is refused for that, whatever barcode it is otherwise.
+    const std::string mediaBefore = hubcellText("SELECT group_concat(barcode, '|') FROM media");
+    for (const char* broken : {"BC0001\t", "OFF002\t", "OFF002\u0085"}) {
+        EXPECT_EQ(discover(broken), kCode<"BadName">) << broken;
+        EXPECT_EQ(hubcellText("SELECT group_concat(barcode, '|') FROM media"), mediaBefore) << broken;
+    }
 
     // Busy Drive holds VR0002, which takes a barcode of its own or a free one, never another medium's.
     _YDriveControlParams stamp;
@@ -94,6 +102,23 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSa
                  "The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, Tape Library 1) has "
                  "its barcode.");
 
+    // Once EX0001 has left for the vault, the tape refused as its twin is
+    // still not taken for it coming back, nor are new backups written to it.
+    _YMediaExportParams away;
+    away.operation = 5;
+    away.libraryId = 1;
+    away.mediaIds = {64};
+    away.exportLocation = "Offsite Vault";
+    ASSERT_EQ(YSDKMediaExport(&away), 0);
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
+        EXPECT_STREQ(YSDKGetLastErrorString(),
+                     "The tape ex0001 stays in the import/export port: an import refused it as a twin of the medium "
+                     "EX0001 (Offsite Vault, Tape Library 1), and it stays refused until it is taken out of the port.");
+        EXPECT_EQ(portTapes(), "ex0001");
+        EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 Offsite Vault"});
+    }
+
     // An exported medium's tape in the port is that medium coming back, to the first free slot.
     _YMediaExportParams exporting;
     exporting.operation = 5;
@@ -106,16 +131,56 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSa
     EXPECT_EQ(import(), 0);
     EXPECT_EQ(portTapes(), "");
     EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Full Tape Library 1 Slot 4"});
+
+    // Taken out of the port, the refused tape is gone; EX0001 put in comes back.
+    changeHubcell("INSERT INTO port_media(library_id, barcode) VALUES (1, 'ex0001');");
+    EXPECT_EQ(import(), 0);
+    EXPECT_EQ(portTapes(), "");
+    EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 Slot 5"});
 }
 
+// A tape whose barcode no medium may have (a store made before barcodes were
+// checked holds it) stays in its port, and the import says why.
+TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeNoMediumMayHaveInThePort) {
+    changeHubcellUnchecked("INSERT INTO port_media(library_id, barcode) VALUES (1, 'NL' || char(10) || 'X'), "
+                           "(1, 'CSI' || char(155) || 'X'), (1, 'IM0002');");
+    EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The tape NL\\nX stays in the import/export port: A name or barcode cannot hold a line end, a tab "
+                 "or another control character. The tape CSI\\xc2\\x9bX stays in the import/export port: A name or "
+                 "barcode cannot hold a line end, a tab or another control character. The other tapes were imported.");
+    EXPECT_EQ(media("IM0002"), std::vector<std::string>{"IM0002 New Tape Library 1 Slot 3"});
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM port_media"), 2);
+}
+
+// Whichever comes first, a barcode and the same barcode with a blank around
+// it (any of Unicode's white space) are twins: a fixture giving both, or
+// giving a twin of a medium the Hubcell holds, loads nothing.
 TEST_F(BarcodeCallsTest, LoadingAHubcellWithASecondMediumOfABarcodeLoadsNothing) {
     const std::string path = root + "/twin.sql";
-    ytest::writeFile(path, "INSERT INTO media(library_id, barcode, location) VALUES (1, 'TW0001', 'Slot 20'); "
-                           "INSERT INTO media(library_id, barcode, location) VALUES (1, 'ex0002 ', 'Slot 21');");
-    const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, path);
-    EXPECT_EQ(loaded.code, kCode<"FixtureFailed">);
-    EXPECT_NE(loaded.message.find("one_medium_per_barcode"), std::string::npos) << loaded.message;
-    EXPECT_EQ(media("TW0001"), std::vector<std::string>{}) << "nothing of the fixture is loaded";
+    const struct {
+        const char* first;
+        const char* second;
+    } twins[] = {
+        {"TW0002", "ex0002 "},
+        {"TW0002", "\u00a0EX0002"},
+        {"TB0001", "tb0001 "},
+        {"TB0001 ", "tb0001"},
+        {"TB0001", "tb0001\u00a0"},
+        {"TB0001\u00a0", "tb0001"},
+        {"TB0001\u3000", "\u2009tb0001"},
+    };
+    for (const auto& twin : twins) {
+        ytest::writeFile(path, "INSERT INTO media(library_id, barcode, location) VALUES (1, 'TW0001', 'Slot 20'); "
+                               "INSERT INTO media(library_id, barcode, location) VALUES (1, '" +
+                                   std::string(twin.first) + "', 'Slot 21'); "
+                                   "INSERT INTO media(library_id, barcode, location) VALUES (1, '" +
+                                   twin.second + "', 'Slot 22');");
+        const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, path);
+        EXPECT_EQ(loaded.code, kCode<"FixtureFailed">) << twin.first << " " << twin.second;
+        EXPECT_NE(loaded.message.find("one_medium_per_barcode"), std::string::npos) << loaded.message;
+        EXPECT_EQ(media("TW0001"), std::vector<std::string>{}) << "nothing of the fixture is loaded";
+    }
     EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Full Tape Library 1 Slot 6"});
 }
 

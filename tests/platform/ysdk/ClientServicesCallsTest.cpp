@@ -277,13 +277,12 @@ TEST_F(ClientServicesCallsTest, TheRequestorIsAnAdministratorOfTheConfiguredHubs
         YSDKResult code;
     } cases[] = {
         {"an administrator", kUser, password, 0},
-        {"the user and password of a user who is no administrator", "operator", "op-secret",
-         kCode<"NotAdministrator">},
+        {"the user and password of a user who is no administrator", "operator", "op-secret", kCode<"NotAdministrator">},
         {"an administrator's wrong password", kUser, password + "x", kCode<"SignInRefused">},
         {"a wrong password", "operator", "op-secreT", kCode<"SignInRefused">},
         {"a longer password", "operator", "op-secret1", kCode<"SignInRefused">},
         {"an unknown user", "operator1", "op-secret", kCode<"SignInRefused">},
-        {"the user in another case", "Operator", "op-secret", kCode<"SignInRefused">},
+        {"the user in another case is the user", "Operator", "op-secret", kCode<"NotAdministrator">},
         {"no password", "operator", "", kCode<"SignInRefused">},
         {"no user", "", "op-secret", kCode<"SignInRefused">},
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/Hubserve.h"
+#include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
 #include "ysdk/Names.h"
 
@@ -35,14 +36,17 @@ struct BreakingCase {
 };
 
 const BreakingCase kCases[] = {
+    // A row that a CHECK constraint refuses, written past the check.
+    {"integrity_holds", "CREATE TABLE checked(value INTEGER CHECK (value > 0));",
+     "PRAGMA ignore_check_constraints = ON; INSERT INTO checked VALUES (-1); PRAGMA ignore_check_constraints = OFF;"},
     {"foreign_keys_hold", "", "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 999);"},
     {"name_keys_are_folded_names", "", "UPDATE clients SET name_key = 'web1' WHERE id = 1;"},
     {"names_unique_by_key", "",
      "DROP INDEX clients_name_key; INSERT INTO clients(name, name_key) VALUES ('WEB01', 'web01');"},
     {"names_hold_no_c0_control", "", "UPDATE locations SET name = 'Iron' || char(31) || 'Vault';"},
     {"names_hold_no_c1_control", "", "UPDATE locations SET name = 'Iron' || char(155) || 'Vault';"},
-    {"barcodes_hold_no_control", "", "UPDATE media SET barcode = 'OFF' || char(133) || '002' WHERE id = 2;"},
-    {"barcode_names_one_medium", "", "UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
+    {"barcode_names_one_medium", "",
+     "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
     {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;"},
     {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);"},
     {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;"},
@@ -58,8 +62,8 @@ const BreakingCase kCases[] = {
      kHeldInLibrary +
          "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www', 2);",
      "DELETE FROM job_copies WHERE job_id = 50;"},
-    {"active_restore_reads_held_data",
-     kHeldInLibrary + kRunningRestore + "INSERT INTO restore_sources VALUES (51, 50);",
+    {"active_reader_reads_held_data",
+     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
      "DELETE FROM job_copies WHERE job_id = 50;"},
     {"aux_copy_writes_to_a_secondary_copy",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);",
@@ -77,9 +81,9 @@ const BreakingCase kCases[] = {
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (55, 2, 'Backup', 'Running', 1);"},
     {"finished_job_keeps_its_state", kCompletedJob, "UPDATE jobs SET state = 'Failed' WHERE id = 50;"},
     {"active_job_stays", kRunningRestore, "DELETE FROM jobs WHERE id = 51;"},
-    {"active_restore_keeps_its_sources",
-     kHeldInLibrary + kRunningRestore + "INSERT INTO restore_sources VALUES (51, 50);",
-     "DELETE FROM restore_sources WHERE restore_job_id = 51;"},
+    {"active_reader_keeps_what_it_reads",
+     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+     "DELETE FROM jobs_read WHERE reader_job_id = 51;"},
     {"emptied_medium_leaves_its_copy", kHeldOnTape,
      "DELETE FROM media_jobs WHERE job_id = 50; UPDATE job_copies SET library_id = 2 WHERE job_id = 50;"},
 };
@@ -150,6 +154,28 @@ TEST_F(InvariantsTest, BrokenRowsNameTheirColumns) {
     run("ROLLBACK;");
 }
 
+// The admin tool's check: every invariant that holds of the store alone is
+// checked, and one that breaks comes back named with its rows.
+TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
+    const size_t ofTheStoreAlone = static_cast<size_t>(
+        std::count_if(ysdk::invariants().begin(), ysdk::invariants().end(),
+                      [](const ysdk::Invariant& invariant) { return invariant.before.empty(); }));
+    std::vector<ysdk::admin::BrokenInvariant> found;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(checked, ofTheStoreAlone);
+    EXPECT_TRUE(found.empty());
+
+    run("UPDATE drives SET media_id = 1 WHERE id = 2;");
+    status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
+    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "medium_in_one_drive");
+    EXPECT_EQ(found[0].holds, "A medium is loaded in one drive at most.");
+    EXPECT_EQ(found[0].rows, std::vector<std::string>{"media_id=1, drives=1,2"});
+}
+
 // The control characters at the edges of their ranges, in a name and in a
 // barcode: which invariants each breaks.
 TEST_F(InvariantsTest, ControlCharactersEndWhereTheirRangesEnd) {
@@ -169,9 +195,9 @@ TEST_F(InvariantsTest, ControlCharactersEndWhereTheirRangesEnd) {
             " || 'ators' WHERE id = 1;"
             "UPDATE media SET barcode = 'OFF' || " +
             character + " || '002' WHERE id = 2;");
-        EXPECT_EQ(broken(named("names_hold_no_c0_control")).size(), c.c0OrDelete ? 1u : 0u) << c.codePoint;
-        EXPECT_EQ(broken(named("names_hold_no_c1_control")).size(), c.c1 ? 1u : 0u) << c.codePoint;
-        EXPECT_EQ(broken(named("barcodes_hold_no_control")).size(), c.c0OrDelete || c.c1 ? 1u : 0u) << c.codePoint;
+        // The group's name and the medium's barcode.
+        EXPECT_EQ(broken(named("names_hold_no_c0_control")).size(), c.c0OrDelete ? 2u : 0u) << c.codePoint;
+        EXPECT_EQ(broken(named("names_hold_no_c1_control")).size(), c.c1 ? 2u : 0u) << c.codePoint;
         run("ROLLBACK;");
     }
 }
@@ -185,7 +211,7 @@ TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
     });
     ASSERT_NE(unique, all.end());
     for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
-        if (!kind.keyed) continue;
+        if (kind.rule != ysdk::NameRule::Key) continue;
         ysdk::Statement columns(store->handle(),
                                 "SELECT name FROM pragma_index_info(?1) WHERE name <> 'name_key' ORDER BY seqno",
                                 {std::string(kind.table) + "_name_key"});

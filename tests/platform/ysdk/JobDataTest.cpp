@@ -1,11 +1,13 @@
 // Where a job's data lives, through the stand-in's calls in this process: one
 // table of every kind of job that writes against every place its copy may or
-// may not have, and one of every road that reads a job's data against every
-// way that data can lie, be out of reach or be taken away. The rows are made
-// from the model's enumerations (the kinds of job of the rights table, what
-// each one writes, what a copy can lack, where data can lie): a kind, or a
-// value of those enumerations, without a row fails here.
+// may not have, and one of every road that reads a job's data (every kind of
+// job that reads among them) against every way that data can lie, be out of
+// reach or be taken away. The rows are made from the model's enumerations
+// (the kinds of job of the rights table, what each one writes and reads, what
+// a copy can lack, where data can lie): a kind, or a value of those
+// enumerations, without a row fails here.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "idxbrowse/IdxBrowseClient.h"
+#include "platform/ysdk/JobStarters.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "xmlmsg/BrowseMessages.h"
@@ -27,13 +30,18 @@ namespace {
 
 using ysdk::kCode;
 using ysdk::data::Lack;
+using ysdk::data::kRemovals;
 using ysdk::data::Reach;
+using ysdk::data::Reads;
+using ysdk::data::Removal;
 using ysdk::data::Writes;
 
-// SP_Place's copies, and the job of job_data.sql its Primary holds.
-constexpr int64_t kPrimary = 70;
-constexpr int64_t kSecond = 71;
-constexpr int64_t kHeldJob = 70;
+using jobdata::kHeldJob;
+using jobdata::kPrimary;
+using jobdata::kSecond;
+using jobdata::restoreRequest;
+using jobdata::Starter;
+using jobdata::starterOf;
 
 // The text with every "KEY" replaced by the value.
 std::string replaced(std::string text, const std::string& key, const std::string& value) {
@@ -90,53 +98,6 @@ protected:
 
 // ---------------------------------------------------------------------------
 // Writing: every kind of job that writes, against every place a copy may have
-
-// Starts a job of a kind through the call that starts such jobs, writing to
-// SP_Place: a backup of linux01's subclient placed, the Hubserve's DR backup
-// (its DR storage policy is SP_Place), an aux copy to Second.
-struct Starter {
-    std::string_view call;
-    int64_t (*start)();
-};
-const Starter kStarters[] = {
-    {"YSDKBackup",
-     [] {
-         _YBackupParameters request;
-         request.levelAndOptions = 1;
-         request.clientId = 1;
-         std::strcpy(request.clientName, "linux01");
-         request.appType = 29;
-         request.instanceId = 1;
-         request.backupSetId = 1;
-         request.subclientId = 70;
-         YBackupInfo info;
-         EXPECT_EQ(YSDKBackup(&request, &info), 0);
-         return info.jobId;
-     }},
-    {"YSDKERBackup",
-     [] {
-         _YERBackupParameters request;
-         request.backupType = 1;
-         _YERBackupInfo info;
-         EXPECT_EQ(YSDKERBackup(&request, &info), 0);
-         return info.jobId;
-     }},
-    {"YSDKAuxCopy",
-     [] {
-         _YAuxCopyParameters request;
-         request.storagePolicyId = 70;
-         request.copyId = static_cast<int>(kSecond);
-         int64_t job = 0;
-         EXPECT_EQ(YSDKAuxCopy(&request, &job), 0);
-         return job;
-     }},
-};
-
-const Starter* starterOf(std::string_view call) {
-    for (const Starter& starter : kStarters)
-        if (starter.call == call) return &starter;
-    return nullptr;
-}
 
 // The copy of SP_Place a kind of job writes to here, and the job whose data it writes there.
 int64_t copyWritten(Writes writes) {
@@ -341,22 +302,41 @@ TEST(JobKindsTest, EveryLackHasASituation) {
 // ---------------------------------------------------------------------------
 // Reading: every road that reads a job's data, against every way it can lie
 
-enum class Road { RestoreByPath, RestoreByJob, Find, IndexBrowse, BackupFiles };
-constexpr Road kRoads[] = {Road::RestoreByPath, Road::RestoreByJob, Road::Find, Road::IndexBrowse,
-                           Road::BackupFiles};
+// The roads that read: the jobs that read a copy (the restores, the aux
+// copy, which comes last since it adds to Second what it copies) and the
+// roads that only offer what a copy holds.
+enum class Road { RestoreByPath, RestoreByJob, DatabaseRestore, Find, IndexBrowse, BackupFiles, AuxCopy };
+constexpr Road kRoads[] = {Road::RestoreByPath, Road::RestoreByJob, Road::DatabaseRestore, Road::Find,
+                           Road::IndexBrowse,   Road::BackupFiles,  Road::AuxCopy};
 
 const char* roadName(Road road) {
     switch (road) {
     case Road::RestoreByPath: return "restore by path";
     case Road::RestoreByJob: return "restore by job";
+    case Road::DatabaseRestore: return "database restore";
     case Road::Find: return "find";
     case Road::IndexBrowse: return "index browse";
     case Road::BackupFiles: return "ylist backupfiles";
+    case Road::AuxCopy: return "aux copy";
     }
     return "";
 }
 
-// What happens to a backup of placed once it completed.
+// The kind of job a road starts; none for a road that starts no job.
+std::optional<std::string_view> operationOf(Road road) {
+    switch (road) {
+    case Road::RestoreByPath:
+    case Road::RestoreByJob:
+    case Road::DatabaseRestore: return "Restore";
+    case Road::AuxCopy: return "Aux Copy";
+    case Road::Find:
+    case Road::IndexBrowse:
+    case Road::BackupFiles: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What happens to the backups of placed and placed db once they completed.
 enum class Then {
     Nothing,
     Erase,
@@ -373,10 +353,10 @@ enum class Then {
 
 struct ReadSituation {
     const char* what;
-    bool magnetic;  // the backup lies in Place Disk, else on PL0001 in Place Library
+    bool magnetic;  // the backups lie in Place Disk, else on PL0001 in Place Library
     Then then;
-    std::optional<Reach> reach;  // where a restore finds the data; none: the data is not offered
-    std::string waiting;         // why a restore waits ("JOB" for the backup's id)
+    std::optional<Reach> reach;  // where a job that reads finds the data; none: the data is not offered
+    std::string waiting;         // why a job that reads waits ("JOB" for the id of the backup it reads)
 };
 
 const ReadSituation kReadSituations[] = {
@@ -404,24 +384,72 @@ const ReadSituation kReadSituations[] = {
 
 void PrintTo(const ReadSituation& situation, std::ostream* out) { *out << situation.what; }
 
-// What one road answered: whether it offered the backup's data, and for a
-// restore its code, the text of a refusal and the job it started.
+// The completed backups the roads read: of placed (its files) and of placed db (a database).
+struct Backups {
+    int64_t files = 0;
+    int64_t database = 0;
+    std::vector<int64_t> both() const { return {files, database}; }
+};
+
+// The backup a road reads: the database's for a database restore, else placed's.
+int64_t readBy(Road road, const Backups& backups) {
+    return road == Road::DatabaseRestore ? backups.database : backups.files;
+}
+
+// What one road answered: whether it offered the data of the backup it
+// reads, and for a road that starts a job its code, the text of a refusal
+// and the job it started.
 struct Reading {
     bool offered = false;
     YSDKResult code = 0;
     std::string refusal;
-    int64_t restoreJob = 0;
+    int64_t readerJob = 0;
 };
+
+// How a job that reads data no copy holds is refused as it starts: by code
+// and text; code 0 where it starts. A restore is refused, naming what it
+// restores (a database restore of a deleted client, naming the client gone);
+// an aux copy starts, unless its storage policy is gone, and copies nothing
+// of it.
+Reason refusalOf(Road road, Then then, const Backups& backups) {
+    const auto notProtected = [](const std::string& first) {
+        return Reason{kCode<"NoProtectedFiles">,
+                      "None of the paths to restore was found among the protected files, the first being " + first +
+                          "."};
+    };
+    switch (road) {
+    case Road::RestoreByPath: return notProtected("/srv/placed");
+    case Road::RestoreByJob: return notProtected("the data of job " + std::to_string(backups.files));
+    case Road::DatabaseRestore:
+        if (then == Then::DeleteClient)
+            return {kCode<"AgentNotInstalled">, "The Datapod is not installed on the client 1."};
+        return {kCode<"NoProtectedFiles">,
+                "No copy holds a backup of the instance ORCL of Y_ORACLE on the client linux01: there is nothing to "
+                "restore."};
+    case Road::AuxCopy:
+        if (then == Then::DeletePolicy)
+            return {kCode<"NoSuchStoragePolicy">,
+                    "The Hubcell holds no storage policy, copy or deduplication store of that id."};
+        return {};
+    case Road::Find:
+    case Road::IndexBrowse:
+    case Road::BackupFiles: break;
+    }
+    return {};
+}
 
 class RoadsTest : public JobDataTest {
 protected:
-    // A completed backup of placed, on PL0001 in Place Library or in Place Disk; answers its id.
-    int64_t completedBackup(bool magnetic) {
+    // The completed backups of placed and placed db, on PL0001 in Place Library or in Place Disk.
+    Backups completedBackups(bool magnetic) {
         changeHubcell(replaced(magnetic ? kDiskPath : kPL0001, "COPY", std::to_string(kPrimary)));
-        const int64_t job = starterOf("YSDKBackup")->start();
-        const ysdk::admin::Status completed = complete(job);
-        EXPECT_TRUE(completed.ok()) << completed.message;
-        return job;
+        // placed db backs up linux01's Oracle instance ORCL.
+        const Backups backups{starterOf("YSDKBackup")->start(), jobdata::startBackup(22, 2, 4, 71)};
+        for (int64_t job : backups.both()) {
+            const ysdk::admin::Status completed = complete(job);
+            EXPECT_TRUE(completed.ok()) << completed.message;
+        }
+        return backups;
     }
 
     // An operation on a medium of Place Library (PL0001 unless named), erasing into Place Scratch.
@@ -435,16 +463,30 @@ protected:
         return YSDKMediaExport(&request);
     }
 
-    // Gives the backup to Second alone: on PL0001 by an aux copy, off Primary by pruning.
-    void keepOnSecondOnly(int64_t job) {
+    // Gives the backups to Second alone: on PL0001 by an aux copy, off Primary by pruning.
+    void keepOnSecondOnly(const std::vector<int64_t>& jobs) {
         changeHubcell(replaced(kPL0001, "COPY", std::to_string(kSecond)));
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
-        takeAway(Then::PruneByJob, job);
-        EXPECT_EQ(placeOf(job, kSecond), "PL0001");
-        EXPECT_EQ(placeOf(job, kPrimary), "");
+        takeAway(Then::PruneByJob, jobs);
+        for (int64_t job : jobs) {
+            EXPECT_EQ(placeOf(job, kSecond), "PL0001");
+            EXPECT_EQ(placeOf(job, kPrimary), "");
+        }
     }
 
-    void takeAway(Then then, int64_t job, bool magnetic = false) {
+    // Deconfigures, then deletes, linux01's Datapod of a type, or (0) linux01 itself.
+    void retire(int appType) {
+        std::vector<_YConfigureClientParameters> requests(2);
+        for (_YConfigureClientParameters& request : requests) {
+            request.clientId = 1;
+            request.appType = appType;
+        }
+        requests[0].operation = 4;
+        requests[1].operation = 2;
+        EXPECT_EQ(YSDKConfigureClients(&requests), 0);
+    }
+
+    void takeAway(Then then, const std::vector<int64_t>& jobs, bool magnetic = false) {
         switch (then) {
         case Then::Nothing: return;
         case Then::Erase: EXPECT_EQ(mediaOperation(0x12), 0); return;
@@ -452,7 +494,7 @@ protected:
             _YPruneDataByJobIdParameters request;
             request.storagePolicyId = 70;
             request.copyId = static_cast<int>(kPrimary);
-            request.jobIds = {job};
+            request.jobIds = jobs;
             std::string outcome;
             EXPECT_EQ(YSDKPruneDataByJobId(&request, &outcome), 0);
             return;
@@ -466,7 +508,9 @@ protected:
             return;
         }
         case Then::DeletePolicy: {
-            changeHubcell("UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id = 70;");
+            // Neither placed, placed db nor the DR backups use it any more.
+            changeHubcell("UPDATE subclients SET storage_policy = 'SP_Daily' WHERE id IN (70, 71);");
+            EXPECT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());
             _YDeleteStoragePolicyParameters request;
             request.storagePolicyId = 70;
             EXPECT_EQ(YSDKDeleteStoragePolicy_XML(&request), 0);
@@ -479,17 +523,10 @@ protected:
             EXPECT_EQ(YSDKDeleteStoragePolicyCopy_XML(&request), 0);
             return;
         }
-        case Then::DeleteClient: {
-            std::vector<_YConfigureClientParameters> requests(2);
-            requests[0].clientId = requests[1].clientId = 1;
-            requests[0].operation = 4;
-            requests[1].operation = 2;
-            EXPECT_EQ(YSDKConfigureClients(&requests), 0);
-            return;
-        }
+        case Then::DeleteClient: return retire(0);
         case Then::Export: EXPECT_EQ(mediaOperation(5, 70, "Offsite Vault"), 0); return;
         case Then::PutInContainer:
-            takeAway(Then::Export, job);
+            takeAway(Then::Export, jobs);
             changeHubcell("UPDATE media SET container_id = 70 WHERE id = 70;");
             return;
         case Then::PutOnShelf:
@@ -499,10 +536,6 @@ protected:
         }
     }
 
-};
-
-class ReadingTest : public RoadsTest, public ::testing::WithParamInterface<ReadSituation> {
-protected:
     // Brings data out of reach back: a medium back through the import/export
     // port, a library enabled.
     void bringBack(Reach reach, bool magnetic) {
@@ -518,19 +551,22 @@ protected:
         }
     }
 
-    _YRestoreParameters restoreRequest(const std::string& source) {
-        _YRestoreParameters request;
-        request.sourceClientId = 1;
-        std::strcpy(request.sourceClientName, "linux01");
-        request.appType = 29;
-        request.instanceId = 1;
-        request.backupSetId = 1;
-        request.sourcePaths = {source};
-        std::strcpy(request.destinationPath, "/restored");
-        return request;
+    // The jobs a job reads, as the store records them.
+    std::string jobsRead(int64_t reader) {
+        return hubcellText("SELECT group_concat(job_id, ' ') FROM (SELECT job_id FROM jobs_read WHERE reader_job_id = " +
+                           std::to_string(reader) + " ORDER BY job_id)");
+    }
+};
+
+class ReadingTest : public RoadsTest, public ::testing::WithParamInterface<ReadSituation> {
+protected:
+    // Answers what a road answered for the code of a job it started, or of its refusal.
+    static void started(Reading& reading, int64_t job) {
+        reading.readerJob = reading.code == 0 ? job : 0;
+        if (reading.code != 0) reading.refusal = YSDKGetErrorString(&reading.code);
     }
 
-    Reading read(Road road, int64_t job) {
+    Reading read(Road road, const Backups& backups) {
         Reading reading;
         const std::string browseRequest =
             "<databrowse_BrowseRequest opType=\"Find\"><entity clientName=\"linux01\" subclientName=\"placed\"/>"
@@ -539,12 +575,40 @@ protected:
         case Road::RestoreByPath:
         case Road::RestoreByJob: {
             const _YRestoreParameters request =
-                restoreRequest(road == Road::RestoreByPath ? "/srv/placed" : "2:" + std::to_string(job));
+                restoreRequest(road == Road::RestoreByPath ? "/srv/placed" : "2:" + std::to_string(backups.files));
             YRestoreInfo info;
             reading.code = YSDKRestore(&request, &info);
             reading.offered = reading.code == 0;
-            reading.restoreJob = reading.offered ? info.jobId : 0;
-            if (!reading.offered) reading.refusal = YSDKGetErrorString(&reading.code);
+            started(reading, info.jobId);
+            return reading;
+        }
+        case Road::DatabaseRestore: {
+            _YDBRestoreParameters request;
+            request.sourceClientId = request.destinationClientId = 1;
+            std::strcpy(request.sourceClientName, "linux01");
+            std::strcpy(request.destinationClientName, "linux01");
+            request.appType = 22;
+            std::strcpy(request.appName, "Y_ORACLE");
+            request.instanceId = 2;
+            std::strcpy(request.instanceName, "ORCL");
+            YRestoreInfo info;
+            reading.code = YSDKDBRestore(&request, &info);
+            reading.offered = reading.code == 0;
+            started(reading, info.jobId);
+            return reading;
+        }
+        case Road::AuxCopy: {
+            // To every secondary copy: Second, which writes to Place Disk.
+            _YAuxCopyParameters request;
+            request.storagePolicyId = 70;
+            int64_t job = 0;
+            reading.code = YSDKAuxCopy(&request, &job);
+            started(reading, job);
+            if (reading.code == 0) {
+                const std::string read = jobsRead(job);
+                reading.offered = read.find(std::to_string(backups.files)) != std::string::npos;
+                EXPECT_EQ(read.find(std::to_string(backups.database)) != std::string::npos, reading.offered) << read;
+            }
             return reading;
         }
         case Road::Find: {
@@ -555,7 +619,8 @@ protected:
             EXPECT_EQ(YSDKSearch(&request, &info, file), 0);
             std::fclose(file);
             const std::string lines = ytest::readFile(found);
-            reading.offered = lines.starts_with("/srv/placed\t0\t1\t") && lines.ends_with("\t" + std::to_string(job) + "\n");
+            reading.offered = lines.starts_with("/srv/placed\t0\t1\t") &&
+                              lines.ends_with("\t" + std::to_string(backups.files) + "\n");
             EXPECT_TRUE(reading.offered || lines.empty()) << lines;
             return reading;
         }
@@ -589,54 +654,61 @@ protected:
     }
 };
 
-TEST_P(ReadingTest, EveryRoadOffersTheDataWhileACopyHoldsItAndARestoreWaitsForWhatIsOutOfReach) {
+// Every road offers a backup's data while a copy holds it. A job that reads
+// it starts then, and waits while the data is out of reach, saying where it
+// lies, until it is back; a restore of data no copy holds is refused as it
+// starts, and an aux copy copies nothing of it. A completed aux copy leaves
+// the data on its target copy too.
+TEST_P(ReadingTest, EveryRoadOffersTheDataWhileACopyHoldsItAndAJobThatReadsItWaitsForWhatIsOutOfReach) {
     const ReadSituation& s = GetParam();
-    const int64_t job = completedBackup(s.magnetic);
+    changeHubcell(replaced(kDiskPath, "COPY", std::to_string(kSecond)));
+    const Backups backups = completedBackups(s.magnetic);
     if (s.then == Then::DeleteCopy) {
-        ASSERT_NO_FATAL_FAILURE(keepOnSecondOnly(job));
+        ASSERT_NO_FATAL_FAILURE(keepOnSecondOnly(backups.both()));
     }
-    takeAway(s.then, job, s.magnetic);
+    takeAway(s.then, backups.both(), s.magnetic);
 
-    std::vector<int64_t> restores;
+    std::vector<int64_t> readers;
     for (Road road : kRoads) {
         SCOPED_TRACE(roadName(road));
-        const Reading reading = read(road, job);
+        const Reading reading = read(road, backups);
         EXPECT_EQ(reading.offered, s.reach.has_value());
-        if (road != Road::RestoreByPath && road != Road::RestoreByJob) continue;
+        if (!operationOf(road)) continue;
         if (!s.reach) {
-            EXPECT_EQ(reading.code, kCode<"NoProtectedFiles">);
-            EXPECT_EQ(reading.refusal,
-                      "None of the paths to restore was found among the protected files, the first being " +
-                          std::string(road == Road::RestoreByPath ? "/srv/placed"
-                                                                  : "the data of job " + std::to_string(job)) +
-                          ".");
+            EXPECT_EQ((Reason{reading.code, reading.refusal}), refusalOf(road, s.then, backups));
+            if (reading.readerJob == 0) continue;
+            const ysdk::admin::Status completed = complete(reading.readerJob);
+            EXPECT_TRUE(completed.ok()) << completed.message;
+            EXPECT_EQ(placeOf(backups.files, kSecond), "") << "nothing is copied that no copy holds";
             continue;
         }
-        ASSERT_GT(reading.restoreJob, 0);
-        restores.push_back(reading.restoreJob);
-        const auto [status, reasons] = listed(reading.restoreJob);
-        const ysdk::admin::Status completed = complete(reading.restoreJob);
+        ASSERT_GT(reading.readerJob, 0) << reading.refusal;
+        const auto [status, reasons] = listed(reading.readerJob);
+        const ysdk::admin::Status completed = complete(reading.readerJob);
         if (*s.reach == Reach::InLibrary) {
             EXPECT_EQ(status, "Running");
             EXPECT_TRUE(completed.ok()) << completed.message;
             continue;
         }
-        const std::string reason = replaced(s.waiting, "JOB", std::to_string(job));
+        readers.push_back(reading.readerJob);
+        const std::string reason = replaced(s.waiting, "JOB", std::to_string(readBy(road, backups)));
         EXPECT_EQ(status, "Waiting");
         EXPECT_EQ(reasons, std::vector<Reason>{(Reason{kCode<"DataOutOfLibrary">, reason})});
         EXPECT_EQ(completed.code, kCode<"DataOutOfLibrary">);
-        EXPECT_EQ(completed.message,
-                  reason + " (job " + std::to_string(reading.restoreJob) + ", state Completed)");
+        EXPECT_EQ(completed.message, reason + " (job " + std::to_string(reading.readerJob) + ", state Completed)");
+        EXPECT_EQ(placeOf(backups.files, kSecond), "") << "an aux copy that waits has copied nothing";
     }
-    if (!s.reach || *s.reach == Reach::InLibrary) return;
-
-    bringBack(*s.reach, s.magnetic);
-    for (int64_t restore : restores) {
-        EXPECT_EQ(listed(restore), (std::pair<std::string, std::vector<Reason>>{"Running", {}}))
-            << "the restore goes on once its data is back";
-        const ysdk::admin::Status completed = complete(restore);
-        EXPECT_TRUE(completed.ok()) << completed.message;
+    if (s.reach && *s.reach != Reach::InLibrary) {
+        bringBack(*s.reach, s.magnetic);
+        for (int64_t reader : readers) {
+            EXPECT_EQ(listed(reader), (std::pair<std::string, std::vector<Reason>>{"Running", {}}))
+                << "the job goes on once its data is back";
+            const ysdk::admin::Status completed = complete(reader);
+            EXPECT_TRUE(completed.ok()) << completed.message;
+        }
     }
+    if (!s.reach) return;
+    for (int64_t job : backups.both()) EXPECT_EQ(placeOf(job, kSecond), "Place Disk") << "the aux copy copied " << job;
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, ReadingTest, ::testing::ValuesIn(kReadSituations), ytest::CaseName<ReadSituation>);
@@ -649,25 +721,180 @@ TEST(JobKindsTest, EveryReachHasASituation) {
     for (Reach reach : ysdk::data::kReaches) EXPECT_TRUE(shown.count(reach)) << static_cast<int>(reach);
 }
 
+// What each kind of job reads, as the job kinds are: restores from any copy,
+// aux copies from their source copy, every other kind nothing; and every kind
+// that reads is a road of the reading table.
+TEST(JobKindsTest, EveryKindOfJobSaysWhatItReadsAndEachThatReadsIsARoad) {
+    const std::pair<std::string_view, Reads> readers[] = {{"Restore", Reads::AnyCopy},
+                                                          {"Aux Copy", Reads::SourceCopy}};
+    for (const ysdk::JobKind& kind : ysdk::jobKinds()) {
+        Reads expected = Reads::Nothing;
+        for (const auto& [operation, reads] : readers)
+            if (operation == kind.operation) expected = reads;
+        EXPECT_EQ(ysdk::data::readsOf(kind.operation), expected) << kind.operation;
+        if (expected == Reads::Nothing) continue;
+        EXPECT_TRUE(std::any_of(std::begin(kRoads), std::end(kRoads),
+                                [&kind](Road road) { return operationOf(road) == kind.operation; }))
+            << kind.operation << " has no road in the reading table";
+    }
+    EXPECT_EQ(ysdk::data::readsOf("RESTORE"), Reads::AnyCopy) << "operations compare in any case";
+    EXPECT_EQ(ysdk::data::readsOf("Restores"), std::nullopt);
+}
+
+// An aux copy reads its source copy, the policy's primary copy, alone: a
+// restore reads the backup from Second while its tape on Primary is in the
+// vault, and an aux copy to a third copy waits for that tape.
+TEST_F(RoadsTest, AnAuxCopyReadsItsSourceCopyAloneWhereARestoreReadsAnyCopy) {
+    changeHubcell(replaced(kDiskPath, "COPY", std::to_string(kSecond)) +
+                  "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
+                  "VALUES (72, 70, 'Third', 0, 0);" +
+                  replaced(kDiskPath, "COPY", "72"));
+    const Backups backups = completedBackups(false);
+    _YAuxCopyParameters toSecond;
+    toSecond.storagePolicyId = 70;
+    toSecond.copyId = static_cast<int>(kSecond);
+    int64_t copied = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toSecond, &copied), 0);
+    ASSERT_TRUE(complete(copied).ok());
+    EXPECT_EQ(placeOf(backups.files, kSecond), "Place Disk");
+    takeAway(Then::Export, backups.both());
+
+    _YRestoreParameters request;
+    request.sourceClientId = 1;
+    std::strcpy(request.sourceClientName, "linux01");
+    request.appType = 29;
+    request.sourcePaths = {"/srv/placed"};
+    YRestoreInfo restore;
+    ASSERT_EQ(YSDKRestore(&request, &restore), 0);
+    EXPECT_EQ(listed(restore.jobId), (std::pair<std::string, std::vector<Reason>>{"Running", {}}));
+
+    _YAuxCopyParameters toThird;
+    toThird.storagePolicyId = 70;
+    toThird.copyId = 72;
+    int64_t waiting = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toThird, &waiting), 0);
+    EXPECT_EQ(jobsRead(waiting), std::to_string(kHeldJob) + " " + std::to_string(backups.files) + " " +
+                                     std::to_string(backups.database));
+    const std::string reason = "Waiting for a medium: the data of job " + std::to_string(backups.files) +
+                               " lies on the medium PL0001, which is at the export location Offsite Vault.";
+    EXPECT_EQ(listed(waiting),
+              (std::pair<std::string, std::vector<Reason>>{"Waiting", {{kCode<"DataOutOfLibrary">, reason}}}));
+    EXPECT_EQ(complete(waiting).code, kCode<"DataOutOfLibrary">);
+    EXPECT_EQ(placeOf(backups.files, 72), "");
+}
+
+// An aux copy copies what its source copy held and its target lacked as it
+// started: not a backup that completes later, nor one pruned from the
+// source; an aux copy that has nothing to copy needs no place to write and
+// completes at once.
+TEST_F(RoadsTest, AnAuxCopyCopiesWhatItsSourceHeldAndItsTargetLackedAsItStarted) {
+    changeHubcell(replaced(kDiskPath, "COPY", std::to_string(kSecond)));
+    const Backups backups = completedBackups(false);
+    const int64_t first = starterOf("YSDKAuxCopy")->start();
+    EXPECT_EQ(jobsRead(first), std::to_string(kHeldJob) + " " + std::to_string(backups.files) + " " +
+                                   std::to_string(backups.database));
+    const int64_t later = starterOf("YSDKBackup")->start();
+    ASSERT_TRUE(complete(later).ok());
+    ASSERT_TRUE(complete(first).ok());
+    for (int64_t job : {kHeldJob, backups.files, backups.database}) EXPECT_EQ(placeOf(job, kSecond), "Place Disk");
+    EXPECT_EQ(placeOf(later, kSecond), "") << "a backup that completed after the aux copy started";
+
+    takeAway(Then::PruneByJob, {later});
+    EXPECT_EQ(controlLibrary(72, 60001), 0);
+    const int64_t second = starterOf("YSDKAuxCopy")->start();
+    EXPECT_EQ(jobsRead(second), "");
+    const ysdk::admin::Status completed = complete(second);
+    EXPECT_TRUE(completed.ok()) << completed.message;
+    EXPECT_EQ(placeOf(later, kSecond), "") << "a pruned backup is not written back";
+}
+
 // ---------------------------------------------------------------------------
-// Removing: a medium whose data goes
+// Removing: what becomes of a medium whose data goes
 
-// A road by which a medium's data goes, and whether an administrator marked it bad first.
-struct Release {
+const char* removalName(Removal removal) {
+    switch (removal) {
+    case Removal::PruneByJob: return "pruned by job";
+    case Removal::PruneByStore: return "pruned by store";
+    case Removal::PolicyDeletion: return "its policy deleted";
+    case Removal::CopyDeletion: return "its copy deleted";
+    case Removal::ClientDeletion: return "its client deleted";
+    case Removal::AgentDeletion: return "its Datapod deleted";
+    case Removal::BackupSetDeletion: return "its backup set deleted";
+    case Removal::SubclientDeletion: return "its subclient deleted";
+    case Removal::MediumErase: return "its medium erased";
+    }
+    return "";
+}
+
+// Whether a road takes every job of the medium's copy (or of the medium),
+// another client's job too, or only the backup's.
+bool takesEveryJob(Removal removal) {
+    switch (removal) {
+    case Removal::PruneByStore:
+    case Removal::PolicyDeletion:
+    case Removal::CopyDeletion:
+    case Removal::MediumErase: return true;
+    case Removal::PruneByJob:
+    case Removal::ClientDeletion:
+    case Removal::AgentDeletion:
+    case Removal::BackupSetDeletion:
+    case Removal::SubclientDeletion: return false;
+    }
+    return false;
+}
+
+// Whether a road leaves the subclient, and Primary writing to Place Scratch, so that a next backup can run.
+bool leavesTheBackupsRoad(Removal removal) {
+    return removal == Removal::PruneByJob || removal == Removal::PruneByStore || removal == Removal::MediumErase;
+}
+
+// What the medium the backup lies on is when its data goes: as it joined the
+// copy (Active), marked by an administrator, or holding another client's job too.
+enum class Held { Active, Full, Appendable, Bad, WithAnotherJob };
+constexpr Held kHelds[] = {Held::Active, Held::Full, Held::Appendable, Held::Bad, Held::WithAnotherJob};
+
+struct Marking {
     const char* what;
-    Then then;
-    bool markedBad;
+    const char* status;
+    int operation;  // the media operation that marks it; 0 for none
 };
-void PrintTo(const Release& release, std::ostream* out) { *out << release.what; }
+Marking markingOf(Held held) {
+    switch (held) {
+    case Held::Active: return {"active", "Active", 0};
+    case Held::Full: return {"marked full", "Full", 0x2b};
+    case Held::Appendable: return {"marked appendable", "Appendable", 0x5b};
+    case Held::Bad: return {"marked bad", "Bad", 0x42};
+    case Held::WithAnotherJob: return {"holding another job", "Active", 0};
+    }
+    return {};
+}
 
-const Release kReleases[] = {
-    {"erased", Then::Erase, false},
-    {"erased, marked bad", Then::Erase, true},
-    {"its storage policy deleted", Then::DeletePolicy, false},
-    {"its storage policy deleted, marked bad", Then::DeletePolicy, true},
-    {"its copy deleted", Then::DeleteCopy, false},
-    {"its copy deleted, marked bad", Then::DeleteCopy, true},
+struct Release {
+    Removal removal;
+    Held held;
 };
+void PrintTo(const Release& release, std::ostream* out) {
+    *out << removalName(release.removal) << ", " << markingOf(release.held).what;
+}
+
+// Every road against every state of the medium.
+std::vector<Release> releases() {
+    std::vector<Release> cases;
+    for (Removal removal : kRemovals)
+        for (Held held : kHelds) cases.push_back({removal, held});
+    return cases;
+}
+
+// A completed backup of winsrv01 that the copy COPY holds on PL0002 beside the backup of placed.
+constexpr int64_t kAnotherJob = 90;
+const std::string kAnotherJobOnPL0002 =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+    "backup_level, percent_complete, start_time, end_time) VALUES (90, 2, 'Backup', 'Completed', 2, 'winsrv01', "
+    "33, 'Y_WINDOWS_FS', 4, 'DefaultInstanceName', 5, 'defaultBackupSet', 7, 'default', 'SP_Place', 'Full', 100, "
+    "1700000000, 1700000600); "
+    "INSERT INTO job_copies(job_id, copy_id) VALUES (90, COPY); "
+    "INSERT INTO media_jobs(media_id, job_id) VALUES (71, 90);";
 
 class ReleaseTest : public RoadsTest, public ::testing::WithParamInterface<Release> {
 protected:
@@ -684,48 +911,187 @@ protected:
         delete[] media;
         return found;
     }
+
+    // A request naming linux01's backup set archive, where placed lies here.
+    template <typename Request>
+    static Request inArchive() {
+        Request request;
+        request.clientId = 1;
+        request.appType = 29;
+        request.instanceId = 1;
+        request.backupSetId = 3;
+        return request;
+    }
+
+    void remove(Removal removal, int64_t job) {
+        switch (removal) {
+        case Removal::PruneByJob: return takeAway(Then::PruneByJob, {job});
+        case Removal::PruneByStore: return takeAway(Then::PruneByStore, {job});
+        case Removal::PolicyDeletion: return takeAway(Then::DeletePolicy, {job});
+        case Removal::CopyDeletion: return takeAway(Then::DeleteCopy, {job});
+        case Removal::ClientDeletion: return retire(0);
+        case Removal::AgentDeletion: return retire(29);
+        case Removal::BackupSetDeletion: {
+            const auto request = inArchive<_YDeleteBackupSetParameters>();
+            EXPECT_EQ(YSDKDeleteBackupSet(&request), 0);
+            return;
+        }
+        case Removal::SubclientDeletion: {
+            auto request = inArchive<_YDeleteSubclientParameters>();
+            request.subclientId = 70;
+            EXPECT_EQ(YSDKDeleteSubclient(&request), 0);
+            return;
+        }
+        case Removal::MediumErase: EXPECT_EQ(mediaOperation(0x12, 71), 0); return;
+        }
+    }
 };
 
-// The spare PL0002 of Place Scratch joins the copy that takes a backup (for
-// the copy's deletion an aux copy to Second): when its data goes, it is a
-// spare of its pool again, unless an administrator marked it bad, which it
-// stays, in no scratch pool, handed out to no job.
-TEST_P(ReleaseTest, AMediumMarkedBadStaysBadAndOutOfTheScratchPoolsWhenItsDataGoes) {
+// The spare PL0002 of Place Scratch joins the copy that takes a backup of
+// placed (moved to linux01's backup set archive, which can be deleted; for the
+// copy's deletion an aux copy to Second takes it). Whichever road its data
+// goes by, a medium left without any job's data leaves its copy and is a
+// spare of Place Scratch again, whatever it was marked, unless an
+// administrator marked it bad: then it stays bad, in no scratch pool, handed
+// to no job. A medium that still holds another client's job stays as it was.
+TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad) {
     const Release& c = GetParam();
-    const bool onSecond = c.then == Then::DeleteCopy;
-    const std::string spare =
+    const Marking marking = markingOf(c.held);
+    const bool onSecond = c.removal == Removal::CopyDeletion;
+    const int64_t copy = onSecond ? kSecond : kPrimary;
+    const std::string copyName = onSecond ? "Second" : "Primary";
+    changeHubcell(
         "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
-        "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');";
-    changeHubcell(spare + replaced(kPlacePath, "COPY", std::to_string(onSecond ? kSecond : kPrimary)) +
-                  (onSecond ? replaced(kDiskPath, "COPY", std::to_string(kPrimary)) : ""));
+        "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8'); "
+        "UPDATE subclients SET backup_set_id = 3 WHERE id = 70;" +
+        replaced(kPlacePath, "COPY", std::to_string(copy)) +
+        (onSecond ? replaced(kDiskPath, "COPY", std::to_string(kPrimary)) : ""));
     const int64_t job = starterOf("YSDKBackup")->start();
     ASSERT_TRUE(complete(job).ok());
     if (onSecond) {
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
     }
-    EXPECT_EQ(placeOf(job, onSecond ? kSecond : kPrimary), "PL0002");
-    EXPECT_EQ(pl0002(), (std::vector<std::string>{"Active", "Place Scratch", onSecond ? "Second" : "Primary"}));
-    if (c.markedBad) {
-        _YMediaExportParams marking;
-        marking.operation = 0x42;
-        marking.libraryId = 70;
-        marking.mediaIds = {71};
-        ASSERT_EQ(YSDKMediaExport(&marking), 0);
+    if (c.held == Held::WithAnotherJob) changeHubcell(replaced(kAnotherJobOnPL0002, "COPY", std::to_string(copy)));
+    if (marking.operation != 0) {
+        _YMediaExportParams request;
+        request.operation = marking.operation;
+        request.libraryId = 70;
+        request.mediaIds = {71};
+        ASSERT_EQ(YSDKMediaExport(&request), 0);
     }
-    switch (c.then) {
-    case Then::Erase: EXPECT_EQ(mediaOperation(0x12, 71), 0); break;
-    case Then::DeletePolicy:
-    case Then::DeleteCopy: takeAway(c.then, job); break;
-    default: FAIL() << "not a road by which a medium's data goes";
+    EXPECT_EQ(placeOf(job, copy), "PL0002");
+    EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
+
+    remove(c.removal, job);
+    EXPECT_EQ(placeOf(job, copy), "");
+    if (c.held == Held::WithAnotherJob && !takesEveryJob(c.removal)) {
+        EXPECT_EQ(pl0002(), (std::vector<std::string>{"Active", "Place Scratch", copyName}));
+        EXPECT_EQ(placeOf(kAnotherJob, copy), "PL0002");
+        return;
     }
-    EXPECT_EQ(pl0002(), (c.markedBad ? std::vector<std::string>{"Bad", "", ""}
-                                     : std::vector<std::string>{"Spare", "Place Scratch", ""}));
-    if (c.then != Then::Erase) return;
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media_jobs WHERE media_id = 71"), 0);
+    EXPECT_EQ(pl0002(), (c.held == Held::Bad ? std::vector<std::string>{"Bad", "", ""}
+                                             : std::vector<std::string>{"Spare", "Place Scratch", ""}));
+    if (!leavesTheBackupsRoad(c.removal)) return;
     // The next backup takes PL0002 again, unless it is bad: then it waits.
     const int64_t next = starterOf("YSDKBackup")->start();
-    EXPECT_EQ(complete(next).code, c.markedBad ? kCode<"NoMediumToWrite"> : 0);
+    EXPECT_EQ(complete(next).code, c.held == Held::Bad ? kCode<"NoMediumToWrite"> : 0);
+    if (c.held != Held::Bad) {
+        EXPECT_EQ(placeOf(next, kPrimary), "PL0002");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(kReleases), ytest::CaseName<Release>);
+INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(releases()),
+                         [](const ::testing::TestParamInfo<Release>& info) {
+                             std::string name = std::string(removalName(info.param.removal)) + " " +
+                                                markingOf(info.param.held).what;
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------
+// Retaining: only on a copy that holds the job
+
+constexpr int kPin = 0x67;
+constexpr int kUnpin = 0x68;
+
+// The refusal of a retention on a copy that does not hold job 70.
+std::string notHeld(const std::string& copy, const std::string& policy) {
+    return "Job 70 has no data on the copy " + copy + " of the storage policy " + policy +
+           ": a job is retained only on a copy that holds it.";
+}
+
+// A retention or release of job 70, which SP_Place's Primary holds; SP_Place
+// has a copy Second and a copy Primary2 besides, neither holding it, and
+// SP_Daily a copy Primary too.
+struct Retaining {
+    const char* what;
+    bool retainedFirst;  // job 70 is retained on Primary before
+    int operation;
+    const char* policy;
+    const char* copy;
+    YSDKResult code;
+    std::string refusal;   // what a refusal of a copy that does not hold the job says
+    std::string retained;  // the copies the job is retained on afterwards (RetentionTest::retained)
+};
+void PrintTo(const Retaining& retaining, std::ostream* out) { *out << retaining.what; }
+
+const Retaining kRetainings[] = {
+    {"pin on the copy that holds it", false, kPin, "SP_Place", "Primary", 0, "", "SP_Place/Primary"},
+    {"pin on another copy of its policy", false, kPin, "SP_Place", "Second", kCode<"JobNotOnCopy">,
+     notHeld("Second", "SP_Place"), ""},
+    {"pin on a copy of another policy", false, kPin, "SP_Daily", "Primary", kCode<"JobNotOnCopy">,
+     notHeld("Primary", "SP_Daily"), ""},
+    {"pin on a copy whose name nearly matches", false, kPin, "SP_Place", "Primary2", kCode<"JobNotOnCopy">,
+     notHeld("Primary2", "SP_Place"), ""},
+    {"pin on a name no copy has", false, kPin, "SP_Place", "Primar", kCode<"NoSuchCopy">, "", ""},
+    {"pin on another copy while retained where held", true, kPin, "SP_Place", "Second", kCode<"JobNotOnCopy">,
+     notHeld("Second", "SP_Place"), "SP_Place/Primary"},
+    {"pin again on the copy that holds it", true, kPin, "SP_Place", "Primary", 0, "", "SP_Place/Primary"},
+    {"unpin on the copy that holds it", true, kUnpin, "SP_Place", "Primary", 0, "", ""},
+    {"unpin on a copy that does not hold it", true, kUnpin, "SP_Place", "Second", 0, "", "SP_Place/Primary"},
+    {"unpin where nothing is kept", false, kUnpin, "SP_Place", "Second", 0, "", ""},
+};
+
+class RetentionTest : public JobDataTest, public ::testing::WithParamInterface<Retaining> {
+protected:
+    YSDKResult retention(int operation, const char* policy, const char* copy) {
+        _YJobRetentionParameters request;
+        request.operation = operation;
+        request.jobId = kHeldJob;
+        request.retainForever = operation == kPin ? -1 : 0;
+        std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "%s", policy);
+        std::snprintf(request.copyName, sizeof request.copyName, "%s", copy);
+        return YSDKJobRetention(&request);
+    }
+    // The copies job 70 is retained on, as "policy/copy" in copy order.
+    std::string retained() {
+        return hubcellText(
+            "SELECT COALESCE(group_concat(p.name || '/' || c.name, ' '), '') FROM (SELECT * FROM job_retention "
+            "WHERE job_id = 70 ORDER BY copy_id) r JOIN storage_policy_copies c ON c.id = r.copy_id "
+            "JOIN storage_policies p ON p.id = c.policy_id");
+    }
+};
+
+// A job is retained only on a copy that holds it; on any other the retention
+// is refused, naming the job and the copy, and changes nothing. A release
+// where nothing is kept changes nothing and succeeds.
+TEST_P(RetentionTest, AJobIsRetainedOnlyOnACopyThatHoldsIt) {
+    const Retaining& c = GetParam();
+    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
+                  "VALUES (72, 70, 'Primary2', 0, 0);");
+    if (c.retainedFirst) {
+        ASSERT_EQ(retention(kPin, "SP_Place", "Primary"), 0);
+    }
+    YSDKResult code = retention(c.operation, c.policy, c.copy);
+    EXPECT_EQ(code, c.code);
+    if (c.code == kCode<"JobNotOnCopy">) {
+        EXPECT_EQ(YSDKGetErrorString(&code), c.refusal);
+    }
+    EXPECT_EQ(retained(), c.retained);
+    EXPECT_EQ(readJob(kHeldJob).pinned, !c.retained.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, RetentionTest, ::testing::ValuesIn(kRetainings), ytest::CaseName<Retaining>);
 
 }  // namespace

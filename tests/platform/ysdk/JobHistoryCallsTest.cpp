@@ -94,11 +94,11 @@ TEST_F(JobHistoryCallsTest, ARangeIsReadWithBothEndsIncluded) {
 TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     _YJobRetentionParameters request;
     request.operation = kPin;
-    request.jobId = 104;
+    request.jobId = 101;
     std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "SP_Daily");
     std::snprintf(request.copyName, sizeof request.copyName, "Offsite");
     EXPECT_EQ(YSDKJobRetention(&request), 0);
-    EXPECT_TRUE(readJob(104).pinned);
+    EXPECT_TRUE(readJob(101).pinned);
     request.retainForever = 0;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "a date is needed";
     request.retainUntil.dateTime = "2/30/2031 10:00";
@@ -111,12 +111,12 @@ TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     request.jobId = 999;
     request.retainForever = -1;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"NoSuchJob">);
-    request.jobId = 104;
+    request.jobId = 101;
     request.operation = 0x20;
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"BadRequest">) << "kill is no retention";
     request.operation = kUnpin;
     EXPECT_EQ(YSDKJobRetention(&request), 0);
-    EXPECT_FALSE(readJob(104).pinned);
+    EXPECT_FALSE(readJob(101).pinned);
 }
 
 TEST_F(JobHistoryCallsTest, AReportWithoutADestinationGoesToTheHubservesFolder) {

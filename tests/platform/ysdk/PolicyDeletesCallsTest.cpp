@@ -185,18 +185,23 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
                                             "linux01/DefaultInstanceName/Archive, backup set "
                                             "linux01/DefaultInstanceName/archive and 1 more.");
 
-    // An aux copy of one copy holds that copy and its policy; another copy goes.
+    // An aux copy of one copy, copying a backup that copy lacks, holds that
+    // copy and its policy; another copy goes.
     changeHubcell("INSERT INTO jobs(id, category, operation, state, storage_policy_name, start_time) VALUES "
                   "(910, 1, 'Aux Copy', 'Running', 'SP_LoneSnap', 1700000000),"
-                  "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000);"
+                  "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000),"
+                  "(912, 1, 'Backup', 'Completed', 'SP_LoneSnap', 1700000000);"
                   "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (910, 21, 26), (911, 26, 32);"
+                  "INSERT INTO jobs_read(reader_job_id, job_id) VALUES (910, 912);"
                   "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
                   "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
-    EXPECT_STREQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap has an active job (910).");
+    const std::string writing = " is in use by an active job (910, Aux Copy, Running), which writes to the copy Tape "
+                                "of the storage policy SP_LoneSnap.";
+    EXPECT_EQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeletePolicy(21, ""), code);
-    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap has an active job (910).");
+    EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeleteCopy(21, "", 35, ""), 0) << "the aux copy job is of another copy";
     EXPECT_EQ(DeleteCopy(26, "", 32, ""), 0) << "a finished job holds nothing";
 
@@ -206,6 +211,14 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
     EXPECT_EQ(DeleteCopy(21, "", 25, ""), 0);
     ASSERT_EQ(ysdk::admin::setJobState(kHost, 910, "Killed").code, 0);
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), 0);
+
+    // The DR storage policy setting uses the policy it names.
+    ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "sp_lonesnap").ok());
+    code = ysdk::kCode<"EntityInUse">;
+    EXPECT_EQ(DeletePolicy(21, ""), code);
+    EXPECT_STREQ(YSDKGetErrorString(&code),
+                 "The storage policy SP_LoneSnap is still used by the DR storage policy setting (ysdkadmin drpolicy).");
+    ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());
     EXPECT_EQ(DeletePolicy(21, ""), 0);
 }
 

@@ -21,31 +21,51 @@ protected:
     }
 };
 
-TEST_F(ProtectionCallsTest, AnAuxCopyNeedsThePolicyAndOneOfItsCopies) {
+// An aux copy writes to one secondary copy of its policy, or to all of them;
+// never to the primary copy it copies from. A refusal starts no job.
+TEST_F(ProtectionCallsTest, AnAuxCopyNeedsThePolicyAndOneOfItsSecondaryCopies) {
+    const auto source = [](const std::string& copy, const std::string& policy) {
+        return "The copy " + copy + " of the storage policy " + policy +
+               " is the copy its aux copies copy from: an aux copy writes only to a secondary copy.";
+    };
     struct Case {
         int policy;
         int copy;
         YSDKResult code;
+        std::string refusal;
     } cases[] = {
-        {1, 0, 0}, {1, 2, 0}, {9, 0, ysdk::kCode<"NoSuchStoragePolicy">}, {2, 2, ysdk::kCode<"NoSuchStoragePolicy">},
+        {1, 0, 0, ""},
+        {1, 2, 0, ""},
+        {3, 5, 0, ""},
+        {9, 0, ysdk::kCode<"NoSuchStoragePolicy">, ""},
+        {2, 2, ysdk::kCode<"NoSuchStoragePolicy">, ""},
+        {1, 1, ysdk::kCode<"AuxCopyToItsSource">, source("Primary", "SP_Daily")},
+        {3, 4, ysdk::kCode<"AuxCopyToItsSource">, source("Primary", "sp_daily")},
     };
     for (const Case& c : cases) {
+        const std::string what = std::to_string(c.policy) + "/" + std::to_string(c.copy);
+        const int64_t jobsBefore = hubcellNumber("SELECT count(*) FROM jobs");
         _YAuxCopyParameters request;
         request.storagePolicyId = c.policy;
         request.copyId = c.copy;
         int64_t jobId = 0;
-        EXPECT_EQ(YSDKAuxCopy(&request, &jobId), c.code) << c.policy << "/" << c.copy;
-        EXPECT_EQ(jobId > 0, c.code == 0) << c.policy << "/" << c.copy;
+        YSDKResult code = YSDKAuxCopy(&request, &jobId);
+        EXPECT_EQ(code, c.code) << what;
+        EXPECT_EQ(jobId > 0, c.code == 0) << what;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs"), jobsBefore + (c.code == 0 ? 1 : 0)) << what;
+        if (!c.refusal.empty()) {
+            EXPECT_STREQ(YSDKGetErrorString(&code), c.refusal.c_str()) << what;
+        }
     }
 }
 
 TEST_F(ProtectionCallsTest, ACompletedAuxCopyOfAllCopiesFillsEverySecondaryCopy) {
+    changeHubcell("DELETE FROM job_copies WHERE job_id = 9003 AND copy_id = 5;");
+    EXPECT_EQ(copyIdsOf(9003), std::vector<int>{4});
     _YAuxCopyParameters request;
     request.storagePolicyId = 3;
     int64_t jobId = 0;
     ASSERT_EQ(YSDKAuxCopy(&request, &jobId), 0);
-    changeHubcell("DELETE FROM job_copies WHERE job_id = 9003 AND copy_id = 5;");
-    EXPECT_EQ(copyIdsOf(9003), std::vector<int>{4});
     ASSERT_TRUE(ysdk::admin::setJobState(kHost, jobId, "Completed").ok());
     EXPECT_EQ(copyIdsOf(9003), (std::vector<int>{4, 5}));
     EXPECT_EQ(copyIdsOf(9001), (std::vector<int>{1, 2})) << "jobs of other policies stay where they are";

@@ -44,7 +44,7 @@ TEST(StandInCodesTest, BlocksFollowOneAnotherWithoutOverlap) {
 TEST(StandInCodesTest, CodesOfTheIndexTestBlockAndUnknownCodesGetTheGenericText) {
     const std::string generic = "The Hubserve answered an error that has no description.";
     for (YSDKResult code : {YSDKResult{0x40000040}, YSDKResult{0x40000043}, YSDKResult{0x4000001e},
-                            YSDKResult{0x40000084}, YSDKResult{0x400000e0}, YSDKResult{-1}})
+                            YSDKResult{0x40000087}, YSDKResult{0x400000e0}, YSDKResult{-1}})
         EXPECT_EQ(YSDKGetErrorString(&code), generic) << std::hex << code;
 }
 

@@ -16,6 +16,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
+#include "ysdk/Names.h"
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
@@ -427,6 +428,64 @@ TEST_F(StoreSchemaTest, MediaSharingABarcodeSurviveTheUpgradeAndNoFurtherOneTake
     EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 't1')"));
     EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 'T2 ')"));
     EXPECT_TRUE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 'T3')"));
+    EXPECT_TRUE(write.commit());
+}
+
+// A store made before every job that reads recorded what it reads keeps the
+// sources of its restores; an aux copy active then reads what the primary
+// copy holds on a medium or in a magnetic library and one of its targets
+// lacks, and a finished one reads nothing.
+TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "what a job reads", "readers",
+        "INSERT INTO storage_policies(id, name) VALUES (1, 'SP');"
+        "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES"
+        " (1, 1, 'Primary', 1), (2, 1, 'Offsite', 0), (3, 1, 'Vault', 0);"
+        "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3);"
+        "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1);"
+        "INSERT INTO jobs(id, category, operation, state, start_time) VALUES"
+        " (10, 2, 'Backup', 'Completed', 1), (11, 2, 'Backup', 'Completed', 1), (12, 2, 'Backup', 'Completed', 1),"
+        " (20, 4, 'Restore', 'Running', 1), (21, 1, 'Aux Copy', 'Waiting', 1), (22, 1, 'Aux Copy', 'Completed', 1),"
+        " (23, 1, 'Aux Copy', 'Running', 1);"
+        "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES"
+        " (10, 1, NULL), (10, 2, NULL), (11, 1, 2), (11, 3, 2), (12, 1, NULL);"
+        "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 10);"
+        "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (21, 1, NULL), (22, 1, NULL), (23, 1, 3);"
+        "INSERT INTO restore_sources(restore_job_id, job_id) VALUES (20, 10), (20, 12);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("readers", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(reader_job_id || ':' || job_id, ' ') FROM "
+                                "(SELECT * FROM jobs_read ORDER BY reader_job_id, job_id)"),
+              "20:10 20:12 21:10 21:11 23:10");
+}
+
+// A store made before a barcode was the one medium's whatever blanks surround
+// it (a tab, a no-break space, a wide blank: Unicode's white space) keeps the
+// media that share a barcode under that rule: each but the first becomes a
+// kept twin, and no further medium may take the barcode. The store's index is
+// the one the barcode rule compares by (ysdk/Names.h), with SQLite's own
+// functions alone.
+TEST_F(StoreSchemaTest, MediaWhoseBarcodesDifferInOtherBlanksBecomeTwinsOnTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "barcodes alike in every blank", "blanks",
+        "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
+        "INSERT INTO media(id, library_id, barcode, kept_barcode_twin) VALUES (1, 1, 'T1', 0),"
+        " (2, 1, 't1' || char(9), 0), (3, 1, char(160) || 'T1', 0), (4, 1, 'T1 ', 1), (5, 1, 'T2' || char(12288), 0),"
+        " (6, 1, 't2', 0), (7, 1, 'T3', 0), (8, 1, 'T 3', 0), (9, 1, 'T3' || char(8203), 0);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("blanks", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || ':' || kept_barcode_twin, ' ') FROM "
+                                "(SELECT * FROM media ORDER BY id)"),
+              "1:0 2:1 3:1 4:1 5:0 6:1 7:0 8:0 9:0")
+        << "a blank inside, and a zero-width space (no white space), make other barcodes";
+    EXPECT_NE(firstText(*store, "SELECT sql FROM sqlite_master WHERE name = 'one_medium_per_barcode'")
+                  .find("ON media(" + ysdk::trimmedBarcode("barcode") + " COLLATE NOCASE) WHERE kept_barcode_twin = 0"),
+              std::string::npos);
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 't3' || char(8195))"));
+    EXPECT_FALSE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, char(133) || 'T2')"));
+    EXPECT_TRUE(store->executeScript("INSERT INTO media(library_id, barcode) VALUES (1, 'T4')"));
     EXPECT_TRUE(write.commit());
 }
 

@@ -1,6 +1,9 @@
-// The names the stand-in stores: every kind that keeps a name refuses one it
-// could not show back whole (a control character, text that is no
-// well-formed UTF-8, more bytes than the kind keeps) and writes nothing.
+// The names the stand-in stores and looks rows up by: every kind that keeps a
+// name (a medium's barcode among them), on every road that stores one,
+// refuses a name it could not show back whole (a control character: C0, DEL
+// or C1; text that is no well-formed UTF-8; more bytes than the kind keeps)
+// and writes nothing, a Hubcell fixture's included; every look-up of a kind
+// by name compares as the kind's rule says.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
@@ -20,8 +24,10 @@
 namespace {
 
 using ysdk::kCode;
+using ysdk::NamedKind;
+using ysdk::NameRule;
 
-// What a creator answers for a name its request's field cannot carry: the
+// What a road answers for a name its request's field cannot carry: the
 // name never reaches the Hubserve.
 constexpr YSDKResult kNotCarried = -1;
 
@@ -32,160 +38,48 @@ bool Put(char (&field)[N], const std::string& text) {
     return true;
 }
 
-class StoredNamesTest : public ytest::HubserveSessionTest {
-protected:
-    StoredNamesTest() : HubserveSessionTest({"tracking.sql", "replication.sql"}) {}
+// The bytes of a text in hexadecimal, as SQLite's hex() writes them.
+std::string hexOf(const std::string& text) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 0xf];
+    }
+    return hex;
+}
 
-    int64_t rows(const std::string& table) { return hubcellNumber("SELECT count(*) FROM " + table); }
-};
+// The text as an SQL expression, whatever bytes it holds.
+std::string sqlText(const std::string& text) { return "CAST(X'" + hexOf(text) + "' AS TEXT)"; }
 
-// The call that stores a new row of each kind under the name, with what else
-// the request needs taken from the test Hubcell and its tracking and
-// replication data.
-using Creator = std::function<YSDKResult(const std::string&)>;
+// Each ASCII letter of the text in the other case.
+std::string otherCase(std::string text) {
+    for (char& c : text)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return text;
+}
 
-std::map<std::string, Creator> creators() {
-    return {
-        {"users",
-         [](const std::string& name) {
-             _YSetOrvantaUserParameters request;
-             request.operation = 1;
-             if (!Put(request.loginName, name)) return kNotCarried;
-             Put(request.password, "Stored#1");
-             return YSDKSetOrvantaUser(&request);
-         }},
-        {"user_groups", [](const std::string& name) { return ysdk::admin::addUserGroup(YCMD_TEST_HOST, name).code; }},
-        {"clients",
-         [](const std::string& name) {
-             _YRegisterParameters request;
-             if (!Put(request.clientHostName, name)) return kNotCarried;
-             request.port = 8400;
-             return YSDKRegister(&request);
-         }},
-        {"instances",
-         [](const std::string& name) {
-             _YSetInstanceParameters request;
-             request.operation = 1;
-             request.clientId = 1;
-             request.appType = 22;
-             request.instanceId = -1;
-             if (!Put(request.instanceName, name)) return kNotCarried;
-             request.defaultStoragePolicyId = 1;
-             request.logStoragePolicyId = 4;
-             _YSetInstanceInfo info;
-             return YSDKSetInstances(&request, &info);
-         }},
-        {"backup_sets",
-         [](const std::string& name) {
-             _YSetBackupSetParameters request;
-             request.operation = 1;
-             request.clientId = 1;
-             request.appType = 29;
-             if (!Put(request.backupSetName, name)) return kNotCarried;
-             _YSetBackupSetInfo info;
-             return YSDKSetBackupSets(&request, &info);
-         }},
-        {"subclients",
-         [](const std::string& name) {
-             _YSetSubclientParameters request;
-             request.operation = 1;
-             request.clientId = 1;
-             request.appType = 29;
-             request.backupSetId = 1;
-             request.subclientId = -1;
-             if (!Put(request.subclientName, name)) return kNotCarried;
-             request.storagePolicyId = 2;
-             request.content = {"/a"};
-             _YSetSubclientInfo info;
-             return YSDKSetSubclients(&request, &info);
-         }},
-        {"storage_policies",
-         [](const std::string& name) {
-             _YSetStoragePolicyParameters request;
-             request.operation = 1;
-             if (!Put(request.storagePolicyName, name)) return kNotCarried;
-             request.mediaAgentId = 2;
-             request.libraryId = 2;
-             _YSetStoragePolicyInfo info;
-             return YSDKSetStoragePolicy_XML(&request, &info);
-         }},
-        {"storage_policy_copies",
-         [](const std::string& name) {
-             _YSetStoragePolicyCopyParameters request;
-             request.operation = 1;
-             if (!Put(request.copyName, name)) return kNotCarried;
-             request.storagePolicyId = 1;
-             request.mediaAgentId = 2;
-             request.libraryId = 2;
-             _YSetStoragePolicyCopyInfo info;
-             return YSDKSetStoragePolicyCopies_XML(&request, &info);
-         }},
-        {"replication_sets",
-         [](const std::string& name) {
-             _YCLCreateRepsetParameters request;
-             request.policyName = "RP_Files";
-             request.clientName = "winrep";
-             request.appType = 84;
-             request.replicationSetName = name;
-             return YSDKCreateRepSet(&request);
-         }},
-        {"libraries",
-         [](const std::string& name) {
-             _YSetMediaShelfParameters request;
-             request.operation = 0x10;
-             if (!Put(request.name, name)) return kNotCarried;
-             _YSetMediaShelfInfo info;
-             return YSDKSetMediaShelf(&request, &info);
-         }},
-        {"scratch_pools",
-         [](const std::string& name) {
-             _YLibraryControlParams request;
-             request.libraryId = 1;
-             request.libraryType = 1;
-             request.operation = 0x10;
-             request.scratchPool.libraryId = 1;
-             request.scratchPool.typeFlags = 0x20;
-             if (!Put(request.scratchPool.name, name)) return kNotCarried;
-             return YSDKLibraryControl(&request);
-         }},
-        {"locations",
-         [](const std::string& name) {
-             _YSetLocationParameters request;
-             request.operation = 1;
-             if (!Put(request.name, name)) return kNotCarried;
-             request.type = 4;
-             _YSetLocationInfo info;
-             return YSDKSetLocation(&request, &info);
-         }},
-        {"containers",
-         [](const std::string& name) {
-             _YSetContainerParameters request;
-             request.operation = 1;
-             if (!Put(request.name, name)) return kNotCarried;
-             request.capacity = 1;
-             _YSetContainerInfo info;
-             return YSDKSetContainer(&request, &info);
-         }},
-        {"iron_mountain_ids",
-         [](const std::string& name) {
-             _YSetIronMountainParameters request;
-             request.operation = 0x10;
-             if (!Put(request.name, name)) return kNotCarried;
-             _YSetIronMountainInfo info;
-             return YSDKSetIronMountain(&request, &info);
-         }},
-        {"tapetrail_policies",
-         [](const std::string& name) {
-             _YSetTapetrailPolicyParameters request;
-             request.operation = 1;
-             if (!Put(request.name, name)) return kNotCarried;
-             request.sources.push_back({1, "Tape Library 1", 0x11});
-             request.destination = {1, "Offsite Vault", 2};
-             request.copies.push_back({1, 1, "SP_Daily", "Primary"});
-             _YSetTapetrailPolicyInfo info;
-             return YSDKSetTapetrailPolicy(&request, &info);
-         }},
-    };
+// The ASCII text in fullwidth forms (U+FF01 to U+FF5E, U+3000 for a blank),
+// which normalisation form KC takes back to ASCII.
+std::string fullwidth(const std::string& text) {
+    std::string wide;
+    for (unsigned char c : text) {
+        const unsigned point = c == ' ' ? 0x3000 : 0xff01 + (c - '!');
+        wide += static_cast<char>(0xe0 | (point >> 12));
+        wide += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        wide += static_cast<char>(0x80 | (point & 0x3f));
+    }
+    return wide;
+}
+
+// Whether a listing call answers rows for the request; it releases them.
+template <typename Request, typename Record>
+bool listsRows(YSDKResult (*call)(const Request*, Record**, int32_t*), const Request& request) {
+    Record* records = nullptr;
+    int32_t found = 0;
+    const YSDKResult code = call(&request, &records, &found);
+    delete[] records;
+    return code == 0 && found > 0;
 }
 
 // Whether the answer refuses the name itself (not something else the request holds).
@@ -196,51 +90,315 @@ bool refusesTheName(YSDKResult code) {
     return false;
 }
 
-// Every kind that keeps a name, each hostile name: refused with the name's
-// own code, and no row written. A name of the kind's longest length is
-// stored, one byte more refused. A kind of the stand-in's list without its
-// call here fails.
-TEST_F(StoredNamesTest, EveryKindRefusesABrokenNameAndWritesNothing) {
-    const struct {
-        const char* what;
-        std::string name;
-    } hostile[] = {
+// Names no kind keeps, one for each fault of the one check.
+struct Hostile {
+    const char* what;
+    std::string name;
+};
+const std::vector<Hostile>& hostileNames() {
+    static const std::vector<Hostile> names = {
         {"a line end", "a\nb"},
         {"a tab", "a\tb"},
         {"DEL", "ab\x7f"},
         {"a terminal escape sequence", "\x1b]0;owned\x07x"},
+        {"U+0080, the first C1 control", "a\u0080b"},
+        {"NEL, a C1 control", "a\u0085b"},
+        {"CSI, the C1 control that starts a sequence", "\u009b2Jx"},
+        {"U+009F, the last C1 control", "ab\u009f"},
         {"a cut character", "ab\xc3"},
         {"an overlong form", "a\xc0\xaf"},
         {"a surrogate", "a\xed\xa0\x80"},
         {"a value above U+10FFFF", "a\xf4\x90\x80\x80"},
         {"bytes of no character", "\xff\xfe"},
     };
-    const std::map<std::string, Creator> calls = creators();
-    for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
-        const auto call = calls.find(kind.table);
-        ASSERT_NE(call, calls.end()) << "a kind without its call: " << kind.table;
-        const Creator& create = call->second;
-        const int64_t before = rows(kind.table);
-        for (const auto& h : hostile) {
-            const YSDKResult answer = create(h.name);
-            EXPECT_TRUE(refusesTheName(answer)) << kind.table << ", " << h.what << ": " << std::hex << answer;
-        }
-        const YSDKResult tooLong = create(std::string(kind.longestName + 1, 'x'));
-        EXPECT_TRUE(tooLong == kNotCarried || refusesTheName(tooLong)) << kind.table << ", one byte too long";
-        EXPECT_EQ(rows(kind.table), before) << kind.table;
+    return names;
+}
 
-        // A client's name is its host name: the host names' rule is the shorter.
-        const size_t longest = std::string(kind.table) == "clients" ? 255 : kind.longestName;
-        EXPECT_EQ(create(std::string(longest, 'y')), 0) << kind.table << ", the longest name";
-        EXPECT_EQ(rows(kind.table), before + 1) << kind.table;
+class StoredNamesTest : public ytest::HubserveSessionTest {
+protected:
+    StoredNamesTest() : HubserveSessionTest({"tracking.sql", "replication.sql"}) {}
+
+    int64_t rows(const std::string& table) { return hubcellNumber("SELECT count(*) FROM " + table); }
+
+    // How many rows of the kind hold the name, byte for byte.
+    int64_t holding(const NamedKind& kind, const std::string& name) {
+        return hubcellNumber(std::string("SELECT count(*) FROM ") + kind.table + " WHERE hex(" + kind.column + ") = '" +
+                             hexOf(name) + "'");
     }
-    EXPECT_EQ(calls.size(), ysdk::namedKinds().size());
+
+    // Loads a fixture of the SQL text over the test Hubcell.
+    ysdk::admin::Status load(const std::string& sql, std::vector<std::string>* twins = nullptr) {
+        const std::string path = root + "/names.sql";
+        ytest::writeFile(path, sql);
+        return ysdk::admin::loadHubcell(kHost, path, twins);
+    }
+
+    // A call that stores a row of a kind under a name (a new row, or a new
+    // barcode for a medium), with what else the request needs taken from the
+    // test Hubcell and its tracking and replication data: Drive 1 of Tape
+    // Library 1 holds BC0002, and BC0001's label carries the unique id
+    // UID-0001 (roadsReady()).
+    using Store = std::function<YSDKResult(const std::string&)>;
+    struct Road {
+        const char* what;
+        Store store;
+    };
+    void roadsReady() {
+        changeHubcell(
+            "UPDATE drives SET media_id = 2 WHERE id = 1; "
+            "UPDATE media SET unique_id = 'UID-0001' WHERE id = 1;");
+    }
+    std::map<std::string, std::vector<Road>> roads();
+};
+
+std::map<std::string, std::vector<StoredNamesTest::Road>> StoredNamesTest::roads() {
+    return {
+        {"users",
+         {{"a new user",
+           [](const std::string& name) {
+               _YSetOrvantaUserParameters request;
+               request.operation = 1;
+               if (!Put(request.loginName, name)) return kNotCarried;
+               Put(request.password, "Stored#1");
+               return YSDKSetOrvantaUser(&request);
+           }}}},
+        {"user_groups",
+         {{"a new user group",
+           [](const std::string& name) { return ysdk::admin::addUserGroup(YCMD_TEST_HOST, name).code; }}}},
+        {"clients",
+         {{"a registration",
+           [](const std::string& name) {
+               _YRegisterParameters request;
+               if (!Put(request.clientHostName, name)) return kNotCarried;
+               request.port = 8400;
+               return YSDKRegister(&request);
+           }}}},
+        {"instances",
+         {{"a new instance",
+           [](const std::string& name) {
+               _YSetInstanceParameters request;
+               request.operation = 1;
+               request.clientId = 1;
+               request.appType = 22;
+               request.instanceId = -1;
+               if (!Put(request.instanceName, name)) return kNotCarried;
+               request.defaultStoragePolicyId = 1;
+               request.logStoragePolicyId = 4;
+               _YSetInstanceInfo info;
+               return YSDKSetInstances(&request, &info);
+           }}}},
+        {"backup_sets",
+         {{"a new backup set",
+           [](const std::string& name) {
+               _YSetBackupSetParameters request;
+               request.operation = 1;
+               request.clientId = 1;
+               request.appType = 29;
+               if (!Put(request.backupSetName, name)) return kNotCarried;
+               _YSetBackupSetInfo info;
+               return YSDKSetBackupSets(&request, &info);
+           }}}},
+        {"subclients",
+         {{"a new subclient",
+           [](const std::string& name) {
+               _YSetSubclientParameters request;
+               request.operation = 1;
+               request.clientId = 1;
+               request.appType = 29;
+               request.backupSetId = 1;
+               request.subclientId = -1;
+               if (!Put(request.subclientName, name)) return kNotCarried;
+               request.storagePolicyId = 2;
+               request.content = {"/a"};
+               _YSetSubclientInfo info;
+               return YSDKSetSubclients(&request, &info);
+           }}}},
+        {"storage_policies",
+         {{"a new storage policy",
+           [](const std::string& name) {
+               _YSetStoragePolicyParameters request;
+               request.operation = 1;
+               if (!Put(request.storagePolicyName, name)) return kNotCarried;
+               request.mediaAgentId = 2;
+               request.libraryId = 2;
+               _YSetStoragePolicyInfo info;
+               return YSDKSetStoragePolicy_XML(&request, &info);
+           }}}},
+        {"storage_policy_copies",
+         {{"a new copy",
+           [](const std::string& name) {
+               _YSetStoragePolicyCopyParameters request;
+               request.operation = 1;
+               if (!Put(request.copyName, name)) return kNotCarried;
+               request.storagePolicyId = 1;
+               request.mediaAgentId = 2;
+               request.libraryId = 2;
+               _YSetStoragePolicyCopyInfo info;
+               return YSDKSetStoragePolicyCopies_XML(&request, &info);
+           }}}},
+        {"replication_sets",
+         {{"a new replication set",
+           [](const std::string& name) {
+               _YCLCreateRepsetParameters request;
+               request.policyName = "RP_Files";
+               request.clientName = "winrep";
+               request.appType = 84;
+               request.replicationSetName = name;
+               return YSDKCreateRepSet(&request);
+           }}}},
+        {"libraries",
+         {{"a new media shelf",
+           [](const std::string& name) {
+               _YSetMediaShelfParameters request;
+               request.operation = 0x10;
+               if (!Put(request.name, name)) return kNotCarried;
+               _YSetMediaShelfInfo info;
+               return YSDKSetMediaShelf(&request, &info);
+           }}}},
+        {"scratch_pools",
+         {{"a new scratch pool",
+           [](const std::string& name) {
+               _YLibraryControlParams request;
+               request.libraryId = 1;
+               request.libraryType = 1;
+               request.operation = 0x10;
+               request.scratchPool.libraryId = 1;
+               request.scratchPool.typeFlags = 0x20;
+               if (!Put(request.scratchPool.name, name)) return kNotCarried;
+               return YSDKLibraryControl(&request);
+           }}}},
+        {"locations",
+         {{"a new export location",
+           [](const std::string& name) {
+               _YSetLocationParameters request;
+               request.operation = 1;
+               if (!Put(request.name, name)) return kNotCarried;
+               request.type = 4;
+               _YSetLocationInfo info;
+               return YSDKSetLocation(&request, &info);
+           }}}},
+        {"containers",
+         {{"a new container",
+           [](const std::string& name) {
+               _YSetContainerParameters request;
+               request.operation = 1;
+               if (!Put(request.name, name)) return kNotCarried;
+               request.capacity = 1;
+               _YSetContainerInfo info;
+               return YSDKSetContainer(&request, &info);
+           }}}},
+        {"iron_mountain_ids",
+         {{"a new Iron Mountain ID",
+           [](const std::string& name) {
+               _YSetIronMountainParameters request;
+               request.operation = 0x10;
+               if (!Put(request.name, name)) return kNotCarried;
+               _YSetIronMountainInfo info;
+               return YSDKSetIronMountain(&request, &info);
+           }}}},
+        {"tapetrail_policies",
+         {{"a new Tapetrail policy",
+           [](const std::string& name) {
+               _YSetTapetrailPolicyParameters request;
+               request.operation = 1;
+               if (!Put(request.name, name)) return kNotCarried;
+               request.sources.push_back({1, "Tape Library 1", 0x11});
+               request.destination = {1, "Offsite Vault", 2};
+               request.copies.push_back({1, 1, "SP_Daily", "Primary"});
+               _YSetTapetrailPolicyInfo info;
+               return YSDKSetTapetrailPolicy(&request, &info);
+           }}}},
+        {"media",
+         {{"discovery",
+           [](const std::string& name) {
+               _YDiscoverMediaParameters request;
+               request.operation = 0x23;
+               request.libraryId = 1;
+               request.scratchPoolId = 1;
+               request.barcodes = {name};
+               return YSDKDiscoverMedia(&request);
+           }},
+          {"a drive's stamp",
+           [](const std::string& name) {
+               _YDriveControlParams request;
+               request.libraryId = 1;
+               request.driveId = 1;
+               request.operation = 0x74;
+               request.mediaIdentifier = name;
+               return YSDKDriveControl(&request);
+           }},
+          {"the relabelling of a medium whose label was found under another barcode",
+           [this](const std::string& name) {
+               _YExecuteScriptParams script;
+               script.databaseName = "hubserv";
+               script.scriptName = "SetMediaBarcode";
+               script.mode = 1;
+               script.outputFormat = "xls";
+               script.inputs = {{0, name}, {0, hubcellText("SELECT barcode FROM media WHERE id = 1")}, {0, "UID-0001"}};
+               _YExecuteScriptInfo info;
+               return YSDKExecuteScript(&script, &info);
+           }},
+          {"new media of a media shelf",
+           [](const std::string& name) {
+               _YSetMediaShelfParameters request;
+               request.operation = 0x77;
+               request.id = 60;
+               Put(request.name, "Shelf A");
+               request.scratchPoolId = 60;
+               request.barcodes = {name};
+               _YSetMediaShelfInfo info;
+               return YSDKSetMediaShelf(&request, &info);
+           }}}},
+    };
+}
+
+// Every kind that keeps a name, every road that stores one, each hostile
+// name: refused with the name's own code, and no row holds it. A name of the
+// kind's longest length is stored, one byte more refused; so is a name that
+// holds a no-break space, which is no control character (host names aside,
+// which hold ASCII alone). A kind of the stand-in's list without its roads
+// here fails.
+TEST_F(StoredNamesTest, EveryRoadThatStoresANameRefusesABrokenOneAndWritesNothing) {
+    roadsReady();
+    const std::map<std::string, std::vector<Road>> all = roads();
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        const auto found = all.find(kind.table);
+        ASSERT_NE(found, all.end()) << "a kind without its roads: " << kind.table;
+        char letter = 'a';
+        for (const Road& road : found->second) {
+            const std::string what = std::string(kind.table) + ", " + road.what;
+            for (const Hostile& hostile : hostileNames()) {
+                const YSDKResult answer = road.store(hostile.name);
+                EXPECT_TRUE(refusesTheName(answer)) << what << ", " << hostile.what << ": " << std::hex << answer;
+                EXPECT_EQ(holding(kind, hostile.name), 0) << what << ", " << hostile.what;
+            }
+            const std::string tooLong(kind.longestName + 1, 'x');
+            const YSDKResult tooLongAnswer = road.store(tooLong);
+            EXPECT_TRUE(tooLongAnswer == kNotCarried || refusesTheName(tooLongAnswer)) << what << ", one byte too long";
+            EXPECT_EQ(holding(kind, tooLong), 0) << what << ", one byte too long";
+
+            // A client's name is its host name: the host names' rule is the shorter, and ASCII alone.
+            const bool hostName = std::string(kind.table) == "clients";
+            const std::string longest = std::string((hostName ? 255 : kind.longestName) - 1, 'y') + letter;
+            EXPECT_EQ(road.store(longest), 0) << what << ", the longest name";
+            EXPECT_EQ(holding(kind, longest), 1) << what << ", the longest name";
+            if (!hostName) {
+                const std::string noBreak = std::string("no") + letter + "\u00a0break";
+                EXPECT_EQ(road.store(noBreak), 0) << what << ", a no-break space";
+                EXPECT_EQ(holding(kind, noBreak), 1) << what << ", a no-break space";
+            }
+            ++letter;
+        }
+    }
+    EXPECT_EQ(all.size(), ysdk::namedKinds().size());
 }
 
 // A name stored before names were checked stays as it is: it is listed, and
 // a change that keeps it is not refused for it.
 TEST_F(StoredNamesTest, ANameStoredBeforeStaysReadableAndKept) {
-    changeHubcell("INSERT INTO locations(id, name, type) VALUES (90, 'old' || char(10) || 'name', 4);");
+    changeHubcellUnchecked(
+        "INSERT INTO locations(id, name, name_key, type) "
+        "VALUES (90, 'old' || char(10) || 'name', 'old' || char(10) || 'name', 4);");
     _YLocationInfo* locations = nullptr;
     int32_t count = 0;
     ASSERT_EQ(YSDKGetLocations(&locations, &count), 0);
@@ -262,22 +420,272 @@ TEST_F(StoredNamesTest, ANameStoredBeforeStaysReadableAndKept) {
     EXPECT_EQ(hubcellText("SELECT name FROM locations WHERE id = 90"), "old\nname");
 }
 
-// Twins in every kind the stand-in keeps unique without regard to case:
-// the same name in another case or spelled otherwise is refused whoever
-// asks, a name of another letter is stored.
+// Twins in every kind the stand-in keeps unique by the names' keys: the
+// same name in another case or spelled otherwise is refused whoever asks, a
+// name of another letter is stored.
 TEST_F(StoredNamesTest, EveryKeyedKindRefusesATwinOfAName) {
-    const std::map<std::string, Creator> calls = creators();
-    for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
-        if (!kind.keyed || std::string(kind.table) == "clients") continue;  // host names are ASCII alone
-        const Creator& create = calls.at(kind.table);
+    const std::map<std::string, std::vector<Road>> all = roads();
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        if (kind.rule != NameRule::Key || std::string(kind.table) == "clients") continue;  // host names are ASCII alone
+        const Store& store = all.at(kind.table).front().store;
         for (const ytest::NameTwins& twins : ytest::twinNames()) {
             const std::string what = std::string(kind.table) + ", " + twins.what;
             const int64_t before = rows(kind.table);
-            ASSERT_EQ(create(twins.name), 0) << what;
-            EXPECT_NE(create(twins.twin), 0) << what;
-            EXPECT_EQ(create(twins.another), 0) << what;
+            ASSERT_EQ(store(twins.name), 0) << what;
+            EXPECT_NE(store(twins.twin), 0) << what;
+            EXPECT_EQ(store(twins.another), 0) << what;
             EXPECT_EQ(rows(kind.table), before + 2) << what;
         }
+    }
+}
+
+// A Hubcell fixture that gives a row of any kind a broken name, or a tape
+// in an import/export port a broken barcode, loads nothing; the refusal
+// names the table, the row and the name, its control characters escaped.
+TEST_F(StoredNamesTest, AFixtureGivingABrokenNameLoadsNothingAndNamesTheRow) {
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
+    const Hostile broken[] = {
+        {"a line end", "a\nb"},
+        {"CSI", "\u009b2J"},
+        {"bytes of no character", "\xff\xfe"},
+        {"a name too long for any kind", std::string(1024, 'x')},
+    };
+    const std::string marker = "INSERT INTO locations(name, type) VALUES ('Loaded Before', 6);";
+    struct Written {
+        std::string table, column, sql;  // "%" stands for the name
+    };
+    std::vector<Written> written;
+    for (const NamedKind& kind : ysdk::namedKinds())
+        written.push_back({kind.table, kind.column,
+                           std::string("UPDATE ") + kind.table + " SET " + kind.column + " = % WHERE rowid = " +
+                               std::to_string(hubcellNumber(std::string("SELECT min(rowid) FROM ") + kind.table)) +
+                               ";"});
+    written.push_back({"port_media", "barcode", "INSERT INTO port_media(library_id, barcode) VALUES (1, %);"});
+    for (const Written& each : written) {
+        for (const Hostile& name : broken) {
+            std::string sql = each.sql;
+            sql.replace(sql.find('%'), 1, sqlText(name.name));
+            const std::string what = each.table + ", " + name.what;
+            const ysdk::admin::Status loaded = load(marker + sql);
+            EXPECT_EQ(loaded.code, kCode<"FixtureFailed">) << what;
+            const std::string row =
+                each.table == "port_media"
+                    ? std::to_string(hubcellNumber("SELECT COALESCE(max(rowid), 0) + 1 FROM port_media"))
+                    : std::to_string(hubcellNumber("SELECT min(rowid) FROM " + each.table));
+            EXPECT_NE(loaded.message.find("nothing loaded: " + each.table + " row " + row + " holds the " +
+                                          each.column + " \"" + kslib::escapeControls(name.name) + "\": "),
+                      std::string::npos)
+                << what << ": " << loaded.message;
+            EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE name = 'Loaded Before'"), 0) << what;
+        }
+    }
+}
+
+// A fixture that gives a name's twin (by the names' key) loads it, kept as a
+// twin, and says so; a barcode's twin it keeps when the fixture marks it so.
+// A trailing blank makes a twin both ways or neither: a blank is not a
+// no-break space's twin in one order alone.
+TEST_F(StoredNamesTest, AFixtureSaysWhichTwinsItKeeps) {
+    const struct {
+        const char* what;
+        std::string first, second;
+        bool twins;
+    } cases[] = {
+        {"another case", "Ward 7", "WARD 7", true},
+        {"fullwidth letters", "Dock", fullwidth("DOCK"), true},
+        {"a trailing blank after", "Ward 8", "Ward 8 ", false},
+        {"a trailing blank before", "Ward 9 ", "Ward 9", false},
+        {"a no-break space after a blank", "Hall ", "hall\u00a0", true},
+        {"a blank after a no-break space", "Gate\u00a0", "gate ", true},
+    };
+    for (const auto& c : cases) {
+        const int64_t next = hubcellNumber("SELECT max(id) + 1 FROM locations");
+        std::vector<std::string> twins{"stale"};
+        const ysdk::admin::Status loaded =
+            load("INSERT INTO locations(id, name, type) VALUES (" + std::to_string(next) + ", " + sqlText(c.first) +
+                     ", 6); INSERT INTO locations(id, name, type) VALUES (" + std::to_string(next + 1) + ", " +
+                     sqlText(c.second) + ", 6);",
+                 &twins);
+        ASSERT_TRUE(loaded.ok()) << c.what << ": " << loaded.message;
+        const std::vector<std::string> said =
+            c.twins ? std::vector<std::string>{"locations row " + std::to_string(next + 1) + " \"" + c.second + "\""}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(twins, said) << c.what;
+    }
+
+    std::vector<std::string> twins;
+    ASSERT_TRUE(load("INSERT INTO media(id, library_id, barcode, location, kept_barcode_twin) "
+                     "VALUES (70, 1, 'bc0001 ', 'Slot 70', 1);",
+                     &twins)
+                    .ok());
+    EXPECT_EQ(twins, std::vector<std::string>{"media row 70 \"bc0001 \""});
+    ASSERT_TRUE(load("INSERT INTO locations(name, type) VALUES ('Pier', 6);", &twins).ok());
+    EXPECT_EQ(twins, std::vector<std::string>{}) << "no twin, nothing said";
+}
+
+// Every look-up of a kind by name, fed other spellings of a name the kind
+// stores, and a name that nearly matches: by the names' key (another case,
+// the fullwidth forms) in every keyed kind, exactly for replication sets,
+// by the barcode rule for media (another case, every blank around it). A
+// kind without a look-up here fails.
+TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
+    const int64_t job = startJob(ysdk::jobs::NewJob{});
+    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (" + std::to_string(job) + ", 1);");
+    // A kind looked up by a new row's name, which the road refuses as taken.
+    const std::map<std::string, std::vector<Road>> all = roads();
+    auto taken = [&all](const char* kind, YSDKResult refusal) {
+        return
+            [store = all.at(kind).front().store, refusal](const std::string& name) { return store(name) == refusal; };
+    };
+    struct Lookup {
+        const char* kind;
+        const char* what;
+        std::string stored;
+        std::function<bool(const std::string&)> finds;
+    };
+    const Lookup lookups[] = {
+        {"users", "sign-in", kUser,
+         [this](const std::string& name) {
+             YSDKDeInitialize();
+             _YInitializeParameters opening;
+             _YLoginParameters request;
+             Put(request.userName, name);
+             Put(request.password, password);
+             _YLoginResp response;
+             const bool signedIn =
+                 YSDKInitializeWithLoginFlag(&opening, 1, 1, 0) == 0 && YSDKLoginApi(&request, &response) == 0;
+             YSDKDeInitialize();
+             _YInitializeParameters again;
+             EXPECT_EQ(YSDKInitialize(&again), 0);
+             return signedIn;
+         }},
+        {"user_groups", "a new group's name taken", "Night Shift", taken("user_groups", kCode<"UserGroupExists">)},
+        {"clients", "the instances of a client", "linux01",
+         [](const std::string& name) {
+             _YGetInstancesParameters request;
+             Put(request.clientName, name);
+             return listsRows(YSDKGetInstances, request);
+         }},
+        {"instances", "the backup sets of an instance", "DefaultInstanceName",
+         [](const std::string& name) {
+             _YGetBackupSetsParameters request;
+             request.clientId = 1;
+             request.appType = 29;
+             Put(request.instanceName, name);
+             return listsRows(YSDKGetBackupSets, request);
+         }},
+        {"backup_sets", "the subclients of a backup set", "defaultBackupSet",
+         [](const std::string& name) {
+             _YGetSubclientsParameters request;
+             request.clientId = 1;
+             request.appType = 29;
+             request.instanceId = 1;
+             Put(request.backupSetName, name);
+             return listsRows(YSDKGetSubclients, request);
+         }},
+        {"subclients", "a new subclient's name taken", "home", taken("subclients", kCode<"NameTaken">)},
+        {"storage_policies", "the copies of a storage policy", "SP_Weekly",
+         [](const std::string& name) {
+             _YGetStoragePolicycopiesParameters request;
+             Put(request.storagePolicyName, name);
+             return listsRows(YSDKGetStoragePolicyCopies, request);
+         }},
+        {"storage_policy_copies", "the media of a copy", "Primary",
+         [](const std::string& name) {
+             _YGetMediaParameters request;
+             request.selector = 5;
+             Put(request.storagePolicyName, "SP_Weekly");
+             Put(request.copyName, name);
+             _YMediaInfo* records = nullptr;
+             int32_t found = 0;
+             const YSDKResult code = YSDKGetMedia(&request, &records, &found);
+             delete[] records;
+             return code == 0;
+         }},
+        {"storage_policy_copies", "a retention of a job on a copy", "Primary",
+         [job](const std::string& name) {
+             _YJobRetentionParameters request;
+             request.operation = 0x67;
+             request.retainForever = -1;
+             request.jobId = job;
+             Put(request.storagePolicyName, otherCase("SP_Daily"));
+             Put(request.copyName, name);
+             return YSDKJobRetention(&request) == 0;
+         }},
+        {"replication_sets", "a new pair of a set", "Mail",
+         [](const std::string& name) {
+             _YCLCreateReplicationPairParameters request;
+             Put(request.clientName, "winrep");
+             request.appType = 84;
+             request.replicationSetName = name;
+             request.sourcePath = "D:\\mail";
+             request.destinationPath = "E:\\mail";
+             return YSDKCreateReplicationPair(&request) == 0;
+         }},
+        {"libraries", "the media of a library", "Tape Library 1",
+         [](const std::string& name) {
+             _YGetMediaParameters request;
+             request.selector = 2;
+             Put(request.libraryName, name);
+             return listsRows(YSDKGetMedia, request);
+         }},
+        {"scratch_pools", "the media of a scratch pool", "Default Scratch",
+         [](const std::string& name) {
+             _YGetMediaParameters request;
+             request.selector = 3;
+             Put(request.libraryName, "Tape Library 1");
+             Put(request.scratchPoolName, name);
+             return listsRows(YSDKGetMedia, request);
+         }},
+        {"locations", "an export to a location", "Courier Van",
+         [this](const std::string& name) {
+             _YMediaExportParams request;
+             request.operation = 5;
+             request.libraryId = 1;
+             request.mediaIds = {2};
+             request.exportLocation = name;
+             const bool exported = YSDKMediaExport(&request) == 0;
+             changeHubcell("UPDATE media SET exported = 0, location = 'Slot 2' WHERE id = 2;");
+             return exported;
+         }},
+        {"containers", "a new container's name taken", "Box 1", taken("containers", kCode<"ContainerExists">)},
+        {"iron_mountain_ids", "a new Iron Mountain ID taken", "IM-0001",
+         taken("iron_mountain_ids", kCode<"IronMountainExists">)},
+        {"tapetrail_policies", "a new Tapetrail policy's name taken", "Nightly Vault",
+         taken("tapetrail_policies", kCode<"TapetrailPolicyExists">)},
+        {"media", "the media of a barcode", "BC0001",
+         [](const std::string& name) {
+             _YGetMediaParameters request;
+             request.selector = 9;
+             Put(request.barcode, name);
+             return listsRows(YSDKGetMedia, request);
+         }},
+    };
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        const std::string table = kind.table;
+        bool looked = false;
+        for (const Lookup& lookup : lookups) {
+            if (table != lookup.kind) continue;
+            looked = true;
+            const std::string what = table + ", " + lookup.what;
+            const std::string& name = lookup.stored;
+            EXPECT_TRUE(lookup.finds(name)) << what << ": " << name;
+            EXPECT_FALSE(lookup.finds(name + "0")) << what << ": one character longer";
+            switch (kind.rule) {
+            case NameRule::Key:
+                EXPECT_TRUE(lookup.finds(otherCase(name))) << what << ": another case";
+                EXPECT_TRUE(lookup.finds(fullwidth(name))) << what << ": fullwidth";
+                break;
+            case NameRule::Exact: EXPECT_FALSE(lookup.finds(otherCase(name))) << what << ": another case"; break;
+            case NameRule::Barcode:
+                EXPECT_TRUE(lookup.finds(otherCase(name) + "\u00a0")) << what << ": a no-break space after";
+                EXPECT_TRUE(lookup.finds("\t" + name + "\u3000")) << what << ": a tab before, a wide blank after";
+                EXPECT_FALSE(lookup.finds(fullwidth(name))) << what << ": fullwidth";
+                break;
+            }
+        }
+        EXPECT_TRUE(looked) << "a kind without a look-up: " << table;
     }
 }
 
