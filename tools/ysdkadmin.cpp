@@ -66,6 +66,9 @@ const char* const kUsage =
     "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
     "  encryption <host> <clientid>   print a client's encryption properties, one per line (\"not set\"\n"
     "                                 for a setting never given), and whether it has a pass-phrase\n"
+    "  check <host>                   check the store against its invariants: print each that breaks\n"
+    "                                 (\"broken: <invariant>: <what holds>\") and below it the rows that\n"
+    "                                 break it, one a line; exit 2 when any breaks\n"
     "  --help                         print this text\n";
 
 int usageError(const std::string& message) {
@@ -252,6 +255,23 @@ int printUser(const std::string& host, const std::string& user) {
     return 0;
 }
 
+int checkStore(const std::string& host) {
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
+    if (!status.ok()) return finish(status);
+    for (const auto& invariant : broken) {
+        std::printf("broken: %s: %s\n", invariant.name.c_str(), invariant.holds.c_str());
+        for (const std::string& row : invariant.rows) std::printf("    %s\n", kslib::escapeControls(row).c_str());
+    }
+    if (!broken.empty()) {
+        std::fprintf(stderr, "ysdkadmin: %zu of %zu invariants of %s break\n", broken.size(), checked, host.c_str());
+        return kFailure;
+    }
+    std::printf("All %zu invariants hold.\n", checked);
+    return 0;
+}
+
 int run(const std::string& command, const Options& options) {
     const std::vector<std::string>& w = options.words;
     auto needs = [&](size_t least, size_t most) { return w.size() >= least && w.size() <= most; };
@@ -338,6 +358,7 @@ int run(const std::string& command, const Options& options) {
         if (!parseNumber(w[1], &id) || id < 1) return usageError("the client id needs a whole number of 1 or more");
         return printClientEncryption(w[0], id);
     }
+    if (command == "check" && needs(1, 1)) return checkStore(w[0]);
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 

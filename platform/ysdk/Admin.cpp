@@ -8,6 +8,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Invariants.h"
 #include "ysdk/JobData.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
@@ -360,6 +361,22 @@ Status readClientEncryption(const std::string& host, int64_t clientId, encryptio
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     YSDKResult code = encryption::readClientEncryption(*store, clientId, encryption);
     return code == 0 ? Status{} : failed(code, "(client " + std::to_string(clientId) + ")");
+}
+
+Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken, size_t* checked) {
+    broken->clear();
+    *checked = 0;
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    for (const Invariant& invariant : invariants()) {
+        if (!invariant.before.empty()) continue;
+        BrokenInvariant found{invariant.name, invariant.holds, {}};
+        if (!brokenRows(*store, invariant, "", &found.rows))
+            return failed(kCode<"StoreFailure">, "(" + invariant.name + ": " + found.rows.front() + ")");
+        ++*checked;
+        if (!found.rows.empty()) broken->push_back(std::move(found));
+    }
+    return Status{};
 }
 
 }  // namespace ysdk::admin

@@ -7,6 +7,7 @@
 // Every function opens the store of the host, does its work and closes it
 // again, so it never disturbs the process's SDK session.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,5 +113,17 @@ Status readSubclient(const std::string& host, int64_t subclientId, subclients::S
 // A client's encryption properties and sealed pass-phrase (ysdk/Encryption.h),
 // which no listing shows.
 Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption);
+
+// An invariant of the store (ysdk/Invariants.h) that breaks, with the rows
+// that break it, each as "column=value, ...".
+struct BrokenInvariant {
+    std::string name;
+    std::string holds;
+    std::vector<std::string> rows;
+};
+// Checks the store against every invariant that holds of it alone (those
+// that compare it with itself before a change aside): `broken` receives each
+// that breaks, in the list's order, and `checked` how many were checked.
+Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken, size_t* checked);
 
 }  // namespace ysdk::admin

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <utility>
 
@@ -26,6 +28,17 @@ std::string isActiveJob(const std::string& stateColumn) {
 }
 bool isFinishedState(const std::string& state) { return oneOf(state, kFinishedStates, std::size(kFinishedStates)); }
 bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
+std::string isKnownJobState(const std::string& stateColumn) {
+    std::string states;
+    const auto add = [&states](const char* state) {
+        states += states.empty() ? "'" : ", '";
+        for (const char* c = state; *c; ++c) states += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        states += "'";
+    };
+    std::for_each(std::begin(kActiveStates), std::end(kActiveStates), add);
+    std::for_each(std::begin(kFinishedStates), std::end(kFinishedStates), add);
+    return "lower(" + stateColumn + ") IN (" + states + ")";
+}
 
 std::string reasonsOf(const std::string& selection) {
     return "SELECT job_id, code, text FROM job_reasons WHERE job_id IN (SELECT id" + selection +

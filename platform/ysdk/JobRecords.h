@@ -103,6 +103,8 @@ bool isActiveState(const std::string& state);
 bool isFinishedState(const std::string& state);
 // An active job in SQL: the state column holds none of the finished states.
 std::string isActiveJob(const std::string& stateColumn);
+// A job in SQL whose state column holds a known state (any case).
+std::string isKnownJobState(const std::string& stateColumn);
 
 // Reading the jobs table. A query of jobs selects kJobColumns, in this
 // order, and its reasons come from a second query (reasonsOf) over the same

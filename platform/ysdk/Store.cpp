@@ -256,11 +256,14 @@ bool Statement::isNull(int column) const { return sqlite3_column_type(statement_
 int Statement::columns() const { return sqlite3_column_count(statement_); }
 
 int Statement::columnIndex(std::string_view name) const {
-    for (int column = 0; column < columns(); ++column) {
-        const char* columnName = sqlite3_column_name(statement_, column);
-        if (columnName && name == columnName) return column;
-    }
+    for (int column = 0; column < columns(); ++column)
+        if (name == columnName(column)) return column;
     return -1;
+}
+
+std::string_view Statement::columnName(int column) const {
+    const char* name = statement_ ? sqlite3_column_name(statement_, column) : nullptr;
+    return name ? name : "";
 }
 
 YSDKResult firstRow(Statement& query, YSDKResult none) {

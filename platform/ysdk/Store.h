@@ -95,6 +95,8 @@ public:
     int columns() const;
     // The index of the column of that name, or -1 when there is none.
     int columnIndex(std::string_view name) const;
+    // The name of a column (its AS alias); empty for none.
+    std::string_view columnName(int column) const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;

@@ -24,7 +24,9 @@
 // back (back where they lay, the action open again), abort, suspend and
 // resume, container (puts the media named, or all of the action's, in the
 // container; container 0 takes them out of their containers) and delete. A
-// suspended action takes only resume, abort and delete.
+// suspended action takes only resume, abort and delete. A medium moved out of
+// its library leaves the library's drive and keeps no scratch pool but one
+// of the library it then lies in.
 
 #include <cstdio>
 #include <string>
@@ -401,13 +403,31 @@ struct Action {
     bool suspended = false;
 };
 
+// A medium of the action that left its library leaves the library's drive,
+// as an export takes it out, and a scratch pool of another library than the
+// one it lies in now, as an import into another library does.
+bool leaveTheLibrariesLeft(Store& store, int64_t action) {
+    return runStatement(store,
+                        "UPDATE drives SET media_id = NULL WHERE media_id IN (SELECT m.id "
+                        "FROM tapetrail_action_media am JOIN media m ON m.id = am.media_id "
+                        "WHERE am.action_id = ?1 AND (m.exported <> 0 OR m.library_id <> "
+                        "(SELECT p.library_id FROM master_drive_pools p WHERE p.id = drives.master_pool_id)))",
+                        {action}) &&
+           runStatement(store,
+                        "UPDATE media SET scratch_pool_id = NULL WHERE id IN (SELECT media_id "
+                        "FROM tapetrail_action_media WHERE action_id = ?1) AND scratch_pool_id NOT IN "
+                        "(SELECT id FROM scratch_pools WHERE library_id = media.library_id)",
+                        {action});
+}
+
 // Puts the action's media back where they lay when the run chose them.
 bool backWhereTheyLay(Store& store, int64_t action) {
     return runStatement(store,
                         "UPDATE media SET library_id = am.from_library_id, exported = am.from_exported, "
                         "export_location_id = am.from_location_id FROM tapetrail_action_media am "
                         "WHERE am.media_id = media.id AND am.action_id = ?1",
-                        {action});
+                        {action}) &&
+           leaveTheLibrariesLeft(store, action);
 }
 
 // Moves the action's media to the policy's destination, or for a pick to its
@@ -425,7 +445,7 @@ bool moveMedia(Store& store, int64_t action, bool toTransit) {
                             "FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
                             "JOIN tapetrail_policies p ON p.id = a.policy_id "
                             "WHERE am.media_id = media.id AND am.action_id = ?1";
-    return runStatement(store, sql, {action});
+    return runStatement(store, sql, {action}) && leaveTheLibrariesLeft(store, action);
 }
 
 bool setState(Store& store, int64_t action, const char* state) {

@@ -29,6 +29,12 @@ void expectOk(const ysdk::admin::Status& status, const char* what) {
     EXPECT_TRUE(status.ok()) << what << ": " << status.message;
 }
 
+// A test may end with the process's session still open.
+void closeProcessSession() {
+    YSDKDeInitialize();
+    YSDKCleanUpConnectionPools();
+}
+
 }  // namespace
 
 namespace {
@@ -78,9 +84,7 @@ void HubserveTest::SetUp() {
 }
 
 void HubserveTest::TearDown() {
-    // A test may end with the process's session still open.
-    YSDKDeInitialize();
-    YSDKCleanUpConnectionPools();
+    closeProcessSession();
     InstallTest::TearDown();
 }
 
@@ -232,6 +236,28 @@ ysdk::jobs::JobRecord HubserveTest::readJob(int64_t id) {
     ysdk::admin::Status status = ysdk::admin::readJob(kHost, id, &job);
     EXPECT_TRUE(status.ok()) << status.message;
     return job;
+}
+
+void DemoHubserveTest::SetUp() {
+    InstallTest::SetUp();
+    setSetting("Hubserve", "host", kDemoHost);
+    ysdk::admin::Status status = ysdk::admin::createStore(kDemoHost);
+    ASSERT_TRUE(status.ok()) << status.message;
+    status = ysdk::admin::loadHubcell(kDemoHost, fixturePath("demo.sql"));
+    ASSERT_TRUE(status.ok()) << status.message;
+    status = ysdk::admin::useTestPasswordCost(kDemoHost);
+    ASSERT_TRUE(status.ok()) << status.message;
+    status = ysdk::admin::addUser(kDemoHost, kUser, madePassword(), true);
+    ASSERT_TRUE(status.ok()) << status.message;
+    status = ysdk::admin::signIn(kDemoHost, kUser);
+    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_EQ(ysdk::Store::open(kDemoHost, &store), 0);
+}
+
+void DemoHubserveTest::TearDown() {
+    store.reset();
+    closeProcessSession();
+    InstallTest::TearDown();
 }
 
 const std::vector<NameTwins>& twinNames() {

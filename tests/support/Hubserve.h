@@ -11,6 +11,7 @@
 // change the Hubcell, start and read jobs, and look at users and their tokens.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,22 @@ protected:
 
 private:
     std::vector<std::string> hubcellFixtures_;
+};
+
+// A private installation whose configured Hubserve, kDemoHost, holds the demo
+// Hubcell (tests/fixtures/demo.sql) in a fresh store, as `ysdkadmin load`
+// gives it, with the administrator kUser signed in as the instance's default
+// token (its password hashed at the least cost). The test reads the store
+// through a connection of its own, for what no call shows.
+class DemoHubserveTest : public InstallTest {
+protected:
+    static constexpr const char* kDemoHost = "demo.example.com";
+    static constexpr const char* kUser = "tester";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<ysdk::Store> store;
 };
 
 // A name, a twin of it (the same name in another case, or spelled otherwise:

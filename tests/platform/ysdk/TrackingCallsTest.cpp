@@ -479,3 +479,53 @@ TEST_F(TrackingCallsTest, MediaAddedToAShelfAreNewMediaOfItsScratchPool) {
 }
 
 }  // namespace
+
+// A medium an action moves out of its library leaves the library's drive,
+// and keeps no scratch pool but one of the library it then lies in: picked
+// for the transit location, reached at the export location or in another
+// library, and put back where it lay from the drive of the library it had
+// reached. BC0001 (SP_Daily's Primary) lies in Drive 1 of Tape Library 1 and
+// in its pool Default Scratch; Old Drive 1 is a drive of Old Library.
+TEST_F(TrackingCallsTest, AMovedMediumLeavesTheDriveAndPoolOfTheLibraryItLeft) {
+    constexpr int kPick = 0x5d, kReach = 0x5c, kReturn = 0x5e, kRollback = 0x61, kAbort = 0x60;
+    const std::string toOldLibrary =
+        "UPDATE tapetrail_policies SET destination_type = 17, destination_id = 3 WHERE id = 1;";
+    const std::string inOldDrive = "UPDATE drives SET media_id = 1 WHERE id = 3;";
+    struct Case {
+        const char* what;
+        std::string policy;               // how Nightly Vault moves
+        std::vector<int> commands;        // the action's commands, in order
+        std::string between;              // what happens before the last command
+        int64_t library, exported, pool;  // where BC0001 lies then (pool 0: none)
+    } cases[] = {
+        {"picked for the transit location", "UPDATE tapetrail_policies SET transit_location_id = 2 WHERE id = 1;",
+         {kPick}, "", 1, 1, 1},
+        {"reached at the export location", "", {kReach}, "", 1, 1, 1},
+        {"reached in another library", toOldLibrary, {kReach}, "", 3, 0, 0},
+        {"returned from a drive of the library reached", toOldLibrary, {kReach, kReturn}, inOldDrive, 1, 0, 0},
+        {"rolled back from there", toOldLibrary, {kReach, kRollback}, inOldDrive, 1, 0, 0},
+        {"aborted after a pick", "UPDATE tapetrail_policies SET transit_location_id = 2 WHERE id = 1;",
+         {kPick, kAbort}, "", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        changeHubcell(
+            "DELETE FROM tapetrail_actions;"
+            "UPDATE media SET library_id = 1, exported = 0, export_location_id = NULL, scratch_pool_id = 1 "
+            "WHERE id = 1;"
+            "UPDATE drives SET media_id = CASE id WHEN 1 THEN 1 END;"
+            "UPDATE tapetrail_policies SET destination_type = 2, destination_id = 1, transit_location_id = NULL "
+            "WHERE id = 1;" +
+            c.policy);
+        ASSERT_EQ(tapetrail(1, 0x62), 0);
+        const int made = ids(YSDKGetTRActions).back();
+        for (size_t i = 0; i < c.commands.size(); ++i) {
+            if (i + 1 == c.commands.size() && !c.between.empty()) changeHubcell(c.between);
+            ASSERT_EQ(action(made, c.commands[i]), 0) << i;
+        }
+        EXPECT_EQ(hubcellNumber("SELECT library_id FROM media WHERE id = 1"), c.library);
+        EXPECT_EQ(hubcellNumber("SELECT exported FROM media WHERE id = 1"), c.exported);
+        EXPECT_EQ(hubcellNumber("SELECT COALESCE(scratch_pool_id, 0) FROM media WHERE id = 1"), c.pool);
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 0) << "in no drive";
+    }
+}

@@ -1,0 +1,227 @@
+// The store's invariants on the demo Hubcell: every one holds there, and
+// every one answers the rows of a small change that breaks it (a table with a
+// row for each invariant of the list, so that a new invariant without its
+// row fails). Each change runs in a transaction that is rolled back.
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/Hubserve.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Invariants.h"
+#include "ysdk/Names.h"
+
+namespace {
+
+// A completed backup job of web01's www, and a running restore of web01.
+const std::string kCompletedJob =
+    "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, start_time, end_time) "
+    "VALUES (50, 2, 'Backup', 'Completed', 1, 2, 1, 2);";
+const std::string kRunningRestore =
+    "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES (51, 4, 'Restore', 'Running', 1, "
+    "1);";
+// Job 50 held by Nightly's Primary: in the disk library, or on its tape OFF001.
+const std::string kHeldInLibrary =
+    kCompletedJob + "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (50, 1, 2);";
+const std::string kHeldOnTape =
+    kCompletedJob + "INSERT INTO job_copies(job_id, copy_id) VALUES (50, 1); INSERT INTO media_jobs VALUES (1, 50);";
+
+struct BreakingCase {
+    const char* invariant;
+    std::string setup;  // what the store holds before the change (the invariant holds)
+    std::string change;  // what breaks it
+};
+
+const BreakingCase kCases[] = {
+    // A row that a CHECK constraint refuses, written past the check.
+    {"integrity_holds", "CREATE TABLE checked(value INTEGER CHECK (value > 0));",
+     "PRAGMA ignore_check_constraints = ON; INSERT INTO checked VALUES (-1); PRAGMA ignore_check_constraints = OFF;"},
+    {"foreign_keys_hold", "", "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 999);"},
+    {"name_keys_are_folded_names", "", "UPDATE clients SET name_key = 'web1' WHERE id = 1;"},
+    {"names_unique_by_key", "",
+     "DROP INDEX clients_name_key; INSERT INTO clients(name, name_key) VALUES ('WEB01', 'web01');"},
+    {"names_hold_no_c0_control", "", "UPDATE locations SET name = 'Iron' || char(31) || 'Vault';"},
+    {"names_hold_no_c1_control", "", "UPDATE locations SET name = 'Iron' || char(155) || 'Vault';"},
+    {"barcode_names_one_medium", "",
+     "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
+    {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;"},
+    {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);"},
+    {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;"},
+    {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;"},
+    {"medium_in_one_drive", "", "UPDATE drives SET media_id = 1 WHERE id = 2;"},
+    {"drive_holds_a_medium_of_its_library", "", "UPDATE drives SET media_id = 3 WHERE id = 2;"},
+    {"held_job_completed", kHeldInLibrary, "UPDATE jobs SET state = 'Running', end_time = 0 WHERE id = 50;"},
+    {"held_job_has_a_place", kHeldOnTape, "DELETE FROM media_jobs WHERE job_id = 50;"},
+    {"retention_on_a_holding_copy", kHeldInLibrary + "UPDATE jobs SET pinned = 1 WHERE id = 50;",
+     "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 2);"},
+    {"retained_job_pinned", kHeldInLibrary, "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 1);"},
+    {"index_entry_of_a_held_job",
+     kHeldInLibrary +
+         "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www', 2);",
+     "DELETE FROM job_copies WHERE job_id = 50;"},
+    {"active_reader_reads_held_data",
+     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+     "DELETE FROM job_copies WHERE job_id = 50;"},
+    {"aux_copy_writes_to_a_secondary_copy",
+     "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);",
+     "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 1);"},
+    {"job_state_known", "",
+     "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', 'Sleeping', 1);"},
+    {"end_time_once_finished", kCompletedJob, "UPDATE jobs SET end_time = 0 WHERE id = 50;"},
+    {"one_dr_backup_and_one_data_aging",
+     "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'Running', 1);",
+     "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'suspended', 1);"},
+    {"job_ids_increase",
+     kCompletedJob +
+         "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (60, 2, 'Backup', 'Running', 1);"
+         "DELETE FROM jobs WHERE id = 60;",
+     "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (55, 2, 'Backup', 'Running', 1);"},
+    {"finished_job_keeps_its_state", kCompletedJob, "UPDATE jobs SET state = 'Failed' WHERE id = 50;"},
+    {"active_job_stays", kRunningRestore, "DELETE FROM jobs WHERE id = 51;"},
+    {"active_reader_keeps_what_it_reads",
+     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+     "DELETE FROM jobs_read WHERE reader_job_id = 51;"},
+    {"emptied_medium_leaves_its_copy", kHeldOnTape,
+     "DELETE FROM media_jobs WHERE job_id = 50; UPDATE job_copies SET library_id = 2 WHERE job_id = 50;"},
+};
+
+class InvariantsTest : public ytest::DemoHubserveTest {
+protected:
+    void SetUp() override {
+        DemoHubserveTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Foreign keys can be switched only outside a transaction.
+        ASSERT_TRUE(store->makeWritable() && store->executeScript("PRAGMA foreign_keys=OFF"));
+    }
+
+    // The rows that break the invariant now.
+    std::vector<std::string> broken(const ysdk::Invariant& invariant, const std::string& before = "") {
+        std::vector<std::string> rows;
+        EXPECT_TRUE(ysdk::brokenRows(*store, invariant, before, &rows)) << invariant.name << ": " << rows.front();
+        return rows;
+    }
+
+    std::string before(const ysdk::Invariant& invariant) {
+        std::string value;
+        EXPECT_TRUE(ysdk::readBefore(*store, invariant, &value)) << invariant.name;
+        return value;
+    }
+
+    void run(const std::string& sql) {
+        std::string error;
+        ASSERT_TRUE(store->executeScript(sql, &error)) << sql << ": " << error;
+    }
+};
+
+TEST_F(InvariantsTest, EveryInvariantHoldsOnTheDemoHubcell) {
+    for (const ysdk::Invariant& invariant : ysdk::invariants())
+        EXPECT_EQ(broken(invariant, before(invariant)), std::vector<std::string>{}) << invariant.name;
+}
+
+TEST_F(InvariantsTest, EachInvariantAnswersTheRowsOfAChangeThatBreaksIt) {
+    std::set<std::string> names;
+    for (const ysdk::Invariant& invariant : ysdk::invariants()) {
+        EXPECT_TRUE(names.insert(invariant.name).second) << invariant.name << " is named twice";
+        EXPECT_EQ(invariant.holds.find('\n'), std::string::npos) << invariant.name << ": one line";
+        const auto c = std::find_if(std::begin(kCases), std::end(kCases),
+                                    [&](const BreakingCase& c) { return invariant.name == c.invariant; });
+        if (c == std::end(kCases)) {
+            ADD_FAILURE() << invariant.name << " has no case that breaks it";
+            continue;
+        }
+        run("BEGIN;" + c->setup);
+        const std::string read = before(invariant);
+        EXPECT_EQ(broken(invariant, read), std::vector<std::string>{}) << invariant.name << " holds before the change";
+        run(c->change);
+        EXPECT_NE(broken(invariant, read), std::vector<std::string>{})
+            << invariant.name << " is broken by " << c->change;
+        run("ROLLBACK;");
+    }
+    for (const BreakingCase& c : kCases) EXPECT_TRUE(names.count(c.invariant)) << c.invariant << " is no invariant";
+}
+
+TEST_F(InvariantsTest, BrokenRowsNameTheirColumns) {
+    const auto& all = ysdk::invariants();
+    const auto drives = std::find_if(all.begin(), all.end(), [](const ysdk::Invariant& invariant) {
+        return invariant.name == "medium_in_one_drive";
+    });
+    ASSERT_NE(drives, all.end());
+    run("BEGIN; UPDATE drives SET media_id = 1 WHERE id = 2;");
+    EXPECT_EQ(broken(*drives), std::vector<std::string>{"media_id=1, drives=1,2"});
+    run("ROLLBACK;");
+}
+
+// The admin tool's check: every invariant that holds of the store alone is
+// checked, and one that breaks comes back named with its rows.
+TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
+    const size_t ofTheStoreAlone = static_cast<size_t>(
+        std::count_if(ysdk::invariants().begin(), ysdk::invariants().end(),
+                      [](const ysdk::Invariant& invariant) { return invariant.before.empty(); }));
+    std::vector<ysdk::admin::BrokenInvariant> found;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(checked, ofTheStoreAlone);
+    EXPECT_TRUE(found.empty());
+
+    run("UPDATE drives SET media_id = 1 WHERE id = 2;");
+    status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
+    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "medium_in_one_drive");
+    EXPECT_EQ(found[0].holds, "A medium is loaded in one drive at most.");
+    EXPECT_EQ(found[0].rows, std::vector<std::string>{"media_id=1, drives=1,2"});
+}
+
+// The control characters at the edges of their ranges, in a name and in a
+// barcode: which invariants each breaks.
+TEST_F(InvariantsTest, ControlCharactersEndWhereTheirRangesEnd) {
+    struct Case {
+        int codePoint;
+        bool c0OrDelete, c1;
+    } cases[] = {{1, true, false},   {31, true, false},  {32, false, false}, {126, false, false},
+                 {127, true, false}, {128, false, true}, {159, false, true}, {160, false, false}};
+    const auto& all = ysdk::invariants();
+    const auto named = [&](const char* name) {
+        return *std::find_if(all.begin(), all.end(),
+                             [&](const ysdk::Invariant& invariant) { return invariant.name == name; });
+    };
+    for (const Case& c : cases) {
+        const std::string character = "char(" + std::to_string(c.codePoint) + ")";
+        run("BEGIN; UPDATE user_groups SET name = 'Oper' || " + character +
+            " || 'ators' WHERE id = 1;"
+            "UPDATE media SET barcode = 'OFF' || " +
+            character + " || '002' WHERE id = 2;");
+        // The group's name and the medium's barcode.
+        EXPECT_EQ(broken(named("names_hold_no_c0_control")).size(), c.c0OrDelete ? 2u : 0u) << c.codePoint;
+        EXPECT_EQ(broken(named("names_hold_no_c1_control")).size(), c.c1 ? 2u : 0u) << c.codePoint;
+        run("ROLLBACK;");
+    }
+}
+
+// Names are unique within the scope their kind's unique index names: the
+// invariant groups each keyed kind by the index's columns.
+TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
+    const auto& all = ysdk::invariants();
+    const auto unique = std::find_if(all.begin(), all.end(), [](const ysdk::Invariant& invariant) {
+        return invariant.name == "names_unique_by_key";
+    });
+    ASSERT_NE(unique, all.end());
+    for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
+        if (kind.rule != ysdk::NameRule::Key) continue;
+        ysdk::Statement columns(store->handle(),
+                                "SELECT name FROM pragma_index_info(?1) WHERE name <> 'name_key' ORDER BY seqno",
+                                {std::string(kind.table) + "_name_key"});
+        std::string scope;
+        while (columns.step() == ysdk::Statement::Step::Row) scope += columns.text(0) + ", ";
+        EXPECT_NE(unique->broken.find(std::string("FROM ") + kind.table + " WHERE kept_twin = 0 GROUP BY " + scope +
+                                      "name_key "),
+                  std::string::npos)
+            << kind.table << " by " << scope << "name_key";
+    }
+}
+
+}  // namespace
