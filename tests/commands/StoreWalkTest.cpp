@@ -38,7 +38,7 @@ TEST_P(StoreWalkTest, EveryStepKeepsEveryInvariant) {
     const uint64_t seed = fromEnvironment("YCMD_WALK_SEED", GetParam());
     const uint64_t steps = fromEnvironment("YCMD_WALK_STEPS", kSteps);
     const std::string failure = ytest::walkSeed(*store, kDemoHost, root, seed, steps);
-    EXPECT_EQ(failure, "");
+    if (!failure.empty()) ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoreWalkTest, ::testing::ValuesIn(kSeeds));

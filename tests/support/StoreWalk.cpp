@@ -12,6 +12,7 @@
 #include "kslib/PlainText.h"
 #include "services/AppTypes.h"
 #include "support/Harness.h"
+#include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
@@ -677,9 +678,11 @@ StoreWalk::Outcome StoreWalk::take(const WalkStep& step) {
         }
         return {static_cast<int>(status.code), status.message};
     }
+    // The sign-in tool has no subcommand words: its command takes the whole line.
     const YSubcommand* subcommand = FindSubcommand(step.words[0].c_str(), step.words[1].c_str());
-    if (!subcommand) return {-1, "no such subcommand"};
-    const CommandRun run = runCommandArgvWithInput(subcommand->command, step.words, step.input, YAPI_API);
+    const CommandFunction command = step.words[0] == "ylogin" ? yclLogin : subcommand ? subcommand->command : nullptr;
+    if (!command) return {-1, "no such subcommand"};
+    const CommandRun run = runCommandArgvWithInput(command, step.words, step.input, YAPI_API);
     return {run.code, run.output};
 }
 
