@@ -11,28 +11,23 @@ namespace ysdk {
 
 namespace {
 
-// The scope within which a keyed kind's names are unique: the columns its
-// unique index on name_key names beside the key (Migrations.cpp).
+// The keyed kinds whose names are unique within a scope: the columns their
+// unique index on name_key names beside the key (Migrations.cpp). The names
+// of every other keyed kind are unique store-wide.
 struct KeyScope {
     const char* table;
     const char* scope;
 };
 constexpr KeyScope kKeyScopes[] = {
-    {"users", ""},
-    {"user_groups", ""},
-    {"clients", ""},
-    {"instances", "client_id, type_id"},
-    {"backup_sets", "instance_id"},
-    {"subclients", "backup_set_id"},
-    {"storage_policies", ""},
-    {"storage_policy_copies", "policy_id"},
-    {"libraries", ""},
-    {"scratch_pools", "library_id"},
-    {"locations", ""},
-    {"containers", ""},
-    {"iron_mountain_ids", ""},
-    {"tapetrail_policies", ""},
+    {"instances", "client_id, type_id"},    {"backup_sets", "instance_id"},  {"subclients", "backup_set_id"},
+    {"storage_policy_copies", "policy_id"}, {"scratch_pools", "library_id"},
 };
+
+std::string scopeOf(const char* table) {
+    for (const KeyScope& kind : kKeyScopes)
+        if (std::strcmp(kind.table, table) == 0) return std::string(kind.scope) + ", ";
+    return "";
+}
 
 // A GLOB pattern, as SQL, for a text holding a character of the ranges
 // char() makes of the code points given.
@@ -40,49 +35,23 @@ std::string holding(const char* codePoints) { return "'*[' || char(" + std::stri
 const std::string kC0OrDelete = holding("1, 45, 31, 127");
 const std::string kC1 = holding("128, 45, 159");
 
-// The rows of every named kind whose `column` matches the condition (SQL
-// over the row), as (kind, id, the column).
-template <typename Kinds, typename Condition>
-std::string overKinds(const Kinds& kinds, const char* column, Condition condition) {
-    std::string query;
-    for (const auto& kind : kinds) {
-        const std::string where = condition(kind);
-        if (where.empty()) continue;
-        if (!query.empty()) query += " UNION ALL ";
-        query += std::string("SELECT '") + kind.table + "' AS kind, id, " + column + " FROM " + kind.table + " WHERE " +
-                 where;
-    }
-    return query;
-}
-
-std::string keyedKinds(const char* column, const char* condition) {
-    return overKinds(namedKinds(), column,
-                     [condition](const NamedKind& kind) { return kind.keyed ? std::string(condition) : ""; });
-}
-
-// The columns beside name_key that a keyed kind's unique index names; none
-// for a kind this list does not know (its names are then unique store-wide).
-std::string scopeOf(const char* table) {
-    for (const KeyScope& kind : kKeyScopes)
-        if (std::strcmp(kind.table, table) == 0) return kind.scope;
-    return "";
-}
-
-std::string unkeptTwins() {
+// A query over every named kind (keyed ones alone when asked) of the SQL that
+// `select` makes of its table.
+template <typename Select>
+std::string overNamedKinds(bool keyedOnly, Select select) {
     std::string query;
     for (const NamedKind& kind : namedKinds()) {
-        if (!kind.keyed) continue;
+        if (keyedOnly && !kind.keyed) continue;
         if (!query.empty()) query += " UNION ALL ";
-        const std::string scope = scopeOf(kind.table);
-        query += std::string("SELECT '") + kind.table + "' AS kind, name_key, group_concat(id) AS ids FROM " +
-                 kind.table + " WHERE kept_twin = 0 GROUP BY " + (scope.empty() ? "" : scope + ", ") +
-                 "name_key HAVING count(*) > 1";
+        query += select(std::string(kind.table));
     }
     return query;
 }
 
 std::string namesHolding(const std::string& pattern) {
-    return overKinds(namedKinds(), "name", [&pattern](const NamedKind&) { return "name GLOB " + pattern; });
+    return overNamedKinds(false, [&pattern](const std::string& table) {
+        return "SELECT '" + table + "' AS kind, id, name FROM " + table + " WHERE name GLOB " + pattern;
+    });
 }
 
 std::vector<Invariant> made() {
@@ -95,9 +64,20 @@ std::vector<Invariant> made() {
 
         // Names.
         {"name_keys_are_folded_names", "A row of a keyed kind keeps its name's key: name_key is folded_name(name).",
-         keyedKinds("name, name_key", "name_key IS NOT folded_name(name)"), ""},
+         overNamedKinds(true,
+                        [](const std::string& table) {
+                            return "SELECT '" + table + "' AS kind, id, name, name_key FROM " + table +
+                                   " WHERE name_key IS NOT folded_name(name)";
+                        }),
+         ""},
         {"names_unique_by_key", "No two rows of a keyed kind's scope share a name key, kept twins aside.",
-         unkeptTwins(), ""},
+         overNamedKinds(true,
+                        [](const std::string& table) {
+                            return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids FROM " + table +
+                                   " WHERE kept_twin = 0 GROUP BY " + scopeOf(table.c_str()) +
+                                   "name_key HAVING count(*) > 1";
+                        }),
+         ""},
         {"names_hold_no_c0_control", "No stored name holds a control character of C0 or DEL.",
          namesHolding(kC0OrDelete), ""},
         {"names_hold_no_c1_control", "No stored name holds a C1 control character (U+0080 to U+009F).",
