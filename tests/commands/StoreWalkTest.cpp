@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint64_t kSeeds[] = {20250601, 7, 1969, 424242};
+constexpr uint64_t kSeeds[] = {20250601, 7, 1969, 424242, 31337, 2718281};
 constexpr uint64_t kSteps = 300;
 
 // A number from the environment, or the default.
