@@ -2,6 +2,9 @@
 # ./build.sh test   build the test configuration and run every test
 # ./build.sh demo   build a release configuration and run a short session
 # ./build.sh fuzz   build the libFuzzer targets with clang (build/fuzz)
+# ./build.sh walk [seed] [steps] [seeds]
+#                   walk the commands over a demo store from each of `seeds` seeds
+#                   (from `seed` on, each for `steps` steps) in an optimised build (build/walk)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,8 +49,21 @@ fuzz)
     cmake --build build/fuzz -j "$(jobs)" --target fuzz_targets
     echo "Fuzz targets are in build/fuzz/bin; run one as: build/fuzz/bin/<target> fuzz/corpus/<target>"
     ;;
+walk)
+    seed=${2:-$(date +%s)}
+    steps=${3:-10000}
+    seeds=${4:-1}
+    install_missing
+    cmake -S . -B build/walk -G Ninja -DCMAKE_BUILD_TYPE=Release -DYCMD_TESTS=ON
+    cmake --build build/walk -j "$(jobs)" --target test_commands
+    for ((walked = 0; walked < seeds; walked++)); do
+        echo "Walking $steps steps from seed $((seed + walked))"
+        YCMD_WALK_SEED=$((seed + walked)) YCMD_WALK_STEPS=$steps \
+            build/walk/bin/test_commands --gtest_filter='Seeds/StoreWalkTest.*' --gtest_brief=1
+    done
+    ;;
 *)
-    echo "usage: $0 test|demo|fuzz" >&2
+    echo "usage: $0 test|demo|fuzz|walk [seed] [steps] [seeds]" >&2
     exit 2
     ;;
 esac
