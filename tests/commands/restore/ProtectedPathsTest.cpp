@@ -390,6 +390,46 @@ TEST_F(ProtectedPathsTest, APathSelectsTheSameFilesThroughEveryRoadInTheFamilyOf
     }
 }
 
+// On a client with agents of both families, each index entry's path compares
+// in the family of its own agent, whichever agent the request names:
+// linux01 with a Windows agent beside its Linux one, a request of either
+// agent and no backup set, so that it reads the entries of both.
+TEST_F(ProtectedPathsTest, AnEntryComparesInTheFamilyOfItsOwnAgentWhicheverAgentTheRequestNames) {
+    changeHubcell(
+        "DELETE FROM protected_files WHERE client_id = 1;"
+        "INSERT INTO agents(id, client_id, type_id, name, inactive) VALUES (90, 1, 33, 'Windows File System', 0);"
+        "INSERT INTO instances(id, client_id, type_id, name, commandline_sp, log_sp, on_demand, description) "
+        "VALUES (90, 1, 33, 'DefaultInstanceName', '', '', 0, '');"
+        "INSERT INTO backup_sets(id, instance_id, name, is_default, inherited, on_demand, description) "
+        "VALUES (90, 90, 'windowsSet', 0, 0, 0, '');"
+        "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time, size, "
+        "version) VALUES (1, 90, NULL, NULL, 'D:\\Shares', 1700000000, 7, 1), "
+        "(1, 1, NULL, NULL, '/var/www', 1700000000, 7, 1);");
+    const Agent linux = {"linux01", "Y_LINUX_FS", "Linux File System", 1, 1, 2, "/tmp/r"};
+    const Agent windows = {"linux01", "Y_WINDOWS_FS", "Windows File System", 1, 90, 0, "E:\\r"};
+    const struct {
+        const Agent& agent;
+        const char* asked;
+        const char* found;  // what find lists; empty for nothing
+    } cases[] = {
+        {linux, "d:\\shares\\Finance", "d:\\shares\\Finance"},
+        {linux, "D:\\Shares", "D:\\Shares"},
+        {linux, "/var/www", "/var/www"},
+        {windows, "D:/SHARES", "D:\\Shares"},
+        {windows, "/VAR/WWW", ""},
+        {windows, "/var/www/html", "/var/www/html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.agent.typeName) + " asking " + c.asked);
+        const std::string found = *c.found ? std::string(c.found) + "\t7\t1\t2023-11-14T22:13:20Z\t0\n" : "";
+        const auto [run, results] = find(c.agent, {c.asked}, false);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(results, found);
+        const ytest::CommandRun restored = restore(c.agent, {c.asked}, false);
+        EXPECT_EQ(restored.code, *c.found ? 0 : 2) << restored.err;
+    }
+}
+
 // Several paths: the roads that list go on with the paths held; a restore is
 // refused when one is not held, naming the first, and else restores the
 // newest version of each.
