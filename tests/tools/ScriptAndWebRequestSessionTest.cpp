@@ -3,8 +3,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +111,39 @@ TEST_F(ScriptAndWebRequestSessionTest, AWebRequestWritesItsBodyIntoTheOutputFile
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "Curl: Error 0x281: The web request failed. The web server answered the status 404.\n");
     EXPECT_EQ(ytest::readFile(replaced), "<status>up</status>");
+}
+
+// A ycurl ended by SIGTERM or SIGHUP while it waits for the answer leaves the
+// file as it was and no new file beside it, and ends by that signal.
+TEST_F(ScriptAndWebRequestSessionTest, AWebRequestEndedByASignalLeavesTheFileAsItWasAndNothingBeside) {
+    ytest::LoopbackHttpServer server;
+    server.answer("/slow", {200, "OK", {}, "", true});
+    ytest::DirectLoopback direct;
+    const std::string folder = root + "/answers";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string file = folder + "/answer.xml";
+    ytest::writeFile(file, "<kept/>");
+    const auto inFolder = [&folder] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    size_t sent = 0;
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(number);
+        ytest::ToolAtTerminal tool("ycurl", {"-op", "GET", "-url", server.url("/slow"), "-file", file});
+        // Once the server has the request, the new file lies beside the file.
+        ++sent;
+        for (int wait = 0; wait < 3000 && server.requests().size() < sent; ++wait) usleep(10000);
+        ASSERT_EQ(server.requests().size(), sent);
+        EXPECT_EQ(inFolder().size(), 2u);
+        tool.signal(number);
+        const int status = tool.waitStatus();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+        EXPECT_EQ(ytest::readFile(file), "<kept/>");
+        EXPECT_EQ(inFolder(), std::set<std::string>{"answer.xml"});
+    }
 }
 
 // The body goes out whole, NUL bytes included; a redirect is not followed
