@@ -45,6 +45,8 @@ const std::vector<std::string> kUnwatchedTables = {"journal", "journal_fields", 
 const char* const kSecondUser = "operator";
 const char* const kSecondPassword = "Walk#Operator1";
 const char* const kFirstUser = "tester";
+// The storage policy the walk's DR backups write to, until a step names another.
+const char* const kDrPolicy = "Archive";
 
 using Words = std::vector<std::string>;
 using Rows = std::vector<std::vector<std::string>>;
@@ -142,6 +144,7 @@ std::string scriptStart(const std::string& host) {
            "echo " + shellWord(kSecondPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kFirstUser + " -admin\n"
            "echo " + shellWord(kSecondPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kSecondUser + "\n"
            "\"$bin/ysdkadmin\" signin \"$host\" " + kFirstUser + "\n"
+           "\"$bin/ysdkadmin\" drpolicy \"$host\" " + kDrPolicy + "\n"
            "cd \"$YCOMMAND_HOME\"\n";
 }
 
@@ -337,6 +340,8 @@ struct StoreWalk::State {
         if (chance(0.3)) words.insert(words.end(), {"-rd", "infinite"});
         return {words};
     }
+    // The DR storage policy moves to a policy as typed.
+    WalkStep drPolicy() { return {{"ysdkadmin", "drpolicy", host, typed(copy()[0])}, ""}; }
     WalkStep drBackup() { return {{"yoperation", "drbackup", "-t", chance(0.5) ? "Y_FULL" : "Y_DIFF"}}; }
 
     WalkStep deleteSubclient() {
@@ -545,6 +550,7 @@ struct StoreWalk::State {
             {30, &State::ageData, Promise::None, ""},
             {20, &State::retention, Promise::None, ""},
             {8, &State::drBackup, Promise::MoreRows, "jobs"},
+            {2, &State::drPolicy, Promise::None, ""},
             {10, &State::deleteSubclient, Promise::FewerRows, "subclients"},
             {6, &State::deleteBackupSet, Promise::FewerRows, "backup_sets"},
             {1, &State::deleteAgent, Promise::None, ""},
@@ -642,6 +648,7 @@ struct StoreWalk::State {
 StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string folder, WalkDraw draw)
     : state_(new State{store, std::move(host), std::move(draw)}), folder_(std::move(folder)) {
     ysdk::admin::addUser(state_->host, kSecondUser, kSecondPassword, false);
+    ysdk::admin::setDrStoragePolicy(state_->host, kDrPolicy);
 }
 
 StoreWalk::~StoreWalk() = default;
@@ -656,6 +663,8 @@ StoreWalk::Outcome StoreWalk::take(const WalkStep& step) {
         ysdk::admin::Status status;
         if (step.words[1] == "jobstate") {
             status = ysdk::admin::setJobState(state_->host, std::stoll(step.words[3]), step.words[4]);
+        } else if (step.words[1] == "drpolicy") {
+            status = ysdk::admin::setDrStoragePolicy(state_->host, step.words[3]);
         } else if (step.words[1] == "signin") {
             status = ysdk::admin::signIn(state_->host, step.words[3]);
         } else {
