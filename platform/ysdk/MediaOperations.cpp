@@ -176,7 +176,7 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
 
 // Marks the media. A medium marked bad stays bad: no road clears the mark,
 // so marking it full or appendable is refused, naming it, before any medium
-// changes.
+// changes; a spare marked bad leaves its scratch pool, so that no job takes it.
 YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::medium::State state) {
     using ysdk::medium::State;
     const std::string bad(ysdk::medium::stateText(State::Bad));
@@ -191,8 +191,10 @@ YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::mediu
         }
     }
     for (const Medium& medium : media)
-        if (!run(store, "UPDATE media SET status = ?2 WHERE id = ?1",
-                 {medium.id, std::string(ysdk::medium::stateText(state))}))
+        if (!run(store,
+                 "UPDATE media SET status = ?2, scratch_pool_id = CASE WHEN ?2 = ?3 AND copy_id IS NULL THEN NULL "
+                 "ELSE scratch_pool_id END WHERE id = ?1",
+                 {medium.id, std::string(ysdk::medium::stateText(state)), bad}))
             return kCode<"StoreFailure">;
     return 0;
 }

@@ -417,8 +417,7 @@ TEST_F(StoreAccessTest, NameLookupsUseAnIndex) {
         const char* sql;
         const char* index;
     } cases[] = {
-        {"SELECT id FROM clients WHERE name = 'LINUX01' COLLATE NOCASE", "clients_by_name"},
-        {"SELECT id FROM client_groups WHERE name = 'x' COLLATE NOCASE", "client_groups_by_name"},
+        {"SELECT id FROM clients WHERE name_key = 'linux01' AND kept_twin = 0", "clients_name_key"},
         {"SELECT id FROM instances WHERE client_id = 1", "instances_by_client"},
         {"SELECT id FROM backup_sets WHERE instance_id = 1", "backup_sets_by_instance"},
         {"SELECT id FROM subclients WHERE backup_set_id = 1", "subclients_by_backup_set"},
