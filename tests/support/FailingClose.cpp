@@ -7,11 +7,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 std::atomic<const std::string*> g_failingPrefix{nullptr};
+
+// Every prefix a FailingClose set lives until the process ends: a close on
+// another thread (a test's server) may still read it after its FailingClose
+// is gone.
+std::vector<std::unique_ptr<const std::string>>& prefixesSet() {
+    static std::vector<std::unique_ptr<const std::string>> prefixes;
+    return prefixes;
+}
 std::atomic<int> g_failedCloses{0};
 
 // Whether the descriptor names a file whose path starts with the prefix.
@@ -38,10 +48,11 @@ extern "C" int close(int fd) {
 
 namespace ytest {
 
-FailingClose::FailingClose(const std::string& folder)
-    : prefix_(std::filesystem::weakly_canonical(folder).string() + "/") {
+FailingClose::FailingClose(const std::string& folder) {
+    prefixesSet().push_back(
+        std::make_unique<const std::string>(std::filesystem::weakly_canonical(folder).string() + "/"));
     g_failedCloses = 0;
-    g_failingPrefix = &prefix_;
+    g_failingPrefix = prefixesSet().back().get();
 }
 
 FailingClose::~FailingClose() { g_failingPrefix = nullptr; }

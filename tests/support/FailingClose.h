@@ -19,9 +19,6 @@ public:
 
     // How many closes have failed so far.
     int failed() const;
-
-private:
-    std::string prefix_;  // the folder and a '/'
 };
 
 }  // namespace ytest

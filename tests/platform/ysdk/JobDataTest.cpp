@@ -621,14 +621,7 @@ protected:
             return reading;
         }
         case Road::DatabaseRestore: {
-            _YDBRestoreParameters request;
-            request.sourceClientId = request.destinationClientId = 1;
-            std::strcpy(request.sourceClientName, "linux01");
-            std::strcpy(request.destinationClientName, "linux01");
-            request.appType = 22;
-            std::strcpy(request.appName, "Y_ORACLE");
-            request.instanceId = 2;
-            std::strcpy(request.instanceName, "ORCL");
+            const _YDBRestoreParameters request = jobdata::dbRestoreRequest();
             YRestoreInfo info;
             reading.code = YSDKDBRestore(&request, &info);
             reading.offered = reading.code == 0;

@@ -123,17 +123,23 @@ constexpr const char* kReadByRestores =
     "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time) "
     "VALUES (1, 1, 70, 70, '/srv/placed', 1700000000);";
 
+// A restore of linux01's Oracle database ORCL in place.
+inline _YDBRestoreParameters dbRestoreRequest() {
+    _YDBRestoreParameters request;
+    request.sourceClientId = request.destinationClientId = 1;
+    std::strcpy(request.sourceClientName, "linux01");
+    std::strcpy(request.destinationClientName, "linux01");
+    request.appType = 22;
+    std::strcpy(request.appName, "Y_ORACLE");
+    request.instanceId = 2;
+    std::strcpy(request.instanceName, "ORCL");
+    return request;
+}
+
 inline const Starter kMoreStarters[] = {
     {"YSDKDBRestore",
      [] {
-         _YDBRestoreParameters request;
-         request.sourceClientId = request.destinationClientId = 1;
-         std::strcpy(request.sourceClientName, "linux01");
-         std::strcpy(request.destinationClientName, "linux01");
-         request.appType = 22;
-         std::strcpy(request.appName, "Y_ORACLE");
-         request.instanceId = 2;
-         std::strcpy(request.instanceName, "ORCL");
+         const _YDBRestoreParameters request = dbRestoreRequest();
          YRestoreInfo info;
          EXPECT_EQ(YSDKDBRestore(&request, &info), 0);
          return info.jobId;
