@@ -14,7 +14,12 @@ std::string_view stateText(State state) {
     return "";
 }
 
-std::string stateSql(State state) { return "'" + std::string(stateText(state)) + "'"; }
+std::string stateSql(State state) {
+    std::string sql = "'";
+    sql += stateText(state);
+    sql += '\'';
+    return sql;
+}
 
 bool takesData(State state) { return state == State::Active || state == State::Appendable; }
 
