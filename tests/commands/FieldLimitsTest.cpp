@@ -228,14 +228,15 @@ TEST_F(FieldLimitsTest, BackupArgumentFileValuesOf1023CharactersGoOnAndOf1024Are
         const std::string what = std::string(v.key) + " " + v.what;
         SCOPED_TRACE(what);
         const std::string file = root + "/values.args";
-        ytest::writeFile(file, "[" + std::string(v.key) + "]\n" + v.before + longest + "v" + v.after + "\n");
+        const std::string section = std::string("[") + v.key + "]\n";
+        ytest::writeFile(file, section + v.before + longest + "v" + v.after + "\n");
         clearJournal();
         expectRun(yclBackup, home + file, 1,
                   {ytest::Error("backup: Error 0x305: " + std::string(v.what) + " cannot be more than 1023 characters\n")},
                   what);
         EXPECT_EQ(calls(), std::vector<std::string>{});
 
-        ytest::writeFile(file, "[" + std::string(v.key) + "]\n" + v.before + longest + v.after + "\n");
+        ytest::writeFile(file, section + v.before + longest + v.after + "\n");
         clearJournal();
         ytest::CommandRun taken = ytest::runCommand(yclBackup, home + file);
         EXPECT_EQ(taken.code, 0) << taken.err;

@@ -138,7 +138,7 @@ TEST(ConsoleTest, ANulByteOrAnOverlongLineFailsTheReadAtOnce) {
         EXPECT_EQ(YKsConsole(true).Read(buffer, sizeof buffer, nullptr, false), -1);
         EXPECT_STREQ(buffer, "");
     });
-    withInput(std::string(60000, 'y') + "\ny\n", [&] {
+    withInput(std::string(60000, 'y').append("\ny\n"), [&] {
         EXPECT_EQ(YKsConsole(true).ReadYesNo("Continue (y/n) ? [n]", YKsConsole::kNo), YKsConsole::kNo);
         std::string rest(70000, '\0');
         const ssize_t left = read(STDIN_FILENO, rest.data(), rest.size());
@@ -167,8 +167,8 @@ TEST(ConsoleTest, ReadPasswordTakesALineFromAPipeAndKeepsWithinItsBuffer) {
     } cases[] = {
         {"s3cret pass\n", 11, "s3cret pass"},
         {"\n", 0, ""},
-        {std::string(127, 'x') + "\n", 127, std::string(127, 'x')},
-        {std::string(128, 'x') + "\n", -1, ""},
+        {std::string(127, 'x').append("\n"), 127, std::string(127, 'x')},
+        {std::string(128, 'x').append("\n"), -1, ""},
         {"", -1, ""},
     };
     for (const Case& c : cases) {

@@ -217,7 +217,8 @@ TEST_F(SettingsTest, EachCallIsOneLineOfTheLogWhateverItsValuesHold) {
         start = end + 1;
     }
     ASSERT_EQ(lines.size(), 3u) << text;
-    const std::string pid = " " + std::to_string(getpid()) + " 1 ";
+    const std::string processId = std::to_string(getpid());
+    const std::string pid = " " + processId + " 1 ";
     const std::string bodies[] = {"Client Name:[x\\n2026-01-01 00:00:00 1 1 forged line\\r\\n]",
                                   "Two lines\\nof a dump", "ends in a line end"};
     for (size_t i = 0; i < 3; ++i) {

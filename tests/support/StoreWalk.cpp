@@ -113,8 +113,10 @@ std::string shellWord(const std::string& word) {
 
 std::string commandLine(const Words& words) {
     std::string line = "\"$bin/" + words[0] + "\"";
-    for (size_t i = 1; i < words.size(); ++i)
-        line += " " + (words[0] == "ysdkadmin" && i == 2 ? std::string("\"$host\"") : shellWord(words[i]));
+    for (size_t i = 1; i < words.size(); ++i) {
+        line += ' ';
+        line += words[0] == "ysdkadmin" && i == 2 ? std::string("\"$host\"") : shellWord(words[i]);
+    }
     return line;
 }
 

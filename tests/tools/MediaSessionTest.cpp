@@ -41,9 +41,8 @@ using Cells = std::vector<std::string>;
 TEST_F(MediaSessionTest, TheToolsListTheMediaByLibraryLocationAndCopyAndFindABackupOnItsMedium) {
     ProcessRun libraries = runTool("ylist", {"library", "-m", "ma02"});
     EXPECT_EQ(libraries.status, 0) << libraries.err;
-    EXPECT_NE(libraries.out.find("\n" + ytest::Line({{"Vault Library", 17}, {"Tape Library", 27}, {"Disabled", 14}})),
-              std::string::npos)
-        << libraries.out;
+    const std::string vault = ytest::Line({{"Vault Library", 17}, {"Tape Library", 27}, {"Disabled", 14}});
+    EXPECT_NE(libraries.out.find("\n" + vault), std::string::npos) << libraries.out;
 
     EXPECT_EQ(firstCells("ylist", {"media", "-l", "Robot Library"}), (Cells{"VT0001", "VT0002", "vt0001", "VT0009"}));
     EXPECT_EQ(firstCells("ylist", {"media", "-loc", "Offsite Vault"}), Cells{"VT0002"});

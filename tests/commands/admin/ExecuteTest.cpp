@@ -166,7 +166,8 @@ TEST_F(ExecuteTest, UnknownOptionsBecomePairsInOrder) {
     EXPECT_EQ(ytest::readFile(outputFile + "2"), kEveryClient);
     const ytest::CommandRun quoted = ytest::runCommandArgv(
         Execute, {"yoperation", "execute", "-req", "App_GetClientListRequest", "-clientName", "mixed13"});
-    EXPECT_EQ(quoted.out, "\n" + ClientList({3}) + "\n");
+    const std::string mixed13 = ClientList({3});
+    EXPECT_EQ(quoted.out, "\n" + mixed13 + "\n");
 }
 
 TEST_F(ExecuteTest, TheOptionsAreCheckedBeforeTheSession) {

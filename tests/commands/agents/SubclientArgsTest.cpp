@@ -41,6 +41,13 @@ TEST_F(SubclientArgsTest, TheCreateDumpShowsEveryRenderedField) {
     EXPECT_EQ(dump.find("7"), std::string::npos) << "the data reader count is not rendered";
 }
 
+// GCC 12 at -O2 takes the assignment of a literal to a string of a fresh
+// record for a copy out of that string's own buffer (-Wmaybe-uninitialized,
+// -Wstringop-overflow, -Wrestrict); a copy of a literal reads only the literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(SubclientArgsTest, TheModifyDumpShowsEveryRenderedField) {
     _YCLModifySubclientArgs args;
     args.subclientName = "home";
@@ -62,6 +69,7 @@ TEST_F(SubclientArgsTest, TheDeleteDumpHasAnEmptyLineAfterTheHost) {
     EXPECT_EQ(args.c_str(), "\nHS Name: [hs]\n\nClient Name: []\nDatapod Name: []\nInstance Name: []\n"
                             "BackupSet Name: []\nSubClient Name: [s]\nInput File: []");
 }
+#pragma GCC diagnostic pop
 
 TEST_F(SubclientArgsTest, TheCreateFileReadsItsKeysAndNoStreamCounts) {
     _YCLCreateSubclientArgs args;

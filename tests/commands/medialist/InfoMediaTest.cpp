@@ -120,7 +120,8 @@ TEST_F(InfoMediaTest, TextsOfTheHubserveArePrintedAsData) {
     changeHubcell("UPDATE media SET description = '100% %s %n done', status = '%d' WHERE barcode = 'MD0001';");
     expectRun(yclInfoMedia, " -b MD0001 -desc", 0, {Text(Properties({{"Description", "100% %s %n done"}}))});
     ytest::CommandRun run = ytest::runCommand(yclInfoMedia, " -b MD0001");
-    EXPECT_NE(run.out.find("\n" + ytest::Cell("Status", 17) + "\t:\t%d\n"), std::string::npos) << run.out;
+    const std::string status = ytest::Cell("Status", 17);
+    EXPECT_NE(run.out.find("\n" + status + "\t:\t%d\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -471,7 +471,10 @@ TEST_F(ProtectedPathsTest, ARestoreOfSeveralPathsIsRefusedWhenOneIsNotHeld) {
             SCOPED_TRACE(std::string(NameOf(road)) + " on " + agent.client + ": " + c.asked[0] + " and " + c.asked[1]);
             const std::string request = browseRequest(agent, c.asked, true, Browse::Recursing);
             std::string expectedListing;
-            for (const std::string& path : c.listed) expectedListing += "\"" + CsvPath(path) + "\",7,1700000000\r\n";
+            for (const std::string& path : c.listed) {
+                const std::string csvPath = CsvPath(path);
+                expectedListing += "\"" + csvPath + "\",7,1700000000\r\n";
+            }
             switch (road) {
             case Road::Restore: {
                 const int64_t before = hubcellNumber("SELECT count(*) FROM jobs");

@@ -42,7 +42,7 @@ TEST(MediumStatesTest, EveryStateIsStoredByItsNameAndSaysWhetherItTakesData) {
         const StateRow* row = rowOf(state);
         ASSERT_NE(row, nullptr) << "a state without a row: " << ysdk::medium::stateText(state);
         EXPECT_EQ(ysdk::medium::stateText(state), row->stored);
-        EXPECT_EQ(ysdk::medium::stateSql(state), "'" + std::string(row->stored) + "'");
+        EXPECT_EQ(ysdk::medium::stateSql(state), std::string("'") + row->stored + "'");
         EXPECT_EQ(ysdk::medium::takesData(state), row->takesData) << row->stored;
     }
     EXPECT_EQ(std::size(ysdk::medium::kStates), std::size(kStateRows)) << "a row of a state the module lacks";
