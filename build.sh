@@ -44,8 +44,10 @@ demo)
     ;;
 fuzz)
     install_missing clang libclang-rt-14-dev
+    # The walk over the commands runs on the test harness, which is configured
+    # with the tests; only the fuzz targets and what they link are built.
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DYCMD_FUZZ=ON -DYCMD_SANITIZE=ON -DYCMD_TESTS=OFF
+        -DYCMD_FUZZ=ON -DYCMD_SANITIZE=ON -DYCMD_TESTS=ON
     cmake --build build/fuzz -j "$(jobs)" --target fuzz_targets
     echo "Fuzz targets are in build/fuzz/bin; run one as: build/fuzz/bin/<target> fuzz/corpus/<target>"
     ;;

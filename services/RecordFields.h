@@ -80,11 +80,11 @@ struct MemberPointerTraits<Value Class::*> {
 };
 
 // The member `member` of the record's member `part`, for a row's .field.
-template <auto part, auto member>
-inline constexpr NestedMember<typename MemberPointerTraits<decltype(part)>::Of,
-                              typename MemberPointerTraits<decltype(member)>::Type>
-    Within{[](auto& record) -> auto& { return (record.*part).*member; },
-           [](auto& record) -> auto& { return (record.*part).*member; }};
+template <auto part, auto member, typename Record = typename MemberPointerTraits<decltype(part)>::Of,
+          typename Value = typename MemberPointerTraits<decltype(member)>::Type>
+inline constexpr NestedMember<Record, Value> Within{
+    [](Record& record) -> Value& { return (record.*part).*member; },
+    [](const Record& record) -> const Value& { return (record.*part).*member; }};
 
 // The value a row's member names in the record.
 template <typename Record, typename Value>

@@ -289,7 +289,10 @@ struct Name {
     constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 
-consteval YSDKResult valueNamed(std::string_view name) {
+// constexpr, not consteval: clang 14 refuses a consteval call in a variable
+// template's initializer. kCode is constexpr all the same, so a name without
+// a code still does not compile.
+constexpr YSDKResult valueNamed(std::string_view name) {
     for (const StandInCode& code : kStandInCodes)
         if (code.name == name) return code.value;
     throw "no stand-in code has that name";

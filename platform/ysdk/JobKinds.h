@@ -91,7 +91,8 @@ consteval bool tableIsSound() {
 }
 static_assert(tableIsSound(), "a kind of job without an operation, or two kinds of one operation");
 
-consteval std::string_view operationNamed(std::string_view operation) {
+// constexpr, not consteval, as codes::valueNamed (Errors.h).
+constexpr std::string_view operationNamed(std::string_view operation) {
     for (const JobKind& kind : kJobKinds)
         if (kind.operation == operation) return kind.operation;
     throw "no kind of job has that operation";
