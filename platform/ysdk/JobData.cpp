@@ -1,5 +1,6 @@
 #include "ysdk/JobData.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -105,11 +106,15 @@ struct Place {
     Candidate lacking;
 };
 
-bool findPlace(Store& store, int64_t copyId, Place* place) {
+// Passes over the spares that copies written before this one take.
+bool findPlace(Store& store, int64_t copyId, Place* place, const std::vector<int64_t>& sparesTaken = {}) {
     *place = {};
     Statement query(store.handle(), kPlacesOfCopy, {copyId, int64_t{kMagneticLibraryType}});
     std::vector<Candidate> candidates;
-    if (!forEachRow(query, [&candidates](const Row& row) {
+    if (!forEachRow(query, [&candidates, &sparesTaken](const Row& row) {
+            if (row.integer("spare") != 0 &&
+                std::find(sparesTaken.begin(), sparesTaken.end(), row.integer64("medium_id")) != sparesTaken.end())
+                return;
             candidates.push_back({row.integer64("medium_id"), std::string(row.text("barcode")),
                                   medium::placeNumbered(row.integer64("place")), row.integer("spare") != 0,
                                   row.integer64("library_id"), std::string(row.text("library")),
@@ -227,10 +232,15 @@ bool lackReason(Store& store, const Target& target, const Place& place, std::str
 bool awaitedPlace(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     std::vector<Target> targets;
     if (!targetsOf(store, job, writesOfJob(job), &targets)) return false;
+    // A spare joins the first copy that takes it: the copies after it need another.
+    std::vector<int64_t> sparesTaken;
     for (const Target& target : targets) {
         Place place;
-        if (!findPlace(store, target.copyId, &place)) return false;
-        if (place.chosen) continue;
+        if (!findPlace(store, target.copyId, &place, sparesTaken)) return false;
+        if (place.chosen) {
+            if (place.chosen->spare) sparesTaken.push_back(place.chosen->mediumId);
+            continue;
+        }
         waiting->code = lackCode(place.lack);
         return lackReason(store, target, place, &waiting->reason);
     }
@@ -352,7 +362,8 @@ bool awaitedSources(Store& store, const jobs::JobRecord& job, Reads reads, Await
 bool placeJob(Store& store, int64_t jobId, int64_t copyId) {
     Place place;
     if (!findPlace(store, copyId, &place)) return false;
-    if (!place.chosen) return true;
+    // The completion found a place for every copy first: none now would hold the job nowhere.
+    if (!place.chosen) return false;
     const Candidate& chosen = *place.chosen;
     if (chosen.mediumId == 0) {
         Statement inLibrary(store.handle(), "UPDATE job_copies SET library_id = ?3 WHERE job_id = ?1 AND copy_id = ?2",

@@ -234,7 +234,8 @@ bool whyTapeStays(Store& store, int64_t port, const std::string& barcode, bool r
         return true;
     }
     if (known.empty()) return false;
-    *reason = tape + "the medium " + known.front() + " has its barcode.";
+    *reason = tape + "the medium " + known.front() +
+              " has its barcode, and it stays refused until it is taken out of the port.";
     return run(store, "UPDATE port_media SET refused_twin = 1 WHERE id = ?1", {port});
 }
 

@@ -29,8 +29,10 @@ const std::map<std::string, std::string> kAwaitingMends = {};
 // The walk's own checks beside the store's invariants.
 const std::string kRefusedStepChangesNothing = "refused_step_changes_nothing";
 const std::string kSuccessKeepsItsPromise = "success_keeps_its_promise";
-// The texts by which an error says what its command left done.
-const std::string kLeftDone[] = {"The other tapes were imported."};
+// The texts by which an error says what its command left done: the other
+// tapes an import took in, and the mark on a tape it refused as a twin.
+const std::string kLeftDone[] = {"The other tapes were imported.",
+                                 "and it stays refused until it is taken out of the port."};
 
 bool saysWhatItLeftDone(const std::string& output) {
     return std::any_of(std::begin(kLeftDone), std::end(kLeftDone),
@@ -122,10 +124,12 @@ std::string commandLine(const Words& words) {
 
 // A step as the lines of a script that take it.
 std::string scriptLines(const WalkStep& step, uint64_t number, int code) {
-    std::string lines = "# step " + std::to_string(number) + ", which answered " + std::to_string(code) + "\n";
+    const std::string n = std::to_string(number);
+    std::string lines = "# step " + n + ", which answered " + std::to_string(code) + "\n";
     if (!step.sql.empty()) lines += "printf '%s\\n' " + shellWord(step.sql) + " > " + shellWord(step.words[3]) + "\n";
-    if (step.input.empty()) return lines + commandLine(step.words) + " </dev/null\n";
-    return lines + "printf '%s' " + shellWord(step.input) + " | " + commandLine(step.words) + "\n";
+    if (step.input.empty()) lines += commandLine(step.words) + " </dev/null\n";
+    else lines += "printf '%s' " + shellWord(step.input) + " | " + commandLine(step.words) + "\n";
+    return lines + "answered $? " + n + " " + std::to_string(code) + "\n";
 }
 
 // The script's start: a fresh installation whose Hubserve holds the demo
@@ -147,8 +151,13 @@ std::string scriptStart(const std::string& host) {
            "echo " + shellWord(kSecondPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kSecondUser + "\n"
            "\"$bin/ysdkadmin\" signin \"$host\" " + kFirstUser + "\n"
            "\"$bin/ysdkadmin\" drpolicy \"$host\" " + kDrPolicy + "\n"
-           "cd \"$YCOMMAND_HOME\"\n";
+           "cd \"$YCOMMAND_HOME\"\n"
+           "# Says where a step answers otherwise than it did in the walk.\n"
+           "answered() { [ \"$1\" = \"$3\" ] || echo \"step $2 answered $1 where the walk's answered $3\" >&2; }\n";
 }
+
+// The script's end: the store's invariants checked, as the walk checked them.
+const char* const kScriptEnd = "\"$bin/ysdkadmin\" check \"$host\"\n";
 
 }  // namespace
 
@@ -657,7 +666,7 @@ StoreWalk::~StoreWalk() = default;
 
 uint64_t StoreWalk::stepsTaken() const { return steps_; }
 
-std::string StoreWalk::script() const { return scriptStart(state_->host) + lines_; }
+std::string StoreWalk::script() const { return scriptStart(state_->host) + lines_ + kScriptEnd; }
 
 // Runs a step as its tool runs it.
 StoreWalk::Outcome StoreWalk::take(const WalkStep& step) {
@@ -674,7 +683,8 @@ StoreWalk::Outcome StoreWalk::take(const WalkStep& step) {
             writeFile(path, step.sql + "\n");
             status = ysdk::admin::loadHubcell(state_->host, path);
         }
-        return {static_cast<int>(status.code), status.message};
+        // The code the admin tool exits with, as the replaying script sees it.
+        return {status.ok() ? 0 : 2, status.message};
     }
     // The sign-in tool has no subcommand words: its command takes the whole line.
     const YSubcommand* subcommand = FindSubcommand(step.words[0].c_str(), step.words[1].c_str());

@@ -68,7 +68,7 @@ TEST_F(MediaOperationsSessionTest, ATapeRefusedAsATwinStaysRefusedAfterItsMedium
     EXPECT_EQ(first.status, 2);
     EXPECT_EQ(first.err,
               "import: Error 0x400000aa: The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, "
-              "Tape Library 1) has its barcode.\n");
+              "Tape Library 1) has its barcode, and it stays refused until it is taken out of the port.\n");
 
     EXPECT_EQ(succeeds("ymedia", {"export", "-b", "EX0001", "-el", "COURIER VAN"}), "Request successful.\n");
     const ProcessRun again = runTool("ylibrary", import);

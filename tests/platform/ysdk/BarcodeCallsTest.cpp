@@ -94,14 +94,14 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSa
     EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
     EXPECT_STREQ(YSDKGetLastErrorString(),
                  "The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, Tape Library 1) has "
-                 "its barcode. The other tapes were imported.");
+                 "its barcode, and it stays refused until it is taken out of the port. The other tapes were imported.");
     EXPECT_EQ(portTapes(), "ex0001");
     EXPECT_EQ(media("IM0001"), std::vector<std::string>{"IM0001 New Tape Library 1 Slot 3"});
     EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 Slot 5"});
     EXPECT_EQ(import(), kCode<"TapeLeftInPort">) << "still there, alone";
     EXPECT_STREQ(YSDKGetLastErrorString(),
                  "The tape ex0001 stays in the import/export port: the medium EX0001 (Slot 5, Tape Library 1) has "
-                 "its barcode.");
+                 "its barcode, and it stays refused until it is taken out of the port.");
 
     // Once EX0001 has left for the vault, the tape refused as its twin is
     // still not taken for it coming back, nor are new backups written to it.
@@ -171,7 +171,9 @@ TEST_P(TwinImportTest, AnImportTakesATapeForNoneOfTwoMediaOfItsBarcodeWhenTheFir
     ASSERT_EQ(before.size(), 2u);
     EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
     EXPECT_EQ(YSDKGetLastErrorString(), "The tape EX0002 stays in the import/export port: the medium EX0002 (" +
-                                            std::string(GetParam().where) + ") has its barcode.");
+                                            std::string(GetParam().where) +
+                                            ") has its barcode, and it stays refused until it is taken out of "
+                                            "the port.");
     EXPECT_EQ(portTapes(), "EX0002");
     EXPECT_EQ(media("EX0002"), before) << "neither medium moved";
 }

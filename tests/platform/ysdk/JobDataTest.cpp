@@ -85,6 +85,17 @@ protected:
                            "WHERE h.job_id = " + j + " AND h.copy_id = " + c + "), '')");
     }
 
+    // Discovers a new tape of a barcode in Place Library, a spare of Place Scratch.
+    YSDKResult discoverSpare(const char* barcode) {
+        _YDiscoverMediaParameters request;
+        request.operation = 0x23;
+        request.libraryId = 70;
+        request.scratchPoolId = 70;
+        std::strcpy(request.mediaType, "LTO-8");
+        request.barcodes = {barcode};
+        return YSDKDiscoverMedia(&request);
+    }
+
     YSDKResult controlLibrary(int library, int operation) {
         _YLibraryControlParams request;
         request.libraryId = library;
@@ -211,16 +222,7 @@ protected:
     void makePlace(Fix fix) {
         switch (fix) {
         case Fix::None: return;
-        case Fix::DiscoverSpare: {
-            _YDiscoverMediaParameters request;
-            request.operation = 0x23;
-            request.libraryId = 70;
-            request.scratchPoolId = 70;
-            std::strcpy(request.mediaType, "LTO-8");
-            request.barcodes = {"PL0009"};
-            EXPECT_EQ(YSDKDiscoverMedia(&request), 0);
-            return;
-        }
+        case Fix::DiscoverSpare: EXPECT_EQ(discoverSpare("PL0009"), 0); return;
         case Fix::ImportFromShelf:
             changeHubcell("INSERT INTO port_media(library_id, barcode, media_type) VALUES (70, 'PL0001', 'LTO-8');");
             EXPECT_EQ(controlLibrary(70, 0x28), 0);
@@ -837,6 +839,28 @@ TEST_F(RoadsTest, AnAuxCopyCopiesWhatItsSourceHeldAndItsTargetLackedAsItStarted)
     const ysdk::admin::Status completed = complete(second);
     EXPECT_TRUE(completed.ok()) << completed.message;
     EXPECT_EQ(placeOf(later, kSecond), "") << "a pruned backup is not written back";
+}
+
+// An aux copy to every secondary copy finds a place for each before it
+// completes: one spare goes to one copy, and the other copy waits for another
+// rather than holding the job on no medium.
+TEST_F(RoadsTest, AnAuxCopyToTwoCopiesWaitsUntilEachHasAPlaceOfItsOwn) {
+    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
+                  "VALUES (72, 70, 'Third', 0, 0);" +
+                  replaced(kPlacePath, "COPY", std::to_string(kSecond)) + replaced(kPlacePath, "COPY", "72") +
+                  "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+                  "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');");
+    _YAuxCopyParameters toEvery;
+    toEvery.storagePolicyId = 70;
+    int64_t job = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toEvery, &job), 0);
+    EXPECT_EQ(complete(job).code, kCode<"NoMediumToWrite">);
+    EXPECT_EQ(placeOf(kHeldJob, kSecond) + "|" + placeOf(kHeldJob, 72), "|");
+
+    ASSERT_EQ(discoverSpare("PL0009"), 0);
+    const ysdk::admin::Status completed = complete(job);
+    ASSERT_TRUE(completed.ok()) << completed.message;
+    EXPECT_EQ(placeOf(kHeldJob, kSecond) + "|" + placeOf(kHeldJob, 72), "PL0002|PL0009");
 }
 
 // ---------------------------------------------------------------------------
