@@ -129,7 +129,7 @@ template <typename Element, typename Fill>
 YSDKResult answerRows(Call& call, Statement& query, Element** records, int32_t* count, Fill fill) {
     if (call.nullArray()) {
         *records = nullptr;
-        *count = 0;
+        *count = call.claimedEntries();
         return 0;
     }
     ReadTransaction reading(call.store());

@@ -284,6 +284,29 @@ TEST_F(ListMediaContentsTest, AFailingCallPrintsOnlyItsErrorAndTheSessionIsClose
                   {Error("mediacontents: Error 0x202: The Hubserve cannot be reached\n")}, call);
         EXPECT_TRUE(journal("YSDKGetMediaContents").empty()) << call;
     }
+    // A null array: of no entries, an empty list in which no name is found; one
+    // that claims entries, 0x304 with code 1, as every failed look-up here.
+    const std::string kWithoutEntries =
+        "mediacontents: Error 0x304: The Hubserve answered a list without its entries.\n";
+    const struct {
+        const char* call;
+        int32_t claims;
+        std::string printed;
+    } nullArrays[] = {
+        {"YSDKGetStoragePolicies", 0, "mediacontents: Error 0xffffffff: Invalid Storage Policy name \n"},
+        {"YSDKGetStoragePolicies", 3, kWithoutEntries},
+        {"YSDKGetStoragePolicyCopies", 0, "mediacontents: Error 0xffffffff: Invalid Storage Policy Copy name\n"},
+        {"YSDKGetStoragePolicyCopies", 1, kWithoutEntries},
+    };
+    for (const auto& answer : nullArrays) {
+        clearFaults();
+        answerNullArray(answer.call, 0, answer.claims);
+        clearJournal();
+        const std::string what = std::string(answer.call) + " claiming " + std::to_string(answer.claims);
+        expectRun(yclListMediaContents, " -o getenckeysforjobs -j 12 -sp SP_Media -spc Primary", 1,
+                  {Error(answer.printed)}, what);
+        EXPECT_TRUE(journal("YSDKGetMediaContents").empty()) << what;
+    }
 }
 
 }  // namespace
