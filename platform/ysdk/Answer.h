@@ -117,9 +117,9 @@ YSDKResult inWriteTransaction(Store& store, Body body) {
 }
 
 // The id of the storage policy that a policy name (an SQL expression: a
-// column, a parameter) stands for: the policy of exactly that name, else the
-// first of that name in any case. Subclients, backup sets, instances and jobs
-// name their policy this way.
+// column, a parameter) stands for, as findNamed takes it: the policy of
+// exactly that name, else the last of that name in any case or spelling.
+// Subclients, backup sets, instances and jobs name their policy this way.
 std::string policyNamed(const std::string& nameExpression);
 
 // Answers the rows of a query as an array of Element, each filled by
