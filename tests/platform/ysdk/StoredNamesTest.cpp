@@ -123,6 +123,15 @@ protected:
 
     int64_t rows(const std::string& table) { return hubcellNumber("SELECT count(*) FROM " + table); }
 
+    // Copies row `id` of the table as its last row, with the assignments `set`
+    // ("name = ..."), foreign keys unchecked; the copy's id.
+    int64_t copyRow(const std::string& table, int64_t id, const std::string& set) {
+        changeHubcellUnchecked("CREATE TEMP TABLE copied AS SELECT * FROM " + table + " WHERE id = " +
+                               std::to_string(id) + ";UPDATE copied SET id = (SELECT max(id) + 1 FROM " + table +
+                               "), " + set + ";INSERT INTO " + table + " SELECT * FROM copied;DROP TABLE copied");
+        return hubcellNumber("SELECT max(id) FROM " + table);
+    }
+
     // Whether medium 2 of library 1 is exported to the location of that name.
     static bool exportsTo(const std::string& location) {
         _YMediaExportParams request;
@@ -700,12 +709,9 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
 // An export names its location by name: the last of the location's twins,
 // though the first is spelled as asked.
 TEST_F(StoredNamesTest, AnExportGoesToTheLastLocationOfItsName) {
-    changeHubcellUnchecked("CREATE TEMP TABLE twin AS SELECT * FROM locations WHERE name = 'Courier Van';"
-                           "UPDATE twin SET id = (SELECT max(id) + 1 FROM locations), name = 'COURIER VAN', "
-                           "kept_twin = 1;"
-                           "INSERT INTO locations SELECT * FROM twin; DROP TABLE twin;");
-    const int64_t twin = hubcellNumber("SELECT id FROM locations WHERE name = 'COURIER VAN'");
-    ASSERT_GT(twin, hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'"));
+    const int64_t first = hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'");
+    const int64_t twin = copyRow("locations", first, "name = 'COURIER VAN', kept_twin = 1");
+    ASSERT_GT(twin, first);
     ASSERT_TRUE(exportsTo("Courier Van"));
     EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 2"), twin);
 }
@@ -843,11 +849,7 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
             ASSERT_NE(twinName, name) << table << ": a twin in another case";
         }
         store.reset();
-        changeHubcellUnchecked("CREATE TEMP TABLE twin AS SELECT *" + row +
-                               ";UPDATE twin SET id = (SELECT max(id) + 1 FROM " + table + "), " + kind.column +
-                               " = " + sqlText(twinName) + twinMark + ";INSERT INTO " + table +
-                               " SELECT * FROM twin;DROP TABLE twin");
-        const int64_t twin = hubcellNumber("SELECT max(id) FROM " + table);
+        const int64_t twin = copyRow(table, id, std::string(kind.column) + " = " + sqlText(twinName) + twinMark);
         ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
         switch (kind.twins) {
         case ysdk::Twins::Last:
@@ -870,11 +872,7 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
         store.reset();
         const std::string goneKey =
             kind.rule == NameRule::Key ? ", name_key = folded_name(" + sqlText(goneName) + ")" : "";
-        changeHubcellUnchecked("CREATE TEMP TABLE gone AS SELECT *" + row +
-                               ";UPDATE gone SET id = (SELECT max(id) + 1 FROM " + table + "), " + kind.column +
-                               " = " + sqlText(goneName) + goneKey + ";INSERT INTO " + table +
-                               " SELECT * FROM gone;DROP TABLE gone");
-        const int64_t gone = hubcellNumber("SELECT max(id) FROM " + table);
+        const int64_t gone = copyRow(table, id, std::string(kind.column) + " = " + sqlText(goneName) + goneKey);
         ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
         ASSERT_EQ(finds(0, goneName), gone) << table;
         store.reset();
