@@ -17,8 +17,10 @@ Stop SdkFailed(OutputFormatter& out, YSDKResult code) {
     return StopWith(kFailure);
 }
 
+const char kListWithoutEntries[] = "The Hubserve answered a list without its entries.";
+
 Stop ListWithoutEntries(OutputFormatter& out) {
-    out.DisplayError(kErrRefused, "The Hubserve answered a list without its entries.");
+    out.DisplayError(kErrRefused, "%s", kListWithoutEntries);
     return StopWith(kFailure);
 }
 

@@ -47,6 +47,15 @@ struct SdkArray {
     int32_t size() const { return items && count > 0 ? count : 0; }
 };
 
+// What a listing call that answered a null array with a count of entries is
+// reported as: 0x304 and this text.
+extern const char kListWithoutEntries[];
+// Whether a listing call answered a null array that claims entries (a null
+// array of no entries is an empty list).
+template <typename T>
+bool WithoutEntries(const SdkArray<T>& list) {
+    return !list.items && list.count != 0;
+}
 // Reports a listing call that answered a null array with a count of entries; stops with 2.
 Stop ListWithoutEntries(OutputFormatter& out);
 
@@ -56,7 +65,7 @@ Stop ListWithoutEntries(OutputFormatter& out);
 template <typename T>
 Stop Listed(OutputFormatter& out, YSDKResult result, const SdkArray<T>& list) {
     if (result != 0) return SdkFailed(out, result);
-    if (!list.items && list.count != 0) return ListWithoutEntries(out);
+    if (WithoutEntries(list)) return ListWithoutEntries(out);
     return kGoOn;
 }
 

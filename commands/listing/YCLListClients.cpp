@@ -27,6 +27,8 @@ int yclListClients(std::string args, YAPI_OutputMode mode, std::string* out, boo
     } else if (result != 0) {
         return SdkFailed(table, result).code();
     } else if (!clients.items) {
+        // Without a group a null array is this listing's own error, whatever
+        // count it claims, so Listed (an empty list, or 0x304) does not fit.
         table.DisplayError(kNoMatch, "There are no clients returned by Server.");
         code = kFailure;
     } else {

@@ -24,6 +24,7 @@
 #include "services/RecordDump.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
+#include "services/SdkResults.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -145,12 +146,24 @@ YSDKResult SdkError(YSDKResult code, std::string& error) {
     return code;
 }
 
-// The id of the last storage policy of that name in any case: 0; the SDK's code
-// of a failed listing with its text; or -1 with "Invalid Storage Policy name ".
+// A policy or copy listing's failure as the look-ups below report it, with a
+// code and a text that end the command with 1 (Listed reports at once and
+// ends with 2, so it does not fit): the SDK's code with its text, or Listed's
+// 0x304 for a null array that claims entries; 0 for a list.
+template <typename T>
+YSDKResult ListingFailed(YSDKResult result, const SdkArray<T>& list, std::string& error) {
+    if (result != 0) return SdkError(result, error);
+    if (!WithoutEntries(list)) return 0;
+    error = kListWithoutEntries;
+    return kErrRefused;
+}
+
+// The id of the last storage policy of that name in any case: 0; the code of a
+// failed listing with its text (ListingFailed); or -1 with "Invalid Storage
+// Policy name ".
 YSDKResult getArchGroupId(const std::string& name, int& id, std::string& error) {
     EntityList<StoragePolicies> policies;
-    if (const YSDKResult result = StoragePolicies::List(policies))
-        return SdkError(result, error);
+    if (const YSDKResult failed = ListingFailed(StoragePolicies::List(policies), policies, error)) return failed;
     const int index = FindNamed(policies, name, Match::Last);
     if (index < 0) {
         error = "Invalid Storage Policy name ";
@@ -168,8 +181,8 @@ YSDKResult getArchGroupCopyId(const std::string& policy, const std::string& copy
     request.storagePolicyId = policyId;
     std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "%s", policy.c_str());
     EntityList<StoragePolicyCopies> copies;
-    if (const YSDKResult result = StoragePolicyCopies::List(copies, request))
-        return SdkError(result, error);
+    if (const YSDKResult failed = ListingFailed(StoragePolicyCopies::List(copies, request), copies, error))
+        return failed;
     const int index = FindNamed(copies, copy, Match::Last);
     if (index < 0) {
         error = "Invalid Storage Policy Copy name";

@@ -19,6 +19,7 @@
 #include "services/Messages.h"
 #include "services/RecordFields.h"
 #include "services/Resolution.h"
+#include "services/SdkResults.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -69,7 +70,9 @@ constexpr int kPairsNotFetched = 1;
 
 // Appends one suspend or resume request for every set of the group that holds
 // a qualifying pair (the last one of its list); answers 1 when the pairs of a
-// set cannot be fetched, keeping the requests appended before.
+// set cannot be fetched (a failure, or Listed's null array that claims
+// entries), keeping the requests appended before. It has no formatter: the
+// failure is logged and its caller reports the 1, so Listed does not fit.
 int GatherMoreRepsets(int operation, int clientId, const _YReplicationSetInfo* sets, int setCount, int group,
                       std::list<_YReplicationParameters>& requests) {
     for (int i = 0; i < setCount; ++i) {
@@ -79,9 +82,11 @@ int GatherMoreRepsets(int operation, int clientId, const _YReplicationSetInfo* s
         pairRequest.replicationSetId = set.id;
         SdkArray<_YReplicationPairInfo> pairs;
         YSDKResult code = YSDKGetReplicationPairs(&pairRequest, &pairs.items, &pairs.count);
-        if (code != 0) {
+        if (code != 0 || WithoutEntries(pairs)) {
+            const int shown = code != 0 ? ShownCode(code) : kErrRefused;
+            const char* text = code != 0 ? YSDKGetErrorString(&code) : kListWithoutEntries;
             g_evDebug.debugLvl(1, "Failed to replication pair information for repset [%d] Error[%d:%s]", set.id,
-                               ShownCode(code), YSDKGetErrorString(&code));
+                               shown, text);
             return kPairsNotFetched;
         }
         for (int p = pairs.size() - 1; p >= 0; --p) {

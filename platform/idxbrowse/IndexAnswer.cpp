@@ -148,7 +148,7 @@ YSDKResult clientOf(ysdk::Store& store, const HNMessageBase& request, int64_t* c
     *clientId = 0;
     // No such client is no failure here: the caller answers kUnknownEntity.
     const std::string name = entityText(entityOf(request), KsEntities::kEntityClientName);
-    const YSDKResult found = ysdk::findNamed(store, "clients", 0, name, ysdk::kCode<"NoSuchEntity">, clientId);
+    const YSDKResult found = ysdk::findNamed(store, "clients", {}, 0, name, ysdk::kCode<"NoSuchEntity">, clientId);
     return found == ysdk::kCode<"NoSuchEntity"> ? 0 : found;
 }
 

@@ -207,7 +207,9 @@ Status setFault(const std::string& host, const Fault& fault) {
     int64_t made = step == Statement::Step::Row ? count.integer(0) : 0;
     Statement insert(store->handle(),
                      "INSERT INTO faults(call, code, null_array, from_call, remaining) VALUES(?1, ?2, ?3, ?4, ?5)");
-    insert.bind(1, fault.call).bind(2, fault.code).bind(3, fault.nullArray ? 1 : 0).bind(4, made + fault.fromCall);
+    // null_array: 0 for none, else 1 and the count of entries the null array claims.
+    const int64_t nullArray = fault.nullArray ? 1 + static_cast<int64_t>(fault.claimedEntries) : 0;
+    insert.bind(1, fault.call).bind(2, fault.code).bind(3, nullArray).bind(4, made + fault.fromCall);
     if (fault.times > 0)
         insert.bind(5, fault.times);
     else

@@ -61,6 +61,7 @@ struct Fault {
     std::string call;         // the call's name, e.g. "YSDKGetClients"
     YSDKResult code = 0;      // the code it answers
     bool nullArray = false;   // answer success with a null array (or no job) instead
+    int32_t claimedEntries = 0;  // with nullArray: the count of entries the null array claims
     int64_t fromCall = 1;     // the first call it applies to, counted from when it is set
     int64_t times = 0;        // how many calls it applies to; 0 for every call from then on
 };

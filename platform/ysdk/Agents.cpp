@@ -189,20 +189,27 @@ Fields backupSetFields(const _YSetBackupSetParameters& request) {
     return fields;
 }
 
-// The instance a backup set request names: by id, else by name; a request
-// without either names the agent's instance, made when the agent has none yet.
+// The instance a backup set request names: by id, else by name, within the
+// client's agent (findNamed); a request without either names the agent's
+// first instance, made when the agent has none yet.
 YSDKResult findInstance(Store& store, int clientId, int appType, int id, const std::string& name, int* instanceId) {
+    if (id != 0 || !name.empty()) {
+        int64_t found = 0;
+        if (YSDKResult missing =
+                findNamed(store, "instances", {clientId, appType}, id, name, kCode<"NoSuchEntity">, &found))
+            return missing;
+        *instanceId = static_cast<int>(found);
+        return 0;
+    }
     Statement query(store.handle(),
-                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND "
-                    "(CASE WHEN ?3 <> 0 THEN id = ?3 WHEN ?4 <> '' THEN " +
-                        sameName("instances", "name_key", "?4") + " ELSE 1 END) ORDER BY id LIMIT 1",
-                    {clientId, appType, id, name});
+                    "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 ORDER BY id LIMIT 1",
+                    {clientId, appType});
     const YSDKResult found = firstRow(query, kCode<"NoSuchEntity">);
     if (found == 0) {
         *instanceId = static_cast<int>(query.integer(0));
         return 0;
     }
-    if (found != kCode<"NoSuchEntity"> || id != 0 || !name.empty()) return found;
+    if (found != kCode<"NoSuchEntity">) return found;
     Statement insert(store.handle(),
                      "INSERT INTO instances(client_id, type_id, name, name_key) VALUES (?1, ?2, ?3, folded_name(?3))",
                      {clientId, appType, std::string(kDefaultInstance)});

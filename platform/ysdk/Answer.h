@@ -117,9 +117,9 @@ YSDKResult inWriteTransaction(Store& store, Body body) {
 }
 
 // The id of the storage policy that a policy name (an SQL expression: a
-// column, a parameter) stands for: the policy of exactly that name, else the
-// first of that name in any case. Subclients, backup sets, instances and jobs
-// name their policy this way.
+// column, a parameter) stands for, as findNamed takes it: the policy of
+// exactly that name, else the last of that name in any case or spelling.
+// Subclients, backup sets, instances and jobs name their policy this way.
 std::string policyNamed(const std::string& nameExpression);
 
 // Answers the rows of a query as an array of Element, each filled by
@@ -129,7 +129,7 @@ template <typename Element, typename Fill>
 YSDKResult answerRows(Call& call, Statement& query, Element** records, int32_t* count, Fill fill) {
     if (call.nullArray()) {
         *records = nullptr;
-        *count = 0;
+        *count = call.claimedEntries();
         return 0;
     }
     ReadTransaction reading(call.store());

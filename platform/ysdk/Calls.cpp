@@ -34,7 +34,10 @@ bool applyFault(Store& store, const std::string& call, int64_t number, CallStart
     if (step == Statement::Step::Done) return true;
     int64_t id = query.integer(0);
     start->code = query.integer(1);
-    start->nullArray = query.integer(2) != 0;
+    // null_array: 0 for none, else 1 and the count of entries the null array claims.
+    const int64_t nullArray = query.integer(2);
+    start->nullArray = nullArray != 0;
+    start->claimedEntries = nullArray > 1 ? static_cast<int32_t>(nullArray - 1) : 0;
     if (query.isNull(3)) return true;
     Statement useUp(store.handle(), "UPDATE faults SET remaining = remaining - 1 WHERE id = ?1");
     useUp.bind(1, id);

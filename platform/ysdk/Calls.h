@@ -22,6 +22,7 @@
 // it changes) stops its write: nothing changes, and the call answers
 // kCode<"NotSignedIn"> or kCode<"NotAdministrator">.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@ using Fields = std::vector<Field>;
 struct CallStart {
     YSDKResult code = 0;     // non-zero: the call answers this code at once
     bool nullArray = false;  // the call answers success with a null array (or no job)
+    int32_t claimedEntries = 0;  // the count of entries that null array claims
 };
 
 // Who makes a call in the process's session: its signed-in session (null
@@ -72,6 +74,8 @@ public:
     // Non-zero: answer this code at once.
     YSDKResult code() const { return start_.code; }
     bool nullArray() const { return start_.nullArray; }
+    // The count of entries a null array claims (0 for an honest empty answer).
+    int32_t claimedEntries() const { return start_.claimedEntries; }
     // The session's store; valid only when code() is 0.
     Store& store() { return *store_; }
 

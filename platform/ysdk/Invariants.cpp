@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 
 #include "ysdk/Jobs.h"
 #include "ysdk/Names.h"
@@ -11,22 +10,13 @@ namespace ysdk {
 
 namespace {
 
-// The keyed kinds whose names are unique within a scope: the columns their
-// unique index on name_key names beside the key (Migrations.cpp). The names
-// of every other keyed kind are unique store-wide.
-struct KeyScope {
-    const char* table;
-    const char* scope;
-};
-constexpr KeyScope kKeyScopes[] = {
-    {"instances", "client_id, type_id"},    {"backup_sets", "instance_id"},  {"subclients", "backup_set_id"},
-    {"storage_policy_copies", "policy_id"}, {"scratch_pools", "library_id"},
-};
-
-std::string scopeOf(const char* table) {
-    for (const KeyScope& kind : kKeyScopes)
-        if (std::strcmp(kind.table, table) == 0) return std::string(kind.scope) + ", ";
-    return "";
+// The columns of a kind's scope, each followed by ", " (none for a kind
+// whose names are unique store-wide).
+std::string scopeOf(const NamedKind& kind) {
+    std::string columns;
+    for (const char* column : kind.scope)
+        if (column) columns += std::string(column) + ", ";
+    return columns;
 }
 
 // A GLOB pattern, as SQL, for a text holding a character of the ranges
@@ -43,13 +33,14 @@ std::string overNamedKinds(bool keyedOnly, Select select) {
     for (const NamedKind& kind : namedKinds()) {
         if (keyedOnly && kind.rule != NameRule::Key) continue;
         if (!query.empty()) query += " UNION ALL ";
-        query += select(std::string(kind.table), std::string(kind.column));
+        query += select(kind);
     }
     return query;
 }
 
 std::string namesHolding(const std::string& pattern) {
-    return overNamedKinds(false, [&pattern](const std::string& table, const std::string& column) {
+    return overNamedKinds(false, [&pattern](const NamedKind& kind) {
+        const std::string table = kind.table, column = kind.column;
         return "SELECT '" + table + "' AS kind, id, " + column + " AS name FROM " + table + " WHERE " + column +
                " GLOB " + pattern;
     });
@@ -68,16 +59,18 @@ std::vector<Invariant> made() {
         // Names.
         {"name_keys_are_folded_names", "A row of a keyed kind keeps its name's key: name_key is folded_name(name).",
          overNamedKinds(true,
-                        [](const std::string& table, const std::string&) {
+                        [](const NamedKind& kind) {
+                            const std::string table = kind.table;
                             return "SELECT '" + table + "' AS kind, id, name, name_key FROM " + table +
                                    " WHERE name_key IS NOT folded_name(name)";
                         }),
          ""},
         {"names_unique_by_key", "No two rows of a keyed kind's scope share a name key, kept twins aside.",
          overNamedKinds(true,
-                        [](const std::string& table, const std::string&) {
+                        [](const NamedKind& kind) {
+                            const std::string table = kind.table;
                             return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids FROM " + table +
-                                   " WHERE kept_twin = 0 GROUP BY " + scopeOf(table.c_str()) +
+                                   " WHERE kept_twin = 0 GROUP BY " + scopeOf(kind) +
                                    "name_key HAVING count(*) > 1";
                         }),
          ""},

@@ -167,20 +167,13 @@ void fillHistory(const HistoryJob& job, _YJobHistoryInfo& info) {
     copyText(info.operationType, job.operation);
 }
 
-// The copy of a policy and copy name, each in any case or spelling (a
-// policy, then a copy, spelled exactly so first: a twin a store kept);
-// kCode<"NoSuchCopy"> when none.
+// The copy of a policy and copy name, each in any case or spelling
+// (findNamed: the copy within the policy); kCode<"NoSuchCopy"> when none.
 YSDKResult findCopy(Store& store, const std::string& policy, const std::string& copy, int64_t* copyId) {
-    Statement query(store.handle(),
-                    "SELECT c.id FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id "
-                    "WHERE " +
-                        sameName("storage_policies", "p.name_key", "?1") + " AND " +
-                        sameName("storage_policy_copies", "c.name_key", "?2") +
-                        " ORDER BY p.name = ?1 DESC, c.name = ?2 DESC, c.id",
-                    {policy, copy});
-    if (YSDKResult found = firstRow(query, kCode<"NoSuchCopy">)) return found;
-    *copyId = query.integer(0);
-    return 0;
+    int64_t policyId = 0;
+    if (YSDKResult missing = findNamed(store, "storage_policies", {}, 0, policy, kCode<"NoSuchCopy">, &policyId))
+        return missing;
+    return findNamed(store, "storage_policy_copies", {policyId}, 0, copy, kCode<"NoSuchCopy">, copyId);
 }
 
 // A job is retained only on a copy that holds it: on any other copy the

@@ -71,9 +71,8 @@ YSDKResult enabledLibrary(Store& store, int libraryId) {
 }
 
 YSDKResult findPool(Store& store, int poolId, int libraryId) {
-    Statement query(store.handle(), "SELECT 1 FROM scratch_pools WHERE id = ?1 AND library_id = ?2",
-                    {poolId, libraryId});
-    return firstRow(query, kCode<"NoSuchScratchPool">);
+    int64_t found = 0;
+    return findNamed(store, "scratch_pools", {libraryId}, poolId, "", kCode<"NoSuchScratchPool">, &found);
 }
 
 YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive) {

@@ -27,17 +27,12 @@ namespace {
 // The precedence of a selective copy is sent raised by this.
 constexpr int64_t kSelectivePrecedence = 1000;
 
-// The medium of a barcode: the one of exactly that barcode, else the first in
-// another case; blanks around a barcode are ignored, as labels are read padded.
+// The medium of a barcode, by the barcode rule (findNamed): blanks around a
+// barcode are ignored, as labels are read padded.
 YSDKResult findMedium(Store& store, const std::string& barcode, int64_t* mediaId) {
-    Statement query(store.handle(),
-                    "SELECT id FROM media WHERE " + sameName("media", "barcode", "?1") + " ORDER BY " +
-                        trimmedBarcode("barcode") + " = " + trimmedBarcode("?1") + " DESC, id LIMIT 1",
-                    {barcode});
-    const YSDKResult found = firstRow(query, kCode<"NoMediumOfBarcode">);
+    const YSDKResult found = findNamed(store, "media", {}, 0, barcode, kCode<"NoMediumOfBarcode">, mediaId);
     if (found == kCode<"NoMediumOfBarcode">)
         return refuseWithText(found, "The Hubcell holds no medium of barcode " + barcode + ".");
-    if (found == 0) *mediaId = query.integer(0);
     return found;
 }
 
@@ -132,15 +127,16 @@ YSDKResult jobsOnMedia(Store& store, const _YCLGetMediaContentsParams& request, 
 
 // Each job asked for (once, in the order asked) on the media of one copy.
 YSDKResult jobsOnCopy(Store& store, const _YCLGetMediaContentsParams& request, _YCLGetMediaContentsResp& response) {
-    Statement copy(store.handle(), "SELECT 1 FROM storage_policy_copies WHERE id = ?1 AND policy_id = ?2",
-                   {static_cast<int64_t>(request.copyId), static_cast<int64_t>(request.storagePolicyId)});
-    if (YSDKResult missing = firstRow(copy, kCode<"NoSuchCopy">)) return missing;
+    int64_t copyId = 0;
+    if (YSDKResult missing = findNamed(store, "storage_policy_copies", {request.storagePolicyId}, request.copyId, "",
+                                       kCode<"NoSuchCopy">, &copyId))
+        return missing;
     std::set<int64_t> asked;
     for (int64_t jobId : request.jobIds) {
         if (!asked.insert(jobId).second) continue;
         Statement query(store.handle(),
                         std::string(kJobsOnMedia) + "WHERE mj.job_id = ?1 AND m.copy_id = ?2 ORDER BY m.id",
-                        {jobId, static_cast<int64_t>(request.copyId)});
+                        {jobId, copyId});
         if (!appendJobs(store, query, request, nullptr, response)) return kCode<"StoreFailure">;
     }
     return 0;

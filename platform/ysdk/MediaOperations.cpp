@@ -136,19 +136,12 @@ bool exportPreventedNow(const Medium& medium) {
     return static_cast<int64_t>(std::time(nullptr)) < until;
 }
 
-// The export location of that name, in any case or spelling: the one spelled
-// exactly so first (a twin a store kept), else the first.
+// The export location of that name, in any case or spelling (findNamed).
 YSDKResult findLocation(Store& store, const std::string& name, int64_t* locationId) {
-    Statement query(store.handle(),
-                    "SELECT id FROM locations WHERE " + sameName("locations", "name_key", "?1") +
-                        " ORDER BY name = ?1 DESC, id LIMIT 1",
-                    {name});
-    switch (query.step()) {
-    case Statement::Step::Row: *locationId = query.integer(0); return 0;
-    case Statement::Step::Done:
-        return refuseWithText(kCode<"NoSuchLocation">, "The Hubcell holds no export location named " + name + ".");
-    default: return kCode<"StoreFailure">;
-    }
+    const YSDKResult found = findNamed(store, "locations", {}, 0, name, kCode<"NoSuchLocation">, locationId);
+    if (found == kCode<"NoSuchLocation">)
+        return refuseWithText(found, "The Hubcell holds no export location named " + name + ".");
+    return found;
 }
 
 YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const std::vector<Medium>& media) {

@@ -19,22 +19,22 @@ constexpr size_t kLongestName = 1023;
 constexpr size_t kLongestLoginName = 255;
 
 constexpr NamedKind kNamedKinds[] = {
-    {"users", "name", kLongestLoginName, NameRule::Key},
-    {"user_groups", "name", kLongestName, NameRule::Key},
-    {"clients", "name", kLongestName, NameRule::Key},
-    {"instances", "name", kLongestName, NameRule::Key},
-    {"backup_sets", "name", kLongestName, NameRule::Key},
-    {"subclients", "name", kLongestName, NameRule::Key},
-    {"storage_policies", "name", kLongestName, NameRule::Key},
-    {"storage_policy_copies", "name", kLongestName, NameRule::Key},
-    {"replication_sets", "name", kLongestName, NameRule::Exact},
-    {"libraries", "name", kLongestName, NameRule::Key},
-    {"scratch_pools", "name", kLongestName, NameRule::Key},
-    {"locations", "name", kLongestName, NameRule::Key},
-    {"containers", "name", kLongestName, NameRule::Key},
-    {"iron_mountain_ids", "name", kLongestName, NameRule::Key},
-    {"tapetrail_policies", "name", kLongestName, NameRule::Key},
-    {"media", "barcode", kLongestName, NameRule::Barcode},
+    {"users", "name", kLongestLoginName, NameRule::Key, Twins::Last, {}},
+    {"user_groups", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"clients", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"instances", "name", kLongestName, NameRule::Key, Twins::Last, {"client_id", "type_id"}},
+    {"backup_sets", "name", kLongestName, NameRule::Key, Twins::Last, {"instance_id"}},
+    {"subclients", "name", kLongestName, NameRule::Key, Twins::Last, {"backup_set_id"}},
+    {"storage_policies", "name", kLongestName, NameRule::Key, Twins::SpelledFirst, {}},
+    {"storage_policy_copies", "name", kLongestName, NameRule::Key, Twins::Last, {"policy_id"}},
+    {"replication_sets", "name", kLongestName, NameRule::Exact, Twins::Last, {"client_id", "app_type"}},
+    {"libraries", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"scratch_pools", "name", kLongestName, NameRule::Key, Twins::Last, {"library_id"}},
+    {"locations", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"containers", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"iron_mountain_ids", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"tapetrail_policies", "name", kLongestName, NameRule::Key, Twins::Last, {}},
+    {"media", "barcode", kLongestName, NameRule::Barcode, Twins::Last, {}},
 };
 
 // The tapes waiting in the import/export ports: their barcodes become media's.
@@ -55,6 +55,15 @@ const NamedKind* kindOf(std::string_view table) {
 
 // The kind whose check a written table's names pass: a port's tapes are media.
 const NamedKind* checkedKindOf(std::string_view table) { return kindOf(table == kPortTapes ? "media" : table); }
+
+// The ORDER BY terms that put first the twin a look-up of the kind by the
+// name `name` (an SQL expression) takes: for a kind whose twin spelled so
+// comes first, that one, then the highest id.
+std::string twinOrder(const NamedKind& kind, const std::string& name) {
+    const std::string spelled =
+        kind.twins == Twins::SpelledFirst ? std::string(kind.column) + " = " + name + " DESC, " : std::string();
+    return spelled + "id DESC";
+}
 
 // The written rows, each once, in the order first written.
 std::vector<std::pair<std::string, int64_t>> distinctRows(const WrittenNames& written) {
@@ -83,18 +92,28 @@ std::string sameName(std::string_view table, std::string_view column, std::strin
     return key + " = folded_name(" + given + ")";
 }
 
-YSDKResult findNamed(Store& store, std::string_view table, int64_t id, const std::string& name, YSDKResult missing,
-                     int64_t* rowId) {
+YSDKResult findNamed(Store& store, std::string_view table, std::initializer_list<int64_t> scope, int64_t id,
+                     const std::string& name, YSDKResult missing, int64_t* rowId) {
     const NamedKind* kind = kindOf(table);
     if (!kind) return kCode<"StoreFailure">;
+    std::vector<std::string> scopeColumns;
+    for (const char* column : kind->scope)
+        if (column) scopeColumns.emplace_back(column);
+    if (scopeColumns.size() != scope.size()) return kCode<"StoreFailure">;
+    // The parent's values follow the id and the name: ?3, ?4.
+    std::string within;
+    for (size_t i = 0; i < scopeColumns.size(); ++i)
+        within += scopeColumns[i] + " = ?" + std::to_string(3 + i) + " AND ";
     if (id == 0 && name.empty()) return missing;
     const std::string column = kind->rule == NameRule::Key ? "name_key" : kind->column;
     // The table and its columns are ours, never input; both forms name both parameters.
     Statement query(store.handle(),
-                    "SELECT id FROM " + std::string(kind->table) + " WHERE " +
+                    "SELECT id FROM " + std::string(kind->table) + " WHERE " + within +
                         (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : sameName(table, column, "?2") + " AND ?1 = 0") +
-                        " ORDER BY id DESC LIMIT 1",
+                        " ORDER BY " + twinOrder(*kind, "?2") + " LIMIT 1",
                     {id, name});
+    int place = 3;
+    for (int64_t parent : scope) query.bind(place++, parent);
     if (YSDKResult failed = firstRow(query, missing)) return failed;
     *rowId = query.integer(0);
     return 0;
@@ -102,7 +121,7 @@ YSDKResult findNamed(Store& store, std::string_view table, int64_t id, const std
 
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {
     int64_t found = 0;
-    if (YSDKResult failed = findNamed(store, "clients", id, name, kCode<"NoSuchEntity">, &found)) return failed;
+    if (YSDKResult failed = findNamed(store, "clients", {}, id, name, kCode<"NoSuchEntity">, &found)) return failed;
     *clientId = static_cast<int>(found);
     return 0;
 }

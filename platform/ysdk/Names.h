@@ -21,8 +21,10 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,16 +44,32 @@ enum class NameRule {
     Barcode,  // without regard to ASCII case and to the blanks (Unicode white space) around it
 };
 
+// Which of a kind's twins (rows of one scope whose names compare alike: the
+// twins a store kept from before, replication sets of one exact name) a
+// look-up by name takes.
+enum class Twins {
+    Last,  // the last (the highest id), as the client look-ups of every call always took it
+    // The one spelled exactly as asked, else the last: storage policies, which
+    // subclients, backup sets, instances and jobs name by their name's text
+    // (policyNamed), so that a request reaches the policy they name.
+    SpelledFirst,
+};
+
 // A kind whose rows keep a name: its table, the column that holds the name,
 // the longest name it keeps, in bytes (what the records that carry it hold),
-// and how its look-ups compare names. A kind whose rule is Key keeps each
-// name's key beside it and is unique by it (within the scope its unique
-// index names).
+// how its look-ups compare names, which twin they take, and its scope: the
+// columns naming the parent within which its names are unique (none: unique
+// in the Hubcell). A kind whose rule is Key keeps each name's key beside it
+// and is unique by it within its scope (its unique index names the scope's
+// columns, then the key). A replication set is unique by its exact name
+// within its client's agent, which the call that creates one checks.
 struct NamedKind {
     const char* table;
     const char* column;
     size_t longestName;
     NameRule rule;
+    Twins twins;
+    std::array<const char*, 2> scope;  // unused places null
 };
 std::span<const NamedKind> namedKinds();
 
@@ -75,16 +93,20 @@ std::span<const NamedKind> namedKinds();
 std::string sameName(std::string_view table, std::string_view column, std::string_view name);
 
 // The one look-up of a row of a named kind (a table of namedKinds) that a
-// request names by id or by name: the row of the id when it is not 0, else the
-// row whose name is `name` as sameName compares it. The kind's unique index
-// leaves at most one row per name; among the twins a store kept from before
-// (kept_twin, kept_barcode_twin) the last (the highest id) is taken, as the
-// client look-ups of every call always took it. Neither an id nor a name, or
-// no such row, answers `missing`;
-// kCode<"StoreFailure"> on a store failure or for a table of no named kind.
-// Only the column that selects is named, so that its index serves the look-up.
-YSDKResult findNamed(Store& store, std::string_view table, int64_t id, const std::string& name, YSDKResult missing,
-                     int64_t* rowId);
+// request names by id or by name, within the parent `scope` gives (one value
+// for each of the kind's scope columns, in their order; none for a kind
+// unique in the Hubcell): the row of the id when it is not 0, else the row
+// whose name is `name` as sameName compares it; either in that parent alone.
+// The kind's unique index leaves at most one row per name; among the twins a
+// store kept from before (kept_twin, kept_barcode_twin, replication sets of
+// one name) the kind's Twins says which is taken: the last, whichever twin
+// is spelled as the request spells it, but for storage policies, whose twin
+// spelled so comes first. Neither an id nor a name, or no such row, answers `missing`;
+// kCode<"StoreFailure"> on a store failure, for a table of no named kind or
+// for a scope that is not the kind's. Only the columns that select are
+// named, so that the kind's index serves the look-up.
+YSDKResult findNamed(Store& store, std::string_view table, std::initializer_list<int64_t> scope, int64_t id,
+                     const std::string& name, YSDKResult missing, int64_t* rowId);
 
 // The client a request names by id or by name (findNamed over clients);
 // kCode<"NoSuchEntity"> when none.

@@ -1,8 +1,8 @@
 // Deleting storage policies and their copies.
 //
-// A request names the policy (and the copy) by id, or by name when the id is
-// 0; a name picks the record of exactly that name when there is one, else the
-// last of that name in any case. Refused: a policy that is the active
+// A request names the policy (and the copy within it) by id, or by name when
+// the id is 0 (findNamed: among twins a store kept, the policy spelled so,
+// else the last; the last copy). Refused: a policy that is the active
 // incremental storage policy of another, a policy that subclients, backup
 // sets, instances or the DR storage policy setting still name, a policy or
 // copy that a job in flight uses (data::refuseWhileInUse: it writes to one of
@@ -33,13 +33,13 @@ struct PolicyRow {
 // The policy a request names; kCode<"NoSuchStoragePolicy"> when none has it.
 YSDKResult findPolicy(Store& store, const Pair& policy, PolicyRow* found) {
     if (policy.id == 0 && policy.name.empty()) return kCode<"BadRequest">;
-    Statement query(store.handle(),
-                    "SELECT id, name, incremental FROM storage_policies WHERE " +
-                        pairCondition("storage_policies", "id", "name", 1, policy) +
-                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
-                    {policy.id, policy.name});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchStoragePolicy">)) return missing;
-    *found = PolicyRow{query.integer(0), query.text(1), query.integer(2) != 0};
+    int64_t id = 0;
+    if (YSDKResult missing = findNamed(store, "storage_policies", {}, policy.id, policy.name,
+                                       kCode<"NoSuchStoragePolicy">, &id))
+        return missing;
+    Statement query(store.handle(), "SELECT name, incremental FROM storage_policies WHERE id = ?1", {id});
+    if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
+    *found = PolicyRow{id, query.text(0), query.integer(1) != 0};
     return 0;
 }
 
@@ -84,13 +84,14 @@ struct CopyRow {
 // The copy a request names within its policy; kCode<"NoSuchCopy"> when the policy has none of it.
 YSDKResult findCopy(Store& store, int64_t policyId, const Pair& copy, CopyRow* found) {
     if (copy.id == 0 && copy.name.empty()) return kCode<"BadRequest">;
-    Statement query(store.handle(),
-                    "SELECT id, name, is_primary, is_snap FROM storage_policy_copies WHERE policy_id = ?3 AND " +
-                        pairCondition("storage_policy_copies", "id", "name", 1, copy) +
-                        " ORDER BY name = ?2 DESC, id DESC LIMIT 1",
-                    {copy.id, copy.name, policyId});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchCopy">)) return missing;
-    *found = CopyRow{query.integer(0), query.text(1), query.integer(2) != 0, query.integer(3) != 0};
+    int64_t id = 0;
+    if (YSDKResult missing =
+            findNamed(store, "storage_policy_copies", {policyId}, copy.id, copy.name, kCode<"NoSuchCopy">, &id))
+        return missing;
+    Statement query(store.handle(), "SELECT name, is_primary, is_snap FROM storage_policy_copies WHERE id = ?1",
+                    {id});
+    if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
+    *found = CopyRow{id, query.text(0), query.integer(1) != 0, query.integer(2) != 0};
     return 0;
 }
 

@@ -151,22 +151,21 @@ YSDKResult createRepSetNew(Store& store, const _YCLCreateRepsetNewParameters& re
     return insertSet(store, set);
 }
 
-// The set a pair request names: by id within the client, else by its exact
-// name among the sets of the client's agent.
+// The set a pair request names: by id, else by its exact name, among the sets
+// of the client's agent (findNamed).
 YSDKResult createPair(Store& store, const _YCLCreateReplicationPairParameters& request) {
     int clientId = 0;
     if (YSDKResult failed = findClient(store, request.clientId, FieldText(request.clientName), &clientId))
         return failed;
-    Statement set(store.handle(),
-                  "SELECT id FROM replication_sets WHERE client_id = ?1 AND "
-                  "(CASE WHEN ?2 <> 0 THEN id = ?2 ELSE app_type = ?3 AND " +
-                      sameName("replication_sets", "name", "?4") + " END) ORDER BY id LIMIT 1",
-                  {clientId, request.replicationSetId, request.appType, request.replicationSetName});
-    if (YSDKResult missing = firstRow(set, kCode<"NoSuchReplication">)) return missing;
+    int64_t setId = 0;
+    if (YSDKResult missing = findNamed(store, "replication_sets", {clientId, request.appType},
+                                       request.replicationSetId, request.replicationSetName,
+                                       kCode<"NoSuchReplication">, &setId))
+        return missing;
     Statement insert(store.handle(),
                      "INSERT INTO replication_pairs(set_id, state, source_path, destination_path, created) "
                      "VALUES (?1, 0, ?2, ?3, ?4)",
-                     {set.integer(0), request.sourcePath, request.destinationPath, request.creationTime});
+                     {setId, request.sourcePath, request.destinationPath, request.creationTime});
     return insert.run() ? 0 : kCode<"StoreFailure">;
 }
 

@@ -111,10 +111,11 @@ void HubserveTest::failCall(const std::string& call, YSDKResult code, int64_t ti
     expectOk(ysdk::admin::setFault(kHost, fault), "setting a fault");
 }
 
-void HubserveTest::answerNullArray(const std::string& call, int64_t times) {
+void HubserveTest::answerNullArray(const std::string& call, int64_t times, int32_t claimedEntries) {
     ysdk::admin::Fault fault;
     fault.call = call;
     fault.nullArray = true;
+    fault.claimedEntries = claimedEntries;
     fault.times = times;
     expectOk(ysdk::admin::setFault(kHost, fault), "setting a fault");
 }

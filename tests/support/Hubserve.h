@@ -44,8 +44,9 @@ protected:
     // Makes a call answer a code, for `times` calls (0: every call) from its
     // `fromCall`-th call on, counted from now.
     void failCall(const std::string& call, YSDKResult code, int64_t times = 0, int64_t fromCall = 1);
-    // Makes a listing call answer success with a null array.
-    void answerNullArray(const std::string& call, int64_t times = 0);
+    // Makes a listing call answer success with a null array, claiming that
+    // count of entries (0: an empty list).
+    void answerNullArray(const std::string& call, int64_t times = 0, int32_t claimedEntries = 0);
     void clearFaults();
 
     // Switches tracing on, so that every later call is journalled; a test that

@@ -46,8 +46,9 @@ TEST_F(AuxCopySessionTest, AnAuxCopyWaitsForTheTapeOfItsSourceInTheVaultAndCopie
               "Request successful.\n");
 
     const std::string auxCopy = started({"auxcopy", "-sp", "SP_Daily", "-spc", "Offsite"});
+    // Exported to Offsite Vault, the last of its twins: offsite vault.
     const std::string reason = "Waiting for a medium: the data of job " + backup +
-                               " lies on the medium BC0001, which is at the export location Offsite Vault.";
+                               " lies on the medium BC0001, which is at the export location offsite vault.";
     const std::string code = std::to_string(0x400000a7);
     EXPECT_EQ(listed(auxCopy), ytest::Table({"JOBID", "STATUS", "FAILURE REASON"}, {{auxCopy, "Waiting", code}}) +
                                    "\nMessages for Job failure/pending reasons:\n" + auxCopy + "\t" + code + " -> " +

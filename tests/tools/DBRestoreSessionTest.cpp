@@ -53,8 +53,9 @@ TEST_F(DBRestoreSessionTest, AnOracleRestoreReadsABackupACopyHoldsAndWaitsForIts
     EXPECT_EQ(job.target.appType, 22);
     EXPECT_EQ(job.target.instanceName, "orcl");
 
+    // Exported to Offsite Vault, the last of its twins: offsite vault.
     const std::string reason = "Waiting for a medium: the data of job " + backup +
-                               " lies on the medium BC0001, which is at the export location Offsite Vault.";
+                               " lies on the medium BC0001, which is at the export location offsite vault.";
     const std::string code = std::to_string(0x400000a7);
     EXPECT_EQ(listed(id), ytest::Table({"JOBID", "STATUS", "FAILURE REASON"}, {{id, "Waiting", code}}) +
                               "\nMessages for Job failure/pending reasons:\n" + id + "\t" + code + " -> " + reason +

@@ -111,9 +111,20 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
          {"0x67", "101", "-1", ""}, {}},
         {"releasing what no copy keeps changes nothing", " -j 101 -sp SP_Daily -spc Primary -rtn false", 0,
          {Text(released)}, {"0x68", "101", "0", ""}, {}},
+        // SP_Daily and sp_daily are twins a store kept: a policy name spelled as
+        // neither names the last, sp_daily, which does not hold the job.
+        {"a policy spelled as neither twin is the last twin",
+         " -j 101 -sp sp_DAILY -spc Primary -rtn true", 2,
+         {Error(RetentionError("0x40000084", "Job 101 has no data on the copy Primary of the storage policy sp_daily: "
+                                             "a job is retained only on a copy that holds it."))},
+         {"0x67", "101", "-1", ""}, {}},
         {"a policy and copy named in another case are the policy and copy",
-         " -j 101 -sp sp_DAILY -spc primary -rtn true", 0, {Text(retained)}, {"0x67", "101", "-1", ""},
-         {"SP_Daily/Primary infinite"}},
+         " -j 101 -sp sp_WEEKLY -spc primary -rtn true", 2,
+         {Error(RetentionError("0x40000084", "Job 101 has no data on the copy Primary of the storage policy SP_Weekly: "
+                                             "a job is retained only on a copy that holds it."))},
+         {"0x67", "101", "-1", ""}, {}},
+        {"a copy named in another case is the copy", " -j 101 -sp SP_Daily -spc primary -rtn true", 0,
+         {Text(retained)}, {"0x67", "101", "-1", ""}, {"SP_Daily/Primary infinite"}},
         {"help", " -h", 0, {Text(helpPage)}, {}, {"SP_Daily/Primary infinite"}},
     };
     expectRuns(yclJobRetention, cases, [&](const Case& c) {

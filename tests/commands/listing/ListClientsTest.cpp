@@ -198,6 +198,18 @@ TEST_F(ListClientsTest, AnswersWhatTheHubserveHandsBack) {
     }
 }
 
+// A null array that claims entries: without a group it is the listing's own
+// "no clients" error, whatever it claims; a group's member listing, which
+// takes a null array of no entries as no members, reports it as a list
+// without its entries.
+TEST_F(ListClientsTest, ANullArrayThatClaimsEntries) {
+    answerNullArray("YSDKGetClients", 0, 4);
+    expectRun(yclListClients, "", 2, {Error("client: Error 0xc: There are no clients returned by Server.\n")},
+              "all clients");
+    expectRun(yclListClients, " -cg Linux Servers", 2,
+              {Error("client: Error 0x304: The Hubserve answered a list without its entries.\n")}, "members");
+}
+
 // A token file the caller names and that cannot be read is named with the
 // reason; the instance's own token file missing means only that nobody has
 // signed in, and a token no session has means the session has ended.

@@ -38,9 +38,6 @@ const Row kJob14OnMd1 = {"14", "Completed", "linux01", "Y_LINUX_FS", "defaultBac
 const Row kJob12OnMd2 = {"12", "Completed", "linux01", "Y_LINUX_FS", "defaultBackupSet", "DefaultInstanceName",
                          "default", "Full", "1/2", "Data", "Valid", "2026/03/27 08:00:00", "04/30/2026 00:00:00",
                          "MD0002", "Data_12", "SP_Media/Primary", "1048576", "1048576", "41"};
-const Row kJob12OnVt1 = {"12", "Completed", "linux01", "Y_LINUX_FS", "defaultBackupSet", "DefaultInstanceName",
-                         "default", "Full", "1/1", "Data", "Valid", "2026/03/27 08:00:00", "12/31/2026 00:00:00",
-                         "VT0001", "Data_12", "SP_Media/Vault", "1048576", "1048576", "42"};
 
 std::string Contents(const std::vector<Row>& rows) { return ytest::Table(kTitles, rows); }
 
@@ -102,8 +99,11 @@ TEST_F(ListMediaContentsTest, TheJobsOnTheMediaNamed) {
         {{"the output word in capitals", " -b MD0001 -o GETJOBS", 0,
           {Text(Contents({kJob12OnMd1, kJob14OnMd1}))}},
          "MD0001"},
-        {{"media in the order named", " -b VT0001 -B MD0002", 0, {Text(Contents({kJob12OnVt1, kJob12OnMd2}))}},
-         "VT0001|MD0002"},
+        {{"media in the order named", " -b MD0002 -B MD0001", 0,
+          {Text(Contents({kJob12OnMd2, kJob12OnMd1, kJob14OnMd1}))}},
+         "MD0002|MD0001"},
+        // VT0001 and its twin vt0001 (a store kept both): the barcode names the last, which holds no job.
+        {{"a barcode of twins names the last", " -b VT0001", 0, {}}, "VT0001"},
         {{"a comma is part of the barcode", " -b MD0001,MD0002", 2,
           {Error("mediacontents: Error 0x400000a8: The Hubcell holds no medium of barcode MD0001,MD0002.\n")}},
          "MD0001,MD0002"},
@@ -283,6 +283,29 @@ TEST_F(ListMediaContentsTest, AFailingCallPrintsOnlyItsErrorAndTheSessionIsClose
         expectRun(yclListMediaContents, " -o getenckeysforjobs -j 12 -sp SP_Media -spc Primary", 1,
                   {Error("mediacontents: Error 0x202: The Hubserve cannot be reached\n")}, call);
         EXPECT_TRUE(journal("YSDKGetMediaContents").empty()) << call;
+    }
+    // A null array: of no entries, an empty list in which no name is found; one
+    // that claims entries, 0x304 with code 1, as every failed look-up here.
+    const std::string kWithoutEntries =
+        "mediacontents: Error 0x304: The Hubserve answered a list without its entries.\n";
+    const struct {
+        const char* call;
+        int32_t claims;
+        std::string printed;
+    } nullArrays[] = {
+        {"YSDKGetStoragePolicies", 0, "mediacontents: Error 0xffffffff: Invalid Storage Policy name \n"},
+        {"YSDKGetStoragePolicies", 3, kWithoutEntries},
+        {"YSDKGetStoragePolicyCopies", 0, "mediacontents: Error 0xffffffff: Invalid Storage Policy Copy name\n"},
+        {"YSDKGetStoragePolicyCopies", 1, kWithoutEntries},
+    };
+    for (const auto& answer : nullArrays) {
+        clearFaults();
+        answerNullArray(answer.call, 0, answer.claims);
+        clearJournal();
+        const std::string what = std::string(answer.call) + " claiming " + std::to_string(answer.claims);
+        expectRun(yclListMediaContents, " -o getenckeysforjobs -j 12 -sp SP_Media -spc Primary", 1,
+                  {Error(answer.printed)}, what);
+        EXPECT_TRUE(journal("YSDKGetMediaContents").empty()) << what;
     }
 }
 

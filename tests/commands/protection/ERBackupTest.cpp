@@ -15,7 +15,8 @@ const std::string kUsageWithHint = kUsage + ytest::kUsageHint;
 
 class ERBackupTest : public ytest::CommandTest {
 protected:
-    // The Hubserve writes its DR backups to SP_Daily, named in another case.
+    // The Hubserve writes its DR backups to SP_DAILY, spelled as neither of the
+    // twins SP_Daily and sp_daily: the last, sp_daily.
     void SetUp() override {
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "SP_DAILY").ok());
@@ -88,7 +89,7 @@ TEST_F(ERBackupTest, TheTypesStartAJobOfTheirLevel) {
         EXPECT_EQ(job.operation, "DR Backup");
         EXPECT_EQ(job.state, "Running");
         EXPECT_EQ(job.backupLevel, c.level);
-        EXPECT_EQ(job.storagePolicyName, "SP_Daily") << "it writes to the DR storage policy";
+        EXPECT_EQ(job.storagePolicyName, "sp_daily") << "it writes to the DR storage policy";
         EXPECT_EQ(sent("backupType"), c.sentType);
         EXPECT_EQ(sent("retryHours"), "-1");
         EXPECT_EQ(sent("retryCount"), "-1");

@@ -147,6 +147,21 @@ TEST_F(ReplicationOperationTest, AFailingPairsFetchSendsNothing) {
     EXPECT_TRUE(requests().empty());
 }
 
+// The pairs of a group's sets answered as a null array: of no entries, no set
+// holds a pair to suspend and nothing is sent; one that claims entries cannot
+// be read, and fails as a failing fetch does.
+TEST_F(ReplicationOperationTest, APairsFetchWithoutItsEntriesSendsNothing) {
+    traceCalls();
+    answerNullArray("YSDKGetReplicationPairs");
+    expectRun(yclReplication, " -c winrep -rsn Docs -o suspend", 0, {Text(kDone)});
+    EXPECT_TRUE(requests().empty());
+    clearFaults();
+    answerNullArray("YSDKGetReplicationPairs", 0, 2);
+    expectRun(yclReplication, " -c winrep -rsn Docs -o suspend", 2,
+              {Error("replication: Error 0x1: The Hubserve answered an error that has no description.\n")});
+    EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(ReplicationOperationTest, TheThirdOfFourRequestsFails) {
     traceCalls();
     // Two more sets of group 7 with a pair that suspends.

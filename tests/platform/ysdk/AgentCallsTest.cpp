@@ -176,6 +176,33 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
     EXPECT_EQ(again.backupSetId, later.backupSetId + 1);
 }
 
+// A backup set request's instance is looked up within the client's agent;
+// among instances whose names are twins (a store kept from before) the last
+// is taken, though the first is spelled as asked.
+TEST_F(AgentCallsTest, ABackupSetGoesToTheLastInstanceOfItsName) {
+    changeHubcellUnchecked("INSERT INTO instances(id, client_id, type_id, name, name_key, kept_twin, commandline_sp, "
+                           "log_sp, on_demand, description) VALUES (60, 1, 29, 'defaultinstancename', "
+                           "'defaultinstancename', 1, '', '', 0, '');");
+    _YSetBackupSetParameters set;
+    set.operation = 1;
+    set.clientId = 1;
+    set.appType = 29;
+    put(set.instanceName, "DefaultInstanceName");
+    // The instance of a backup set made under the name given; -1 when refused.
+    const auto instanceOfNew = [&](const std::string& name) {
+        put(set.backupSetName, name);
+        _YSetBackupSetInfo created;
+        if (YSDKSetBackupSets(&set, &created) != 0) return int64_t{-1};
+        return hubcellNumber("SELECT instance_id FROM backup_sets WHERE id = " + std::to_string(created.backupSetId));
+    };
+    EXPECT_EQ(instanceOfNew("Twinned"), 60);
+    // By id, the first; the id of another agent's instance is none of this agent's.
+    set.instanceId = 1;
+    EXPECT_EQ(instanceOfNew("ByItsId"), 1);
+    set.instanceId = 2;
+    EXPECT_EQ(instanceOfNew("Elsewhere"), -1);
+}
+
 // The entity message of the archived-data check: a type and the id field of that type.
 KsEntities::GenericEntity entity(int64_t type, int field, uint32_t fieldId, int index, int64_t id) {
     const uint32_t cls = KsEntities::kGenericEntityClass;

@@ -119,6 +119,32 @@ TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
     EXPECT_FALSE(readJob(101).pinned);
 }
 
+// A retention names its policy and copy by name: the policy spelled so (SP_Daily,
+// before its twin sp_daily), else the last twin (sp_daily, which has no
+// Offsite); within it the last of the copy's twins, which need not hold the job.
+TEST_F(JobHistoryCallsTest, RetentionNamesThePolicySpelledSoAndTheLastCopyTwin) {
+    _YJobRetentionParameters request;
+    request.operation = kPin;
+    request.jobId = 101;
+    std::snprintf(request.copyName, sizeof request.copyName, "Offsite");
+    const struct {
+        const char* policy;
+        YSDKResult code;
+    } policies[] = {
+        {"SP_Daily", 0},
+        {"sp_daily", ysdk::kCode<"NoSuchCopy">},
+        {"SP_DAILY", ysdk::kCode<"NoSuchCopy">},
+    };
+    for (const auto& c : policies) {
+        std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "%s", c.policy);
+        EXPECT_EQ(YSDKJobRetention(&request), c.code) << c.policy;
+    }
+    std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "SP_Daily");
+    changeHubcellUnchecked("INSERT INTO storage_policy_copies(id, policy_id, name, name_key, kept_twin, is_primary, "
+                           "is_snap) VALUES (60, 1, 'OFFSITE', 'offsite', 1, 0, 0);");
+    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"JobNotOnCopy">) << "OFFSITE, the last twin, lacks the job";
+}
+
 TEST_F(JobHistoryCallsTest, AReportWithoutADestinationGoesToTheHubservesFolder) {
     _YJobSummaryReportParameters request;
     request.reportKind = 0x1e73;

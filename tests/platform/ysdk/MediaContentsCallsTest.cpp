@@ -49,11 +49,11 @@ using Entries = std::vector<std::string>;
 
 TEST_F(MediaContentsCallsTest, TheJobsOfMediaAndOfACopyWithTheirChunks) {
     _YCLGetMediaContentsParams request;
-    request.barcodes = {"md0001", " VT0001 "};
+    request.barcodes = {"md0001", " MD0002 "};
     request.withEncryptionKeys = true;
-    EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "14@40:4/2/8,", "12@42:3/1/0,"}));
+    EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "14@40:4/2/8,", "12@41:2/1/0,"}));
     request.withEncryptionKeys = false;
-    EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:", "12@42:"})) << "chunks only with their keys";
+    EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:", "12@41:"})) << "chunks only with their keys";
 
     // By job ids on the media named: only those jobs.
     request.byJobIds = true;
@@ -108,6 +108,21 @@ TEST_F(MediaContentsCallsTest, RefusalsNameWhatIsWrong) {
     otherPolicy.storagePolicyId = 1;
     otherPolicy.copyId = 40;
     contents(otherPolicy, ysdk::kCode<"NoSuchCopy">);
+}
+
+// A barcode names the last of the media a store kept as its twins, though the
+// first is spelled as asked; with the twin gone, the first again.
+TEST_F(MediaContentsCallsTest, ABarcodeNamesTheLastOfItsTwins) {
+    _YCLGetMediaContentsParams request;
+    request.barcodes = {"MD0001"};
+    ASSERT_EQ(contents(request), (Entries{"12@40:", "14@40:"}));
+    changeHubcellUnchecked("CREATE TEMP TABLE twin AS SELECT * FROM media WHERE id = 40;"
+                           "UPDATE twin SET id = (SELECT max(id) + 1 FROM media), barcode = 'md0001', "
+                           "kept_barcode_twin = 1;"
+                           "INSERT INTO media SELECT * FROM twin; DROP TABLE twin;");
+    EXPECT_EQ(contents(request), Entries{}) << "the twin holds no job";
+    changeHubcellUnchecked("DELETE FROM media WHERE kept_barcode_twin = 1;");
+    EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:"}));
 }
 
 // A job placed on a medium is written at the medium's next file marker, with a

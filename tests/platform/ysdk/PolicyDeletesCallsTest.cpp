@@ -150,10 +150,28 @@ TEST_F(PolicyDeletesCallsTest, ADeletedCopyLeavesNothingThatNamesIt) {
     for (const char* table : {"job_copies", "job_retention", "copy_data_paths", "dedup_stores",
                               "storage_policy_copy_settings", "archived_data", "aux_copy_jobs"})
         EXPECT_EQ(hubcellNumber(std::string("SELECT count(*) FROM ") + table + " WHERE copy_id = 23"), 0) << table;
+}
 
-    // A name picks the copy of exactly that name when there is one.
+// A copy's name picks the last of the twins a store kept within its policy
+// (ysdk::findNamed), though an earlier one is spelled as the request spells
+// it: offsite of SP_Copies stands for OFFSITE. A policy's name picks the twin
+// spelled so (the policies' twin order, which the entities that name their
+// policy follow), else the last: SP_CYCLE, spelled as neither, stands for
+// sp_cycle, and so does a subclient's SP_CYCLE.
+TEST_F(PolicyDeletesCallsTest, ANameDeletesTheLastOfItsTwinsUnlessAPolicyIsSpelledSo) {
     EXPECT_EQ(DeleteCopy(0, "SP_Copies", 0, "offsite"), 0);
-    EXPECT_EQ(copies(26), (std::vector<std::string>{"31:Primary", "32:Offsite", "34:OFFSITE"}));
+    EXPECT_EQ(copies(26), (std::vector<std::string>{"31:Primary", "32:Offsite", "33:offsite"}));
+    changeHubcell("UPDATE subclients SET storage_policy = 'SP_CYCLE' WHERE id = 40;");
+    EXPECT_EQ(DeletePolicy(0, "SP_CYCLE"), ysdk::kCode<"EntityInUse">);
+    YSDKResult code = ysdk::kCode<"EntityInUse">;
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy sp_cycle is still used by subclient "
+                                            "linux01/DefaultInstanceName/defaultBackupSet/snapdata.");
+    changeHubcell("UPDATE subclients SET storage_policy = 'SP_Snap' WHERE id = 40;");
+    EXPECT_EQ(DeletePolicy(0, "SP_CYCLE"), 0);
+    EXPECT_EQ(policies(), (std::vector<std::string>{"1:SP_Daily", "2:SP_Weekly", "3:sp_daily", "4:SP_Logs",
+                                                    "5:SP_Empty", "20:SP_Snap", "21:SP_LoneSnap",
+                                                    "22:SP_Incr+incremental", "23:SP_Full", "24:SP_Cycle+incremental",
+                                                    "26:SP_Copies"}));
 }
 
 TEST_F(PolicyDeletesCallsTest, ADeletedPolicyTakesItsCopiesAndFreesItsIncrementalPolicy) {

@@ -62,4 +62,30 @@ TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
     EXPECT_STREQ(YSDKGetLastErrorString(), ysdk::errorText(ysdk::kCode<"ReplicationStateRefused">));
 }
 
+// A pair's set is looked up within the client's agent, by id or by exact
+// name; between two sets of one exact name the last is taken.
+TEST_F(ReplicationCallsTest, APairGoesToTheLastSetOfItsNameInItsAgent) {
+    changeHubcell("INSERT INTO replication_sets(id, client_id, app_type, name, group_number, common_base_folder) "
+                  "VALUES (50, 30, 84, 'Docs', 7, '');");
+    const auto pairSet = [this] {
+        return hubcellNumber("SELECT set_id FROM replication_pairs ORDER BY id DESC LIMIT 1");
+    };
+    _YCLCreateReplicationPairParameters pair;
+    pair.clientId = 30;
+    pair.appType = 84;
+    pair.replicationSetName = "Docs";
+    pair.sourcePath = "E:\\src";
+    pair.destinationPath = "F:\\dst";
+    ASSERT_EQ(YSDKCreateReplicationPair(&pair), 0);
+    EXPECT_EQ(pairSet(), 50) << "the last of the two sets named Docs";
+    pair.replicationSetName = "DOCS";
+    EXPECT_EQ(YSDKCreateReplicationPair(&pair), ysdk::kCode<"NoSuchReplication">) << "sets compare exactly";
+    pair.replicationSetName = "Docs";
+    pair.replicationSetId = 1;
+    ASSERT_EQ(YSDKCreateReplicationPair(&pair), 0);
+    EXPECT_EQ(pairSet(), 1) << "by id, the first";
+    pair.appType = 107;
+    EXPECT_EQ(YSDKCreateReplicationPair(&pair), ysdk::kCode<"NoSuchReplication">) << "a set of another agent";
+}
+
 }  // namespace

@@ -519,7 +519,7 @@ TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
     };
     for (const auto& lookup : lookups) {
         int64_t found = 0;
-        EXPECT_EQ(ysdk::findNamed(*store, lookup.table, 0, lookup.name, ysdk::kCode<"NoSuchEntity">, &found), 0)
+        EXPECT_EQ(ysdk::findNamed(*store, lookup.table, {}, 0, lookup.name, ysdk::kCode<"NoSuchEntity">, &found), 0)
             << lookup.name;
         EXPECT_EQ(found, lookup.id) << lookup.name;
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,25 @@ protected:
     StoredNamesTest() : HubserveSessionTest({"tracking.sql", "replication.sql"}) {}
 
     int64_t rows(const std::string& table) { return hubcellNumber("SELECT count(*) FROM " + table); }
+
+    // Copies row `id` of the table as its last row, with the assignments `set`
+    // ("name = ..."), foreign keys unchecked; the copy's id.
+    int64_t copyRow(const std::string& table, int64_t id, const std::string& set) {
+        changeHubcellUnchecked("CREATE TEMP TABLE copied AS SELECT * FROM " + table + " WHERE id = " +
+                               std::to_string(id) + ";UPDATE copied SET id = (SELECT max(id) + 1 FROM " + table +
+                               "), " + set + ";INSERT INTO " + table + " SELECT * FROM copied;DROP TABLE copied");
+        return hubcellNumber("SELECT max(id) FROM " + table);
+    }
+
+    // Whether medium 2 of library 1 is exported to the location of that name.
+    static bool exportsTo(const std::string& location) {
+        _YMediaExportParams request;
+        request.operation = 5;
+        request.libraryId = 1;
+        request.mediaIds = {2};
+        request.exportLocation = location;
+        return YSDKMediaExport(&request) == 0;
+    }
 
     // How many rows of the kind hold the name, byte for byte.
     int64_t holding(const NamedKind& kind, const std::string& name) {
@@ -611,7 +631,7 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
              request.operation = 0x67;
              request.retainForever = -1;
              request.jobId = job;
-             Put(request.storagePolicyName, otherCase("SP_Daily"));
+             Put(request.storagePolicyName, "SP_Daily");
              Put(request.copyName, name);
              return YSDKJobRetention(&request) == 0;
          }},
@@ -642,12 +662,7 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
          }},
         {"locations", "an export to a location", "Courier Van",
          [this](const std::string& name) {
-             _YMediaExportParams request;
-             request.operation = 5;
-             request.libraryId = 1;
-             request.mediaIds = {2};
-             request.exportLocation = name;
-             const bool exported = YSDKMediaExport(&request) == 0;
+             const bool exported = exportsTo(name);
              changeHubcell("UPDATE media SET exported = 0, location = 'Slot 2' WHERE id = 2;");
              return exported;
          }},
@@ -691,33 +706,126 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
     }
 }
 
-// The one look-up by id or by name, for every named kind: a row of each is
-// found by its id and by its name as the kind compares names (a keyed kind's
-// in another case, or with a zero-width space inside, which the key drops);
-// a name one character longer, or neither id nor name, is the caller's miss.
-TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
-    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
+// An export names its location by name: the last of the location's twins,
+// though the first is spelled as asked.
+TEST_F(StoredNamesTest, AnExportGoesToTheLastLocationOfItsName) {
+    const int64_t first = hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'");
+    const int64_t twin = copyRow("locations", first, "name = 'COURIER VAN', kept_twin = 1");
+    ASSERT_GT(twin, first);
+    ASSERT_TRUE(exportsTo("Courier Van"));
+    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 2"), twin);
+}
+
+// The scope columns of a kind, in their order.
+std::vector<std::string> scopeOf(const NamedKind& kind) {
+    std::vector<std::string> columns;
+    for (const char* column : kind.scope)
+        if (column) columns.emplace_back(column);
+    return columns;
+}
+
+// The scope of every keyed kind is what its unique index keeps names unique
+// within, and every unique index of a key is a kind's: a kind missing from the
+// table, or a scope column left out of a row, fails here.
+TEST_F(StoredNamesTest, EveryKindsScopeIsTheScopeOfItsUniqueIndex) {
+    std::set<std::string> keyIndexes;
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        if (kind.rule != NameRule::Key) continue;
+        std::string columns;
+        for (const std::string& column : scopeOf(kind)) columns += column + ", ";
+        const std::string index = std::string(kind.table) + "_name_key";
+        EXPECT_EQ(hubcellText("SELECT sql FROM sqlite_master WHERE name = '" + index + "'"),
+                  "CREATE UNIQUE INDEX " + index + " ON " + kind.table + "(" + columns +
+                      "name_key) WHERE kept_twin = 0")
+            << kind.table;
+        keyIndexes.insert(index);
+    }
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+    ysdk::Statement indexes(store->handle(),
+                            "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%name_key)%'");
+    size_t seen = 0;
+    while (indexes.step() == ysdk::Statement::Step::Row) {
+        ++seen;
+        EXPECT_TRUE(keyIndexes.count(indexes.text(0))) << "a key index of no kind: " << indexes.text(0);
+    }
+    EXPECT_EQ(seen, keyIndexes.size());
+    // A replication set's name is unique, exactly, within its client's agent: the call that makes one refuses a
+    // second of the name there.
+    const auto sets = std::find_if(ysdk::namedKinds().begin(), ysdk::namedKinds().end(), [](const NamedKind& kind) {
+        return std::string(kind.table) == "replication_sets";
+    });
+    ASSERT_NE(sets, ysdk::namedKinds().end());
+    EXPECT_EQ(scopeOf(*sets), (std::vector<std::string>{"client_id", "app_type"}));
+}
+
+// The one look-up by id or by name, for every named kind, within its scope:
+// a row of each is found by its id and by its name as the kind compares names
+// (a keyed kind's in another case, or with a zero-width space inside, which
+// the key drops); a near miss (the name cut short, or longer at either end),
+// another parent, neither id nor name, or a deleted row is the caller's miss.
+// Among twins (a kept twin in another case; replication sets of one exact
+// name) the last is taken, though the first is spelled as asked; a kind
+// whose twin spelled so comes first (storage policies) takes that one.
+TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
     constexpr YSDKResult kMissing = -7;
     for (const NamedKind& kind : ysdk::namedKinds()) {
         const std::string table = kind.table;
         // The last row: among twins a store kept (the fixture's Iron Mountain IDs) the look-up takes it.
         const int64_t id = hubcellNumber("SELECT max(id) FROM " + table);
         ASSERT_GT(id, 0) << "no row of " << table << " to look up";
-        const std::string name =
-            hubcellText("SELECT " + std::string(kind.column) + " FROM " + table + " WHERE id = " + std::to_string(id));
-        const auto finds = [&](int64_t byId, const std::string& byName) {
+        const std::string row = " FROM " + table + " WHERE id = " + std::to_string(id);
+        const std::string name = hubcellText("SELECT " + std::string(kind.column) + row);
+        ASSERT_GT(name.size(), 1u) << table;
+        std::vector<int64_t> parent;
+        for (const std::string& column : scopeOf(kind)) parent.push_back(hubcellNumber("SELECT " + column + row));
+        std::vector<int64_t> otherParent = parent;
+        if (!otherParent.empty()) otherParent[0] = -1;
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        const auto findsIn = [&](const std::vector<int64_t>& scope, int64_t byId, const std::string& byName) {
             int64_t found = 0;
-            const YSDKResult answer = ysdk::findNamed(*store, table, byId, byName, kMissing, &found);
+            YSDKResult answer = kCode<"StoreFailure">;
+            switch (scope.size()) {
+            case 0: answer = ysdk::findNamed(*store, table, {}, byId, byName, kMissing, &found); break;
+            case 1: answer = ysdk::findNamed(*store, table, {scope[0]}, byId, byName, kMissing, &found); break;
+            case 2:
+                answer = ysdk::findNamed(*store, table, {scope[0], scope[1]}, byId, byName, kMissing, &found);
+                break;
+            default: ADD_FAILURE() << table << ": a scope of " << scope.size() << " columns"; break;
+            }
             return answer == 0 ? found : answer;
         };
+        const auto finds = [&](int64_t byId, const std::string& byName) { return findsIn(parent, byId, byName); };
         EXPECT_EQ(finds(id, ""), id) << table << ": by id";
         EXPECT_EQ(finds(id, "no such name"), id) << table << ": the id decides";
         EXPECT_EQ(finds(0, name), id) << table << ": by name " << name;
+        EXPECT_EQ(finds(0, name.substr(0, name.size() - 1)), kMissing) << table << ": a prefix";
+        EXPECT_EQ(finds(0, name.substr(1)), kMissing) << table << ": a suffix";
         EXPECT_EQ(finds(0, name + "0"), kMissing) << table << ": one character longer";
+        EXPECT_EQ(finds(0, "0" + name), kMissing) << table << ": one character more before";
         EXPECT_EQ(finds(0, ""), kMissing) << table << ": neither id nor name";
+        if (!parent.empty()) {
+            EXPECT_EQ(findsIn(otherParent, id, ""), kMissing) << table << ": by id in another parent";
+            EXPECT_EQ(findsIn(otherParent, 0, name), kMissing) << table << ": by name in another parent";
+        }
+        // One value more than the kind's scope, or for a scope of two columns one less.
+        std::vector<int64_t> notItsScope = parent;
+        if (parent.size() < 2)
+            notItsScope.push_back(id);
+        else
+            notItsScope.pop_back();
+        EXPECT_EQ(findsIn(notItsScope, id, ""), kCode<"StoreFailure">) << table << ": a scope not the kind's";
+        if (!parent.empty()) {
+            EXPECT_EQ(findsIn({}, id, ""), kCode<"StoreFailure">) << table << ": without the kind's scope";
+        }
         const std::string zeroWidth = name.substr(0, 1) + "\u200b" + name.substr(1);
+        // A twin of the row, after it: another case of its name for a kind that compares names in any case (a kept
+        // twin), the very name for one that compares them exactly.
+        std::string twinName = otherCase(name);
+        std::string twinMark = ", kept_twin = 1";
+        std::string neitherSpelling = zeroWidth;  // alike both twins, spelled as neither
         switch (kind.rule) {
         case NameRule::Key:
             EXPECT_EQ(finds(0, otherCase(name)), id) << table << ": another case";
@@ -726,15 +834,58 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
         case NameRule::Exact:
             EXPECT_EQ(finds(0, otherCase(name)), kMissing) << table << ": another case";
             EXPECT_EQ(finds(0, zeroWidth), kMissing) << table << ": a zero-width space inside";
+            twinName = name;
+            twinMark = "";
+            neitherSpelling = name;
             break;
         case NameRule::Barcode:
             EXPECT_EQ(finds(0, otherCase(name) + "\u00a0"), id) << table << ": another case, a blank after";
             EXPECT_EQ(finds(0, zeroWidth), kMissing) << table << ": a zero-width space is no blank";
+            twinMark = ", kept_barcode_twin = 1";
+            neitherSpelling = name + "\u00a0";
             break;
         }
+        if (kind.rule != NameRule::Exact) {
+            ASSERT_NE(twinName, name) << table << ": a twin in another case";
+        }
+        store.reset();
+        const int64_t twin = copyRow(table, id, std::string(kind.column) + " = " + sqlText(twinName) + twinMark);
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        switch (kind.twins) {
+        case ysdk::Twins::Last:
+            EXPECT_EQ(finds(0, name), twin) << table << ": the last twin, though the first is spelled as asked";
+            break;
+        case ysdk::Twins::SpelledFirst:
+            EXPECT_EQ(finds(0, name), id) << table << ": the twin spelled as asked, though the first";
+            break;
+        }
+        EXPECT_EQ(finds(0, twinName), twin) << table << ": the last twin, by its own spelling";
+        EXPECT_EQ(finds(0, neitherSpelling), twin) << table << ": the last twin, neither spelled as asked";
+        EXPECT_EQ(finds(id, ""), id) << table << ": a twin by its id";
+        store.reset();
+        changeHubcellUnchecked("DELETE FROM " + table + " WHERE id = " + std::to_string(twin));
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        EXPECT_EQ(finds(0, name), id) << table << ": the twin deleted, the first again";
+        EXPECT_EQ(finds(twin, ""), kMissing) << table << ": a deleted twin by its id";
+        // A row of another name in the same parent, made and deleted: neither its name nor its id finds a row.
+        const std::string goneName = name + " gone";
+        store.reset();
+        const std::string goneKey =
+            kind.rule == NameRule::Key ? ", name_key = folded_name(" + sqlText(goneName) + ")" : "";
+        const int64_t gone = copyRow(table, id, std::string(kind.column) + " = " + sqlText(goneName) + goneKey);
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        ASSERT_EQ(finds(0, goneName), gone) << table;
+        store.reset();
+        changeHubcellUnchecked("DELETE FROM " + table + " WHERE id = " + std::to_string(gone));
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        EXPECT_EQ(finds(0, goneName), kMissing) << table << ": a deleted name";
+        EXPECT_EQ(finds(gone, ""), kMissing) << table << ": a deleted row by its id";
+        EXPECT_EQ(finds(0, name), id) << table << ": the row beside it";
     }
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
     int64_t found = 0;
-    EXPECT_EQ(ysdk::findNamed(*store, "jobs", 1, "", kMissing, &found), kCode<"StoreFailure">) << "no named kind";
+    EXPECT_EQ(ysdk::findNamed(*store, "jobs", {}, 1, "", kMissing, &found), kCode<"StoreFailure">) << "no named kind";
 }
 
 }  // namespace
