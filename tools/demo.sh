@@ -115,7 +115,8 @@ run yoperation execute -req App_GetClientListRequest -clientName web01
 printf '%s\n' '<databrowse_BrowseRequest opType="Find"><entity clientName="web01"/></databrowse_BrowseRequest>' \
     > "$demo/browse.xml"
 run yoperation execute -af "$demo/browse.xml" -file "$demo/browse.out"
-# The shop's Oracle database is backed up; a restore of it starts a database restore job that reads that backup.
+# The shop's Oracle database is backed up; a restore of it starts a database restore job that reads that backup
+# and the newest logs, and waits for their tape, which went to the vault above.
 oracle_backup=(yoperation backup -c db01 -a Y_ORACLE -i SHOP -s default -t Y_FULL)
 show "${oracle_backup[@]}"
 oracle_job=$("$bin/${oracle_backup[0]}" "${oracle_backup[@]:1}" | tr -d ' ') || failed $?

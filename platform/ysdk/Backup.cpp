@@ -10,6 +10,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -180,6 +181,23 @@ YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::st
     return 0;
 }
 
+// A backup writes to the primary copy of the storage policy it names: a
+// policy the Hubcell lacks, or one without a primary copy, is refused, naming
+// it, so that no backup completes with its data held nowhere. A backup that
+// names no policy (a client's own, without a subclient) writes nothing.
+YSDKResult refuseWithoutPrimaryCopy(Store& store, const std::string& policy) {
+    if (policy.empty()) return 0;
+    Statement primary(store.handle(),
+                      "SELECT 1 FROM storage_policy_copies WHERE policy_id = " + policyNamed("?1") +
+                          " AND is_primary <> 0",
+                      {policy});
+    const YSDKResult found = firstRow(primary, kCode<"NoSuchStoragePolicy">);
+    if (found == kCode<"NoSuchStoragePolicy">)
+        return refuseWithText(found, "The Hubcell holds no storage policy named " + policy +
+                                         " with a primary copy for the backup to write to.");
+    return found;
+}
+
 }  // namespace
 
 YSDKResult YSDKProcessApplicationID(int64_t applicationId, _YApplicationIDInfo* result) {
@@ -286,6 +304,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     job.operation = kJobOperation<"Backup">;
     job.state = "Running";
     job.storagePolicyName = request->storagePolicyName[0] ? FieldText(request->storagePolicyName) : subclientPolicy;
+    if (YSDKResult refused = refuseWithoutPrimaryCopy(store, job.storagePolicyName)) return refused;
     job.backupLevel = backupLevel(request->levelAndOptions);
     job.options = optionsText(*request);
     job.priority = request->priority;

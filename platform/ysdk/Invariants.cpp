@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 
+#include "ysdk/Answer.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Names.h"
 
@@ -19,12 +22,6 @@ std::string scopeOf(const NamedKind& kind) {
     return columns;
 }
 
-// A GLOB pattern, as SQL, for a text holding a character of the ranges
-// char() makes of the code points given.
-std::string holding(const char* codePoints) { return "'*[' || char(" + std::string(codePoints) + ") || ']*'"; }
-const std::string kC0OrDelete = holding("1, 45, 31, 127");
-const std::string kC1 = holding("128, 45, 159");
-
 // A query over every named kind (keyed ones alone when asked) of the SQL that
 // `select` makes of its table.
 template <typename Select>
@@ -38,17 +35,28 @@ std::string overNamedKinds(bool keyedOnly, Select select) {
     return query;
 }
 
-std::string namesHolding(const std::string& pattern) {
-    return overNamedKinds(false, [&pattern](const NamedKind& kind) {
-        const std::string table = kind.table, column = kind.column;
-        return "SELECT '" + table + "' AS kind, id, " + column + " AS name FROM " + table + " WHERE " + column +
-               " GLOB " + pattern;
-    });
+// The operations in lower case, as an SQL list, of the kinds of job that
+// write what the condition asks (the jobs table's operations compare without
+// regard to case).
+template <typename Writes>
+std::string operationsWriting(Writes writes) {
+    std::string list;
+    for (const JobKind& kind : jobKinds()) {
+        if (!writes(kind.writes)) continue;
+        list += list.empty() ? "'" : ", '";
+        for (char c : kind.operation) list += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        list += "'";
+    }
+    return "(" + list + ")";
 }
 
 std::vector<Invariant> made() {
     const std::string active = jobs::isActiveJob("state");
     const std::string finished = jobs::isKnownJobState("state") + " AND NOT (" + active + ")";
+    const std::string writingToPrimary =
+        operationsWriting([](data::Writes writes) { return writes == data::Writes::PrimaryCopy; });
+    const std::string writingToAuxCopies =
+        operationsWriting([](data::Writes writes) { return writes == data::Writes::AuxCopyTargets; });
     return {
         {"foreign_keys_hold", "Every reference names a row that exists.",
          "SELECT \"table\" AS child, rowid AS row, parent, fkid FROM pragma_foreign_key_check", ""},
@@ -74,10 +82,19 @@ std::vector<Invariant> made() {
                                    "name_key HAVING count(*) > 1";
                         }),
          ""},
-        {"names_hold_no_c0_control", "No stored name holds a control character of C0 or DEL.",
-         namesHolding(kC0OrDelete), ""},
-        {"names_hold_no_c1_control", "No stored name holds a C1 control character (U+0080 to U+009F).",
-         namesHolding(kC1), ""},
+        {"names_pass_the_name_check",
+         "Every stored name and barcode passes the one name check: no control character, well-formed UTF-8, "
+         "no longer than its kind keeps.",
+         overNamedKinds(false,
+                        [](const NamedKind& kind) {
+                            const std::string table = kind.table, column = kind.column;
+                            const std::string fault = "name_fault(" + column + ", '" + table + "')";
+                            // The name is left out of the row: it may hold control
+                            // characters that a terminal would act on.
+                            return "SELECT '" + table + "' AS kind, id, " + fault + " AS fault FROM " + table +
+                                   " WHERE " + fault + " IS NOT NULL";
+                        }),
+         ""},
         {"barcode_names_one_medium",
          "A barcode names one medium, kept twins aside, in any case and whatever blanks lie around it.",
          "SELECT " + trimmedBarcode("barcode") +
@@ -89,6 +106,11 @@ std::vector<Invariant> made() {
         {"spare_medium_holds_nothing", "A spare medium belongs to no copy and holds no job's data.",
          "SELECT m.id, m.barcode, m.copy_id FROM media m WHERE m.status = 'Spare' AND (m.copy_id IS NOT NULL "
          "OR EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id))",
+         ""},
+        {"medium_of_a_copy_holds_data",
+         "A medium that belongs to a copy holds some job's data: one whose last job's data went has left its copy.",
+         "SELECT m.id, m.barcode, m.status, m.copy_id FROM media m WHERE m.copy_id IS NOT NULL "
+         "AND NOT EXISTS (SELECT 1 FROM media_jobs p WHERE p.media_id = m.id)",
          ""},
         {"medium_holds_jobs_of_its_copy", "A medium holds only jobs that its copy holds (a medium of no copy none).",
          "SELECT p.media_id, m.barcode, m.copy_id, p.job_id FROM media_jobs p JOIN media m ON m.id = p.media_id "
@@ -147,6 +169,25 @@ std::vector<Invariant> made() {
          "SELECT id, state FROM jobs WHERE NOT (" + jobs::isKnownJobState("state") + ")", ""},
         {"end_time_once_finished", "A job has an end time exactly when it has finished.",
          "SELECT id, state, end_time FROM jobs WHERE (" + finished + ") <> (end_time <> 0)", ""},
+        {"active_writer_of_a_configured_client",
+         "An active job that writes a client's data to its storage policy works for a configured client.",
+         "SELECT j.id, j.operation, c.name AS client FROM jobs j JOIN clients c ON c.id = j.client_id WHERE " +
+             jobs::isActiveJob("j.state") + " AND lower(j.operation) IN " + writingToPrimary +
+             " AND c.inactive <> 0",
+         ""},
+        {"active_writer_has_a_primary_copy",
+         "An active job that writes to the primary copy of the storage policy it names has that copy.",
+         "SELECT j.id, j.operation, j.storage_policy_name AS policy FROM jobs j WHERE " +
+             jobs::isActiveJob("j.state") + " AND lower(j.operation) IN " + writingToPrimary +
+             " AND j.storage_policy_name <> '' AND NOT EXISTS (SELECT 1 FROM storage_policy_copies c WHERE c.policy_id = " +
+             policyNamed("j.storage_policy_name") + " AND c.is_primary <> 0)",
+         ""},
+        // Its row goes with the policy or the copy it names (the schema's cascades).
+        {"active_aux_copy_keeps_its_target", "An active aux copy keeps its storage policy and the copy it names.",
+         "SELECT j.id, j.operation, j.state FROM jobs j WHERE " + jobs::isActiveJob("j.state") +
+             " AND lower(j.operation) IN " + writingToAuxCopies +
+             " AND NOT EXISTS (SELECT 1 FROM aux_copy_jobs a WHERE a.job_id = j.id)",
+         ""},
         {"one_dr_backup_and_one_data_aging", "At most one DR backup and one data aging job are active.",
          "SELECT operation, group_concat(id) AS jobs FROM jobs WHERE operation IN ('DR Backup', 'Data Aging') AND " +
              active + " GROUP BY operation HAVING count(*) > 1",

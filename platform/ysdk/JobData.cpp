@@ -704,7 +704,9 @@ RoadQueries queriesOf(Removal road) {
     case Removal::CopyDeletion:
         return {"SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
                 "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
-                "", "SELECT ?1", "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
+                // An aux copy holds the one copy it names, even with nothing left to write there.
+                "SELECT job_id FROM aux_copy_jobs WHERE copy_id = ?1", "SELECT ?1",
+                "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
     case Removal::ClientDeletion: return owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
     case Removal::AgentDeletion:
         return owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "

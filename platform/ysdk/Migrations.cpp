@@ -8,6 +8,11 @@ namespace {
 // once it has landed: stores made by earlier builds hold its tables already.
 // After appending one, regenerate the schema snapshot and add the step's line
 // to the list of landed steps (see Migrations.h).
+//
+// What holds of every store between calls is the list of invariants in
+// Invariants.cpp, beside this schema: a step that adds a table, a column or
+// a state adds there what holds of it (each invariant a name, one sentence and
+// the query of the rows that break it, and its breaking row in InvariantsTest).
 constexpr Migration kMigrations[] = {
     // 1: sign-in, fault injection, the journal and the Hubcell's configuration.
     {"hubcell",

@@ -141,6 +141,35 @@ YSDKResult checkNewName(std::string_view name, const char* table) {
     return kCode<"BadName">;
 }
 
+namespace {
+
+void nameFaultOf(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const auto* table = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    if (!name || !table) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const YSDKResult fault = checkNewName({name, static_cast<size_t>(sqlite3_value_bytes(values[0]))}, table);
+    if (fault == 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    for (const StandInCode& code : kStandInCodes)
+        if (code.value == fault) {
+            sqlite3_result_text64(context, code.name.data(), code.name.size(), SQLITE_STATIC, SQLITE_UTF8);
+            return;
+        }
+    sqlite3_result_int64(context, fault);
+}
+
+}  // namespace
+
+bool addNameCheck(sqlite3* db) {
+    return sqlite3_create_function_v2(db, "name_fault", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, nameFaultOf, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std::string& name) {
     if (id != 0) {
         const NamedKind* kind = kindOf(table);

@@ -124,6 +124,13 @@ std::string trimmedBarcode(std::string_view expression);
 // stored.
 YSDKResult checkNewName(std::string_view name, const char* table);
 
+// Gives a connection the SQL function name_fault(name, table): NULL for a
+// name (or barcode) that checkNewName lets a row of that table hold, else the
+// name of the code it refuses it with ("BadName", "NameNotUtf8",
+// "NameTooLong"). Store gives it to its own connection, so that the store's
+// invariants check stored names by the one check. False when SQLite refuses it.
+bool addNameCheck(sqlite3* db);
+
 // The check of a name given to row `id` of a named kind's table (0: a new
 // row): the name the row bears already, byte for byte, stays whatever it
 // holds (a name stored before names were checked); any other is checked by

@@ -16,6 +16,7 @@
 #include "kslib/Platform.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
+#include "ysdk/Names.h"
 
 namespace ysdk {
 
@@ -349,7 +350,7 @@ bool Store::connect() {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return addNameFolding(db_) &&
+    return addNameFolding(db_) && addNameCheck(db_) &&
            executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA query_only=ON");
 }
 

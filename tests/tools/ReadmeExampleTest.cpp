@@ -47,9 +47,9 @@ TEST_F(ReadmeExampleTest, TheShellExamplesRunInOrderOnAFreshInstallation) {
 
     // What the text around the examples says of them.
     EXPECT_NE(printed.find("User logged in successfully.\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("\n1    \n"), std::string::npos) << "the backup prints job id 1\n" << printed;
+    EXPECT_NE(printed.find("\n4    \n"), std::string::npos) << "the backup prints job id 4\n" << printed;
     EXPECT_NE(printed.find("Retain Operation Successful.\nNightly\tPrimary\tinfinite\n"), std::string::npos)
-        << "job 1 is retained on the copy that holds it\n" << printed;
+        << "job 4 is retained on the copy that holds it\n" << printed;
     EXPECT_EQ(fileMode(top + "/password.txt"), 0600);
     EXPECT_EQ(fileMode(top + "/admin.args"), 0600);
     EXPECT_EQ(readFile(top + "/results.txt").rfind("/var/www\t", 0), 0u) << readFile(top + "/results.txt");

@@ -363,7 +363,8 @@ TEST_F(BackupTest, NamesThatNearlyMatchAreRefusedAndWholeNamesTakeTheirOwnRecord
         "INSERT INTO backup_sets(id, instance_id, name) VALUES (8, 1, 'archiveOld');"
         "INSERT INTO subclients(id, backup_set_id, name, storage_policy) VALUES (9, 1, 'homes', 'SP_Daily'),"
         " (10, 3, 'old', 'SP_Daily');"
-        "INSERT INTO storage_policies(id, name) VALUES (6, 'SP_Weekly_Old');");
+        "INSERT INTO storage_policies(id, name) VALUES (6, 'SP_Weekly_Old');"
+        "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES (6, 'Primary', 1);");
     const std::string fs = " -c linux01 -a Y_LINUX_FS -t Y_FULL";
     const std::string oracle = " -c linux01 -a Y_ORACLE -t Y_FULL";
     struct Case {

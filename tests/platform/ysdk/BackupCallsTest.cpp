@@ -149,6 +149,46 @@ TEST_F(BackupCallsTest, ABackupStartsARunningJobOfItsSubclient) {
     }
 }
 
+// A backup writes to the primary copy of the storage policy it names, the
+// request's or else its subclient's: a name no policy has, or a policy
+// without a primary copy, is refused, naming it, and starts no job.
+TEST_F(BackupCallsTest, ABackupNeedsThePrimaryCopyOfTheStoragePolicyItNames) {
+    struct Case {
+        const char* what;
+        const char* policy;  // the request's
+        std::string written;  // the job's storage policy; empty when refused
+    } cases[] = {
+        {"the subclient's", "", "SP_Daily"},
+        {"a policy by its name", "SP_Weekly", "SP_Weekly"},
+        {"in another case", "sp_weekly", "sp_weekly"},
+        {"a name one letter short", "SP_Weekl", ""},
+        {"a name one letter longer", "SP_Weekly2", ""},
+        {"a policy without a copy", "SP_Empty", ""},
+    };
+    for (const Case& c : cases) {
+        _YBackupParameters request;
+        request.clientId = 1;
+        request.subclientId = 2;
+        request.levelAndOptions = 0x2;
+        std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "%s", c.policy);
+        const int64_t jobsBefore = hubcellNumber("SELECT count(*) FROM jobs");
+        YBackupInfo info;
+        YSDKResult code = YSDKBackup(&request, &info);
+        if (c.written.empty()) {
+            EXPECT_EQ(code, ysdk::kCode<"NoSuchStoragePolicy">) << c.what;
+            EXPECT_EQ(YSDKGetErrorString(&code), std::string("The Hubcell holds no storage policy named ") + c.policy +
+                                                     " with a primary copy for the backup to write to.")
+                << c.what;
+            EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs"), jobsBefore) << c.what;
+            continue;
+        }
+        ASSERT_EQ(code, 0) << c.what;
+        ysdk::jobs::JobRecord job;
+        ASSERT_TRUE(ysdk::admin::readJob(kHost, info.jobId, &job).ok()) << c.what;
+        EXPECT_EQ(job.storagePolicyName, c.written) << c.what;
+    }
+}
+
 TEST_F(BackupCallsTest, TheXmlFlagAsksForTheRequestInsteadOfAJob) {
     _YBackupParameters request;
     request.clientId = 1;

@@ -16,18 +16,25 @@
 
 namespace {
 
-// A completed backup job of web01's www, and a running restore of web01.
+// A completed backup job of web01's www, a running restore of web01, and a
+// running backup of web01's www to Nightly.
 const std::string kCompletedJob =
     "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, start_time, end_time) "
     "VALUES (50, 2, 'Backup', 'Completed', 1, 2, 1, 2);";
 const std::string kRunningRestore =
     "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES (51, 4, 'Restore', 'Running', 1, "
     "1);";
-// Job 50 held by Nightly's Primary: in the disk library, or on its tape OFF001.
+const std::string kRunningBackup =
+    "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, storage_policy_name, start_time) "
+    "VALUES (53, 2, 'Backup', 'Running', 1, 2, 'Nightly', 1);";
+// Job 50 held by Nightly's Primary: in the disk library, or on the spare
+// OFF002, which joined the copy to take it.
 const std::string kHeldInLibrary =
     kCompletedJob + "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (50, 1, 2);";
-const std::string kHeldOnTape =
-    kCompletedJob + "INSERT INTO job_copies(job_id, copy_id) VALUES (50, 1); INSERT INTO media_jobs VALUES (1, 50);";
+const std::string kHeldOnTape = kCompletedJob +
+                                "INSERT INTO job_copies(job_id, copy_id) VALUES (50, 1);"
+                                "UPDATE media SET copy_id = 1, status = 'Active', scratch_pool_id = NULL WHERE id = 2;"
+                                "INSERT INTO media_jobs VALUES (2, 50);";
 
 struct BreakingCase {
     const char* invariant;
@@ -43,11 +50,13 @@ const BreakingCase kCases[] = {
     {"name_keys_are_folded_names", "", "UPDATE clients SET name_key = 'web1' WHERE id = 1;"},
     {"names_unique_by_key", "",
      "DROP INDEX clients_name_key; INSERT INTO clients(name, name_key) VALUES ('WEB01', 'web01');"},
-    {"names_hold_no_c0_control", "", "UPDATE locations SET name = 'Iron' || char(31) || 'Vault';"},
-    {"names_hold_no_c1_control", "", "UPDATE locations SET name = 'Iron' || char(155) || 'Vault';"},
+    {"names_pass_the_name_check", "", "UPDATE locations SET name = 'Iron' || char(31) || 'Vault';"},
     {"barcode_names_one_medium", "",
      "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
     {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;"},
+    // A spare taken into a copy with no job's data to hold.
+    {"medium_of_a_copy_holds_data", "",
+     "UPDATE media SET copy_id = 1, status = 'Active', scratch_pool_id = NULL WHERE id = 2;"},
     {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);"},
     {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;"},
     {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;"},
@@ -71,6 +80,14 @@ const BreakingCase kCases[] = {
     {"job_state_known", "",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', 'Sleeping', 1);"},
     {"end_time_once_finished", kCompletedJob, "UPDATE jobs SET end_time = 0 WHERE id = 50;"},
+    {"active_writer_of_a_configured_client", kRunningBackup, "UPDATE clients SET inactive = 1 WHERE id = 1;"},
+    {"active_writer_has_a_primary_copy", kRunningBackup,
+     "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;"},
+    // The aux copy's row goes as the deletion of the copy it names takes it.
+    {"active_aux_copy_keeps_its_target",
+     "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);"
+     "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 2);",
+     "DELETE FROM aux_copy_jobs WHERE job_id = 52;"},
     {"one_dr_backup_and_one_data_aging",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'Running', 1);",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'suspended', 1);"},
@@ -176,28 +193,48 @@ TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
     EXPECT_EQ(found[0].rows, std::vector<std::string>{"media_id=1, drives=1,2"});
 }
 
-// The control characters at the edges of their ranges, in a name and in a
-// barcode: which invariants each breaks.
-TEST_F(InvariantsTest, ControlCharactersEndWhereTheirRangesEnd) {
-    struct Case {
-        int codePoint;
-        bool c0OrDelete, c1;
-    } cases[] = {{1, true, false},   {31, true, false},  {32, false, false}, {126, false, false},
-                 {127, true, false}, {128, false, true}, {159, false, true}, {160, false, false}};
+// The one name check, to the edges of its rules, over a stored name (a
+// user's, kept to 255 bytes), a barcode and a location's name (1023 bytes):
+// the fault the name invariant answers for each.
+TEST_F(InvariantsTest, StoredNamesPassTheOneNameCheckToTheEdgesOfItsRules) {
     const auto& all = ysdk::invariants();
-    const auto named = [&](const char* name) {
-        return *std::find_if(all.begin(), all.end(),
-                             [&](const ysdk::Invariant& invariant) { return invariant.name == name; });
+    const auto check = std::find_if(all.begin(), all.end(), [](const ysdk::Invariant& invariant) {
+        return invariant.name == "names_pass_the_name_check";
+    });
+    ASSERT_NE(check, all.end());
+    const auto repeated = [](int bytes) { return "'" + std::string(static_cast<size_t>(bytes), 'n') + "'"; };
+    struct Case {
+        const char* what;
+        std::string kind, row, name;  // SQL of the name
+        const char* fault;  // empty: the name passes
+    } cases[] = {
+        {"U+0001", "users", "1", "'op' || char(1) || 'er'", "BadName"},
+        {"U+001F", "media", "2", "'OFF' || char(31) || '002'", "BadName"},
+        {"U+0020", "locations", "1", "'Iron' || char(32) || 'Vault'", ""},
+        {"U+007E", "media", "2", "'OFF' || char(126) || '002'", ""},
+        {"U+007F", "users", "1", "'op' || char(127) || 'er'", "BadName"},
+        {"U+0080", "locations", "1", "'Iron' || char(128) || 'Vault'", "BadName"},
+        {"U+009F", "media", "2", "'OFF' || char(159) || '002'", "BadName"},
+        {"U+00A0", "locations", "1", "'Iron' || char(160) || 'Vault'", ""},
+        {"a lone continuation byte", "locations", "1", "CAST(x'49726f6e80' AS TEXT)", "NameNotUtf8"},
+        {"an overlong slash", "media", "2", "CAST(x'4f4646c0af' AS TEXT)", "NameNotUtf8"},
+        {"a surrogate", "users", "1", "CAST(x'6f70eda080' AS TEXT)", "NameNotUtf8"},
+        {"a cut sequence", "locations", "1", "CAST(x'49726f6ee282' AS TEXT)", "NameNotUtf8"},
+        {"four bytes whole", "locations", "1", "CAST(x'49726f6ef09f9880' AS TEXT)", ""},
+        {"255 bytes of a user", "users", "1", repeated(255), ""},
+        {"256 bytes of a user", "users", "1", repeated(256), "NameTooLong"},
+        {"256 bytes, the last letter in two", "users", "1", repeated(254) + " || char(233)", "NameTooLong"},
+        {"1023 bytes of a location", "locations", "1", repeated(1023), ""},
+        {"1024 bytes of a location", "locations", "1", repeated(1024), "NameTooLong"},
+        {"1024 bytes of a barcode", "media", "2", repeated(1024), "NameTooLong"},
     };
     for (const Case& c : cases) {
-        const std::string character = "char(" + std::to_string(c.codePoint) + ")";
-        run("BEGIN; UPDATE user_groups SET name = 'Oper' || " + character +
-            " || 'ators' WHERE id = 1;"
-            "UPDATE media SET barcode = 'OFF' || " +
-            character + " || '002' WHERE id = 2;");
-        // The group's name and the medium's barcode.
-        EXPECT_EQ(broken(named("names_hold_no_c0_control")).size(), c.c0OrDelete ? 2u : 0u) << c.codePoint;
-        EXPECT_EQ(broken(named("names_hold_no_c1_control")).size(), c.c1 ? 2u : 0u) << c.codePoint;
+        const std::string column = c.kind == "media" ? "barcode" : "name";
+        run("BEGIN; UPDATE " + c.kind + " SET " + column + " = " + c.name + " WHERE id = " + c.row + ";");
+        const std::vector<std::string> expected =
+            *c.fault ? std::vector<std::string>{"kind=" + c.kind + ", id=" + c.row + ", fault=" + c.fault}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(broken(*check), expected) << c.what;
         run("ROLLBACK;");
     }
 }

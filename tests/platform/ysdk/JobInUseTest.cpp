@@ -326,6 +326,37 @@ TEST_F(InUseOfAPolicyTest, AnAuxCopyHoldsItsStoragePolicyWhenItHasNoTargetCopy) 
     EXPECT_EQ(YSDKDeleteStoragePolicy_XML(&request), 0);
 }
 
+class InUseOfACopyTest : public ytest::HubserveSessionTest {
+protected:
+    InUseOfACopyTest() : HubserveSessionTest({"job_data.sql"}) {}
+};
+
+// An aux copy to the one copy it names holds that copy even when the copy
+// already holds all it would copy: deleting the copy is refused, naming the
+// job, until the job ends (the deletion would take the aux copy's target
+// from under it).
+TEST_F(InUseOfACopyTest, AnAuxCopyHoldsTheCopyItNamesWhenItHasNothingToCopy) {
+    changeHubcell("INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (70, 71, 72);");
+    _YAuxCopyParameters auxCopy;
+    auxCopy.storagePolicyId = 70;
+    auxCopy.copyId = 71;
+    int64_t job = 0;
+    ASSERT_EQ(YSDKAuxCopy(&auxCopy, &job), 0);
+    ASSERT_EQ(hubcellNumber("SELECT count(*) FROM jobs_read WHERE reader_job_id = " + std::to_string(job)), 0)
+        << "the aux copy has nothing to copy";
+    _YDeleteStoragePolicyCopyParameters request;
+    request.storagePolicyId = 70;
+    request.copyId = 71;
+    YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request);
+    EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+    EXPECT_EQ(YSDKGetErrorString(&code), "The copy Second of storage policy SP_Place is in use by an active job (" +
+                                             std::to_string(job) +
+                                             ", Aux Copy, Running), which works on the storage policy SP_Place.");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM aux_copy_jobs WHERE copy_id = 71"), 1);
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Killed").ok());
+    EXPECT_EQ(YSDKDeleteStoragePolicyCopy_XML(&request), 0);
+}
+
 // Every road has a way in the table, and every use names a road and a kind the tables walk.
 TEST(InUseRoadsTest, EveryRoadHasAWayAndEveryUseARoadAndAKind) {
     std::set<Removal> walked;
