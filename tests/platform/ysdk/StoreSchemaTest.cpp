@@ -13,6 +13,7 @@
 
 #include "kslib/Platform.h"
 #include "support/Harness.h"
+#include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-using ytest::InstallTest;
 
 const std::string kSnapshot = ytest::sourcePath("tests/platform/ysdk/StoreSchema.txt");
 
@@ -103,7 +103,7 @@ size_t stepNamed(std::string_view name) {
     return step;
 }
 
-class StoreSchemaTest : public InstallTest {};
+class StoreSchemaTest : public ytest::StoreCheckTest {};
 
 TEST_F(StoreSchemaTest, AFreshStoreHasTheSnapshotSchema) {
     ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
