@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Invariants.h"
@@ -159,7 +160,11 @@ void StoreCheckTest::checkWrittenStores() {
     if (!watch_) return;
     for (const std::string& host : watch_->writtenStores()) {
         std::string path;
-        if (ysdk::storePath(host, &path) != 0 || !std::filesystem::exists(path)) continue;
+        // A store that is gone, or a link or folder in its place (which no call opens), holds no rows.
+        std::error_code error;
+        if (ysdk::storePath(host, &path) != 0 ||
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+            continue;
         std::vector<ysdk::admin::BrokenInvariant> broken;
         size_t checked = 0;
         const ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
@@ -167,9 +172,9 @@ void StoreCheckTest::checkWrittenStores() {
         for (const ysdk::admin::BrokenInvariant& invariant : broken) {
             if (std::find(unchecked_.begin(), unchecked_.end(), invariant.name) != unchecked_.end()) continue;
             std::string rows;
-            for (const std::string& row : invariant.rows) rows += "\n    " + row;
-            ADD_FAILURE() << "the store of " << host << " breaks " << invariant.name << ": " << invariant.holds
-                          << rows;
+            // A row may hold a name that would act on a terminal.
+            for (const std::string& row : invariant.rows) rows += "\n    " + kslib::escapeControls(row);
+            ADD_FAILURE() << "the store of " << host << " breaks " << invariant.name << ": " << invariant.holds << rows;
         }
     }
 }

@@ -61,6 +61,17 @@ TEST_F(StoreEndCheckTest, ABrokenInvariantFailsTheTestWithItsNameWhatItSaysAndTh
     EXPECT_EQ(checkFailures(), std::vector<std::string>{});
 }
 
+TEST_F(StoreEndCheckTest, ARowIsShownWithItsControlCharactersEscaped) {
+    change("UPDATE locations SET name = 'Iron' || char(27) || '[2JVault'");
+    const std::vector<std::string> failures = checkFailures();
+    ASSERT_FALSE(failures.empty());
+    for (const std::string& failure : failures) {
+        EXPECT_EQ(failure.find('\x1b'), std::string::npos) << failure;
+        EXPECT_NE(failure.find("Iron\\x1b[2JVault"), std::string::npos) << failure;
+    }
+    change("UPDATE locations SET name = 'Iron Vault'");
+}
+
 TEST_F(StoreEndCheckTest, AnInvariantLeftUncheckedWithAReasonIsNotReported) {
     ASSERT_EQ(leavingFailures("medium_in_one_drive", "the test loads one medium in two drives"),
               std::vector<std::string>{});
@@ -96,14 +107,23 @@ TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnl
     const std::vector<Case> cases = {
         {"nothing", [] {}, {}},
         {"a check in this process", [&] { EXPECT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok()); }, {}},
-        {"a check by a tool", [&] { EXPECT_EQ(ytest::runTool("ysdkadmin", {"check", host}).status, 0); }, {}},
+        {"a check by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"check", host}).status, 0);
+         },
+         {}},
         {"a listing by a tool", [] { EXPECT_EQ(ytest::runTool("ylist", {"client"}).status, 0); }, {}},
         {"a write in this process", [&] { EXPECT_TRUE(ysdk::admin::setTracing(host, true).ok()); }, {host}},
-        {"a write by a tool", [&] { EXPECT_EQ(ytest::runTool("ysdkadmin", {"trace", host, "off"}).status, 0); },
+        {"a write by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"trace", host, "off"}).status, 0);
+         },
          {host}},
-        {"a write through the test's connection", [&] { change("UPDATE media SET description = 'x' WHERE id = 2"); },
+        {"a write through the test's connection",
+         [&] { change("UPDATE media SET description = 'x' WHERE id = 2"); },
          {host}},
-        {"another host's store made", [] { EXPECT_TRUE(ysdk::admin::createStore("hs2.example.com").ok()); },
+        {"another host's store made",
+         [] { EXPECT_TRUE(ysdk::admin::createStore("hs2.example.com").ok()); },
          {"hs2.example.com"}},
     };
     for (const Case& c : cases) {
