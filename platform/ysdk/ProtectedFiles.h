@@ -15,8 +15,9 @@
 namespace ysdk::index {
 
 // Records the content of a completed backup job's subclient; a job of another
-// kind, or without a subclient, records nothing. Runs inside the caller's
-// write transaction.
+// kind, without a subclient, or that no copy holds (its storage policy names
+// none), records nothing. Runs inside the caller's write transaction, after
+// the copies that hold the job are recorded.
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime);
 
 // The SQL value of the agent type whose backup set, in the column named,

@@ -292,7 +292,8 @@ YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backup
                      "size, version) "
                      "SELECT ?1, NULLIF(?2, 0), ?3, ?4, c.path, ?5, 0, "
                      "1 + (SELECT count(*) FROM protected_files p WHERE p.client_id = ?1 AND p.path = c.path) "
-                     "FROM subclient_content c WHERE c.subclient_id = ?3 ORDER BY c.position",
+                     "FROM subclient_content c WHERE c.subclient_id = ?3 "
+                     "AND EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = ?4) ORDER BY c.position",
                      {job.target.clientId, job.target.backupSetId, job.target.subclientId, job.id, backupTime});
     return insert.run() ? 0 : kCode<"StoreFailure">;
 }

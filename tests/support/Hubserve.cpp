@@ -1,16 +1,25 @@
 #include "support/Hubserve.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <set>
+#include <string_view>
 #include <thread>
 #include <utility>
 
+#include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
+#include "ysdk/Invariants.h"
 #include "ysdk/TokenFile.h"
 
 namespace ytest {
@@ -72,8 +81,112 @@ void copyStartingStore(const std::string& host) {
 
 }  // namespace
 
-void HubserveTest::SetUp() {
+namespace {
+
+// The host of a store's file, WAL or rollback journal; empty for any other file.
+std::string hostOfStoreFile(const std::string& file) {
+    for (const std::string_view suffix : {".db", ".db-wal", ".db-journal"})
+        if (file.size() > suffix.size() && file.ends_with(suffix)) return file.substr(0, file.size() - suffix.size());
+    return "";
+}
+
+// What a write of a store's data does to its files: SQLite writes them with
+// write() and ftruncate() (a commit appends to the WAL), and a store is made
+// or replaced by creating or renaming a file. The shared-memory file is left
+// out: readers write it too.
+constexpr uint32_t kWrites = IN_MODIFY | IN_CREATE | IN_MOVED_TO;
+// What leaves the watch unable to tell what was written.
+constexpr uint32_t kBlinding = IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF;
+
+}  // namespace
+
+StoreFolderWatch::StoreFolderWatch() {
+    descriptor_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    blind_ = descriptor_ < 0 ||
+             inotify_add_watch(descriptor_, ysdk::storeFolder().c_str(), kWrites | IN_DELETE_SELF | IN_MOVE_SELF) < 0;
+}
+
+StoreFolderWatch::~StoreFolderWatch() {
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+std::vector<std::string> StoreFolderWatch::writtenStores() {
+    std::set<std::string> hosts;
+    alignas(inotify_event) char buffer[16384];
+    while (!blind_) {
+        const ssize_t got = read(descriptor_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            blind_ = got < 0 && errno != EAGAIN;
+            break;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & kBlinding) blind_ = true;
+            if (event->len && (event->mask & kWrites)) {
+                const std::string host = hostOfStoreFile(event->name);
+                if (!host.empty()) hosts.insert(host);
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (blind_) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(ysdk::storeFolder(), error))
+            if (const std::string host = hostOfStoreFile(entry.path().filename()); !host.empty()) hosts.insert(host);
+    }
+    return {hosts.begin(), hosts.end()};
+}
+
+void StoreCheckTest::SetUp() {
     InstallTest::SetUp();
+    if (HasFatalFailure()) return;
+    watchStores();
+}
+
+void StoreCheckTest::watchStores() { watch_ = std::make_unique<StoreFolderWatch>(); }
+
+void StoreCheckTest::leaveInvariantUnchecked(const std::string& invariant, const std::string& reason) {
+    const auto& all = ysdk::invariants();
+    if (std::none_of(all.begin(), all.end(), [&](const ysdk::Invariant& known) { return known.name == invariant; }))
+        ADD_FAILURE() << invariant << " is no invariant of the store";
+    if (reason.empty()) ADD_FAILURE() << "leaving " << invariant << " unchecked without a reason";
+    RecordProperty("unchecked_" + invariant, reason);
+    unchecked_.push_back(invariant);
+}
+
+void StoreCheckTest::checkWrittenStores() {
+    // An installation that could not be made holds no store.
+    if (!watch_) return;
+    for (const std::string& host : watch_->writtenStores()) {
+        std::string path;
+        // A store that is gone, or a link or folder in its place (which no call opens), holds no rows.
+        std::error_code error;
+        if (ysdk::storePath(host, &path) != 0 ||
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+            continue;
+        std::vector<ysdk::admin::BrokenInvariant> broken;
+        size_t checked = 0;
+        const ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
+        EXPECT_TRUE(status.ok()) << "checking the store of " << host << ": " << status.message;
+        for (const ysdk::admin::BrokenInvariant& invariant : broken) {
+            if (std::find(unchecked_.begin(), unchecked_.end(), invariant.name) != unchecked_.end()) continue;
+            std::string rows;
+            // A row may hold a name that would act on a terminal.
+            for (const std::string& row : invariant.rows) rows += "\n    " + kslib::escapeControls(row);
+            ADD_FAILURE() << "the store of " << host << " breaks " << invariant.name << ": " << invariant.holds << rows;
+        }
+    }
+}
+
+void StoreCheckTest::TearDown() {
+    checkWrittenStores();
+    watch_.reset();
+    InstallTest::TearDown();
+}
+
+void HubserveTest::SetUp() {
+    StoreCheckTest::SetUp();
     setSetting("Hubserve", "host", kHost);
     password = madePassword();
     ASSERT_NO_FATAL_FAILURE(copyStartingStore(kHost));
@@ -81,11 +194,12 @@ void HubserveTest::SetUp() {
     ASSERT_TRUE(status.ok()) << status.message;
     status = ysdk::admin::signIn(kHost, kUser);
     ASSERT_TRUE(status.ok()) << status.message;
+    watchStores();
 }
 
 void HubserveTest::TearDown() {
     closeProcessSession();
-    InstallTest::TearDown();
+    StoreCheckTest::TearDown();
 }
 
 HubserveSessionTest::HubserveSessionTest(std::vector<std::string> hubcellFixtures)
@@ -100,6 +214,7 @@ void HubserveSessionTest::SetUp() {
     }
     _YInitializeParameters request;
     ASSERT_EQ(YSDKInitialize(&request), 0);
+    watchStores();
 }
 
 void HubserveTest::failCall(const std::string& call, YSDKResult code, int64_t times, int64_t fromCall) {
@@ -240,7 +355,7 @@ ysdk::jobs::JobRecord HubserveTest::readJob(int64_t id) {
 }
 
 void DemoHubserveTest::SetUp() {
-    InstallTest::SetUp();
+    StoreCheckTest::SetUp();
     setSetting("Hubserve", "host", kDemoHost);
     ysdk::admin::Status status = ysdk::admin::createStore(kDemoHost);
     ASSERT_TRUE(status.ok()) << status.message;
@@ -253,12 +368,13 @@ void DemoHubserveTest::SetUp() {
     status = ysdk::admin::signIn(kDemoHost, kUser);
     ASSERT_TRUE(status.ok()) << status.message;
     ASSERT_EQ(ysdk::Store::open(kDemoHost, &store), 0);
+    watchStores();
 }
 
 void DemoHubserveTest::TearDown() {
     store.reset();
     closeProcessSession();
-    InstallTest::TearDown();
+    StoreCheckTest::TearDown();
 }
 
 const std::vector<NameTwins>& twinNames() {

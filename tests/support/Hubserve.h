@@ -32,7 +32,57 @@ public:
     UserIdOverride& operator=(const UserIdOverride&) = delete;
 };
 
-class HubserveTest : public InstallTest {
+// The kernel's report of the files written in the installation's store
+// folder (inotify), from the moment it is made: it sees a write by this process
+// or by any other (a tool a test runs), and it holds no connection to a store,
+// so SQLite does on its last close what it does without it.
+class StoreFolderWatch {
+public:
+    StoreFolderWatch();
+    ~StoreFolderWatch();
+    StoreFolderWatch(const StoreFolderWatch&) = delete;
+    StoreFolderWatch& operator=(const StoreFolderWatch&) = delete;
+
+    // The hosts whose store (its file, WAL or journal) was written, made or
+    // moved in since the watch was made; every host with a store now when the
+    // watch cannot tell (there was no folder to watch, it was removed or
+    // moved, or the kernel dropped reports).
+    std::vector<std::string> writtenStores();
+
+private:
+    int descriptor_ = -1;
+    bool blind_ = false;  // the watch cannot tell which stores were written
+};
+
+// A test on stand-in stores whose end checks them: every store of the
+// installation written during the test (by any process) is checked against
+// every invariant that holds of a store alone (ysdk/Invariants.h, as
+// `ysdkadmin check` checks them), and each that breaks fails the test with
+// its name, what it says and the rows that break it. A store that the test
+// left as it found it is not read. A fixture calls watchStores() when it has
+// made its stores, so that its own making of them is not read again.
+class StoreCheckTest : public InstallTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Takes the stores as they are now as given: only what is written after
+    // this is checked at the end.
+    void watchStores();
+    // Leaves one invariant unchecked at the end of this test, for a test that
+    // breaks it on purpose (a row no store the stand-in makes holds, planted
+    // to see what a command does with it); the reason says why.
+    void leaveInvariantUnchecked(const std::string& invariant, const std::string& reason);
+    // Checks the stores written since the watch began or the last check, as
+    // the end of every test does.
+    void checkWrittenStores();
+
+private:
+    std::unique_ptr<StoreFolderWatch> watch_;
+    std::vector<std::string> unchecked_;  // the invariants this test breaks on purpose
+};
+
+class HubserveTest : public StoreCheckTest {
 protected:
     // The host the build makes the starting store for (tests/CMakeLists.txt).
     static constexpr const char* kHost = YCMD_TEST_HOST;
@@ -124,7 +174,7 @@ private:
 // gives it, with the administrator kUser signed in as the instance's default
 // token (its password hashed at the least cost). The test reads the store
 // through a connection of its own, for what no call shows.
-class DemoHubserveTest : public InstallTest {
+class DemoHubserveTest : public StoreCheckTest {
 protected:
     static constexpr const char* kDemoHost = "demo.example.com";
     static constexpr const char* kUser = "tester";

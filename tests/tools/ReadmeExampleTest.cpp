@@ -13,12 +13,13 @@
 
 #include "services/Codes.h"
 #include "support/Harness.h"
+#include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 
 namespace ytest {
 namespace {
 
-class ReadmeExampleTest : public InstallTest {};
+class ReadmeExampleTest : public StoreCheckTest {};
 
 // The blocks fenced as sh, each run by bash as one script in a folder that
 // stands for the top of the source tree, on an installation with no settings

@@ -271,13 +271,17 @@ TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
         {"X\x1b]0;title\a\x1b[2J", "X\\x1b]0;title\\x07\\x1b[2J"},
         {"Y\u009b2J\u0085", "Y\\xc2\\x9b2J\\xc2\\x85"},
     };
+    for (const char* invariant : {"names_hold_no_c0_control", "names_hold_no_c1_control"})
+        leaveInvariantUnchecked(invariant,
+                                "the test stores names that hold control characters, as a store made "
+                                "before names were checked holds them");
     for (const auto& n : names) {
         const ProcessRun refused = runTool("yoperation", {"adduser", "-u", n.name, "-ug", "Operators"});
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.err, "adduser: Error 0x303: Invalid User name " + n.shown + "\n");
         EXPECT_FALSE(ysdk::admin::addUserGroup(kHost, n.name).ok()) << "no such name is stored now";
-        changeHubcellUnchecked("INSERT INTO user_groups(name, name_key) VALUES ('" + n.name + "', 'k" + n.shown +
-                               "');");
+        changeHubcellUnchecked("INSERT INTO user_groups(name, name_key) VALUES ('" + n.name + "', folded_name('" +
+                               n.name + "'));");
     }
     const ProcessRun terminal = ytest::runToolOnTerminal("ylist", {"usergroup"});
     EXPECT_EQ(terminal.status, 0) << terminal.err;

@@ -323,7 +323,9 @@ TEST_F(JobControlTest, EachKindOfJobIsSteeredByWhoeverMayStartIt) {
         ASSERT_TRUE(status.ok()) << status.message;
     };
     const auto endActiveJobs = [&] {
-        changeHubcell("UPDATE jobs SET state = 'Completed' WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
+        changeHubcell(
+            "UPDATE jobs SET state = 'Completed', end_time = start_time + 1 "
+            "WHERE state NOT IN ('Completed', 'Failed', 'Killed');");
     };
     for (const std::string user : {"bob", kUser}) {
         signInAs(user);

@@ -108,7 +108,8 @@ TEST_F(ListMediaLibrariesTest, UnusualTypesShowTheirLeadingBlankAndUnknownOnesNo
 }
 
 TEST_F(ListMediaLibrariesTest, NoLibraryPrintsNothing) {
-    changeHubcell("DELETE FROM libraries;");
+    // Without libraries no copy holds a job.
+    changeHubcell("DELETE FROM job_copies; DELETE FROM libraries;");
     expectRun(yclListMediaLibraries, "", 0, {});
     answerNullArray("YSDKGetMediaLibraries");
     expectRun(yclListMediaLibraries, " -m ma01", 0, {});

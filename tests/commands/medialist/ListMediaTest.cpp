@@ -208,9 +208,10 @@ TEST_F(ListMediaTest, AStoragePolicyOfNoneOneAndTwoMedia) {
         {"no medium", "", "No media have been allocated for this storage policy\n"},
         {"one medium", "UPDATE media SET copy_id = 3 WHERE barcode = 'BC0001';",
          ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"}})},
-        {"two media", "UPDATE media SET copy_id = 3 WHERE barcode = 'BC0002';",
+        {"two media",
+         "UPDATE media SET copy_id = 3, status = 'Active', scratch_pool_id = NULL WHERE barcode = 'BC0002';",
          ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"},
-                               {"BC0002", "Slot 2", "Tape Library 1", "Spare", "Primary"}})},
+                               {"BC0002", "Slot 2", "Tape Library 1", "Active", "Primary"}})},
     };
     for (const auto& c : cases) {
         if (*c.change) changeHubcell(c.change);

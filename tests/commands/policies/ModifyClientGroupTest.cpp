@@ -25,6 +25,7 @@ protected:
     // The Hubcell's groups and members, with a member id 99 in Linux Servers
     // whose client record is gone, as a Hubserve may list it.
     void resetGroups() {
+        leaveInvariantUnchecked("foreign_keys_hold", "Linux Servers lists a member whose client is gone");
         changeHubcellUnchecked(
             "DELETE FROM client_group_members; INSERT INTO client_group_members(group_id, client_id) VALUES "
             "(1, 1), (1, 3), (1, 4), (1, 99), (2, 2), (4, 6);");

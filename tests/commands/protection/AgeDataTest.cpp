@@ -240,7 +240,7 @@ TEST_F(AgeDataTest, PruningByJobIdOnOneCopy) {
          "agedata: Error 0x40000083: Job 8 has no data on copy Offsite.\n"},
     };
     for (const Case& c : cases) {
-        changeHubcell("INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES(9001, 2);");
+        changeHubcell("INSERT OR IGNORE INTO job_copies(job_id, copy_id, library_id) VALUES(9001, 2, 2);");
         clearJournal();
         const std::string args = c.file.empty() ? c.args : c.args + " -af " + argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclAgeData, args);
@@ -258,7 +258,7 @@ TEST_F(AgeDataTest, PruningByJobIdOnOneCopy) {
 TEST_F(AgeDataTest, ARefusalNamesTheJobOrTheStoreAsData) {
     EXPECT_EQ(copiesOf(9001), (std::vector<std::string>{"SP_Daily/Primary", "SP_Daily/Offsite"}));
     for (YAPI_OutputMode mode : {YAPI_CONSOLE, YAPI_API}) {
-        changeHubcell("INSERT OR IGNORE INTO job_copies(job_id, copy_id) VALUES(9001, 2);");
+        changeHubcell("INSERT OR IGNORE INTO job_copies(job_id, copy_id, library_id) VALUES(9001, 2, 2);");
         ytest::CommandRun run = ytest::runCommand(yclAgeData, kOneCopy + " -ft Y_LOG", mode);
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(mode == YAPI_CONSOLE ? run.out : run.output, "Pruning of jobs successful.\n");

@@ -4,6 +4,7 @@
 
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
+#include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Session.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-class AdminToolTest : public ytest::InstallTest {};
+class AdminToolTest : public ytest::StoreCheckTest {};
 
 TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     const std::string dangling = root + "/dangling.sql";

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/YSDK.h"
@@ -10,6 +11,31 @@
 namespace {
 
 class BackupCallsTest : public ytest::HubserveSessionTest {};
+
+// A backup whose storage policy names no policy (a request may name any)
+// writes to no copy: once it completes no copy holds it, and its index
+// entries, which only a holding copy offers, are not recorded.
+TEST_F(BackupCallsTest, ABackupThatWroteToNoCopyRecordsNoIndexEntries) {
+    // A backup of linux01's home through a storage policy, completed: the
+    // copies that hold it, then its index entries.
+    const auto completed = [this](const char* policy) {
+        ysdk::jobs::NewJob home;
+        home.operation = "Backup";
+        home.storagePolicyName = policy;
+        home.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 2, "home"};
+        const std::string job = std::to_string(startJob(home));
+        EXPECT_TRUE(ysdk::admin::setJobState(kHost, std::stoll(job), "Completed").ok()) << policy;
+        return std::make_pair(hubcellNumber("SELECT count(*) FROM job_copies WHERE job_id = " + job),
+                              hubcellNumber("SELECT count(*) FROM protected_files WHERE job_id = " + job));
+    };
+    for (const char* policy : {"", "SP_Nowhere"})
+        EXPECT_EQ(completed(policy), std::make_pair(int64_t{0}, int64_t{0})) << policy;
+    // SP_Daily's Primary writes to Disk Library: it holds the backup, whose home folder is recorded.
+    changeHubcell(
+        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+        "VALUES (1, 1, 2, 0, 0);");
+    EXPECT_EQ(completed("SP_Daily"), std::make_pair(int64_t{1}, int64_t{1}));
+}
 
 TEST_F(BackupCallsTest, LocationsAreListedInTheHubservesOrder) {
     _YLocationInfo* records = nullptr;

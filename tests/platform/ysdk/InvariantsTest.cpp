@@ -184,6 +184,8 @@ TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
     EXPECT_EQ(checked, ofTheStoreAlone);
     EXPECT_TRUE(found.empty());
 
+    leaveInvariantUnchecked("medium_in_one_drive",
+                            "the test loads one medium in two drives to see the check report it");
     run("UPDATE drives SET media_id = 1 WHERE id = 2;");
     status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
     ASSERT_TRUE(status.ok()) << status.message;

@@ -562,6 +562,10 @@ protected:
             return;
         case Then::DisableLibrary: EXPECT_EQ(controlLibrary(magnetic ? 72 : 70, 60001), 0); return;
         case Then::MoveMediumToAnotherCopy:
+            for (const char* invariant : {"medium_holds_jobs_of_its_copy", "held_job_has_a_place"})
+                leaveInvariantUnchecked(invariant,
+                                        "the medium that holds Primary's backups moves to another copy, "
+                                        "which no command does, to see that no road reads them there");
             changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) "
                           "VALUES (72, 70, 'Third', 0, 0); UPDATE media SET copy_id = 72 WHERE id = 70;");
             return;

@@ -272,6 +272,7 @@ struct Placement {
     std::string waiting;  // the reason the listing gives and completing is refused with; empty: it completes
     Barcodes media;  // the media the job then lies on
     int64_t library;  // the magnetic library the copy holds it in, 0 for none
+    const char* plantsBroken = nullptr;  // the invariant `sql` breaks on purpose, to show what no road makes
 };
 
 constexpr const char* kMD0001Full = "UPDATE media SET status = 'Full' WHERE barcode = 'MD0001';";
@@ -290,6 +291,10 @@ class PlacementTest : public MediaCallsTest, public ::testing::WithParamInterfac
 
 TEST_P(PlacementTest, ACopyWritesToAMediumThenASpareThenAMagneticLibraryElseTheBackupWaits) {
     const Placement& c = GetParam();
+    if (c.plantsBroken)
+        leaveInvariantUnchecked(c.plantsBroken,
+                                "the case puts a medium of one library in another library's pool, "
+                                "which no command does, to see that no backup takes it");
     changeHubcell(c.sql);
     ysdk::jobs::NewJob started;
     started.operation = c.operation;
@@ -350,7 +355,8 @@ const Placement kPlacements[] = {
     {"a spare of a pool of another library is not taken",
      std::string(kMD0001Full) + kRobotPath + kVT0009Taken +
          "UPDATE media SET scratch_pool_id = 40 WHERE barcode = 'BC0002';",
-     "Backup", kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0},
+     "Backup", kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0,
+     "medium_pool_of_its_library"},
     {"a data path whose pool is gone",
      std::string(kMD0001Full) + "INSERT INTO copy_data_paths VALUES (40, 2, 41, 0, 99);", "Backup",
      kWaiting + "its data path names no scratch pool.", {}, 0},
@@ -452,8 +458,11 @@ TEST_F(MediaCallsTest, AWaitingBackupGoesOnOnceAMediumCanBeHad) {
         delete[] listing.jobs;
         return std::make_pair(state, reasons);
     };
-    changeHubcell(std::string(kMD0001Full) + kRobotPath + kVT0009Taken);
+    changeHubcell(kRobotPath);
     for (const Case& c : cases) {
+        // Each case starts from nothing to write to.
+        changeHubcell(std::string(kMD0001Full) + kVT0009Taken +
+                      "UPDATE media SET status = 'Full' WHERE barcode = 'VT0010';");
         ysdk::jobs::NewJob started;
         started.storagePolicyName = "SP_Media";
         const int64_t id = startJob(started);
@@ -462,9 +471,6 @@ TEST_F(MediaCallsTest, AWaitingBackupGoesOnOnceAMediumCanBeHad) {
         EXPECT_EQ(listed(id), std::make_pair(std::string("Running"), size_t{0})) << c.what;
         EXPECT_TRUE(ysdk::admin::setJobState(kHost, id, "Completed").ok()) << c.what;
         EXPECT_EQ(media({.selector = 1, .jobId = id}), c.media) << c.what;
-        // The next case starts from nothing to write to again.
-        changeHubcell(std::string(kMD0001Full) + kVT0009Taken +
-                      "UPDATE media SET status = 'Full' WHERE barcode = 'VT0010';");
     }
 }
 

@@ -130,7 +130,9 @@ TEST_F(MediaContentsCallsTest, ABarcodeNamesTheLastOfItsTwins) {
 TEST_F(MediaContentsCallsTest, PlacementsWriteChunksAndPruningRemovesThem) {
     changeHubcell(
         "INSERT INTO storage_policy_copy_settings VALUES (40, 0, 0, '', 1, 2, 256, 0, 0, 0, 0, 0, 0, 0, '', '');"
-        "INSERT INTO media_jobs(media_id, job_id) VALUES (40, 13);");
+        // Job 13, completed, lies on MD0001 too.
+        "UPDATE jobs SET state = 'Completed', end_time = start_time + 1 WHERE id = 13;"
+        "INSERT INTO job_copies(job_id, copy_id) VALUES (13, 40); INSERT INTO media_jobs VALUES (40, 13);");
     _YCLGetMediaContentsParams request;
     request.barcodes = {"MD0001"};
     request.withEncryptionKeys = true;
@@ -143,7 +145,7 @@ TEST_F(MediaContentsCallsTest, PlacementsWriteChunksAndPruningRemovesThem) {
     ASSERT_EQ(YSDKPruneDataByJobId(&prune, &outcome), 0);
     EXPECT_EQ(contents(request), (Entries{"13@40:7/3/32,", "14@40:4/2/8,"}));
     // Placed again, the job has only its new chunk: the pruned one went with its placement.
-    changeHubcell("INSERT INTO media_jobs(media_id, job_id) VALUES (40, 12);");
+    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (12, 40); INSERT INTO media_jobs VALUES (40, 12);");
     EXPECT_EQ(contents(request), (Entries{"12@40:8/4/32,", "13@40:7/3/32,", "14@40:4/2/8,"}));
 }
 

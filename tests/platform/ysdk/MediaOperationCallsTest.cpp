@@ -221,8 +221,9 @@ TEST_F(MediaOperationCallsTest, AMediumMarkedBadIsNotMarkedFullOrAppendable) {
 // A spare marked bad leaves its scratch pool; a medium of a copy keeps the
 // pool it returns to once the copy lets it go.
 TEST_F(MediaOperationCallsTest, ASpareMarkedBadLeavesItsScratchPool) {
-    changeHubcell("UPDATE media SET scratch_pool_id = 60, status = 'Spare' WHERE id = 62;"
-                  "UPDATE media SET scratch_pool_id = 60 WHERE id = 66;");
+    changeHubcell(
+        "UPDATE media SET scratch_pool_id = 60, status = 'Spare' WHERE id = 62;"
+        "UPDATE media SET scratch_pool_id = 1 WHERE id = 66;");
     _YMediaExportParams spare = Request(0x42, 61, {62});
     ASSERT_EQ(YSDKMediaExport(&spare), 0);
     EXPECT_EQ(hubcellText("SELECT status || ' ' || COALESCE(scratch_pool_id, 'none') FROM media WHERE id = 62"),
@@ -230,7 +231,7 @@ TEST_F(MediaOperationCallsTest, ASpareMarkedBadLeavesItsScratchPool) {
     _YMediaExportParams ofACopy = Request(0x42, 1, {66});
     ASSERT_EQ(YSDKMediaExport(&ofACopy), 0);
     EXPECT_EQ(hubcellText("SELECT status || ' ' || COALESCE(scratch_pool_id, 'none') FROM media WHERE id = 66"),
-              "Bad 60");
+              "Bad 1");
 }
 
 TEST_F(MediaOperationCallsTest, RelabellingNeedsTheUniqueIdOfTheOldBarcodeAndSparesMediaWithData) {

@@ -130,7 +130,7 @@ TEST_F(PolicyDeletesCallsTest, RefusalsChangeNothing) {
 
 TEST_F(PolicyDeletesCallsTest, ADeletedCopyLeavesNothingThatNamesIt) {
     changeHubcell(kCompletedJob900 +
-                  "INSERT INTO job_copies(job_id, copy_id) VALUES (900, 20), (900, 23);"
+                  "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (900, 20, 2), (900, 23, 2);"
                   "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES (900, 20, 0), (900, 23, 0);"
                   "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
                   "VALUES (23, 1, 1, 1, 1);"
@@ -205,14 +205,15 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
 
     // An aux copy of one copy, copying a backup that copy lacks, holds that
     // copy and its policy; another copy goes.
-    changeHubcell("INSERT INTO jobs(id, category, operation, state, storage_policy_name, start_time) VALUES "
-                  "(910, 1, 'Aux Copy', 'Running', 'SP_LoneSnap', 1700000000),"
-                  "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000),"
-                  "(912, 1, 'Backup', 'Completed', 'SP_LoneSnap', 1700000000);"
-                  "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (910, 21, 26), (911, 26, 32);"
-                  "INSERT INTO jobs_read(reader_job_id, job_id) VALUES (910, 912);"
-                  "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
-                  "(35, 21, 'Shelf', 0, 0);");
+    changeHubcell(
+        "INSERT INTO jobs(id, category, operation, state, storage_policy_name, start_time, end_time) VALUES "
+        "(910, 1, 'Aux Copy', 'Running', 'SP_LoneSnap', 1700000000, 0),"
+        "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000, 1700000600),"
+        "(912, 1, 'Backup', 'Completed', 'SP_LoneSnap', 1700000000, 1700000600);"
+        "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (910, 21, 26), (911, 26, 32);"
+        "INSERT INTO jobs_read(reader_job_id, job_id) VALUES (910, 912);"
+        "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
+        "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
     const std::string writing = " is in use by an active job (910, Aux Copy, Running), which writes to the copy Tape "

@@ -421,6 +421,9 @@ TEST_F(RightsTest, EveryEndOfASessionHoldsAtOnceOnEveryRoadOfEveryCall) {
         {"user deleted, the session rows kept",
          [&](const std::string& user) { changeHubcellUnchecked("DELETE FROM users WHERE name = '" + user + "'"); }},
     };
+    leaveInvariantUnchecked("foreign_keys_hold",
+                            "a user is deleted with the schema's references unchecked, "
+                            "leaving the sessions of a user that is gone");
     int made = 0;
     for (const End& end : ends) {
         for (const bool administrator : {true, false}) {

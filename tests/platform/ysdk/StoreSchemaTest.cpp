@@ -22,8 +22,6 @@
 
 namespace {
 
-using ytest::InstallTest;
-
 const std::string kSnapshot = ytest::sourcePath("tests/platform/ysdk/StoreSchema.txt");
 
 // SQL text with its comments removed and each run of white space made one
@@ -88,10 +86,15 @@ bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
                 ysdk::addNameFolding(db);
     for (size_t i = 0; made && i < steps; ++i)
         made = sqlite3_exec(db, ysdk::migrations()[i].sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    // A row of the first step's, which the later steps must keep.
+    // A row of the first step's, which the later steps must keep, with its
+    // name's key once the steps have keys (as a build of those steps wrote it).
     const std::string marks = "PRAGMA user_version = " + std::to_string(version) + ";" +
                               (steps > 0 ? "INSERT INTO clients(id, name) VALUES(7, 'kept');" : "");
     made = made && sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (made && ysdk::Statement(db, "SELECT 1 FROM pragma_table_info('clients') WHERE name = 'name_key'").step() ==
+                    ysdk::Statement::Step::Row)
+        made = sqlite3_exec(db, "UPDATE clients SET name_key = folded_name(name) WHERE id = 7", nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return made;
 }
@@ -103,7 +106,7 @@ size_t stepNamed(std::string_view name) {
     return step;
 }
 
-class StoreSchemaTest : public InstallTest {};
+class StoreSchemaTest : public ytest::InstallTest {};
 
 TEST_F(StoreSchemaTest, AFreshStoreHasTheSnapshotSchema) {
     ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());

@@ -9,6 +9,7 @@
 
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
+#include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
@@ -17,9 +18,8 @@
 namespace {
 
 using ytest::fileMode;
-using ytest::InstallTest;
 
-class StoreTest : public InstallTest {};
+class StoreTest : public ytest::StoreCheckTest {};
 
 TEST(HostNameTest, OnlyPlainHostNamesAreAccepted) {
     struct Case {

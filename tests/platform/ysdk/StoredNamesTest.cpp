@@ -418,6 +418,9 @@ TEST_F(StoredNamesTest, EveryRoadThatStoresANameRefusesABrokenOneAndWritesNothin
 // A name stored before names were checked stays as it is: it is listed, and
 // a change that keeps it is not refused for it.
 TEST_F(StoredNamesTest, ANameStoredBeforeStaysReadableAndKept) {
+    leaveInvariantUnchecked("names_hold_no_c0_control",
+                            "the test stores a name holding a line feed, as a store made before names were checked "
+                            "holds it");
     changeHubcellUnchecked(
         "INSERT INTO locations(id, name, name_key, type) "
         "VALUES (90, 'old' || char(10) || 'name', 'old' || char(10) || 'name', 4);");
@@ -552,8 +555,11 @@ TEST_F(StoredNamesTest, AFixtureSaysWhichTwinsItKeeps) {
 // kind without a look-up here fails.
 TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
-    const int64_t job = startJob(ysdk::jobs::NewJob{});
-    changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (" + std::to_string(job) + ", 1);");
+    // A completed job that SP_Daily's Primary holds in Disk Library.
+    ysdk::jobs::NewJob completed;
+    completed.state = "Completed";
+    const int64_t job = startJob(completed);
+    changeHubcell("INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (" + std::to_string(job) + ", 1, 2);");
     // A kind looked up by a new row's name, which the road refuses as taken.
     const std::map<std::string, std::vector<Road>> all = roads();
     auto taken = [&all](const char* kind, YSDKResult refusal) {

@@ -1,0 +1,136 @@
+// The check the harness makes of the stand-in's stores at the end of every
+// test: it reads a store only when some process wrote it during the test, and
+// a broken invariant fails the test with its name, what it says and the rows
+// that break it, unless the test leaves that invariant unchecked.
+
+#include <gtest/gtest-spi.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/Harness.h"
+#include "support/Hubserve.h"
+#include "ysdk/Admin.h"
+
+namespace {
+
+class StoreEndCheckTest : public ytest::DemoHubserveTest {
+protected:
+    // The failures that a step of the harness adds, each as its message.
+    static std::vector<std::string> failuresOf(const std::function<void()>& step) {
+        testing::TestPartResultArray results;
+        {
+            testing::ScopedFakeTestPartResultReporter intercept(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            step();
+        }
+        std::vector<std::string> messages;
+        for (int i = 0; i < results.size(); ++i) {
+            // ADD_FAILURE() heads its message so.
+            std::string message = results.GetTestPartResult(i).message();
+            if (message.starts_with("Failed\n")) message.erase(0, 7);
+            messages.push_back(message);
+        }
+        return messages;
+    }
+    std::vector<std::string> checkFailures() {
+        return failuresOf([this] { checkWrittenStores(); });
+    }
+    std::vector<std::string> leavingFailures(const std::string& invariant, const std::string& reason) {
+        return failuresOf([&] { leaveInvariantUnchecked(invariant, reason); });
+    }
+
+    // Changes the demo store through the test's own connection.
+    void change(const std::string& sql) {
+        std::string error;
+        ASSERT_TRUE(store->makeWritable() && store->executeScript(sql, &error)) << sql << ": " << error;
+    }
+};
+
+TEST_F(StoreEndCheckTest, ABrokenInvariantFailsTheTestWithItsNameWhatItSaysAndTheRows) {
+    // The demo's Drive A holds OFF001; Drive B is given it too.
+    change("UPDATE drives SET media_id = 1 WHERE id = 2");
+    EXPECT_EQ(checkFailures(), std::vector<std::string>{"the store of demo.example.com breaks medium_in_one_drive: "
+                                                        "A medium is loaded in one drive at most.\n"
+                                                        "    media_id=1, drives=1,2"});
+    // What was checked is not checked again until it is written again.
+    EXPECT_EQ(checkFailures(), std::vector<std::string>{});
+
+    change("UPDATE drives SET media_id = NULL WHERE id = 2");
+    EXPECT_EQ(checkFailures(), std::vector<std::string>{});
+}
+
+TEST_F(StoreEndCheckTest, ARowIsShownWithItsControlCharactersEscaped) {
+    change("UPDATE locations SET name = 'Iron' || char(27) || '[2JVault'");
+    const std::vector<std::string> failures = checkFailures();
+    ASSERT_FALSE(failures.empty());
+    for (const std::string& failure : failures) {
+        EXPECT_EQ(failure.find('\x1b'), std::string::npos) << failure;
+        EXPECT_NE(failure.find("Iron\\x1b[2JVault"), std::string::npos) << failure;
+    }
+    change("UPDATE locations SET name = 'Iron Vault'");
+}
+
+TEST_F(StoreEndCheckTest, AnInvariantLeftUncheckedWithAReasonIsNotReported) {
+    ASSERT_EQ(leavingFailures("medium_in_one_drive", "the test loads one medium in two drives"),
+              std::vector<std::string>{});
+    change("UPDATE drives SET media_id = 1 WHERE id = 2");
+    EXPECT_EQ(checkFailures(), std::vector<std::string>{});
+
+    // Every other invariant is still checked.
+    change("UPDATE media SET status = 'Bad' WHERE id = 2");
+    const std::vector<std::string> failures = checkFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind("the store of demo.example.com breaks bad_medium_in_no_pool: ", 0), 0u) << failures[0];
+    change("UPDATE media SET status = 'Spare' WHERE id = 2");
+}
+
+TEST_F(StoreEndCheckTest, LeavingAnInvariantUncheckedTakesAKnownNameAndAReason) {
+    EXPECT_EQ(leavingFailures("medium_in_one_drives", "a reason"),
+              std::vector<std::string>{"medium_in_one_drives is no invariant of the store"});
+    EXPECT_EQ(leavingFailures("medium_in_one_drive", ""),
+              std::vector<std::string>{"leaving medium_in_one_drive unchecked without a reason"});
+}
+
+// What the watch of the store folder reports after each kind of access: the
+// stores written, by this process or by a tool's, and never one only read.
+TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnlyRead) {
+    const std::string host = kDemoHost;
+    struct Case {
+        const char* what;
+        std::function<void()> access;
+        std::vector<std::string> written;
+    };
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, {}},
+        {"a check in this process", [&] { EXPECT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok()); }, {}},
+        {"a check by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"check", host}).status, 0);
+         },
+         {}},
+        {"a listing by a tool", [] { EXPECT_EQ(ytest::runTool("ylist", {"client"}).status, 0); }, {}},
+        {"a write in this process", [&] { EXPECT_TRUE(ysdk::admin::setTracing(host, true).ok()); }, {host}},
+        {"a write by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"trace", host, "off"}).status, 0);
+         },
+         {host}},
+        {"a write through the test's connection",
+         [&] { change("UPDATE media SET description = 'x' WHERE id = 2"); },
+         {host}},
+        {"another host's store made",
+         [] { EXPECT_TRUE(ysdk::admin::createStore("hs2.example.com").ok()); },
+         {"hs2.example.com"}},
+    };
+    for (const Case& c : cases) {
+        ytest::StoreFolderWatch watch;
+        c.access();
+        EXPECT_EQ(watch.writtenStores(), c.written) << c.what;
+    }
+}
+
+}  // namespace
