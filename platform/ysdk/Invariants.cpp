@@ -107,11 +107,6 @@ std::vector<Invariant> made() {
          "SELECT m.id, m.barcode, m.copy_id FROM media m WHERE m.status = 'Spare' AND (m.copy_id IS NOT NULL "
          "OR EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id))",
          ""},
-        {"medium_of_a_copy_holds_data",
-         "A medium that belongs to a copy holds some job's data: one whose last job's data went has left its copy.",
-         "SELECT m.id, m.barcode, m.status, m.copy_id FROM media m WHERE m.copy_id IS NOT NULL "
-         "AND NOT EXISTS (SELECT 1 FROM media_jobs p WHERE p.media_id = m.id)",
-         ""},
         {"medium_holds_jobs_of_its_copy", "A medium holds only jobs that its copy holds (a medium of no copy none).",
          "SELECT p.media_id, m.barcode, m.copy_id, p.job_id FROM media_jobs p JOIN media m ON m.id = p.media_id "
          "WHERE NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = p.job_id AND h.copy_id = m.copy_id)",

@@ -20,6 +20,7 @@
 #include "kslib/Platform.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Invariants.h"
+#include "ysdk/JobData.h"
 #include "ysdk/TokenFile.h"
 
 namespace ytest {
@@ -344,6 +345,9 @@ int64_t HubserveTest::startJob(const ysdk::jobs::NewJob& job) {
     int64_t id = 0;
     ysdk::admin::Status status = ysdk::admin::createJob(kHost, job, &id);
     EXPECT_TRUE(status.ok()) << status.message;
+    if (ysdk::data::writesOf(job.operation) == ysdk::data::Writes::AuxCopyTargets)
+        changeHubcell("INSERT INTO aux_copy_jobs(job_id, policy_id) SELECT " + std::to_string(id) +
+                      ", min(id) FROM storage_policies;");
     return id;
 }
 

@@ -143,7 +143,9 @@ protected:
     // The text of 0x40000004 for a host of which this installation has no store.
     std::string unknownHostText(const std::string& host) const;
 
-    // Starts a job in the test Hubcell; answers its id.
+    // Starts a job in the test Hubcell; answers its id. An aux copy is given
+    // the record of what it copies that every aux copy has: every secondary
+    // copy of the Hubcell's first storage policy.
     int64_t startJob(const ysdk::jobs::NewJob& job);
     // A job as the test Hubcell holds it.
     ysdk::jobs::JobRecord readJob(int64_t id);

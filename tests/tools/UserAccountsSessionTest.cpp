@@ -271,10 +271,9 @@ TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
         {"X\x1b]0;title\a\x1b[2J", "X\\x1b]0;title\\x07\\x1b[2J"},
         {"Y\u009b2J\u0085", "Y\\xc2\\x9b2J\\xc2\\x85"},
     };
-    for (const char* invariant : {"names_hold_no_c0_control", "names_hold_no_c1_control"})
-        leaveInvariantUnchecked(invariant,
-                                "the test stores names that hold control characters, as a store made "
-                                "before names were checked holds them");
+    leaveInvariantUnchecked("names_pass_the_name_check",
+                            "the test stores names that hold control characters, as a store made before names "
+                            "were checked holds them");
     for (const auto& n : names) {
         const ProcessRun refused = runTool("yoperation", {"adduser", "-u", n.name, "-ug", "Operators"});
         EXPECT_EQ(refused.status, 2);

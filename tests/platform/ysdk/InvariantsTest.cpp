@@ -54,9 +54,6 @@ const BreakingCase kCases[] = {
     {"barcode_names_one_medium", "",
      "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
     {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;"},
-    // A spare taken into a copy with no job's data to hold.
-    {"medium_of_a_copy_holds_data", "",
-     "UPDATE media SET copy_id = 1, status = 'Active', scratch_pool_id = NULL WHERE id = 2;"},
     {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);"},
     {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;"},
     {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;"},

@@ -62,14 +62,13 @@ TEST_F(StoreEndCheckTest, ABrokenInvariantFailsTheTestWithItsNameWhatItSaysAndTh
 }
 
 TEST_F(StoreEndCheckTest, ARowIsShownWithItsControlCharactersEscaped) {
-    change("UPDATE locations SET name = 'Iron' || char(27) || '[2JVault'");
+    // A key that is not its name's folding is shown: here it holds an escape.
+    change("UPDATE locations SET name_key = 'iron' || char(27) || '[2Jvault' WHERE id = 1");
     const std::vector<std::string> failures = checkFailures();
-    ASSERT_FALSE(failures.empty());
-    for (const std::string& failure : failures) {
-        EXPECT_EQ(failure.find('\x1b'), std::string::npos) << failure;
-        EXPECT_NE(failure.find("Iron\\x1b[2JVault"), std::string::npos) << failure;
-    }
-    change("UPDATE locations SET name = 'Iron Vault'");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].find('\x1b'), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("iron\\x1b[2Jvault"), std::string::npos) << failures[0];
+    change("UPDATE locations SET name_key = folded_name(name) WHERE id = 1");
 }
 
 TEST_F(StoreEndCheckTest, AnInvariantLeftUncheckedWithAReasonIsNotReported) {

@@ -418,7 +418,7 @@ TEST_F(StoredNamesTest, EveryRoadThatStoresANameRefusesABrokenOneAndWritesNothin
 // A name stored before names were checked stays as it is: it is listed, and
 // a change that keeps it is not refused for it.
 TEST_F(StoredNamesTest, ANameStoredBeforeStaysReadableAndKept) {
-    leaveInvariantUnchecked("names_hold_no_c0_control",
+    leaveInvariantUnchecked("names_pass_the_name_check",
                             "the test stores a name holding a line feed, as a store made before names were checked "
                             "holds it");
     changeHubcellUnchecked(
@@ -774,6 +774,9 @@ TEST_F(StoredNamesTest, EveryKindsScopeIsTheScopeOfItsUniqueIndex) {
 // name) the last is taken, though the first is spelled as asked; a kind
 // whose twin spelled so comes first (storage policies) takes that one.
 TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
+    leaveInvariantUnchecked("foreign_keys_hold",
+                            "the test deletes rows of every kind by SQL, past what refers to them, to look them up "
+                            "once gone");
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
     constexpr YSDKResult kMissing = -7;
     for (const NamedKind& kind : ysdk::namedKinds()) {
