@@ -7,6 +7,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 
 namespace ysdk {
@@ -106,6 +107,12 @@ std::vector<Invariant> made() {
         {"spare_medium_holds_nothing", "A spare medium belongs to no copy and holds no job's data.",
          "SELECT m.id, m.barcode, m.copy_id FROM media m WHERE m.status = 'Spare' AND (m.copy_id IS NOT NULL "
          "OR EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id))",
+         ""},
+        // A spare marked full or appendable holds no job either, and stays in no copy.
+        {"medium_in_a_copy_holds_a_job", "A medium is in a copy, or active, only while it holds some job's data.",
+         "SELECT m.id, m.barcode, m.status, m.copy_id FROM media m WHERE (m.copy_id IS NOT NULL OR m.status = " +
+             medium::stateSql(medium::State::Active) +
+             ") AND NOT EXISTS (SELECT 1 FROM media_jobs p WHERE p.media_id = m.id)",
          ""},
         {"medium_holds_jobs_of_its_copy", "A medium holds only jobs that its copy holds (a medium of no copy none).",
          "SELECT p.media_id, m.barcode, m.copy_id, p.job_id FROM media_jobs p JOIN media m ON m.id = p.media_id "

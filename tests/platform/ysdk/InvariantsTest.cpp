@@ -12,6 +12,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
+#include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 
 namespace {
@@ -54,6 +55,8 @@ const BreakingCase kCases[] = {
     {"barcode_names_one_medium", "",
      "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
     {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;"},
+    // OFF002 took job 50 into Nightly's Primary; the job goes and the tape stays.
+    {"medium_in_a_copy_holds_a_job", kHeldOnTape, "DELETE FROM media_jobs WHERE job_id = 50;"},
     {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);"},
     {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;"},
     {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;"},
@@ -101,6 +104,14 @@ const BreakingCase kCases[] = {
     {"emptied_medium_leaves_its_copy", kHeldOnTape,
      "DELETE FROM media_jobs WHERE job_id = 50; UPDATE job_copies SET library_id = 2 WHERE job_id = 50;"},
 };
+
+// The invariant of the list named so.
+const ysdk::Invariant* named(const std::string& name) {
+    const auto& all = ysdk::invariants();
+    const auto found = std::find_if(all.begin(), all.end(),
+                                    [&](const ysdk::Invariant& invariant) { return invariant.name == name; });
+    return found == all.end() ? nullptr : &*found;
+}
 
 class InvariantsTest : public ytest::DemoHubserveTest {
 protected:
@@ -158,14 +169,42 @@ TEST_F(InvariantsTest, EachInvariantAnswersTheRowsOfAChangeThatBreaksIt) {
 }
 
 TEST_F(InvariantsTest, BrokenRowsNameTheirColumns) {
-    const auto& all = ysdk::invariants();
-    const auto drives = std::find_if(all.begin(), all.end(), [](const ysdk::Invariant& invariant) {
-        return invariant.name == "medium_in_one_drive";
-    });
-    ASSERT_NE(drives, all.end());
+    const ysdk::Invariant* drives = named("medium_in_one_drive");
+    ASSERT_NE(drives, nullptr);
     run("BEGIN; UPDATE drives SET media_id = 1 WHERE id = 2;");
     EXPECT_EQ(broken(*drives), std::vector<std::string>{"media_id=1, drives=1,2"});
     run("ROLLBACK;");
+}
+
+// A medium is in a copy, or active, only while it holds a job, whatever its
+// state: OFF001 holds job 2 in Nightly's Primary; OFF002 is a spare of no
+// copy, which marking full or appendable (or bad) leaves in no copy.
+TEST_F(InvariantsTest, AMediumIsInACopyOrActiveOnlyWhileItHoldsAJob) {
+    const ysdk::Invariant* holdsAJob = named("medium_in_a_copy_holds_a_job");
+    ASSERT_NE(holdsAJob, nullptr);
+    using ysdk::medium::State;
+    for (State state : ysdk::medium::kStates) {
+        const std::string status(ysdk::medium::stateText(state)), sql = ysdk::medium::stateSql(state);
+        const struct {
+            const char* what;
+            std::string change;
+            std::vector<std::string> broken;
+        } cases[] = {
+            {"in its copy, holding a job", "UPDATE media SET status = " + sql + " WHERE id = 1;", {}},
+            {"in its copy, its job gone",
+             "UPDATE media SET status = " + sql + " WHERE id = 1; DELETE FROM media_jobs WHERE media_id = 1;",
+             {"id=1, barcode=OFF001, status=" + status + ", copy_id=1"}},
+            {"in no copy, holding nothing", "UPDATE media SET status = " + sql + ", scratch_pool_id = NULL WHERE id = 2;",
+             state == State::Active
+                 ? std::vector<std::string>{"id=2, barcode=OFF002, status=Active, copy_id=NULL"}
+                 : std::vector<std::string>{}},
+        };
+        for (const auto& c : cases) {
+            run("BEGIN;" + c.change);
+            EXPECT_EQ(broken(*holdsAJob), c.broken) << status << ", " << c.what;
+            run("ROLLBACK;");
+        }
+    }
 }
 
 // The admin tool's check: every invariant that holds of the store alone is
@@ -196,11 +235,8 @@ TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
 // user's, kept to 255 bytes), a barcode and a location's name (1023 bytes):
 // the fault the name invariant answers for each.
 TEST_F(InvariantsTest, StoredNamesPassTheOneNameCheckToTheEdgesOfItsRules) {
-    const auto& all = ysdk::invariants();
-    const auto check = std::find_if(all.begin(), all.end(), [](const ysdk::Invariant& invariant) {
-        return invariant.name == "names_pass_the_name_check";
-    });
-    ASSERT_NE(check, all.end());
+    const ysdk::Invariant* check = named("names_pass_the_name_check");
+    ASSERT_NE(check, nullptr);
     const auto repeated = [](int bytes) { return "'" + std::string(static_cast<size_t>(bytes), 'n') + "'"; };
     struct Case {
         const char* what;
@@ -241,11 +277,8 @@ TEST_F(InvariantsTest, StoredNamesPassTheOneNameCheckToTheEdgesOfItsRules) {
 // Names are unique within the scope their kind's unique index names: the
 // invariant groups each keyed kind by the index's columns.
 TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
-    const auto& all = ysdk::invariants();
-    const auto unique = std::find_if(all.begin(), all.end(), [](const ysdk::Invariant& invariant) {
-        return invariant.name == "names_unique_by_key";
-    });
-    ASSERT_NE(unique, all.end());
+    const ysdk::Invariant* unique = named("names_unique_by_key");
+    ASSERT_NE(unique, nullptr);
     for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
         if (kind.rule != ysdk::NameRule::Key) continue;
         ysdk::Statement columns(store->handle(),
