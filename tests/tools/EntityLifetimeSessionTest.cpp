@@ -135,11 +135,10 @@ class EntityLifetimeTableTest : public EntityLifetimeSessionTest, public ::testi
 
 TEST_P(EntityLifetimeTableTest, AnEntityMadeAgainUnderItsNameSeesNothingOfTheDeletedOne) {
     const Lifetime& c = GetParam();
-    // -sp SP_Daily names sp_daily, the last policy of the name in any case: its primary copy writes to a
-    // tape of its own, so that a backup of a subclient made here lies on a medium and is found.
-    changeHubcell(
-        "INSERT INTO media(library_id, barcode, copy_id, location, status, media_type) "
-        "VALUES (1, 'BC0004', 4, 'Slot 4', 'Active', 'LTO-8');");
+    // -sp SP_Daily names sp_daily, the last policy of the name in any case: its primary copy takes the
+    // spares of Default Scratch too, so that a backup of a subclient made here lies on a medium and is found.
+    changeHubcell("INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+                  "VALUES (4, 1, 1, 1, 1);");
     std::vector<std::string> backup = c.backup;
     if (*c.backupArgs) {
         const std::string file = root + "/backup.args";

@@ -80,11 +80,10 @@ TEST_F(RestoreSessionTest, ABackedUpSubclientIsFoundAndRestored) {
 // too, and a path beside it is refused by name. The restores' history names
 // the client each wrote to.
 TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
-    // -sp SP_Daily names sp_daily, the last policy of the name in any case: its primary copy writes to a
-    // tape of its own, so that the backup lies on a medium.
-    changeHubcell(
-        "INSERT INTO media(library_id, barcode, copy_id, location, status, media_type) "
-        "VALUES (1, 'BC0004', 4, 'Slot 4', 'Active', 'LTO-8');");
+    // -sp SP_Daily names sp_daily, the last policy of the name in any case: its primary copy takes the
+    // spares of Default Scratch too, so that the backup lies on a medium.
+    changeHubcell("INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+                  "VALUES (4, 1, 1, 1, 1);");
     ProcessRun created = runTool("ycreate", {"subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet",
                                              "-n", "web", "-sp", "SP_Daily", "-f", "/var/www"});
     ASSERT_EQ(created.status, 0) << created.err;

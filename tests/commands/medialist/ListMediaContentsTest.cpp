@@ -39,6 +39,11 @@ const Row kJob12OnMd2 = {"12", "Completed", "linux01", "Y_LINUX_FS", "defaultBac
                          "default", "Full", "1/2", "Data", "Valid", "2026/03/27 08:00:00", "04/30/2026 00:00:00",
                          "MD0002", "Data_12", "SP_Media/Primary", "1048576", "1048576", "41"};
 
+// Job 11 on vt0001, the second medium of the Vault that holds it.
+const Row kJob11OnVt1 = {"11", "Completed", "mixed13", "Y_LINUX_FS", "defaultBackupSet", "DefaultInstanceName",
+                         "default", "Full", "1/2", "Data", "Valid", "2026/03/26 08:00:00", "", "vt0001", "Data_11",
+                         "SP_Media/Vault", "0", "0", "44"};
+
 std::string Contents(const std::vector<Row>& rows) { return ytest::Table(kTitles, rows); }
 
 // The chunk section of one job: its heading, one line a chunk, a blank line.
@@ -102,8 +107,9 @@ TEST_F(ListMediaContentsTest, TheJobsOnTheMediaNamed) {
         {{"media in the order named", " -b MD0002 -B MD0001", 0,
           {Text(Contents({kJob12OnMd2, kJob12OnMd1, kJob14OnMd1}))}},
          "MD0002|MD0001"},
-        // VT0001 and its twin vt0001 (a store kept both): the barcode names the last, which holds no job.
-        {{"a barcode of twins names the last", " -b VT0001", 0, {}}, "VT0001"},
+        // VT0001 and its twin vt0001 (a store kept both): the barcode names the last, which holds job 11,
+        // where VT0001 holds job 12.
+        {{"a barcode of twins names the last", " -b VT0001", 0, {Text(Contents({kJob11OnVt1}))}}, "VT0001"},
         {{"a comma is part of the barcode", " -b MD0001,MD0002", 2,
           {Error("mediacontents: Error 0x400000a8: The Hubcell holds no medium of barcode MD0001,MD0002.\n")}},
          "MD0001,MD0002"},
@@ -200,7 +206,7 @@ TEST_F(ListMediaContentsTest, OptionsOutputWordsAndTheirRefusals) {
 TEST_F(ListMediaContentsTest, KeysGoToStandardOutputOnlyOneTablePerJob) {
     setSetting("Log", "level", "10");
     expectKeys(" -b MD0001 -o getjobsandenckeys", {{Contents({kJob12OnMd1}), Chunks({"1, 1, " + kKey12})},
-                                                   {Contents({kJob14OnMd1}), Chunks({"4, 2, ABCDEFGH"})}});
+                                                   {Contents({kJob14OnMd1}), Chunks({"7, 2, ABCDEFGH"})}});
     const ysdk::admin::JournalEntry sent = request();
     EXPECT_EQ(sent.field("withEncryptionKeys"), "yes");
     EXPECT_EQ(sent.field("getJobs"), "yes");
@@ -235,7 +241,7 @@ TEST_F(ListMediaContentsTest, TheKeysOfJobsOnACopyOrOnTheMediaNamed) {
     clearJournal();
     expectKeys(" -o getenckeysforjobs -b MD0001 -j 14 -af " + file + " -j 12",
                {{Contents({kJob12OnMd1}), Chunks({"1, 1, " + kKey12})},
-                {Contents({kJob14OnMd1}), Chunks({"4, 2, ABCDEFGH"})}});
+                {Contents({kJob14OnMd1}), Chunks({"7, 2, ABCDEFGH"})}});
     sent = request();
     EXPECT_EQ(sent.field("jobIds"), "14,12,14,12");
     EXPECT_EQ(sent.field("byJobIds"), "yes");

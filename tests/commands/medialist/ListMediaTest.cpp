@@ -196,8 +196,8 @@ TEST_F(ListMediaTest, TheOptionsGivenChooseTheQuery) {
     for (const Case& c : cases) expectCase(c);
 }
 
-// SP_Weekly's one copy holding no medium, then exactly one, then two: a table
-// from the first medium on.
+// SP_Weekly's one copy holding no medium, then exactly one, then two (its
+// tapes holding job 16, moved to it): a table from the first medium on.
 TEST_F(ListMediaTest, AStoragePolicyOfNoneOneAndTwoMedia) {
     const std::vector<std::string> titles = {"BARCODE", "LOCATION", "LIBRARY", "STATUS", "COPY"};
     const struct {
@@ -206,10 +206,12 @@ TEST_F(ListMediaTest, AStoragePolicyOfNoneOneAndTwoMedia) {
         std::string printed;
     } cases[] = {
         {"no medium", "", "No media have been allocated for this storage policy\n"},
-        {"one medium", "UPDATE media SET copy_id = 3 WHERE barcode = 'BC0001';",
+        {"one medium",
+         "UPDATE job_copies SET copy_id = 3 WHERE job_id = 16; UPDATE media SET copy_id = 3 WHERE barcode = 'BC0001';",
          ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"}})},
         {"two media",
-         "UPDATE media SET copy_id = 3, status = 'Active', scratch_pool_id = NULL WHERE barcode = 'BC0002';",
+         "UPDATE media SET copy_id = 3, status = 'Active', scratch_pool_id = NULL WHERE barcode = 'BC0002';"
+         "INSERT INTO media_jobs(media_id, job_id) VALUES (2, 16);",
          ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"},
                                {"BC0002", "Slot 2", "Tape Library 1", "Active", "Primary"}})},
     };

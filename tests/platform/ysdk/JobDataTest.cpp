@@ -148,11 +148,26 @@ struct WriteSituation {
     std::string place;  // where the data lies once written
 };
 
+// A completed backup of winsrv01 that the copy COPY holds: the copy's own
+// medium holds it (a medium is in a copy only while it holds a job).
+const std::string kHeldByTheCopy =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+    "backup_level, percent_complete, start_time, end_time) VALUES (69, 2, 'Backup', 'Completed', 2, 'winsrv01', "
+    "33, 'Y_WINDOWS_FS', 4, 'DefaultInstanceName', 5, 'defaultBackupSet', 7, 'default', 'SP_Place', 'Full', 100, "
+    "1690000000, 1690000600); "
+    "INSERT INTO job_copies(job_id, copy_id) VALUES (69, COPY);";
 const std::string kPL0001 =
     "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
-    "VALUES (70, 70, 'PL0001', COPY, 'Slot 1', 'Active', 'LTO-8');";
+    "VALUES (70, 70, 'PL0001', COPY, 'Slot 1', 'Active', 'LTO-8');" +
+    kHeldByTheCopy + "INSERT INTO media_jobs(media_id, job_id) VALUES (70, 69);";
 const std::string kPlacePath = "INSERT INTO copy_data_paths VALUES (COPY, 1, 70, 0, 70);";
 const std::string kDiskPath = "INSERT INTO copy_data_paths VALUES (COPY, 1, 72, 0, 0);";
+// PL0001, a spare of Place Scratch, where the copy COPY takes its tapes: the first job it writes takes it.
+const std::string kSparePL0001 =
+    kPlacePath +
+    "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+    "VALUES (70, 70, 70, 'PL0001', 'Slot 1', 'Spare', 'LTO-8');";
 const std::string kTheCopy = "the copy COPY of the storage policy SP_Place ";
 // Why a job waits when the copy's own media are out of the library, or it has none, and its pool no spare.
 const std::string kNoSpare = "Waiting for a medium: " + kTheCopy +
@@ -185,7 +200,8 @@ const WriteSituation kWriteSituations[] = {
      Fix::EnableDrive, "PL0001"},
     {"no drive",
      "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
-     "VALUES (72, 71, 'PL0003', COPY, 'Slot 1', 'Active', 'LTO-8');",
+     "VALUES (72, 71, 'PL0003', COPY, 'Slot 1', 'Active', 'LTO-8');" +
+         kHeldByTheCopy + "INSERT INTO media_jobs(media_id, job_id) VALUES (72, 69);",
      Lack::NoDrive, kCode<"NoDriveToWrite">,
      "Waiting for a drive: " + kTheCopy + "writes to the library Driveless Library, which has no drive.",
      Fix::AddDrive, "PL0003"},
@@ -469,7 +485,7 @@ class RoadsTest : public JobDataTest {
 protected:
     // The completed backups of placed and placed db, on PL0001 in Place Library or in Place Disk.
     Backups completedBackups(bool magnetic) {
-        changeHubcell(replaced(magnetic ? kDiskPath : kPL0001, "COPY", std::to_string(kPrimary)));
+        changeHubcell(replaced(magnetic ? kDiskPath : kSparePL0001, "COPY", std::to_string(kPrimary)));
         // placed db backs up linux01's Oracle instance ORCL.
         const Backups backups{starterOf("YSDKBackup")->start(), jobdata::startBackup(22, 2, 4, 71)};
         for (int64_t job : backups.both()) {
@@ -492,7 +508,7 @@ protected:
 
     // Gives the backups to Second alone: on PL0001 by an aux copy, off Primary by pruning.
     void keepOnSecondOnly(const std::vector<int64_t>& jobs) {
-        changeHubcell(replaced(kPL0001, "COPY", std::to_string(kSecond)));
+        changeHubcell(replaced(kSparePL0001, "COPY", std::to_string(kSecond)));
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
         takeAway(Then::PruneByJob, jobs);
         for (int64_t job : jobs) {

@@ -279,7 +279,10 @@ constexpr const char* kMD0001Full = "UPDATE media SET status = 'Full' WHERE barc
 // The policy's data path: Robot Library (41) with the spares of Robot Scratch (40), VT0009 among them.
 constexpr const char* kRobotPath =
     "INSERT INTO storage_policy_settings VALUES (40, 2, 41, 0, 40, 1, 0, '', 0, 0, 0, 0, 0, '');";
-constexpr const char* kVT0009Taken = "UPDATE media SET status = 'Full', copy_id = 42 WHERE barcode = 'VT0009';";
+// VT0009 taken by the Vault, which wrote job 11 to it and filled it.
+constexpr const char* kVT0009Taken =
+    "UPDATE media SET status = 'Full', copy_id = 42 WHERE barcode = 'VT0009';"
+    "INSERT OR IGNORE INTO media_jobs(media_id, job_id) VALUES (45, 11);";
 // A data path of the copy itself to Disk Library (2), magnetic, which needs no pools.
 constexpr const char* kDiskPath = "INSERT INTO copy_data_paths VALUES (40, 2, 2, 0, 0);";
 const std::string kWaiting =

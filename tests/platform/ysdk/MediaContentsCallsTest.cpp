@@ -51,7 +51,7 @@ TEST_F(MediaContentsCallsTest, TheJobsOfMediaAndOfACopyWithTheirChunks) {
     _YCLGetMediaContentsParams request;
     request.barcodes = {"md0001", " MD0002 "};
     request.withEncryptionKeys = true;
-    EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "14@40:4/2/8,", "12@41:2/1/0,"}));
+    EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "14@40:7/2/8,", "12@41:2/1/0,"}));
     request.withEncryptionKeys = false;
     EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:", "12@41:"})) << "chunks only with their keys";
 
@@ -121,7 +121,7 @@ TEST_F(MediaContentsCallsTest, ABarcodeNamesTheLastOfItsTwins) {
                            "kept_barcode_twin = 1;"
                            "INSERT INTO media SELECT * FROM twin; DROP TABLE twin;");
     EXPECT_EQ(contents(request), Entries{}) << "the twin holds no job";
-    changeHubcellUnchecked("DELETE FROM media WHERE kept_barcode_twin = 1;");
+    changeHubcellUnchecked("DELETE FROM media WHERE barcode = 'md0001';");
     EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:"}));
 }
 
@@ -136,17 +136,17 @@ TEST_F(MediaContentsCallsTest, PlacementsWriteChunksAndPruningRemovesThem) {
     _YCLGetMediaContentsParams request;
     request.barcodes = {"MD0001"};
     request.withEncryptionKeys = true;
-    EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "13@40:7/3/32,", "14@40:4/2/8,"}));
+    EXPECT_EQ(contents(request), (Entries{"12@40:1/1/5,", "13@40:9/3/32,", "14@40:7/2/8,"}));
     _YPruneDataByJobIdParameters prune;
     prune.storagePolicyId = 40;
     prune.copyId = 40;
     prune.jobIds = {12};
     std::string outcome;
     ASSERT_EQ(YSDKPruneDataByJobId(&prune, &outcome), 0);
-    EXPECT_EQ(contents(request), (Entries{"13@40:7/3/32,", "14@40:4/2/8,"}));
+    EXPECT_EQ(contents(request), (Entries{"13@40:9/3/32,", "14@40:7/2/8,"}));
     // Placed again, the job has only its new chunk: the pruned one went with its placement.
     changeHubcell("INSERT INTO job_copies(job_id, copy_id) VALUES (12, 40); INSERT INTO media_jobs VALUES (40, 12);");
-    EXPECT_EQ(contents(request), (Entries{"12@40:8/4/32,", "13@40:7/3/32,", "14@40:4/2/8,"}));
+    EXPECT_EQ(contents(request), (Entries{"12@40:10/4/32,", "13@40:9/3/32,", "14@40:7/2/8,"}));
 }
 
 TEST_F(MediaContentsCallsTest, QuickMediaOfAClientNarrowedByLevelTimeAndPrecedence) {

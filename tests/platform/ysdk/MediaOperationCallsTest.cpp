@@ -222,7 +222,8 @@ TEST_F(MediaOperationCallsTest, AMediumMarkedBadIsNotMarkedFullOrAppendable) {
 // pool it returns to once the copy lets it go.
 TEST_F(MediaOperationCallsTest, ASpareMarkedBadLeavesItsScratchPool) {
     changeHubcell(
-        "UPDATE media SET scratch_pool_id = 60, status = 'Spare' WHERE id = 62;"
+        "DELETE FROM media_jobs WHERE media_id = 62;"
+        "UPDATE media SET scratch_pool_id = 60, status = 'Spare', copy_id = NULL WHERE id = 62;"
         "UPDATE media SET scratch_pool_id = 1 WHERE id = 66;");
     _YMediaExportParams spare = Request(0x42, 61, {62});
     ASSERT_EQ(YSDKMediaExport(&spare), 0);

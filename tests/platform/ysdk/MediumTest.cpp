@@ -49,10 +49,12 @@ TEST(MediumStatesTest, EveryStateIsStoredByItsNameAndSaysWhetherItTakesData) {
     EXPECT_EQ(ysdk::medium::takesDataSql("m.status"), "m.status IN ('Active', 'Appendable')");
 }
 
-// The medium PL0001 of the copy Primary, in Place Library (70), as each case then moves it.
+// The medium PL0001 of the copy Primary, in Place Library (70), holding the
+// copy's backup of placed (70), as each case then moves it.
 const std::string kPL0001 =
     "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type, export_location_id) "
-    "VALUES (70, 70, 'PL0001', 70, 'Slot 1', 'Active', 'LTO-8', NULL);";
+    "VALUES (70, 70, 'PL0001', 70, 'Slot 1', 'Active', 'LTO-8', NULL);"
+    "INSERT INTO media_jobs(media_id, job_id) VALUES (70, 70);";
 constexpr const char* kExport = "UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 70;";
 constexpr const char* kInBox = "UPDATE media SET container_id = 70 WHERE id = 70;";
 constexpr const char* kOnShelf = "UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;";

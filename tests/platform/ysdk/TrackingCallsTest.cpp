@@ -300,10 +300,13 @@ TEST_F(TrackingCallsTest, TheStoredDefinitionIsTheRequestThatWritesIt) {
 TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     // BC0001 and MD01..MD03 hold SP_Daily's Primary copy in Tape Library 1;
     // MD04 its Offsite copy; MD05 lies exported at Offsite Vault already.
+    // Each holds a part of job 60.
     changeHubcell(
         "INSERT INTO media(id, library_id, barcode, copy_id, exported, export_location_id) VALUES "
         "(11, 1, 'MD01', 1, 0, NULL), (12, 1, 'MD02', 1, 0, NULL), (13, 1, 'MD03', 1, 0, NULL), "
         "(14, 1, 'MD04', 2, 0, NULL), (15, 1, 'MD05', 1, 1, 1);"
+        "INSERT INTO job_copies(job_id, copy_id) VALUES (60, 2);"
+        "INSERT INTO media_jobs(media_id, job_id) VALUES (11, 60), (12, 60), (13, 60), (14, 60), (15, 60);"
         "UPDATE tapetrail_rules SET media_count = 3 WHERE id = 11;");
     ASSERT_EQ(tapetrail(1, 0x62), 0);
     ASSERT_EQ(tapetrail(1, 0x62), 0);
@@ -328,7 +331,8 @@ TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
 
     // A clone takes the definition under its new name: its run moves MD06,
     // which came after; a policy without a destination moves nothing.
-    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (16, 1, 'MD06', 1);");
+    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (16, 1, 'MD06', 1);"
+                  "INSERT INTO media_jobs(media_id, job_id) VALUES (16, 60);");
     EXPECT_EQ(tapetrail(1, 0x73, "NIGHTLY vault"), kCode<"TapetrailPolicyExists">);
     ASSERT_EQ(tapetrail(1, 0x73, "Nightly Copy"), 0);
     ASSERT_EQ(tapetrail(4, 0x62), 0);
@@ -370,8 +374,9 @@ TEST_F(TrackingCallsTest, AnActionOnAMediumWhoseBarcodeNamesTwoMediaIsRefused) {
 // The rule's media count: at most that many of the media the run may move,
 // those of the lowest ids first; 0 moves them all.
 TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
-    // BC0001, MD01 and MD02 hold SP_Daily's Primary copy in Tape Library 1.
-    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (11, 1, 'MD01', 1), (12, 1, 'MD02', 1);");
+    // BC0001, MD01 and MD02 hold SP_Daily's Primary copy, and parts of its job 60, in Tape Library 1.
+    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id) VALUES (11, 1, 'MD01', 1), (12, 1, 'MD02', 1);"
+                  "INSERT INTO media_jobs(media_id, job_id) VALUES (11, 60), (12, 60);");
     struct Case {
         int count;
         std::vector<std::string> moved;
