@@ -178,18 +178,15 @@ TEST_F(ErasedMediumSessionTest, APrunedBackupIsNoLongerOfferedAndARestoreOfItsJo
 }
 
 // A tape that pruning leaves without any job's data leaves its copy and is a
-// spare again, listed in the scratch pool of its copy's data path (it came
-// from none), from which the next backup takes it.
+// spare again of the scratch pool it came from (which lists it meanwhile
+// with its copy), from which the next backup takes it.
 TEST_F(ErasedMediumSessionTest, APrunedTapeIsASpareOfItsScratchPoolAgain) {
-    changeHubcell(
-        "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
-        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
-        "VALUES (1, 1, 1, 1, 1);");
     const std::vector<std::string> pool = {"media", "-l", "Tape Library 1", "-srp", "Default Scratch"};
     const std::string job = completedBackup("home");
     EXPECT_EQ(succeeds("ylist", {"media", "-j", job}),
               JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"}}));
-    EXPECT_EQ(succeeds("ylist", pool), JobMedia({{"BC0002", "Slot 2", "Tape Library 1", "", ""}}));
+    EXPECT_EQ(succeeds("ylist", pool), JobMedia({{"BC0001", "Slot 1", "Tape Library 1", "SP_Daily", "Primary"},
+                                                 {"BC0002", "Slot 2", "Tape Library 1", "", ""}}));
 
     EXPECT_EQ(succeeds("yoperation", {"agedata", "-delbyjobid", "-j", job, "-sp", "SP_Daily", "-spc", "Primary",
                                       "-ft", "Y_DATA"}),
@@ -435,16 +432,16 @@ protected:
 };
 
 // SP_Daily's primary copy writes through a tape drive pool with the spares of
-// Daily Scratch, which has none. Once its only tape that takes data, BC0001,
-// is erased into another pool, a backup waits, and the listings and the
+// Daily Scratch, which holds BC0001 alone. Once the first backup took it and
+// it is erased into another pool, a backup waits, and the listings and the
 // refusal to complete it say why; once the tape is erased into Daily Scratch
 // it can be had again, and the backup goes on to lie on it.
 TEST_F(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAMediumCanBeHad) {
     changeHubcell(
         "INSERT INTO drive_pools(id, master_pool_id, name) VALUES (1, 1, 'Tape Drive Pool'); "
         "INSERT INTO scratch_pools(id, library_id, name) VALUES (4, 1, 'Daily Scratch'); "
-        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
-        "VALUES (1, 1, 1, 1, 4);");
+        "UPDATE copy_data_paths SET drive_pool_id = 1, scratch_pool_id = 4 WHERE copy_id = 1; "
+        "UPDATE media SET scratch_pool_id = 4 WHERE id = 1;");
     completedBackup("home");
     EXPECT_EQ(erase("BC0001"), kErased);
 

@@ -71,8 +71,9 @@ TEST_F(MediaSessionTest, TheToolsListTheMediaByLibraryLocationAndCopyAndFindABac
 }
 
 // A backup to a tape copy that encrypts completes; later processes find the
-// job among the contents of its medium, with the key its chunk was written
-// with, and the medium among the media of the job's subclient.
+// job among the contents of its medium, after OLDHOST's job 16 that BC0001
+// held first, with the key its chunk was written with, and the medium among
+// the media of the job's subclient.
 TEST_F(MediaSessionTest, ABackupOnATapeCopyIsAmongTheContentsOfItsMedium) {
     changeHubcell(
         "INSERT INTO storage_policy_copy_settings VALUES (1, 0, 0, '', 1, 2, 256, 0, 0, 0, 0, 0, 0, 0, '', '');");
@@ -80,21 +81,22 @@ TEST_F(MediaSessionTest, ABackupOnATapeCopyIsAmongTheContentsOfItsMedium) {
                                                "-s", "home", "-t", "Y_FULL"});
     ASSERT_EQ(backup.status, 0) << backup.err;
     const std::string job = backup.out.substr(0, backup.out.find_first_of(" \n"));
-    ProcessRun before = runTool("ylist", {"mediacontents", "-b", "BC0001"});
-    EXPECT_EQ(before.status, 0) << before.err;
-    EXPECT_EQ(before.out, "") << "a running job lies on no medium yet";
+    EXPECT_EQ(firstCells("ylist", {"mediacontents", "-b", "BC0001"}), Cells{"16"})
+        << "a running job lies on no medium yet";
     ProcessRun completed = runTool("ysdkadmin", {"jobstate", kHost, job, "Completed"});
     ASSERT_EQ(completed.status, 0) << completed.err;
 
-    EXPECT_EQ(firstCells("ylist", {"mediacontents", "-b", "bc0001"}), Cells{job});
+    EXPECT_EQ(firstCells("ylist", {"mediacontents", "-b", "bc0001"}), (Cells{"16", job}));
     ProcessRun keys = runTool("ylist", {"mediacontents", "-b", "BC0001", "-o", "getJobsAndEncKeys"});
     ASSERT_EQ(keys.status, 0) << keys.err;
     const std::string heading = "\nArchChunkId, FileMarkerNo, HwEncKey\n";
-    const size_t section = keys.out.find(heading);
+    // The job's section comes last, after job 16's.
+    const size_t section = keys.out.rfind(heading);
     ASSERT_NE(section, std::string::npos) << keys.out;
-    // One chunk at the medium's first file marker, its 32 key bytes as they are, then the section's end.
+    // One chunk at the medium's second file marker (job 16 lies at the first), its 32 key bytes as they are,
+    // then the section's end.
     const std::string chunks = keys.out.substr(section + heading.size());
-    const size_t key = chunks.find(", 1, ");
+    const size_t key = chunks.find(", 2, ");
     ASSERT_NE(key, std::string::npos) << chunks;
     EXPECT_EQ(chunks.find_first_not_of("0123456789"), key) << chunks;
     EXPECT_EQ(chunks.size(), key + 5 + 32 + 2) << chunks;

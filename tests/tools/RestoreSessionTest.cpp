@@ -163,7 +163,6 @@ TEST_F(RestoreSessionTest, ARestoreOfSeveralPathsIsRefusedWhenOneIsNotHeld) {
 // library, and goes on; a restore of the older job's data waits for its tape.
 TEST_F(RestoreSessionTest, ARestoreOfAPathReadsTheNewestVersionAndWaitsForNoOlderTape) {
     // SP_Daily's primary copy takes a spare of Default Scratch (BC0002) once BC0001 is full.
-    changeHubcell("INSERT INTO copy_data_paths VALUES (1, 1, 1, 0, 1);");
     const auto completedBackup = [this] {
         ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                    "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});

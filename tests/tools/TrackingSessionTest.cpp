@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "ysdk/Admin.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ using ytest::succeeds;
 
 class TrackingSessionTest : public ytest::HubserveTest {
 protected:
+    void SetUp() override {
+        HubserveTest::SetUp();
+        if (HasFatalFailure()) return;
+        // A completed backup of linux01 to SP_Daily takes the spare BC0001, the tape the runs move.
+        ysdk::jobs::NewJob backup;
+        backup.target.clientName = "linux01";
+        backup.storagePolicyName = "SP_Daily";
+        const ysdk::admin::Status completed = ysdk::admin::setJobState(kHost, startJob(backup), "Completed");
+        ASSERT_TRUE(completed.ok()) << completed.message;
+    }
+
     // The first cell of each line a listing tool prints.
     std::vector<std::string> firstCells(const std::vector<std::string>& args) {
         std::vector<std::string> cells;
