@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <span>
@@ -13,6 +15,7 @@
 
 #include "kslib/Platform.h"
 #include "support/Harness.h"
+#include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
@@ -76,6 +79,22 @@ std::string schemaOfStore(const std::string& host) {
     return schemaOf(store->handle());
 }
 
+// Gives every row of a keyed kind its name's key, as a build whose steps keep
+// keys wrote it with the row: a store of an earlier step has no key column,
+// and a key the row holds already stays.
+bool keyNames(sqlite3* db) {
+    for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
+        if (kind.rule != ysdk::NameRule::Key) continue;
+        const std::string table = kind.table;
+        if (ysdk::Statement(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = 'name_key'", {table}).step() !=
+            ysdk::Statement::Step::Row)
+            continue;
+        const std::string sql = "UPDATE " + table + " SET name_key = folded_name(name) WHERE name_key IS NULL";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    return true;
+}
+
 // A store as a build that knew only the first `steps` steps made it, recording
 // `version` as its schema version.
 bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
@@ -90,11 +109,7 @@ bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
     // name's key once the steps have keys (as a build of those steps wrote it).
     const std::string marks = "PRAGMA user_version = " + std::to_string(version) + ";" +
                               (steps > 0 ? "INSERT INTO clients(id, name) VALUES(7, 'kept');" : "");
-    made = made && sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (made && ysdk::Statement(db, "SELECT 1 FROM pragma_table_info('clients') WHERE name = 'name_key'").step() ==
-                    ysdk::Statement::Step::Row)
-        made = sqlite3_exec(db, "UPDATE clients SET name_key = folded_name(name) WHERE id = 7", nullptr, nullptr,
-                            nullptr) == SQLITE_OK;
+    made = made && sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && keyNames(db);
     sqlite3_close(db);
     return made;
 }
@@ -106,7 +121,7 @@ size_t stepNamed(std::string_view name) {
     return step;
 }
 
-class StoreSchemaTest : public ytest::InstallTest {};
+class StoreSchemaTest : public ytest::StoreCheckTest {};
 
 TEST_F(StoreSchemaTest, AFreshStoreHasTheSnapshotSchema) {
     ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
@@ -218,9 +233,9 @@ void foldCaseOfAsciiAlone(sqlite3_context* context, int, sqlite3_value** values)
 }
 
 // Makes the store of a host as the build before the named step left it, with
-// rows that SQL puts there as that build would, without the store's checks;
-// with olderFolding, as a build whose folding of names knew the case of ASCII
-// letters alone.
+// rows that SQL puts there as that build would, without the store's checks,
+// each name given its key where the steps keep keys; with olderFolding, as a
+// build whose folding of names knew the case of ASCII letters alone.
 void makeStoreBefore(std::string_view step, const std::string& host, const char* sql, bool olderFolding = false) {
     const size_t steps = stepNamed(step);
     ASSERT_LT(steps, ysdk::migrations().size());
@@ -234,6 +249,7 @@ void makeStoreBefore(std::string_view step, const std::string& host, const char*
                                                           nullptr) == SQLITE_OK
                              : ysdk::addNameFolding(db));
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_TRUE(keyNames(db)) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
 
@@ -251,9 +267,9 @@ TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans
         "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 8, 29, 'i'), (2, 99, 29, 'orphan');"
         "INSERT INTO client_groups(id, name) VALUES (1, 'g');"
         "INSERT INTO client_group_members(group_id, client_id) VALUES (1, 8), (1, 99);"
-        "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES"
-        " (40, 1, 'Data Aging', 'Completed', 0, 1), (41, 2, 'Backup', 'Completed', 99, 1),"
-        " (50, 2, 'Backup', 'Completed', 8, 1);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, start_time, end_time) VALUES"
+        " (40, 1, 'Data Aging', 'Completed', 0, 1, 2), (41, 2, 'Backup', 'Completed', 99, 1, 2),"
+        " (50, 2, 'Backup', 'Completed', 8, 1, 2);"
         "DELETE FROM jobs WHERE id = 50;"
         "UPDATE highest_ids SET id = 30 WHERE name = 'locations';"));
     std::unique_ptr<ysdk::Store> store;
@@ -270,12 +286,12 @@ TEST_F(StoreSchemaTest, AStoreMadeBeforeTheCascadesKeepsItsIdsAndLosesItsOrphans
                           "INSERT INTO jobs(category, operation, state, start_time) "
                           "VALUES (1, 'Data Aging', 'Running', 1) RETURNING id"),
               51);
-    EXPECT_EQ(firstNumber(*store, "INSERT INTO locations(name) VALUES ('vault') RETURNING id"), 31);
+    EXPECT_EQ(firstNumber(*store, "INSERT INTO locations(name, name_key) VALUES ('vault', 'vault') RETURNING id"), 31);
     // Deleting a client takes what belonged to it, and its id is not given again.
     EXPECT_TRUE(store->executeScript("DELETE FROM clients WHERE id = 8"));
     EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM instances"), 0);
     EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM client_group_members"), 0);
-    EXPECT_EQ(firstNumber(*store, "INSERT INTO clients(name) VALUES ('web') RETURNING id"), 9);
+    EXPECT_EQ(firstNumber(*store, "INSERT INTO clients(name, name_key) VALUES ('web', 'web') RETURNING id"), 9);
     EXPECT_TRUE(write.commit());
 }
 
@@ -350,6 +366,10 @@ TEST_F(StoreSchemaTest, UsersWhoseNamesDifferOnlyInCaseSurviveTheUpgrade) {
 // lies in that library; a job on a medium of the copy, or on a copy that names
 // no magnetic library, lies in none.
 TEST_F(StoreSchemaTest, JobsACopyHoldsOnNoMediumLieInItsMagneticLibraryAfterTheUpgrade) {
+    leaveInvariantUnchecked("held_job_has_a_place",
+                            "a build before this step held a job on a tape copy with no spare medium left on none of "
+                            "its media (job 4 on OnTape's Primary); the upgrade finds no magnetic library for it and "
+                            "keeps it on nothing");
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "jobs in magnetic libraries", "disk",
         "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3), (3, 'Disk B', 3);"
@@ -359,9 +379,9 @@ TEST_F(StoreSchemaTest, JobsACopyHoldsOnNoMediumLieInItsMagneticLibraryAfterTheU
         "INSERT INTO storage_policy_settings VALUES (1, 1, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');"
         "INSERT INTO copy_data_paths VALUES (2, 1, 1, 1, 1), (2, 1, 2, 0, 0), (3, 1, 3, 0, 0), (4, 1, 1, 1, 1);"
         "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'T1', 2);"
-        "INSERT INTO jobs(id, category, operation, state, start_time) VALUES"
-        " (1, 2, 'Backup', 'Completed', 1), (2, 2, 'Backup', 'Completed', 1), (3, 2, 'Backup', 'Completed', 1),"
-        " (4, 2, 'Backup', 'Completed', 1);"
+        "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
+        " (1, 2, 'Backup', 'Completed', 1, 2), (2, 2, 'Backup', 'Completed', 1, 2),"
+        " (3, 2, 'Backup', 'Completed', 1, 2), (4, 2, 'Backup', 'Completed', 1, 2);"
         "INSERT INTO job_copies(job_id, copy_id) VALUES (1, 1), (2, 2), (3, 2), (3, 3), (4, 4);"
         "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 2);"));
     std::unique_ptr<ysdk::Store> store;
@@ -439,20 +459,25 @@ TEST_F(StoreSchemaTest, MediaSharingABarcodeSurviveTheUpgradeAndNoFurtherOneTake
 // copy holds on a medium or in a magnetic library and one of its targets
 // lacks, and a finished one reads nothing.
 TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead) {
+    leaveInvariantUnchecked("held_job_has_a_place",
+                            "job 12 lies on the primary copy on no medium and in no magnetic library, as a store "
+                            "upgraded from before the copies recorded their magnetic libraries may hold it, so that "
+                            "no active aux copy reads it");
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "what a job reads", "readers",
         "INSERT INTO storage_policies(id, name) VALUES (1, 'SP');"
         "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES"
         " (1, 1, 'Primary', 1), (2, 1, 'Offsite', 0), (3, 1, 'Vault', 0);"
         "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3);"
-        "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1);"
-        "INSERT INTO jobs(id, category, operation, state, start_time) VALUES"
-        " (10, 2, 'Backup', 'Completed', 1), (11, 2, 'Backup', 'Completed', 1), (12, 2, 'Backup', 'Completed', 1),"
-        " (20, 4, 'Restore', 'Running', 1), (21, 1, 'Aux Copy', 'Waiting', 1), (22, 1, 'Aux Copy', 'Completed', 1),"
-        " (23, 1, 'Aux Copy', 'Running', 1);"
+        "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1), (2, 1, 'B', 2);"
+        "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
+        " (10, 2, 'Backup', 'Completed', 1, 2), (11, 2, 'Backup', 'Completed', 1, 2),"
+        " (12, 2, 'Backup', 'Completed', 1, 2), (20, 4, 'Restore', 'Running', 1, 0),"
+        " (21, 1, 'Aux Copy', 'Waiting', 1, 0), (22, 1, 'Aux Copy', 'Completed', 1, 2),"
+        " (23, 1, 'Aux Copy', 'Running', 1, 0);"
         "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES"
         " (10, 1, NULL), (10, 2, NULL), (11, 1, 2), (11, 3, 2), (12, 1, NULL);"
-        "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 10);"
+        "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 10), (2, 10);"
         "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (21, 1, NULL), (22, 1, NULL), (23, 1, 3);"
         "INSERT INTO restore_sources(restore_job_id, job_id) VALUES (20, 10), (20, 12);"));
     std::unique_ptr<ysdk::Store> store;
@@ -469,6 +494,9 @@ TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead)
 // the one the barcode rule compares by (ysdk/Names.h), with SQLite's own
 // functions alone.
 TEST_F(StoreSchemaTest, MediaWhoseBarcodesDifferInOtherBlanksBecomeTwinsOnTheUpgrade) {
+    leaveInvariantUnchecked("names_pass_the_name_check",
+                            "the old store holds a barcode ending in a tab, which a build before barcodes were "
+                            "checked took, and the upgrade keeps it as it was");
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "barcodes alike in every blank", "blanks",
         "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
@@ -672,15 +700,22 @@ TEST_F(StoreSchemaTest, TheIdOfADeletedNewestEntityIsNeverGivenAgain) {
     }
     for (const char* kind : {"clients", "jobs", "media", "users", "sessions", "tapetrail_policies", "journal"})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+    const auto deleteRows = [db](const std::string& kind, std::initializer_list<int64_t> ids) {
+        std::string list;
+        for (const int64_t id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+        return sqlite3_exec(db, ("DELETE FROM " + kind + " WHERE id IN (" + list + ")").c_str(), nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
+    };
     for (const std::string& kind : kinds) {
         const int64_t older = insertRow(db, kind, 1);
         const int64_t newest = insertRow(db, kind, 2);
         ASSERT_GT(newest, older) << kind;
-        ASSERT_EQ(sqlite3_exec(db, ("DELETE FROM " + kind + " WHERE id = " + std::to_string(newest)).c_str(), nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK)
-            << kind << ": " << sqlite3_errmsg(db);
-        EXPECT_GT(insertRow(db, kind, 3), newest) << kind;
+        ASSERT_TRUE(deleteRows(kind, {newest})) << kind << ": " << sqlite3_errmsg(db);
+        const int64_t next = insertRow(db, kind, 3);
+        EXPECT_GT(next, newest) << kind;
+        // The rows hold placeholders that no store holds (a job in the state "row 1", a name without its key):
+        // they go once their ids are seen, so that each kind leaves the store as it was made.
+        ASSERT_TRUE(deleteRows(kind, {older, next})) << kind << ": " << sqlite3_errmsg(db);
     }
 }
 
@@ -691,6 +726,11 @@ TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
     std::unique_ptr<ysdk::Store> store;
     EXPECT_EQ(ysdk::Store::open("latest", &store), 0);
     EXPECT_EQ(ysdk::Store::open("later", &store), ysdk::kCode<"StoreFailure">);
+    // The end of the test opens every store it wrote to check it, which no
+    // build of these steps can do with the later build's: that store goes.
+    std::string later;
+    ASSERT_EQ(ysdk::storePath("later", &later), 0);
+    EXPECT_TRUE(std::filesystem::remove(later)) << later;
 }
 
 TEST(StoreStepsTest, EveryStepHasANameOfItsOwnAndSql) {
