@@ -194,6 +194,9 @@ TEST_F(StoreSchemaTest, AStoreOfEveryEarlierStepUpgradesToTheSameSchema) {
 }
 
 TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
+    leaveInvariantUnchecked("medium_in_a_copy_holds_a_job",
+                            "a store made before the media world named each medium's copy but recorded no job on "
+                            "any medium; the upgrade keeps the copies");
     const size_t mediaWorld = stepNamed("media world");
     ASSERT_LT(mediaWorld, ysdk::migrations().size());
     ASSERT_TRUE(makeStoreAtStep("media", mediaWorld, mediaWorld));
