@@ -234,4 +234,112 @@ TEST_F(StoreUpgradeTest, AStoreOfEveryStepBeforeTheMediaWorldCarriesItsJobsInFli
     for (size_t steps = 0; steps <= ytest::stepNamed("media world"); ++steps) upgradeWithJobsInFlight(steps, unplaced);
 }
 
+// The demo store the previous release left, with a job of every kind in
+// flight, as the store of a host.
+void loadPreviousReleaseDemo(const std::string& host, const std::string& more = "") {
+    ASSERT_TRUE(ytest::makeStoreAtStep(host, 0, 0));
+    std::string error;
+    ASSERT_TRUE(
+        ytest::writeOldStore(host, ytest::readFile(ytest::fixturePath("previous_release_demo.sql")) + more, &error))
+        << error;
+}
+
+// The demo store of the previous release keeps every invariant once upgraded:
+// its tapes OFF003 and OFF004, in copies that hold no job's data, go back to
+// the scratch pools of their copies' data paths (which name none: they stay
+// in none); the retention of job 1 on the copy Offsite, which never held it,
+// comes off; its database restores read the newest backup of SHOP, and the
+// one of EMPTY, of which no copy holds a backup, fails; its DR backup, started
+// with no DR storage policy set, fails saying how to set one.
+TEST_F(StoreUpgradeTest, TheDemoStoreOfThePreviousReleaseKeepsEveryInvariantOnceUpgraded) {
+    ASSERT_NO_FATAL_FAILURE(loadPreviousReleaseDemo("previous"));
+    const std::vector<Before> before = readBefore("previous");
+    ysdk::forgetRefusalText();
+    std::unique_ptr<ysdk::Store> store;
+    const YSDKResult opened = ysdk::Store::open("previous", &store);
+    ASSERT_EQ(opened, 0) << YSDKGetErrorString(&opened);
+    for (const Before& step : before) {
+        std::vector<std::string> rows;
+        ASSERT_TRUE(ysdk::brokenRows(*store, *step.invariant, step.value, &rows)) << step.invariant->name;
+        EXPECT_TRUE(rows.empty()) << step.invariant->name << ": " << rows.front();
+    }
+    store.reset();
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    ASSERT_TRUE(ysdk::admin::checkStore("previous", &broken, &checked).ok());
+    EXPECT_GT(checked, 0u);
+    for (const ysdk::admin::BrokenInvariant& invariant : broken)
+        ADD_FAILURE() << invariant.name << ": " << invariant.rows.front();
+
+    EXPECT_EQ(medium("previous", "OFF003"), "Spare copy 0 pool 0");
+    EXPECT_EQ(medium("previous", "OFF004"), "Spare copy 0 pool 0");
+    EXPECT_EQ(medium("previous", "OFF001"), "Active copy 1 pool 0");
+    EXPECT_EQ(text("previous", "SELECT count(*) || ' ' || (SELECT pinned FROM jobs WHERE id = 1) FROM job_retention"),
+              "0 0");
+    const std::string nothing = std::to_string(ysdk::kCode<"NoProtectedFiles">) +
+                                ": No copy holds a backup of the instance EMPTY of Y_ORACLE on the client db01: "
+                                "there is nothing to restore.";
+    const struct {
+        int64_t job;
+        const char* state;
+        const char* read;
+        std::string reasons;
+    } jobs[] = {
+        {2, "Running", "12", ""},
+        {3, "Running", "", ""},
+        {4, "Suspended", "12", ""},
+        {5, "Running", "1", ""},
+        {6, "Running", "", ""},
+        {7, "Suspended", "1 12", ""},
+        {8, "Failed", "",
+         std::to_string(ysdk::kCode<"NoDrStoragePolicy">) +
+             ": No DR storage policy is set, so a DR backup has no copy to write to: set one with ysdkadmin "
+             "drpolicy previous <storage policy>."},
+        {9, "Pending", "", ""},
+        {10, "Running", "", ""},
+        {11, "Queued", "", ""},
+        {12, "Completed", "", ""},
+        {13, "Failed", "", nothing},
+        {14, "Running", "", ""},
+        {15, "Running", "", ""},
+    };
+    for (const auto& job : jobs) {
+        const Upgraded upgraded = upgradedJob("previous", job.job);
+        EXPECT_EQ(upgraded.state, job.state) << job.job;
+        EXPECT_EQ(upgraded.read, job.read) << job.job;
+        EXPECT_EQ(upgraded.reasons, job.reasons) << job.job;
+    }
+}
+
+// A DR backup the previous release started without a DR storage policy writes
+// to the one the setting names when the store is upgraded (as its record
+// spells it), and fails saying so when the setting names no policy.
+TEST_F(StoreUpgradeTest, ADrBackupStartedWithoutAPolicyTakesTheDrStoragePolicySetSince) {
+    const struct {
+        const char* setting;
+        const char* state;
+        const char* policy;
+        const char* reason;
+    } cases[] = {
+        {"nightly", "Running", "Nightly", ""},
+        {"NIGHTLY", "Running", "Nightly", ""},
+        {"Weekly", "Running", "Weekly", ""},
+        {"Nightly2", "Failed", "",
+         ": The DR storage policy Nightly2 does not exist, so a DR backup has no copy to write to: set one with "
+         "ysdkadmin drpolicy "},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string host = "previous" + std::to_string(++made);
+        ASSERT_NO_FATAL_FAILURE(loadPreviousReleaseDemo(
+            host, std::string("INSERT INTO settings(key, value) VALUES ('dr_storage_policy', '") + c.setting + "');"));
+        const Upgraded dr = upgradedJob(host, 8);
+        EXPECT_EQ(dr.state, c.state) << c.setting;
+        EXPECT_EQ(dr.policy, c.policy) << c.setting;
+        const std::string reason =
+            *c.reason ? std::to_string(ysdk::kCode<"NoDrStoragePolicy">) + c.reason + host + " <storage policy>." : "";
+        EXPECT_EQ(dr.reasons, reason) << c.setting;
+    }
+}
+
 }  // namespace
