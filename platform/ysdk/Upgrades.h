@@ -23,9 +23,11 @@ bool jobsInFlight(Store& store, int fromVersion);
 // The rows older builds left that the invariants refuse are repaired: a
 // medium in a copy, or active, holding no job's data goes back to its
 // scratch pool as the last job's data leaving it sends it
-// (data::releaseEmptiedMedia); a retention on a copy that does not hold its
-// job comes off, the job pinned only while retained elsewhere. False on a
-// store failure.
+// (data::releaseEmptiedMedia; one whose copy holds a job on none of its
+// media, as builds before the media world left it, may hold that job's data
+// and keeps its copy); a retention on a copy that does not hold its job comes
+// off (history::releaseRetention), the job pinned only while retained
+// elsewhere. False on a store failure.
 bool leftRows(Store& store, int fromVersion);
 
 }  // namespace ysdk::upgrades
