@@ -172,6 +172,9 @@ bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vec
     return true;
 }
 
+// How a database restore's options begin (databaseRestoreOptions).
+constexpr std::string_view kDatabaseRestore = "database ";
+
 Writes writesOfJob(const jobs::JobRecord& job) { return writesOf(job.operation).value_or(Writes::Nothing); }
 Reads readsOfJob(const jobs::JobRecord& job) { return readsOf(job.operation).value_or(Reads::Nothing); }
 
@@ -528,12 +531,6 @@ std::string noDatabaseBackup(const jobs::JobTarget& database) {
     return "No copy holds a backup of " + shown + " on the client " + database.clientName +
            ": there is nothing to restore.";
 }
-
-namespace {
-
-constexpr std::string_view kDatabaseRestore = "database ";
-
-}  // namespace
 
 std::string databaseRestoreOptions(const std::string& destinationClient) {
     return std::string(kDatabaseRestore) + "destinationClient=" + destinationClient;

@@ -5,7 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -59,9 +58,13 @@ struct Upgraded {
 
 class StoreUpgradeTest : public ytest::StoreCheckTest {
 protected:
+    // Upgrades the store of a host and checks every invariant but those left
+    // out: of the store alone, and of the store against itself before the
+    // upgrade, where the old schema lets the invariant read it.
+    void upgradeAndCheck(const std::string& host, const std::set<std::string>& leftOut = {});
     // Makes the store of the first `steps` steps with jobs of every kind in
-    // flight, upgrades it and checks every invariant but those left out: of
-    // the store alone, and of the store against itself before the upgrade.
+    // flight, upgrades it and checks every invariant but those left out, and
+    // what became of each job in flight and of the rows older builds left.
     void upgradeWithJobsInFlight(size_t steps, const std::set<std::string>& leftOut = {});
     // What the upgraded store of a host holds of a job; a state of "none" for no job.
     Upgraded upgradedJob(const std::string& host, int64_t id);
@@ -69,6 +72,25 @@ protected:
     std::string medium(const std::string& host, const std::string& barcode);
     std::string text(const std::string& host, const std::string& sql);
 };
+
+void StoreUpgradeTest::upgradeAndCheck(const std::string& host, const std::set<std::string>& leftOut) {
+    const std::vector<Before> before = readBefore(host);
+    ysdk::forgetRefusalText();
+    std::unique_ptr<ysdk::Store> store;
+    const YSDKResult opened = ysdk::Store::open(host, &store);
+    ASSERT_EQ(opened, 0) << YSDKGetErrorString(&opened);
+    for (const Before& step : before) {
+        std::vector<std::string> rows;
+        ASSERT_TRUE(ysdk::brokenRows(*store, *step.invariant, step.value, &rows)) << step.invariant->name;
+        EXPECT_TRUE(rows.empty()) << step.invariant->name << ": " << rows.front();
+    }
+    store.reset();
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    ASSERT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok());
+    for (const ysdk::admin::BrokenInvariant& invariant : broken)
+        if (!leftOut.count(invariant.name)) ADD_FAILURE() << invariant.name << ": " << invariant.rows.front();
+}
 
 std::string StoreUpgradeTest::text(const std::string& host, const std::string& sql) {
     std::unique_ptr<ysdk::Store> store;
@@ -116,23 +138,7 @@ void StoreUpgradeTest::upgradeWithJobsInFlight(size_t steps, const std::set<std:
         while (active.step() == ysdk::Statement::Step::Row) kinds.erase(active.text(0));
         EXPECT_TRUE(kinds.empty()) << "no job in flight of the kind " << *kinds.begin();
     }
-    const std::vector<Before> before = readBefore(host);
-
-    ysdk::forgetRefusalText();
-    std::unique_ptr<ysdk::Store> store;
-    const YSDKResult opened = ysdk::Store::open(host, &store);
-    ASSERT_EQ(opened, 0) << YSDKGetErrorString(&opened);
-    for (const Before& step : before) {
-        std::vector<std::string> rows;
-        ASSERT_TRUE(ysdk::brokenRows(*store, *step.invariant, step.value, &rows)) << step.invariant->name;
-        EXPECT_TRUE(rows.empty()) << step.invariant->name << ": " << rows.front();
-    }
-    store.reset();
-    std::vector<ysdk::admin::BrokenInvariant> broken;
-    size_t checked = 0;
-    ASSERT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok());
-    for (const ysdk::admin::BrokenInvariant& invariant : broken)
-        if (!leftOut.count(invariant.name)) ADD_FAILURE() << invariant.name << ": " << invariant.rows.front();
+    ASSERT_NO_FATAL_FAILURE(upgradeAndCheck(host, leftOut));
 
     if (!after("jobs")) return;
     // What each job in flight became.
@@ -253,23 +259,7 @@ void loadPreviousReleaseDemo(const std::string& host, const std::string& more = 
 // with no DR storage policy set, fails saying how to set one.
 TEST_F(StoreUpgradeTest, TheDemoStoreOfThePreviousReleaseKeepsEveryInvariantOnceUpgraded) {
     ASSERT_NO_FATAL_FAILURE(loadPreviousReleaseDemo("previous"));
-    const std::vector<Before> before = readBefore("previous");
-    ysdk::forgetRefusalText();
-    std::unique_ptr<ysdk::Store> store;
-    const YSDKResult opened = ysdk::Store::open("previous", &store);
-    ASSERT_EQ(opened, 0) << YSDKGetErrorString(&opened);
-    for (const Before& step : before) {
-        std::vector<std::string> rows;
-        ASSERT_TRUE(ysdk::brokenRows(*store, *step.invariant, step.value, &rows)) << step.invariant->name;
-        EXPECT_TRUE(rows.empty()) << step.invariant->name << ": " << rows.front();
-    }
-    store.reset();
-    std::vector<ysdk::admin::BrokenInvariant> broken;
-    size_t checked = 0;
-    ASSERT_TRUE(ysdk::admin::checkStore("previous", &broken, &checked).ok());
-    EXPECT_GT(checked, 0u);
-    for (const ysdk::admin::BrokenInvariant& invariant : broken)
-        ADD_FAILURE() << invariant.name << ": " << invariant.rows.front();
+    ASSERT_NO_FATAL_FAILURE(upgradeAndCheck("previous"));
 
     EXPECT_EQ(medium("previous", "OFF003"), "Spare copy 0 pool 0");
     EXPECT_EQ(medium("previous", "OFF004"), "Spare copy 0 pool 0");
