@@ -1,7 +1,9 @@
 #include "ysdk/Upgrades.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,8 @@ bool restoresRead(Store& store, int fromVersion) {
     std::vector<jobs::JobRecord> unrecorded;
     if (!activeJobs(store, "NOT EXISTS (SELECT 1 FROM jobs_read r WHERE r.reader_job_id = jobs.id)", {}, &unrecorded))
         return false;
-    // Before this step restores of files recorded no source.
+    // Builds before the step "where a job's data lives" recorded nothing of
+    // what a restore of files reads.
     const bool filesUnrecorded = fromVersion < versionAfter("where a job's data lives");
     for (const jobs::JobRecord& job : unrecorded) {
         if (data::readsOf(job.operation) != data::Reads::AnyCopy) continue;
