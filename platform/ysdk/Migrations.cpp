@@ -1808,6 +1808,21 @@ DROP INDEX clients_by_name;
 DROP INDEX client_groups_by_name;
 DROP INDEX storage_policies_by_name;
 )SQL"},
+    // 32: a backup records its subclient's content as the job starts, and
+    // indexes that when it completes: content added or taken off while it
+    // runs is no part of it. A backup in flight now, which began before the
+    // record was kept, records its subclient's content as it stands now.
+    {"what a backup protects",
+     R"SQL(
+CREATE TABLE job_content(
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    PRIMARY KEY(job_id, position));
+INSERT INTO job_content(job_id, position, path)
+SELECT j.id, c.position, c.path FROM jobs j JOIN subclient_content c ON c.subclient_id = j.subclient_id
+WHERE j.category = 2 AND lower(j.state) NOT IN ('completed', 'failed', 'killed');
+)SQL"},
 };
 
 }  // namespace
