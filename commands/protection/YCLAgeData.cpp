@@ -54,7 +54,8 @@ int ProcessInputFile(_YAgeDataArgs& args) {
 
 namespace {
 
-// The byte 0x96 is an en dash in Windows-1252; the message is sent byte for byte.
+// The byte 0x96 is an en dash in Windows-1252; it is no UTF-8, and so it is
+// shown escaped (\x96), as the error line shows every such byte.
 constexpr const char* kBothFlags =
     "Options \x96" "delbyjobid and \x96" "delbystoreid  cannot be used together.";
 constexpr const char* kConfirmationText = "Delete jobs on all copies";

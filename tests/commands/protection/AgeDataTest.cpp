@@ -119,8 +119,9 @@ TEST_F(AgeDataTest, TheFlagsMetFirstChooseTheHelp) {
 TEST_F(AgeDataTest, RefusalsBeforeTheSession) {
     const std::string oneCopyUsage = kByJobIdUsage;
     const ytest::RunCase cases[] = {
+        // The message's Windows-1252 en dashes are no UTF-8: shown escaped, they act on no terminal.
         {"both flags, in Windows-1252", " -delbyjobid -delbystoreid -sid 1", 2,
-         {Error("agedata: Error 0x303: Options \x96" "delbyjobid and \x96" "delbystoreid  cannot be used together.\n")}},
+         {Error("agedata: Error 0x303: Options \\x96delbyjobid and \\x96delbystoreid  cannot be used together.\n")}},
         {"no store id", " -delbystoreid", 1,
          {Error("agedata: Error 0x302: Store ID not specified\n"), Text(kByStoreIdUsage + ytest::kUsageHint)}},
         {"a store id of letters", " -delbystoreid -sid abc", 1, {Error("agedata: Error 0x303: Invalid storeId abc\n")}},
