@@ -52,9 +52,9 @@ enum class JobIdUse { Changes, Reads };
 // "Invalid job Id %S", naming it, and answers false.
 bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId, JobIdUse use);
 
-// A whole number of decimal digits alone, from 1 to the largest 64-bit
-// integer; false for any other text (an empty one, a sign, a blank, a letter,
-// a number too large).
+// A whole number of decimal digits alone, up to the largest 64-bit integer;
+// false for any other text (an empty one, a sign, a blank, a letter, a number
+// too large).
 bool ReadWholeNumber(const std::string& text, int64_t& number);
 
 // A line of a property list showing a text, which must outlive the printing.

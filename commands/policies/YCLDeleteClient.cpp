@@ -2,9 +2,9 @@
 // their Datapods. The operator confirms on the console first (unless -y), and
 // again, once they are deconfigured, before data that archiver jobs rely on
 // is pruned: a "no" there leaves them deconfigured, and the command says so
-// and ends with 3. With -deconfigure the clients are only deconfigured. The Hubserve refuses to deconfigure a
-// client that it would refuse to delete (a job in flight uses it), so such
-// a refusal changes nothing.
+// and ends with 3. With -deconfigure the clients are only deconfigured. The
+// Hubserve refuses to deconfigure a client that it would refuse to delete (a
+// job in flight uses it), so such a refusal changes nothing.
 
 #include <list>
 #include <string>
