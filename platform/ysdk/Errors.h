@@ -99,7 +99,7 @@ inline constexpr StandInCode kStandInCodes[] = {
      "U+10FFFF."},
     {0x40000026, "NameTooLong", "The name or barcode is longer than the Hubserve keeps for its kind."},
     {0x40000027, "DotSegmentPath", "A path holds a \".\" or \"..\" segment: give the path without them."},
-    {0x40000028, "StoreBusy",
+    {0x40000029, "StoreBusy",
      "Another process has held the Hubserve's store longer than a request waits, and the store is busy: try again."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},

@@ -389,6 +389,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
         if (!insertReason(store, created, reason)) return kCode<"StoreFailure">;
+    if (!index::recordContent(store, created, job)) return kCode<"StoreFailure">;
     if (!write.commit()) return kCode<"StoreFailure">;
     *id = created;
     return 0;

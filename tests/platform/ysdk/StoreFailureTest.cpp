@@ -85,7 +85,7 @@ TEST_F(StoreFailureTest, AWriteThatWaitedForAnotherProcesssLockSaysTheStoreIsBus
         const ytest::CommandRun run = ytest::runCommandArgv(
             yclJobControl, {"yoperation", "jobcontrol", "-o", "suspend", "-j", std::to_string(job)});
         EXPECT_EQ(run.code, 2) << run.out;
-        EXPECT_NE(run.err.find("Error 0x40000028: " + kBusyText), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Error 0x40000029: " + kBusyText), std::string::npos) << run.err;
 
         const ysdk::admin::Status status = ysdk::admin::setJobState(kHost, job, "Killed");
         EXPECT_EQ(status.code, ysdk::kCode<"StoreBusy">);
