@@ -146,6 +146,12 @@ Stop Configure(OutputFormatter& out, std::vector<_YConfigureClientParameters>& r
     return result ? SdkFailed(out, result) : kGoOn;
 }
 
+// What the help record leaves unsaid: deconfiguring is one-way.
+constexpr const char* kDeconfigureNotes =
+    "Deconfiguring cannot be undone: no command configures a deconfigured client again, and registering\n"
+    "its name answers that it is registered already. Its backups can still be restored; to back it up\n"
+    "again, delete it (which takes its backups off their copies) and register it anew (yoperation register).\n";
+
 }  // namespace
 
 int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
@@ -153,9 +159,10 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("client", args, mode, out, argvMode, argv, argc);
     ArchiveConfirmation confirmation;
     Args record;
-    const CommandOptions options =
+    CommandOptions options =
         RecordOptions(frame, record, "Deconfigures and Deletes a client, along with the Datapods in it",
                       {"hs", "c", "deconfigure", "y", "tf", "tk", "af", "h"});
+    options.notes = kDeconfigureNotes;
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;

@@ -95,7 +95,10 @@ TEST_F(SubclientCommandsTest, HelpPagesReadAsTheirTables) {
          {"tf", "Reads token from a file"},
          {"tk", "Token string"},
          {"af", "Reads arguments from a file"},
-         {"h", "Displays help"}});
+         {"h", "Displays help"}}) +
+        "\nOf -sp and -f one is needed, or both: -sp alone changes only the storage policy, -f alone only the\n"
+        "content (the new entries are added to it, or replace it with -ow 1). -i may be left out for a Datapod\n"
+        "without instances, such as a file system, -b for one without backup sets: the first one serves.\n";
     expectRun(yclModifySubclient, " -h", 0, {Text(modifyHelp)}, "modify help");
     const std::string deleteHelp = ytest::HelpPage(
         "Deletes a Subclient", kDeleteUsage,

@@ -94,7 +94,11 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
                                                   {"tf", "Reads token from a file"},
                                                   {"tk", "Token string"},
                                                   {"af", "Read clients Name from a file"},
-                                                  {"h", "Displays help"}});
+                                                  {"h", "Displays help"}}) +
+                                 "\nDeconfiguring cannot be undone: no command configures a deconfigured client "
+                                 "again, and registering\nits name answers that it is registered already. Its "
+                                 "backups can still be restored; to back it up\nagain, delete it (which takes its "
+                                 "backups off their copies) and register it anew (yoperation register).\n";
     const std::string y = " -y -deconfigure";
     const Case cases[] = {
         {{"one client: the single call", y + " -c dept01", 0, {Text(kDeconfigured)}}, {{Deconfigure(401)}}},
