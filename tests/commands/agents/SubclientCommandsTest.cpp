@@ -349,7 +349,7 @@ TEST_F(SubclientCommandsTest, CreateRefusals) {
     // A deconfigured client: the last client of the name is the one looked at.
     changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1");
     expectRun(yclCreateSubclient, kLinux + " -n x -f /a", 2,
-              {Error("subclient: Error 0x307: The client is deconfigured.\n")});
+              {Error("subclient: " + ytest::kClientDeconfigured + "\n")});
 }
 
 TEST_F(SubclientCommandsTest, TheLaterOfTwoPoliciesAndTheSrmAgent) {
