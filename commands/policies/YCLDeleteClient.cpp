@@ -69,7 +69,7 @@ int ReadNames(InputFileParser& file, const char* key, Args& args, std::string& e
 Stop TakeClientFile(CommandFrame& frame, Args& args) {
     frame.parser->getArgument(args.inputFile, false);
     std::string error;
-    if (int code = ReadArgumentFile(args, error)) {
+    if (int code = ReadArgumentFile(frame.out, args, error)) {
         frame.out.DisplayError(code, "%s", error.c_str());
         return StopWith(kUsageError);
     }

@@ -658,6 +658,19 @@ TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
     EXPECT_TRUE(journal("YSDKRestore").empty()) << "a find never restores";
 }
 
+// A restore's file that misspells [destinationpath] is named in a warning
+// before the restore, which then restores into place as the file says.
+TEST_F(RestoreTest, ARestoreNamesAKeyOfItsFileItDoesNotRead) {
+    traceCalls();
+    const std::string path = root + "/restore.txt";
+    ytest::writeFile(path, "[destinationpaths]\n/restored\n");
+    const ytest::CommandRun run = ytest::runCommand(restore, kLinux + " -spath /etc/hosts -af " + path);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "restore: Warning: The argument file [" + path +
+                           "] holds the key [destinationpaths], which this command does not read: it is ignored.\n");
+    EXPECT_EQ(sent("YSDKRestore", "destinationPath"), "");
+}
+
 TEST_F(RestoreTest, SearchOutputRules) {
     traceCalls();
     const std::string keys = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n"
