@@ -102,9 +102,15 @@ clients_sql() {
     }'
 }
 
-# The SQL of n active jobs, a tenth of them with two reasons.
+# The SQL of n active jobs, a tenth of them with two reasons. Their storage
+# policy, Nightly, writes to a magnetic library, so that every running job is
+# asked where it writes, as the listing asks it of each.
 jobs_sql() {
     awk -v n="$1" 'BEGIN {
+        print "INSERT INTO media_agents(id, name) VALUES (1, '\''ma01'\'');"
+        print "INSERT INTO libraries(id, name, media_agent_id, type, enabled) VALUES (1, '\''Disk Library'\'', 1, 3, 1);"
+        print "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES (1, 1, '\''Primary'\'', 1, 0);"
+        print "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) VALUES (1, 1, 1, 0, 0);"
         split("Running|Pending|Waiting|Suspended|Queued", state, "|")
         print "INSERT INTO jobs(id, category, operation, state, phase, client_id, client_name, app_type, app_name,"
         print "  backup_set_name, subclient_name, storage_policy_name, backup_level, percent_complete, description,"

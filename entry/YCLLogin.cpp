@@ -119,7 +119,7 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
     };
     const auto readArgumentFile = [&frame, &call] {
         frame.parser->getArgument(call.args.argumentFile, false);
-        int code = ProcessInputFile(call.args);
+        int code = ProcessInputFile(call.args, frame.out);
         if (code != 0 && code != kErrEmptyPassword) {
             ReportArgumentFileError(frame.out, code, call.args.argumentFile);
             return StopWith(kUsageError);
@@ -470,9 +470,9 @@ const bool kListed = ListArgumentFile("ylogin", LoginArgs::fields);
 
 std::string _YCLLoginArgs::c_str() const { return DumpFields(*this); }
 
-int ProcessInputFile(_YCLLoginArgs& args) {
+int ProcessInputFile(_YCLLoginArgs& args, OutputFormatter& out) {
     std::string error;
-    return ReadArgumentFile(args, error);
+    return ReadArgumentFile(out, args, error);
 }
 
 bool IsCurrentUserAdmin() { return getuid() == 0; }

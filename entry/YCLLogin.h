@@ -26,8 +26,9 @@ struct _YCLLoginArgs {
 
 // Reads the argument file named in args into args: 0, 0x31d when the file
 // holds the key "password" without a value and no password is known yet, or
-// the code of InputFileParser::Parse.
-int ProcessInputFile(_YCLLoginArgs& args);
+// the code of InputFileParser::Parse. A key of the file that the sign-in does
+// not read is named in a warning on out.
+int ProcessInputFile(_YCLLoginArgs& args, OutputFormatter& out);
 
 // Whether the process runs as the super-user (real user id 0).
 bool IsCurrentUserAdmin();

@@ -235,6 +235,7 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
                 YDetailHelp(*detailHelp, out.mode(), out.output());
             else
                 YHelp(help, out.mode(), out.output());
+            if (options.notes) PrintHelpNotes(out, options.notes);
             return StopWith(kSuccess);
         case Option::Session::None:
             if (Stop stop = Take(*parser, found->target)) return stop;
@@ -246,6 +247,11 @@ Stop CommandFrame::ReadOptions(const CommandOptions& options) {
             return kGoOn;
         }
     }
+}
+
+void PrintHelpNotes(OutputFormatter& out, const char* notes) {
+    const std::string text = std::string("\n") + notes;
+    out.SPrintfstring("%s", &text);
 }
 
 Stop CommandFrame::ApplySession(const char* tokenConflict) {

@@ -132,7 +132,13 @@ struct CommandOptions {
     // Only words that begin with a dash are options: the other words of an
     // argument vector (the values of words otherWord passed over) are skipped.
     bool dashedWordsOnly = false;
+    // What the help page says after its options, where its help record leaves
+    // out what a road needs (PrintHelpNotes); null for nothing.
+    const char* notes = nullptr;
 };
+
+// The notes of a help page after the page, a blank line before them.
+void PrintHelpNotes(OutputFormatter& out, const char* notes);
 
 // The table of `options` in the order of `shown`: each word is the first
 // option of that word, or, when none has it, the frame's own -hs, -tf, -tk or

@@ -69,6 +69,9 @@ std::string ShippedAlphabetsPath() {
     return (loaded.parent_path().parent_path() / "share" / "ycommand" / "argfile-alphabets").string();
 }
 
+// A trimmed line "[key]", which opens a key ("[]" the empty key).
+bool IsKeyLine(std::string_view line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
+
 // atoi without its undefined overflow: values beyond int saturate.
 int toInteger(const std::string& text) {
     long long number = std::strtoll(text.c_str(), nullptr, 10);
@@ -197,7 +200,7 @@ int InputFileParser::ParseText(const std::string& text) {
         if (line.empty()) return true;
         lines_.push_back(line);
         if (line[0] == '#') return true;
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        if (IsKeyLine(line)) {
             currentKey = line.substr(1, line.size() - 2);
             blockSize = 0;
             return true;
@@ -314,6 +317,16 @@ bool InputFileParser::IsOptionSupplied(std::string key) const {
     for (const auto& line : lines_)
         if (line == keyLine) return true;
     return false;
+}
+
+std::vector<std::string> InputFileParser::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& line : lines_) {
+        if (!IsKeyLine(line)) continue;
+        std::string key = line.substr(1, line.size() - 2);
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+    }
+    return keys;
 }
 
 void InputFileParser::GetLastError(std::string& text) const { text = lastError_; }

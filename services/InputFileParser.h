@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class InputFileParser {
 public:
@@ -57,6 +58,8 @@ public:
     int GetAllLines(std::list<std::string>& lines) const;
     // Whether the file holds the key line of key, with or without values.
     bool IsOptionSupplied(std::string key) const;
+    // The keys the file's key lines open, in file order, each once; the empty key left out.
+    std::vector<std::string> Keys() const;
     void GetLastError(std::string& text) const;
 
 private:

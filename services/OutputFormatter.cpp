@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -76,11 +78,17 @@ const char* cellText(const RowElement& cell, int type) {
     return text ? text : "";
 }
 
-// What a cell prints as before padding; a cell of an unknown type prints empty.
-std::string renderCell(const RowElement& cell, int type) {
+// A number in decimal, written into the buffer given.
+std::string_view decimal(char (&buffer)[24], int64_t number) {
+    return {buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, number).ptr - buffer)};
+}
+
+// What a cell prints as before padding, in the buffer given where it is a
+// number; a cell of an unknown type prints empty.
+std::string_view cellValue(char (&buffer)[24], const RowElement& cell, int type) {
     switch (type) {
-    case COL_INT: return std::to_string(cell.intValue);
-    case COL_INT64: return std::to_string(cell.int64Value);
+    case COL_INT: return decimal(buffer, cell.intValue);
+    case COL_INT64: return decimal(buffer, cell.int64Value);
     case COL_TEXT:
     case COL_TEXT4: return cellText(cell, type);
     default: return {};
@@ -97,32 +105,12 @@ int compareFolded(const char* a, const char* b) {
     }
 }
 
-void releaseCells(std::vector<RowElement>& row) {
-    for (RowElement& cell : row) {
-        delete[] cell.text2;
-        delete[] cell.text4;
-        cell.text2 = cell.text4 = nullptr;
-    }
-}
-
-// A row being built: its text copies are released unless it is handed over.
-struct PendingRow {
-    std::vector<RowElement> cells;
-    ~PendingRow() { releaseCells(cells); }
-};
-
 // Hands over a whole table or property list: on standard output in every mode
 // but API mode, in the debug log, and in API mode to the caller's output string.
 void deliver(int mode, std::string* out, const std::string& text) {
     if (mode != kApiMode) writeOut(text);
     g_evDebug.debugLvl(10, "OUTPUT:\n%s", text.c_str());
     if (mode == kApiMode && out) out->append(text);
-}
-
-char* copyText(const char* text, size_t length) {
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
 }
 
 const RowElement& cellAt(const std::vector<RowElement>& row, int column) {
@@ -169,63 +157,80 @@ void OutputFormatter::setMode(YAPI_OutputMode mode) { mode_ = static_cast<int>(m
 
 void OutputFormatter::clearColumns() { columns_.clear(); }
 
+char* OutputFormatter::keepCellText(const char* text, size_t length) {
+    if (cellTexts_.empty() || cellTextSize_ - cellTextUsed_ < length + 1) {
+        cellTextSize_ = std::max(kCellTextBlock, length + 1);
+        cellTexts_.push_back(std::make_unique_for_overwrite<char[]>(cellTextSize_));
+        cellTextUsed_ = 0;
+    }
+    char* kept = cellTexts_.back().get() + cellTextUsed_;
+    std::memcpy(kept, text, length + 1);
+    cellTextUsed_ += length + 1;
+    return kept;
+}
+
+void OutputFormatter::fillCell(RowElement& cell, const _Column& column, const CellValue* value) {
+    char digits[24];
+    switch (column.type) {
+    case COL_INT:
+        if (const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr) cell.intValue = *number;
+        cell.width = static_cast<uint32_t>(decimal(digits, cell.intValue).size());
+        break;
+    case COL_INT64:
+        if (const int64_t* number = value ? std::get_if<int64_t>(value) : nullptr) cell.int64Value = *number;
+        cell.width = static_cast<uint32_t>(decimal(digits, cell.int64Value).size());
+        break;
+    case COL_TEXT:
+    case COL_TEXT4:
+        if (const char* const* text = value ? std::get_if<const char*>(value) : nullptr; text && *text) {
+            size_t length = std::strlen(*text);
+            (column.type == COL_TEXT ? cell.text2 : cell.text4) = keepCellText(*text, length);
+            cell.width = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void OutputFormatter::InsertRow(int index, ...) {
-    std::vector<CellValue> cells;
-    cells.reserve(columns_.size());
+    std::vector<RowElement> cells(columns_.size());
     va_list args;
     va_start(args, index);
-    for (const _Column& column : columns_) {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const _Column& column = columns_[i];
+        CellValue value;
         switch (column.type) {
-        case COL_INT: cells.emplace_back(std::in_place_type<int32_t>, va_arg(args, int)); break;
-        case COL_INT64: cells.emplace_back(std::in_place_type<int64_t>, va_arg(args, int64_t)); break;
+        case COL_INT: value.emplace<int32_t>(va_arg(args, int)); break;
+        case COL_INT64: value.emplace<int64_t>(va_arg(args, int64_t)); break;
         case COL_TEXT:
-        case COL_TEXT4: cells.emplace_back(std::in_place_type<const char*>, va_arg(args, const char*)); break;
+        case COL_TEXT4: value.emplace<const char*>(va_arg(args, const char*)); break;
         default:  // a column of an unknown type takes no value and prints empty
-            cells.emplace_back(std::in_place_type<const char*>, nullptr);
+            value.emplace<const char*>(nullptr);
             break;
         }
+        fillCell(cells[i], column, &value);
     }
     va_end(args);
-    InsertCells(index, cells);
+    insertRow(index, std::move(cells));
 }
 
 void OutputFormatter::InsertCells(int index, const std::vector<CellValue>& values) {
-    PendingRow row;
-    row.cells.reserve(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const _Column& column = columns_[i];
-        RowElement& cell = row.cells.emplace_back();
-        const CellValue* value = i < values.size() ? &values[i] : nullptr;
-        switch (column.type) {
-        case COL_INT:
-            if (const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr) cell.intValue = *number;
-            cell.width = static_cast<uint32_t>(std::to_string(cell.intValue).size());
-            break;
-        case COL_INT64:
-            if (const int64_t* number = value ? std::get_if<int64_t>(value) : nullptr) cell.int64Value = *number;
-            cell.width = static_cast<uint32_t>(std::to_string(cell.int64Value).size());
-            break;
-        case COL_TEXT:
-        case COL_TEXT4:
-            if (const char* const* text = value ? std::get_if<const char*>(value) : nullptr; text && *text) {
-                size_t length = std::strlen(*text);
-                (column.type == COL_TEXT ? cell.text2 : cell.text4) = copyText(*text, length);
-                cell.width = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    std::vector<RowElement> cells(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i) fillCell(cells[i], columns_[i], i < values.size() ? &values[i] : nullptr);
+    insertRow(index, std::move(cells));
+}
+
+void OutputFormatter::insertRow(int index, std::vector<RowElement>&& cells) {
     // A position beyond the rows appends.
     if (index < 0 || static_cast<size_t>(index) > rows_.size()) index = static_cast<int>(rows_.size());
-    rows_.insert(rows_.begin() + index, std::move(row.cells));
-    row.cells.clear();
+    rows_.insert(rows_.begin() + index, std::move(cells));
 }
 
 void OutputFormatter::clearRows() {
-    for (auto& row : rows_) releaseCells(row);
     rows_.clear();
+    cellTexts_.clear();
+    cellTextUsed_ = cellTextSize_ = 0;
 }
 
 void OutputFormatter::Sort(int column) {
@@ -278,11 +283,12 @@ void OutputFormatter::Print() {
         }
         if (!underline.empty()) table += "\n" + underline + "\n";
 
+        char digits[24];
         for (const auto& row : rows_) {
             for (size_t c = 0; c < columns_.size(); ++c) {
                 const _Column& column = columns_[c];
                 if (!column.visible) continue;
-                appendPadded(table, renderCell(cellAt(row, static_cast<int>(c)), column.type),
+                appendPadded(table, cellValue(digits, cellAt(row, static_cast<int>(c)), column.type),
                              static_cast<size_t>(column.width));
             }
             table += '\n';

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,8 +33,8 @@ struct _Column {
 // One table cell; only the field matching its column's type is meaningful.
 struct RowElement {
     int32_t intValue = 0;
-    char* text2 = nullptr;  // owned copy
-    char* text4 = nullptr;  // owned copy
+    char* text2 = nullptr;  // a copy the formatter keeps until its rows are cleared
+    char* text4 = nullptr;  // a copy the formatter keeps until its rows are cleared
     int64_t int64Value = 0;
     uint32_t width = 0;     // characters the value prints as
 };
@@ -96,6 +97,16 @@ public:
     std::string* output() const { return out_; }
 
 private:
+    // Fills a cell of the column from its value: a value of another type than
+    // the column's, or none, prints as 0 or empty.
+    void fillCell(RowElement& cell, const _Column& column, const CellValue* value);
+    // A copy of a cell's text, kept with the other cells' texts in blocks that
+    // go when the rows do: a table of many rows makes a few allocations, not
+    // one a cell.
+    char* keepCellText(const char* text, size_t length);
+    // Puts a filled row at the position (a position beyond the rows appends).
+    void insertRow(int index, std::vector<RowElement>&& cells);
+
     std::string name_;
     // Held as the plain number: callers may pass modes other than 0 and 1,
     // which the enumeration itself cannot hold.
@@ -104,4 +115,8 @@ private:
     std::vector<_Column> columns_;
     // Listings that insert every row at the front stay linear.
     std::deque<std::vector<RowElement>> rows_;
+    static constexpr size_t kCellTextBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> cellTexts_;
+    size_t cellTextUsed_ = 0;  // bytes of the last block in use
+    size_t cellTextSize_ = 0;  // bytes of the last block
 };

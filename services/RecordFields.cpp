@@ -1,6 +1,7 @@
 #include "services/RecordFields.h"
 
 #include <algorithm>
+#include <set>
 
 #include "kslib/YEvDebug.h"
 #include "services/OutputFormatter.h"
@@ -12,6 +13,12 @@ Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string
     else
         ReportArgumentFileError(out, code, file);
     return StopWith(kUsageError);
+}
+
+void WarnUnreadKeys(OutputFormatter& out, const std::string& file, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        out.DisplayWarning("The argument file [" + file + "] holds the key [" + key +
+                           "], which this command does not read: it is ignored.");
 }
 
 void LogArgumentFileRead(const std::string& file, const std::string& record) {
@@ -82,7 +89,9 @@ std::string ArgumentFilesDocument() {
         "the lines after it are its values, and a line that starts with `#` is a comment. A text or number key\n"
         "takes its first value line, a list key every line. Keys match with case. A key that is absent or has\n"
         "no value leaves its value as the options before -af set it; an option after -af replaces the file's\n"
-        "value (the database restore and the DR backup read no option after -af).\n\n"
+        "value (the database restore and the DR backup read no option after -af). A key the command does not\n"
+        "read (one this document does not list for it) is named in a warning on standard error, and the\n"
+        "command goes on without it.\n\n"
         "Passwords are stored in the argument files' substitution form: the character at position i of the\n"
         "password (counting from 0), of code c from 32 (blank) to 123 (`{`), is written as the character at\n"
         "position c - 32 of alphabet i mod 16, the alphabets being the 16 lines of `share/argfile-alphabets`\n"
@@ -106,4 +115,20 @@ std::string ArgumentFilesDocument() {
                     TableCell(key.holds) + " |\n";
     }
     return text;
+}
+
+std::vector<std::string> KeysNotListed(const std::vector<std::string>& keys, const void* fields,
+                                       const std::vector<ArgumentFileKey>& rowKeys) {
+    std::set<std::string> commands;
+    for (const ArgumentFileListing& listing : Listings())
+        if (listing.fields == fields) commands.insert(listing.command);
+    std::set<std::string> read;
+    for (const ArgumentFileKey& key : rowKeys) read.insert(key.key);
+    for (const ArgumentFileListing& listing : Listings())
+        if (commands.count(listing.command))
+            for (const ArgumentFileKey& key : listing.keys(listing.fields, listing.prefix)) read.insert(key.key);
+    std::vector<std::string> unread;
+    for (const std::string& key : keys)
+        if (!read.count(key)) unread.push_back(key);
+    return unread;
 }

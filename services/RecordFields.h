@@ -279,17 +279,43 @@ int ReadFields(InputFileParser& file, Record& record, std::string& error,
     return flagFailure;
 }
 
+// The keys of the file that no record of its command reads, in file order.
+template <typename Record>
+std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFields<Record>& fields);
+
 // Reads the argument file that the record's ArgumentFile row names: 0, the
 // reader's code when the file cannot be read (with its text in error and the
-// record unchanged), or the code that ended the reading of the keys.
+// record unchanged), or the code that ended the reading of the keys. A file
+// that was read puts in `unread`, when given, the keys its command does not
+// read (UnreadKeys).
 template <typename Record>
-int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Record>& fields = Record::fields) {
+int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Record>& fields = Record::fields,
+                     std::vector<std::string>* unread = nullptr) {
     InputFileParser file;
     if (const int code = file.Parse(InputFileOf(record, fields).c_str())) {
         file.GetLastError(error);
         return code;
     }
+    if (unread) *unread = UnreadKeys(file, fields);
     return ReadFields(file, record, error, fields);
+}
+
+// Names each key of an argument file that its command does not read in a
+// warning, "<command>: Warning: The argument file [<file>] holds the key
+// [<key>], which this command does not read: it is ignored.", so that a
+// misspelt key is not dropped without a word; the command goes on.
+void WarnUnreadKeys(OutputFormatter& out, const std::string& file, const std::vector<std::string>& keys);
+
+// ReadArgumentFile, each key of the file that its command does not read
+// named in a warning (WarnUnreadKeys) before any error of the reading is
+// reported: what every command that reads an argument file calls.
+template <typename Record>
+int ReadArgumentFile(OutputFormatter& out, Record& record, std::string& error,
+                     const RecordFields<Record>& fields = Record::fields) {
+    std::vector<std::string> unread;
+    const int code = ReadArgumentFile(record, error, fields, &unread);
+    WarnUnreadKeys(out, InputFileOf(record, fields), unread);
+    return code;
 }
 
 // ---------------------------------------------------------------------------
@@ -316,7 +342,7 @@ Stop TakeArgumentFile(CommandFrame& frame, Record& record, const RecordFields<Re
     frame.parser->getArgument(path, false);
     HubserveOf(record, fields) = frame.session.host;
     std::string error;
-    if (const int code = ReadArgumentFile(record, error, fields))
+    if (const int code = ReadArgumentFile(frame.out, record, error, fields))
         return ArgumentFileUnread(frame.out, code, path, error, fields.readerTextForEveryFailure);
     frame.session.host = HubserveOf(record, fields);
     LogArgumentFileRead(path, DumpFields(record, fields));
@@ -475,3 +501,14 @@ bool ListArgumentFile(const char* command, const RecordFields<Record>& fields, c
 
 // The document docs/argument-files.md, made from every listed record.
 std::string ArgumentFilesDocument();
+
+// Of `keys`, those that no record listed for the commands that list `fields`
+// names (their own records and the parts they read, each key after its
+// prefix); for a record no command lists, those that `rowKeys` does not name.
+std::vector<std::string> KeysNotListed(const std::vector<std::string>& keys, const void* fields,
+                                       const std::vector<ArgumentFileKey>& rowKeys);
+
+template <typename Record>
+std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFields<Record>& fields) {
+    return KeysNotListed(file.Keys(), &fields, ArgumentFileKeys(fields));
+}

@@ -64,6 +64,9 @@ const char* const kUsage =
     "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
     "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
     "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
+    "  subclient <host> <client> <datapod type> <instance> <backupset> <subclient>\n"
+    "                                 the same of a subclient named as the tools name it, its Datapod by\n"
+    "                                 its type number (29 for Y_LINUX_FS, 33 for Y_WINDOWS_FS)\n"
     "  encryption <host> <clientid>   print a client's encryption properties, one per line (\"not set\"\n"
     "                                 for a setting never given), and whether it has a pass-phrase\n"
     "  check <host>                   check the store against its invariants: print each that breaks\n"
@@ -358,6 +361,15 @@ int run(const std::string& command, const Options& options) {
     if (command == "subclient" && needs(2, 2)) {
         int64_t id = 0;
         if (!parseNumber(w[1], &id) || id < 1) return usageError("the subclient id needs a whole number of 1 or more");
+        return printSubclient(w[0], id);
+    }
+    if (command == "subclient" && needs(6, 6)) {
+        int64_t type = 0;
+        if (!parseNumber(w[2], &type) || type < INT32_MIN || type > INT32_MAX)
+            return usageError("the Datapod type needs a whole number, the catalogue's (29 for Y_LINUX_FS)");
+        const ysdk::admin::SubclientNames names{w[1], static_cast<int>(type), w[3], w[4], w[5]};
+        int64_t id = 0;
+        if (ysdk::admin::Status found = ysdk::admin::findSubclient(w[0], names, &id); !found.ok()) return finish(found);
         return printSubclient(w[0], id);
     }
     if (command == "encryption" && needs(2, 2)) {

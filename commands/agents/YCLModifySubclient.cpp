@@ -165,13 +165,22 @@ int RunModify(ModifyCall& call) {
     return call.frame.FinishSession(kSuccess);
 }
 
+// What the help record leaves unsaid: which of the options it marks as needed a change needs.
+constexpr const char* kModifyNotes =
+    "Of -sp and -f one is needed, or both: -sp alone changes only the storage policy, -f alone only the\n"
+    "content (the new entries are added to it, or replace it with -ow 1). -i may be left out for a Datapod\n"
+    "without instances, such as a file system, -b for one without backup sets: the first one serves.\n";
+
 CommandOptions ModifyOptionTable(CommandFrame& frame, ModifyCall& call) {
     _YCLModifySubclientArgs& args = call.args;
-    return RecordOptions(frame, args, "Modifies the content/Storage policy of a given subclient",
-                         {"hs", "c", "a", "i", "b", "s", "sp", "f", "ow", "drs", "wc", "tf", "tk", "af", "h"},
-                         {ContentOption(frame, args.content),
-                          {"ow", call.overwrite, Optional({"overwrite", "If the contents needs to be overwritten (0|1)"})},
-                          WildcardOption(frame, args.wildcard)});
+    CommandOptions options =
+        RecordOptions(frame, args, "Modifies the content/Storage policy of a given subclient",
+                      {"hs", "c", "a", "i", "b", "s", "sp", "f", "ow", "drs", "wc", "tf", "tk", "af", "h"},
+                      {ContentOption(frame, args.content),
+                       {"ow", call.overwrite, Optional({"overwrite", "If the contents needs to be overwritten (0|1)"})},
+                       WildcardOption(frame, args.wildcard)});
+    options.notes = kModifyNotes;
+    return options;
 }
 
 }  // namespace

@@ -24,6 +24,17 @@ namespace {
 constexpr const char* kColumnLetters = "iosprdc";
 constexpr const char* kDefaultColumns = "iospdc";
 constexpr size_t kDescriptionCell = 34;  // characters of the description the table shows
+// What the help record leaves unsaid: what each letter of -co shows.
+constexpr const char* kColumnNotes =
+    "The letters of -co choose the columns, shown in this order whatever the order of the letters:\n"
+    " i  JOBID\n"
+    " o  OPERATION\n"
+    " s  STATUS\n"
+    " p  PHASE\n"
+    " r  FAILURE REASON (the reasons' codes; their texts follow the table)\n"
+    " d  JOB DESCRIPTION (its first 34 characters; -co d alone prints the whole description of the first job)\n"
+    " c  COMPLETE PERCENTAGE\n"
+    "Without -co the columns are iospdc.\n";
 
 struct JobListOptions {
     std::string columns;
@@ -62,7 +73,7 @@ CommandOptions JobListOptionTable(CommandFrame& frame, JobListOptions& o) {
         ReportArgumentFileError(frame.out, kErrArgumentFile, path);
         return StopWith(kUsageError);
     };
-    return {"Lists down all jobs, with any status, in the hubcell",
+    CommandOptions table{"Lists down all jobs, with any status, in the hubcell",
             {Option::Hubserver(),
              {"co", o.columns, Optional({"i|o|s|p|r|d|c", "Columns to display (i|o|s|p|r|d|c)"})},
              {"j", o.jobId, Optional({"jobid", "Job Id"})},
@@ -83,6 +94,8 @@ CommandOptions JobListOptionTable(CommandFrame& frame, JobListOptions& o) {
              {"af", readArgumentFile, Optional({"argsfile", "Reads xml input for job ids from a file"})},
              {"format", o.format, Optional({"outputFormat", "xml|xls(where xls:tab)"})},
              {"file", o.file, Optional({"outFile", "File Name where output is to be written"})}}};
+    table.notes = kColumnNotes;
+    return table;
 }
 
 // The checks made before the session opens.

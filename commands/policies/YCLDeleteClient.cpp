@@ -70,7 +70,7 @@ int ReadNames(InputFileParser& file, const char* key, Args& args, std::string& e
 Stop TakeClientFile(CommandFrame& frame, Args& args) {
     frame.parser->getArgument(args.inputFile, false);
     std::string error;
-    if (int code = ReadArgumentFile(args, error)) {
+    if (int code = ReadArgumentFile(frame.out, args, error)) {
         frame.out.DisplayError(code, "%s", error.c_str());
         return StopWith(kUsageError);
     }
@@ -147,6 +147,12 @@ Stop Configure(OutputFormatter& out, std::vector<_YConfigureClientParameters>& r
     return result ? SdkFailed(out, result) : kGoOn;
 }
 
+// What the help record leaves unsaid: deconfiguring is one-way.
+constexpr const char* kDeconfigureNotes =
+    "Deconfiguring cannot be undone: no command configures a deconfigured client again, and registering\n"
+    "its name answers that it is registered already. Its backups can still be restored; to back it up\n"
+    "again, delete it (which takes its backups off their copies) and register it anew (yoperation register).\n";
+
 }  // namespace
 
 int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
@@ -154,9 +160,10 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     CommandFrame frame("client", args, mode, out, argvMode, argv, argc);
     ArchiveConfirmation confirmation;
     Args record;
-    const CommandOptions options =
+    CommandOptions options =
         RecordOptions(frame, record, "Deconfigures and Deletes a client, along with the Datapods in it",
                       {"hs", "c", "deconfigure", "y", "tf", "tk", "af", "h"});
+    options.notes = kDeconfigureNotes;
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;

@@ -53,14 +53,21 @@ const RecordFields<Args> DeleteSPArgs::fields{{
     {.option = "skc", .field = &Args::skipConfirmation, .help = Optional({"skip confirmation", "skips confirmation"})},
 }};
 
+// What the help record leaves unsaid: when the question -skc skips is asked.
+constexpr const char* kSkipNotes =
+    "The command asks for a typed yes or no only when the Hubserve reports that deleting the policy would\n"
+    "prune the data of archiver jobs or of reference copy jobs (once for each); otherwise it deletes without\n"
+    "a question. -skc deletes without asking the Hubserve and without the question.\n";
+
 }  // namespace
 
 int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("sp", args, mode, out, argvMode, argv, argc);
     ArchiveConfirmation confirmation;
     Args record;
-    const CommandOptions options =
+    CommandOptions options =
         RecordOptions(frame, record, "Deletes a Storage policy", {"hs", "sp", "tf", "tk", "skc", "h"});
+    options.notes = kSkipNotes;
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
     if (Stop stop = ApplySession(frame, record)) return stop.code();
     OutputFormatter& output = frame.out;

@@ -72,6 +72,16 @@ constexpr FileTypeWord kFileTypes[] = {{"Y_LOG", 4}, {"Y_DATA", 1}, {"Y_DATA_LOG
 
 enum class Road { Aging, ByJobId, ByJobIdOnAllCopies, ByStoreId };
 
+// What the general help record leaves unsaid: the options each pruning road needs.
+constexpr const char* kPruningNotes =
+    "Pruning by job id takes -delbyjobid, -j <jobid> and -ft Y_LOG|Y_DATA|Y_DATA_LOG, and either\n"
+    " -sp <storagepolicy> -spc <copy>              to prune the jobs from that copy, or\n"
+    " -delJobsOnAllCopies [-sp <storagepolicy>]    to prune them from every copy (of that storage policy),\n"
+    "                                              after a typed confirmation.\n"
+    "Pruning by store id takes -delbystoreid and -sid <storeid>.\n"
+    "The argument file may give job ids under [jobid] and store ids under [storeid]; -delbyjobid -h and\n"
+    "-delbystoreid -h show the usage of each road.\n";
+
 
 YCMDHelp GeneralHelp() {
     return MakeHelp("agedata", {"Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",
@@ -319,10 +329,12 @@ CommandOptions AgeDataOptionTable(AgeDataCall& call) {
     // Pruning by job id shows only its usage line for -h.
     const auto help = [&call] {
         YCMDHelp chosen = call.RoadHelp();
-        if (call.byJobId)
+        if (call.byJobId) {
             YUsage(chosen, true, call.out.mode(), call.out.output());
-        else
+        } else {
             YHelp(chosen, call.out.mode(), call.out.output());
+            if (call.road() == Road::Aging) PrintHelpNotes(call.out, kPruningNotes);
+        }
         return StopWith(kSuccess);
     };
     return RecordOptions(frame, record, "Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.",

@@ -151,7 +151,8 @@ Stop ReadSnapOptions(CommandFrame& frame, _YCLSnapParams& params) {
         {"af", true,
          [&] {
              parser.getArgument(params.argumentFile, false);
-             if (int code = ProcessInputFile(params)) {
+             std::string error;
+             if (int code = ReadArgumentFile(frame.out, params, error, kSnapFields)) {
                  ReportArgumentFileError(frame.out, code, params.argumentFile);
                  return StopWith(kUsageError);
              }

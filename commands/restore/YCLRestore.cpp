@@ -371,7 +371,8 @@ Stop StartRestore(RestoreCall& call, YRestoreInfo& info) {
 
 // Runs the search; the SDK writes the matches into the result file, when one
 // was named. A result file that cannot be opened, or that does not take every
-// match, fails the command rather than lose the results.
+// match, fails the command rather than lose the results; one left empty is
+// said to be so, since no protected file matched.
 Stop Search(RestoreCall& call, YRestoreInfo& info) {
     OutputFormatter& out = call.out;
     using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -392,8 +393,10 @@ Stop Search(RestoreCall& call, YRestoreInfo& info) {
     const YSDKResult result = YSDKSearch(&call.request, &info, results.get());
     const int writeError = errno;
     call.request.WipePasswords();
+    bool matched = false;
     if (results) {
         const int failure = std::ferror(results.get()) ? (writeError ? writeError : EIO) : 0;
+        matched = std::ftell(results.get()) > 0;
         const int closed = std::fclose(results.release()) == 0 ? 0 : errno;
         if (failure || closed) {
             const std::string text =
@@ -403,6 +406,8 @@ Stop Search(RestoreCall& call, YRestoreInfo& info) {
         }
     }
     if (result != 0) return SdkFailed(out, result);
+    if (!call.resultFile.empty() && !matched)
+        out.Printf("No protected file matched the search: the file '%s' is empty.\n", call.resultFile.c_str());
     info.jobId = kSearchDone;
     return kGoOn;
 }

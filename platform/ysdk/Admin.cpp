@@ -358,6 +358,21 @@ Status readSubclient(const std::string& host, int64_t subclientId, subclients::S
     return code == 0 ? Status{} : failed(code, "(subclient " + std::to_string(subclientId) + ")");
 }
 
+Status findSubclient(const std::string& host, const SubclientNames& names, int64_t* subclientId) {
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    const YSDKResult missing = kCode<"NoSuchEntity">;
+    int clientId = 0;
+    int64_t instanceId = 0, backupSetId = 0;
+    YSDKResult code = findClient(*store, 0, names.client, &clientId);
+    if (code == 0) code = findNamed(*store, "instances", {clientId, names.appType}, 0, names.instance, missing, &instanceId);
+    if (code == 0) code = findNamed(*store, "backup_sets", {instanceId}, 0, names.backupSet, missing, &backupSetId);
+    if (code == 0) code = findNamed(*store, "subclients", {backupSetId}, 0, names.subclient, missing, subclientId);
+    return code == 0 ? Status{}
+                     : failed(code, "(subclient " + names.client + "/" + std::to_string(names.appType) + "/" +
+                                        names.instance + "/" + names.backupSet + "/" + names.subclient + ")");
+}
+
 Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;

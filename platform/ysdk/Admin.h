@@ -110,6 +110,18 @@ Status snapshotMounts(const std::string& host, std::vector<copies::SnapshotMount
 
 // A subclient with its content and settings, which no listing shows whole.
 Status readSubclient(const std::string& host, int64_t subclientId, subclients::SubclientRecord* record);
+// A subclient named as the tools name one: its client, the type number of
+// its Datapod (29 for a Linux file system), its instance, backup set and
+// subclient, each looked up within the one before as every call looks a
+// name up (findNamed).
+struct SubclientNames {
+    std::string client;
+    int appType = 0;
+    std::string instance;
+    std::string backupSet;
+    std::string subclient;
+};
+Status findSubclient(const std::string& host, const SubclientNames& names, int64_t* subclientId);
 
 // A client's encryption properties and sealed pass-phrase (ysdk/Encryption.h),
 // which no listing shows.

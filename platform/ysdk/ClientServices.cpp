@@ -296,10 +296,15 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM clients WHERE " + sameName("clients", "name_key", "?1"),
+    Statement taken(store.handle(), "SELECT inactive FROM clients WHERE " + sameName("clients", "name_key", "?1"),
                     {registered.clientName});
     const Statement::Step step = taken.step();
     if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    // A deconfigured client is not configured again: the refusal says how its name is had anew.
+    if (step == Statement::Step::Row && taken.integer(0) != 0)
+        return refuseWithText(kCode<"ClientExists">,
+                              "A client of that name is registered already, and deconfigured, which cannot be "
+                              "undone: delete it (ydelete client) to register its name anew.");
     if (step == Statement::Step::Row) return kCode<"ClientExists">;
     if (!Statement(store.handle(), "INSERT INTO clients(name, name_key, platform) VALUES(?1, folded_name(?1), 1)",
                    {registered.clientName})

@@ -34,7 +34,10 @@ constexpr kslib::CodeText<YSDKResult> kSdkTexts[] = {
     // Completed by the command with the value's name and what it needs.
     {kSdkInvalidValue, "Invalid value for"},
     {kSdkDefaultBackupSet, "The operation is not allowed on the default backup set."},
-    {kSdkClientDeconfigured, "The client is deconfigured."},
+    // Deconfiguring is one-way: the text says how a client of the name is had again.
+    {kSdkClientDeconfigured,
+     "The client is deconfigured, which cannot be undone: to use it again, delete it (ydelete client, which "
+     "takes its backups off their copies) and register it anew (yoperation register)."},
     {kSdkAgentDeconfigured, "The Datapod is deconfigured on the client."},
     {kSdkOnDemandBackupSet, "The operation is not allowed on an on-demand backup set."},
     // Filled with the file's name and the option word "af".

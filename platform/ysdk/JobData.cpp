@@ -1,6 +1,7 @@
 #include "ysdk/JobData.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -106,22 +107,64 @@ struct Place {
     Candidate lacking;
 };
 
+// A copy a job writes to, by name.
+struct Target {
+    int64_t copyId = 0;
+    std::string copy;
+    std::string policy;
+};
+// The copy of a row of (copy id, copy name, policy name).
+Target targetOf(const Row& row) { return {row.integer64(0), std::string(row.text(1)), std::string(row.text(2))}; }
+
+}  // namespace
+
+// What a reading found: each copy's places, each storage policy's primary
+// copy (by the name its jobs give it), why each copy has no medium; and the
+// statements, prepared once.
+struct AwaitedReading::Kept {
+    std::map<int64_t, std::vector<Candidate>> placesOfCopy;
+    std::map<std::string, std::vector<Target>> primaryCopyOfPolicy;
+    std::map<int64_t, std::string> noMediumOfCopy;
+    std::unique_ptr<Statement> primaryCopy, auxTargets, places, pools, sourceCopy, jobsRead, placesHolding;
+};
+
+AwaitedReading::AwaitedReading(Store& store) : store(store), kept(std::make_unique<Kept>()) {}
+AwaitedReading::~AwaitedReading() = default;
+
+namespace {
+
+// A reading's statement: prepared when first asked for, else reset for its next use.
+Statement& prepared(AwaitedReading& reading, std::unique_ptr<Statement>& statement, const std::string& sql) {
+    if (statement)
+        statement->reset();
+    else
+        statement = std::make_unique<Statement>(reading.store.handle(), sql.c_str());
+    return *statement;
+}
+
 // Passes over the spares that copies written before this one take.
-bool findPlace(Store& store, int64_t copyId, Place* place, const std::vector<int64_t>& sparesTaken = {}) {
+bool findPlace(AwaitedReading& reading, int64_t copyId, Place* place, const std::vector<int64_t>& sparesTaken = {}) {
     *place = {};
-    Statement query(store.handle(), kPlacesOfCopy, {copyId, int64_t{kMagneticLibraryType}});
-    std::vector<Candidate> candidates;
-    if (!forEachRow(query, [&candidates, &sparesTaken](const Row& row) {
-            if (row.integer("spare") != 0 &&
-                std::find(sparesTaken.begin(), sparesTaken.end(), row.integer64("medium_id")) != sparesTaken.end())
-                return;
-            candidates.push_back({row.integer64("medium_id"), std::string(row.text("barcode")),
+    auto found = reading.kept->placesOfCopy.find(copyId);
+    if (found == reading.kept->placesOfCopy.end()) {
+        Statement& query = prepared(reading, reading.kept->places, kPlacesOfCopy);
+        query.bind(1, copyId).bind(2, int64_t{kMagneticLibraryType});
+        std::vector<Candidate> places;
+        if (!forEachRow(query, [&places](const Row& row) {
+                places.push_back({row.integer64("medium_id"), std::string(row.text("barcode")),
                                   medium::placeNumbered(row.integer64("place")), row.integer("spare") != 0,
                                   row.integer64("library_id"), std::string(row.text("library")),
                                   row.integer("enabled") != 0, row.integer64("drives"),
                                   row.integer64("enabled_drives")});
-        }))
-        return false;
+            }))
+            return false;
+        found = reading.kept->placesOfCopy.emplace(copyId, std::move(places)).first;
+    }
+    std::vector<Candidate> candidates;
+    for (const Candidate& candidate : found->second)
+        if (!candidate.spare ||
+            std::find(sparesTaken.begin(), sparesTaken.end(), candidate.mediumId) == sparesTaken.end())
+            candidates.push_back(candidate);
     for (const Candidate& candidate : candidates) {
         if (!lackOf(candidate)) {
             place->chosen = candidate;
@@ -135,41 +178,43 @@ bool findPlace(Store& store, int64_t copyId, Place* place, const std::vector<int
     return true;
 }
 
-// A copy a job writes to, by name.
-struct Target {
-    int64_t copyId = 0;
-    std::string copy;
-    std::string policy;
-};
-
 // The copies a job writes to, by id.
-bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vector<Target>* targets) {
-    const auto read = [targets](const Row& row) {
-        targets->push_back({row.integer64(0), std::string(row.text(1)), std::string(row.text(2))});
-    };
+bool targetsOf(AwaitedReading& reading, const jobs::JobRecord& job, Writes writes, std::vector<Target>* targets) {
     switch (writes) {
     case Writes::Nothing: return true;
     case Writes::PrimaryCopy: {
-        Statement primary(store.handle(),
-                          "SELECT c.id, c.name, p.name FROM storage_policy_copies c "
-                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = " +
-                              primaryCopyOf(policyNamed("?1")),
-                          {job.storagePolicyName});
-        return forEachRow(primary, read);
+        auto found = reading.kept->primaryCopyOfPolicy.find(job.storagePolicyName);
+        if (found == reading.kept->primaryCopyOfPolicy.end()) {
+            Statement& primary = prepared(reading, reading.kept->primaryCopy,
+                                          "SELECT c.id, c.name, p.name FROM storage_policy_copies c "
+                                          "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = " +
+                                              primaryCopyOf(policyNamed("?1")));
+            primary.bind(1, job.storagePolicyName);
+            std::vector<Target> copies;
+            if (!forEachRow(primary, [&copies](const Row& row) { copies.push_back(targetOf(row)); })) return false;
+            found = reading.kept->primaryCopyOfPolicy.emplace(job.storagePolicyName, std::move(copies)).first;
+        }
+        targets->insert(targets->end(), found->second.begin(), found->second.end());
+        return true;
     }
     case Writes::AuxCopyTargets: {
         // Only a target that lacks a job the aux copy reads takes data.
-        Statement aux(store.handle(),
-                      std::string("SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
-                                  "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
-                                  "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND ") +
-                          kAuxCopyTarget + " AND EXISTS (SELECT 1 FROM jobs_read r WHERE r.reader_job_id = a.job_id "
-                          "AND " + targetLacks("r.job_id") + ") ORDER BY target.id",
-                      {job.id});
-        return forEachRow(aux, read);
+        Statement& aux = prepared(reading, reading.kept->auxTargets,
+                                  std::string("SELECT target.id, target.name, p.name FROM aux_copy_jobs a "
+                                              "JOIN storage_policy_copies target ON target.policy_id = a.policy_id "
+                                              "JOIN storage_policies p ON p.id = a.policy_id WHERE a.job_id = ?1 AND ") +
+                                      kAuxCopyTarget +
+                                      " AND EXISTS (SELECT 1 FROM jobs_read r WHERE r.reader_job_id = a.job_id "
+                                      "AND " + targetLacks("r.job_id") + ") ORDER BY target.id");
+        aux.bind(1, job.id);
+        return forEachRow(aux, [targets](const Row& row) { targets->push_back(targetOf(row)); });
     }
     }
     return true;
+}
+bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vector<Target>* targets) {
+    AwaitedReading reading(store);
+    return targetsOf(reading, job, writes, targets);
 }
 
 // How a database restore's options begin (databaseRestoreOptions).
@@ -184,12 +229,16 @@ std::string copyNamed(const Target& target) {
 
 // Why a copy with no medium that takes data, no spare and no magnetic
 // library cannot take a job: what its data paths hold.
-bool noMediumReason(Store& store, const Target& target, std::string* reason) {
-    Statement pools(store.handle(),
-                    std::string("SELECT DISTINCT p.id, p.name FROM (") + kDataPathsOfCopy +
-                        ") d LEFT JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = d.library_id "
-                        "ORDER BY p.id",
-                    {target.copyId});
+bool noMediumReason(AwaitedReading& reading, const Target& target, std::string* reason) {
+    if (auto found = reading.kept->noMediumOfCopy.find(target.copyId); found != reading.kept->noMediumOfCopy.end()) {
+        *reason = found->second;
+        return true;
+    }
+    Statement& pools = prepared(reading, reading.kept->pools,
+                                std::string("SELECT DISTINCT p.id, p.name FROM (") + kDataPathsOfCopy +
+                                    ") d LEFT JOIN scratch_pools p ON p.id = d.scratch_pool_id AND "
+                                    "p.library_id = d.library_id ORDER BY p.id");
+    pools.bind(1, target.copyId);
     bool hasDataPath = false;
     std::vector<std::string> names;
     size_t total = 0;
@@ -205,13 +254,14 @@ bool noMediumReason(Store& store, const Target& target, std::string* reason) {
                               : total == 1  ? "its scratch pool " + names.front() + " has no spare medium"
                                             : "its scratch pools " + namedFew(names, total) + " have no spare medium";
     *reason = "Waiting for a medium: " + copyNamed(target) + " has no medium that takes data, and " + where + ".";
+    reading.kept->noMediumOfCopy.emplace(target.copyId, *reason);
     return true;
 }
 
-bool lackReason(Store& store, const Target& target, const Place& place, std::string* reason) {
+bool lackReason(AwaitedReading& reading, const Target& target, const Place& place, std::string* reason) {
     const std::string library = place.lacking.library;
     switch (place.lack) {
-    case Lack::MediumOrSpare: return noMediumReason(store, target, reason);
+    case Lack::MediumOrSpare: return noMediumReason(reading, target, reason);
     case Lack::MediumOnShelf:
         *reason = "Waiting for a medium: " + copyNamed(target) + " writes to the medium " + place.lacking.barcode +
                   ", which is on the media shelf " + library + ".";
@@ -232,20 +282,20 @@ bool lackReason(Store& store, const Target& target, const Place& place, std::str
     return true;
 }
 
-bool awaitedPlace(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
+bool awaitedPlace(AwaitedReading& reading, const jobs::JobRecord& job, Awaited* waiting) {
     std::vector<Target> targets;
-    if (!targetsOf(store, job, writesOfJob(job), &targets)) return false;
+    if (!targetsOf(reading, job, writesOfJob(job), &targets)) return false;
     // A spare joins the first copy that takes it: the copies after it need another.
     std::vector<int64_t> sparesTaken;
     for (const Target& target : targets) {
         Place place;
-        if (!findPlace(store, target.copyId, &place, sparesTaken)) return false;
+        if (!findPlace(reading, target.copyId, &place, sparesTaken)) return false;
         if (place.chosen) {
             if (place.chosen->spare) sparesTaken.push_back(place.chosen->mediumId);
             continue;
         }
         waiting->code = lackCode(place.lack);
-        return lackReason(store, target, place, &waiting->reason);
+        return lackReason(reading, target, place, &waiting->reason);
     }
     return true;
 }
@@ -298,22 +348,25 @@ std::string outOfReach(int64_t jobId, const Row& place, Reach reach) {
 }
 
 // The copy an aux copy job reads from: its policy's primary copy.
-bool sourceCopyOf(Store& store, int64_t auxCopyJobId, Target* source) {
-    Statement query(store.handle(),
-                    "SELECT c.id, c.name, p.name FROM aux_copy_jobs a JOIN storage_policy_copies c ON c.id = " +
-                        primaryCopyOf("a.policy_id") +
-                        " JOIN storage_policies p ON p.id = c.policy_id WHERE a.job_id = ?1",
-                    {auxCopyJobId});
-    return forEachRow(query, [source](const Row& row) {
-        *source = {row.integer64(0), std::string(row.text(1)), std::string(row.text(2))};
-    });
+bool sourceCopyOf(AwaitedReading& reading, int64_t auxCopyJobId, Target* source) {
+    Statement& query = prepared(reading, reading.kept->sourceCopy,
+                                "SELECT c.id, c.name, p.name FROM aux_copy_jobs a JOIN storage_policy_copies c ON "
+                                "c.id = " + primaryCopyOf("a.policy_id") +
+                                    " JOIN storage_policies p ON p.id = c.policy_id WHERE a.job_id = ?1");
+    query.bind(1, auxCopyJobId);
+    return forEachRow(query, [source](const Row& row) { *source = targetOf(row); });
 }
 
 // The jobs whose data a job reads, as it recorded them when it started.
-bool jobsReadBy(Store& store, int64_t readerJobId, std::vector<int64_t>* jobIds) {
-    Statement read(store.handle(), "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id",
-                   {readerJobId});
+bool jobsReadBy(AwaitedReading& reading, int64_t readerJobId, std::vector<int64_t>* jobIds) {
+    Statement& read = prepared(reading, reading.kept->jobsRead,
+                               "SELECT job_id FROM jobs_read WHERE reader_job_id = ?1 ORDER BY job_id");
+    read.bind(1, readerJobId);
     return forEachRow(read, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
+}
+bool jobsReadBy(Store& store, int64_t readerJobId, std::vector<int64_t>* jobIds) {
+    AwaitedReading reading(store);
+    return jobsReadBy(reading, readerJobId, jobIds);
 }
 
 // Why a job waits for data that no copy it reads from holds any more.
@@ -327,17 +380,18 @@ std::string noLongerHeld(const std::optional<Target>& source, int64_t jobId) {
 // What a job that reads waits for: each job it reads needs one place on a
 // copy it reads from that it can be read from now; the reason names the
 // first place of the first job without one.
-bool awaitedSources(Store& store, const jobs::JobRecord& job, Reads reads, Awaited* waiting) {
+bool awaitedSources(AwaitedReading& reading, const jobs::JobRecord& job, Reads reads, Awaited* waiting) {
     // Every copy, or only the source copy (none while it has none: -1).
     std::optional<Target> source;
     if (reads == Reads::SourceCopy) {
         source = Target{-1, "", ""};
-        if (!sourceCopyOf(store, job.id, &*source)) return false;
+        if (!sourceCopyOf(reading, job.id, &*source)) return false;
     }
     std::vector<int64_t> jobIds;
-    if (!jobsReadBy(store, job.id, &jobIds)) return false;
+    if (!jobsReadBy(reading, job.id, &jobIds)) return false;
     for (int64_t read : jobIds) {
-        Statement places(store.handle(), kPlacesHoldingJob, {read, source ? source->copyId : int64_t{0}});
+        Statement& places = prepared(reading, reading.kept->placesHolding, kPlacesHoldingJob);
+        places.bind(1, read).bind(2, source ? source->copyId : int64_t{0});
         bool held = false, readable = false;
         std::string firstOut;
         const bool placesRead = forEachRow(places, [&](const Row& place) {
@@ -364,7 +418,8 @@ bool awaitedSources(Store& store, const jobs::JobRecord& job, Reads reads, Await
 // spare joins the copy), or in a magnetic library, which job_copies records.
 bool placeJob(Store& store, int64_t jobId, int64_t copyId) {
     Place place;
-    if (!findPlace(store, copyId, &place)) return false;
+    AwaitedReading reading(store);
+    if (!findPlace(reading, copyId, &place)) return false;
     // The completion found a place for every copy first: none now would hold the job nowhere.
     if (!place.chosen) return false;
     const Candidate& chosen = *place.chosen;
@@ -476,14 +531,19 @@ YSDKResult lackCode(Lack lack) {
     return kCode<"NoMediumToWrite">;
 }
 
-bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
+bool awaited(AwaitedReading& reading, const jobs::JobRecord& job, Awaited* waiting) {
     *waiting = {};
     const Reads reads = readsOfJob(job);
     if (reads != Reads::Nothing) {
-        if (!awaitedSources(store, job, reads, waiting)) return false;
+        if (!awaitedSources(reading, job, reads, waiting)) return false;
         if (waiting->code != 0) return true;
     }
-    return awaitedPlace(store, job, waiting);
+    return awaitedPlace(reading, job, waiting);
+}
+
+bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
+    AwaitedReading reading(store);
+    return awaited(reading, job, waiting);
 }
 
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {

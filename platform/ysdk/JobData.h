@@ -60,6 +60,7 @@
 // deletion takes a job in flight, and no job waits for data that went.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,25 @@ struct Awaited {
 // What a running job waits for: the data of a job it reads, then a place on
 // a copy it writes to. False on a store failure.
 bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting);
+
+// What awaited reads of the store, kept from one job to the next within one
+// read of the store, which does not change meanwhile: its statements, each
+// prepared when it is first needed and reset for the next job, and the
+// copies' places and the storage policies' copies it found. A road that asks
+// for many jobs (a job listing) makes one, so that it prepares each statement
+// once, not once a job.
+struct AwaitedReading {
+    explicit AwaitedReading(Store& store);
+    ~AwaitedReading();
+    AwaitedReading(const AwaitedReading&) = delete;
+    AwaitedReading& operator=(const AwaitedReading&) = delete;
+
+    Store& store;
+    struct Kept;
+    std::unique_ptr<Kept> kept;
+};
+// What a running job waits for, as awaited answers it, within the reading.
+bool awaited(AwaitedReading& reading, const jobs::JobRecord& job, Awaited* waiting);
 
 // Puts what a job that completed wrote on the copies it writes to, each
 // where it writes (the job does not wait: awaited): a backup its own data,

@@ -23,8 +23,13 @@ bool oneOf(const std::string& state, const char* const* states, size_t count) {
 }  // namespace
 
 bool isActiveState(const std::string& state) { return oneOf(state, kActiveStates, std::size(kActiveStates)); }
+// Each finished state compared in turn, without regard to ASCII case: SQLite
+// costs a row less this way than lower() and an IN list, a look-up of its own.
 std::string isActiveJob(const std::string& stateColumn) {
-    return "lower(" + stateColumn + ") NOT IN ('completed', 'failed', 'killed')";
+    std::string finished;
+    for (const char* state : kFinishedStates)
+        finished += (finished.empty() ? "" : " OR ") + stateColumn + " = '" + state + "' COLLATE NOCASE";
+    return "NOT (" + finished + ")";
 }
 bool isFinishedState(const std::string& state) { return oneOf(state, kFinishedStates, std::size(kFinishedStates)); }
 bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
@@ -40,9 +45,11 @@ std::string isKnownJobState(const std::string& stateColumn) {
     return "lower(" + stateColumn + ") IN (" + states + ")";
 }
 
+// A join, not "job_id IN (...)": the reasons are few beside the jobs, and
+// each is looked up by its job's id rather than every job selected first.
 std::string reasonsOf(const std::string& selection) {
-    return "SELECT job_id, code, text FROM job_reasons WHERE job_id IN (SELECT id" + selection +
-           ") ORDER BY job_id, position";
+    return "SELECT r.job_id, r.code, r.text FROM job_reasons r JOIN (SELECT id" + selection +
+           ") listed ON listed.id = r.job_id ORDER BY r.job_id, r.position";
 }
 
 void readJobRow(const Statement& query, JobRecord* job) {

@@ -313,11 +313,12 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
 // A job that would be working (running, or waiting already) while it has
 // nowhere to write its data, or cannot read the data it reads
 // (data::awaited), is listed as waiting, its last reason saying why; once it
-// can go on it is listed as it is stored. False on a store failure.
-bool listAwaited(Store& store, JobRecord* job) {
+// can go on it is listed as it is stored. The listing's one reading of the
+// store answers for all its jobs. False on a store failure.
+bool listAwaited(data::AwaitedReading& reading, JobRecord* job) {
     if (!same(job->state, "Running") && !same(job->state, "Waiting")) return true;
     data::Awaited waiting;
-    if (!data::awaited(store, *job, &waiting)) return false;
+    if (!data::awaited(reading, *job, &waiting)) return false;
     if (waiting.code == 0) return true;
     job->state = "Waiting";
     job->reasons.push_back(FailureReason{waiting.code, waiting.reason});
@@ -404,8 +405,9 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
     if (!readJobs(query, reasonQuery, &jobs)) return kCode<"StoreFailure">;
     std::vector<OrvantaUtilities::YJob> messages;
     StateCounts counts;
+    data::AwaitedReading waits(store);
     for (JobRecord& job : jobs) {
-        if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
+        if (!listAwaited(waits, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         messages.push_back(jobMessage(job));
     }
@@ -485,10 +487,12 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                                                  FieldText(request->instanceName),
                                                  FieldText(request->backupSetName),
                                                  FieldText(request->subclientName)};
+    Statement count(store.handle(), std::string("SELECT count(*)") + kListedJobs, values);
+    if (firstRow(count, kCode<"StoreFailure">) != 0) return kCode<"StoreFailure">;
+    const size_t rows = static_cast<size_t>(count.integer(0));
+    if (rows > INT32_MAX) return kCode<"StoreFailure">;
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
     Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
-    size_t rows = 0;
-    if (!countRows(query, &rows) || rows > INT32_MAX) return kCode<"StoreFailure">;
     result->jobs = nullptr;
     result->count = 0;
     result->running = result->pending = result->suspended = result->waiting = result->queued = 0;
@@ -498,13 +502,14 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     std::vector<OrvantaUtilities::YJob> messages;
     StateCounts counts;
     ReasonCursor reasons(reasonQuery);
+    data::AwaitedReading waits(store);
     JobRecord job;
     size_t filled = 0;
     Statement::Step step = Statement::Step::Done;
     while (filled < rows && (step = query.step()) == Statement::Step::Row) {
         readJobRow(query, &job);
         reasons.take(job.id, &job.reasons);
-        if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
+        if (!listAwaited(waits, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         if (array) fillJobInfo(job, array[filled]);
         if (xml) messages.push_back(jobMessage(job));

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/CommandTest.h"
+
 namespace {
 
 // The shapes of argument records whose names a resolution takes.
@@ -54,11 +56,11 @@ TEST(RefuseDeconfiguredTest, RefusesOnlyADeconfiguredClientOrAgentWithTheSdkCode
     struct Case {
         const char* name;
         int clientInactive, agentInactive;
-        const char* clientError;
-        const char* agentError;
+        std::string clientError;
+        std::string agentError;
     } cases[] = {
         {"both configured", 0, 0, "", ""},
-        {"client deconfigured", 1, 0, "check: Error 0x307: The client is deconfigured.\n", ""},
+        {"client deconfigured", 1, 0, "check: " + ytest::kClientDeconfigured + "\n", ""},
         {"agent deconfigured", 0, 1, "", "check: Error 0x308: The Datapod is deconfigured on the client.\n"},
     };
     for (const Case& c : cases) {

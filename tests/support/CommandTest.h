@@ -33,6 +33,10 @@ inline std::string RequestCloseFailedWarning(const std::string& command, const s
            ")\n";
 }
 inline const std::string kUnreachable = "Error 0x202: The Hubserve cannot be reached";
+// The SDK's text of 0x307, which refuses a deconfigured client.
+inline const std::string kClientDeconfigured =
+    "Error 0x307: The client is deconfigured, which cannot be undone: to use it again, delete it (ydelete client, "
+    "which takes its backups off their copies) and register it anew (yoperation register).";
 
 // A value left-aligned and padded with blanks to a column's width.
 inline std::string Cell(const std::string& text, size_t width) {

@@ -41,7 +41,7 @@ TEST_F(ClientRetirementSessionTest, ClientsRetiredWithScriptedAnswersLeaveTheLis
     ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
     EXPECT_EQ(backup.status, 2);
-    EXPECT_EQ(backup.err, "backup: Error 0x307: The client is deconfigured.\n");
+    EXPECT_EQ(backup.err, "backup: " + ytest::kClientDeconfigured + "\n");
 
     // Archiver jobs rely on mixed12's data: "no" keeps it, deconfigured, and
     // says so, as a declined deletion; "yes" deletes it.

@@ -50,7 +50,7 @@ TEST_F(ClientServicesSessionTest, ADeconfiguredClientIsNotDocked) {
     ProcessRun docked = runTool("yoperation", {"dock", "-c", "web10"});
     EXPECT_EQ(docked.status, 2);
     EXPECT_EQ(docked.out, "");
-    EXPECT_EQ(docked.err, "dock: Error 0x307: The client is deconfigured.\n");
+    EXPECT_EQ(docked.err, "dock: " + ytest::kClientDeconfigured + "\n");
     ProcessRun ready = runTool("yoperation", {"checkready", "-c", "web10"});
     EXPECT_NE(ready.status, 0);
 }

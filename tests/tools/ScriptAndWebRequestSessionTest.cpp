@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/HttpServer.h"
-#include "support/Hubserve.h"
+#include "support/CommandTest.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST_F(ScriptAndWebRequestSessionTest, AScriptRunsOnTheHubserve) {
 
     ProcessRun refused = runTool("yoperation", {"execscript", "-sn", "GetClientStatus", "-c", "oldhost"});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "execscript: Error 0x307: The client is deconfigured.\n");
+    EXPECT_EQ(refused.err, "execscript: " + ytest::kClientDeconfigured + "\n");
 
     // An output file that cannot be written fails the command; the output is printed.
     ProcessRun full = runTool("yoperation", {"execscript", "-sn", "GetVersionInfo", "-file", "/dev/full"});

@@ -57,6 +57,11 @@ TEST_F(SubclientSessionTest, ASubclientIsCreatedListedBackedUpChangedAndDeletedB
     EXPECT_NE(record.out.find("storagePolicy\tSP_Logs\n"), std::string::npos) << record.out;
     EXPECT_NE(record.out.find("content\t/opt/web\n"), std::string::npos) << record.out;
     EXPECT_EQ(record.out.find("content\t/srv\n"), std::string::npos) << record.out;
+    // The same subclient named as the tools name it, in another case.
+    ProcessRun named =
+        runTool("ysdkadmin", {"subclient", kHost, "LINUX01", "29", "DefaultInstanceName", "defaultBackupSet", "WEB"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, record.out);
 
     // The backup in flight holds the subclient; once killed, it lets it go.
     const std::string job = backup.out.substr(0, backup.out.find(' '));

@@ -107,7 +107,7 @@ TEST_F(ExecuteScriptTest, TheScriptRunsInTheModeAndFormatAsked) {
         {{"of two clients alike the first is used: here a deconfigured one",
           " -sn GetClientStatus -c OLDHOST",
           2,
-          {Error("execscript: Error 0x307: The client is deconfigured.\n")}},
+          {Error("execscript: " + ytest::kClientDeconfigured + "\n")}},
          {}},
         {{"an unknown client",
           " -sn GetClientStatus -c linux0",

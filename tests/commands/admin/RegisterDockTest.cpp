@@ -179,6 +179,15 @@ TEST_F(RegisterDockTest, RegisterRefusals) {
     const std::string listed = ytest::runCommand(yclListClients, "").out;
     EXPECT_EQ(listed.find("p01 "), std::string::npos);
     EXPECT_EQ(listed.find("p02 "), std::string::npos);
+
+    // Deconfiguring is one-way: registering the name of a deconfigured client
+    // says so and how the name is had anew, and configures nothing.
+    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1;");
+    expectRun(yclRegister, " -hn LINUX01", 2,
+              {Error("register: Error 0x400000d3: A client of that name is registered already, and deconfigured, "
+                     "which cannot be undone: delete it (ydelete client) to register its name anew.\n")},
+              "a deconfigured client");
+    EXPECT_EQ(hubcellNumber("SELECT inactive FROM clients WHERE id = 1"), 1);
 }
 
 // The client of exactly the typed name is confirmed, else the one client of
@@ -233,7 +242,7 @@ TEST_F(RegisterDockTest, DockRefusalsAndHelp) {
     // A deconfigured client whose registration waits is refused before the Hubserve is asked.
     changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 22;");
     clearJournal();
-    expectRun(yclDockClient, " -c Web01", 2, {Error("dock: Error 0x307: The client is deconfigured.\n")},
+    expectRun(yclDockClient, " -c Web01", 2, {Error("dock: " + ytest::kClientDeconfigured + "\n")},
               "a deconfigured client");
     EXPECT_TRUE(journal("YSDKDockClient").empty());
     const std::string log = ytest::readFile(instance + "/Log/ycommand.log");

@@ -120,7 +120,7 @@ TEST_F(CreateBackupSetTest, Refusals) {
          {Error("backupset: Error 0x30a: Unable to open the file [" + ytest::sourcePath("no/such/file") +
                 "] given with the option -af.\n")}},
         {"a deconfigured client", " -c oldhost -a Y_LINUX_FS -n x", 2,
-         {Error("backupset: Error 0x307: The client is deconfigured.\n")}},
+         {Error("backupset: " + ytest::kClientDeconfigured + "\n")}},
         {"a deconfigured Datapod", " -c mixed12 -a Y_LINUX_FS -n x", 2,
          {Error("backupset: Error 0x308: The Datapod is deconfigured on the client.\n")}},
         {"a duplicate in another case", fs + " -n ARCHIVE", 2,

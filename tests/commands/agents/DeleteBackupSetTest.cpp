@@ -129,7 +129,7 @@ TEST_F(DeleteBackupSetTest, RefusesBeforeTheCheck) {
         {"the default backup set with -skc", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -skc", 2,
          {Error("backupset: Error 0x306: The operation is not allowed on the default backup set.\n")}},
         {"a deconfigured client", " -c oldhost -a Y_LINUX_FS -b x", 2,
-         {Error("backupset: Error 0x307: The client is deconfigured.\n")}},
+         {Error("backupset: " + ytest::kClientDeconfigured + "\n")}},
         {"no such backup set", " -c linux01 -a Y_LINUX_FS -b Archives", 2,
          {Error("backupset: Error 0x303: Invalid BackupSet name Archives\n")}},
         {"an agent the client lacks", " -c linux01 -a Y_AIX_FS -b Archive", 2,

@@ -95,7 +95,10 @@ TEST_F(SubclientCommandsTest, HelpPagesReadAsTheirTables) {
          {"tf", "Reads token from a file"},
          {"tk", "Token string"},
          {"af", "Reads arguments from a file"},
-         {"h", "Displays help"}});
+         {"h", "Displays help"}}) +
+        "\nOf -sp and -f one is needed, or both: -sp alone changes only the storage policy, -f alone only the\n"
+        "content (the new entries are added to it, or replace it with -ow 1). -i may be left out for a Datapod\n"
+        "without instances, such as a file system, -b for one without backup sets: the first one serves.\n";
     expectRun(yclModifySubclient, " -h", 0, {Text(modifyHelp)}, "modify help");
     const std::string deleteHelp = ytest::HelpPage(
         "Deletes a Subclient", kDeleteUsage,
@@ -394,7 +397,7 @@ TEST_F(SubclientCommandsTest, CreateRefusals) {
     // A deconfigured client: the last client of the name is the one looked at.
     changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1");
     expectRun(yclCreateSubclient, kLinux + " -n x -f /a", 2,
-              {Error("subclient: Error 0x307: The client is deconfigured.\n")});
+              {Error("subclient: " + ytest::kClientDeconfigured + "\n")});
 }
 
 TEST_F(SubclientCommandsTest, TheLaterOfTwoPoliciesAndTheSrmAgent) {

@@ -39,7 +39,16 @@ const std::string kHelpPage =
                      {"h", "Displays help"},
                      {"af", "Reads xml input for job ids from a file"},
                      {"format", "xml|xls(where xls:tab)"},
-                     {"file", "File Name where output is to be written"}});
+                     {"file", "File Name where output is to be written"}}) +
+    "\nThe letters of -co choose the columns, shown in this order whatever the order of the letters:\n"
+    " i  JOBID\n"
+    " o  OPERATION\n"
+    " s  STATUS\n"
+    " p  PHASE\n"
+    " r  FAILURE REASON (the reasons' codes; their texts follow the table)\n"
+    " d  JOB DESCRIPTION (its first 34 characters; -co d alone prints the whole description of the first job)\n"
+    " c  COMPLETE PERCENTAGE\n"
+    "Without -co the columns are iospdc.\n";
 
 std::string JobError(const std::string& code, const std::string& message) {
     return "job: Error " + code + ": " + message + "\n";

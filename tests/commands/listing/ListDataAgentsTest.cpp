@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "services/AppTypes.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
@@ -109,6 +113,45 @@ TEST_F(ListDataAgentsTest, AllListsTheCatalogueWithoutTheHubserve) {
         EXPECT_EQ(lines[3], ytest::Cell("Y_SHAREPOINT_SERVER", width)) << args;
         EXPECT_NE(std::find(lines.begin(), lines.end(), ytest::Cell("Y_FILESYSTEM", width)), lines.end()) << args;
         EXPECT_TRUE(calls().empty()) << args << ": no SDK call";
+    }
+}
+
+// The README's table of agent words: each word names its type's number, is
+// printed by -all as the table says (folded into Y_FILESYSTEM or as itself),
+// and every word of the catalogue that -all leaves out is in the table.
+TEST_F(ListDataAgentsTest, TheReadmeListsTheWordsAllFoldsWithTheirTypeNumbers) {
+    const ytest::CommandRun run = ytest::runCommand(yclListDataAgents, " -all");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::set<std::string> printed;
+    for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = run.out.substr(start, end - start);
+        printed.insert(line.substr(0, line.find(' ')));
+    }
+    const std::string readme = ytest::readmeText();
+    const size_t table = readme.find("| word | type | `ylist dataagent -all` prints |");
+    ASSERT_NE(table, std::string::npos);
+    const std::regex row("^\\| (`Y_[A-Z0-9_]+`(?:, `Y_[A-Z0-9_]+`)*) \\| ([0-9]+) \\| `(Y_[A-Z0-9_]+)` \\|$");
+    const std::regex word("`(Y_[A-Z0-9_]+)`");
+    std::set<std::string> listed;
+    std::istringstream lines(readme.substr(table, readme.find("\n\n", table) - table));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch cells;
+        if (!std::regex_match(line, cells, row)) continue;
+        const std::string words = cells[1];
+        for (std::sregex_iterator at(words.begin(), words.end(), word), end; at != end; ++at) {
+            const std::string name = (*at)[1];
+            listed.insert(name);
+            EXPECT_EQ(GetAppType(name), std::stoi(cells[2])) << name;
+            EXPECT_TRUE(printed.count(cells[3])) << name << ": -all prints " << cells[3];
+            EXPECT_EQ(printed.count(name) == 1, name == cells[3]) << name;
+        }
+    }
+    EXPECT_GT(listed.size(), 20u);
+    for (const YCLAppType& type : YCL_suppAppTypes) {
+        if (type.appType == 0) break;
+        if (!printed.count(type.name)) {
+            EXPECT_TRUE(listed.count(type.name)) << type.name << " is not in the README";
+        }
     }
 }
 

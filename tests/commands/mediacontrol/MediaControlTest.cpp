@@ -207,6 +207,63 @@ TEST_F(MediaControlTest, BarcodesAreSplitAtCommasAndMustLieInOneEnabledLibrary) 
     }
 }
 
+// What the README says of barcodes: the commands that act on media take a
+// barcode as it is stored, letter case and blanks counting, and the roads
+// that find a medium take it in any ASCII case, some with blanks around it.
+// Each road is run with the barcode in another case, with blanks around it,
+// and as stored, which no road refuses as unknown.
+TEST_F(MediaControlTest, TheMediaCommandsTakeABarcodeAsStoredAndTheLookUpsInAnyCase) {
+    const struct {
+        const char* what;  // as the README names the road
+        ytest::CommandFunction command;
+        std::vector<std::string> words;  // "%" stands for the barcode
+        std::string input;
+        bool anyCase;
+        bool blanksAside;
+    } roads[] = {
+        {"ymedia export", Media("export"), {"ymedia", "export", "-b", "%", "-el", "Offsite Vault"}, "", false, false},
+        {"markbad", Media("markbad"), {"ymedia", "markbad", "-b", "%"}, "", false, false},
+        {"markfull", Media("markfull"), {"ymedia", "markfull", "-b", "%"}, "", false, false},
+        {"markappend", Media("markappend"), {"ymedia", "markappend", "-b", "%"}, "", false, false},
+        {"deletecontents", Media("deletecontents"), {"ymedia", "deletecontents", "-b", "%", "-srp", "Default Scratch"},
+         "erase and reuse media\n", false, false},
+        {"load", Media("load"), {"ymedia", "load", "-b", "%", "-s", "A", "-dr", "Drive 1", "-m", "ma01"}, "", false,
+         false},
+        {"preventexport", Media("preventexport"), {"ymedia", "preventexport", "-b", "%"}, "", false, false},
+        {"allowexport", Media("allowexport"), {"ymedia", "allowexport", "-b", "%"}, "", false, false},
+        {"yoperation media", yclMediaOperations,
+         {"yoperation", "media", "-o", "export", "-b", "%", "-l", "Tape Library 1", "-el", "Offsite Vault", "-m",
+          "ma01"},
+         "", false, false},
+        {"yinfo media -b", yclInfoMedia, {"yinfo", "media", "-b", "%"}, "", true, false},
+        {"ylist mediacontents -b", yclListMediaContents, {"ylist", "mediacontents", "-b", "%"}, "", true, true},
+        {"ymedia verify -b", Media("verify"), {"ymedia", "verify", "-b", "%"}, "", true, true},
+    };
+    const std::string readme = ytest::readmeText();
+    const size_t claims = readme.find("take a barcode as it is stored");
+    ASSERT_NE(claims, std::string::npos);
+    const std::string paragraph = readme.substr(claims, readme.find("\n\n", claims) - claims);
+    for (const auto& road : roads) {
+        EXPECT_NE(paragraph.find(road.what), std::string::npos) << road.what << " is not named in the README";
+        const struct {
+            const char* barcode;
+            bool taken;
+        } spellings[] = {{"bc0002", road.anyCase}, {" BC0002\t", road.blanksAside}, {"BC0002", true}};
+        for (const auto& spelling : spellings) {
+            std::vector<std::string> words = road.words;
+            for (std::string& word : words)
+                if (word == "%") word = spelling.barcode;
+            const ytest::CommandRun run = ytest::runCommandArgvWithInput(road.command, words, road.input);
+            const bool refused = run.err.find("Invalid media barcode specified") != std::string::npos ||
+                                 run.err.find("Invalid barcode name") != std::string::npos ||
+                                 run.err.find("holds no medium of barcode") != std::string::npos ||
+                                 run.out.find("Media with given barcode is not found") != std::string::npos;
+            EXPECT_EQ(refused, !spelling.taken)
+                << road.what << " -b [" << spelling.barcode << "]\n" << run.out << run.err;
+        }
+    }
+}
+
 TEST_F(MediaControlTest, VerificationBeforeExportIsRefusedOnALibraryThatRestrictsIt) {
     const std::string refusal = "media: Error 0x303: Verify media before export is supported only for blind media\n";
     for (const char* word : {"export", "markfull"}) {

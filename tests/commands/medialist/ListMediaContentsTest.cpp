@@ -76,8 +76,9 @@ protected:
 
     // Runs a listing with keys in both modes: the tables go where the output
     // mode says, the chunk sections (the second of each pair) to standard
-    // output only.
-    void expectKeys(const std::string& args, const std::vector<std::pair<std::string, std::string>>& jobs) {
+    // output only, the warnings (whole lines) before the tables in the output string.
+    void expectKeys(const std::string& args, const std::vector<std::pair<std::string, std::string>>& jobs,
+                    const std::string& warnings = "") {
         std::string both, tables, chunks;
         for (const auto& [table, section] : jobs) {
             both += table + section;
@@ -87,10 +88,10 @@ protected:
         ytest::CommandRun console = ytest::runCommand(yclListMediaContents, args, YAPI_CONSOLE);
         EXPECT_EQ(console.code, 0) << args << "\n" << console.err;
         EXPECT_EQ(console.out, both) << args;
-        EXPECT_EQ(console.output, "") << args;
+        EXPECT_EQ(console.output, warnings) << args;
         ytest::CommandRun api = ytest::runCommand(yclListMediaContents, args, YAPI_API);
         EXPECT_EQ(api.code, 0) << args;
-        EXPECT_EQ(api.output, tables) << args << ": the keys stay out of the output string";
+        EXPECT_EQ(api.output, warnings + tables) << args << ": the keys stay out of the output string";
         EXPECT_EQ(api.out, chunks) << args;
         EXPECT_EQ(api.err, "") << args;
     }
@@ -235,13 +236,15 @@ TEST_F(ListMediaContentsTest, TheKeysOfJobsOnACopyOrOnTheMediaNamed) {
     EXPECT_EQ(sent.field("barcodes"), "");
 
     // Job ids from -j and the job-id file in the order given, repeats kept; a line of the file ends at its
-    // first character that is no digit.
+    // first character that is no digit; another key's values are no job ids, and the key is named in a warning.
     const std::string file = root + "/jobs.txt";
     ytest::writeFile(file, "# jobs of the night\n[other]\n99\n[jobid]\n12\n14abc\n");
     clearJournal();
     expectKeys(" -o getenckeysforjobs -b MD0001 -j 14 -af " + file + " -j 12",
                {{Contents({kJob12OnMd1}), Chunks({"1, 1, " + kKey12})},
-                {Contents({kJob14OnMd1}), Chunks({"7, 2, ABCDEFGH"})}});
+                {Contents({kJob14OnMd1}), Chunks({"7, 2, ABCDEFGH"})}},
+               "mediacontents: Warning: The argument file [" + file +
+                   "] holds the key [other], which this command does not read: it is ignored.\n");
     sent = request();
     EXPECT_EQ(sent.field("jobIds"), "14,12,14,12");
     EXPECT_EQ(sent.field("byJobIds"), "yes");
@@ -257,15 +260,18 @@ TEST_F(ListMediaContentsTest, AJobIdFileWithoutJobIdsIsRefusedAsItIsRead) {
         const char* what;
         std::string content;
         std::string args;
+        const char* unreadKey;  // named in a warning before the refusal
     } cases[] = {
-        {"no jobid key", "[jobids]\n12\n", " -af " + file + " -b MD0001"},
+        {"no jobid key", "[jobids]\n12\n", " -af " + file + " -b MD0001", "jobids"},
         // The file is read where -af stands, before the unsupported option after it.
-        {"a jobid key without values", "[jobid]\n[other]\n12\n", " -b MD0001 -af " + file + " -x"},
+        {"a jobid key without values", "[jobid]\n[other]\n12\n", " -b MD0001 -af " + file + " -x", "other"},
     };
     for (const Case& c : cases) {
         ytest::writeFile(file, c.content);
         clearJournal();
-        expectRun(yclListMediaContents, c.args, 1, {Error(noValue)}, c.what);
+        const std::string unread = "mediacontents: Warning: The argument file [" + file + "] holds the key [" +
+                                   c.unreadKey + "], which this command does not read: it is ignored.\n";
+        expectRun(yclListMediaContents, c.args, 1, {Error(unread), Error(noValue)}, c.what);
         EXPECT_EQ(calls(), std::vector<std::string>{}) << c.what;
     }
     const std::string missing = root + "/none.txt";

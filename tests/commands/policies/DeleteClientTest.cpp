@@ -94,7 +94,15 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
                                                   {"tf", "Reads token from a file"},
                                                   {"tk", "Token string"},
                                                   {"af", "Read clients Name from a file"},
-                                                  {"h", "Displays help"}});
+                                                  {"h", "Displays help"}}) +
+                                 "\nDeconfiguring cannot be undone: no command configures a deconfigured client "
+                                 "again, and registering\nits name answers that it is registered already. Its "
+                                 "backups can still be restored; to back it up\nagain, delete it (which takes its "
+                                 "backups off their copies) and register it anew (yoperation register).\n";
+    const auto notRead = [](const std::string& file, const std::string& key) {
+        return "client: Warning: The argument file [" + file + "] holds the key [" + key +
+               "], which this command does not read: it is ignored.\n";
+    };
     const std::string y = " -y -deconfigure";
     const Case cases[] = {
         {{"one client: the single call", y + " -c dept01", 0, {Text(kDeconfigured)}}, {{Deconfigure(401)}}},
@@ -113,9 +121,11 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
          {}},
         {{"twins that differ only in case are both named", y + " -c host1 -c Host1", 0, {Text(kDeconfigured)}},
          {{Deconfigure(403), Deconfigure(404)}}},
-        {{"the file replaces earlier names", y + " -c dept01 -af " + file, 0, {Text(kDeconfigured)}},
+        {{"the file replaces earlier names", y + " -c dept01 -af " + file, 0,
+          {Error(notRead(file, "other")), Text(kDeconfigured)}},
          {{Deconfigure(403), Deconfigure(402)}}},
-        {{"later names add to the file's", y + " -af " + file + " -c dept01", 0, {Text(kDeconfigured)}},
+        {{"later names add to the file's", y + " -af " + file + " -c dept01", 0,
+          {Error(notRead(file, "other")), Text(kDeconfigured)}},
          {{Deconfigure(403), Deconfigure(401), Deconfigure(402)}}},
         {{"one unknown name configures nothing", y + " -c dept01 -c nosuch -c zed", 2,
           {Error("client: Error 0x303: Invalid Client names nosuch ,zed ,\n")}},
@@ -125,7 +135,7 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
          {}},
         {{"no name", " -y", 1, {Error("client: Error 0x302: Client name not specified\n"), Text(usage)}}, {}},
         {{"a file without the client key", y + " -af " + withoutKey, 1,
-          {Error("client: Error 0x302: The argument file [" + withoutKey +
+          {Error(notRead(withoutKey, "clients")), Error("client: Error 0x302: The argument file [" + withoutKey +
                  "] holds no value for the key [client].\n")}},
          {}},
         {{"a name with a NUL byte in the file", y + " -af " + withNul, 1,

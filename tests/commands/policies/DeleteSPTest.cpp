@@ -52,7 +52,11 @@ TEST_F(DeleteSPTest, RefusalsDeleteNothing) {
                                                   {"tf", "Reads token from a file"},
                                                   {"tk", "Token string"},
                                                   {"skc", "skips confirmation"},
-                                                  {"h", "Displays help"}});
+                                                  {"h", "Displays help"}}) +
+                                 "\nThe command asks for a typed yes or no only when the Hubserve reports that "
+                                 "deleting the policy would\nprune the data of archiver jobs or of reference copy "
+                                 "jobs (once for each); otherwise it deletes without\na question. -skc deletes "
+                                 "without asking the Hubserve and without the question.\n";
     const std::string usage = kUsage + ytest::kUsageHint;
     const ytest::RunCase cases[] = {
         {"no -sp", "", 1, {Error(kMissing), Text(usage)}},

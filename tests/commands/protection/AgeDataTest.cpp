@@ -31,7 +31,14 @@ const std::string kGeneralHelp = ytest::HelpPage(
     "Starts Data Aging operation or Prune Jobs by jobid/sidbstoreid.", kGeneralUsage,
     {{"delbyjobid", "flag to delete jobs by job id."}, {"delbystoreid", "flag to delete jobs by store id."},
      {"hs", "Hubcell alias Name"}, {"af", "Reads arguments from a file"}, {"tf", "Reads token from a file"},
-     {"tk", "Token string"}, {"h", "Displays help"}});
+     {"tk", "Token string"}, {"h", "Displays help"}}) +
+    "\nPruning by job id takes -delbyjobid, -j <jobid> and -ft Y_LOG|Y_DATA|Y_DATA_LOG, and either\n"
+    " -sp <storagepolicy> -spc <copy>              to prune the jobs from that copy, or\n"
+    " -delJobsOnAllCopies [-sp <storagepolicy>]    to prune them from every copy (of that storage policy),\n"
+    "                                              after a typed confirmation.\n"
+    "Pruning by store id takes -delbystoreid and -sid <storeid>.\n"
+    "The argument file may give job ids under [jobid] and store ids under [storeid]; -delbyjobid -h and\n"
+    "-delbystoreid -h show the usage of each road.\n";
 const std::string kByStoreIdHelp = ytest::HelpPage(
     "Starts Data Aging operation, Prune Jobs by SIDB storeid.", kByStoreIdUsage,
     {{"delbystoreid", "flag to delete jobs by store id"}, {"sid", "SIDB Store Id"}, {"hs", "Hubcell alias Name"},

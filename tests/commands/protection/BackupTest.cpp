@@ -274,7 +274,7 @@ TEST_F(BackupTest, RefusedClientsAgentTypesAndBackups) {
         std::vector<std::string> calls;
     } cases[] = {
         {"a deconfigured client", "UPDATE clients SET inactive = 1 WHERE id = 1;", kHome + " -t Y_FULL",
-         "backup: Error 0x307: The client is deconfigured.\n",
+         "backup: " + ytest::kClientDeconfigured + "\n",
          {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
         {"a deconfigured agent type", "", " -c winsrv01 -a Y_MSSQL -i MSSQLSERVER -t Y_FULL",
          "backup: Error 0x308: The Datapod is deconfigured on the client.\n",

@@ -110,12 +110,17 @@ protected:
         return readJob(id);
     }
 
-    // Runs a find with -rf; answers the result file's content.
+    // Runs a find with -rf; answers the result file's content. A find that
+    // matched nothing says so after it announced the file.
     std::string searched(const std::string& argsFileText) {
         const std::string results = root + "/results.txt";
         const std::string out = succeeds(find, af(argsFileText) + " -rf " + results);
-        EXPECT_EQ(out, "Results will be saved to the file '" + results + "'.\n");
-        return ytest::readFile(results);
+        const std::string lines = ytest::readFile(results);
+        EXPECT_EQ(out, "Results will be saved to the file '" + results + "'.\n" +
+                           (lines.empty() ? "No protected file matched the search: the file '" + results +
+                                                "' is empty.\n"
+                                          : ""));
+        return lines;
     }
 
 private:
@@ -663,6 +668,49 @@ TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
         EXPECT_EQ(mask & 0x1000000000001, 0x1000000000001u) << "YR_BROWSE and YR_MULTI_INDEX";
     }
     EXPECT_TRUE(journal("YSDKRestore").empty()) << "a find never restores";
+}
+
+// A find names a key of its file it does not read, and says when nothing
+// matched: a misspelt [sourcepaths] searches no path and finds nothing.
+TEST_F(RestoreTest, AFindSaysWhenNothingMatchedAndNamesAKeyItDoesNotRead) {
+    const std::string linux = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n";
+    const std::string results = root + "/results.txt";
+    const std::string announced = "Results will be saved to the file '" + results + "'.\n";
+    const std::string nothing = "No protected file matched the search: the file '" + results + "' is empty.\n";
+    const struct {
+        const char* what;
+        std::string keys;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"a match", "[sourcepaths]\n/etc/hosts\n", announced, ""},
+        {"no match", "[sourcepaths]\n/etc/host\n", announced + nothing, ""},
+        {"a misspelt key", "[sourcepath]\n/etc/hosts\n", announced + nothing,
+         "find: Warning: The argument file [" + root + "/find.txt] holds the key [sourcepath], which this command "
+         "does not read: it is ignored.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = root + "/find.txt";
+        ytest::writeFile(path, linux + c.keys);
+        const ytest::CommandRun run = ytest::runCommand(find, " -af " + path + " -rf " + results);
+        EXPECT_EQ(run.code, 0) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+        EXPECT_EQ(ytest::readFile(results).empty(), c.out != announced) << c.what;
+    }
+}
+
+// A restore's file that misspells [destinationpath] is named in a warning
+// before the restore, which then restores into place as the file says.
+TEST_F(RestoreTest, ARestoreNamesAKeyOfItsFileItDoesNotRead) {
+    traceCalls();
+    const std::string path = root + "/restore.txt";
+    ytest::writeFile(path, "[destinationpaths]\n/restored\n");
+    const ytest::CommandRun run = ytest::runCommand(restore, kLinux + " -spath /etc/hosts -af " + path);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "restore: Warning: The argument file [" + path +
+                           "] holds the key [destinationpaths], which this command does not read: it is ignored.\n");
+    EXPECT_EQ(sent("YSDKRestore", "destinationPath"), "");
 }
 
 TEST_F(RestoreTest, SearchOutputRules) {

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -882,6 +883,45 @@ TEST_F(RoadsTest, AnAuxCopyToTwoCopiesWaitsUntilEachHasAPlaceOfItsOwn) {
     const ysdk::admin::Status completed = complete(job);
     ASSERT_TRUE(completed.ok()) << completed.message;
     EXPECT_EQ(placeOf(kHeldJob, kSecond) + "|" + placeOf(kHeldJob, 72), "PL0002|PL0009");
+}
+
+// One listing of many jobs, which asks the model what they wait for through
+// one reading of the store, shows each job as the listing of it alone does:
+// jobs that write to one copy, to copies of policies of the same name in
+// another case, to a copy with a place and to copies without one, and jobs
+// that read.
+TEST_F(RoadsTest, OneListingOfManyJobsShowsEachAsTheListingOfItAlone) {
+    changeHubcell(replaced(kPlacePath, "COPY", std::to_string(kSecond)) + jobdata::kReadByRestores);
+    ASSERT_EQ(discoverSpare("PL0009"), 0);
+    std::vector<int64_t> started;
+    for (const Starter& starter : jobdata::kStarters)
+        if (!starter.call.empty() && starter.call != "YSDKAgeData") started.push_back(starter.start());
+    started.push_back(starterOf("YSDKAuxCopy")->start());
+    started.push_back(jobdata::startBackup(29, 1, 1, 2));  // home, to SP_Daily, which has tapes to write to
+    started.push_back(jobdata::startBackup(29, 1, 1, 3));  // etc, to SP_Weekly, whose Primary has no data path
+    started.push_back(jobdata::startBackup(29, 1, 1, 1));  // default, to SP_Daily again
+
+    _YGetJobsParameters every;
+    _YGetJobsInfo listing;
+    ASSERT_EQ(YSDKGetJobs(&every, &listing, nullptr), 0);
+    std::map<int64_t, std::pair<std::string, std::vector<Reason>>> shown;
+    for (int i = 0; i < listing.count; ++i) {
+        auto& [status, reasons] = shown[listing.jobs[i].id];
+        status = listing.jobs[i].status;
+        for (const auto& reason : listing.jobs[i].reasons) reasons.push_back({reason.code, reason.text});
+    }
+    delete[] listing.jobs;
+    std::set<std::string> reasonsShown;
+    for (int64_t job : started) {
+        ASSERT_EQ(shown.count(job), 1u) << job;
+        EXPECT_EQ(shown[job], listed(job)) << "job " << job;
+        for (const Reason& reason : shown[job].second) reasonsShown.insert(reason.text);
+    }
+    EXPECT_EQ(reasonsShown,
+              (std::set<std::string>{"Waiting for a medium: the copy Primary of the storage policy SP_Place has no "
+                                     "medium that takes data, and it has no data path.",
+                                     "Waiting for a medium: the copy Primary of the storage policy SP_Weekly has no "
+                                     "medium that takes data, and it has no data path."}));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
+#include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
 namespace {
@@ -159,6 +160,31 @@ TEST_F(SubclientContentCallsTest, ContentIsStoredOnlyAsPathsItsOwnRestoreCanAskF
     EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kCode<"DotSegmentPath">);
     EXPECT_EQ(hubcellText("SELECT group_concat(path) FROM subclient_content WHERE subclient_id = 2"), "/home");
     EXPECT_EQ(hubcellText("SELECT storage_policy FROM subclients WHERE id = 2"), "SP_Daily");
+}
+
+// The admin tool finds a subclient by the names the tools give: each level
+// within the one before, by its name's key, the Datapod by its type number.
+TEST_F(SubclientCallsTest, TheAdminToolFindsASubclientByTheNamesOfItsLevels) {
+    const struct {
+        const char* what;
+        ysdk::admin::SubclientNames names;
+        int64_t found;  // 0: none
+    } cases[] = {
+        {"as stored", {"linux01", 29, "DefaultInstanceName", "defaultBackupSet", "home"}, 2},
+        {"every name in another case", {"LINUX01", 29, "defaultinstancename", "DEFAULTBACKUPSET", "Home"}, 2},
+        {"a backup set of another instance", {"linux01", 22, "ORCL", "default", "archivelogs"}, 6},
+        {"another Datapod type", {"linux01", 33, "DefaultInstanceName", "defaultBackupSet", "home"}, 0},
+        {"a subclient of another backup set", {"linux01", 29, "DefaultInstanceName", "Archive", "home"}, 0},
+        {"a name with a suffix", {"linux01", 29, "DefaultInstanceName", "defaultBackupSet", "homes"}, 0},
+        {"another client", {"winsrv01", 29, "DefaultInstanceName", "defaultBackupSet", "home"}, 0},
+        {"no such client", {"nobody", 29, "DefaultInstanceName", "defaultBackupSet", "home"}, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t id = 0;
+        const ysdk::admin::Status status = ysdk::admin::findSubclient(kHost, c.names, &id);
+        EXPECT_EQ(status.ok(), c.found != 0) << c.what << ": " << status.message;
+        EXPECT_EQ(c.found != 0 ? id : status.code, c.found != 0 ? c.found : ysdk::kCode<"NoSuchEntity">) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// A key of an argument file that its command does not read is named in a
+// warning, on every road that reads an argument file, and the command goes on
+// with the keys it reads; a key the command reads draws no warning.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/RecordFields.h"
+#include "support/Harness.h"
+#include "ycommand/Commands.h"
+#include "ycommand/Subcommands.h"
+
+namespace {
+
+// One command that reads an argument file: the heading that lists its keys
+// in docs/argument-files.md, its words before -af, and a key it reads.
+struct Reader {
+    const char* listed;
+    std::vector<std::string> words;
+    const char* keyRead;
+};
+
+const Reader kReaders[] = {
+    {"yoperation setencryptionprops", {"yoperation", "setencryptionprops"}, "client"},
+    {"yoperation register", {"yoperation", "register"}, "hostname"},
+    {"ycreate user", {"ycreate", "user"}, "fullname"},
+    {"yoperation report", {"yoperation", "report"}, "jobtype"},
+    {"ycreate backupset", {"ycreate", "backupset"}, "client"},
+    {"ycreate subclient", {"ycreate", "subclient"}, "client"},
+    {"ymodify subclient", {"ymodify", "subclient"}, "client"},
+    {"ydelete subclient", {"ydelete", "subclient"}, "client"},
+    {"ycreate instance", {"ycreate", "instance"}, "client"},
+    {"ymodify instance", {"ymodify", "instance"}, "client"},
+    {"ydelete backupset", {"ydelete", "backupset"}, "client"},
+    {"yoperation move", {"yoperation", "move"}, "sourceclient"},
+    {"ydelete client", {"ydelete", "client", "-y"}, "client"},
+    {"ymodify clientgroup", {"ymodify", "clientgroup"}, "clientgroup"},
+    {"ymedia export, markbad, markfull, markappend", {"ymedia", "export"}, "barcodes"},
+    {"ymedia export, markbad, markfull, markappend", {"ymedia", "markbad"}, "barcodes"},
+    {"ymedia export, markbad, markfull, markappend", {"ymedia", "markfull"}, "barcodes"},
+    {"ymedia export, markbad, markfull, markappend", {"ymedia", "markappend"}, "barcodes"},
+    {"yoperation media", {"yoperation", "media"}, "barcodes"},
+    {"ymedia discover", {"ymedia", "discover"}, "library"},
+    {"yoperation snap", {"yoperation", "snap"}, "jobid"},
+    {"yoperation backup", {"yoperation", "backup"}, "client"},
+    {"ycreate repset", {"ycreate", "repset"}, "client"},
+    {"yoperation drbackup", {"yoperation", "drbackup"}, "backuptype"},
+    {"yoperation agedata", {"yoperation", "agedata"}, "sp"},
+    {"yoperation auxcopy", {"yoperation", "auxcopy"}, "sp"},
+    {"yoperation restore, yoperation find", {"yoperation", "restore", "-a", "Y_LINUX_FS"}, "sourceclient"},
+    {"yoperation restore, yoperation find", {"yoperation", "find", "-a", "Y_LINUX_FS"}, "sourceclient"},
+    {"yoperation restore (database agents)", {"yoperation", "restore", "-a", "Y_ORACLE"}, "sourceclient"},
+    {"ylist mediacontents", {"ylist", "mediacontents"}, "jobid"},
+    {"ylogin", {"ylogin"}, "user"},
+};
+
+class ArgumentFileKeysTest : public ytest::InstallTest {};
+
+// The headings of docs/argument-files.md, each a command (or a few) that reads an argument file.
+std::set<std::string> ListedCommands() {
+    const std::string document = ArgumentFilesDocument();
+    std::set<std::string> listed;
+    for (size_t at = document.find("\n## "); at != std::string::npos; at = document.find("\n## ", at + 1)) {
+        const size_t start = at + 4;
+        listed.insert(document.substr(start, document.find('\n', start) - start));
+    }
+    return listed;
+}
+
+TEST_F(ArgumentFileKeysTest, EveryCommandThatReadsAnArgumentFileIsARow) {
+    std::set<std::string> rows;
+    for (const Reader& reader : kReaders) rows.insert(reader.listed);
+    const std::set<std::string> listed = ListedCommands();
+    ASSERT_GT(listed.size(), 20u);
+    for (const std::string& command : listed) EXPECT_TRUE(rows.count(command)) << command << " has no row";
+    for (const std::string& row : rows) EXPECT_TRUE(listed.count(row)) << row << " is listed nowhere";
+}
+
+// Each command is run as its tool runs it, on an installation that reaches no
+// Hubserve: the file is read, whatever the command answers after it.
+TEST_F(ArgumentFileKeysTest, AKeyTheCommandDoesNotReadIsNamedAndAKeyItReadsIsNot) {
+    const std::string file = root + "/args.txt";
+    for (const Reader& reader : kReaders) {
+        // A key read misspelt, with an s more, and one written in another case.
+        const std::string misspelt = std::string(reader.keyRead) + "s";
+        std::string upper = reader.keyRead;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ytest::writeFile(file, "# a comment\n[" + std::string(reader.keyRead) + "]\nvalue1\n[" + misspelt + "]\nvalue2\n[" +
+                            upper + "]\nvalue3\n[]\nvalue4\n");
+        std::vector<std::string> words = reader.words;
+        words.insert(words.end(), {"-af", file});
+        const ytest::CommandFunction command =
+            words[0] == "ylogin" ? yclLogin : FindSubcommand(words[0].c_str(), words[1].c_str())->command;
+        const ytest::CommandRun run = ytest::runCommandArgvWithInput(command, words, "");
+        const std::string warning = "Warning: The argument file [" + file + "] holds the key [";
+        const std::string notRead = "], which this command does not read: it is ignored.\n";
+        EXPECT_NE(run.err.find(warning + misspelt + notRead), std::string::npos) << reader.listed << "\n" << run.err;
+        EXPECT_NE(run.err.find(warning + upper + notRead), std::string::npos) << reader.listed << "\n" << run.err;
+        EXPECT_EQ(run.err.find(warning + reader.keyRead + "]"), std::string::npos) << reader.listed << "\n" << run.err;
+        EXPECT_EQ(run.err.find(warning + "]"), std::string::npos) << "the empty key: " << reader.listed;
+    }
+}
+
+// In API mode the warning goes to the caller's output, as every warning does.
+TEST_F(ArgumentFileKeysTest, InApiModeTheWarningIsInTheOutput) {
+    const std::string file = root + "/args.txt";
+    ytest::writeFile(file, "[sourceclient]\nweb01\n[destinationpaths]\n/restored\n");
+    const ytest::CommandRun run = ytest::runCommandArgvWithInput(
+        FindSubcommand("yoperation", "restore")->command,
+        {"yoperation", "restore", "-a", "Y_LINUX_FS", "-af", file}, "", YAPI_API);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.output.rfind("restore: Warning: The argument file [" + file +
+                                   "] holds the key [destinationpaths], which this command does not read: it is "
+                                   "ignored.\n",
+                               0),
+              0u)
+        << run.output;
+}
+
+}  // namespace
