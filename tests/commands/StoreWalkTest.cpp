@@ -216,14 +216,14 @@ class StoreWalkRunTest : public ytest::DemoHubserveTest {};
 // its shrunk replay holds the one step that met it.
 TEST_F(StoreWalkRunTest, AStoreFailureFailsTheWalkAndItsReplayShrinksToTheStepThatMetIt) {
     ysdk::admin::Fault fault;
-    fault.call = "YSDKCreateLocation";
+    fault.call = "YSDKBackup";
     fault.code = 0x40000005;
     ASSERT_TRUE(ysdk::admin::setFault(kDemoHost, fault).ok());
     const std::string failure = ytest::walkSeed(*store, kDemoHost, root, 20250601, 400);
-    ASSERT_NE(failure.find("broke no_store_failure: ycreate location"), std::string::npos) << failure;
-    EXPECT_NE(failure.find("Shrunk to 1 steps, which break no_store_failure: ycreate location"), std::string::npos)
+    ASSERT_NE(failure.find("broke no_store_failure: yoperation backup"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("Shrunk to 1 steps, which break no_store_failure: yoperation backup"), std::string::npos)
         << failure;
-    EXPECT_NE(failure.find("# step 1: ycreate location\n\"$bin/ycreate\" location -loc "), std::string::npos)
+    EXPECT_NE(failure.find("# step 1: yoperation backup\n\"$bin/yoperation\" backup -c "), std::string::npos)
         << failure;
     EXPECT_EQ(failure.find("# step 2"), std::string::npos) << failure;
 }

@@ -31,9 +31,7 @@ namespace {
 // The checks the walk leaves out for now, each with the road that still
 // breaks it and a seed whose walk of that many steps breaks it; their mends
 // are under way, and the list empties as they land.
-const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {
-    {"retained_job_pinned", {"job control's unpin (yoperation jobcontrol -o unpin) of a retained job", 28, 30}},
-};
+const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {};
 
 // The walk's own checks beside the store's invariants.
 const std::string kRefusedStepChangesNothing = "refused_step_changes_nothing";
