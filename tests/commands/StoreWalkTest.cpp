@@ -11,6 +11,7 @@
 // walk's own "code_in_its_list: <kind>" ...) a run by hand leaves out, to
 // walk on past faults found already.
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -228,6 +230,32 @@ TEST_F(StoreWalkRunTest, AStoreFailureFailsTheWalkAndItsReplayShrinksToTheStepTh
     EXPECT_NE(failure.find("# step 1: yoperation backup\n\"$bin/yoperation\" backup -c "), std::string::npos)
         << failure;
     EXPECT_EQ(failure.find("# step 2"), std::string::npos) << failure;
+}
+
+// A walk given another store than a fresh demo Hubcell saves that store when
+// it fails, as it was given, and its replay script begins from a copy of it.
+TEST_F(StoreWalkRunTest, AWalkFromAGivenStoreSavesItAndItsReplayBeginsFromIt) {
+    ytest::writeFile(root + "/given.sql", "INSERT INTO locations(name, type) VALUES ('Given Vault', 6);\n");
+    ASSERT_TRUE(ysdk::admin::loadHubcell(kDemoHost, root + "/given.sql").ok());
+    ysdk::admin::Fault fault;
+    fault.call = "YSDKBackup";
+    fault.code = 0x40000005;
+    ASSERT_TRUE(ysdk::admin::setFault(kDemoHost, fault).ok());
+    const std::string saved = root + "/given.db";
+    const std::string failure = ytest::walkSeed(*store, kDemoHost, root, 20250601, 400, nullptr,
+                                                ytest::kWalkShrinkSteps, saved);
+    ASSERT_NE(failure.find("The store it began with is saved in " + saved), std::string::npos) << failure;
+    EXPECT_NE(failure.find("\ncp " + saved + " \"$YCOMMAND_HOME\"/hubserve/"), std::string::npos) << failure;
+    EXPECT_EQ(failure.find("tests/fixtures/demo.sql"), std::string::npos) << "the demo is not loaded: " << failure;
+    // The saved store is the one given: the row added, none of the walk's own set-up.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(saved.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+    ysdk::Statement given(db, "SELECT (SELECT count(*) FROM locations WHERE name = 'Given Vault'), "
+                              "(SELECT count(*) FROM users WHERE name = 'operator')");
+    ASSERT_EQ(given.step(), ysdk::Statement::Step::Row);
+    EXPECT_EQ(given.integer(0), 1);
+    EXPECT_EQ(given.integer(1), 0) << "the walk's second user is its set-up's";
 }
 
 // The seam of the several-process walk: a tool process asked to hold does not
