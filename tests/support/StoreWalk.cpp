@@ -786,7 +786,8 @@ namespace {
 
 // The walk's own set-up: the second user, signed in to a token file of their
 // own; the DR storage policy; tapes that carry unique ids, as stamped tapes
-// do; and the Oracle Datapod on the web server, so that an instance can move.
+// do; the Oracle Datapod on the web server, so that an instance can move; and
+// a media agent no library uses, which a deletion can take.
 std::vector<WalkStep> setUpSteps(const WalkWorld& world) {
     auto step = [](std::vector<std::string> words, std::string input = "") {
         WalkStep made;
@@ -800,7 +801,9 @@ std::vector<WalkStep> setUpSteps(const WalkWorld& world) {
                           "UPDATE media SET unique_id = 'UID-' || id WHERE unique_id = '';\n"
                           "INSERT INTO agents(client_id, type_id, name, inactive) SELECT id, 22, 'Oracle', 0 FROM "
                           "clients WHERE name = 'web01' AND NOT EXISTS (SELECT 1 FROM agents a WHERE a.client_id = "
-                          "clients.id AND a.type_id = 22);\n"});
+                          "clients.id AND a.type_id = 22);\n"
+                          "INSERT INTO media_agents(name) SELECT 'backup02' WHERE NOT EXISTS (SELECT 1 FROM "
+                          "media_agents WHERE name = 'backup02');\n"});
     return {step({"ysdkadmin", "adduser", world.host, kWalkSecondUser}, std::string(kWalkPassword) + "\n"),
             step({"ylogin", "-u", kWalkSecondUser, "-clp", kWalkPassword, "-f", world.secondUserTokenFile()}),
             step({"ysdkadmin", "drpolicy", world.host, kWalkDrPolicy}), load};

@@ -583,8 +583,13 @@ bool createBackupSet(WalkWorld& world, WalkStep* step) {
 }
 
 bool deleteBackupSet(WalkWorld& world, WalkStep* step) {
+    // Any backup set but the default of a file system's instance, with subclients or none.
     WalkRow s;
-    if (!world.pick(std::string(kSubclients) + kFileSystems + " AND b.is_default = 0", &s)) return false;
+    if (!world.pick("SELECT c.name, i.type_id, i.name, b.name FROM backup_sets b JOIN instances i ON i.id = "
+                    "b.instance_id JOIN clients c ON c.id = i.client_id WHERE c.inactive = 0 AND b.is_default = 0 "
+                    "AND i.type_id IN (29, 33)",
+                    &s))
+        return false;
     Line line(world, {"ydelete", "backupset"});
     line.name("-c", s[0]).add({"-a", appName(s[1])}).name("-b", s[3]).add({"-skc"});
     line.input("y\n");
