@@ -2,9 +2,13 @@
 # ./build.sh test   build the test configuration and run every test
 # ./build.sh demo   build a release configuration and run a short session
 # ./build.sh fuzz   build the libFuzzer targets with clang (build/fuzz)
-# ./build.sh walk [seed] [steps] [seeds]
+# ./build.sh walk [-p workers] [-j jobs] [seed] [steps] [seeds]
 #                   walk the commands over a demo store from each of `seeds` seeds
-#                   (from `seed` on, each for `steps` steps) in an optimised build (build/walk)
+#                   (from `seed` on, each for `steps` steps) in an optimised build
+#                   (build/walk), `jobs` seeds at a time; with -p each seed's steps run
+#                   as tool processes, `workers` at once; prints the reach of every
+#                   seed and fails where a seed fails or the seeds together leave a
+#                   writing kind never succeeding or a deep state never reached
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -52,20 +56,48 @@ fuzz)
     echo "Fuzz targets are in build/fuzz/bin; run one as: build/fuzz/bin/<target> fuzz/corpus/<target>"
     ;;
 walk)
-    seed=${2:-$(date +%s)}
-    steps=${3:-10000}
-    seeds=${4:-1}
+    shift
+    workers=0
+    parallel=$(jobs)
+    while getopts "p:j:" option; do
+        case $option in
+        p) workers=$OPTARG ;;
+        j) parallel=$OPTARG ;;
+        *) echo "usage: $0 walk [-p workers] [-j jobs] [seed] [steps] [seeds]" >&2; exit 2 ;;
+        esac
+    done
+    shift $((OPTIND - 1))
+    seed=${1:-$(date +%s)}
+    steps=${2:-10000}
+    seeds=${3:-1}
     install_missing
     cmake -S . -B build/walk -G Ninja -DCMAKE_BUILD_TYPE=Release -DYCMD_TESTS=ON
-    cmake --build build/walk -j "$(jobs)" --target test_commands
-    for ((walked = 0; walked < seeds; walked++)); do
-        echo "Walking $steps steps from seed $((seed + walked))"
-        YCMD_WALK_SEED=$((seed + walked)) YCMD_WALK_STEPS=$steps \
-            build/walk/bin/test_commands --gtest_filter='Seeds/StoreWalkTest.*' --gtest_brief=1
+    cmake --build build/walk -j "$(jobs)" --target test_commands ysdkadmin ylogin ylogout ylist yinfo ycreate \
+        ydelete ymodify yoperation ylibrary ymedia ydrive
+    runs=build/walk/walk-runs
+    rm -rf "$runs" && mkdir -p "$runs"
+    echo "Walking $seeds seeds from $seed, $steps steps each, $parallel at a time" \
+        "$([ "$workers" -gt 0 ] && echo "in $workers tool processes each")"
+    # Each seed in a process of its own, its output and its reach in files of its own.
+    walk_seed() {
+        YCMD_WALK_SEED=$1 YCMD_WALK_STEPS=$steps YCMD_WALK_WORKERS=$workers YCMD_WALK_REACH="$runs/$1.reach" \
+            YCMD_WALK_SHRINK_STEPS=200000 \
+            build/walk/bin/test_commands --gtest_filter='Seeds/StoreWalkTest.*' --gtest_brief=1 \
+            > "$runs/$1.log" 2>&1 && echo "seed $1 passed" || { echo "seed $1 FAILED: $runs/$1.log"; return 1; }
+    }
+    export -f walk_seed
+    export steps workers runs
+    failed=0
+    seq "$seed" $((seed + seeds - 1)) | xargs -P "$parallel" -I{} bash -c 'walk_seed {}' || failed=1
+    for log in "$runs"/*.log; do
+        grep -q "broke" "$log" && sed -n '/broke/,/^\[  FAILED/p' "$log"
     done
+    YCMD_WALK_REACH_FILES="$(ls "$runs"/*.reach | tr '\n' ' ')" build/walk/bin/test_commands \
+        --gtest_filter='StoreWalkLongRun.*' --gtest_brief=1 || failed=1
+    exit $failed
     ;;
 *)
-    echo "usage: $0 test|demo|fuzz|walk [seed] [steps] [seeds]" >&2
+    echo "usage: $0 test|demo|fuzz|walk [-p workers] [-j jobs] [seed] [steps] [seeds]" >&2
     exit 2
     ;;
 esac

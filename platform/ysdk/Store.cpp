@@ -7,9 +7,11 @@
 #include <cassert>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "kslib/PlainText.h"
@@ -501,6 +503,22 @@ std::function<void()>& writeBeginObserver() {
     return observer;
 }
 
+// A process whose environment names a folder in YCMD_TEST_HOLD_WRITES holds
+// each write of a call before it begins, after the checks the call made so
+// far: it makes a file named by its process id in the folder and waits until
+// another process removes it (twenty seconds at most), so that a test running
+// several tool processes can act in between.
+void holdWhileAsked() {
+    const char* folder = std::getenv("YCMD_TEST_HOLD_WRITES");
+    if (!folder || !*folder) return;
+    const std::string path = std::string(folder) + "/" + std::to_string(getpid());
+    const int made = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (made < 0) return;
+    ::close(made);
+    struct stat status {};
+    for (int waited = 0; waited < 20000 && ::stat(path.c_str(), &status) == 0; ++waited) usleep(1000);
+}
+
 }  // namespace
 
 void setWriteBeginObserver(std::function<void()> observer) { writeBeginObserver() = std::move(observer); }
@@ -519,7 +537,10 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
     const bool statementOpen = sqlite3_next_stmt(store_.handle(), nullptr) != nullptr;
     assert(!statementOpen && "a write transaction begun while a statement of the same connection is open");
 #ifdef YCMD_TEST_SEAMS
-    if (store_.writeCheck() && writeBeginObserver()) writeBeginObserver()();
+    if (store_.writeCheck()) {
+        if (writeBeginObserver()) writeBeginObserver()();
+        holdWhileAsked();
+    }
 #endif
     begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
     if (!begun_) {

@@ -251,19 +251,7 @@ std::string readmeCodeBlock(const std::string& holding) {
     return "";
 }
 
-namespace {
-
-// A tool process started and not yet waited for: its standard error, and its
-// standard output unless that goes elsewhere, go to files read when it ends.
-struct StartedTool {
-    pid_t pid = -1;
-    int outFile = -1;
-    int errFile = -1;
-};
-
-// Starts a tool with standard input from a pipe that holds the call's input,
-// and standard output on `output`, or on a file of its own when that is -1.
-StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env, int output = -1) {
+StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env, int output) {
     const std::string path = call.name.find('/') == std::string::npos ? toolPath(call.name) : call.name;
     StartedTool started{-1, output < 0 ? tempFile() : -1, tempFile()};
     int inPipe[2];
@@ -304,6 +292,13 @@ StartedTool startTool(const ToolCall& call, const std::map<std::string, std::str
     return started;
 }
 
+bool toolEnded(const StartedTool& started) {
+    siginfo_t info{};
+    return started.pid <= 0 ||
+           (waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == started.pid);
+}
+
 ProcessRun finishTool(const StartedTool& started) {
     ProcessRun run;
     int raw = 0;
@@ -318,7 +313,6 @@ ProcessRun finishTool(const StartedTool& started) {
     return run;
 }
 
-}  // namespace
 
 ProcessRun runTool(const std::string& name, const std::vector<std::string>& args,
                    const std::string& input, const std::map<std::string, std::string>& env) {

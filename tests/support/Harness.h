@@ -82,6 +82,21 @@ struct ToolCall {
     std::vector<std::string> args;
     std::string input = "";
 };
+// A tool process started and not yet waited for: its standard error, and its
+// standard output unless that goes elsewhere, go to files read when it ends.
+struct StartedTool {
+    int pid = -1;
+    int outFile = -1;
+    int errFile = -1;
+};
+// Starts a tool with standard input from a pipe that holds the call's input,
+// the environment this process's plus `env`, and standard output on
+// `output`, or on a file of its own when that is -1.
+StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env, int output = -1);
+// Whether a started tool has ended (it is not waited for yet).
+bool toolEnded(const StartedTool& started);
+// Waits for a started tool to end and answers its run.
+ProcessRun finishTool(const StartedTool& started);
 // Starts every run before it waits for the first, so that the processes work
 // at the same time; answers their runs in the order of the calls.
 std::vector<ProcessRun> runToolsAtOnce(const std::vector<ToolCall>& calls);

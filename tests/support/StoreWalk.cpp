@@ -1,34 +1,50 @@
 #include "support/StoreWalk.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "kslib/PlainText.h"
-#include "services/AppTypes.h"
 #include "support/Harness.h"
+#include "support/StoreWalkWorld.h"
 #include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
 #include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
 #include "ysdk/Invariants.h"
-#include "ysdk/Jobs.h"
 
 namespace ytest {
 
 namespace {
 
-// The checks the walk leaves out for now, each with the roads that still
-// break it; their mends are under way, and the list empties as they land.
-const std::map<std::string, std::string> kAwaitingMends = {};
+// The checks the walk leaves out for now, each with the road that still
+// breaks it and a seed whose walk of that many steps breaks it; their mends
+// are under way, and the list empties as they land.
+const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {};
 
 // The walk's own checks beside the store's invariants.
 const std::string kRefusedStepChangesNothing = "refused_step_changes_nothing";
+const std::string kReadingStepChangesNothing = "reading_step_changes_nothing";
 const std::string kSuccessKeepsItsPromise = "success_keeps_its_promise";
+const std::string kWritingStepPromises = "writing_step_promises";
+const std::string kCodeInItsList = "code_in_its_list";
+const std::string kNoStoreFailure = "no_store_failure";
+
+const std::string kStoreFailureText = "The Hubserve failed to carry out the request.";
+const YSDKResult kStoreFailure = ysdk::kCode<"StoreFailure">;
+
 // The texts by which an error says what its command left done: the other
 // tapes an import took in, and the mark on a tape it refused as a twin.
 const std::string kLeftDone[] = {"The other tapes were imported.",
@@ -43,40 +59,58 @@ bool saysWhatItLeftDone(const std::string& output) {
 // the journal of calls and its counts, which record refused calls too.
 const std::vector<std::string> kUnwatchedTables = {"journal", "journal_fields", "call_counts"};
 
-// The second user, who is no administrator, and the password the walk gives them.
-const char* const kSecondUser = "operator";
-const char* const kSecondPassword = "Walk#Operator1";
-const char* const kFirstUser = "tester";
-// The storage policy the walk's DR backups write to, until a step names another.
-const char* const kDrPolicy = "Archive";
+// The codes that stop a step before it reaches the store's state: the
+// parser's, and a missing session or right.
+const std::set<std::string> kParserAndRights = {"0x301", "0x302", "0x40000001", "0x400000c8"};
 
-using Words = std::vector<std::string>;
-using Rows = std::vector<std::vector<std::string>>;
+std::string hexCode(YSDKResult code) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(code));
+    return text;
+}
 
-}  // namespace
-
-// What a step that answers success promises: that a table holds more rows
-// than before (a creation, a started job), or fewer (a deletion).
-enum class Promise { None, MoreRows, FewerRows };
-
-// One step: a tool's command line with its standard input (the answers to
-// its prompts), or a line of the admin tool (with the `sql` of a load).
-struct WalkStep {
-    WalkStep(Words words, std::string input = "y\n", std::string sql = "")
-        : words(std::move(words)), input(std::move(input)), sql(std::move(sql)) {}
-    WalkStep& promising(Promise kind, std::string table) {
-        promise = kind;
-        promised = std::move(table);
-        return *this;
-    }
-    Words words;
-    std::string input;
-    std::string sql;
-    Promise promise = Promise::None;
-    std::string promised;  // the table of the promise
+struct Statement {
+    sqlite3_stmt* statement = nullptr;
+    ~Statement() { sqlite3_finalize(statement); }
 };
 
-namespace {
+// ---- The deep states: what a long walk must reach, each a query of the store ----
+
+// How a deep state is reached: a key the query answers that it did not
+// answer when the walk began, a key whose value changed from the first it
+// had, or a key the query answered once and answers no more.
+enum class Reached { Appears, Changes, Vanishes };
+
+struct DeepState {
+    const char* name;
+    Reached reached;
+    const char* sql;  // rows of a key, and for Changes its value
+};
+
+const DeepState kDeepStates[] = {
+    {"a tape exported", Reached::Appears, "SELECT id FROM media WHERE exported <> 0"},
+    {"a tape in a container", Reached::Appears, "SELECT id FROM media WHERE container_id IS NOT NULL"},
+    {"a tape on a shelf", Reached::Appears,
+     "SELECT m.id FROM media m JOIN libraries l ON l.id = m.library_id WHERE l.type = 8"},
+    {"a kept twin", Reached::Appears,
+     "SELECT 'location ' || id FROM locations WHERE kept_twin <> 0 UNION ALL SELECT 'container ' || id FROM "
+     "containers WHERE kept_twin <> 0 UNION ALL SELECT 'medium ' || id FROM media WHERE kept_barcode_twin <> 0"},
+    {"a moved instance", Reached::Changes, "SELECT id, client_id FROM instances"},
+    {"a relabelled tape", Reached::Changes, "SELECT id, barcode FROM media"},
+    {"a retained job", Reached::Appears, "SELECT job_id || ' ' || copy_id FROM job_retention"},
+    {"a cross-client restore", Reached::Appears,
+     "SELECT id FROM jobs WHERE operation = 'Restore' AND destination_client_name <> '' AND "
+     "folded_name(destination_client_name) <> folded_name(client_name)"},
+    {"a waiting aux copy", Reached::Appears, "SELECT id FROM jobs WHERE operation = 'Aux Copy' AND state = 'Waiting'"},
+    {"a deleted client that held backups", Reached::Vanishes,
+     "SELECT DISTINCT c.id FROM clients c JOIN jobs j ON j.client_id = c.id WHERE j.operation = 'Backup' AND "
+     "j.state = 'Completed'"},
+    {"a deleted backup set that held backups", Reached::Vanishes,
+     "SELECT DISTINCT b.id FROM backup_sets b JOIN jobs j ON j.backup_set_id = b.id WHERE j.operation = 'Backup' "
+     "AND j.state = 'Completed'"},
+};
+
+// ---- The replay script ----
 
 // A word as bash reads it back: plain, in single quotes, or in $'...' with
 // its control characters (C0, DEL and C1) as \x escapes.
@@ -113,521 +147,323 @@ std::string shellWord(const std::string& word) {
     return text + "'";
 }
 
-std::string commandLine(const Words& words) {
-    std::string line = "\"$bin/" + words[0] + "\"";
-    for (size_t i = 1; i < words.size(); ++i) {
-        line += ' ';
-        line += words[0] == "ysdkadmin" && i == 2 ? std::string("\"$host\"") : shellWord(words[i]);
+}  // namespace
+
+// ---- The store as rows ----
+
+bool walkQuery(sqlite3* db, const std::string& sql, const std::vector<std::string>& values, WalkRows* rows,
+               std::string* error) {
+    Statement query;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query.statement, nullptr) != SQLITE_OK) {
+        *error = sqlite3_errmsg(db);
+        return false;
     }
-    return line;
+    const int parameters = sqlite3_bind_parameter_count(query.statement);
+    for (size_t i = 0; i < values.size() && static_cast<int>(i) < parameters; ++i)
+        sqlite3_bind_text(query.statement, static_cast<int>(i) + 1, values[i].c_str(),
+                          static_cast<int>(values[i].size()), SQLITE_TRANSIENT);
+    int result;
+    while ((result = sqlite3_step(query.statement)) == SQLITE_ROW) {
+        WalkRow row;
+        for (int column = 0; column < sqlite3_column_count(query.statement); ++column) {
+            const unsigned char* text = sqlite3_column_text(query.statement, column);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
+                             static_cast<size_t>(sqlite3_column_bytes(query.statement, column)));
+        }
+        rows->push_back(std::move(row));
+    }
+    if (result != SQLITE_DONE) {
+        *error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
 }
 
-// A step as the lines of a script that take it.
-std::string scriptLines(const WalkStep& step, uint64_t number, int code) {
-    const std::string n = std::to_string(number);
-    std::string lines = "# step " + n + ", which answered " + std::to_string(code) + "\n";
-    if (!step.sql.empty()) lines += "printf '%s\\n' " + shellWord(step.sql) + " > " + shellWord(step.words[3]) + "\n";
-    if (step.input.empty()) lines += commandLine(step.words) + " </dev/null\n";
-    else lines += "printf '%s' " + shellWord(step.input) + " | " + commandLine(step.words) + "\n";
-    return lines + "answered $? " + n + " " + std::to_string(code) + "\n";
+WalkRows WalkWorld::rows(const std::string& sql, const std::vector<std::string>& values) {
+    WalkRows all;
+    std::string error;
+    if (!walkQuery(db, sql, values, &all, &error)) all.clear();
+    return all;
 }
 
-// The script's start: a fresh installation whose Hubserve holds the demo
-// Hubcell, the administrator signed in and the second user added.
-std::string scriptStart(const std::string& host) {
-    return "#!/usr/bin/env bash\n"
-           "# Replays a walk of the store against a fresh demo Hubcell.\n"
-           "# Usage (from the source folder): bash <this script> <build folder>\n"
-           "set -u\n"
-           "bin=$(cd \"${1:?usage: $0 <build folder>}/bin\" && pwd)\n"
-           "export YCOMMAND_HOME=$(mktemp -d \"${TMPDIR:-/tmp}/ycommand-walk-XXXXXX\")\n"
-           "host=" + shellWord(host) + "\n"
-           "mkdir -p \"$YCOMMAND_HOME/Instance001\" && chmod 700 \"$YCOMMAND_HOME\" \"$YCOMMAND_HOME/Instance001\"\n"
-           "printf '[Hubserve]\\nhost = %s\\n[Base]\\ndBASEHOME = %s\\n' \"$host\" \"$YCOMMAND_HOME/Instance001\" "
-           "> \"$YCOMMAND_HOME/Instance001/settings.ini\"\n"
-           "\"$bin/ysdkadmin\" create \"$host\"\n"
-           "\"$bin/ysdkadmin\" load \"$host\" tests/fixtures/demo.sql\n"
-           "echo " + shellWord(kSecondPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kFirstUser + " -admin\n"
-           "echo " + shellWord(kSecondPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kSecondUser + "\n"
-           "\"$bin/ysdkadmin\" signin \"$host\" " + kFirstUser + "\n"
-           "\"$bin/ysdkadmin\" drpolicy \"$host\" " + kDrPolicy + "\n"
-           "cd \"$YCOMMAND_HOME\"\n"
-           "# Says where a step answers otherwise than it did in the walk.\n"
-           "answered() { [ \"$1\" = \"$3\" ] || echo \"step $2 answered $1 where the walk's answered $3\" >&2; }\n";
+bool WalkWorld::pick(const std::string& sql, WalkRow* row, const std::vector<std::string>& values) {
+    const WalkRows all = rows(sql, values);
+    if (all.empty()) return false;
+    *row = oneOf(all);
+    return true;
 }
 
-// The script's end: the store's invariants checked, as the walk checked them.
-const char* const kScriptEnd = "\"$bin/ysdkadmin\" check \"$host\"\n";
+bool WalkWorld::any(const std::string& sql, const std::vector<std::string>& values) {
+    return !rows(sql, values).empty();
+}
+
+size_t WalkWorld::below(size_t bound) { return static_cast<size_t>(draw() % bound); }
+bool WalkWorld::chance(double p) { return static_cast<double>(draw() >> 11) * 0x1.0p-53 < p; }
+
+std::string WalkWorld::newName() {
+    // Twins of one another (case, composition, ß and SS, fullwidth, a
+    // blank after), and names of other alphabets beside their ASCII look-alikes.
+    static const std::vector<std::string> names = {
+        "Weekly",   "Vault",      "Straße",       "Café",        "Cafe\u0301", "STRASSE", "ＷＥＥＫＬＹ",
+        "vault ",   "Σοφός",      "ΣΟΦΟΣ",        "Ёжик",        "ёЖИК",       "\u212aelvin", "kelvin",
+        "Tresor",   "Archiv",     "Offsite 2",    "Δ-Copy",      "Копия",      "Ärger",   "ÄRGER"};
+    return oneOf(names);
+}
+
+std::string WalkWorld::twinOf(std::string name) {
+    const std::string given = name;
+    switch (below(6)) {
+    case 0:
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        break;
+    case 1:
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        break;
+    case 2: name += " "; break;
+    case 3: name += "\t"; break;
+    case 4: name += "\u0085"; break;  // NEL, a C1 control
+    default: name = "\u00a0" + name; break;
+    }
+    // A name without ASCII letters of the case asked has a blank after it instead.
+    return name == given ? name + " " : name;
+}
+
+std::string WalkWorld::stranger() {
+    static const std::vector<std::string> names = {"nosuch", "Nowhere", "Σκιά", "Призрак", "ghost01", "ＧＨＯＳＴ"};
+    return oneOf(names);
+}
+
+const char* flavourSuffix(WalkFlavour flavour) {
+    switch (flavour) {
+    case WalkFlavour::Twin: return " ~twin";
+    case WalkFlavour::Stranger: return " ~stranger";
+    case WalkFlavour::SecondUser: return " ~second user";
+    case WalkFlavour::Plain: break;
+    }
+    return "";
+}
+
+std::string walkCodeValue(const std::string& code) {
+    if (code.rfind("0x", 0) == 0 || code.rfind("exit ", 0) == 0) return code;
+    for (const ysdk::StandInCode& known : ysdk::kStandInCodes)
+        if (known.name == code) return hexCode(known.value);
+    return "";
+}
+
+WalkAnswer walkAnswerOf(int status, const std::string& output) {
+    WalkAnswer answer{status, "", output};
+    if (output.find(kStoreFailureText) != std::string::npos) {
+        answer.code = hexCode(kStoreFailure);
+        return answer;
+    }
+    if (status == 0) return answer;
+    const size_t error = output.find("Error 0x");
+    if (error != std::string::npos) {
+        const size_t start = error + 6;
+        const size_t end = output.find_first_not_of("0123456789abcdefABCDEFx", start);
+        answer.code = output.substr(start, end - start);
+        std::transform(answer.code.begin(), answer.code.end(), answer.code.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+    } else {
+        answer.code = "exit " + std::to_string(status);
+    }
+    return answer;
+}
+
+// ---- The reach ----
+
+void WalkReach::add(const WalkReach& other) {
+    for (const auto& [name, reach] : other.kinds) {
+        KindReach& mine = kinds[name];
+        mine.steps += reach.steps;
+        mine.successes += reach.successes;
+        for (const auto& [code, count] : reach.refusals) mine.refusals[code] += count;
+    }
+    for (const auto& [name, step] : other.deepStates) {
+        uint64_t& mine = deepStates[name];
+        if (step != 0 && (mine == 0 || step < mine)) mine = step;
+    }
+    steps += other.steps;
+    pastParserAndRights += other.pastParserAndRights;
+}
+
+std::string WalkReach::table() const {
+    std::string text = "Reach of the walk: kind, steps, successes, refusals by code\n";
+    char line[512];
+    for (const auto& [name, reach] : kinds) {
+        std::string refusals;
+        for (const auto& [code, count] : reach.refusals) refusals += " " + code + "x" + std::to_string(count);
+        std::snprintf(line, sizeof line, "  %-52s %7llu %7llu ", name.c_str(),
+                      static_cast<unsigned long long>(reach.steps), static_cast<unsigned long long>(reach.successes));
+        text += line + refusals + "\n";
+    }
+    text += "Deep states, and the step that first reached each:\n";
+    for (const auto& [name, step] : deepStates)
+        text += "  " + name + ": " + (step == 0 ? std::string("never") : "step " + std::to_string(step)) + "\n";
+    std::snprintf(line, sizeof line, "%llu steps, %llu of them (%.1f%%) past the parser and the rights\n",
+                  static_cast<unsigned long long>(steps), static_cast<unsigned long long>(pastParserAndRights),
+                  steps == 0 ? 0.0 : 100.0 * static_cast<double>(pastParserAndRights) / static_cast<double>(steps));
+    return text + line;
+}
+
+std::string WalkReach::text() const {
+    std::string text = "steps\t" + std::to_string(steps) + "\t" + std::to_string(pastParserAndRights) + "\n";
+    for (const auto& [name, reach] : kinds) {
+        text += "kind\t" + name + "\t" + std::to_string(reach.steps) + "\t" + std::to_string(reach.successes);
+        for (const auto& [code, count] : reach.refusals) text += "\t" + code + "=" + std::to_string(count);
+        text += "\n";
+    }
+    for (const auto& [name, step] : deepStates) text += "deep\t" + name + "\t" + std::to_string(step) + "\n";
+    return text;
+}
+
+bool WalkReach::read(const std::string& text, WalkReach* reach) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::vector<std::string> fields;
+        for (size_t field = start; field <= end;) {
+            size_t tab = text.find('\t', field);
+            if (tab == std::string::npos || tab > end) tab = end;
+            fields.push_back(text.substr(field, tab - field));
+            field = tab + 1;
+        }
+        start = end + 1;
+        auto number = [](const std::string& value, uint64_t* out) {
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
+            *out = std::stoull(value);
+            return true;
+        };
+        uint64_t a = 0, b = 0;
+        if (fields[0] == "steps" && fields.size() == 3 && number(fields[1], &a) && number(fields[2], &b)) {
+            reach->steps += a;
+            reach->pastParserAndRights += b;
+        } else if (fields[0] == "kind" && fields.size() >= 4 && number(fields[2], &a) && number(fields[3], &b)) {
+            KindReach& kind = reach->kinds[fields[1]];
+            kind.steps += a;
+            kind.successes += b;
+            for (size_t i = 4; i < fields.size(); ++i) {
+                const size_t equals = fields[i].find('=');
+                if (equals == std::string::npos || !number(fields[i].substr(equals + 1), &a)) return false;
+                kind.refusals[fields[i].substr(0, equals)] += a;
+            }
+        } else if (fields[0] == "deep" && fields.size() == 3 && number(fields[2], &a)) {
+            WalkReach one;
+            one.deepStates[fields[1]] = a;
+            reach->add(one);
+        } else if (!(fields.size() == 1 && fields[0].empty())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> WalkReach::longRunFailures() const {
+    std::vector<std::string> failures;
+    for (const WalkKind& kind : walkKinds()) {
+        if (!kind.writes) continue;
+        const auto found = kinds.find(kind.name);
+        if (found == kinds.end() || found->second.successes == 0)
+            failures.push_back("the kind " + kind.name + " never succeeded");
+    }
+    for (const std::string& name : walkDeepStateNames()) {
+        const auto found = deepStates.find(name);
+        if (found == deepStates.end() || found->second == 0) failures.push_back("never reached " + name);
+    }
+    return failures;
+}
+
+const std::vector<std::string>& walkDeepStateNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const DeepState& state : kDeepStates) all.push_back(state.name);
+        return all;
+    }();
+    return names;
+}
+
+const std::map<std::string, WalkAwaitingMend>& walkChecksAwaitingMends() { return kAwaitingMends; }
+
+std::vector<std::string> walkChecksLeftOutByHand() {
+    std::vector<std::string> checks;
+    const char* named = std::getenv("YCMD_WALK_LEAVE_OUT");
+    for (std::string list = named ? named : ""; !list.empty();) {
+        const size_t comma = list.find(',');
+        if (comma != 0) checks.push_back(list.substr(0, comma));
+        list = comma == std::string::npos ? "" : list.substr(comma + 1);
+    }
+    return checks;
+}
+
+// ---- The walk ----
+
+namespace {
+
+// The checks a walk leaves out: those awaiting mends, and those a run by hand names.
+std::set<std::string> checksLeftOut() {
+    std::set<std::string> checks;
+    for (const auto& [check, mend] : kAwaitingMends) checks.insert(check);
+    for (const std::string& check : walkChecksLeftOutByHand()) checks.insert(check);
+    return checks;
+}
 
 }  // namespace
 
-struct StoreWalk::Outcome {
-    int code = 0;
-    std::string output;
-};
-
-// The generator: each method draws one kind of step from what the store holds.
 struct StoreWalk::State {
     ysdk::Store& store;
-    std::string host;
-    WalkDraw draw;
+    WalkWorld world;
+    sqlite3* before = nullptr;    // a second connection: the store as it was before a step
+    sqlite3* start = nullptr;     // the store as the walk began, to replay from
+    sqlite3* given = nullptr;     // the store as the walk was given it, when it is no demo Hubcell
+    std::string savedStart;       // where the script copies that store from
+    std::string startTokens[2];   // the token files as the walk began
+    std::vector<WalkStep> setUp;  // the walk's own set-up, which the script replays first
+    std::vector<WalkStep> taken;
+    std::vector<WalkAnswer> answers;
+    WalkReach reach;
+    // The deep states: per state the keys (with their values) seen so far.
+    std::vector<std::map<std::string, std::string>> deepKeys;
+    std::string lastBroken;  // the check the last failing step broke, for the shrinking
+    bool processes = false;  // the steps run as tool processes, a round at a time
+    std::set<std::string> skipped = checksLeftOut();
+    uint64_t rounds = 0;
 
-    // Every row of a query of the store, its columns as text.
-    Rows rows(const std::string& sql) {
-        Rows all;
-        ysdk::Statement query(store.handle(), sql.c_str());
-        while (query.step() == ysdk::Statement::Step::Row) {
-            std::vector<std::string> row;
-            for (int column = 0; column < query.columns(); ++column) row.push_back(query.text(column));
-            all.push_back(std::move(row));
-        }
-        return all;
-    }
-
-    size_t below(size_t bound) { return static_cast<size_t>(draw() % bound); }
-    bool chance(double p) { return static_cast<double>(draw() >> 11) * 0x1.0p-53 < p; }
-    template <typename T>
-    const T& oneOf(const std::vector<T>& values) {
-        return values[below(values.size())];
-    }
-    // A row the query answers; empty when it answers none.
-    std::vector<std::string> pick(const std::string& sql) {
-        const Rows all = rows(sql);
-        return all.empty() ? std::vector<std::string>{} : oneOf(all);
-    }
-    std::string pickText(const std::string& sql, const std::string& none) {
-        const std::vector<std::string> row = pick(sql);
-        return row.empty() ? none : row.front();
+    State(ysdk::Store& store, WalkWorld world) : store(store), world(std::move(world)) {}
+    ~State() {
+        sqlite3_close(before);
+        sqlite3_close(start);
+        sqlite3_close(given);
     }
 
-    // A near twin of a name: in another case, with a blank, a tab or a C1
-    // control around it.
-    std::string twinOf(std::string name) {
-        switch (below(6)) {
-        case 0:
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-            break;
-        case 1:
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-            break;
-        case 2: name += " "; break;
-        case 3: name += "\t"; break;
-        case 4: name += "\u0085"; break;  // NEL, a C1 control
-        default: name = "\u00a0" + name; break;
-        }
-        return name;
+    sqlite3* db() const { return world.db; }
+    std::string dataVersion() {
+        const WalkRows version = world.rows("PRAGMA data_version");
+        return version.empty() ? "" : version.front().front();
     }
-    // A name as typed: mostly as the store holds it, else a near twin of it.
-    std::string typed(const std::string& name) { return chance(0.85) ? name : twinOf(name); }
-    // A new name: one of a few, in one of their spellings, so that twins meet.
-    std::string newName() {
-        static const std::vector<std::string> names = {"Weekly",     "Vault",   "Straße",       "Café",
-                                                       "Cafe\u0301", "STRASSE", "ＷＥＥＫＬＹ", "vault "};
-        return typed(oneOf(names));
-    }
-    // A path as typed: mostly as held, else with a `..` that leaves it or
-    // comes back into it, or in the other separator.
-    std::string pathOf(const std::string& path) {
-        const bool windows = path.find('\\') != std::string::npos;
-        const std::string separator = windows ? "\\" : "/";
-        switch (below(8)) {
-        case 0: return path + separator + "a";
-        case 1: return path + separator + "..";
-        case 2: return path + separator + "a" + separator + ".." + separator + "b";
-        case 3: {
-            std::string other = path;
-            std::replace(other.begin(), other.end(), windows ? '\\' : '/', windows ? '/' : '\\');
-            return other;
-        }
-        default: return path;
-        }
+    std::string tokenFile(int which) const {
+        return which == 0 ? world.file("Instance001/Tokens/default.token") : world.secondUserTokenFile();
     }
 
-    std::string job(const std::string& condition) {
-        return pickText("SELECT id FROM jobs WHERE " + condition, std::to_string(below(40) + 1));
-    }
-    const std::string kActive = ysdk::jobs::isActiveJob("state");
-    std::string activeJob() { return job(kActive); }
-
-    // A subclient: client, agent type name, instance, backup set, subclient.
-    std::vector<std::string> subclient() {
-        std::vector<std::string> row = pick(
-            "SELECT c.name, i.type_id, i.name, b.name, s.name FROM subclients s JOIN backup_sets b ON b.id = "
-            "s.backup_set_id JOIN instances i ON i.id = b.instance_id JOIN clients c ON c.id = i.client_id");
-        if (row.empty()) return {"web01", "Y_LINUX_FS", "DefaultInstanceName", "defaultBackupSet", "www"};
-        row[1] = GetAppName(std::stoi(row[1]));
-        return row;
-    }
-    // A policy and one of its copies.
-    std::vector<std::string> copy(const std::string& condition = "1") {
-        std::vector<std::string> row = pick(
-            "SELECT p.name, c.name FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id WHERE " +
-            condition);
-        return row.empty() ? std::vector<std::string>{"Nightly", "Offsite"} : row;
-    }
-    std::string barcode() { return typed(pickText("SELECT barcode FROM media", "OFF00" + std::to_string(below(9)))); }
-    std::string library(const std::string& condition = "type <> 8") {
-        return typed(pickText("SELECT name FROM libraries WHERE " + condition, "Office Tape Library"));
-    }
-
-    WalkStep backup() {
-        const std::vector<std::string> s = subclient();
-        static const std::vector<std::string> levels = {"Y_FULL", "Y_INC", "Y_DIFF", "Y_SYNTH"};
-        return {{"yoperation", "backup", "-c", typed(s[0]), "-a", s[1], "-i", typed(s[2]), "-b", typed(s[3]), "-s",
-                 typed(s[4]), "-t", oneOf(levels)}};
-    }
-    // A job the admin tool moves on: mostly the newest active one (the job a
-    // command just started finishes), else any active one, now and then a
-    // finished one.
-    WalkStep jobState() {
-        static const std::vector<std::string> states = {"Completed", "Completed", "Completed", "Failed",  "Killed",
-                                                        "Running",   "Suspended", "Pending",   "Waiting", "Queued"};
-        const size_t drawn = below(10);
-        const std::string id = drawn < 6   ? job(kActive + " ORDER BY id DESC LIMIT 1")
-                               : drawn < 9 ? job(kActive)
-                                           : job("1");
-        return {{"ysdkadmin", "jobstate", host, id, oneOf(states)}};
-    }
-    WalkStep jobControl() {
-        static const std::vector<std::string> operations = {"suspend", "resume", "kill", "resume"};
-        return {{"yoperation", "jobcontrol", "-o", oneOf(operations), "-j", activeJob()}};
-    }
-    WalkStep restoreByPath() {
-        std::vector<std::string> entry = pick(
-            "SELECT c.name, i.type_id, i.name, b.name, f.path FROM protected_files f JOIN clients c ON c.id = "
-            "f.client_id JOIN backup_sets b ON b.id = f.backup_set_id JOIN instances i ON i.id = b.instance_id");
-        if (entry.empty()) entry = {"web01", "29", "DefaultInstanceName", "defaultBackupSet", "/var/www"};
-        const std::string path = pathOf(entry[4]);
-        return {{"yoperation", "restore", "-sc", typed(entry[0]), "-a", GetAppName(std::stoi(entry[1])), "-i",
-                 typed(entry[2]), "-b", typed(entry[3]), "-spath", path, "-dpath", "/restored"}};
-    }
-    // A restore of a backup job's data: mostly of a completed one.
-    WalkStep restoreByJob() {
-        const std::string backups =
-            "SELECT client_name, app_type, backup_set_name, id FROM jobs WHERE category = 2 AND client_name <> ''";
-        std::vector<std::string> backup = pick(chance(0.8) ? backups + " AND lower(state) = 'completed'" : backups);
-        if (backup.empty()) backup = {"web01", "29", "defaultBackupSet", "1"};
-        return {{"yoperation", "restore", "-sc", typed(backup[0]), "-a", GetAppName(std::stoi(backup[1])), "-b",
-                 typed(backup[2]), "-j", backup[3], "-dpath", "/restored"}};
-    }
-    WalkStep databaseRestore() {
-        const std::vector<std::string> instance =
-            pick("SELECT c.name, i.name FROM instances i JOIN clients c ON c.id = i.client_id WHERE i.type_id = 22");
-        return {{"yoperation", "restore", "-sc", instance.empty() ? "db01" : typed(instance[0]), "-a", "Y_ORACLE", "-i",
-                 instance.empty() ? "SHOP" : typed(instance[1])}};
-    }
-    WalkStep auxCopy() {
-        const std::vector<std::string> c = copy(chance(0.8) ? "c.is_primary = 0" : "1");
-        Words words = {"yoperation", "auxcopy", "-sp", typed(c[0])};
-        if (chance(0.7)) words.insert(words.end(), {"-spc", typed(c[1])});
-        return {words};
-    }
-    WalkStep ageData() {
-        switch (below(4)) {
-        case 0: return {{"yoperation", "agedata"}};
-        case 1: {
-            const std::vector<std::string> held = pick(
-                "SELECT h.job_id, p.name, c.name FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
-                "JOIN storage_policies p ON p.id = c.policy_id");
-            if (held.empty())
-                return {{"yoperation", "agedata", "-delbyjobid", "-j", job("1"), "-sp", "Nightly", "-spc", "Primary",
-                         "-ft", "Y_DATA_LOG"}};
-            return {{"yoperation", "agedata", "-delbyjobid", "-j", held[0], "-sp", typed(held[1]), "-spc",
-                     typed(held[2]), "-ft", "Y_DATA_LOG"}};
-        }
-        case 2:
-            return {{"yoperation", "agedata", "-delbyjobid", "-delJobsOnAllCopies", "-j",
-                     pickText("SELECT job_id FROM job_copies", job("1")), "-ft", "Y_DATA"},
-                    "y\nDelete jobs on all copies\n"};
-        default:
-            return {{"yoperation", "agedata", "-delbystoreid", "-sid",
-                     pickText("SELECT id FROM dedup_stores", std::to_string(below(3) + 1))}};
-        }
-    }
-    WalkStep retention() {
-        const std::vector<std::string> c = copy();
-        Words words = {"yoperation", "jobretention", "-j",   job("lower(state) = 'completed'"), "-sp", typed(c[0]),
-                       "-spc",       typed(c[1]),    "-rtn", chance(0.7) ? "true" : "false"};
-        if (chance(0.3)) words.insert(words.end(), {"-rd", "infinite"});
-        return {words};
-    }
-    // The DR storage policy moves to a policy as typed.
-    WalkStep drPolicy() { return {{"ysdkadmin", "drpolicy", host, typed(copy()[0])}, ""}; }
-    WalkStep drBackup() { return {{"yoperation", "drbackup", "-t", chance(0.5) ? "Y_FULL" : "Y_DIFF"}}; }
-
-    WalkStep deleteSubclient() {
-        const std::vector<std::string> s = subclient();
-        return {{"ydelete", "subclient", "-c", typed(s[0]), "-a", s[1], "-i", typed(s[2]), "-b", typed(s[3]), "-s",
-                 typed(s[4])}};
-    }
-    WalkStep deleteBackupSet() {
-        const std::vector<std::string> s = subclient();
-        return {{"ydelete", "backupset", "-c", typed(s[0]), "-a", s[1], "-b", typed(s[3]), "-skc"}};
-    }
-    // A client's agent, or a client, is deleted only while two other clients
-    // keep subclients; else the walk names a client that does not exist.
-    bool clientsToSpare() {
-        return rows(
-                   "SELECT DISTINCT i.client_id FROM instances i JOIN backup_sets b ON b.instance_id = i.id "
-                   "JOIN subclients s ON s.backup_set_id = b.id")
-                   .size() > 2;
-    }
-    WalkStep deleteAgent() {
-        std::vector<std::string> agent;
-        if (clientsToSpare())
-            agent = pick("SELECT c.name, a.type_id FROM agents a JOIN clients c ON c.id = a.client_id");
-        if (agent.empty()) agent = {"nosuch", "29"};
-        return {{"ydelete", "dataagent", "-c", typed(agent[0]), "-a", GetAppName(std::stoi(agent[1])), "-y"}};
-    }
-    WalkStep deleteClient() {
-        const std::string client = clientsToSpare() ? pickText("SELECT name FROM clients", "nosuch") : "nosuch";
-        return {{"ydelete", "client", "-c", typed(client), "-y"}};
-    }
-    WalkStep deletePolicy() { return {{"ydelete", "sp", "-sp", typed(copy()[0]), "-skc"}}; }
-    WalkStep deleteCopy() {
-        const std::vector<std::string> c = copy();
-        return {{"ydelete", "spcopy", "-sp", typed(c[0]), "-spc", typed(c[1])}};
-    }
-
-    // Where a new policy or copy writes: the disk library, or the tape library's pools.
-    Words dataPath() {
-        if (chance(0.5)) return {"-m", "backup01", "-l", "Disk Library"};
-        return {"-m", "backup01", "-l", "Office Tape Library", "-d", "Tape Drive Pool", "-srp", "Scratch"};
-    }
-    WalkStep createPolicy() {
-        Words words = {"ycreate", "sp", "-sp", newName()};
-        const Words path = dataPath();
-        words.insert(words.end(), path.begin(), path.end());
-        return {words};
-    }
-    WalkStep createCopy() {
-        Words words = {"ycreate", "spcopy", "-sp", typed(copy()[0]), "-n", newName()};
-        const Words path = dataPath();
-        words.insert(words.end(), path.begin(), path.end());
-        return {words};
-    }
-    WalkStep createSubclient() {
-        const std::vector<std::string> s = subclient();
-        return {{"ycreate", "subclient", "-c", typed(s[0]), "-a", s[1], "-b", typed(s[3]), "-n", newName(), "-sp",
-                 typed(copy()[0]), "-f", chance(0.5) ? "/srv" : "D:\\Data"}};
-    }
-    WalkStep createBackupSet() {
-        const std::vector<std::string> s = subclient();
-        return {{"ycreate", "backupset", "-c", typed(s[0]), "-a", s[1], "-n", newName(), "-sp", typed(copy()[0])}};
-    }
-    WalkStep createLocation() { return {{"ycreate", "location", "-loc", newName()}}; }
-    WalkStep createContainer() { return {{"ycreate", "container", "-container", newName(), "-cap", "4"}}; }
-
-    WalkStep exportMedium() {
-        return {
-            {"ymedia", "export", "-b", barcode(), "-el", typed(pickText("SELECT name FROM locations", "Iron Vault"))}};
-    }
-    // An operator puts a tape in the tape library's ports: one away from its library, or a new one.
-    WalkStep tapeInPort() {
-        const std::string tape =
-            pickText("SELECT barcode FROM media WHERE exported <> 0", "NEW" + std::to_string(below(9)));
-        std::string sql = "INSERT INTO port_media(library_id, barcode, media_type) VALUES (1, '";
-        for (char c : chance(0.8) ? tape : typed(tape)) sql += c == '\'' ? std::string("''") : std::string(1, c);
-        return {{"ysdkadmin", "load", host, "ports.sql"}, "", sql + "', 'LTO-8');"};
-    }
-    // The deduplication store of a copy, which a Hubserve makes for it outside the commands.
-    WalkStep dedupStore() {
-        return {{"ysdkadmin", "load", host, "dedup.sql"},
-                "",
-                "INSERT INTO dedup_stores(copy_id) VALUES (" + pickText("SELECT id FROM storage_policy_copies", "1") +
-                    ");"};
-    }
-    WalkStep importTapes() { return {{"ylibrary", "import", "-l", library()}}; }
-    WalkStep markMedium() {
-        static const std::vector<std::string> marks = {"markbad", "markfull", "markappend"};
-        return {{"ymedia", oneOf(marks), "-b", barcode()}};
-    }
-    WalkStep eraseMedium() {
-        return {{"ymedia", "deletecontents", "-b", barcode(), "-srp", chance(0.8) ? "Scratch" : "Branch Scratch"},
-                "erase and reuse media\n"};
-    }
-    // A library with one of its scratch pools.
-    std::vector<std::string> pool() {
-        std::vector<std::string> row =
-            pick("SELECT l.name, s.name FROM scratch_pools s JOIN libraries l ON l.id = s.library_id");
-        if (row.empty()) return {"Office Tape Library", "Scratch"};
-        return {typed(row[0]), typed(row[1])};
-    }
-    // A new medium: a barcode no medium has, or a near twin of one that a medium has.
-    WalkStep discoverMedium() {
-        const std::vector<std::string> place = pool();
-        const std::string known = pickText("SELECT barcode FROM media", "OFF001");
-        return {{"ymedia", "discover", "-l", place[0], "-srp", place[1], "-mt", "LTO-8", "-b",
-                 chance(0.5) ? twinOf(known) : typed("NEW" + std::to_string(below(9)))}};
-    }
-    WalkStep discoverLibrary() {
-        const std::vector<std::string> place = pool();
-        return {{"ylibrary", "discover", "-l", place[0], "-srp", place[1], "-mt", "LTO-8"}};
-    }
-    WalkStep switchLibrary() { return {{"ylibrary", chance(0.6) ? "enable" : "disable", "-l", library()}}; }
-    WalkStep steerDrive() {
-        static const std::vector<std::string> operations = {"enable", "enable", "disable", "unload"};
-        std::vector<std::string> drive = pick(
-            "SELECT d.name, l.name FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
-            "JOIN libraries l ON l.id = p.library_id");
-        if (drive.empty()) drive = {"Drive A", "Office Tape Library"};
-        return {{"ydrive", oneOf(operations), "-dr", drive[0], "-l", drive[1]}};
-    }
-    WalkStep loadMedium() {
-        return {{"ymedia", "load", "-b", barcode(), "-s", "A", "-dr", pickText("SELECT name FROM drives", "Drive A"),
-                 "-m", "backup01"}};
-    }
-
-    // A Tapetrail policy moving the media of a tape library to another library or to an export location.
-    WalkStep createTapetrailPolicy() {
-        Words words = {"ycreate", "trp", "-trp", newName(), "-srctype", "100", "-srcname", library("type IN (1, 4)")};
-        if (chance(0.5))
-            words.insert(words.end(), {"-desttype", "100", "-destname", library()});
-        else
-            words.insert(words.end(), {"-desttype", "200", "-destname",
-                                       typed(pickText("SELECT name FROM locations", "Iron Vault"))});
-        if (chance(0.5)) words.insert(words.end(), {"-sp", "ALL", "-spc", "ALL"});
-        return {words};
-    }
-    WalkStep runTapetrailPolicy() {
-        return {{"yoperation", "tapetrail", "-trp", typed(pickText("SELECT name FROM tapetrail_policies", "Weekly"))}};
-    }
-    WalkStep steerTapetrailAction() {
-        static const std::vector<std::string> commands = {"reach", "reach",  "pick",    "return", "rollback",
-                                                          "abort", "delete", "suspend", "resume"};
-        return {{"yoperation", "traction", "-tra", pickText("SELECT id FROM tapetrail_actions", "1"), "-cmd",
-                 oneOf(commands)}};
-    }
-
-    // A find over what a backup set holds, by a path as typed.
-    WalkStep find() {
-        std::vector<std::string> entry = pick(
-            "SELECT c.name, i.type_id, b.name, f.path FROM protected_files f JOIN clients c ON c.id = f.client_id "
-            "JOIN backup_sets b ON b.id = f.backup_set_id JOIN instances i ON i.id = b.instance_id");
-        if (entry.empty()) entry = {"web01", "29", "defaultBackupSet", "/var/www"};
-        return {{"yoperation", "find", "-sc", typed(entry[0]), "-a", GetAppName(std::stoi(entry[1])), "-b",
-                 typed(entry[2]), "-spath", pathOf(entry[3])}};
-    }
-    // A listing of the media of a library or of a job, or of what a medium holds.
-    WalkStep listMedia() {
-        switch (below(3)) {
-        case 0: return {{"ylist", "media", "-l", library()}};
-        case 1: return {{"ylist", "media", "-j", job("1")}};
-        default: return {{"ylist", "mediacontents", "-b", barcode()}};
-        }
-    }
-    // A shelf, a container or a location is made, renamed or deleted, under a near-twin name.
-    WalkStep createShelf() { return {{"ycreate", "shelf", "-shelf", newName()}}; }
-    // A named thing of the tracking tables: the option naming it, its table.
-    std::pair<std::string, std::string> tracked() {
-        static const std::vector<std::pair<std::string, std::string>> kinds = {
-            {"loc", "locations"}, {"container", "containers"}};
-        return oneOf(kinds);
-    }
-    WalkStep rename() {
-        const auto [option, table] = tracked();
-        const std::string tool = option == "loc" ? "location" : option;
-        return {{"ymodify", tool, "-" + option, typed(pickText("SELECT name FROM " + table, "Iron Vault")),
-                 "-newname", newName()}};
-    }
-    WalkStep deleteTracked() {
-        const auto [option, table] = tracked();
-        const std::string tool = option == "loc" ? "location" : option;
-        return {{"ydelete", tool, "-" + option, typed(pickText("SELECT name FROM " + table, "Iron Vault"))}};
-    }
-    // The second user signs in (now and then under a twin of their name), or the administrator again.
-    WalkStep signInSecond() { return {{"ylogin", "-u", typed(kSecondUser), "-clp", kSecondPassword}, ""}; }
-    WalkStep signInFirst() { return {{"ysdkadmin", "signin", host, kFirstUser}, ""}; }
-
-    // The next step, drawn by weight: deletions of what cannot be made again
-    // (clients, agents) are rare, so that the walk keeps a world to walk in.
-    // A step answering success promises what its kind names.
-    WalkStep next() {
-        struct Kind {
-            int weight;
-            WalkStep (State::*make)();
-            Promise promise;
-            const char* table;
-        };
-        static const Kind kinds[] = {
-            {60, &State::backup, Promise::MoreRows, "jobs"},
-            {80, &State::jobState, Promise::None, ""},
-            {20, &State::jobControl, Promise::None, ""},
-            {30, &State::restoreByPath, Promise::MoreRows, "jobs"},
-            {15, &State::restoreByJob, Promise::MoreRows, "jobs"},
-            {10, &State::databaseRestore, Promise::MoreRows, "jobs"},
-            {10, &State::find, Promise::None, ""},
-            {25, &State::auxCopy, Promise::MoreRows, "jobs"},
-            {30, &State::ageData, Promise::None, ""},
-            {20, &State::retention, Promise::None, ""},
-            {8, &State::drBackup, Promise::MoreRows, "jobs"},
-            {2, &State::drPolicy, Promise::None, ""},
-            {10, &State::deleteSubclient, Promise::FewerRows, "subclients"},
-            {6, &State::deleteBackupSet, Promise::FewerRows, "backup_sets"},
-            {1, &State::deleteAgent, Promise::None, ""},
-            {1, &State::deleteClient, Promise::None, ""},
-            {6, &State::deletePolicy, Promise::FewerRows, "storage_policies"},
-            {8, &State::deleteCopy, Promise::FewerRows, "storage_policy_copies"},
-            {8, &State::createPolicy, Promise::MoreRows, "storage_policies"},
-            {10, &State::createCopy, Promise::MoreRows, "storage_policy_copies"},
-            {12, &State::createSubclient, Promise::MoreRows, "subclients"},
-            {6, &State::createBackupSet, Promise::MoreRows, "backup_sets"},
-            {5, &State::createLocation, Promise::MoreRows, "locations"},
-            {3, &State::createContainer, Promise::MoreRows, "containers"},
-            {3, &State::createShelf, Promise::None, ""},
-            {5, &State::rename, Promise::None, ""},
-            {3, &State::deleteTracked, Promise::None, ""},
-            {10, &State::exportMedium, Promise::None, ""},
-            {8, &State::tapeInPort, Promise::None, ""},
-            {3, &State::dedupStore, Promise::None, ""},
-            {8, &State::importTapes, Promise::None, ""},
-            {10, &State::markMedium, Promise::None, ""},
-            {8, &State::eraseMedium, Promise::None, ""},
-            {8, &State::discoverMedium, Promise::None, ""},
-            {4, &State::discoverLibrary, Promise::None, ""},
-            {6, &State::switchLibrary, Promise::None, ""},
-            {6, &State::steerDrive, Promise::None, ""},
-            {4, &State::loadMedium, Promise::None, ""},
-            {5, &State::listMedia, Promise::None, ""},
-            {6, &State::createTapetrailPolicy, Promise::None, ""},
-            {6, &State::runTapetrailPolicy, Promise::None, ""},
-            {8, &State::steerTapetrailAction, Promise::None, ""},
-            {3, &State::signInSecond, Promise::None, ""},
-            {6, &State::signInFirst, Promise::None, ""},
-        };
-        int total = 0;
-        for (const Kind& kind : kinds) total += kind.weight;
-        int drawn = static_cast<int>(below(static_cast<size_t>(total)));
-        for (const Kind& kind : kinds) {
-            if (drawn < kind.weight) {
-                WalkStep step = (this->*kind.make)();
-                step.promise = kind.promise;
-                step.promised = kind.table;
-                return step;
-            }
-            drawn -= kind.weight;
-        }
-        return backup();
-    }
-
-    // Changes any connection committed since the last look (PRAGMA data_version).
-    std::string changes() { return rows("PRAGMA data_version").front().front(); }
-
-    // A digest of every row of every watched table, for a step that must change nothing.
-    size_t digest() {
-        std::string text;
-        for (const std::vector<std::string>& table :
-             rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
+    // A digest of every row of every watched table of a connection, for a step that must change nothing.
+    size_t digest(sqlite3* db) {
+        std::string text, error;
+        WalkRows tables;
+        walkQuery(db,
+                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                  {}, &tables, &error);
+        for (const WalkRow& table : tables) {
             if (std::count(kUnwatchedTables.begin(), kUnwatchedTables.end(), table[0])) continue;
             text += table[0] + "\n";
-            for (const std::vector<std::string>& row : rows("SELECT * FROM \"" + table[0] + "\"")) {
+            WalkRows rows;
+            walkQuery(db, "SELECT * FROM \"" + table[0] + "\"", {}, &rows, &error);
+            for (const WalkRow& row : rows) {
                 for (const std::string& column : row) text += column + '\x1f';
                 text += '\n';
             }
         }
         return std::hash<std::string>()(text);
     }
-    int64_t count(const std::string& table) { return std::stoll(rows("SELECT count(*) FROM " + table).front().front()); }
 
     std::vector<std::string> readBefore() {
         std::vector<std::string> values;
@@ -640,13 +476,14 @@ struct StoreWalk::State {
     }
 
     // The first invariant the store breaks now, described; empty while all hold.
-    std::string brokenInvariant(const std::vector<std::string>& before) {
+    std::string brokenInvariant(const std::vector<std::string>& before, std::string* name) {
         const std::vector<ysdk::Invariant>& all = ysdk::invariants();
         for (size_t i = 0; i < all.size(); ++i) {
-            if (kAwaitingMends.count(all[i].name)) continue;
+            if (skipped.count(all[i].name)) continue;
             std::vector<std::string> broken;
             const bool read = ysdk::brokenRows(store, all[i], before[i], &broken);
             if (read && broken.empty()) continue;
+            *name = all[i].name;
             std::string text =
                 all[i].name + (read ? ": " + all[i].holds + " These rows break it:" : ": cannot be read:");
             for (const std::string& row : broken) text += "\n    " + row;
@@ -654,88 +491,635 @@ struct StoreWalk::State {
         }
         return "";
     }
+
+    // Which deep states are reached now, at step `step`.
+    void lookForDeepStates(uint64_t step) {
+        for (size_t i = 0; i < std::size(kDeepStates); ++i) {
+            const DeepState& state = kDeepStates[i];
+            uint64_t& reached = reach.deepStates[state.name];
+            std::map<std::string, std::string>& keys = deepKeys[i];
+            std::map<std::string, std::string> now;
+            for (const WalkRow& row : world.rows(state.sql)) now[row[0]] = row.size() > 1 ? row[1] : "";
+            if (step > 0 && reached == 0) {
+                for (const auto& [key, value] : now) {
+                    const auto seen = keys.find(key);
+                    if ((state.reached == Reached::Appears && seen == keys.end()) ||
+                        (state.reached == Reached::Changes && seen != keys.end() && seen->second != value))
+                        reached = step;
+                }
+                if (state.reached == Reached::Vanishes)
+                    for (const auto& [key, value] : keys)
+                        if (!now.count(key)) reached = step;
+            }
+            // Appearing keys count against the start alone; the others remember every key once seen.
+            if (state.reached != Reached::Appears || step == 0)
+                for (const auto& [key, value] : now) keys.emplace(key, value);
+        }
+    }
+
+    // Draws one step: a kind by weight among those whose precondition holds,
+    // then its flavour.
+    WalkStep draw() {
+        const std::vector<WalkKind>& kinds = walkKinds();
+        int total = 0;
+        for (const WalkKind& kind : kinds) total += kind.weight;
+        WalkStep step;
+        for (;;) {
+            int drawn = static_cast<int>(world.below(static_cast<size_t>(total)));
+            size_t index = 0;
+            while (drawn >= kinds[index].weight) drawn -= kinds[index++].weight;
+            step = WalkStep{};
+            if (kinds[index].make(world, &step)) {
+                step.kind = index;
+                break;
+            }
+        }
+        flavour(&step);
+        return step;
+    }
+
+    // Makes a step a near twin's, a stranger's or the second user's, now and then.
+    void flavour(WalkStep* step) {
+        const double p = static_cast<double>(world.draw() >> 11) * 0x1.0p-53;
+        const std::string& tool = step->words[0];
+        if (p < 0.07 && !step->nameSlots.empty()) {
+            const size_t slot = step->nameSlots[world.below(step->nameSlots.size())];
+            step->words[slot] = world.twinOf(step->words[slot]);
+            step->flavour = WalkFlavour::Twin;
+        } else if (p < 0.11 && !step->nameSlots.empty()) {
+            const size_t slot = step->nameSlots[world.below(step->nameSlots.size())];
+            step->words[slot] = world.stranger();
+            step->flavour = WalkFlavour::Stranger;
+        } else if (p < 0.18 && tool != "ysdkadmin" && tool != "ylogin" && tool != "ylogout" &&
+                   world.any("SELECT 1 FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?1 AND "
+                             "s.revoked = 0",
+                             {kWalkSecondUser})) {
+            step->words.insert(step->words.end(), {"-tf", world.secondUserTokenFile()});
+            step->flavour = WalkFlavour::SecondUser;
+        }
+    }
+
+    // Runs a step as its tool runs it, in this process.
+    WalkAnswer take(const WalkStep& step) {
+        writeFiles(step);
+        const WalkAnswer answer = run(step);
+        removeFiles(step);
+        return answer;
+    }
+    void writeFiles(const WalkStep& step) {
+        for (const WalkFile& file : step.files) writeFile(world.file(file.name), file.text);
+    }
+    void removeFiles(const WalkStep& step) {
+        for (const WalkFile& file : step.files) unlink(world.file(file.name).c_str());
+    }
+    WalkAnswer run(const WalkStep& step) {
+        const std::vector<std::string>& w = step.words;
+        if (w[0] == "ysdkadmin") {
+            ysdk::admin::Status status;
+            if (w[1] == "jobstate") status = ysdk::admin::setJobState(w[2], std::stoll(w[3]), w[4]);
+            else if (w[1] == "drpolicy") status = ysdk::admin::setDrStoragePolicy(w[2], w[3]);
+            else if (w[1] == "signin") status = ysdk::admin::signIn(w[2], w[3]);
+            else if (w[1] == "addgroup") status = ysdk::admin::addUserGroup(w[2], w[3]);
+            else if (w[1] == "adduser") status = ysdk::admin::addUser(w[2], w[3], step.input.substr(0, step.input.find('\n')), w.size() > 4);
+            else status = ysdk::admin::loadHubcell(w[2], w[3]);
+            // The code the admin tool exits with, as the replaying script sees it.
+            return walkAnswerOf(status.ok() ? 0 : 2, status.code == kStoreFailure ? kStoreFailureText : status.message);
+        }
+        CommandFunction command = nullptr;
+        if (w[0] == "ylogin") command = yclLogin;
+        else if (w[0] == "ylogout") command = yclLogout;
+        else if (const YSubcommand* subcommand = FindSubcommand(w[0].c_str(), w[1].c_str())) command = subcommand->command;
+        if (!command) return {-1, "exit -1", "no such subcommand"};
+        const CommandRun run = runCommandArgvWithInput(command, w, step.input, YAPI_API);
+        return walkAnswerOf(run.code, run.output + run.out + run.err);
+    }
+
+    // Runs a round of steps as tool processes at once: the first held before
+    // its write (YCMD_TEST_HOLD_WRITES) until the others ended.
+    std::vector<WalkAnswer> runAtOnce(const std::vector<WalkStep>& round) {
+        const std::string holds = world.file("holds");
+        mkdir(holds.c_str(), 0700);
+        for (const WalkStep& step : round) writeFiles(step);
+        auto call = [](const WalkStep& step) {
+            return ToolCall{step.words[0], std::vector<std::string>(step.words.begin() + 1, step.words.end()),
+                            step.input};
+        };
+        const StartedTool held = startTool(call(round[0]), {{"YCMD_TEST_HOLD_WRITES", holds}});
+        const std::string holdFile = holds + "/" + std::to_string(held.pid);
+        struct stat status {};
+        // Until it holds before a write, or ends without one (thirty seconds at most).
+        for (int waited = 0; waited < 30000 && stat(holdFile.c_str(), &status) != 0 && !toolEnded(held); ++waited)
+            usleep(1000);
+        std::vector<StartedTool> others;
+        for (size_t i = 1; i < round.size(); ++i) others.push_back(startTool(call(round[i]), {}));
+        std::vector<WalkAnswer> answers(round.size());
+        for (size_t i = 1; i < round.size(); ++i) {
+            const ProcessRun run = finishTool(others[i - 1]);
+            answers[i] = walkAnswerOf(run.status, run.out + run.err);
+        }
+        // Released, it goes on: each later write of it too.
+        while (!toolEnded(held)) {
+            unlink(holdFile.c_str());
+            usleep(1000);
+        }
+        unlink(holdFile.c_str());
+        const ProcessRun run = finishTool(held);
+        answers[0] = walkAnswerOf(run.status, run.out + run.err);
+        for (const WalkStep& step : round) removeFiles(step);
+        return answers;
+    }
+
+    // Takes a round of steps as tool processes at once and checks the store
+    // once they all ended: answers what broke, empty while everything holds.
+    std::string takeRound(const std::vector<WalkStep>& round, uint64_t number, std::string* name) {
+        const std::vector<std::string> invariantsBefore = readBefore();
+        const std::string version = dataVersion();
+        const std::vector<WalkAnswer> roundAnswers = runAtOnce(round);
+        for (size_t i = 0; i < round.size(); ++i) {
+            taken.push_back(round[i]);
+            answers.push_back(roundAnswers[i]);
+            count(round[i], roundAnswers[i]);
+        }
+        if (dataVersion() != version) lookForDeepStates(number + round.size() - 1);
+        for (size_t i = 0; i < round.size(); ++i) {
+            const WalkKind& kind = walkKinds()[round[i].kind];
+            const WalkAnswer& answer = roundAnswers[i];
+            const std::string step = " (step " + std::to_string(number + i) + ")";
+            if (answer.status >= 128 || answer.status < 0) {
+                *name = "step_ends: " + kind.name;
+                return *name + step + " ended by signal " + std::to_string(answer.status - 128) + ": " +
+                       kslib::escapeControls(answer.output);
+            }
+            if (answer.code == hexCode(kStoreFailure) && !skipped.count(kNoStoreFailure + ": " + kind.name)) {
+                *name = kNoStoreFailure + ": " + kind.name;
+                return *name + step + " answered a store failure: " + kslib::escapeControls(answer.output);
+            }
+            if (!answer.code.empty() && !mayAnswer(kind, round[i].flavour, answer.code) &&
+                !skipped.count(kCodeInItsList + ": " + kind.name)) {
+                *name = kCodeInItsList + ": " + kind.name;
+                return *name + step + " answered " + answer.code + ", which its kind does not list: " +
+                       kslib::escapeControls(answer.output);
+            }
+        }
+        return brokenInvariant(invariantsBefore, name);
+    }
+
+    // Takes the steps of one round, in this process or as tool processes.
+    std::string takeRoundOf(const std::vector<WalkStep>& round, uint64_t number, std::string* name) {
+        if (processes) return takeRound(round, number, name);
+        std::string broken;
+        for (size_t i = 0; i < round.size() && broken.empty(); ++i) broken = takeAndCheck(round[i], number + i, name);
+        return broken;
+    }
+
+    // The job id a step printed first, as a job's starter prints it.
+    static std::string printedJob(const std::string& output) {
+        const size_t end = output.find_first_not_of("0123456789");
+        return end == 0 ? "" : output.substr(0, end);
+    }
+
+    // Takes a step and checks the store after it: answers what broke (and in
+    // `name` the check), empty while everything holds.
+    std::string takeAndCheck(const WalkStep& step, uint64_t number, std::string* name) {
+        const WalkKind& kind = walkKinds()[step.kind];
+        const std::vector<std::string> invariantsBefore = readBefore();
+        std::vector<std::string> promisedBefore;
+        for (const WalkPromise& promise : step.promises) {
+            WalkRows rows;
+            std::string error;
+            promisedBefore.push_back(!promise.before.empty() &&
+                                             walkQuery(db(), promise.before, parameters(step, promise, "", ""),
+                                                       &rows, &error) &&
+                                             !rows.empty()
+                                         ? rows.front().front()
+                                         : "");
+        }
+        const std::string version = dataVersion();
+        sqlite3_exec(before, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        const WalkAnswer answer = take(step);
+        const bool changed = dataVersion() != version;
+        const bool refusedChange = changed && !answer.code.empty() && !saysWhatItLeftDone(answer.output);
+        const size_t digestBefore = refusedChange ? digest(before) : 0;
+        sqlite3_exec(before, "COMMIT", nullptr, nullptr, nullptr);
+        taken.push_back(step);
+        answers.push_back(answer);
+        count(step, answer);
+        if (changed) lookForDeepStates(number);
+
+        const std::string kindName = kind.name + flavourSuffix(step.flavour);
+        if (answer.code == hexCode(kStoreFailure) && !skipped.count(kNoStoreFailure + ": " + kind.name)) {
+            *name = kNoStoreFailure + ": " + kind.name;
+            return *name + " answered a store failure: " + kslib::escapeControls(answer.output);
+        }
+        std::string broken = brokenInvariant(invariantsBefore, name);
+        if (!broken.empty()) return broken;
+        if (!answer.code.empty() && !mayAnswer(kind, step.flavour, answer.code) &&
+            !skipped.count(kCodeInItsList + ": " + kind.name)) {
+            *name = kCodeInItsList + ": " + kind.name;
+            return *name + " answered " + answer.code + ", which its kind does not list: " +
+                   kslib::escapeControls(answer.output);
+        }
+        if (!kind.writes && changed && !skipped.count(kReadingStepChangesNothing + ": " + kind.name)) {
+            *name = kReadingStepChangesNothing + ": " + kind.name;
+            return *name + " only reads, and yet changed the store";
+        }
+        if (refusedChange && !skipped.count(kRefusedStepChangesNothing + ": " + kind.name) &&
+            digest(db()) != digestBefore) {
+            *name = kRefusedStepChangesNothing + ": " + kind.name;
+            return *name + " answered " + answer.code + " and yet changed the store: " +
+                   kslib::escapeControls(answer.output);
+        }
+        if (answer.code.empty() && kind.writes && step.promises.empty() &&
+            !skipped.count(kWritingStepPromises + ": " + kind.name)) {
+            *name = kWritingStepPromises + ": " + kind.name;
+            return *name + " writes, answered success and promised nothing";
+        }
+        if (answer.code.empty() && !skipped.count(kSuccessKeepsItsPromise + ": " + kindName)) {
+            const std::string job = printedJob(answer.output);
+            for (size_t i = 0; i < step.promises.size(); ++i) {
+                WalkRows rows;
+                std::string error;
+                const bool read = walkQuery(db(), step.promises[i].after,
+                                            parameters(step, step.promises[i], promisedBefore[i], job), &rows, &error);
+                if (read && rows.empty()) continue;
+                *name = kSuccessKeepsItsPromise + ": " + kindName;
+                return *name + " answered success and yet does not keep its promise: " + step.promises[i].says +
+                       (read ? " (" + rows.front().front() + ")" : " (cannot be read: " + error + ")");
+            }
+        }
+        return "";
+    }
+
+    // The parameters of a promise's query: the words, then ?90 ... ?99.
+    static std::vector<std::string> parameters(const WalkStep& step, const WalkPromise& promise,
+                                               const std::string& before, const std::string& job) {
+        std::vector<std::string> values = step.words;
+        values.resize(99);
+        values[89] = before;
+        std::copy(promise.values.begin(), promise.values.end(), values.begin() + 90);
+        values[96] = step.flavour == WalkFlavour::SecondUser ? "second user" : "";
+        values[98] = job;
+        return values;
+    }
+
+    bool mayAnswer(const WalkKind& kind, WalkFlavour flavour, const std::string& code) {
+        auto listed = [&](const std::vector<std::string>& codes) {
+            return std::any_of(codes.begin(), codes.end(),
+                               [&](const std::string& listedCode) { return walkCodeValue(listedCode) == code; });
+        };
+        return listed(kind.codes) || listed(walkFlavourCodes(flavour));
+    }
+
+    void count(const WalkStep& step, const WalkAnswer& answer) {
+        KindReach& kind = reach.kinds[walkKinds()[step.kind].name + flavourSuffix(step.flavour)];
+        ++kind.steps;
+        ++reach.steps;
+        if (answer.code.empty()) ++kind.successes;
+        else ++kind.refusals[answer.code];
+        if (!kParserAndRights.count(answer.code)) ++reach.pastParserAndRights;
+    }
 };
 
-StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string folder, WalkDraw draw)
-    : state_(new State{store, std::move(host), std::move(draw)}), folder_(std::move(folder)) {
-    ysdk::admin::addUser(state_->host, kSecondUser, kSecondPassword, false);
-    ysdk::admin::setDrStoragePolicy(state_->host, kDrPolicy);
+// ---- Set-up, snapshot and replay ----
+
+namespace {
+
+// The walk's own set-up: the second user, signed in to a token file of their
+// own; the DR storage policy; tapes that carry unique ids, as stamped tapes
+// do; the Oracle Datapod on the web server, so that an instance can move; and
+// a media agent no library uses, which a deletion can take.
+std::vector<WalkStep> setUpSteps(const WalkWorld& world) {
+    auto step = [](std::vector<std::string> words, std::string input = "") {
+        WalkStep made;
+        made.words = std::move(words);
+        made.plain = made.words;
+        made.input = std::move(input);
+        return made;
+    };
+    WalkStep load = step({"ysdkadmin", "load", world.host, world.file("walk-setup.sql")});
+    load.files.push_back({"walk-setup.sql",
+                          "UPDATE media SET unique_id = 'UID-' || id WHERE unique_id = '';\n"
+                          "INSERT INTO agents(client_id, type_id, name, inactive) SELECT id, 22, 'Oracle', 0 FROM "
+                          "clients WHERE name = 'web01' AND NOT EXISTS (SELECT 1 FROM agents a WHERE a.client_id = "
+                          "clients.id AND a.type_id = 22);\n"
+                          "INSERT INTO media_agents(name) SELECT 'backup02' WHERE NOT EXISTS (SELECT 1 FROM "
+                          "media_agents WHERE name = 'backup02');\n"});
+    return {step({"ysdkadmin", "adduser", world.host, kWalkSecondUser}, std::string(kWalkPassword) + "\n"),
+            step({"ylogin", "-u", kWalkSecondUser, "-clp", kWalkPassword, "-f", world.secondUserTokenFile()}),
+            step({"ysdkadmin", "drpolicy", world.host, kWalkDrPolicy}), load};
+}
+
+// Copies one database into another, whole.
+bool copyStore(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return false;
+    const int stepped = sqlite3_backup_step(backup, -1);
+    return sqlite3_backup_finish(backup) == SQLITE_OK && stepped == SQLITE_DONE;
+}
+
+}  // namespace
+
+StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string root, WalkDraw draw, std::string savedStart)
+    : state_(new State(store, WalkWorld{store.handle(), std::move(host), std::move(root), std::move(draw)})) {
+    State& state = *state_;
+    state.savedStart = std::move(savedStart);
+    if (!state.savedStart.empty()) {
+        sqlite3_open_v2(":memory:", &state.given, SQLITE_OPEN_READWRITE, nullptr);
+        copyStore(state.db(), state.given);
+    }
+    state.setUp = setUpSteps(state.world);
+    for (const WalkStep& step : state.setUp) state.take(step);
+    const char* path = sqlite3_db_filename(state.db(), "main");
+    sqlite3_open_v2(path, &state.before, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(":memory:", &state.start, SQLITE_OPEN_READWRITE, nullptr);
+    copyStore(state.db(), state.start);
+    for (int which = 0; which < 2; ++which) state.startTokens[which] = readFile(state.tokenFile(which));
+    state.deepKeys.resize(std::size(kDeepStates));
+    state.lookForDeepStates(0);
 }
 
 StoreWalk::~StoreWalk() = default;
 
-uint64_t StoreWalk::stepsTaken() const { return steps_; }
-
-std::string StoreWalk::script() const { return scriptStart(state_->host) + lines_ + kScriptEnd; }
-
-// Runs a step as its tool runs it.
-StoreWalk::Outcome StoreWalk::take(const WalkStep& step) {
-    if (step.words[0] == "ysdkadmin") {
-        ysdk::admin::Status status;
-        if (step.words[1] == "jobstate") {
-            status = ysdk::admin::setJobState(state_->host, std::stoll(step.words[3]), step.words[4]);
-        } else if (step.words[1] == "drpolicy") {
-            status = ysdk::admin::setDrStoragePolicy(state_->host, step.words[3]);
-        } else if (step.words[1] == "signin") {
-            status = ysdk::admin::signIn(state_->host, step.words[3]);
-        } else {
-            const std::string path = folder_ + "/" + step.words[3];
-            writeFile(path, step.sql + "\n");
-            status = ysdk::admin::loadHubcell(state_->host, path);
-        }
-        // The code the admin tool exits with, as the replaying script sees it.
-        return {status.ok() ? 0 : 2, status.message};
-    }
-    // The sign-in tool has no subcommand words: its command takes the whole line.
-    const YSubcommand* subcommand = FindSubcommand(step.words[0].c_str(), step.words[1].c_str());
-    const CommandFunction command = step.words[0] == "ylogin" ? yclLogin : subcommand ? subcommand->command : nullptr;
-    if (!command) return {-1, "no such subcommand"};
-    const CommandRun run = runCommandArgvWithInput(command, step.words, step.input, YAPI_API);
-    return {run.code, run.output};
-}
+uint64_t StoreWalk::stepsTaken() const { return state_->taken.size(); }
+const WalkReach& StoreWalk::reach() const { return state_->reach; }
 
 std::string StoreWalk::takeStep() {
     State& state = *state_;
-    const std::vector<std::string> before = state.readBefore();
-    const std::string version = state.changes();
-    const bool watchRefusals = !kAwaitingMends.count(kRefusedStepChangesNothing);
-    const size_t digest = watchRefusals ? state.digest() : 0;
-    const WalkStep step = state.next();
-    const int64_t promisedRows = step.promise == Promise::None ? 0 : state.count(step.promised);
-    const Outcome outcome = take(step);
-    ++steps_;
-    lines_ += scriptLines(step, steps_, outcome.code);
+    WalkStep step = state.draw();
+    step.round = ++state.rounds;
+    std::string name;
+    const std::string broken = state.takeAndCheck(step, state.taken.size() + 1, &name);
+    if (!broken.empty()) state.lastBroken = name;
+    return broken;
+}
 
-    std::string broken = state.brokenInvariant(before);
-    if (!broken.empty()) return broken;
-    if (watchRefusals && outcome.code != 0 && state.changes() != version && !saysWhatItLeftDone(outcome.output) &&
-        state.digest() != digest)
-        return kRefusedStepChangesNothing + ": the step answered " + std::to_string(outcome.code) +
-               " and yet changed the store: " + kslib::escapeControls(outcome.output);
-    if (outcome.code == 0 && step.promise != Promise::None) {
-        const int64_t now = state.count(step.promised);
-        if (step.promise == Promise::MoreRows ? now <= promisedRows : now >= promisedRows)
-            return kSuccessKeepsItsPromise + ": the step answered success and yet " + step.promised + " holds " +
-                   std::to_string(now) + " rows, where it held " + std::to_string(promisedRows) + " before";
+void StoreWalk::alsoCheck(const std::string& check) { state_->skipped.erase(check); }
+const std::string& StoreWalk::broke() const { return state_->lastBroken; }
+
+std::string StoreWalk::takeRound(int workers) {
+    State& state = *state_;
+    state.processes = true;
+    std::vector<WalkStep> round;
+    ++state.rounds;
+    for (int i = 0; i < workers; ++i) {
+        round.push_back(state.draw());
+        round.back().round = state.rounds;
+    }
+    std::string name;
+    const std::string broken = state.takeRound(round, state.taken.size() + 1, &name);
+    if (!broken.empty()) state.lastBroken = name;
+    return broken;
+}
+
+namespace {
+
+// The script's start: a fresh installation whose Hubserve holds the demo
+// Hubcell (or the store saved in `savedStart`, copied to `storeFile`), the
+// administrator signed in.
+std::string scriptStart(const std::string& host, const std::string& savedStart, const std::string& storeFile) {
+    const std::string hubcell =
+        savedStart.empty()
+            ? "\"$bin/ysdkadmin\" load \"$host\" tests/fixtures/demo.sql\n"
+              "echo " + shellWord(kWalkPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kWalkFirstUser +
+                  " -admin\n"
+            : "cp " + shellWord(savedStart) + " " + storeFile + "\n";
+    return "#!/usr/bin/env bash\n"
+           "# Replays a walk of the store against a fresh " +
+           std::string(savedStart.empty() ? "demo Hubcell" : "copy of the store it began with") +
+           ".\n"
+           "# Usage (from the source folder): bash <this script> <build folder>\n"
+           "set -u\n"
+           "bin=$(cd \"${1:?usage: $0 <build folder>}/bin\" && pwd)\n"
+           "export YCOMMAND_HOME=$(mktemp -d \"${TMPDIR:-/tmp}/ycommand-walk-XXXXXX\")\n"
+           "host=" + shellWord(host) + "\n"
+           "mkdir -p \"$YCOMMAND_HOME/Instance001\" && chmod 700 \"$YCOMMAND_HOME\" \"$YCOMMAND_HOME/Instance001\"\n"
+           "printf '[Hubserve]\\nhost = %s\\n[Base]\\ndBASEHOME = %s\\n' \"$host\" \"$YCOMMAND_HOME/Instance001\" "
+           "> \"$YCOMMAND_HOME/Instance001/settings.ini\"\n"
+           "\"$bin/ysdkadmin\" create \"$host\"\n" +
+           hubcell + "\"$bin/ysdkadmin\" signin \"$host\" " + kWalkFirstUser + "\n"
+           "cd \"$YCOMMAND_HOME\"\n"
+           "# Says where a step answers otherwise than it did in the walk.\n"
+           "answered() { [ \"$1\" = \"$3\" ] || echo \"step $2 answered $1 where the walk's answered $3\" >&2; }\n";
+}
+
+// The script's end: the store's invariants checked, as the walk checked them.
+const char* const kScriptEnd = "\"$bin/ysdkadmin\" check \"$host\"\n";
+
+}  // namespace
+
+std::string StoreWalk::scriptOf(const std::vector<WalkStep>& steps) const {
+    const State& state = *state_;
+    const std::string& root = state.world.root;
+    // A word of the installation's root names it by the variable that holds it.
+    auto word = [&](const std::string& text) {
+        if (text.rfind(root + "/", 0) == 0) return "\"$YCOMMAND_HOME\"/" + shellWord(text.substr(root.size() + 1));
+        return shellWord(text);
+    };
+    auto lines = [&](const WalkStep& step) {
+        std::string text;
+        for (const WalkFile& file : step.files)
+            text += "printf '%s' " + shellWord(file.text) + " > " + word(state.world.file(file.name)) + "\n";
+        std::string line = "\"$bin/" + step.words[0] + "\"";
+        for (size_t i = 1; i < step.words.size(); ++i)
+            line += " " + (step.words[0] == "ysdkadmin" && i == 2 ? std::string("\"$host\"") : word(step.words[i]));
+        if (step.input.empty()) return text + line + " </dev/null\n";
+        return text + "printf '%s' " + shellWord(step.input) + " | " + line + "\n";
+    };
+    std::string storeFile;
+    ysdk::storePath(state.world.host, &storeFile);
+    std::string script =
+        scriptStart(state.world.host, state.savedStart, word(storeFile)) + "# The walk's own set-up\n";
+    for (const WalkStep& step : state.setUp) script += lines(step);
+    // The answers of the steps as the walk took them, where the steps are those it took.
+    const bool taken = &steps == &state.taken;
+    auto heading = [&](size_t i) {
+        const WalkKind& kind = walkKinds()[steps[i].kind];
+        std::string text = "# step " + std::to_string(i + 1) + ": " + kind.name + flavourSuffix(steps[i].flavour);
+        if (taken) {
+            const std::string& code = state.answers[i].code;
+            text += ", which answered " + (code.empty() ? std::string("success") : code);
+        }
+        return text + "\n";
+    };
+    auto answered = [&](size_t i, const std::string& status) {
+        if (!taken) return std::string();
+        return "answered " + status + " " + std::to_string(i + 1) + " " + std::to_string(state.answers[i].status) +
+               "\n";
+    };
+    for (size_t first = 0; first < steps.size();) {
+        size_t end = first + 1;
+        while (end < steps.size() && steps[end].round == steps[first].round) ++end;
+        if (end == first + 1 && !state.processes) {
+            script += heading(first) + lines(steps[first]) + answered(first, "$?");
+            first = end;
+            continue;
+        }
+        // A round of tool processes at once, the first held before its write until the others ended.
+        script += "# a round: its first step holds before its write until the others ended\n";
+        script += "hold=\"$YCOMMAND_HOME/holds\"; mkdir -p \"$hold\"\n";
+        script += heading(first) + "( export YCMD_TEST_HOLD_WRITES=\"$hold\"\n" + lines(steps[first]) +
+                  ") & held=$!\n";
+        script += "until [ -n \"$(ls -A \"$hold\")\" ] || ! kill -0 $held 2>/dev/null; do sleep 0.01; done\n";
+        for (size_t i = first + 1; i < end; ++i)
+            script += heading(i) + "( " + lines(steps[i]) + ") & step" + std::to_string(i + 1) + "=$!\n";
+        auto wait = [&](const std::string& process, size_t i) {
+            return taken ? "wait " + process + "; " + answered(i, "$?") : "wait " + process + "\n";
+        };
+        for (size_t i = first + 1; i < end; ++i) script += wait("$step" + std::to_string(i + 1), i);
+        script += "while kill -0 $held 2>/dev/null; do rm -f \"$hold\"/*; sleep 0.01; done\n";
+        script += wait("$held", first);
+        first = end;
+    }
+    return script + kScriptEnd;
+}
+
+std::string StoreWalk::script() const { return scriptOf(state_->taken); }
+
+bool StoreWalk::saveStart() const {
+    const State& state = *state_;
+    if (!state.given) return false;
+    sqlite3* file = nullptr;
+    const bool saved = sqlite3_open(state.savedStart.c_str(), &file) == SQLITE_OK && copyStore(state.given, file);
+    sqlite3_close(file);
+    return saved;
+}
+
+std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
+    State& state = *state_;
+    const std::string signature = state.lastBroken;
+    std::vector<WalkStep> steps = state.taken;
+    const std::vector<WalkStep> walked = state.taken;
+    const std::vector<WalkAnswer> answered = state.answers;
+    const WalkReach reached = state.reach;
+    // Replays steps from the store the walk began with: true when one of them
+    // breaks the same check, the steps then ending with it.
+    size_t replayed = 0;  // the steps replayed so far
+    // The walk's connection takes the copy, so it writes.
+    state.store.makeWritable();
+    auto fails = [&](std::vector<WalkStep>* candidate) {
+        copyStore(state.start, state.db());
+        for (int which = 0; which < 2; ++which) writeFile(state.tokenFile(which), state.startTokens[which]);
+        for (size_t first = 0; first < candidate->size();) {
+            size_t end = first + 1;
+            while (end < candidate->size() && (*candidate)[end].round == (*candidate)[first].round) ++end;
+            replayed += end - first;
+            std::string name;
+            const std::string failure = state.takeRoundOf(
+                std::vector<WalkStep>(candidate->begin() + static_cast<long>(first),
+                                      candidate->begin() + static_cast<long>(end)),
+                first + 1, &name);
+            if (!failure.empty()) {
+                if (name != signature) return false;
+                candidate->resize(end);
+                *broken = failure;
+                return true;
+            }
+            first = end;
+        }
+        return false;
+    };
+    // Bounded by the steps replayed, so that a failure that needs its many
+    // steps is still reported in time.
+    auto spent = [&] { return replayed >= budget; };
+    // First the shortest tail of the steps that fails alone: most failures
+    // need only the last few steps, taken from the store the walk began with.
+    for (size_t tail = 1; tail < steps.size() && !spent(); tail *= 2) {
+        std::vector<WalkStep> candidate(steps.end() - static_cast<long>(tail), steps.end());
+        if (fails(&candidate)) {
+            steps = std::move(candidate);
+            break;
+        }
+    }
+    // Then chunks of the steps before the failing one dropped, halves first,
+    // while the same check fails.
+    size_t chunks = 2;
+    while (steps.size() > 1 && !spent()) {
+        const size_t before = steps.size() - 1;
+        const size_t size = (before + chunks - 1) / chunks;
+        bool dropped = false;
+        for (size_t first = 0; first < before && !dropped && !spent(); first += size) {
+            std::vector<WalkStep> candidate(steps.begin(), steps.begin() + static_cast<long>(first));
+            candidate.insert(candidate.end(), steps.begin() + static_cast<long>(std::min(first + size, before)),
+                             steps.end());
+            if (fails(&candidate)) {
+                steps = std::move(candidate);
+                chunks = std::max<size_t>(chunks - 1, 2);
+                dropped = true;
+            }
+        }
+        if (dropped) continue;
+        if (chunks >= before) break;
+        chunks = std::min(chunks * 2, before);
+    }
+    // Then each word a flavour or a near twin changed goes back to its plain form.
+    for (size_t i = 0; i < steps.size() && !spent(); ++i) {
+        if (steps[i].words == steps[i].plain) continue;
+        std::vector<WalkStep> candidate = steps;
+        candidate[i].words = candidate[i].plain;
+        candidate[i].flavour = WalkFlavour::Plain;
+        if (fails(&candidate)) steps = std::move(candidate);
+    }
+    if (broken->empty()) fails(&steps);
+    state.taken = walked;
+    state.answers = answered;
+    state.reach = reached;
+    return steps;
+}
+
+std::string walkSeed(ysdk::Store& store, const std::string& host, const std::string& root, uint64_t seed,
+                     uint64_t steps, WalkReach* reach, uint64_t shrinkSteps, const std::string& savedStart) {
+    // Draws taken straight from the generator, whose numbers the standard
+    // fixes, so that a seed walks the same steps with any standard library.
+    std::mt19937_64 random(seed);
+    StoreWalk walk(store, host, root, [&random] { return random(); }, savedStart);
+    std::string failure;
+    while (walk.stepsTaken() < steps && failure.empty()) {
+        const std::string broken = walk.takeStep();
+        if (broken.empty()) continue;
+        const uint64_t at = walk.stepsTaken();
+        std::string shrunkBroken;
+        const std::vector<WalkStep> shrunk = walk.shrink(shrinkSteps, &shrunkBroken);
+        failure = "Seed " + std::to_string(seed) + ", step " + std::to_string(at) + " broke " + broken +
+                  "\nShrunk to " + std::to_string(shrunk.size()) + " steps, which break " + shrunkBroken +
+                  "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
+        if (!savedStart.empty())
+            failure += walk.saveStart() ? "The store it began with is saved in " + savedStart + "\n"
+                                        : "The store it began with could not be saved in " + savedStart + "\n";
+    }
+    if (reach) reach->add(walk.reach());
+    return failure;
+}
+
+std::string walkBreaking(ysdk::Store& store, const std::string& host, const std::string& root,
+                         const std::string& check, uint64_t seed, uint64_t steps) {
+    std::mt19937_64 random(seed);
+    StoreWalk walk(store, host, root, [&random] { return random(); });
+    walk.alsoCheck(check);
+    while (walk.stepsTaken() < steps) {
+        const std::string broken = walk.takeStep();
+        if (!broken.empty()) return walk.broke() == check ? broken : "";
     }
     return "";
 }
 
-const std::map<std::string, std::string>& walkChecksAwaitingMends() { return kAwaitingMends; }
-
-std::string walkSeed(ysdk::Store& store, const std::string& host, const std::string& folder, uint64_t seed,
-                     uint64_t steps) {
-    // Draws taken straight from the generator, whose numbers the standard
-    // fixes, so that a seed walks the same steps with any standard library.
+std::string walkSeedInProcesses(ysdk::Store& store, const std::string& host, const std::string& root,
+                                uint64_t seed, uint64_t steps, int workers, WalkReach* reach, uint64_t shrinkSteps) {
     std::mt19937_64 random(seed);
-    StoreWalk walk(store, host, folder, [&random] { return random(); });
-    while (walk.stepsTaken() < steps) {
-        const std::string broken = walk.takeStep();
+    StoreWalk walk(store, host, root, [&random] { return random(); });
+    std::string failure;
+    while (walk.stepsTaken() < steps && failure.empty()) {
+        const int round = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(workers), steps - walk.stepsTaken()));
+        const std::string broken = walk.takeRound(round);
         if (broken.empty()) continue;
-        return "Seed " + std::to_string(seed) + ", step " + std::to_string(walk.stepsTaken()) + " broke " + broken +
-               "\nThe steps as a script that replays them:\n" + walk.script();
+        const uint64_t at = walk.stepsTaken();
+        std::string shrunkBroken;
+        const std::vector<WalkStep> shrunk = walk.shrink(shrinkSteps, &shrunkBroken);
+        failure = "Seed " + std::to_string(seed) + " in " + std::to_string(workers) + " processes, the round ending at step " +
+                  std::to_string(at) + " broke " + broken + "\nShrunk to " + std::to_string(shrunk.size()) +
+                  " steps, which break " + shrunkBroken + "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
     }
-    return "";
+    if (reach) reach->add(walk.reach());
+    return failure;
 }
 
 }  // namespace ytest
