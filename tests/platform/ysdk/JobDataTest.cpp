@@ -334,6 +334,70 @@ TEST(JobKindsTest, EveryLackHasASituation) {
     for (Lack lack : ysdk::data::kLacks) EXPECT_TRUE(shown.count(lack)) << waitingFor(lack);
 }
 
+// A copy with several places, each lacking something: the reason of a job
+// that waits for it names the first of them, in the order the copy takes
+// them (its own media by id, then the spares of its scratch pools by id, then
+// its magnetic libraries), never a later one.
+struct PlacesInOrder {
+    const char* what;
+    std::string sql;  // Primary's places, every one lacking something
+    YSDKResult code;  // what the first place lacks, and the reason naming it
+    std::string reason;
+};
+
+// Primary's own medium MEDIUM (its id ID) holds job 69, a backup of winsrv01, in the library LIBRARY.
+std::string primaryMedium(const std::string& id, const std::string& medium, const std::string& library) {
+    return "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) VALUES (" + id + ", " +
+           library + ", '" + medium + "', 70, 'Slot 1', 'Active', 'LTO-8');"
+           "INSERT INTO media_jobs(media_id, job_id) VALUES (" + id + ", 69);";
+}
+const std::string kPrimaryHolds69 = replaced(kHeldByTheCopy, "COPY", std::to_string(kPrimary));
+// A spare of a scratch pool that Primary's data paths name: PL0002 (71) of Driveless Scratch, PL0004 (74) of Place Scratch.
+const std::string kDrivelessSpare =
+    "INSERT INTO copy_data_paths VALUES (70, 1, 71, 0, 71);"
+    "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+    "VALUES (71, 71, 71, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');";
+const std::string kPlaceSpare =
+    "INSERT INTO copy_data_paths VALUES (70, 1, 70, 0, 70);"
+    "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+    "VALUES (74, 70, 70, 'PL0004', 'Slot 4', 'Spare', 'LTO-8');";
+const std::string kOnShelf = "Waiting for a medium: the copy Primary of the storage policy SP_Place writes to the medium ";
+const std::string kDriveless = "Waiting for a drive: the copy Primary of the storage policy SP_Place writes to the "
+                               "library Driveless Library, which has no drive.";
+
+const PlacesInOrder kPlacesInOrder[] = {
+    {"two own media, the lower id on a shelf",
+     kPrimaryHolds69 + primaryMedium("70", "PL0001", "73") + primaryMedium("72", "PL0003", "71"),
+     kCode<"WriteMediumOnShelf">, kOnShelf + "PL0001, which is on the media shelf Place Shelf."},
+    {"two own media, the higher id on a shelf",
+     kPrimaryHolds69 + primaryMedium("70", "PL0001", "71") + primaryMedium("72", "PL0003", "73"),
+     kCode<"NoDriveToWrite">, kDriveless},
+    {"an own medium on a shelf before a spare of a lower id",
+     kPrimaryHolds69 + primaryMedium("72", "PL0003", "73") + kDrivelessSpare, kCode<"WriteMediumOnShelf">,
+     kOnShelf + "PL0003, which is on the media shelf Place Shelf."},
+    {"a spare of a lower id before a spare of a higher one",
+     kDrivelessSpare + kPlaceSpare + "UPDATE drives SET enabled = 0 WHERE master_pool_id = 70;",
+     kCode<"NoDriveToWrite">, kDriveless},
+    {"a spare before a magnetic library",
+     kDrivelessSpare + replaced(kDiskPath, "COPY", std::to_string(kPrimary)) +
+         "UPDATE libraries SET enabled = 0 WHERE id = 72;",
+     kCode<"NoDriveToWrite">, kDriveless},
+};
+
+void PrintTo(const PlacesInOrder& c, std::ostream* out) { *out << c.what; }
+
+class PlaceOrderTest : public JobDataTest, public ::testing::WithParamInterface<PlacesInOrder> {};
+
+TEST_P(PlaceOrderTest, AWaitingJobsReasonNamesTheFirstPlaceItsCopyWouldTake) {
+    const PlacesInOrder& c = GetParam();
+    changeHubcell(c.sql);
+    const int64_t job = starterOf("YSDKBackup")->start();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(listed(job), (std::pair<std::string, std::vector<Reason>>{"Waiting", {{c.code, c.reason}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlaceOrderTest, ::testing::ValuesIn(kPlacesInOrder), ytest::CaseName<PlacesInOrder>);
+
 // ---------------------------------------------------------------------------
 // Reading: every road that reads a job's data, against every way it can lie
 
