@@ -948,6 +948,64 @@ TEST_F(RoadsTest, AnAuxCopyToTwoCopiesWaitsUntilEachHasAPlaceOfItsOwn) {
     EXPECT_EQ(placeOf(kHeldJob, kSecond) + "|" + placeOf(kHeldJob, 72), "PL0002|PL0009");
 }
 
+// An aux copy to every secondary copy writes to each only what it lacks: a
+// copy that already holds a job the aux copy reads (for a copy that lacks
+// it) keeps it where it lies, and takes no second tape for it, even when it
+// now writes elsewhere (its tape full, or its data path another library).
+struct HeldElsewhere {
+    const char* what;
+    std::string sql;           // where Second holds job 70, and where it writes now
+    std::string where70;       // where Second holds job 70
+    std::string writesTo;      // where Second writes job 69, which it lacks
+};
+
+// Primary holds job 69 too (in Disk Library), and a copy Third, writing to Place Disk, lacks both.
+const std::string kThirdLacksBoth =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+    "backup_level, percent_complete, start_time, end_time) VALUES (69, 2, 'Backup', 'Completed', 1, 'linux01', "
+    "29, 'Y_LINUX_FS', 1, 'DefaultInstanceName', 1, 'defaultBackupSet', 70, 'placed', 'SP_Place', 'Full', 100, "
+    "1699990000, 1699990600);"
+    "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (69, 70, 2);"
+    "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES (72, 70, 'Third', 0, 0);"
+    "INSERT INTO copy_data_paths VALUES (72, 1, 72, 0, 0);";
+
+const HeldElsewhere kHeldElsewhere[] = {
+    {"on a full tape, writing to a spare",
+     "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
+     "VALUES (70, 70, 'PL0001', 71, 'Slot 1', 'Full', 'LTO-8');"
+     "INSERT INTO job_copies(job_id, copy_id) VALUES (70, 71); INSERT INTO media_jobs(media_id, job_id) VALUES (70, 70);"
+     "INSERT INTO copy_data_paths VALUES (71, 1, 70, 0, 70);"
+     "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+     "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');",
+     "PL0001", "PL0002"},
+    {"in a magnetic library, writing to another",
+     "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (70, 71, 2);"
+     "INSERT INTO copy_data_paths VALUES (71, 1, 72, 0, 0);",
+     "Disk Library", "Place Disk"},
+};
+
+void PrintTo(const HeldElsewhere& c, std::ostream* out) { *out << c.what; }
+
+class HeldElsewhereTest : public RoadsTest, public ::testing::WithParamInterface<HeldElsewhere> {};
+
+TEST_P(HeldElsewhereTest, AnAuxCopyLeavesAJobWhereACopyAlreadyHoldsIt) {
+    const HeldElsewhere& c = GetParam();
+    changeHubcell(kThirdLacksBoth + c.sql);
+    _YAuxCopyParameters toEvery;
+    toEvery.storagePolicyId = 70;
+    int64_t job = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toEvery, &job), 0);
+    ASSERT_EQ(jobsRead(job), "69 70");
+    const ysdk::admin::Status completed = complete(job);
+    ASSERT_TRUE(completed.ok()) << completed.message;
+    EXPECT_EQ(placeOf(70, kSecond), c.where70) << "Second held job 70 before the aux copy";
+    EXPECT_EQ(placeOf(69, kSecond), c.writesTo);
+    EXPECT_EQ(placeOf(69, 72) + "|" + placeOf(70, 72), "Place Disk|Place Disk");
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, HeldElsewhereTest, ::testing::ValuesIn(kHeldElsewhere), ytest::CaseName<HeldElsewhere>);
+
 // ---------------------------------------------------------------------------
 // Removing: what becomes of a medium whose data goes
 
