@@ -547,6 +547,20 @@ Reason refusalOf(Road road, Then then, const Backups& backups) {
 
 class RoadsTest : public JobDataTest {
 protected:
+    // PL0002's status, scratch pool and copy.
+    std::vector<std::string> pl0002() {
+        _YGetMediaParameters request;
+        request.selector = 9;
+        std::strcpy(request.barcode, "PL0002");
+        _YMediaInfo* media = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+        std::vector<std::string> found;
+        if (count == 1) found = {media[0].status, media[0].scratchPool, media[0].copy};
+        delete[] media;
+        return found;
+    }
+
     // The completed backups of placed and placed db, on PL0001 in Place Library or in Place Disk.
     Backups completedBackups(bool magnetic) {
         changeHubcell(replaced(magnetic ? kDiskPath : kSparePL0001, "COPY", std::to_string(kPrimary)));
@@ -1096,20 +1110,6 @@ const std::string kAnotherJobOnPL0002 =
 
 class ReleaseTest : public RoadsTest, public ::testing::WithParamInterface<Release> {
 protected:
-    // PL0002's status, scratch pool and copy.
-    std::vector<std::string> pl0002() {
-        _YGetMediaParameters request;
-        request.selector = 9;
-        std::strcpy(request.barcode, "PL0002");
-        _YMediaInfo* media = nullptr;
-        int32_t count = 0;
-        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
-        std::vector<std::string> found;
-        if (count == 1) found = {media[0].status, media[0].scratchPool, media[0].copy};
-        delete[] media;
-        return found;
-    }
-
     // A request naming linux01's backup set archive, where placed lies here.
     template <typename Request>
     static Request inArchive() {
@@ -1206,6 +1206,42 @@ INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(releases()),
                              std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
                              return name;
                          });
+
+// A medium in a copy that holds no job, as a store made before media recorded
+// jobs keeps one: deleting the copy, or its storage policy, releases it all
+// the same, a spare of its scratch pool (or of the pool its copy's data path
+// names), in no copy.
+struct EmptyInCopy {
+    const char* what;
+    Removal removal;  // CopyDeletion or PolicyDeletion
+    const char* status;
+    const char* scratchPool;  // its pool's id, or NULL
+};
+const EmptyInCopy kEmptyInCopies[] = {
+    {"active of its pool, its copy deleted", Removal::CopyDeletion, "Active", "70"},
+    {"full of no pool, its copy deleted", Removal::CopyDeletion, "Full", "NULL"},
+    {"active of its pool, its policy deleted", Removal::PolicyDeletion, "Active", "70"},
+    {"full of no pool, its policy deleted", Removal::PolicyDeletion, "Full", "NULL"},
+};
+
+void PrintTo(const EmptyInCopy& c, std::ostream* out) { *out << c.what; }
+
+class EmptyInCopyTest : public RoadsTest, public ::testing::WithParamInterface<EmptyInCopy> {};
+
+TEST_P(EmptyInCopyTest, DeletingACopyReleasesAMediumOfItThatHoldsNoJob) {
+    const EmptyInCopy& c = GetParam();
+    changeHubcell(replaced(kPlacePath, "COPY", std::to_string(kSecond)) +
+                  "INSERT INTO media(id, library_id, scratch_pool_id, barcode, copy_id, location, status, media_type) "
+                  "VALUES (71, 70, " + c.scratchPool + ", 'PL0002', 71, 'Slot 2', '" + c.status + "', 'LTO-8');");
+    ASSERT_EQ(pl0002(), (std::vector<std::string>{c.status, c.scratchPool == std::string("70") ? "Place Scratch" : "",
+                                                  "Second"}));
+    takeAway(c.removal == Removal::CopyDeletion ? Then::DeleteCopy : Then::DeletePolicy, {});
+    EXPECT_EQ(pl0002(), (std::vector<std::string>{"Spare", "Place Scratch", ""}));
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE id = 71 AND copy_id IS NOT NULL"), 0)
+        << "PL0002 names a copy that no longer exists";
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, EmptyInCopyTest, ::testing::ValuesIn(kEmptyInCopies), ytest::CaseName<EmptyInCopy>);
 
 // ---------------------------------------------------------------------------
 // Removing an owner: its own jobs leave their copies, no other owner's
