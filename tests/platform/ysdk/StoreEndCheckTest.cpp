@@ -5,6 +5,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "support/Harness.h"
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
+#include "ysdk/Store.h"
 
 namespace {
 
@@ -129,6 +131,56 @@ TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnl
         ytest::StoreFolderWatch watch;
         c.access();
         EXPECT_EQ(watch.writtenStores(), c.written) << c.what;
+    }
+}
+
+// What the stores' files show after each kind of access, which the check
+// holds the watch's report to: every store made or written, by this process
+// or by a tool's, and none only read or removed. A store written that the
+// report leaves out is named; one it names is not.
+TEST_F(StoreEndCheckTest, TheStoresFilesShowEveryStoreWrittenThatTheWatchMustReport) {
+    const std::string host = kDemoHost;
+    const std::string other = "hs2.example.com";
+    struct Case {
+        const char* what;
+        std::function<void()> access;
+        std::vector<std::string> written;
+    };
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, {}},
+        {"a check in this process", [&] { EXPECT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok()); }, {}},
+        {"a listing by a tool", [] { EXPECT_EQ(ytest::runTool("ylist", {"client"}).status, 0); }, {}},
+        {"a write in this process", [&] { EXPECT_TRUE(ysdk::admin::setTracing(host, true).ok()); }, {host}},
+        {"a write through the test's connection",
+         [&] { change("UPDATE media SET description = 'y' WHERE id = 2"); },
+         {host}},
+        {"a write by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"trace", host, "off"}).status, 0);
+         },
+         {host}},
+        {"another host's store made", [&] { EXPECT_TRUE(ysdk::admin::createStore(other).ok()); }, {other}},
+        {"another host's store read by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"check", other}).status, 0);
+         },
+         {}},
+        {"another host's store removed",
+         [&] {
+             std::string path;
+             ASSERT_EQ(ysdk::storePath(other, &path), 0);
+             for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        const ytest::StoreFileStates before = ytest::storeFileStates();
+        c.access();
+        const ytest::StoreFileStates now = ytest::storeFileStates();
+        EXPECT_EQ(ytest::writtenUnreported(before, now, {}), c.written) << c.what;
+        EXPECT_EQ(ytest::writtenUnreported(before, now, c.written), std::vector<std::string>{}) << c.what;
     }
 }
 
