@@ -344,7 +344,8 @@ TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
     for (const Read& read : kReads) rows[subcommandName(read.tool, read.word)] |= 2;
     for (const Subcommand& none : kWithoutSession) rows[subcommandName(none.tool, none.word)] |= 4;
     std::set<std::string> listed;
-    for (const Subcommand& subcommand : ytest::listedSubcommands()) listed.insert(subcommandName(subcommand.tool, subcommand.word));
+    for (const Subcommand& subcommand : ytest::listedSubcommands())
+        listed.insert(subcommandName(subcommand.tool, subcommand.word));
     for (const auto& [name, tables] : rows) {
         EXPECT_TRUE(listed.count(name)) << name << ": a row the list does not hold";
         EXPECT_TRUE(tables == 1 || tables == 2 || tables == 4) << name << ": a row of more than one table";
@@ -356,7 +357,8 @@ TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
     for (const std::string& name : kReachedByNoTool) EXPECT_TRUE(listed.count(name)) << name << ": not in the list";
     for (const Subcommand& subcommand : ytest::listedSubcommands()) {
         if (kReachedByNoTool.count(subcommandName(subcommand.tool, subcommand.word))) continue;
-        EXPECT_NE(toolCommand(subcommand.tool, subcommand.word), nullptr) << subcommandName(subcommand.tool, subcommand.word);
+        EXPECT_NE(toolCommand(subcommand.tool, subcommand.word), nullptr)
+            << subcommandName(subcommand.tool, subcommand.word);
     }
 }
 

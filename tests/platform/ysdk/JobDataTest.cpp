@@ -352,7 +352,8 @@ std::string primaryMedium(const std::string& id, const std::string& medium, cons
            "INSERT INTO media_jobs(media_id, job_id) VALUES (" + id + ", 69);";
 }
 const std::string kPrimaryHolds69 = replaced(kHeldByTheCopy, "COPY", std::to_string(kPrimary));
-// A spare of a scratch pool that Primary's data paths name: PL0002 (71) of Driveless Scratch, PL0004 (74) of Place Scratch.
+// A spare of a scratch pool that Primary's data paths name: PL0002 (71) of
+// Driveless Scratch, PL0004 (74) of Place Scratch.
 const std::string kDrivelessSpare =
     "INSERT INTO copy_data_paths VALUES (70, 1, 71, 0, 71);"
     "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
@@ -361,7 +362,8 @@ const std::string kPlaceSpare =
     "INSERT INTO copy_data_paths VALUES (70, 1, 70, 0, 70);"
     "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
     "VALUES (74, 70, 70, 'PL0004', 'Slot 4', 'Spare', 'LTO-8');";
-const std::string kOnShelf = "Waiting for a medium: the copy Primary of the storage policy SP_Place writes to the medium ";
+const std::string kOnShelf =
+    "Waiting for a medium: the copy Primary of the storage policy SP_Place writes to the medium ";
 const std::string kDriveless = "Waiting for a drive: the copy Primary of the storage policy SP_Place writes to the "
                                "library Driveless Library, which has no drive.";
 
@@ -968,9 +970,9 @@ TEST_F(RoadsTest, AnAuxCopyToTwoCopiesWaitsUntilEachHasAPlaceOfItsOwn) {
 // now writes elsewhere (its tape full, or its data path another library).
 struct HeldElsewhere {
     const char* what;
-    std::string sql;           // where Second holds job 70, and where it writes now
-    std::string where70;       // where Second holds job 70
-    std::string writesTo;      // where Second writes job 69, which it lacks
+    std::string sql;       // where Second holds job 70, and where it writes now
+    std::string where70;   // where Second holds job 70
+    std::string writesTo;  // where Second writes job 69, which it lacks
 };
 
 // Primary holds job 69 too (in Disk Library), and a copy Third, writing to Place Disk, lacks both.
@@ -988,7 +990,8 @@ const HeldElsewhere kHeldElsewhere[] = {
     {"on a full tape, writing to a spare",
      "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
      "VALUES (70, 70, 'PL0001', 71, 'Slot 1', 'Full', 'LTO-8');"
-     "INSERT INTO job_copies(job_id, copy_id) VALUES (70, 71); INSERT INTO media_jobs(media_id, job_id) VALUES (70, 70);"
+     "INSERT INTO job_copies(job_id, copy_id) VALUES (70, 71);"
+     "INSERT INTO media_jobs(media_id, job_id) VALUES (70, 70);"
      "INSERT INTO copy_data_paths VALUES (71, 1, 70, 0, 70);"
      "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
      "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');",
@@ -1018,7 +1021,8 @@ TEST_P(HeldElsewhereTest, AnAuxCopyLeavesAJobWhereACopyAlreadyHoldsIt) {
     EXPECT_EQ(placeOf(69, 72) + "|" + placeOf(70, 72), "Place Disk|Place Disk");
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, HeldElsewhereTest, ::testing::ValuesIn(kHeldElsewhere), ytest::CaseName<HeldElsewhere>);
+INSTANTIATE_TEST_SUITE_P(Copies, HeldElsewhereTest, ::testing::ValuesIn(kHeldElsewhere),
+                         ytest::CaseName<HeldElsewhere>);
 
 // ---------------------------------------------------------------------------
 // Removing: what becomes of a medium whose data goes
