@@ -94,14 +94,21 @@ TEST_F(StoreEndCheckTest, LeavingAnInvariantUncheckedTakesAKnownNameAndAReason) 
               std::vector<std::string>{"leaving medium_in_one_drive unchecked without a reason"});
 }
 
-// What the watch of the store folder reports after each kind of access: the
-// stores written, by this process or by a tool's, and never one only read.
-TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnlyRead) {
+// What the watch of the store folder reports after each kind of access, and
+// what the stores' files show, which the check holds the watch's report to:
+// every store made or written, by this process or by a tool's, and never one
+// only read or removed. A store written that the report leaves out is named;
+// one it names is not.
+TEST_F(StoreEndCheckTest, TheWatchAndTheStoresFilesShowEveryStoreWrittenByAnyProcessAndNoneOnlyRead) {
     const std::string host = kDemoHost;
+    const std::string other = "hs2.example.com";
     struct Case {
         const char* what;
         std::function<void()> access;
         std::vector<std::string> written;
+        // What the watch reports too, though only read: a reader's open makes
+        // the WAL of a store no connection holds (it reads more, never less).
+        std::vector<std::string> alsoReported = {};
     };
     std::vector<ysdk::admin::BrokenInvariant> broken;
     size_t checked = 0;
@@ -123,50 +130,13 @@ TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnl
         {"a write through the test's connection",
          [&] { change("UPDATE media SET description = 'x' WHERE id = 2"); },
          {host}},
-        {"another host's store made",
-         [] { EXPECT_TRUE(ysdk::admin::createStore("hs2.example.com").ok()); },
-         {"hs2.example.com"}},
-    };
-    for (const Case& c : cases) {
-        ytest::StoreFolderWatch watch;
-        c.access();
-        EXPECT_EQ(watch.writtenStores(), c.written) << c.what;
-    }
-}
-
-// What the stores' files show after each kind of access, which the check
-// holds the watch's report to: every store made or written, by this process
-// or by a tool's, and none only read or removed. A store written that the
-// report leaves out is named; one it names is not.
-TEST_F(StoreEndCheckTest, TheStoresFilesShowEveryStoreWrittenThatTheWatchMustReport) {
-    const std::string host = kDemoHost;
-    const std::string other = "hs2.example.com";
-    struct Case {
-        const char* what;
-        std::function<void()> access;
-        std::vector<std::string> written;
-    };
-    std::vector<ysdk::admin::BrokenInvariant> broken;
-    size_t checked = 0;
-    const std::vector<Case> cases = {
-        {"nothing", [] {}, {}},
-        {"a check in this process", [&] { EXPECT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok()); }, {}},
-        {"a listing by a tool", [] { EXPECT_EQ(ytest::runTool("ylist", {"client"}).status, 0); }, {}},
-        {"a write in this process", [&] { EXPECT_TRUE(ysdk::admin::setTracing(host, true).ok()); }, {host}},
-        {"a write through the test's connection",
-         [&] { change("UPDATE media SET description = 'y' WHERE id = 2"); },
-         {host}},
-        {"a write by a tool",
-         [&] {
-             EXPECT_EQ(ytest::runTool("ysdkadmin", {"trace", host, "off"}).status, 0);
-         },
-         {host}},
         {"another host's store made", [&] { EXPECT_TRUE(ysdk::admin::createStore(other).ok()); }, {other}},
         {"another host's store read by a tool",
          [&] {
              EXPECT_EQ(ytest::runTool("ysdkadmin", {"check", other}).status, 0);
          },
-         {}},
+         {},
+         {other}},
         {"another host's store removed",
          [&] {
              std::string path;
@@ -176,9 +146,13 @@ TEST_F(StoreEndCheckTest, TheStoresFilesShowEveryStoreWrittenThatTheWatchMustRep
          {}},
     };
     for (const Case& c : cases) {
+        ytest::StoreFolderWatch watch;
         const ytest::StoreFileStates before = ytest::storeFileStates();
         c.access();
         const ytest::StoreFileStates now = ytest::storeFileStates();
+        std::vector<std::string> reported = c.written;
+        reported.insert(reported.end(), c.alsoReported.begin(), c.alsoReported.end());
+        EXPECT_EQ(watch.writtenStores(), reported) << c.what;
         EXPECT_EQ(ytest::writtenUnreported(before, now, {}), c.written) << c.what;
         EXPECT_EQ(ytest::writtenUnreported(before, now, c.written), std::vector<std::string>{}) << c.what;
     }
