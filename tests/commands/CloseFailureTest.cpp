@@ -30,38 +30,12 @@
 namespace {
 
 using ytest::CommandRun;
-
-struct Subcommand {
-    std::string tool;
-    const char* word;
-};
-
-// Every subcommand of the command list.
-const Subcommand kListed[] = {
-#define YCMD_SUBCOMMAND(tool, number, word, wrapper, kind, function) {#tool, word},
-#include "ycommand/CommandList.h"
-};
-
-std::string Name(const std::string& tool, const char* word) { return word ? tool + " " + word : tool; }
+using ytest::Subcommand;
+using ytest::subcommandName;
+using ytest::toolCommand;
 
 // The numbers no tool reaches: the entry point's quick run and a wrapper of none.
 const std::set<std::string> kReachedByNoTool = {"yoperation", "none"};
-
-// ycurl as its tool runs it.
-int Curl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
-    return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
-}
-
-// The command function a tool runs for a subcommand word (none for a tool of one command).
-ytest::CommandFunction CommandOf(const std::string& tool, const char* word) {
-    if (!word) {
-        const std::map<std::string, ytest::CommandFunction> single = {
-            {"ylogin", yclLogin}, {"ylogout", yclLogout}, {"ycurl", Curl}};
-        return single.count(tool) ? single.at(tool) : nullptr;
-    }
-    const YSubcommand* subcommand = FindSubcommand(tool.c_str(), word);
-    return subcommand ? subcommand->command : nullptr;
-}
 
 // How a row's standard output is checked.
 enum class Printed {
@@ -366,11 +340,12 @@ const std::vector<std::string> kWithoutSessionArgs[] = {{"-h"}, {"-h"}, {"-op", 
 
 TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
     std::map<std::string, int> rows;
-    for (const Change& change : kChanges) rows[Name(change.tool, change.word)] |= 1;
-    for (const Read& read : kReads) rows[Name(read.tool, read.word)] |= 2;
-    for (const Subcommand& none : kWithoutSession) rows[Name(none.tool, none.word)] |= 4;
+    for (const Change& change : kChanges) rows[subcommandName(change.tool, change.word)] |= 1;
+    for (const Read& read : kReads) rows[subcommandName(read.tool, read.word)] |= 2;
+    for (const Subcommand& none : kWithoutSession) rows[subcommandName(none.tool, none.word)] |= 4;
     std::set<std::string> listed;
-    for (const Subcommand& subcommand : kListed) listed.insert(Name(subcommand.tool, subcommand.word));
+    for (const Subcommand& subcommand : ytest::listedSubcommands())
+        listed.insert(subcommandName(subcommand.tool, subcommand.word));
     for (const auto& [name, tables] : rows) {
         EXPECT_TRUE(listed.count(name)) << name << ": a row the list does not hold";
         EXPECT_TRUE(tables == 1 || tables == 2 || tables == 4) << name << ": a row of more than one table";
@@ -380,9 +355,10 @@ TEST(CloseFailureTable, EverySubcommandOfTheListIsARowOrReachedByNoTool) {
         EXPECT_TRUE(rows.count(name) || kReachedByNoTool.count(name))
             << name << ": a command of the list that is no row";
     for (const std::string& name : kReachedByNoTool) EXPECT_TRUE(listed.count(name)) << name << ": not in the list";
-    for (const Subcommand& subcommand : kListed) {
-        if (kReachedByNoTool.count(Name(subcommand.tool, subcommand.word))) continue;
-        EXPECT_NE(CommandOf(subcommand.tool, subcommand.word), nullptr) << Name(subcommand.tool, subcommand.word);
+    for (const Subcommand& subcommand : ytest::listedSubcommands()) {
+        if (kReachedByNoTool.count(subcommandName(subcommand.tool, subcommand.word))) continue;
+        EXPECT_NE(toolCommand(subcommand.tool, subcommand.word), nullptr)
+            << subcommandName(subcommand.tool, subcommand.word);
     }
 }
 
@@ -418,7 +394,7 @@ protected:
         if (word) words.push_back(word);
         for (const std::string& arg : args) words.push_back(filled(arg));
         if (closeFails) failCall("YSDKDeInitialize", 0x202);
-        const CommandRun done = ytest::runCommandArgvWithInput(CommandOf(tool, word), words, filled(input));
+        const CommandRun done = ytest::runCommandArgvWithInput(toolCommand(tool, word), words, filled(input));
         clearFaults();
         return done;
     }
@@ -458,7 +434,7 @@ TEST_F(CloseFailureTest, AChangeMadeBeforeAFailingCloseExitsZeroWithAWarning) {
 
 TEST_F(CloseFailureTest, AReadingCommandClosesBeforeItPrintsAndAFailingCloseIsItsError) {
     for (const Read& read : kReads) {
-        std::string what = Name(read.tool, read.word);
+        std::string what = subcommandName(read.tool, read.word);
         for (const std::string& arg : read.args) what += " " + arg;
         SCOPED_TRACE(what);
         ASSERT_NO_FATAL_FAILURE(Fresh(read.fixture));
@@ -475,7 +451,7 @@ TEST_F(CloseFailureTest, AReadingCommandClosesBeforeItPrintsAndAFailingCloseIsIt
 TEST_F(CloseFailureTest, ACommandWithoutASessionAnswersAsWithoutTheFault) {
     for (size_t i = 0; i < std::size(kWithoutSession); ++i) {
         const Subcommand& none = kWithoutSession[i];
-        SCOPED_TRACE(Name(none.tool, none.word));
+        SCOPED_TRACE(subcommandName(none.tool, none.word));
         const CommandRun fine = run(none.tool, none.word, kWithoutSessionArgs[i], "", false);
         const CommandRun failing = run(none.tool, none.word, kWithoutSessionArgs[i], "", true);
         EXPECT_EQ(failing.code, fine.code);

@@ -1,8 +1,42 @@
 #include "support/CommandTest.h"
 
 #include <algorithm>
+#include <map>
+
+#include "ycommand/Commands.h"
+#include "ycommand/Subcommands.h"
 
 namespace ytest {
+
+const std::vector<Subcommand>& listedSubcommands() {
+    static const std::vector<Subcommand> kListed = {
+#define YCMD_SUBCOMMAND(tool, number, word, wrapper, kind, function) {#tool, word},
+#include "ycommand/CommandList.h"
+    };
+    return kListed;
+}
+
+std::string subcommandName(const std::string& tool, const char* word) { return word ? tool + " " + word : tool; }
+
+namespace {
+
+// ycurl as its tool runs it.
+int Curl(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
+}
+
+}  // namespace
+
+CommandFunction toolCommand(const std::string& tool, const char* word) {
+    if (!word) {
+        static const std::map<std::string, CommandFunction> kSingle = {
+            {"ylogin", yclLogin}, {"ylogout", yclLogout}, {"ycurl", Curl}};
+        const auto single = kSingle.find(tool);
+        return single == kSingle.end() ? nullptr : single->second;
+    }
+    const YSubcommand* subcommand = FindSubcommand(tool.c_str(), word);
+    return subcommand ? subcommand->command : nullptr;
+}
 
 std::string HelpPage(const std::string& description, const std::string& usage, const std::vector<HelpOption>& options) {
     size_t longest = 0;

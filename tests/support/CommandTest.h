@@ -112,6 +112,20 @@ std::string Properties(const std::vector<std::pair<std::string, std::string>>& p
 inline const std::string kLongDescription =
     "Long description begins here. " + std::string(3028, '-') + " It ends here";
 
+// A subcommand of the command list (ycommand/CommandList.h): its tool and its
+// word, null for a tool of one command or a number no word reaches.
+struct Subcommand {
+    std::string tool;
+    const char* word;
+};
+// Every subcommand of the command list, in its order.
+const std::vector<Subcommand>& listedSubcommands();
+// "<tool> <word>", or the tool alone for a subcommand without a word.
+std::string subcommandName(const std::string& tool, const char* word);
+// The command function a tool runs for a subcommand word, or (word null) the
+// one command of ylogin, ylogout or ycurl; null for none.
+CommandFunction toolCommand(const std::string& tool, const char* word);
+
 // One run of a table of cases: the options, the code the command answers and
 // everything it prints. A table that checks more per case derives from it.
 struct RunCase {

@@ -1,12 +1,14 @@
 #include "support/Hubserve.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -139,13 +141,84 @@ std::vector<std::string> StoreFolderWatch::writtenStores() {
     return {hosts.begin(), hosts.end()};
 }
 
+namespace {
+
+// A file's inode, size and modification time; empty when it is not a regular
+// file, or (emptyIsNone) when it holds nothing. Only stat: opening and closing a store would drop the locks this
+// process's connections hold on it (a close ends every fcntl lock of the
+// process on the file), and another process would then take itself for the
+// store's last connection and remove the WAL they still write to.
+std::string fileState(const std::string& path, bool emptyIsNone = false) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (emptyIsNone && status.st_size == 0))
+        return "";
+    return std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
+           std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+StoreFileStates storeFileStates() {
+    StoreFileStates states;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ysdk::storeFolder(), error)) {
+        const std::string name = entry.path().filename();
+        if (!name.ends_with(".db") || hostOfStoreFile(name).empty()) continue;
+        // A reader's open makes an empty WAL, which holds no write.
+        StoreFileState state{fileState(entry.path()), fileState(entry.path().string() + "-wal", true)};
+        if (!state.file.empty()) states[hostOfStoreFile(name)] = std::move(state);
+    }
+    return states;
+}
+
+std::vector<std::string> writtenUnreported(const StoreFileStates& before, const StoreFileStates& now,
+                                           const std::vector<std::string>& reported) {
+    std::vector<std::string> missed;
+    for (const auto& [host, state] : now) {
+        if (std::find(reported.begin(), reported.end(), host) != reported.end()) continue;
+        const auto earlier = before.find(host);
+        // The last writer's close moves the WAL into the store, which it writes, and removes it.
+        const bool written = earlier == before.end() || earlier->second.file != state.file ||
+                             (!state.wal.empty() && earlier->second.wal != state.wal);
+        if (written) missed.push_back(host);
+    }
+    return missed;
+}
+
+namespace {
+
+// What the end-of-test checks of the current suite read.
+struct SuiteChecks {
+    std::set<std::string> testsWriting;  // the tests that wrote a store
+    size_t stores = 0;                   // the stores read, each once per check that found it written
+};
+SuiteChecks g_suiteChecks;
+
+}  // namespace
+
+void StoreCheckTest::SetUpTestSuite() { g_suiteChecks = {}; }
+
+void StoreCheckTest::TearDownTestSuite() {
+    const SuiteChecks& checks = g_suiteChecks;
+    const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+    std::printf("[ stores   ] The end-of-test check read %zu store%s, written by %zu of %d tests.\n", checks.stores,
+                checks.stores == 1 ? "" : "s", checks.testsWriting.size(), suite ? suite->test_to_run_count() : 0);
+    std::fflush(stdout);
+}
+
 void StoreCheckTest::SetUp() {
     InstallTest::SetUp();
     if (HasFatalFailure()) return;
+    // The witness of the stores written owes nothing to the watch: a fixture
+    // whose watch never started is not left blind.
+    watchedFrom_ = storeFileStates();
     watchStores();
 }
 
-void StoreCheckTest::watchStores() { watch_ = std::make_unique<StoreFolderWatch>(); }
+void StoreCheckTest::watchStores() {
+    watch_ = std::make_unique<StoreFolderWatch>();
+    watchedFrom_ = storeFileStates();
+}
 
 void StoreCheckTest::leaveInvariantUnchecked(const std::string& invariant, const std::string& reason) {
     const auto& all = ysdk::invariants();
@@ -158,8 +231,25 @@ void StoreCheckTest::leaveInvariantUnchecked(const std::string& invariant, const
 
 void StoreCheckTest::checkWrittenStores() {
     // An installation that could not be made holds no store.
-    if (!watch_) return;
-    for (const std::string& host : watch_->writtenStores()) {
+    if (!watchedFrom_) return;
+    const StoreFileStates now = storeFileStates();
+    std::vector<std::string> written = watch_ ? watch_->writtenStores() : std::vector<std::string>{};
+    std::vector<std::string> missed = writtenUnreported(*watchedFrom_, now, written);
+    if (!missed.empty() && watch_) {
+        // A write that was under way as the watch was read is reported now.
+        const std::vector<std::string> later = watch_->writtenStores();
+        written.insert(written.end(), later.begin(), later.end());
+        missed = writtenUnreported(*watchedFrom_, now, written);
+    }
+    for (const std::string& host : missed) {
+        ADD_FAILURE() << "the store of " << host
+                      << " was written, but the watch of the store folder did not report it: the end-of-test "
+                         "check went blind (it is checked all the same)";
+        written.push_back(host);
+    }
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    for (const std::string& host : written) {
         std::string path;
         // A store that is gone, or a link or folder in its place (which no call opens), holds no rows.
         std::error_code error;
@@ -170,6 +260,7 @@ void StoreCheckTest::checkWrittenStores() {
         size_t checked = 0;
         const ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
         EXPECT_TRUE(status.ok()) << "checking the store of " << host << ": " << status.message;
+        storesChecked_.insert(host);
         for (const ysdk::admin::BrokenInvariant& invariant : broken) {
             if (std::find(unchecked_.begin(), unchecked_.end(), invariant.name) != unchecked_.end()) continue;
             std::string rows;
@@ -178,11 +269,20 @@ void StoreCheckTest::checkWrittenStores() {
             ADD_FAILURE() << "the store of " << host << " breaks " << invariant.name << ": " << invariant.holds << rows;
         }
     }
+    // The check itself may write (the last connection's close moves the WAL into the store).
+    watchedFrom_ = storeFileStates();
 }
 
 void StoreCheckTest::TearDown() {
     checkWrittenStores();
     watch_.reset();
+    // A test that starts again within itself (a fresh Hubcell per row) ends here each time.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    storesCheckedInTest_ += storesChecked_.size();
+    RecordProperty("stores_checked", static_cast<int>(storesCheckedInTest_));
+    if (!storesChecked_.empty() && test) g_suiteChecks.testsWriting.insert(test->name());
+    g_suiteChecks.stores += storesChecked_.size();
+    storesChecked_.clear();
     InstallTest::TearDown();
 }
 

@@ -11,7 +11,10 @@
 // change the Hubcell, start and read jobs, and look at users and their tokens.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,22 @@ private:
     bool blind_ = false;  // the watch cannot tell which stores were written
 };
 
+// What the files of a store are now, as stat shows them: for its file and its
+// WAL (each empty when absent, the WAL when it holds nothing), the inode, the
+// size and the modification time, which a commit changes. A witness of the
+// stores written that owes nothing to the watch of the store folder.
+struct StoreFileState {
+    std::string file, wal;
+};
+// Every store of the installation's store folder, by host.
+using StoreFileStates = std::map<std::string, StoreFileState>;
+StoreFileStates storeFileStates();
+// The hosts whose store was made or written between two states, and that
+// `reported` does not name. A store gone, or a WAL removed (as the last
+// connection's close removes it), is no write.
+std::vector<std::string> writtenUnreported(const StoreFileStates& before, const StoreFileStates& now,
+                                           const std::vector<std::string>& reported);
+
 // A test on stand-in stores whose end checks them: every store of the
 // installation written during the test (by any process) is checked against
 // every invariant that holds of a store alone (ysdk/Invariants.h, as
@@ -61,7 +80,15 @@ private:
 // its name, what it says and the rows that break it. A store that the test
 // left as it found it is not read. A fixture calls watchStores() when it has
 // made its stores, so that its own making of them is not read again.
+// The check cannot go blind unseen: a store whose files changed (as
+// storeFileStates() sees them) that the watch did not report fails the test,
+// and is checked all the same. Each test records how many stores its check
+// read (the property stores_checked), and each suite says it in one line.
 class StoreCheckTest : public InstallTest {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -79,6 +106,11 @@ protected:
 
 private:
     std::unique_ptr<StoreFolderWatch> watch_;
+    // The stores' files as the watch, or the last check, left them; none when
+    // the installation could not be made.
+    std::optional<StoreFileStates> watchedFrom_;
+    std::set<std::string> storesChecked_;  // the hosts whose store the checks read since the test (re)started
+    size_t storesCheckedInTest_ = 0;       // the stores its checks read over the whole test
     std::vector<std::string> unchecked_;  // the invariants this test breaks on purpose
 };
 

@@ -335,6 +335,72 @@ TEST(JobKindsTest, EveryLackHasASituation) {
     for (Lack lack : ysdk::data::kLacks) EXPECT_TRUE(shown.count(lack)) << waitingFor(lack);
 }
 
+// A copy with several places, each lacking something: the reason of a job
+// that waits for it names the first of them, in the order the copy takes
+// them (its own media by id, then the spares of its scratch pools by id, then
+// its magnetic libraries), never a later one.
+struct PlacesInOrder {
+    const char* what;
+    std::string sql;  // Primary's places, every one lacking something
+    YSDKResult code;  // what the first place lacks, and the reason naming it
+    std::string reason;
+};
+
+// Primary's own medium MEDIUM (its id ID) holds job 69, a backup of winsrv01, in the library LIBRARY.
+std::string primaryMedium(const std::string& id, const std::string& medium, const std::string& library) {
+    return "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) VALUES (" + id + ", " +
+           library + ", '" + medium + "', 70, 'Slot 1', 'Active', 'LTO-8');"
+           "INSERT INTO media_jobs(media_id, job_id) VALUES (" + id + ", 69);";
+}
+const std::string kPrimaryHolds69 = replaced(kHeldByTheCopy, "COPY", std::to_string(kPrimary));
+// A spare of a scratch pool that Primary's data paths name: PL0002 (71) of
+// Driveless Scratch, PL0004 (74) of Place Scratch.
+const std::string kDrivelessSpare =
+    "INSERT INTO copy_data_paths VALUES (70, 1, 71, 0, 71);"
+    "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+    "VALUES (71, 71, 71, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');";
+const std::string kPlaceSpare =
+    "INSERT INTO copy_data_paths VALUES (70, 1, 70, 0, 70);"
+    "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+    "VALUES (74, 70, 70, 'PL0004', 'Slot 4', 'Spare', 'LTO-8');";
+const std::string kOnShelf =
+    "Waiting for a medium: the copy Primary of the storage policy SP_Place writes to the medium ";
+const std::string kDriveless = "Waiting for a drive: the copy Primary of the storage policy SP_Place writes to the "
+                               "library Driveless Library, which has no drive.";
+
+const PlacesInOrder kPlacesInOrder[] = {
+    {"two own media, the lower id on a shelf",
+     kPrimaryHolds69 + primaryMedium("70", "PL0001", "73") + primaryMedium("72", "PL0003", "71"),
+     kCode<"WriteMediumOnShelf">, kOnShelf + "PL0001, which is on the media shelf Place Shelf."},
+    {"two own media, the higher id on a shelf",
+     kPrimaryHolds69 + primaryMedium("70", "PL0001", "71") + primaryMedium("72", "PL0003", "73"),
+     kCode<"NoDriveToWrite">, kDriveless},
+    {"an own medium on a shelf before a spare of a lower id",
+     kPrimaryHolds69 + primaryMedium("72", "PL0003", "73") + kDrivelessSpare, kCode<"WriteMediumOnShelf">,
+     kOnShelf + "PL0003, which is on the media shelf Place Shelf."},
+    {"a spare of a lower id before a spare of a higher one",
+     kDrivelessSpare + kPlaceSpare + "UPDATE drives SET enabled = 0 WHERE master_pool_id = 70;",
+     kCode<"NoDriveToWrite">, kDriveless},
+    {"a spare before a magnetic library",
+     kDrivelessSpare + replaced(kDiskPath, "COPY", std::to_string(kPrimary)) +
+         "UPDATE libraries SET enabled = 0 WHERE id = 72;",
+     kCode<"NoDriveToWrite">, kDriveless},
+};
+
+void PrintTo(const PlacesInOrder& c, std::ostream* out) { *out << c.what; }
+
+class PlaceOrderTest : public JobDataTest, public ::testing::WithParamInterface<PlacesInOrder> {};
+
+TEST_P(PlaceOrderTest, AWaitingJobsReasonNamesTheFirstPlaceItsCopyWouldTake) {
+    const PlacesInOrder& c = GetParam();
+    changeHubcell(c.sql);
+    const int64_t job = starterOf("YSDKBackup")->start();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(listed(job), (std::pair<std::string, std::vector<Reason>>{"Waiting", {{c.code, c.reason}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlaceOrderTest, ::testing::ValuesIn(kPlacesInOrder), ytest::CaseName<PlacesInOrder>);
+
 // ---------------------------------------------------------------------------
 // Reading: every road that reads a job's data, against every way it can lie
 
@@ -484,6 +550,20 @@ Reason refusalOf(Road road, Then then, const Backups& backups) {
 
 class RoadsTest : public JobDataTest {
 protected:
+    // PL0002's status, scratch pool and copy.
+    std::vector<std::string> pl0002() {
+        _YGetMediaParameters request;
+        request.selector = 9;
+        std::strcpy(request.barcode, "PL0002");
+        _YMediaInfo* media = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+        std::vector<std::string> found;
+        if (count == 1) found = {media[0].status, media[0].scratchPool, media[0].copy};
+        delete[] media;
+        return found;
+    }
+
     // The completed backups of placed and placed db, on PL0001 in Place Library or in Place Disk.
     Backups completedBackups(bool magnetic) {
         changeHubcell(replaced(magnetic ? kDiskPath : kSparePL0001, "COPY", std::to_string(kPrimary)));
@@ -924,6 +1004,66 @@ TEST_F(RoadsTest, OneListingOfManyJobsShowsEachAsTheListingOfItAlone) {
                                      "medium that takes data, and it has no data path."}));
 }
 
+// An aux copy to every secondary copy writes to each only what it lacks: a
+// copy that already holds a job the aux copy reads (for a copy that lacks
+// it) keeps it where it lies, and takes no second tape for it, even when it
+// now writes elsewhere (its tape full, or its data path another library).
+struct HeldElsewhere {
+    const char* what;
+    std::string sql;       // where Second holds job 70, and where it writes now
+    std::string where70;   // where Second holds job 70
+    std::string writesTo;  // where Second writes job 69, which it lacks
+};
+
+// Primary holds job 69 too (in Disk Library), and a copy Third, writing to Place Disk, lacks both.
+const std::string kThirdLacksBoth =
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, instance_id, "
+    "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+    "backup_level, percent_complete, start_time, end_time) VALUES (69, 2, 'Backup', 'Completed', 1, 'linux01', "
+    "29, 'Y_LINUX_FS', 1, 'DefaultInstanceName', 1, 'defaultBackupSet', 70, 'placed', 'SP_Place', 'Full', 100, "
+    "1699990000, 1699990600);"
+    "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (69, 70, 2);"
+    "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES (72, 70, 'Third', 0, 0);"
+    "INSERT INTO copy_data_paths VALUES (72, 1, 72, 0, 0);";
+
+const HeldElsewhere kHeldElsewhere[] = {
+    {"on a full tape, writing to a spare",
+     "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type) "
+     "VALUES (70, 70, 'PL0001', 71, 'Slot 1', 'Full', 'LTO-8');"
+     "INSERT INTO job_copies(job_id, copy_id) VALUES (70, 71);"
+     "INSERT INTO media_jobs(media_id, job_id) VALUES (70, 70);"
+     "INSERT INTO copy_data_paths VALUES (71, 1, 70, 0, 70);"
+     "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
+     "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8');",
+     "PL0001", "PL0002"},
+    {"in a magnetic library, writing to another",
+     "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (70, 71, 2);"
+     "INSERT INTO copy_data_paths VALUES (71, 1, 72, 0, 0);",
+     "Disk Library", "Place Disk"},
+};
+
+void PrintTo(const HeldElsewhere& c, std::ostream* out) { *out << c.what; }
+
+class HeldElsewhereTest : public RoadsTest, public ::testing::WithParamInterface<HeldElsewhere> {};
+
+TEST_P(HeldElsewhereTest, AnAuxCopyLeavesAJobWhereACopyAlreadyHoldsIt) {
+    const HeldElsewhere& c = GetParam();
+    changeHubcell(kThirdLacksBoth + c.sql);
+    _YAuxCopyParameters toEvery;
+    toEvery.storagePolicyId = 70;
+    int64_t job = 0;
+    ASSERT_EQ(YSDKAuxCopy(&toEvery, &job), 0);
+    ASSERT_EQ(jobsRead(job), "69 70");
+    const ysdk::admin::Status completed = complete(job);
+    ASSERT_TRUE(completed.ok()) << completed.message;
+    EXPECT_EQ(placeOf(70, kSecond), c.where70) << "Second held job 70 before the aux copy";
+    EXPECT_EQ(placeOf(69, kSecond), c.writesTo);
+    EXPECT_EQ(placeOf(69, 72) + "|" + placeOf(70, 72), "Place Disk|Place Disk");
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, HeldElsewhereTest, ::testing::ValuesIn(kHeldElsewhere),
+                         ytest::CaseName<HeldElsewhere>);
+
 // ---------------------------------------------------------------------------
 // Removing: what becomes of a medium whose data goes
 
@@ -1014,20 +1154,6 @@ const std::string kAnotherJobOnPL0002 =
 
 class ReleaseTest : public RoadsTest, public ::testing::WithParamInterface<Release> {
 protected:
-    // PL0002's status, scratch pool and copy.
-    std::vector<std::string> pl0002() {
-        _YGetMediaParameters request;
-        request.selector = 9;
-        std::strcpy(request.barcode, "PL0002");
-        _YMediaInfo* media = nullptr;
-        int32_t count = 0;
-        EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
-        std::vector<std::string> found;
-        if (count == 1) found = {media[0].status, media[0].scratchPool, media[0].copy};
-        delete[] media;
-        return found;
-    }
-
     // A request naming linux01's backup set archive, where placed lies here.
     template <typename Request>
     static Request inArchive() {
@@ -1124,6 +1250,42 @@ INSTANTIATE_TEST_SUITE_P(Roads, ReleaseTest, ::testing::ValuesIn(releases()),
                              std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
                              return name;
                          });
+
+// A medium in a copy that holds no job, as a store made before media recorded
+// jobs keeps one: deleting the copy, or its storage policy, releases it all
+// the same, a spare of its scratch pool (or of the pool its copy's data path
+// names), in no copy.
+struct EmptyInCopy {
+    const char* what;
+    Removal removal;  // CopyDeletion or PolicyDeletion
+    const char* status;
+    const char* scratchPool;  // its pool's id, or NULL
+};
+const EmptyInCopy kEmptyInCopies[] = {
+    {"active of its pool, its copy deleted", Removal::CopyDeletion, "Active", "70"},
+    {"full of no pool, its copy deleted", Removal::CopyDeletion, "Full", "NULL"},
+    {"active of its pool, its policy deleted", Removal::PolicyDeletion, "Active", "70"},
+    {"full of no pool, its policy deleted", Removal::PolicyDeletion, "Full", "NULL"},
+};
+
+void PrintTo(const EmptyInCopy& c, std::ostream* out) { *out << c.what; }
+
+class EmptyInCopyTest : public RoadsTest, public ::testing::WithParamInterface<EmptyInCopy> {};
+
+TEST_P(EmptyInCopyTest, DeletingACopyReleasesAMediumOfItThatHoldsNoJob) {
+    const EmptyInCopy& c = GetParam();
+    changeHubcell(replaced(kPlacePath, "COPY", std::to_string(kSecond)) +
+                  "INSERT INTO media(id, library_id, scratch_pool_id, barcode, copy_id, location, status, media_type) "
+                  "VALUES (71, 70, " + c.scratchPool + ", 'PL0002', 71, 'Slot 2', '" + c.status + "', 'LTO-8');");
+    ASSERT_EQ(pl0002(), (std::vector<std::string>{c.status, c.scratchPool == std::string("70") ? "Place Scratch" : "",
+                                                  "Second"}));
+    takeAway(c.removal == Removal::CopyDeletion ? Then::DeleteCopy : Then::DeletePolicy, {});
+    EXPECT_EQ(pl0002(), (std::vector<std::string>{"Spare", "Place Scratch", ""}));
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE id = 71 AND copy_id IS NOT NULL"), 0)
+        << "PL0002 names a copy that no longer exists";
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, EmptyInCopyTest, ::testing::ValuesIn(kEmptyInCopies), ytest::CaseName<EmptyInCopy>);
 
 // ---------------------------------------------------------------------------
 // Removing an owner: its own jobs leave their copies, no other owner's

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "support/Harness.h"
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
+#include "ysdk/Store.h"
 
 namespace {
 
@@ -92,14 +94,21 @@ TEST_F(StoreEndCheckTest, LeavingAnInvariantUncheckedTakesAKnownNameAndAReason) 
               std::vector<std::string>{"leaving medium_in_one_drive unchecked without a reason"});
 }
 
-// What the watch of the store folder reports after each kind of access: the
-// stores written, by this process or by a tool's, and never one only read.
-TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnlyRead) {
+// What the watch of the store folder reports after each kind of access, and
+// what the stores' files show, which the check holds the watch's report to:
+// every store made or written, by this process or by a tool's, and never one
+// only read or removed. A store written that the report leaves out is named;
+// one it names is not.
+TEST_F(StoreEndCheckTest, TheWatchAndTheStoresFilesShowEveryStoreWrittenByAnyProcessAndNoneOnlyRead) {
     const std::string host = kDemoHost;
+    const std::string other = "hs2.example.com";
     struct Case {
         const char* what;
         std::function<void()> access;
         std::vector<std::string> written;
+        // What the watch reports too, though only read: a reader's open makes
+        // the WAL of a store no connection holds (it reads more, never less).
+        std::vector<std::string> alsoReported = {};
     };
     std::vector<ysdk::admin::BrokenInvariant> broken;
     size_t checked = 0;
@@ -121,14 +130,31 @@ TEST_F(StoreEndCheckTest, TheWatchReportsEveryStoreWrittenByAnyProcessAndNoneOnl
         {"a write through the test's connection",
          [&] { change("UPDATE media SET description = 'x' WHERE id = 2"); },
          {host}},
-        {"another host's store made",
-         [] { EXPECT_TRUE(ysdk::admin::createStore("hs2.example.com").ok()); },
-         {"hs2.example.com"}},
+        {"another host's store made", [&] { EXPECT_TRUE(ysdk::admin::createStore(other).ok()); }, {other}},
+        {"another host's store read by a tool",
+         [&] {
+             EXPECT_EQ(ytest::runTool("ysdkadmin", {"check", other}).status, 0);
+         },
+         {},
+         {other}},
+        {"another host's store removed",
+         [&] {
+             std::string path;
+             ASSERT_EQ(ysdk::storePath(other, &path), 0);
+             for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         ytest::StoreFolderWatch watch;
+        const ytest::StoreFileStates before = ytest::storeFileStates();
         c.access();
-        EXPECT_EQ(watch.writtenStores(), c.written) << c.what;
+        const ytest::StoreFileStates now = ytest::storeFileStates();
+        std::vector<std::string> reported = c.written;
+        reported.insert(reported.end(), c.alsoReported.begin(), c.alsoReported.end());
+        EXPECT_EQ(watch.writtenStores(), reported) << c.what;
+        EXPECT_EQ(ytest::writtenUnreported(before, now, {}), c.written) << c.what;
+        EXPECT_EQ(ytest::writtenUnreported(before, now, c.written), std::vector<std::string>{}) << c.what;
     }
 }
 

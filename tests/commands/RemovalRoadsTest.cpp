@@ -1,0 +1,127 @@
+// The roads that remove a job's data or what it lies on (data::kRemovals)
+// against the tools' command table: every subcommand that removes rows (its
+// tool deletes, or its word or help page says that it deletes, prunes, erases,
+// deconfigures or removes) is a row below, with the roads it takes or with
+// why it takes none; every road a row takes is one of data::kRemovals, which
+// the tables of what a job in flight holds and of what becomes of a medium
+// walk; and every road of data::kRemovals is taken by some subcommand. A new
+// subcommand that removes rows without a row here fails, and so does a road
+// left out of data::kRemovals.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/CommandTest.h"
+#include "ysdk/JobData.h"
+
+namespace {
+
+using ysdk::data::Removal;
+
+const char* roadName(Removal road) {
+    switch (road) {
+    case Removal::PruneByJob: return "PruneByJob";
+    case Removal::PruneByStore: return "PruneByStore";
+    case Removal::PolicyDeletion: return "PolicyDeletion";
+    case Removal::CopyDeletion: return "CopyDeletion";
+    case Removal::ClientDeletion: return "ClientDeletion";
+    case Removal::AgentDeletion: return "AgentDeletion";
+    case Removal::BackupSetDeletion: return "BackupSetDeletion";
+    case Removal::SubclientDeletion: return "SubclientDeletion";
+    case Removal::MediumErase: return "MediumErase";
+    }
+    return "";
+}
+
+// A subcommand that removes rows: the roads it takes, or why it takes none.
+struct Remover {
+    const char* subcommand;  // "<tool> <word>", or the tool of one command
+    std::vector<Removal> roads;
+    const char* noRoad;
+};
+
+const Remover kRemovers[] = {
+    {"ydelete backupset", {Removal::BackupSetDeletion}, ""},
+    {"ydelete client", {Removal::ClientDeletion}, ""},
+    {"ydelete dataagent", {Removal::AgentDeletion}, ""},
+    {"ydelete sp", {Removal::PolicyDeletion}, ""},
+    {"ydelete spcopy", {Removal::CopyDeletion}, ""},
+    {"ydelete subclient", {Removal::SubclientDeletion}, ""},
+    {"yoperation agedata", {Removal::PruneByJob, Removal::PruneByStore}, ""},
+    {"ymedia deletecontents", {Removal::MediumErase}, ""},
+    {"ydelete mediaagent", {}, "its libraries, and the media in them, stay, without a media agent"},
+    {"ydelete location", {}, "refused while a medium is exported to it; no data lies in a location"},
+    {"ydelete container", {}, "refused while a medium is in it; no data lies in a container"},
+    {"ydelete shelf", {}, "refused while a medium lies on it"},
+    {"ydelete iron", {}, "an Iron Mountain ID holds no data"},
+    {"ydelete trp", {}, "a Tapetrail policy holds no data"},
+    {"ylibrary scratchpool", {}, "deleting a scratch pool is refused while a medium lies in it"},
+    {"ymodify clientgroup", {}, "takes a client out of a group, not out of the Hubcell"},
+    {"ymodify schedulepolicy", {}, "takes clients and subclients off a schedule policy, not out of the Hubcell"},
+    {"ylist backupfiles", {}, "lists files, deleted ones among them; removes nothing"},
+    {"ycurl", {}, "DELETE is a request it sends to a web server, not to the Hubserve's store"},
+};
+
+bool sayRemoving(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* stem : {"delet", "prun", "eras", "deconfig", "remov"})
+        if (text.find(stem) != std::string::npos) return true;
+    return false;
+}
+
+class RemovalRoadsTest : public ytest::InstallTest {};
+
+// Every subcommand of the command list whose tool deletes, or whose word or
+// help page says that it removes, has a row; every row names a listed one.
+TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItTakesNone) {
+    std::set<std::string> listed, removing;
+    for (const ytest::Subcommand& subcommand : ytest::listedSubcommands()) {
+        const ytest::CommandFunction command = ytest::toolCommand(subcommand.tool, subcommand.word);
+        // The numbers no tool reaches by a word.
+        if (!command) continue;
+        const std::string name = ytest::subcommandName(subcommand.tool, subcommand.word);
+        listed.insert(name);
+        const ytest::CommandRun help = ytest::runCommand(command, " -h", YAPI_API);
+        if (subcommand.tool == "ydelete" || sayRemoving(name) || sayRemoving(help.output)) removing.insert(name);
+    }
+    // The table sees the subcommands it is meant to judge.
+    ASSERT_GT(listed.size(), 120u);
+    for (const char* known : {"ydelete client", "yoperation agedata", "ymedia deletecontents", "ycurl"})
+        EXPECT_TRUE(removing.count(known)) << known << " is not found to remove rows";
+
+    std::set<std::string> rows;
+    for (const Remover& remover : kRemovers) {
+        SCOPED_TRACE(remover.subcommand);
+        EXPECT_TRUE(rows.insert(remover.subcommand).second) << "a second row";
+        EXPECT_TRUE(listed.count(remover.subcommand)) << "no subcommand of the command list";
+        EXPECT_NE(remover.roads.empty(), std::string(remover.noRoad).empty())
+            << "a row names the roads it takes, or why it takes none";
+    }
+    for (const std::string& name : removing)
+        EXPECT_TRUE(rows.count(name)) << name
+                                      << " removes rows: give it a row naming the removal roads it takes "
+                                         "(data::Removal), or why it takes none";
+}
+
+// Every road a subcommand takes is in data::kRemovals, once, and every road
+// there is taken by some subcommand.
+TEST(RemovalRoadsTable, TheRoadsOfTheSubcommandsAreTheRoadsOfTheTable) {
+    const std::vector<Removal> table(std::begin(ysdk::data::kRemovals), std::end(ysdk::data::kRemovals));
+    std::set<Removal> taken;
+    for (const Remover& remover : kRemovers)
+        for (Removal road : remover.roads) {
+            taken.insert(road);
+            EXPECT_EQ(std::count(table.begin(), table.end(), road), 1)
+                << remover.subcommand << " takes the road " << roadName(road)
+                << ", which data::kRemovals must list once";
+        }
+    for (Removal road : table) EXPECT_TRUE(taken.count(road)) << roadName(road) << " is taken by no subcommand";
+}
+
+}  // namespace
