@@ -8,7 +8,8 @@
 //   0x47            full scan: the library is marked scanned
 //   0x0c            reset: the library is marked reset and its drives stop cleaning
 //   0x28            import: the media waiting in its import/export ports enter its slots as new media,
-//                   a medium out of its library (exported, in a container, on a media shelf) as itself, come back;
+//                   a medium out of its library (exported, in a container, on a media shelf) as itself, come back
+//                   (settled there, medium::settle: a spare from another library is new there, for discovery);
 //                   a tape whose barcode a medium in a library has already stays in its port, refused
 //                   for as long as it is there (nothing but a Hubcell fixture takes a tape out), as does
 //                   a tape whose barcode no medium may have (checkNewName), and the call, its other
@@ -32,10 +33,6 @@
 // The other drive operations need an enabled drive of an enabled library, one
 // that is not cleaning, and (unload, stamp, verify) a medium in the drive.
 // Any other code, 0 among them, is refused.
-
-#include <charconv>
-#include <set>
-#include <string_view>
 
 #include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
@@ -97,26 +94,6 @@ YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::strin
     }
 }
 
-YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location) {
-    static constexpr std::string_view kSlot = "Slot ";
-    Statement query(store.handle(),
-                    "SELECT m.location FROM media m WHERE m.library_id = ?1 AND " + ysdk::medium::holdsItsSlot("m"),
-                    {libraryId});
-    std::set<uint64_t> taken;
-    const bool read = forEachRow(query, [&taken](const Row& row) {
-        const std::string_view text = row.text(0);
-        if (!text.starts_with(kSlot)) return;
-        const char* end = text.data() + text.size();
-        uint64_t slot = 0;
-        const auto [stop, error] = std::from_chars(text.data() + kSlot.size(), end, slot);
-        if (error == std::errc() && stop == end) taken.insert(slot);
-    });
-    if (!read) return kCode<"StoreFailure">;
-    uint64_t slot = 1;
-    while (taken.count(slot)) ++slot;
-    *location = std::string(kSlot) + std::to_string(slot);
-    return 0;
-}
 
 }  // namespace ysdk::media
 
@@ -270,16 +247,17 @@ YSDKResult import(Store& store, int libraryId, Imported* imported) {
         }
         ++imported->entered;
         std::string slot;
-        if (YSDKResult failed = freeSlot(store, libraryId, &slot)) return failed;
+        if (!ysdk::medium::freeSlot(store, libraryId, &slot)) return kCode<"StoreFailure">;
         const bool entered =
             medium == 0 ? run(store,
                               "INSERT INTO media(library_id, barcode, location, status, media_type) "
                               "SELECT library_id, barcode, ?2, ?3, media_type FROM port_media WHERE id = ?1",
                               {tape.port, slot, std::string(ysdk::medium::stateText(ysdk::medium::State::New))})
                         : run(store,
-                              "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
-                              "library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
-                              {medium, int64_t{libraryId}, slot});
+                              "UPDATE media SET library_id = ?2, location = ?3, exported = 0, container_id = NULL "
+                              "WHERE id = ?1",
+                              {medium, int64_t{libraryId}, slot}) &&
+                              ysdk::medium::settle(store, medium);
         if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {tape.port})) return kCode<"StoreFailure">;
     }
     return 0;

@@ -90,6 +90,26 @@ TEST_F(LibraryControlCallsTest, RequestsTheStateOrTheNamesDoNotAllowAreRefused) 
     EXPECT_EQ(YSDKLibraryControl(&foreign), kCode<"NoSuchScratchPool">);
 }
 
+// A spare that comes back into another library than its own is new there,
+// as a tape imported is, until a discovery puts it in a pool of that library.
+TEST_F(LibraryControlCallsTest, ASpareImportedIntoAnotherLibraryIsNewThereUntilItIsDiscovered) {
+    changeHubcell("UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 2;"
+                  "INSERT INTO port_media(library_id, barcode, media_type) VALUES (50, 'BC0002', 'LTO-8');");
+    _YLibraryControlParams import;
+    import.libraryId = 50;
+    import.operation = 0x28;
+    ASSERT_EQ(YSDKLibraryControl(&import), 0);
+    EXPECT_EQ(hubcellText("SELECT status || ' ' || COALESCE(scratch_pool_id, 0) || ' ' || library_id || ' ' || "
+                          "exported FROM media WHERE id = 2"),
+              "New 0 50 0");
+    _YLibraryControlParams discovery;
+    discovery.libraryId = 50;
+    discovery.operation = 0x04;
+    discovery.scratchPoolId = 50;
+    ASSERT_EQ(YSDKLibraryControl(&discovery), 0);
+    EXPECT_EQ(hubcellText("SELECT status || ' ' || scratch_pool_id FROM media WHERE id = 2"), "Spare 50");
+}
+
 TEST_F(LibraryControlCallsTest, AScratchPoolIdIsNeverGivenAgain) {
     _YLibraryControlParams created = poolRequest(0x10, 0, "First", 0x20);
     ASSERT_EQ(YSDKLibraryControl(&created), 0);
