@@ -190,6 +190,12 @@ inline constexpr StandInCode kStandInCodes[] = {
      "Waiting for a medium: the medium the copy writes to lies on a media shelf. Bring it back into its library "
      "(ylibrary import)."},
     {0x400000ac, "MediumMarkedBad", "The medium is marked bad: a bad medium is not marked full or appendable."},
+    // media: where media lie
+    {0x400000ad, "MediumNotInLibrary",
+     "The medium is not in its library: it lies in a container or on a media shelf. Bring it back first (ylibrary "
+     "import)."},
+    {0x400000ae, "ContainerFull",
+     "The container holds as many media as its capacity: take media out of it, or give it a larger capacity."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},

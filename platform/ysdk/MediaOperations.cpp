@@ -206,6 +206,17 @@ YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const
 
 YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Medium& medium) {
     if (medium.exported) return refuseExported(medium);
+    Statement boxed(store.handle(),
+                    "SELECT k.name FROM media m JOIN containers k ON k.id = m.container_id WHERE m.id = ?1",
+                    {medium.id});
+    switch (boxed.step()) {
+    case Statement::Step::Done: break;
+    case Statement::Step::Row:
+        return refuseWithText(kCode<"MediumNotInLibrary">,
+                              "The medium " + medium.barcode + " is in the container " + boxed.text(0) +
+                                  ": it is not in its library. Bring it back first (ylibrary import).");
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    }
     Statement agent(store.handle(), "SELECT 1 FROM media_agents WHERE id = ?1", {request.mediaAgentId});
     if (YSDKResult missing = firstRow(agent, kCode<"NoSuchMediaAgent">)) return missing;
     DriveState drive;

@@ -124,17 +124,17 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
                                      .c_str(),
                                  {name, id}, kCode<"ContainerExists">))
         return taken;
-    return runStatement(store,
-                        "UPDATE containers SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
-                        "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
-                        "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
-                        "capacity = CASE ?3 WHEN 0 THEN capacity ELSE ?3 END, "
-                        "tracking_id = CASE ?4 WHEN '' THEN tracking_id ELSE ?4 END, "
-                        "description = CASE ?5 WHEN '' THEN description ELSE ?5 END WHERE id = ?1",
-                        {id, name, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
-                         FieldText(request.description)})
-               ? 0
-               : kCode<"StoreFailure">;
+    if (!runStatement(store,
+                      "UPDATE containers SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
+                      "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
+                      "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
+                      "capacity = CASE ?3 WHEN 0 THEN capacity ELSE ?3 END, "
+                      "tracking_id = CASE ?4 WHEN '' THEN tracking_id ELSE ?4 END, "
+                      "description = CASE ?5 WHEN '' THEN description ELSE ?5 END WHERE id = ?1",
+                      {id, name, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
+                       FieldText(request.description)}))
+        return kCode<"StoreFailure">;
+    return refuseBeyondCapacity(store, id);
 }
 
 // A media shelf's name is free when no library or shelf but `id` bears it,

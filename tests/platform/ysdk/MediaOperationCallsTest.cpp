@@ -171,6 +171,21 @@ TEST_F(MediaOperationCallsTest, AMediumInADriveIsNotErased) {
     EXPECT_EQ(medium("VR0001"), (std::vector<std::string>{"Spare", "Robot Spare", "Vault Robot", "Slot 1"}));
 }
 
+// A tape in a container is not in its library: no drive loads it.
+TEST_F(MediaOperationCallsTest, ATapeInAContainerIsNotLoaded) {
+    changeHubcell("INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 0);"
+                  "UPDATE media SET container_id = 1 WHERE id = 62;");
+    _YMediaExportParams loading = Request(0x72, 61, {62});
+    loading.mediaAgentId = 1;
+    loading.driveId = 61;
+    EXPECT_EQ(YSDKMediaExport(&loading), kCode<"MediumNotInLibrary">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The medium VR0001 is in the container Box: it is not in its library. "
+                                           "Bring it back first (ylibrary import).");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 62"), 0);
+    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 62;");
+    EXPECT_EQ(YSDKMediaExport(&loading), 0) << "out of the container, it loads";
+}
+
 TEST_F(MediaOperationCallsTest, ExportsGoToTheLocationOfThatExactNameAndMarksReachExportedMedia) {
     _YMediaExportParams exporting = Request(5, 1, {65, 64});
     exporting.exportLocation = "offsite vault";

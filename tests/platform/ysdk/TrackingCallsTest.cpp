@@ -433,6 +433,44 @@ TEST_F(TrackingCallsTest, WhatIsInUseIsNotDeleted) {
     EXPECT_EQ(names(YSDKGetIronMountains), std::vector<std::string>{"IM-0001"});
 }
 
+// A container's capacity is a limit: an action's command puts no more media
+// in it than its capacity, at the limit it fits, and a modification does not
+// set the capacity below what it holds. A medium put in a container leaves
+// its drive, so that no drive holds a boxed tape.
+TEST_F(TrackingCallsTest, AContainerHoldsNoMoreThanItsCapacityAndABoxedTapeLeavesItsDrive) {
+    // BC0001 (job 60, in Drive 1) and MD01 of SP_Daily's Primary in Tape
+    // Library 1, in one action of Nightly Vault; Crate (2) holds BC0002 and
+    // has room for one more.
+    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id, location, status) VALUES "
+                  "(11, 1, 'MD01', 1, 'Slot 3', 'Active');"
+                  "INSERT INTO media_jobs(media_id, job_id) VALUES (11, 60);"
+                  "UPDATE drives SET media_id = 1 WHERE id = 1;"
+                  "UPDATE containers SET capacity = 2 WHERE id = 2;"
+                  "UPDATE media SET container_id = 2 WHERE id = 2;");
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    _YSetTRActionParameters request;
+    request.actionId = 1;
+    request.operation = 0x78;
+    request.containerId = 2;
+    _YSetTRActionInfo info;
+    EXPECT_EQ(YSDKSetTRAction(&request, &info), kCode<"ContainerFull">) << "three media in a crate of two";
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The container Crate would hold 3 media with a capacity of 2: take media "
+                                           "out of it, or give it a larger capacity.");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 1) << "nothing changed";
+    EXPECT_EQ(hubcellNumber("SELECT media_id FROM drives WHERE id = 1"), 1);
+    request.mediaIds = {1};
+    ASSERT_EQ(YSDKSetTRAction(&request, &info), 0) << "two media in a crate of two";
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 2);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 0) << "the boxed tape left its drive";
+    EXPECT_EQ(setContainer(3, 2, "", 1), kCode<"ContainerFull">) << "a capacity below what it holds";
+    EXPECT_EQ(hubcellNumber("SELECT capacity FROM containers WHERE id = 2"), 2);
+    EXPECT_EQ(setContainer(3, 2, "", 3), 0);
+    // Out of the container, MD01 goes where the crate's capacity allows.
+    request.mediaIds = {11};
+    EXPECT_EQ(YSDKSetTRAction(&request, &info), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 3);
+}
+
 TEST_F(TrackingCallsTest, MediaAddedToAShelfAreNewMediaOfItsScratchPool) {
     _YSetMediaShelfParameters request;
     request.operation = 0x77;
