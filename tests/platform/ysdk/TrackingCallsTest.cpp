@@ -471,6 +471,51 @@ TEST_F(TrackingCallsTest, AContainerHoldsNoMoreThanItsCapacityAndABoxedTapeLeave
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 3);
 }
 
+// An export location that tapes came back from is deleted, and they keep no
+// mark of it; one that a tape lies at (exported there, or boxed at it), or
+// that an action would put a tape back to, is not, and the refusal names the
+// tape or the action.
+TEST_F(TrackingCallsTest, ALocationTapesCameBackFromIsDeletedAndOneATapeLiesAtOrReturnsToIsRefusedNamingIt) {
+    // BC0002 came back from offsite vault (3); BC0001 lies exported there.
+    changeHubcell("UPDATE media SET export_location_id = 3 WHERE id = 2;"
+                  "UPDATE media SET exported = 1, export_location_id = 3 WHERE id = 1;");
+    _YDeleteLocationParameters location;
+    location.id = 3;
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The export location offsite vault holds the medium BC0001: bring it back first (ylibrary import).");
+    // Boxed at it, BC0001 still lies there.
+    changeHubcell("UPDATE media SET exported = 0, container_id = 2 WHERE id = 1;");
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    // An action that picked BC0001 from there would put it back there.
+    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 1;"
+                  "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Picked');"
+                  "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+                  "from_location_id) VALUES (5, 1, 1, 1, 3);");
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The Tapetrail action 5 would put the medium BC0001 back there: return, "
+                                           "roll back or abort the action first (yoperation traction).");
+    EXPECT_EQ(action(5, 0x60), 0) << "aborted, it put BC0001 back at offsite vault";
+    changeHubcell("UPDATE media SET exported = 0 WHERE id = 1;");
+    EXPECT_EQ(YSDKDeleteLocation(&location), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE export_location_id IS NOT NULL"), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 3"), 0);
+}
+
+// A media shelf that an action would put a tape back on is not deleted.
+TEST_F(TrackingCallsTest, AShelfAnActionWouldPutATapeBackOnIsNotDeleted) {
+    changeHubcell("INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Reached');"
+                  "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+                  "from_location_id) VALUES (5, 1, 61, 0, NULL);");
+    _YDeleteMediaShelfParameters shelf;
+    shelf.id = 61;
+    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), kCode<"TrackingPlaceInUse">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The Tapetrail action 5 would put the medium BC0001 back there: return, "
+                                           "roll back or abort the action first (yoperation traction).");
+    changeHubcell("UPDATE tapetrail_actions SET state = 'Returned' WHERE id = 5;");
+    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), 0) << "a returned action puts nothing back";
+}
+
 TEST_F(TrackingCallsTest, MediaAddedToAShelfAreNewMediaOfItsScratchPool) {
     _YSetMediaShelfParameters request;
     request.operation = 0x77;
