@@ -14,10 +14,12 @@
 //   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
 //                      (data::refuseWhileInUse): it holds no job's data,
 //                      belongs to no copy and lies spare in the destination scratch pool, which must be a
-//                      pool of the library (a medium marked bad stays bad, in no pool); the data of its
-//                      jobs leaves its copy where no other medium of the copy holds it (data::eraseMedium)
+//                      pool of the library; the data of its jobs leaves its copy where no other medium of
+//                      the copy holds it (data::eraseMedium). A medium marked bad is not erased: it stays
+//                      bad, in no pool (kCode<"MediumMarkedBad">, naming it)
 //   0x72               loads the one medium into the drive of the library; the drive must be enabled, not
-//                      cleaning and empty (or hold that medium), and the medium in no other drive
+//                      cleaning and empty (or hold that medium), and the medium in its library (not in a
+//                      container: kCode<"MediumNotInLibrary">) and in no other drive
 //   0x8c               export flags with 0x01000000 set prevent the export of the media, until the expiry
 //                      time when one is given; flags without it allow their export again
 //
@@ -194,6 +196,15 @@ YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::mediu
 
 YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const Medium& medium) {
     if (medium.exported) return refuseExported(medium);
+    // A medium marked bad stays bad, in no scratch pool: erased, it would not
+    // be reused from the pool the request names.
+    Statement status(store.handle(), "SELECT status FROM media WHERE id = ?1", {medium.id});
+    if (YSDKResult failed = firstRow(status, kCode<"StoreFailure">)) return failed;
+    if (status.text(0) == ysdk::medium::stateText(ysdk::medium::State::Bad))
+        return refuseWithText(kCode<"MediumMarkedBad">,
+                              "The medium " + medium.barcode +
+                                  " is marked bad: its contents are not erased, and it is not moved to a scratch "
+                                  "pool. A bad medium stays bad, in no pool.");
     std::optional<std::string> drive;
     if (YSDKResult failed = driveHolding(store, medium.id, &drive)) return failed;
     if (drive)

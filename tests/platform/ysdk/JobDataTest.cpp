@@ -1060,6 +1060,12 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
     EXPECT_EQ(placeOf(job, copy), "PL0002");
     EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
 
+    if (c.removal == Removal::MediumErase && c.held == Held::Bad) {
+        EXPECT_EQ(mediaOperation(0x12, 71), kCode<"MediumMarkedBad">) << "a bad medium is not erased";
+        EXPECT_EQ(placeOf(job, copy), "PL0002");
+        EXPECT_EQ(pl0002(), (std::vector<std::string>{"Bad", "Place Scratch", copyName}));
+        return;
+    }
     remove(c.removal, job);
     EXPECT_EQ(placeOf(job, copy), "");
     if (c.held == Held::WithAnotherJob && !takesEveryJob(c.removal)) {

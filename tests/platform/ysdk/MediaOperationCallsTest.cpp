@@ -171,6 +171,20 @@ TEST_F(MediaOperationCallsTest, AMediumInADriveIsNotErased) {
     EXPECT_EQ(medium("VR0001"), (std::vector<std::string>{"Spare", "Robot Spare", "Vault Robot", "Slot 1"}));
 }
 
+// A medium marked bad stays bad, in no pool: its contents are not erased and
+// it is not moved to the scratch pool named, and the refusal says so.
+TEST_F(MediaOperationCallsTest, AMediumMarkedBadIsNotErased) {
+    changeHubcell("UPDATE media SET status = 'Bad' WHERE id = 62;");
+    _YMediaExportParams erasing = Request(0x12, 61, {62});
+    erasing.destinationScratchPoolId = 60;
+    EXPECT_EQ(YSDKMediaExport(&erasing), kCode<"MediumMarkedBad">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The medium VR0001 is marked bad: its contents are not erased, and it is not moved to a scratch pool. "
+                 "A bad medium stays bad, in no pool.");
+    EXPECT_EQ(medium("VR0001"), (std::vector<std::string>{"Bad", "", "Vault Robot", "Slot 1"}));
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media_jobs WHERE media_id = 62"), 1) << "its data stays";
+}
+
 // A tape in a container is not in its library: no drive loads it.
 TEST_F(MediaOperationCallsTest, ATapeInAContainerIsNotLoaded) {
     changeHubcell("INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 0);"
