@@ -17,7 +17,8 @@
 //   0x04            discovery: its new media become spare media of the scratch pool named by id,
 //                   of the media type named (when one is)
 //   0x10            creates the scratch pool the description names (a name in any case taken already is refused)
-//   0x0f / 0x02     modifies / deletes the scratch pool named by id; a pool that holds media is not deleted
+//   0x0f / 0x02     modifies / deletes the scratch pool named by id; a pool that holds media, or that the data
+//                   path of a storage policy or a copy names, is not deleted
 //
 // A drive request names the library, the drive (which must lie in that
 // library) and the operation:
@@ -155,6 +156,21 @@ YSDKResult deletePool(Store& store, const _YLibraryControlParams& request) {
     if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
     Statement media(store.handle(), "SELECT 1 FROM media WHERE scratch_pool_id = ?1", {request.scratchPoolId});
     if (YSDKResult refused = refuseAtARow(media, kCode<"ScratchPoolInUse">)) return refused;
+    // The copies that would be left writing to a pool that is gone, and their
+    // tapes released to none.
+    Statement pool(store.handle(), "SELECT name FROM scratch_pools WHERE id = ?1", {request.scratchPoolId});
+    if (YSDKResult failed = firstRow(pool, kCode<"StoreFailure">)) return failed;
+    Statement dataPaths(store.handle(),
+                        "SELECT 'the data path of the copy ' || c.name || ' of storage policy ' || p.name "
+                        "FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id WHERE "
+                        "EXISTS (SELECT 1 FROM copy_data_paths d WHERE d.copy_id = c.id AND d.scratch_pool_id = ?1) "
+                        "OR EXISTS (SELECT 1 FROM storage_policy_copy_settings k WHERE k.copy_id = c.id "
+                        "AND k.silo_backup <> 0 AND k.silo_scratch_pool_id = ?1) "
+                        "OR (c.is_primary <> 0 AND EXISTS (SELECT 1 FROM storage_policy_settings s "
+                        "WHERE s.policy_id = p.id AND (s.scratch_pool_id = ?1 OR (s.silo_backup <> 0 "
+                        "AND s.silo_scratch_pool_id = ?1)))) ORDER BY p.id, c.id",
+                        {request.scratchPoolId});
+    if (YSDKResult refused = refuseInUse("scratch pool " + pool.text(0), {&dataPaths})) return refused;
     return done(run(store, "DELETE FROM scratch_pools WHERE id = ?1", {request.scratchPoolId}));
 }
 
