@@ -135,6 +135,9 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000083, "NoDataToPrune", "A job to prune has no data on the copies selected."},
     {0x40000084, "JobNotOnCopy",
      "The copy holds no data of the job: retain the job on a copy that holds it (ysdkadmin copies lists them)."},
+    {0x40000085, "PinFollowsRetention",
+     "A job is pinned while it is retained on a copy, and only then: retain or release it with yoperation "
+     "jobretention."},
     {0x40000088, "TapetrailPolicyIncomplete",
      "A changed Tapetrail policy needs a destination and at least one source."},
     {0x40000089, "TapetrailActionOpen",

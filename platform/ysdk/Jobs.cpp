@@ -121,10 +121,6 @@ bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
         if (!active) return false;
         job->priority = request.priority;
         return true;
-    case kPin:
-    case kUnpin:
-        job->pinned = request.operation == kPin;
-        return true;
     case kSetProgress: {
         if (!active) return false;
         if (!request.totalFilesToTransfer.empty()) job->totalFiles = request.totalFilesToTransfer;
@@ -140,6 +136,15 @@ bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
     }
     default: return false;
     }
+}
+
+// A job is pinned exactly while it is retained on a copy (JobHistory.h):
+// job control leaves the pin alone, and says that retention is the way.
+YSDKResult refusePin(int64_t jobId) {
+    return refuseWithText(kCode<"PinFollowsRetention">,
+                          "Job " + std::to_string(jobId) +
+                              " is pinned while it is retained on a copy, and only then: retain or release it on a "
+                              "copy with yoperation jobretention.");
 }
 
 // Stores the fields that job control changes.
@@ -542,6 +547,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInf
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
     std::vector<_YJobLeft> left;
     if (YSDKResult refused = keepSteerable(store, *request, &jobs, &left)) return refused;
+    if (request->operation == kPin || request->operation == kUnpin) return refusePin(jobs.front().id);
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;
