@@ -1,5 +1,7 @@
 #include "ysdk/JobData.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -466,6 +468,16 @@ bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     return awaitedPlace(store, job, waiting);
 }
 
+bool asListed(Store& store, jobs::JobRecord* job) {
+    if (strcasecmp(job->state.c_str(), "Running") != 0 && strcasecmp(job->state.c_str(), "Waiting") != 0) return true;
+    Awaited waiting;
+    if (!awaited(store, *job, &waiting)) return false;
+    if (waiting.code == 0) return true;
+    job->state = "Waiting";
+    job->reasons.push_back(jobs::FailureReason{waiting.code, waiting.reason});
+    return true;
+}
+
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
     const Writes writes = writesOfJob(job);
     std::vector<Target> targets;
@@ -811,11 +823,16 @@ YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
         if (!useOf(store, job, taken, &use)) return kCode<"StoreFailure">;
         if (use.empty()) continue;
         std::string named;
-        if (!forEachOfRemoval(store, queries.named, removed, [&named](const Row& row) { named = row.text(0); }))
+        if (!forEachOfRemoval(store, queries.named, removed, [&named](const Row& row) { named = row.text(0); }) ||
+            !asListed(store, &job))
             return kCode<"StoreFailure">;
-        return refuseWithText(kCode<"EntityHasActiveJob">, "The " + named + " is in use by an active job (" +
-                                                              std::to_string(job.id) + ", " + job.operation + ", " +
-                                                              job.state + "), which " + use + ".");
+        const std::string reason = job.reasons.empty() ? "" : " " + job.reasons.back().text;
+        const std::string ending = reason.empty() || reason.back() == '.' ? "" : ".";
+        return refuseWithText(kCode<"EntityHasActiveJob">,
+                              "The " + named + " is in use by an active job (" + std::to_string(job.id) + ", " +
+                                  job.operation + ", " + job.state + "), which " + use + "." + reason + ending +
+                                  " Let the job finish, or kill it (yoperation jobcontrol -o kill -j " +
+                                  std::to_string(job.id) + ").");
     }
     return 0;
 }

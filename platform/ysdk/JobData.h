@@ -121,6 +121,13 @@ struct Awaited {
 // a copy it writes to. False on a store failure.
 bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting);
 
+// A job as the job listings show it: one that would be working (running, or
+// waiting already) while it waits (awaited) is listed as waiting, its last
+// reason saying why; once it can go on it is listed as it is stored. The
+// listings and every text that names a job's state read it. False on a store
+// failure.
+bool asListed(Store& store, jobs::JobRecord* job);
+
 // Puts what a job that completed wrote on the copies it writes to, each
 // where it writes (the job does not wait: awaited): a backup its own data,
 // an aux copy the jobs it read, on each target copy that lacks them. Called
@@ -199,10 +206,13 @@ struct Removed {
 };
 // Whether an active job uses what a removal would take: 0 when none does;
 // else kCode<"EntityHasActiveJob">, its text naming what the road removes,
-// the first such job (its id, kind and state) and what it uses: "The
-// subclient web01/DefaultInstanceName/defaultBackupSet/www is in use by an
-// active job (7, Restore, Running), which reads the data of job 3.".
-// kCode<"StoreFailure"> on a store failure. Inside the caller's write.
+// the first such job (its id, kind and state as the listings show it,
+// asListed) and what it uses, then the job's last reason as listed, when it
+// has one, and how to free what it uses: "The subclient
+// web01/DefaultInstanceName/defaultBackupSet/www is in use by an active job
+// (7, Restore, Running), which reads the data of job 3. Let the job finish,
+// or kill it (yoperation jobcontrol -o kill -j 7).". kCode<"StoreFailure"> on
+// a store failure. Inside the caller's write.
 YSDKResult refuseWhileInUse(Store& store, const Removed& removed);
 
 // Sets the storage policy the Hubserve writes its DR backups to, named as

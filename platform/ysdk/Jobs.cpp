@@ -315,20 +315,6 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
     return message;
 }
 
-// A job that would be working (running, or waiting already) while it has
-// nowhere to write its data, or cannot read the data it reads
-// (data::awaited), is listed as waiting, its last reason saying why; once it
-// can go on it is listed as it is stored. False on a store failure.
-bool listAwaited(Store& store, JobRecord* job) {
-    if (!same(job->state, "Running") && !same(job->state, "Waiting")) return true;
-    data::Awaited waiting;
-    if (!data::awaited(store, *job, &waiting)) return false;
-    if (waiting.code == 0) return true;
-    job->state = "Waiting";
-    job->reasons.push_back(FailureReason{waiting.code, waiting.reason});
-    return true;
-}
-
 struct StateCounts {
     int running = 0, pending = 0, suspended = 0, waiting = 0, queued = 0;
 };
@@ -409,7 +395,7 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
     std::vector<OrvantaUtilities::YJob> messages;
     StateCounts counts;
     for (JobRecord& job : jobs) {
-        if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
+        if (!data::asListed(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         messages.push_back(jobMessage(job));
     }
@@ -500,7 +486,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     while (filled < rows && (step = query.step()) == Statement::Step::Row) {
         readJobRow(query, &job);
         reasons.take(job.id, &job.reasons);
-        if (!listAwaited(store, &job)) return kCode<"StoreFailure">;
+        if (!data::asListed(store, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         if (array) fillJobInfo(job, array[filled]);
         if (xml) messages.push_back(jobMessage(job));

@@ -218,6 +218,11 @@ std::string useOf(Removal road, std::string_view kind) {
     return "";
 }
 
+// How a refusal says to free what an active job uses.
+std::string freeing(int64_t job) {
+    return " Let the job finish, or kill it (yoperation jobcontrol -o kill -j " + std::to_string(job) + ").";
+}
+
 struct InUseCase {
     const Way* way;
     std::string kind;
@@ -290,7 +295,7 @@ TEST_P(InUseTest, ARoadIsRefusedChangingNothingWhileAnActiveJobUsesWhatItRemoves
         EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
         EXPECT_EQ(YSDKGetErrorString(&code), "The " + removed(c.way->road) + " is in use by an active job (" +
                                                  std::to_string(job) + ", " + c.kind + ", " + state + "), which " +
-                                                 use + ".");
+                                                 use + "." + freeing(job));
         EXPECT_EQ(wholeHubcell(), before) << "a refused road changes nothing";
     }
     const ysdk::admin::Status completed = ysdk::admin::setJobState(kHost, job, "Completed");
@@ -321,7 +326,8 @@ TEST_F(InUseOfAPolicyTest, AnAuxCopyHoldsItsStoragePolicyWhenItHasNoTargetCopy) 
     EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
     EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_Empty is in use by an active job (" +
                                              std::to_string(job) +
-                                             ", Aux Copy, Running), which works on the storage policy SP_Empty.");
+                                             ", Aux Copy, Running), which works on the storage policy SP_Empty." +
+                                             freeing(job));
     ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Killed").ok());
     EXPECT_EQ(YSDKDeleteStoragePolicy_XML(&request), 0);
 }
@@ -351,10 +357,34 @@ TEST_F(InUseOfACopyTest, AnAuxCopyHoldsTheCopyItNamesWhenItHasNothingToCopy) {
     EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
     EXPECT_EQ(YSDKGetErrorString(&code), "The copy Second of storage policy SP_Place is in use by an active job (" +
                                              std::to_string(job) +
-                                             ", Aux Copy, Running), which works on the storage policy SP_Place.");
+                                             ", Aux Copy, Running), which works on the storage policy SP_Place." +
+                                             freeing(job));
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM aux_copy_jobs WHERE copy_id = 71"), 1);
     ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Killed").ok());
     EXPECT_EQ(YSDKDeleteStoragePolicyCopy_XML(&request), 0);
+}
+
+// A refusal names the job's state as the job listings show it: a backup
+// stored running that has nowhere to write is listed waiting, with the
+// reason; the refusal says so, gives the reason and how to let the job go.
+TEST_F(InUseOfACopyTest, ARefusalNamesTheStateOfTheJobAsListedWithItsReason) {
+    const int64_t job = jobdata::startBackup(29, 1, 1, 70);
+    ASSERT_EQ(readJob(job).state, "Running");
+    _YDeleteSubclientParameters request;
+    request.clientId = 1;
+    request.appType = 29;
+    request.instanceId = 1;
+    request.backupSetId = 1;
+    request.subclientId = 70;
+    YSDKResult code = YSDKDeleteSubclient(&request);
+    EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+    EXPECT_EQ(YSDKGetErrorString(&code),
+              "The subclient linux01/DefaultInstanceName/defaultBackupSet/placed is in use by an active job (" +
+                  std::to_string(job) +
+                  ", Backup, Waiting), which works on the subclient linux01/DefaultInstanceName/defaultBackupSet/"
+                  "placed. Waiting for a medium: the copy Primary of the storage policy SP_Place has no medium that "
+                  "takes data, and it has no data path." +
+                  freeing(job));
 }
 
 // Every road has a way in the table, and every use names a road and a kind the tables walk.

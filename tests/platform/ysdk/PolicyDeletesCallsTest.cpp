@@ -216,8 +216,11 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
         "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
-    const std::string writing = " is in use by an active job (910, Aux Copy, Running), which writes to the copy Tape "
-                                "of the storage policy SP_LoneSnap.";
+    // Job 912 lies on no copy: the aux copy is listed waiting, with its reason.
+    const std::string writing = " is in use by an active job (910, Aux Copy, Waiting), which writes to the copy Tape "
+                                "of the storage policy SP_LoneSnap. The copy Primary of the storage policy SP_LoneSnap "
+                                "no longer holds the data of job 912: the aux copy has nothing to read. Let the job "
+                                "finish, or kill it (yoperation jobcontrol -o kill -j 910).";
     EXPECT_EQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeletePolicy(21, ""), code);
     EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap" + writing);
