@@ -697,43 +697,61 @@ namespace {
 // What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
 // type); an empty query selects nothing.
 struct RoadQueries {
-    std::string named;     // what it removes, as its refusal names it
-    std::string workedOn;  // the jobs that work on what it removes
-    std::string copies;    // the copies it deletes
-    std::string taken;     // the jobs whose data it takes
+    std::string named;       // what it removes, as its refusal names it
+    std::string workedOn;    // the jobs that work on what it removes
+    std::string copies;      // the copies it deletes
+    std::string taken;       // the jobs whose data it takes
+    std::string restoredTo;  // the restores that write to the client (or its Datapod) it removes
 };
+
+// The restores whose destination client is ?1 (and, for a Datapod's
+// removal, whose agent type is ?2).
+std::string restoresTo(Scope scope) {
+    return "SELECT id FROM jobs WHERE destination_client_id = ?1 AND operation = '" +
+           std::string(kJobOperation<"Restore">) + "' COLLATE NOCASE" +
+           (scope == Scope::Agent ? " AND app_type = ?2" : "");
+}
 
 RoadQueries queriesOf(Removal road) {
     const auto owner = [](Scope scope, const std::string& named) {
-        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope)};
+        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope), ""};
     };
     switch (road) {
-    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1"};
+    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1", ""};
     case Removal::PruneByStore:
         return {"SELECT 'deduplication store ' || ?1", "", "",
-                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)"};
+                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)",
+                ""};
     case Removal::PolicyDeletion:
         return {"SELECT 'storage policy ' || name FROM storage_policies WHERE id = ?1",
                 "SELECT job_id FROM aux_copy_jobs WHERE policy_id = ?1",
                 "SELECT id FROM storage_policy_copies WHERE policy_id = ?1",
                 "SELECT h.job_id FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
-                "WHERE c.policy_id = ?1"};
+                "WHERE c.policy_id = ?1",
+                ""};
     case Removal::CopyDeletion:
         return {"SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
                 "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
                 // An aux copy holds the one copy it names, even with nothing left to write there.
                 "SELECT job_id FROM aux_copy_jobs WHERE copy_id = ?1", "SELECT ?1",
-                "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
-    case Removal::ClientDeletion: return owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
-    case Removal::AgentDeletion:
-        return owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
-                                   "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND a.type_id = ?2 "
-                                   "ORDER BY a.id LIMIT 1");
+                "SELECT job_id FROM job_copies WHERE copy_id = ?1", ""};
+    case Removal::ClientDeletion: {
+        RoadQueries client = owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
+        client.restoredTo = restoresTo(Scope::Client);
+        return client;
+    }
+    case Removal::AgentDeletion: {
+        RoadQueries agent = owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
+                                                "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND "
+                                                "a.type_id = ?2 ORDER BY a.id LIMIT 1");
+        agent.restoredTo = restoresTo(Scope::Agent);
+        return agent;
+    }
     case Removal::BackupSetDeletion: return owner(Scope::BackupSet, "SELECT " + pathOf(Scope::BackupSet, "?1"));
     case Removal::SubclientDeletion: return owner(Scope::Subclient, "SELECT " + pathOf(Scope::Subclient, "?1"));
     case Removal::MediumErase:
         return {"SELECT 'medium ' || barcode FROM media WHERE id = ?1", "", "",
-                "SELECT job_id FROM media_jobs WHERE media_id = ?1"};
+                "SELECT job_id FROM media_jobs WHERE media_id = ?1", ""};
     }
     return {};
 }
@@ -756,7 +774,7 @@ bool idsOfRemoval(Store& store, const std::string& sql, const Removed& removed, 
 
 // What a removal takes that a job may use.
 struct Taken {
-    std::set<int64_t> workedOn, copies, jobs;
+    std::set<int64_t> workedOn, copies, jobs, restoredTo;
 };
 
 // What a job works on, as a refusal names it: its deepest entity, or an aux
@@ -792,6 +810,14 @@ bool useOf(Store& store, const jobs::JobRecord& job, const Taken& taken, std::st
         *use = "works on the " + named;
         return true;
     }
+    if (taken.restoredTo.count(job.id)) {
+        Statement client(store.handle(), "SELECT c.name FROM jobs j JOIN clients c ON c.id = j.destination_client_id "
+                                         "WHERE j.id = ?1",
+                         {job.id});
+        if (firstRow(client, kCode<"StoreFailure">) != 0) return false;
+        *use = "restores to the client " + client.text(0);
+        return true;
+    }
     std::vector<int64_t> read;
     if (!jobsReadBy(store, job.id, &read)) return false;
     for (int64_t jobId : read)
@@ -814,7 +840,8 @@ YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
     Taken taken;
     if (!idsOfRemoval(store, queries.workedOn, removed, &taken.workedOn) ||
         !idsOfRemoval(store, queries.copies, removed, &taken.copies) ||
-        !idsOfRemoval(store, queries.taken, removed, &taken.jobs))
+        !idsOfRemoval(store, queries.taken, removed, &taken.jobs) ||
+        !idsOfRemoval(store, queries.restoredTo, removed, &taken.restoredTo))
         return kCode<"StoreFailure">;
     for (int64_t id : activeJobs) {
         jobs::JobRecord job;

@@ -222,6 +222,42 @@ TEST_F(JobsTest, JobControlLeavesThePinToRetention) {
         }
 }
 
+// A job keeps the names of the rows its ids name: a name as given where it
+// names that row (in any case or spelling), else the row's own name; a name
+// without an id as given. Each entity it names lies within those named above
+// it, on its client and of its agent type, or it is not started.
+TEST_F(JobsTest, AJobKeepsTheNamesOfItsRowsAndEntitiesThatLieWithinEachOther) {
+    const struct {
+        const char* what;
+        ysdk::jobs::JobTarget target;
+        YSDKResult answer;
+        const char* names;  // client, instance, backup set and subclient names kept
+    } cases[] = {
+        {"a client named as it is", {1, "linux01", 0, "", 0, "", 0, "", 0, ""}, 0, "linux01|||"},
+        {"a client named in another case", {1, "LINUX01", 0, "", 0, "", 0, "", 0, ""}, 0, "LINUX01|||"},
+        {"a client by its id alone", {1, "", 0, "", 0, "", 0, "", 0, ""}, 0, "linux01|||"},
+        {"a client by its id and another's name", {1, "winsrv01", 0, "", 0, "", 0, "", 0, ""}, 0, "linux01|||"},
+        {"a name without an id", {0, "anyone", 0, "", 0, "", 0, "", 0, ""}, 0, "anyone|||"},
+        {"an Oracle subclient by its ids", {1, "", 22, "", 2, "", 4, "", 6, ""}, 0, "linux01|ORCL|default|archivelogs"},
+        {"an instance of another client", {2, "", 22, "", 2, "", 0, "", 0, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+        {"an instance of another agent type", {1, "", 29, "", 2, "", 0, "", 0, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+        {"a backup set of another instance", {1, "", 22, "", 3, "", 4, "", 0, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+        {"a subclient of another backup set", {1, "", 29, "", 1, "", 2, "", 4, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+    };
+    for (const auto& c : cases) {
+        NewJob job = jobOf("", "Running");
+        job.target = c.target;
+        int64_t id = 0;
+        EXPECT_EQ(ysdk::admin::createJob(kHost, job, &id).code, c.answer) << c.what;
+        if (c.answer != 0) continue;
+        EXPECT_EQ(hubcellText("SELECT client_name || '|' || instance_name || '|' || backup_set_name || '|' || "
+                              "subclient_name FROM jobs WHERE id = " +
+                              std::to_string(id)),
+                  c.names)
+            << c.what;
+    }
+}
+
 TEST_F(JobsTest, JobControlChangesPriorityAndProgress) {
     const int64_t id = startJob(jobOf("linux01", "Running"));
     _YJobControlParameters request;
