@@ -652,6 +652,18 @@ bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId) {
     return takeOffCopies(store, held);
 }
 
+bool moveJobsWith(Store& store, int64_t instanceId, int clientId) {
+    const std::string moving = jobsGoingWith(Scope::Instance);
+    const std::string backupSets = "SELECT id FROM backup_sets WHERE instance_id = ?1";
+    const std::string entries = "UPDATE protected_files SET client_id = ?2 WHERE job_id IN (" + moving +
+                                ") OR backup_set_id IN (" + backupSets +
+                                ") OR subclient_id IN (SELECT id FROM subclients WHERE backup_set_id IN (" +
+                                backupSets + "))";
+    const std::string jobs = "UPDATE jobs SET client_id = ?2, client_name = (SELECT name FROM clients WHERE id = ?2) "
+                             "WHERE id IN (" + moving + ")";
+    return runEach(store, {entries.c_str(), jobs.c_str()}, {instanceId, int64_t{clientId}});
+}
+
 bool releaseCopy(Store& store, int64_t copyId) {
     Statement held(store.handle(), "SELECT job_id, copy_id FROM job_copies WHERE copy_id = ?1 ORDER BY job_id",
                    {copyId});
@@ -752,6 +764,9 @@ RoadQueries queriesOf(Removal road) {
     case Removal::MediumErase:
         return {"SELECT 'medium ' || barcode FROM media WHERE id = ?1", "", "",
                 "SELECT job_id FROM media_jobs WHERE media_id = ?1", ""};
+    // A move takes no data: its jobs go with the instance.
+    case Removal::InstanceMove:
+        return {"SELECT " + pathOf(Scope::Instance, "?1"), jobsGoingWith(Scope::Instance), "", "", ""};
     }
     return {};
 }

@@ -42,22 +42,26 @@
 // leaves the copy's media, the copy and its retention there; a job then held
 // by no copy leaves the index of protected files too. Index entries added
 // without a job stand as they are. A medium left without any job's data
-// leaves its copy and is a spare again: of the scratch pool it came from, or,
-// when it came from none in its library, of the first scratch pool in its
-// library that its copy's data paths name. A medium an administrator marked
-// bad stays bad and leaves every scratch pool. A medium that still holds
-// another job's data stays as it is.
+// leaves its copy and is a spare again, in a scratch pool of its library: the
+// one it came from, or, when it came from none in its library, the first
+// that its copy's data paths name there, else the library's first; in a
+// library without a scratch pool it is new, for a discovery to give it one.
+// A medium an administrator marked bad stays bad and leaves every scratch
+// pool. A medium that still holds another job's data stays as it is.
 //
 // Retaining. A job is retained only on a copy that holds it (holdsJob).
 //
 // In use. A job in flight (an active state: jobs::kActiveStates) holds what
 // it uses: the entity it works on (its client, instance, backup set or
 // subclient, whose deletion would take the job with it; an aux copy's
-// storage policy), the copies it writes to and the jobs whose data it reads.
-// Every road that removes data or what it lies on asks refuseWhileInUse
+// storage policy), the client a restore writes to (its destination client
+// and that client's Datapod of the restore's type), the copies it writes to
+// and the jobs whose data it reads. Every road that removes data or what it
+// lies on, or moves an instance away from its client, asks refuseWhileInUse
 // before its first write, inside its write transaction, and is refused,
 // changing nothing, while an active job uses what it would remove; so no
-// deletion takes a job in flight, and no job waits for data that went.
+// deletion takes a job in flight, no restore writes to a client that went,
+// and no job waits for data that went.
 
 #include <cstdint>
 #include <optional>
@@ -174,6 +178,10 @@ enum class JobOwner { Client, Instance, BackupSet, Subclient };
 // subclient of that id (its own, and those of all it holds) off every copy
 // that holds it: before the owner, and its jobs, are deleted.
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId);
+// The jobs of an instance (those of all it holds too) and their index
+// entries go with the instance to another client, where its data stays
+// offered as it was: as the instance moves.
+bool moveJobsWith(Store& store, int64_t instanceId, int clientId);
 // Takes every job a copy holds off it, and its media leave it, back to
 // their scratch pools: before the copy is deleted.
 bool releaseCopy(Store& store, int64_t copyId);
@@ -182,7 +190,8 @@ bool releaseCopy(Store& store, int64_t copyId);
 // the scratch pool given, with no data on it.
 bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId);
 
-// The roads that remove a job's data or what it lies on, and what each names by id.
+// The roads that remove a job's data or what it lies on, or take an entity
+// from its client, and what each names by id.
 enum class Removal {
     PruneByJob,         // a job's data, off the copies a pruning selects: the job
     PruneByStore,       // every job's data off the copy of a deduplication store: the store
@@ -193,11 +202,12 @@ enum class Removal {
     BackupSetDeletion,  // a backup set with its subclients: the backup set
     SubclientDeletion,  // a subclient: the subclient
     MediumErase,        // all a medium holds: the medium
+    InstanceMove,       // an instance, with all it holds and its jobs, to another client: the instance
 };
 inline constexpr Removal kRemovals[] = {
     Removal::PruneByJob,     Removal::PruneByStore,  Removal::PolicyDeletion,    Removal::CopyDeletion,
     Removal::ClientDeletion, Removal::AgentDeletion, Removal::BackupSetDeletion, Removal::SubclientDeletion,
-    Removal::MediumErase,
+    Removal::MediumErase,    Removal::InstanceMove,
 };
 struct Removed {
     Removal road = Removal::PruneByJob;

@@ -898,8 +898,27 @@ const char* removalName(Removal removal) {
     case Removal::BackupSetDeletion: return "its backup set deleted";
     case Removal::SubclientDeletion: return "its subclient deleted";
     case Removal::MediumErase: return "its medium erased";
+    case Removal::InstanceMove: return "its instance moved";
     }
     return "";
+}
+
+// Whether a road takes data off a copy: a move takes none, its jobs' data
+// stays where it lies.
+bool takesData(Removal removal) {
+    switch (removal) {
+    case Removal::InstanceMove: return false;
+    case Removal::PruneByJob:
+    case Removal::PruneByStore:
+    case Removal::PolicyDeletion:
+    case Removal::CopyDeletion:
+    case Removal::ClientDeletion:
+    case Removal::AgentDeletion:
+    case Removal::BackupSetDeletion:
+    case Removal::SubclientDeletion:
+    case Removal::MediumErase: return true;
+    }
+    return true;
 }
 
 // Whether a road takes every job of the medium's copy (or of the medium),
@@ -914,7 +933,8 @@ bool takesEveryJob(Removal removal) {
     case Removal::ClientDeletion:
     case Removal::AgentDeletion:
     case Removal::BackupSetDeletion:
-    case Removal::SubclientDeletion: return false;
+    case Removal::SubclientDeletion:
+    case Removal::InstanceMove: return false;
     }
     return false;
 }
@@ -1019,6 +1039,15 @@ protected:
             return;
         }
         case Removal::MediumErase: EXPECT_EQ(mediaOperation(0x12, 71), 0); return;
+        case Removal::InstanceMove: {
+            _YMoveEntityParameters request;
+            request.sourceClients = {"linux01"};
+            request.appType = 29;
+            request.instanceId = 1;
+            request.destinationClientId = 4;
+            EXPECT_EQ(YSDKMoveEntity(&request), 0);
+            return;
+        }
         }
     }
 };
@@ -1067,6 +1096,11 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
         return;
     }
     remove(c.removal, job);
+    if (!takesData(c.removal)) {
+        EXPECT_EQ(placeOf(job, copy), "PL0002") << "a move leaves the data where it lies";
+        EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
+        return;
+    }
     EXPECT_EQ(placeOf(job, copy), "");
     if (c.held == Held::WithAnotherJob && !takesEveryJob(c.removal)) {
         EXPECT_EQ(pl0002(), (std::vector<std::string>{"Active", "Place Scratch", copyName}));
@@ -1150,7 +1184,8 @@ bool removesAnOwner(Removal removal) {
     case Removal::PruneByStore:
     case Removal::PolicyDeletion:
     case Removal::CopyDeletion:
-    case Removal::MediumErase: return false;
+    case Removal::MediumErase:
+    case Removal::InstanceMove: return false;
     }
     return false;
 }
@@ -1193,7 +1228,8 @@ protected:
         case Removal::PruneByStore:
         case Removal::PolicyDeletion:
         case Removal::CopyDeletion:
-        case Removal::MediumErase: break;
+        case Removal::MediumErase:
+        case Removal::InstanceMove: break;
         }
         ADD_FAILURE() << removalName(removal) << " removes no owner";
     }

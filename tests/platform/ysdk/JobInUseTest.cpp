@@ -148,6 +148,15 @@ const Way kWays[] = {
          request.destinationScratchPoolId = 70;
          return YSDKMediaExport(&request);
      }},
+    {"move linux01's file system instance to mixed12", Removal::InstanceMove, "", false,
+     [] {
+         _YMoveEntityParameters request;
+         request.sourceClients = {"linux01"};
+         request.appType = 29;
+         request.instanceId = 1;
+         request.destinationClientId = 4;
+         return YSDKMoveEntity(&request);
+     }},
 };
 
 // What a road removes, as its refusal names it.
@@ -162,6 +171,7 @@ std::string removed(Removal road) {
     case Removal::BackupSetDeletion: return "backup set linux01/DefaultInstanceName/defaultBackupSet";
     case Removal::SubclientDeletion: return "subclient linux01/DefaultInstanceName/defaultBackupSet/placed";
     case Removal::MediumErase: return "medium PL0001";
+    case Removal::InstanceMove: return "instance linux01/DefaultInstanceName";
     }
     return "";
 }
@@ -211,6 +221,9 @@ const Use kUses[] = {
     {Removal::SubclientDeletion, "Archive", kWorksOnPlaced},
     {Removal::SubclientDeletion, "Aux Copy", kReads69},
     {Removal::MediumErase, "Restore", kReads70},
+    {Removal::InstanceMove, "Restore", kWorksOnBackupSet},
+    {Removal::InstanceMove, "Backup", kWorksOnPlaced},
+    {Removal::InstanceMove, "Archive", kWorksOnPlaced},
 };
 
 std::string useOf(Removal road, std::string_view kind) {
