@@ -70,13 +70,22 @@ YSDKResult deconfigureClient(Store& store, int clientId) {
                : kCode<"StoreFailure">;
 }
 
-// Deletes a deconfigured client that no job in flight uses; all it holds
-// goes with it (the schema's cascades).
+// Deletes a deconfigured client that no job in flight uses and no other
+// client's replication set replicates to; all it holds goes with it (the
+// schema's cascades).
 YSDKResult deleteClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
     if (!inactive) return kCode<"ClientNotDeconfigured">;
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
+    Statement client(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
+    if (YSDKResult failed = firstRow(client, kCode<"StoreFailure">)) return failed;
+    Statement replicatedTo(store.handle(),
+                           "SELECT 'replication set ' || r.name || ' of client ' || c.name FROM replication_sets r "
+                           "JOIN clients c ON c.id = r.client_id WHERE r.destination_client_id = ?1 "
+                           "AND r.client_id <> ?1 ORDER BY r.id",
+                           {clientId});
+    if (YSDKResult refused = refuseInUse("client " + client.text(0), {&replicatedTo})) return refused;
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
     return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
                                                                                           : kCode<"StoreFailure">;

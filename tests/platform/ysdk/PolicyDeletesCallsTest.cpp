@@ -189,6 +189,44 @@ TEST_F(PolicyDeletesCallsTest, ADeletedPolicyTakesItsCopiesAndFreesItsIncrementa
     EXPECT_EQ(DeletePolicy(22, ""), 0);
 }
 
+// A copy another copy copies from, and a policy or copy a Tapetrail policy
+// names, are not deleted: each would be left naming what is gone. The
+// refusal names them; once they name it no more, it goes.
+TEST_F(PolicyDeletesCallsTest, ACopyAnotherCopiesFromAndWhatATapetrailPolicyNamesAreNotDeleted) {
+    // SP_Copies' offsite (33) copies from its Offsite (32); the Tapetrail
+    // policy Vault Run names SP_Copies' OFFSITE (34), and SP_Full.
+    changeHubcell("INSERT INTO storage_policy_copy_settings VALUES (33, 0, 32, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', "
+                  "'');"
+                  "INSERT INTO tapetrail_rules(id) VALUES (1);"
+                  "INSERT INTO tapetrail_policies(id, name, name_key, rule_id) VALUES (1, 'Vault Run', 'vault run', 1);"
+                  "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) VALUES "
+                  "(1, 0, 26, 34), (1, 1, 23, 0);");
+    const struct {
+        const char* what;
+        YSDKResult (*remove)();
+        const char* refusal;
+        const char* frees;
+    } cases[] = {
+        {"a copy another copies from", [] { return DeleteCopy(26, "", 32, ""); },
+         "The copy Offsite of storage policy SP_Copies is still used by copy offsite, which copies from it.",
+         "DELETE FROM storage_policy_copy_settings WHERE copy_id = 33;"},
+        {"a copy a Tapetrail policy names", [] { return DeleteCopy(26, "", 34, ""); },
+         "The copy OFFSITE of storage policy SP_Copies is still used by Tapetrail policy Vault Run.",
+         "DELETE FROM tapetrail_copies WHERE position = 0;"},
+        {"a policy a Tapetrail policy names", [] { return DeletePolicy(23, ""); },
+         "The storage policy SP_Full is still used by Tapetrail policy Vault Run.",
+         "DELETE FROM tapetrail_copies WHERE position = 1;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        YSDKResult code = c.remove();
+        EXPECT_EQ(code, ysdk::kCode<"EntityInUse">);
+        EXPECT_STREQ(YSDKGetErrorString(&code), c.refusal);
+        changeHubcell(c.frees);
+        EXPECT_EQ(c.remove(), 0);
+    }
+}
+
 TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed) {
     EXPECT_EQ(DeletePolicy(20, ""), ysdk::kCode<"EntityInUse">);
     YSDKResult code = ysdk::kCode<"EntityInUse">;
