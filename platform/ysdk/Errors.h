@@ -239,7 +239,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000cb, "SealingKeyUnusable",
      "The Hubserve cannot seal or open the passwords it keeps: its key cannot be read or made."},
     {0x400000cc, "BadUserText",
-     "A user's full name and description cannot hold a line end or another control character."},
+     "A user's full name, e-mail address and description cannot hold a line end or another control character."},
     {0x400000ce, "EmptyPassword", "A user's password cannot be empty: give a password of one character or more."},
     {0x400000cf, "BadLoginName", "A login name cannot hold a line end or another control character."},
     // client services: registration, docking, automatic update, log collection

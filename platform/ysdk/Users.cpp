@@ -155,10 +155,12 @@ YSDKResult replaceGroups(Store& store, int64_t userId, const std::vector<int>& g
     return 0;
 }
 
-// kCode<"BadUserText"> when the full name or a line of the description holds
-// a line end or another control character, as no login name may.
+// kCode<"BadUserText"> when the full name, the e-mail address or a line of
+// the description holds a line end or another control character, as no login
+// name may.
 YSDKResult checkUserTexts(const _YSetOrvantaUserParameters& request) {
-    bool plain = !kslib::holdsControlCharacter(FieldText(request.fullName));
+    bool plain = !kslib::holdsControlCharacter(FieldText(request.fullName)) &&
+                 !kslib::holdsControlCharacter(FieldText(request.email));
     for (const std::string& line : request.descriptionLines) plain = plain && !kslib::holdsControlCharacter(line);
     return plain ? 0 : kCode<"BadUserText">;
 }
