@@ -122,7 +122,10 @@ std::vector<Invariant> made() {
         {"integrity_holds", "SQLite's integrity check finds no fault in the store's file.",
          "SELECT integrity_check AS fault FROM pragma_integrity_check WHERE integrity_check <> 'ok'", ""},
 
-        // Names.
+        // Names. Two invariants only restate a unique index of the schema:
+        // names_unique_by_key (each keyed kind's <table>_name_key) and
+        // barcode_names_one_medium (one_medium_per_barcode); every other
+        // invariant is a rule no index or foreign key of the schema keeps.
         {"name_keys_are_folded_names", "A row of a keyed kind keeps its name's key: name_key is folded_name(name).",
          overNamedKinds(true,
                         [](const NamedKind& kind) {
