@@ -28,6 +28,7 @@
 #include "ysdk/JobData.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
+#include "ysdk/Users.h"
 
 using namespace ysdk;
 
@@ -69,13 +70,22 @@ YSDKResult deconfigureClient(Store& store, int clientId) {
                : kCode<"StoreFailure">;
 }
 
-// Deletes a deconfigured client that no job in flight uses; all it holds
-// goes with it (the schema's cascades).
+// Deletes a deconfigured client that no job in flight uses and no other
+// client's replication set replicates to; all it holds goes with it (the
+// schema's cascades).
 YSDKResult deleteClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
     if (!inactive) return kCode<"ClientNotDeconfigured">;
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
+    Statement client(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
+    if (YSDKResult failed = firstRow(client, kCode<"StoreFailure">)) return failed;
+    Statement replicatedTo(store.handle(),
+                           "SELECT 'replication set ' || r.name || ' of client ' || c.name FROM replication_sets r "
+                           "JOIN clients c ON c.id = r.client_id WHERE r.destination_client_id = ?1 "
+                           "AND r.client_id <> ?1 ORDER BY r.id",
+                           {clientId});
+    if (YSDKResult refused = refuseInUse("client " + client.text(0), {&replicatedTo})) return refused;
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
     return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
                                                                                           : kCode<"StoreFailure">;
@@ -189,7 +199,11 @@ YSDKResult YSDKConfigureClients(const std::vector<_YConfigureClientParameters>* 
 // client. The instance must be of the agent type named and lie on one of the
 // source clients named (in any case); the destination must hold that agent,
 // configured, and no instance of that name, and must not be the instance's
-// own client.
+// own client. What the instance holds goes with it: its jobs and their index
+// entries (data::moveJobsWith), so that its backups restore on the new
+// client and leave with it; the passwords of its Datapod; its schedule
+// policies' associations. While a job in flight works on it, the move is
+// refused (data::refuseWhileInUse), changing nothing.
 YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     Fields fields;
     if (request) {
@@ -225,11 +239,7 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
                                         FieldText(request->destinationClientName), &destinationId))
         return missing;
     if (destinationId == sourceId) return kCode<"MoveToSameClient">;
-    bool inactive = false;
-    if (YSDKResult failed = clientState(store, destinationId, &inactive)) return failed;
-    if (inactive) return kSdkClientDeconfigured;
-    if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
-    if (inactive) return kSdkAgentDeconfigured;
+    if (YSDKResult refused = refuseUnlessConfigured(store, destinationId, request->appType)) return refused;
     Statement taken(
         store.handle(),
         "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
@@ -238,8 +248,20 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (found == 0) return kCode<"EntityExists">;
     if (found != kCode<"NoSuchEntity">) return found;
 
-    Statement move(store.handle(), "UPDATE instances SET client_id = ?1 WHERE id = ?2",
-                   {destinationId, request->instanceId});
-    if (!move.run()) return kCode<"StoreFailure">;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::InstanceMove, request->instanceId}))
+        return refused;
+    if (!data::moveJobsWith(store, request->instanceId, destinationId)) return kCode<"StoreFailure">;
+    if (YSDKResult failed = users::moveAgentPasswords(store, request->instanceId, destinationId)) return failed;
+    const char* const moves[] = {
+        "UPDATE schedule_policy_targets SET client_id = ?1 WHERE instance_id = ?2 "
+        "OR backup_set_id IN (SELECT id FROM backup_sets WHERE instance_id = ?2) "
+        "OR subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON b.id = s.backup_set_id "
+        "WHERE b.instance_id = ?2)",
+        "UPDATE instances SET client_id = ?1 WHERE id = ?2",
+    };
+    for (const char* sql : moves) {
+        Statement move(store.handle(), sql, {destinationId, request->instanceId});
+        if (!move.run()) return kCode<"StoreFailure">;
+    }
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

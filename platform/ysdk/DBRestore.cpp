@@ -203,6 +203,9 @@ YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* inf
         if (refusal) return *refusal;
         if (YSDKResult failed = checkAgent(store, *request)) return failed;
         jobs::NewJob job = restore::restoreJob(*request);
+        if (YSDKResult refused = restore::takeDestination(store, request->destinationClientId,
+                                                          FieldText(request->destinationClientName), &job))
+            return refused;
         job.target.subclientId = request->subclientId;
         job.target.subclientName = FieldText(request->subclientName);
         std::vector<int64_t> read;

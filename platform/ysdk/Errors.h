@@ -137,6 +137,9 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000083, "NoDataToPrune", "A job to prune has no data on the copies selected."},
     {0x40000084, "JobNotOnCopy",
      "The copy holds no data of the job: retain the job on a copy that holds it (ysdkadmin copies lists them)."},
+    {0x40000085, "PinFollowsRetention",
+     "A job is pinned while it is retained on a copy, and only then: retain or release it with yoperation "
+     "jobretention."},
     {0x40000088, "TapetrailPolicyIncomplete",
      "A changed Tapetrail policy needs a destination and at least one source."},
     {0x40000089, "TapetrailActionOpen",
@@ -192,6 +195,12 @@ inline constexpr StandInCode kStandInCodes[] = {
      "Waiting for a medium: the medium the copy writes to lies on a media shelf. Bring it back into its library "
      "(ylibrary import)."},
     {0x400000ac, "MediumMarkedBad", "The medium is marked bad: a bad medium is not marked full or appendable."},
+    // media: where media lie
+    {0x400000ad, "MediumNotInLibrary",
+     "The medium is not in its library: it lies in a container or on a media shelf. Bring it back first (ylibrary "
+     "import)."},
+    {0x400000ae, "ContainerFull",
+     "The container holds as many media as its capacity: take media out of it, or give it a larger capacity."},
     // media tracking
     {0x400000b0, "TapetrailPolicyExists", "A Tapetrail policy of that name already exists."},
     {0x400000b1, "NoSuchTapetrailPolicy", "The Hubcell holds no Tapetrail policy of that id."},
@@ -232,7 +241,7 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x400000cb, "SealingKeyUnusable",
      "The Hubserve cannot seal or open the passwords it keeps: its key cannot be read or made."},
     {0x400000cc, "BadUserText",
-     "A user's full name and description cannot hold a line end or another control character."},
+     "A user's full name, e-mail address and description cannot hold a line end or another control character."},
     {0x400000ce, "EmptyPassword", "A user's password cannot be empty: give a password of one character or more."},
     {0x400000cf, "BadLoginName", "A login name cannot hold a line end or another control character."},
     // client services: registration, docking, automatic update, log collection

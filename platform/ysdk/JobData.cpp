@@ -1,5 +1,7 @@
 #include "ysdk/JobData.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -450,19 +452,24 @@ bool recordOnCopy(Store& store, int64_t jobId, int64_t copyId) {
 // A medium that holds no job's data any more leaves its copy as a spare: of
 // the scratch pool given (an erase names one), else of the pool it came
 // from, else of the first scratch pool in its library that its copy's data
-// paths name. A medium marked bad stays bad and leaves every scratch pool.
+// paths name, else of its library's first scratch pool. In a library without
+// a scratch pool it is new, as an imported tape is, until a discovery gives
+// it a pool. A medium marked bad stays bad and leaves every scratch pool.
 bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
     Statement copy(store.handle(), "SELECT COALESCE(copy_id, 0) FROM media WHERE id = ?1", {mediumId});
     if (copy.step() != Statement::Step::Row) return false;
+    const std::string pool =
+        "COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d JOIN scratch_pools p "
+        "ON p.id = d.scratch_pool_id AND p.library_id = media.library_id LIMIT 1), (SELECT p.id FROM scratch_pools p "
+        "WHERE p.library_id = media.library_id ORDER BY p.id LIMIT 1))";
+    const std::string bad = medium::stateSql(State::Bad);
     Statement release(store.handle(),
                       std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
                           ") UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
-                          "status = CASE WHEN status = " + medium::stateSql(State::Bad) + " THEN status ELSE " +
-                          medium::stateSql(State::Spare) + " END, scratch_pool_id = CASE WHEN status = " +
-                          medium::stateSql(State::Bad) + " THEN NULL "
-                          "ELSE COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d "
-                          "JOIN scratch_pools p ON p.id = d.scratch_pool_id AND p.library_id = media.library_id "
-                          "LIMIT 1)) END WHERE id = ?3",
+                          "status = CASE WHEN status = " + bad + " THEN status WHEN " + pool + " IS NULL THEN " +
+                          medium::stateSql(State::New) + " ELSE " + medium::stateSql(State::Spare) +
+                          " END, scratch_pool_id = CASE WHEN status = " + bad + " THEN NULL ELSE " + pool +
+                          " END WHERE id = ?3",
                       {copy.integer(0), scratchPoolId, mediumId});
     return release.run();
 }
@@ -544,6 +551,21 @@ bool awaited(AwaitedReading& reading, const jobs::JobRecord& job, Awaited* waiti
 bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
     AwaitedReading reading(store);
     return awaited(reading, job, waiting);
+}
+
+bool asListed(AwaitedReading& reading, jobs::JobRecord* job) {
+    if (strcasecmp(job->state.c_str(), "Running") != 0 && strcasecmp(job->state.c_str(), "Waiting") != 0) return true;
+    Awaited waiting;
+    if (!awaited(reading, *job, &waiting)) return false;
+    if (waiting.code == 0) return true;
+    job->state = "Waiting";
+    job->reasons.push_back(jobs::FailureReason{waiting.code, waiting.reason});
+    return true;
+}
+
+bool asListed(Store& store, jobs::JobRecord* job) {
+    AwaitedReading reading(store);
+    return asListed(reading, job);
 }
 
 bool recordCompletedJob(Store& store, const jobs::JobRecord& job) {
@@ -739,6 +761,18 @@ bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId) {
     return takeOffCopies(store, held);
 }
 
+bool moveJobsWith(Store& store, int64_t instanceId, int clientId) {
+    const std::string moving = jobsGoingWith(Scope::Instance);
+    const std::string backupSets = "SELECT id FROM backup_sets WHERE instance_id = ?1";
+    const std::string entries = "UPDATE protected_files SET client_id = ?2 WHERE job_id IN (" + moving +
+                                ") OR backup_set_id IN (" + backupSets +
+                                ") OR subclient_id IN (SELECT id FROM subclients WHERE backup_set_id IN (" +
+                                backupSets + "))";
+    const std::string jobs = "UPDATE jobs SET client_id = ?2, client_name = (SELECT name FROM clients WHERE id = ?2) "
+                             "WHERE id IN (" + moving + ")";
+    return runEach(store, {entries.c_str(), jobs.c_str()}, {instanceId, int64_t{clientId}});
+}
+
 bool releaseCopy(Store& store, int64_t copyId) {
     Statement held(store.handle(), "SELECT job_id, copy_id FROM job_copies WHERE copy_id = ?1 ORDER BY job_id",
                    {copyId});
@@ -801,43 +835,64 @@ namespace {
 // What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
 // type); an empty query selects nothing.
 struct RoadQueries {
-    std::string named;     // what it removes, as its refusal names it
-    std::string workedOn;  // the jobs that work on what it removes
-    std::string copies;    // the copies it deletes
-    std::string taken;     // the jobs whose data it takes
+    std::string named;       // what it removes, as its refusal names it
+    std::string workedOn;    // the jobs that work on what it removes
+    std::string copies;      // the copies it deletes
+    std::string taken;       // the jobs whose data it takes
+    std::string restoredTo;  // the restores that write to the client (or its Datapod) it removes
 };
+
+// The restores whose destination client is ?1 (and, for a Datapod's
+// removal, whose agent type is ?2).
+std::string restoresTo(Scope scope) {
+    return "SELECT id FROM jobs WHERE destination_client_id = ?1 AND operation = '" +
+           std::string(kJobOperation<"Restore">) + "' COLLATE NOCASE" +
+           (scope == Scope::Agent ? " AND app_type = ?2" : "");
+}
 
 RoadQueries queriesOf(Removal road) {
     const auto owner = [](Scope scope, const std::string& named) {
-        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope)};
+        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope), ""};
     };
     switch (road) {
-    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1"};
+    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1", ""};
     case Removal::PruneByStore:
         return {"SELECT 'deduplication store ' || ?1", "", "",
-                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)"};
+                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)",
+                ""};
     case Removal::PolicyDeletion:
         return {"SELECT 'storage policy ' || name FROM storage_policies WHERE id = ?1",
                 "SELECT job_id FROM aux_copy_jobs WHERE policy_id = ?1",
                 "SELECT id FROM storage_policy_copies WHERE policy_id = ?1",
                 "SELECT h.job_id FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
-                "WHERE c.policy_id = ?1"};
+                "WHERE c.policy_id = ?1",
+                ""};
     case Removal::CopyDeletion:
         return {"SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
                 "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
                 // An aux copy holds the one copy it names, even with nothing left to write there.
                 "SELECT job_id FROM aux_copy_jobs WHERE copy_id = ?1", "SELECT ?1",
-                "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
-    case Removal::ClientDeletion: return owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
-    case Removal::AgentDeletion:
-        return owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
-                                   "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND a.type_id = ?2 "
-                                   "ORDER BY a.id LIMIT 1");
+                "SELECT job_id FROM job_copies WHERE copy_id = ?1", ""};
+    case Removal::ClientDeletion: {
+        RoadQueries client = owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
+        client.restoredTo = restoresTo(Scope::Client);
+        return client;
+    }
+    case Removal::AgentDeletion: {
+        RoadQueries agent = owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
+                                                "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND "
+                                                "a.type_id = ?2 ORDER BY a.id LIMIT 1");
+        agent.restoredTo = restoresTo(Scope::Agent);
+        return agent;
+    }
     case Removal::BackupSetDeletion: return owner(Scope::BackupSet, "SELECT " + pathOf(Scope::BackupSet, "?1"));
     case Removal::SubclientDeletion: return owner(Scope::Subclient, "SELECT " + pathOf(Scope::Subclient, "?1"));
     case Removal::MediumErase:
         return {"SELECT 'medium ' || barcode FROM media WHERE id = ?1", "", "",
-                "SELECT job_id FROM media_jobs WHERE media_id = ?1"};
+                "SELECT job_id FROM media_jobs WHERE media_id = ?1", ""};
+    // A move takes no data: its jobs go with the instance.
+    case Removal::InstanceMove:
+        return {"SELECT " + pathOf(Scope::Instance, "?1"), jobsGoingWith(Scope::Instance), "", "", ""};
     }
     return {};
 }
@@ -860,7 +915,7 @@ bool idsOfRemoval(Store& store, const std::string& sql, const Removed& removed, 
 
 // What a removal takes that a job may use.
 struct Taken {
-    std::set<int64_t> workedOn, copies, jobs;
+    std::set<int64_t> workedOn, copies, jobs, restoredTo;
 };
 
 // What a job works on, as a refusal names it: its deepest entity, or an aux
@@ -896,6 +951,14 @@ bool useOf(Store& store, const jobs::JobRecord& job, const Taken& taken, std::st
         *use = "works on the " + named;
         return true;
     }
+    if (taken.restoredTo.count(job.id)) {
+        Statement client(store.handle(), "SELECT c.name FROM jobs j JOIN clients c ON c.id = j.destination_client_id "
+                                         "WHERE j.id = ?1",
+                         {job.id});
+        if (firstRow(client, kCode<"StoreFailure">) != 0) return false;
+        *use = "restores to the client " + client.text(0);
+        return true;
+    }
     std::vector<int64_t> read;
     if (!jobsReadBy(store, job.id, &read)) return false;
     for (int64_t jobId : read)
@@ -918,7 +981,8 @@ YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
     Taken taken;
     if (!idsOfRemoval(store, queries.workedOn, removed, &taken.workedOn) ||
         !idsOfRemoval(store, queries.copies, removed, &taken.copies) ||
-        !idsOfRemoval(store, queries.taken, removed, &taken.jobs))
+        !idsOfRemoval(store, queries.taken, removed, &taken.jobs) ||
+        !idsOfRemoval(store, queries.restoredTo, removed, &taken.restoredTo))
         return kCode<"StoreFailure">;
     for (int64_t id : activeJobs) {
         jobs::JobRecord job;
@@ -927,11 +991,16 @@ YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
         if (!useOf(store, job, taken, &use)) return kCode<"StoreFailure">;
         if (use.empty()) continue;
         std::string named;
-        if (!forEachOfRemoval(store, queries.named, removed, [&named](const Row& row) { named = row.text(0); }))
+        if (!forEachOfRemoval(store, queries.named, removed, [&named](const Row& row) { named = row.text(0); }) ||
+            !asListed(store, &job))
             return kCode<"StoreFailure">;
-        return refuseWithText(kCode<"EntityHasActiveJob">, "The " + named + " is in use by an active job (" +
-                                                              std::to_string(job.id) + ", " + job.operation + ", " +
-                                                              job.state + "), which " + use + ".");
+        const std::string reason = job.reasons.empty() ? "" : " " + job.reasons.back().text;
+        const std::string ending = reason.empty() || reason.back() == '.' ? "" : ".";
+        return refuseWithText(kCode<"EntityHasActiveJob">,
+                              "The " + named + " is in use by an active job (" + std::to_string(job.id) + ", " +
+                                  job.operation + ", " + job.state + "), which " + use + "." + reason + ending +
+                                  " Let the job finish, or kill it (yoperation jobcontrol -o kill -j " +
+                                  std::to_string(job.id) + ").");
     }
     return 0;
 }

@@ -42,22 +42,26 @@
 // leaves the copy's media, the copy and its retention there; a job then held
 // by no copy leaves the index of protected files too. Index entries added
 // without a job stand as they are. A medium left without any job's data
-// leaves its copy and is a spare again: of the scratch pool it came from, or,
-// when it came from none in its library, of the first scratch pool in its
-// library that its copy's data paths name. A medium an administrator marked
-// bad stays bad and leaves every scratch pool. A medium that still holds
-// another job's data stays as it is.
+// leaves its copy and is a spare again, in a scratch pool of its library: the
+// one it came from, or, when it came from none in its library, the first
+// that its copy's data paths name there, else the library's first; in a
+// library without a scratch pool it is new, for a discovery to give it one.
+// A medium an administrator marked bad stays bad and leaves every scratch
+// pool. A medium that still holds another job's data stays as it is.
 //
 // Retaining. A job is retained only on a copy that holds it (holdsJob).
 //
 // In use. A job in flight (an active state: jobs::kActiveStates) holds what
 // it uses: the entity it works on (its client, instance, backup set or
 // subclient, whose deletion would take the job with it; an aux copy's
-// storage policy), the copies it writes to and the jobs whose data it reads.
-// Every road that removes data or what it lies on asks refuseWhileInUse
+// storage policy), the client a restore writes to (its destination client
+// and that client's Datapod of the restore's type), the copies it writes to
+// and the jobs whose data it reads. Every road that removes data or what it
+// lies on, or moves an instance away from its client, asks refuseWhileInUse
 // before its first write, inside its write transaction, and is refused,
 // changing nothing, while an active job uses what it would remove; so no
-// deletion takes a job in flight, and no job waits for data that went.
+// deletion takes a job in flight, no restore writes to a client that went,
+// and no job waits for data that went.
 
 #include <cstdint>
 #include <memory>
@@ -145,6 +149,13 @@ struct AwaitedReading {
 };
 // What a running job waits for, as awaited answers it, within the reading.
 bool awaited(AwaitedReading& reading, const jobs::JobRecord& job, Awaited* waiting);
+// A job as the job listings show it: one that would be working (running, or
+// waiting already) while it waits (awaited) is listed as waiting, its last
+// reason saying why; once it can go on it is listed as it is stored. The
+// listings (within their one reading) and every text that names a job's
+// state read it. False on a store failure.
+bool asListed(AwaitedReading& reading, jobs::JobRecord* job);
+bool asListed(Store& store, jobs::JobRecord* job);
 
 // Puts what a job that completed wrote on the copies it writes to, each
 // where it writes (the job does not wait: awaited): a backup its own data,
@@ -200,6 +211,10 @@ enum class JobOwner { Client, Instance, BackupSet, Subclient };
 // subclient of that id (its own, and those of all it holds) off every copy
 // that holds it: before the owner, and its jobs, are deleted.
 bool takeJobsOffCopies(Store& store, JobOwner owner, int64_t ownerId);
+// The jobs of an instance (those of all it holds too) and their index
+// entries go with the instance to another client, where its data stays
+// offered as it was: as the instance moves.
+bool moveJobsWith(Store& store, int64_t instanceId, int clientId);
 // Takes every job a copy holds off it, and its media leave it, back to
 // their scratch pools: before the copy is deleted.
 bool releaseCopy(Store& store, int64_t copyId);
@@ -215,7 +230,8 @@ bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId);
 // keeps its copy. Inside the caller's write; false on a store failure.
 bool releaseEmptiedMedia(Store& store);
 
-// The roads that remove a job's data or what it lies on, and what each names by id.
+// The roads that remove a job's data or what it lies on, or take an entity
+// from its client, and what each names by id.
 enum class Removal {
     PruneByJob,         // a job's data, off the copies a pruning selects: the job
     PruneByStore,       // every job's data off the copy of a deduplication store: the store
@@ -226,11 +242,12 @@ enum class Removal {
     BackupSetDeletion,  // a backup set with its subclients: the backup set
     SubclientDeletion,  // a subclient: the subclient
     MediumErase,        // all a medium holds: the medium
+    InstanceMove,       // an instance, with all it holds and its jobs, to another client: the instance
 };
 inline constexpr Removal kRemovals[] = {
     Removal::PruneByJob,     Removal::PruneByStore,  Removal::PolicyDeletion,    Removal::CopyDeletion,
     Removal::ClientDeletion, Removal::AgentDeletion, Removal::BackupSetDeletion, Removal::SubclientDeletion,
-    Removal::MediumErase,
+    Removal::MediumErase,    Removal::InstanceMove,
 };
 struct Removed {
     Removal road = Removal::PruneByJob;
@@ -239,10 +256,13 @@ struct Removed {
 };
 // Whether an active job uses what a removal would take: 0 when none does;
 // else kCode<"EntityHasActiveJob">, its text naming what the road removes,
-// the first such job (its id, kind and state) and what it uses: "The
-// subclient web01/DefaultInstanceName/defaultBackupSet/www is in use by an
-// active job (7, Restore, Running), which reads the data of job 3.".
-// kCode<"StoreFailure"> on a store failure. Inside the caller's write.
+// the first such job (its id, kind and state as the listings show it,
+// asListed) and what it uses, then the job's last reason as listed, when it
+// has one, and how to free what it uses: "The subclient
+// web01/DefaultInstanceName/defaultBackupSet/www is in use by an active job
+// (7, Restore, Running), which reads the data of job 3. Let the job finish,
+// or kill it (yoperation jobcontrol -o kill -j 7).". kCode<"StoreFailure"> on
+// a store failure. Inside the caller's write.
 YSDKResult refuseWhileInUse(Store& store, const Removed& removed);
 
 // Sets the storage policy the Hubserve writes its DR backups to, named as

@@ -61,6 +61,7 @@ struct NewJob {
     int priority = 0;
     std::string description;
     std::string destinationClientName;  // the client a restore writes to
+    int destinationClientId = 0;  // its id (0: none)
     int64_t startTime = 0;  // seconds since the epoch; 0: now
     std::vector<FailureReason> reasons;
 };

@@ -82,6 +82,16 @@ std::string namedOrAny(const char* table, const char* column, const char* parame
     return std::string("(") + parameter + " = '' OR " + sameName(table, column, parameter) + ")";
 }
 
+// The name a job keeps of the row of `table` whose id the parameter `id`
+// binds (0: none): the name given (`name`) where it names that row, as every
+// look-up by name compares (sameName), else the row's own; without a row, the
+// name as given.
+std::string nameOfRow(const char* table, const char* id, const char* name) {
+    const std::string row = std::string(" FROM ") + table + " WHERE id = " + id;
+    return std::string("(CASE WHEN ") + id + " = 0 OR EXISTS (SELECT 1" + row + " AND " +
+           sameName(table, "name_key", name) + ") THEN " + name + " ELSE (SELECT name" + row + ") END)";
+}
+
 bool insertReason(Store& store, int64_t id, const FailureReason& reason) {
     Statement insert(store.handle(),
                      "INSERT INTO job_reasons(job_id, position, code, text) VALUES(?1, "
@@ -121,10 +131,6 @@ bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
         if (!active) return false;
         job->priority = request.priority;
         return true;
-    case kPin:
-    case kUnpin:
-        job->pinned = request.operation == kPin;
-        return true;
     case kSetProgress: {
         if (!active) return false;
         if (!request.totalFilesToTransfer.empty()) job->totalFiles = request.totalFilesToTransfer;
@@ -140,6 +146,15 @@ bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
     }
     default: return false;
     }
+}
+
+// A job is pinned exactly while it is retained on a copy (JobHistory.h):
+// job control leaves the pin alone, and says that retention is the way.
+YSDKResult refusePin(int64_t jobId) {
+    return refuseWithText(kCode<"PinFollowsRetention">,
+                          "Job " + std::to_string(jobId) +
+                              " is pinned while it is retained on a copy, and only then: retain or release it on a "
+                              "copy with yoperation jobretention.");
 }
 
 // Stores the fields that job control changes.
@@ -310,21 +325,6 @@ OrvantaUtilities::YJob jobMessage(const JobRecord& job) {
     return message;
 }
 
-// A job that would be working (running, or waiting already) while it has
-// nowhere to write its data, or cannot read the data it reads
-// (data::awaited), is listed as waiting, its last reason saying why; once it
-// can go on it is listed as it is stored. The listing's one reading of the
-// store answers for all its jobs. False on a store failure.
-bool listAwaited(data::AwaitedReading& reading, JobRecord* job) {
-    if (!same(job->state, "Running") && !same(job->state, "Waiting")) return true;
-    data::Awaited waiting;
-    if (!data::awaited(reading, *job, &waiting)) return false;
-    if (waiting.code == 0) return true;
-    job->state = "Waiting";
-    job->reasons.push_back(FailureReason{waiting.code, waiting.reason});
-    return true;
-}
-
 struct StateCounts {
     int running = 0, pending = 0, suspended = 0, waiting = 0, queued = 0;
 };
@@ -364,12 +364,20 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     JobWrite write(store);
     if (!write.begun()) return write.failure();
     {
+        // Each entity named lies within those named above it, on the client
+        // and of the agent type named (when one is).
+        const std::string instanceOf = "i.client_id = ?1 AND (?6 = 0 OR i.type_id = ?6) AND (?2 = 0 OR i.id = ?2)";
         Statement known(store.handle(),
                         "SELECT (?1 = 0 OR EXISTS (SELECT 1 FROM clients WHERE id = ?1)) "
-                        "AND (?2 = 0 OR EXISTS (SELECT 1 FROM instances WHERE id = ?2)) "
-                        "AND (?3 = 0 OR EXISTS (SELECT 1 FROM backup_sets WHERE id = ?3)) "
-                        "AND (?4 = 0 OR EXISTS (SELECT 1 FROM subclients WHERE id = ?4))",
-                        {job.target.clientId, job.target.instanceId, job.target.backupSetId, job.target.subclientId});
+                        "AND (?2 = 0 OR EXISTS (SELECT 1 FROM instances i WHERE i.id = ?2 AND " + instanceOf + ")) "
+                        "AND (?3 = 0 OR EXISTS (SELECT 1 FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
+                        "WHERE b.id = ?3 AND " + instanceOf + ")) "
+                        "AND (?4 = 0 OR EXISTS (SELECT 1 FROM subclients s JOIN backup_sets b ON b.id = s.backup_set_id "
+                        "JOIN instances i ON i.id = b.instance_id WHERE s.id = ?4 AND (?3 = 0 OR b.id = ?3) AND " +
+                            instanceOf + ")) "
+                        "AND (?5 = 0 OR EXISTS (SELECT 1 FROM clients WHERE id = ?5))",
+                        {job.target.clientId, job.target.instanceId, job.target.backupSetId, job.target.subclientId,
+                         job.destinationClientId, job.target.appType});
         if (YSDKResult failed = firstRow(known, kCode<"StoreFailure">)) return failed;
         if (known.integer(0) == 0) return kCode<"NoSuchEntity">;
     }
@@ -377,15 +385,19 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
                      "media_agent_name, storage_policy_name, backup_level, options, priority, percent_complete, "
-                     "description, start_time, end_time, destination_client_name) "
-                     "VALUES(?1, ?2, ?3, ?4, NULLIF(?5, 0), ?6, ?7, ?8, NULLIF(?9, 0), ?10, NULLIF(?11, 0), ?12, "
-                     "NULLIF(?13, 0), ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24)",
+                     "description, start_time, end_time, destination_client_id, destination_client_name) "
+                     "VALUES(?1, ?2, ?3, ?4, NULLIF(?5, 0), " + nameOfRow("clients", "?5", "?6") +
+                         ", ?7, ?8, NULLIF(?9, 0), " + nameOfRow("instances", "?9", "?10") + ", NULLIF(?11, 0), " +
+                         nameOfRow("backup_sets", "?11", "?12") + ", NULLIF(?13, 0), " +
+                         nameOfRow("subclients", "?13", "?14") +
+                         ", ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, NULLIF(?24, 0), " +
+                         nameOfRow("clients", "?24", "?25") + ")",
                      {job.category, job.operation, job.state, job.phase, job.target.clientId, job.target.clientName,
                       job.target.appType, job.target.appName, job.target.instanceId, job.target.instanceName,
                       job.target.backupSetId, job.target.backupSetName, job.target.subclientId,
                       job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
                       job.options, job.priority, same(job.state, "Completed") ? 100 : 0, job.description, start,
-                      finished ? start : 0, job.destinationClientName});
+                      finished ? start : 0, job.destinationClientId, job.destinationClientName});
     if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
@@ -407,7 +419,7 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
     StateCounts counts;
     data::AwaitedReading waits(store);
     for (JobRecord& job : jobs) {
-        if (!listAwaited(waits, &job)) return kCode<"StoreFailure">;
+        if (!data::asListed(waits, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         messages.push_back(jobMessage(job));
     }
@@ -509,7 +521,7 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
     while (filled < rows && (step = query.step()) == Statement::Step::Row) {
         readJobRow(query, &job);
         reasons.take(job.id, &job.reasons);
-        if (!listAwaited(waits, &job)) return kCode<"StoreFailure">;
+        if (!data::asListed(waits, &job)) return kCode<"StoreFailure">;
         countState(job.state, &counts);
         if (array) fillJobInfo(job, array[filled]);
         if (xml) messages.push_back(jobMessage(job));
@@ -556,6 +568,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInf
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
     std::vector<_YJobLeft> left;
     if (YSDKResult refused = keepSteerable(store, *request, &jobs, &left)) return refused;
+    if (request->operation == kPin || request->operation == kUnpin) return refusePin(jobs.front().id);
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;

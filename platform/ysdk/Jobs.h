@@ -22,9 +22,13 @@
 namespace ysdk::jobs {
 
 // Starts a job; hands back its id. kCode<"BadRequest"> for an unknown state or
-// category, kCode<"NoSuchEntity"> for a target id the store does not hold,
-// kCode<"StoreFailure"> on a store failure. Runs inside the caller's write
-// transaction when one is open, else in one of its own.
+// category, kCode<"NoSuchEntity"> for a target id the store does not hold or
+// one that does not lie within those named above it (an instance of another
+// client or agent type, a subclient of another backup set ...),
+// kCode<"StoreFailure"> on a store failure. The job keeps each name of its
+// target as given where it names the row of its id, else the row's own name.
+// Runs inside the caller's write transaction when one is open, else in one of
+// its own.
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id);
 // The jobs reply message (XML) of the jobs a job listing selects: the job of
 // an id in any state, else the active jobs; only those of a client (any case)

@@ -8,7 +8,8 @@
 //   0x47            full scan: the library is marked scanned
 //   0x0c            reset: the library is marked reset and its drives stop cleaning
 //   0x28            import: the media waiting in its import/export ports enter its slots as new media,
-//                   a medium out of its library (exported, in a container, on a media shelf) as itself, come back;
+//                   a medium out of its library (exported, in a container, on a media shelf) as itself, come back
+//                   (settled there, medium::settle: a spare from another library is new there, for discovery);
 //                   a tape whose barcode a medium in a library has already stays in its port, refused
 //                   for as long as it is there (nothing but a Hubcell fixture takes a tape out), as does
 //                   a tape whose barcode no medium may have (checkNewName), and the call, its other
@@ -16,7 +17,8 @@
 //   0x04            discovery: its new media become spare media of the scratch pool named by id,
 //                   of the media type named (when one is)
 //   0x10            creates the scratch pool the description names (a name in any case taken already is refused)
-//   0x0f / 0x02     modifies / deletes the scratch pool named by id; a pool that holds media is not deleted
+//   0x0f / 0x02     modifies / deletes the scratch pool named by id; a pool that holds media, or that the data
+//                   path of a storage policy or a copy names, is not deleted
 //
 // A drive request names the library, the drive (which must lie in that
 // library) and the operation:
@@ -32,10 +34,6 @@
 // The other drive operations need an enabled drive of an enabled library, one
 // that is not cleaning, and (unload, stamp, verify) a medium in the drive.
 // Any other code, 0 among them, is refused.
-
-#include <charconv>
-#include <set>
-#include <string_view>
 
 #include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
@@ -97,24 +95,6 @@ YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::strin
     }
 }
 
-YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location) {
-    static constexpr std::string_view kSlot = "Slot ";
-    Statement query(store.handle(), "SELECT location FROM media WHERE library_id = ?1 AND exported = 0", {libraryId});
-    std::set<uint64_t> taken;
-    const bool read = forEachRow(query, [&taken](const Row& row) {
-        const std::string_view text = row.text(0);
-        if (!text.starts_with(kSlot)) return;
-        const char* end = text.data() + text.size();
-        uint64_t slot = 0;
-        const auto [stop, error] = std::from_chars(text.data() + kSlot.size(), end, slot);
-        if (error == std::errc() && stop == end) taken.insert(slot);
-    });
-    if (!read) return kCode<"StoreFailure">;
-    uint64_t slot = 1;
-    while (taken.count(slot)) ++slot;
-    *location = std::string(kSlot) + std::to_string(slot);
-    return 0;
-}
 
 }  // namespace ysdk::media
 
@@ -176,6 +156,21 @@ YSDKResult deletePool(Store& store, const _YLibraryControlParams& request) {
     if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
     Statement media(store.handle(), "SELECT 1 FROM media WHERE scratch_pool_id = ?1", {request.scratchPoolId});
     if (YSDKResult refused = refuseAtARow(media, kCode<"ScratchPoolInUse">)) return refused;
+    // The copies that would be left writing to a pool that is gone, and their
+    // tapes released to none.
+    Statement pool(store.handle(), "SELECT name FROM scratch_pools WHERE id = ?1", {request.scratchPoolId});
+    if (YSDKResult failed = firstRow(pool, kCode<"StoreFailure">)) return failed;
+    Statement dataPaths(store.handle(),
+                        "SELECT 'the data path of the copy ' || c.name || ' of storage policy ' || p.name "
+                        "FROM storage_policy_copies c JOIN storage_policies p ON p.id = c.policy_id WHERE "
+                        "EXISTS (SELECT 1 FROM copy_data_paths d WHERE d.copy_id = c.id AND d.scratch_pool_id = ?1) "
+                        "OR EXISTS (SELECT 1 FROM storage_policy_copy_settings k WHERE k.copy_id = c.id "
+                        "AND k.silo_backup <> 0 AND k.silo_scratch_pool_id = ?1) "
+                        "OR (c.is_primary <> 0 AND EXISTS (SELECT 1 FROM storage_policy_settings s "
+                        "WHERE s.policy_id = p.id AND (s.scratch_pool_id = ?1 OR (s.silo_backup <> 0 "
+                        "AND s.silo_scratch_pool_id = ?1)))) ORDER BY p.id, c.id",
+                        {request.scratchPoolId});
+    if (YSDKResult refused = refuseInUse("scratch pool " + pool.text(0), {&dataPaths})) return refused;
     return done(run(store, "DELETE FROM scratch_pools WHERE id = ?1", {request.scratchPoolId}));
 }
 
@@ -268,16 +263,17 @@ YSDKResult import(Store& store, int libraryId, Imported* imported) {
         }
         ++imported->entered;
         std::string slot;
-        if (YSDKResult failed = freeSlot(store, libraryId, &slot)) return failed;
+        if (!ysdk::medium::freeSlot(store, libraryId, &slot)) return kCode<"StoreFailure">;
         const bool entered =
             medium == 0 ? run(store,
                               "INSERT INTO media(library_id, barcode, location, status, media_type) "
                               "SELECT library_id, barcode, ?2, ?3, media_type FROM port_media WHERE id = ?1",
                               {tape.port, slot, std::string(ysdk::medium::stateText(ysdk::medium::State::New))})
                         : run(store,
-                              "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
-                              "library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
-                              {medium, int64_t{libraryId}, slot});
+                              "UPDATE media SET library_id = ?2, location = ?3, exported = 0, container_id = NULL "
+                              "WHERE id = ?1",
+                              {medium, int64_t{libraryId}, slot}) &&
+                              ysdk::medium::settle(store, medium);
         if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {tape.port})) return kCode<"StoreFailure">;
     }
     return 0;

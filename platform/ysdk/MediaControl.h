@@ -40,10 +40,6 @@ YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive
 // Answers 0, or kCode<"StoreFailure">.
 YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::string>* driveName);
 
-// The location of the first slot of the library that no medium occupies:
-// "Slot 1", "Slot 2" ... A medium in a drive keeps its slot for its return; an
-// exported medium has left its slot. Answers 0, or kCode<"StoreFailure">.
-YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location);
 
 // A barcode names one medium (ysdk/Names.h: sameName, the barcode rule).
 // The media that have a barcode, each as a refusal names it (its barcode,
@@ -65,10 +61,13 @@ YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId);
 // of its own: the medium known by the old barcode whose unique id is given
 // takes the barcode its label was found under. A medium that holds that
 // barcode already and no data (the entry the library made for the label it
-// read) makes way: the medium takes its place in the library and in a drive.
-// Refusals: kCode<"UniqueIdMismatch">, kCode<"BarcodeExists"> (the other
-// medium holds data), each with a text that names the barcode.
+// read) makes way: the medium leaves every drive and slot it held and takes
+// the entry's place, in its library, slot and drive (medium::settle). When a
+// medium holding data so comes into another library, `moved` says so, naming
+// both; else it is empty. Refusals: kCode<"UniqueIdMismatch">,
+// kCode<"BarcodeExists"> (the other medium holds data), each with a text
+// that names the barcode.
 YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
-                         const std::string& uniqueId);
+                         const std::string& uniqueId, std::string* moved);
 
 }  // namespace ysdk::media

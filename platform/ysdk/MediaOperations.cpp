@@ -14,10 +14,12 @@
 //   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
 //                      (data::refuseWhileInUse): it holds no job's data,
 //                      belongs to no copy and lies spare in the destination scratch pool, which must be a
-//                      pool of the library (a medium marked bad stays bad, in no pool); the data of its
-//                      jobs leaves its copy where no other medium of the copy holds it (data::eraseMedium)
+//                      pool of the library; the data of its jobs leaves its copy where no other medium of
+//                      the copy holds it (data::eraseMedium). A medium marked bad is not erased: it stays
+//                      bad, in no pool (kCode<"MediumMarkedBad">, naming it)
 //   0x72               loads the one medium into the drive of the library; the drive must be enabled, not
-//                      cleaning and empty (or hold that medium), and the medium in no other drive
+//                      cleaning and empty (or hold that medium), and the medium in its library (not in a
+//                      container: kCode<"MediumNotInLibrary">) and in no other drive
 //   0x8c               export flags with 0x01000000 set prevent the export of the media, until the expiry
 //                      time when one is given; flags without it allow their export again
 //
@@ -194,6 +196,15 @@ YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::mediu
 
 YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const Medium& medium) {
     if (medium.exported) return refuseExported(medium);
+    // A medium marked bad stays bad, in no scratch pool: erased, it would not
+    // be reused from the pool the request names.
+    Statement status(store.handle(), "SELECT status FROM media WHERE id = ?1", {medium.id});
+    if (YSDKResult failed = firstRow(status, kCode<"StoreFailure">)) return failed;
+    if (status.text(0) == ysdk::medium::stateText(ysdk::medium::State::Bad))
+        return refuseWithText(kCode<"MediumMarkedBad">,
+                              "The medium " + medium.barcode +
+                                  " is marked bad: its contents are not erased, and it is not moved to a scratch "
+                                  "pool. A bad medium stays bad, in no pool.");
     std::optional<std::string> drive;
     if (YSDKResult failed = driveHolding(store, medium.id, &drive)) return failed;
     if (drive)
@@ -206,6 +217,17 @@ YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const
 
 YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Medium& medium) {
     if (medium.exported) return refuseExported(medium);
+    Statement boxed(store.handle(),
+                    "SELECT k.name FROM media m JOIN containers k ON k.id = m.container_id WHERE m.id = ?1",
+                    {medium.id});
+    switch (boxed.step()) {
+    case Statement::Step::Done: break;
+    case Statement::Step::Row:
+        return refuseWithText(kCode<"MediumNotInLibrary">,
+                              "The medium " + medium.barcode + " is in the container " + boxed.text(0) +
+                                  ": it is not in its library. Bring it back first (ylibrary import).");
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    }
     Statement agent(store.handle(), "SELECT 1 FROM media_agents WHERE id = ?1", {request.mediaAgentId});
     if (YSDKResult missing = firstRow(agent, kCode<"NoSuchMediaAgent">)) return missing;
     DriveState drive;
@@ -317,7 +339,7 @@ YSDKResult discover(Store& store, const _YDiscoverMediaParameters& request) {
             if (YSDKResult known = refuseKnownBarcode(store, barcode)) return known;
         std::string slot;
         if (!imported)
-            if (YSDKResult failed = freeSlot(store, request.libraryId, &slot)) return failed;
+            if (!ysdk::medium::freeSlot(store, request.libraryId, &slot)) return kCode<"StoreFailure">;
         const bool ran = imported ? ysdk::medium::newBecomeSpares(store, request.libraryId, request.scratchPoolId,
                                                                   mediaType, newMedium.integer(0))
                                   : ysdk::medium::addSpare(store, request.libraryId, request.scratchPoolId, barcode,
@@ -433,12 +455,15 @@ YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId) {
 }
 
 YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
-                         const std::string& uniqueId) {
+                         const std::string& uniqueId, std::string* moved) {
+    moved->clear();
     if (YSDKResult refused = checkBarcode(barcode)) return refused;
     return inWriteTransaction(store, [&]() -> YSDKResult {
         Statement named(store.handle(),
-                        "SELECT id FROM media WHERE " + sameName("media", "barcode", "?1") +
-                            " AND unique_id = ?2 AND unique_id <> '' ORDER BY id LIMIT 1",
+                        "SELECT m.id, l.name AS library, m.copy_id IS NOT NULL OR EXISTS (SELECT 1 FROM media_jobs j "
+                        "WHERE j.media_id = m.id) AS holds_data FROM media m JOIN libraries l ON l.id = m.library_id "
+                        "WHERE " + sameName("media", "m.barcode", "?1") +
+                            " AND m.unique_id = ?2 AND m.unique_id <> '' ORDER BY m.id LIMIT 1",
                         {oldBarcode, uniqueId});
         switch (named.step()) {
         case Statement::Step::Row: break;
@@ -447,29 +472,41 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
                                   "No medium of barcode " + oldBarcode + " has the unique id " + uniqueId + ".");
         default: return kCode<"StoreFailure">;
         }
-        const int64_t medium = named.integer(0);
+        const Row medium(named);
+        const int64_t mediumId = medium.integer64("id");
+        const std::string mediumLibrary(medium.text("library"));
+        const bool mediumHoldsData = medium.integer("holds_data") != 0;
         Statement label(store.handle(),
-                        "SELECT id, library_id, location, copy_id IS NOT NULL OR "
-                        "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = media.id) AS holds_data "
-                        "FROM media WHERE " +
-                            sameName("media", "barcode", "?1") + " AND id <> ?2 ORDER BY id LIMIT 1",
-                        {barcode, medium});
+                        "SELECT m.id, m.library_id, l.name AS library, m.location, m.copy_id IS NOT NULL OR "
+                        "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id) AS holds_data "
+                        "FROM media m JOIN libraries l ON l.id = m.library_id WHERE " +
+                            sameName("media", "m.barcode", "?1") + " AND m.id <> ?2 ORDER BY m.id LIMIT 1",
+                        {barcode, mediumId});
         switch (label.step()) {
         case Statement::Step::Row: {
             const Row row(label);
+            const std::string entryLibrary(row.text("library"));
             if (row.integer("holds_data") != 0)
                 return refuseWithText(kCode<"BarcodeExists">, "The medium of barcode " + barcode +
                                                                   " holds data: it cannot make way for the medium "
                                                                   "of barcode " +
                                                                   oldBarcode + ".");
+            // The tape lies where its label was read: it leaves any drive
+            // and slot it held, takes the entry's drive and slot, and the
+            // entry goes.
             const int64_t entry = row.integer64("id");
-            if (!run(store, "UPDATE drives SET media_id = ?2 WHERE media_id = ?1", {entry, medium}) ||
+            const int64_t entryLibraryId = row.integer64("library_id");
+            const std::string entrySlot(row.text("location"));
+            if (!run(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {mediumId}) ||
+                !run(store, "UPDATE drives SET media_id = ?2 WHERE media_id = ?1", {entry, mediumId}) ||
                 !run(store,
-                     "UPDATE media SET scratch_pool_id = CASE WHEN library_id = ?2 THEN scratch_pool_id END, "
-                     "library_id = ?2, location = ?3, exported = 0 WHERE id = ?1",
-                     {medium, row.integer64("library_id"), std::string(row.text("location"))}) ||
-                !run(store, "DELETE FROM media WHERE id = ?1", {entry}))
+                     "UPDATE media SET library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
+                     {mediumId, entryLibraryId, entrySlot}) ||
+                !run(store, "DELETE FROM media WHERE id = ?1", {entry}) || !ysdk::medium::settle(store, mediumId))
                 return kCode<"StoreFailure">;
+            if (mediumHoldsData && mediumLibrary != entryLibrary)
+                *moved = "The medium " + barcode + " holds data: it moved from the library " + mediumLibrary +
+                         " into the library " + entryLibrary + ", where its label was read.";
             break;
         }
         case Statement::Step::Done: break;
@@ -477,7 +514,7 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         }
         // Under its new barcode the medium is a twin of none.
         return done(run(store, "UPDATE media SET barcode = ?2, label_unique_id = '', kept_barcode_twin = 0 WHERE id = ?1",
-                        {medium, barcode}));
+                        {mediumId, barcode}));
     });
 }
 

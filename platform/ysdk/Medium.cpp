@@ -1,5 +1,10 @@
 #include "ysdk/Medium.h"
 
+#include <charconv>
+#include <set>
+
+#include "ysdk/Answer.h"
+
 namespace ysdk::medium {
 
 std::string_view stateText(State state) {
@@ -46,10 +51,65 @@ std::string liesIn(std::string_view medium, std::initializer_list<Place> places)
     return placeSql(medium) + " IN (" + numbers + ")";
 }
 
+std::string holdsItsSlot(std::string_view medium) {
+    return liesIn(medium, {Place::InLibrary}) + " AND " + std::string(medium) + ".location <> ''";
+}
+
 Place placeNumbered(int64_t number) {
     for (Place place : kPlaces)
         if (static_cast<int64_t>(place) == number) return place;
     return Place::InLibrary;
+}
+
+bool freeSlot(Store& store, int64_t libraryId, std::string* location) {
+    static constexpr std::string_view kSlot = "Slot ";
+    Statement query(store.handle(), "SELECT m.location FROM media m WHERE m.library_id = ?1 AND " + holdsItsSlot("m"),
+                    {libraryId});
+    std::set<uint64_t> taken;
+    const bool read = forEachRow(query, [&taken](const Row& row) {
+        const std::string_view text = row.text(0);
+        if (!text.starts_with(kSlot)) return;
+        const char* end = text.data() + text.size();
+        uint64_t slot = 0;
+        const auto [stop, error] = std::from_chars(text.data() + kSlot.size(), end, slot);
+        if (error == std::errc() && stop == end) taken.insert(slot);
+    });
+    if (!read) return false;
+    uint64_t slot = 1;
+    while (taken.count(slot)) ++slot;
+    *location = std::string(kSlot) + std::to_string(slot);
+    return true;
+}
+
+bool settle(Store& store, int64_t mediumId) {
+    const std::string inLibrary = liesIn("m", {Place::InLibrary});
+    const std::string statements[] = {
+        "UPDATE drives SET media_id = NULL WHERE media_id = ?1 AND NOT EXISTS (SELECT 1 FROM media m "
+        "JOIN master_drive_pools p ON p.id = drives.master_pool_id WHERE m.id = ?1 AND p.library_id = m.library_id "
+        "AND " + inLibrary + ")",
+        "UPDATE media SET scratch_pool_id = NULL WHERE id = ?1 AND scratch_pool_id NOT IN "
+        "(SELECT id FROM scratch_pools WHERE library_id = media.library_id)",
+        "UPDATE media SET status = " + stateSql(State::New) + " WHERE id = ?1 AND status = " + stateSql(State::Spare) +
+            " AND scratch_pool_id IS NULL",
+    };
+    for (const std::string& sql : statements) {
+        Statement statement(store.handle(), sql, {mediumId});
+        if (!statement.run()) return false;
+    }
+    Statement slot(store.handle(),
+                   "SELECT m.library_id FROM media m WHERE m.id = ?1 AND " + inLibrary +
+                       " AND (m.location = '' OR EXISTS (SELECT 1 FROM media o WHERE o.id <> m.id "
+                       "AND o.library_id = m.library_id AND o.location = m.location AND " + holdsItsSlot("o") + "))",
+                   {mediumId});
+    switch (slot.step()) {
+    case Statement::Step::Done: return true;
+    case Statement::Step::Error: return false;
+    case Statement::Step::Row: break;
+    }
+    std::string location;
+    if (!freeSlot(store, slot.integer(0), &location)) return false;
+    Statement take(store.handle(), "UPDATE media SET location = ?2 WHERE id = ?1", {mediumId, location});
+    return take.run();
 }
 
 bool newBecomeSpares(Store& store, int64_t libraryId, int64_t scratchPoolId, const std::string& mediaType,

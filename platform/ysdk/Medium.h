@@ -57,6 +57,25 @@ std::string liesIn(std::string_view medium, std::initializer_list<Place> places)
 // The Place of a number placeSql answered.
 Place placeNumbered(int64_t number);
 
+// The SQL condition that the media row of that alias holds its slot of its
+// library (its location, "Slot 3"): it lies in its library, in the slot or in
+// a drive, which keeps the slot for its return. One exported, in a container
+// or on a media shelf has left its slot. A slot holds one medium.
+std::string holdsItsSlot(std::string_view medium);
+
+// The location of the first slot of the library that no medium holds
+// (holdsItsSlot): "Slot 1", "Slot 2" ... False on a store failure.
+bool freeSlot(Store& store, int64_t libraryId, std::string* location);
+
+// A medium settles where a road has just put it (an import, a relabel, a
+// Tapetrail action, a container): a drive holds it only while it lies in
+// the drive's library; lying in its library it holds a slot of its own (its
+// slot, or the first free one when it has none or another medium holds it);
+// it keeps a scratch pool only of the library it lies in, and a spare left
+// without one there is new, as an imported tape is, until a discovery gives
+// it a pool. False on a store failure.
+bool settle(Store& store, int64_t mediumId);
+
 // A discovered medium becomes a spare: the new medium of that id (every new
 // medium of the library for 0) joins the scratch pool, as a medium of the
 // media type given (keeping its own for an empty one). False on a store failure.

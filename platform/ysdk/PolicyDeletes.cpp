@@ -4,10 +4,12 @@
 // the id is 0 (findNamed: among twins a store kept, the policy spelled so,
 // else the last; the last copy). Refused: a policy that is the active
 // incremental storage policy of another, a policy that subclients, backup
-// sets, instances or the DR storage policy setting still name, a policy or
-// copy that a job in flight uses (data::refuseWhileInUse: it writes to one of
-// its copies, copies the policy, or reads data they hold), the primary copy,
-// and the primary snap copy while the policy has another snap copy. The
+// sets, instances, the DR storage policy setting or a Tapetrail policy still
+// name, a copy that another copy copies from or a Tapetrail policy names, a
+// policy or copy that a job in flight uses (data::refuseWhileInUse: it writes
+// to one of its copies, copies the policy, or reads data they hold), the
+// primary copy, and the primary snap copy while the policy has another snap
+// copy. The
 // refusals of a user and of a job name them. A deleted copy
 // first gives up the jobs' data it holds and its media (data::releaseCopy);
 // the rest goes with it (the schema's cascades): its settings, data paths,
@@ -71,7 +73,11 @@ YSDKResult refusePolicyInUse(Store& store, const PolicyRow& policy) {
                         "SELECT 'the DR storage policy setting (ysdkadmin drpolicy)' WHERE ?2 <> '' AND " +
                             policyNamed("?2") + named,
                         {policy.id, drPolicy});
-    return refuseInUse("storage policy " + policy.name, {&subclients, &backupSets, &instances, &drSetting});
+    Statement tapetrail(store.handle(),
+                        "SELECT 'Tapetrail policy ' || t.name FROM tapetrail_policies t WHERE EXISTS (SELECT 1 FROM "
+                        "tapetrail_copies c WHERE c.policy_id = t.id AND c.storage_policy_id = ?1) ORDER BY t.id",
+                        {policy.id});
+    return refuseInUse("storage policy " + policy.name, {&subclients, &backupSets, &instances, &drSetting, &tapetrail});
 }
 
 struct CopyRow {
@@ -108,6 +114,21 @@ YSDKResult refuseCopy(Store& store, int64_t policyId, const CopyRow& copy) {
     case Statement::Step::Done: return 0;
     }
     return kCode<"StoreFailure">;
+}
+
+// A copy that another copy of its policy copies from (its source copy), or
+// that a Tapetrail policy names, is refused, naming them.
+YSDKResult refuseCopyInUse(Store& store, const PolicyRow& policy, const CopyRow& copy) {
+    Statement copiers(store.handle(),
+                      "SELECT 'copy ' || c.name || ', which copies from it' FROM storage_policy_copy_settings k "
+                      "JOIN storage_policy_copies c ON c.id = k.copy_id WHERE k.source_copy_id = ?1 "
+                      "AND k.copy_id <> ?1 ORDER BY c.id",
+                      {copy.id});
+    Statement tapetrail(store.handle(),
+                        "SELECT 'Tapetrail policy ' || t.name FROM tapetrail_policies t WHERE EXISTS (SELECT 1 FROM "
+                        "tapetrail_copies c WHERE c.policy_id = t.id AND c.copy_id = ?1) ORDER BY t.id",
+                        {copy.id});
+    return refuseInUse("copy " + copy.name + " of storage policy " + policy.name, {&copiers, &tapetrail});
 }
 
 }  // namespace
@@ -157,6 +178,7 @@ YSDKResult YSDKDeleteStoragePolicyCopy_XML(const _YDeleteStoragePolicyCopyParame
     CopyRow found;
     if (YSDKResult failed = findCopy(store, foundPolicy.id, copy, &found)) return failed;
     if (YSDKResult refused = refuseCopy(store, foundPolicy.id, found)) return refused;
+    if (YSDKResult refused = refuseCopyInUse(store, foundPolicy, found)) return refused;
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::CopyDeletion, found.id})) return refused;
     Statement remove(store.handle(), "DELETE FROM storage_policy_copies WHERE id = ?1", {found.id});
     if (!data::releaseCopy(store, found.id) || !remove.run()) return kCode<"StoreFailure">;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ResultCodes.h"
 #include "ysdk/Errors.h"
 
 namespace ysdk {
@@ -41,6 +42,18 @@ YSDKResult agentNotInstalled(Store& store, int clientId) {
 YSDKResult requireAgentRow(Store& store, Statement& query, int clientId) {
     const YSDKResult found = firstRow(query, kCode<"AgentNotInstalled">);
     return found == kCode<"AgentNotInstalled"> ? agentNotInstalled(store, clientId) : found;
+}
+
+YSDKResult refuseUnlessConfigured(Store& store, int clientId, int appType) {
+    Statement client(store.handle(),
+                     "SELECT c.inactive, (SELECT min(a.inactive) FROM agents a WHERE a.client_id = c.id "
+                     "AND a.type_id = ?2) FROM clients c WHERE c.id = ?1",
+                     {clientId, appType});
+    if (YSDKResult missing = firstRow(client, kCode<"NoSuchEntity">)) return missing;
+    if (client.integer(0) != 0) return kSdkClientDeconfigured;
+    if (appType == 0) return 0;
+    if (client.isNull(1)) return agentNotInstalled(store, clientId);
+    return client.integer(1) != 0 ? kSdkAgentDeconfigured : 0;
 }
 
 YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statement*> users) {

@@ -25,6 +25,13 @@ YSDKResult agentNotInstalled(Store& store, int clientId);
 // A row of the query, or AgentNotInstalled naming the client when it has none.
 YSDKResult requireAgentRow(Store& store, Statement& query, int clientId);
 
+// A client that a job's work goes to (a restore's destination, the client an
+// instance moves to) is configured, with its Datapod of the agent type
+// configured (when a type is named: not 0): 0; else NoSuchEntity, the SDK's
+// client deconfigured (0x307), AgentNotInstalled naming the client, or the
+// SDK's agent deconfigured (0x308).
+YSDKResult refuseUnlessConfigured(Store& store, int clientId, int appType);
+
 // What holds an entity: each query answers texts in its first column (the
 // users of an entity, "subclient etc of client linux01"), or job ids. (What
 // a job in flight holds is data::refuseWhileInUse, ysdk/JobData.h.)

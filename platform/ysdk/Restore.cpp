@@ -25,7 +25,9 @@
 // A restore reads, for each path selected, only its newest version within
 // the time range, and records the jobs of those versions as the jobs it
 // reads; it is refused when one of its source paths selects nothing, naming
-// the first. A search writes one line per selected entry, every version,
+// the first. It writes to its destination client (its source client when it
+// names none), which must be configured with its Datapod of the restore's
+// type, and which it keeps by id (restore::takeDestination). A search writes one line per selected entry, every version,
 // ordered by path and version:
 //   <path> TAB <size> TAB <version> TAB <backup time, UTC, YYYY-MM-DDTHH:MM:SSZ> TAB <job id>
 
@@ -45,6 +47,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/Paths.h"
 #include "ysdk/ProtectedFiles.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/RestoreRules.h"
 
@@ -330,6 +333,17 @@ YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std:
     return kCode<"StoreFailure">;
 }
 
+YSDKResult takeDestination(Store& store, int id, const std::string& name, jobs::NewJob* job) {
+    const bool named = id != 0 || !name.empty();
+    int clientId = 0;
+    if (YSDKResult missing = findClient(store, named ? id : job->target.clientId,
+                                        named ? name : job->target.clientName, &clientId))
+        return missing;
+    if (YSDKResult refused = refuseUnlessConfigured(store, clientId, job->target.appType)) return refused;
+    job->destinationClientId = clientId;
+    return 0;
+}
+
 }  // namespace ysdk::restore
 
 namespace {
@@ -387,6 +401,9 @@ YSDKResult YSDKRestore(const _YRestoreParameters* request, YRestoreInfo* info) {
         const std::vector<IndexEntry> read = newestVersions(selection.entries);
         if (read.empty()) return kCode<"NoProtectedFiles">;
         jobs::NewJob job = restore::restoreJob(*request);
+        if (YSDKResult refused = restore::takeDestination(store, request->destinationClientId,
+                                                          FieldText(request->destinationClientName), &job))
+            return refused;
         job.options = "restoreMask=" + hex(static_cast<uint64_t>(request->restoreMask)) +
                       " destinationClient=" + FieldText(request->destinationClientName) +
                       " destinationPath=" + FieldText(request->destinationPath) +

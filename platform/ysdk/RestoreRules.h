@@ -20,9 +20,17 @@ namespace ysdk::restore {
 YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
                        std::optional<YSDKResult>* code);
 
+// The client a restore writes to, which its job keeps by id as it keeps its
+// source client: the one the request names by id or by name (findClient),
+// else its source client. It must be configured, with its Datapod of the
+// restore's agent type configured (refuseUnlessConfigured), as a backup
+// needs its client configured. Answers 0 with the client's id in the job.
+YSDKResult takeDestination(Store& store, int id, const std::string& name, jobs::NewJob* job);
+
 // A Restore job of the request's source client, agent, instance and backup
 // set, running or suspended as the request asks, at its priority; it writes
-// to the destination client, the source client when none is named.
+// to the destination client, the source client when none is named
+// (takeDestination finds it).
 template <typename Request>
 jobs::NewJob restoreJob(const Request& request) {
     jobs::NewJob job;

@@ -263,8 +263,9 @@ YSDKResult actionResult(Store& store, const std::string& action, const std::stri
     }
     if (action == "set_media_barcode" && values.plainInputs.size() == 3) {
         const std::vector<std::string>& inputs = values.plainInputs;
-        if (YSDKResult refused = media::relabelMedium(store, inputs[0], inputs[1], inputs[2])) return refused;
-        *result = "Renamed";
+        std::string moved;
+        if (YSDKResult refused = media::relabelMedium(store, inputs[0], inputs[1], inputs[2], &moved)) return refused;
+        *result = moved.empty() ? "Renamed" : "Renamed. " + moved;
         return 0;
     }
     return kCode<"StoreFailure">;

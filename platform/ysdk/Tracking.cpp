@@ -23,10 +23,12 @@
 // (to the destination), return (back where they lay, after a reach), roll
 // back (back where they lay, the action open again), abort, suspend and
 // resume, container (puts the media named, or all of the action's, in the
-// container; container 0 takes them out of their containers) and delete. A
-// suspended action takes only resume, abort and delete. A medium moved out of
-// its library leaves the library's drive and keeps no scratch pool but one
-// of the library it then lies in.
+// container, which holds no more than its capacity; container 0 takes them
+// out of their containers) and delete. A suspended action takes only resume,
+// abort and delete. Each medium a command moves settles where it lands
+// (medium::settle): one out of its library, or in a container, leaves the
+// library's drive; it keeps no scratch pool but one of the library it then
+// lies in; one that comes into a library holds a slot of its own there.
 
 #include <cstdio>
 #include <string>
@@ -403,21 +405,26 @@ struct Action {
     bool suspended = false;
 };
 
-// A medium of the action that left its library leaves the library's drive,
+// The media an action command acts on: those named, or every medium of the action.
+bool mediaActedOn(Store& store, int64_t action, const std::vector<int>& named, std::vector<int64_t>* media) {
+    media->assign(named.begin(), named.end());
+    if (!media->empty()) return true;
+    Statement held(store.handle(), "SELECT media_id FROM tapetrail_action_media WHERE action_id = ?1 ORDER BY media_id",
+                   {action});
+    return forEachRow(held, [media](const Row& row) { media->push_back(row.integer64(0)); });
+}
+
+// Each medium of the action settles where the command put it
+// (medium::settle): one that left its library leaves the library's drive,
 // as an export takes it out, and a scratch pool of another library than the
-// one it lies in now, as an import into another library does.
+// one it lies in now, as an import into another library does; one that came
+// into a library holds a slot of its own there.
 bool leaveTheLibrariesLeft(Store& store, int64_t action) {
-    return runStatement(store,
-                        "UPDATE drives SET media_id = NULL WHERE media_id IN (SELECT m.id "
-                        "FROM tapetrail_action_media am JOIN media m ON m.id = am.media_id "
-                        "WHERE am.action_id = ?1 AND (m.exported <> 0 OR m.library_id <> "
-                        "(SELECT p.library_id FROM master_drive_pools p WHERE p.id = drives.master_pool_id)))",
-                        {action}) &&
-           runStatement(store,
-                        "UPDATE media SET scratch_pool_id = NULL WHERE id IN (SELECT media_id "
-                        "FROM tapetrail_action_media WHERE action_id = ?1) AND scratch_pool_id NOT IN "
-                        "(SELECT id FROM scratch_pools WHERE library_id = media.library_id)",
-                        {action});
+    std::vector<int64_t> media;
+    if (!mediaActedOn(store, action, {}, &media)) return false;
+    for (int64_t medium : media)
+        if (!medium::settle(store, medium)) return false;
+    return true;
 }
 
 // Puts the action's media back where they lay when the run chose them.
@@ -453,19 +460,21 @@ bool setState(Store& store, int64_t action, const char* state) {
                         {action, std::string(state)});
 }
 
-// Puts the media named (every medium of the action when none is) into the
-// container, or out of their containers for container 0.
-bool placeInContainer(Store& store, int64_t action, const std::vector<int>& media, int64_t container) {
-    if (media.empty())
-        return runStatement(store,
-                            "UPDATE media SET container_id = NULLIF(?2, 0) "
-                            "WHERE id IN (SELECT media_id FROM tapetrail_action_media WHERE action_id = ?1)",
-                            {action, container});
-    for (int medium : media)
-        if (!runStatement(store, "UPDATE media SET container_id = NULLIF(?2, 0) WHERE id = ?1",
-                          {static_cast<int64_t>(medium), container}))
-            return false;
-    return true;
+// Puts the media (every medium of the action when none is named) into the
+// container, or out of their containers for container 0. A container of a
+// capacity holds no more media than its capacity (kCode<"ContainerFull">,
+// naming it); a medium put in a container leaves its drive and its slot.
+YSDKResult placeInContainer(Store& store, int64_t action, const std::vector<int>& named, int64_t container) {
+    std::vector<int64_t> media;
+    if (!mediaActedOn(store, action, named, &media)) return kCode<"StoreFailure">;
+    for (int64_t medium : media)
+        if (!runStatement(store, "UPDATE media SET container_id = NULLIF(?2, 0) WHERE id = ?1", {medium, container}))
+            return kCode<"StoreFailure">;
+    if (container != 0)
+        if (YSDKResult full = refuseBeyondCapacity(store, container)) return full;
+    for (int64_t medium : media)
+        if (!medium::settle(store, medium)) return kCode<"StoreFailure">;
+    return 0;
 }
 
 YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
@@ -480,14 +489,8 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
             return missing;
     }
     // The media it acts on, those named or else all the action holds: none may share its barcode.
-    std::vector<int64_t> acted(request.mediaIds.begin(), request.mediaIds.end());
-    if (acted.empty()) {
-        Statement held(store.handle(),
-                       "SELECT media_id FROM tapetrail_action_media WHERE action_id = ?1 ORDER BY media_id",
-                       {action.id});
-        if (!forEachRow(held, [&acted](const Row& row) { acted.push_back(row.integer64(0)); }))
-            return kCode<"StoreFailure">;
-    }
+    std::vector<int64_t> acted;
+    if (!mediaActedOn(store, action.id, request.mediaIds, &acted)) return kCode<"StoreFailure">;
     for (int64_t medium : acted)
         if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
     const bool open = action.state == "Pending" || action.state == "Picked";
@@ -532,7 +535,8 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
             if (YSDKResult missing = rowExists(store, "SELECT 1 FROM containers WHERE id = ?1", {container},
                                                kCode<"NoSuchContainer">))
                 return missing;
-        done = placeInContainer(store, action.id, request.mediaIds, container);
+        if (YSDKResult refused = placeInContainer(store, action.id, request.mediaIds, container)) return refused;
+        done = true;
         break;
     }
     case kDelete: done = runStatement(store, "DELETE FROM tapetrail_actions WHERE id = ?1", {action.id}); break;
@@ -566,6 +570,20 @@ YSDKResult ysdk::tracking::noRow(Store& store, const char* sql, std::initializer
     case Statement::Step::Error: break;
     }
     return kCode<"StoreFailure">;
+}
+
+YSDKResult ysdk::tracking::refuseBeyondCapacity(Store& store, int64_t container) {
+    Statement held(store.handle(),
+                   "SELECT k.name, k.capacity, (SELECT count(*) FROM media m WHERE m.container_id = k.id) "
+                   "FROM containers k WHERE k.id = ?1",
+                   {container});
+    if (YSDKResult missing = firstRow(held, kCode<"NoSuchContainer">)) return missing;
+    const int64_t capacity = held.integer(1), media = held.integer(2);
+    if (capacity <= 0 || media <= capacity) return 0;
+    return refuseWithText(kCode<"ContainerFull">, "The container " + held.text(0) + " would hold " +
+                                                      std::to_string(media) + " media with a capacity of " +
+                                                      std::to_string(capacity) +
+                                                      ": take media out of it, or give it a larger capacity.");
 }
 
 YSDKResult ysdk::tracking::namedByPolicy(Store& store, int type, int64_t id) {

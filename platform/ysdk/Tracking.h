@@ -39,6 +39,11 @@ YSDKResult rowExists(Store& store, const char* sql, std::initializer_list<Value>
 // `found` when the query has a row, 0 when it has none.
 YSDKResult noRow(Store& store, const char* sql, std::initializer_list<Value> values, YSDKResult found);
 
+// A container's capacity is a limit: one of capacity N holds N media at most
+// (a capacity of 0, none given, sets none). kCode<"ContainerFull"> naming the
+// container, its media and its capacity when it holds more; else 0.
+YSDKResult refuseBeyondCapacity(Store& store, int64_t container);
+
 // kCode<"TrackingPlaceInUse"> when a Tapetrail policy names the place of that
 // type and id as a source or destination (or, for a location, as its transit
 // location); else 0.

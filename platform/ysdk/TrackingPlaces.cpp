@@ -7,10 +7,15 @@
 // modification a field left empty or 0 keeps its value, and a name exactly as
 // the element bears it is kept even where another bears it in another case. What is in use is not
 // deleted (kCode<"TrackingPlaceInUse">): an export location while a Tapetrail
-// policy names it or media lie there, a container while it holds media or a
+// policy names it or media lie there (exported there, or boxed there: its
+// refusal names the medium), a container while it holds media or a
 // Tapetrail policy names it, a media shelf while media lie in it or a
-// Tapetrail policy names it. An operation a request cannot carry is refused
-// with kCode<"UnknownOperation">.
+// Tapetrail policy names it, and an export location or a shelf that a
+// Tapetrail action would still put its media back to (naming the action). A
+// deleted export location leaves the tapes that came back from it without
+// it as their last export location. A container's capacity is a limit
+// (refuseBeyondCapacity): it is not set below what the container holds. An
+// operation a request cannot carry is refused with kCode<"UnknownOperation">.
 
 #include <algorithm>
 #include <string>
@@ -124,17 +129,17 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
                                      .c_str(),
                                  {name, id}, kCode<"ContainerExists">))
         return taken;
-    return runStatement(store,
-                        "UPDATE containers SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
-                        "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
-                        "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
-                        "capacity = CASE ?3 WHEN 0 THEN capacity ELSE ?3 END, "
-                        "tracking_id = CASE ?4 WHEN '' THEN tracking_id ELSE ?4 END, "
-                        "description = CASE ?5 WHEN '' THEN description ELSE ?5 END WHERE id = ?1",
-                        {id, name, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
-                         FieldText(request.description)})
-               ? 0
-               : kCode<"StoreFailure">;
+    if (!runStatement(store,
+                      "UPDATE containers SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
+                      "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
+                      "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
+                      "capacity = CASE ?3 WHEN 0 THEN capacity ELSE ?3 END, "
+                      "tracking_id = CASE ?4 WHEN '' THEN tracking_id ELSE ?4 END, "
+                      "description = CASE ?5 WHEN '' THEN description ELSE ?5 END WHERE id = ?1",
+                      {id, name, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
+                       FieldText(request.description)}))
+        return kCode<"StoreFailure">;
+    return refuseBeyondCapacity(store, id);
 }
 
 // A media shelf's name is free when no library or shelf but `id` bears it,
@@ -146,6 +151,33 @@ YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
                   " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)")
                      .c_str(),
                  {name, id}, kCode<"ShelfExists">);
+}
+
+// A medium at an export location: exported there, or in a container (which
+// counts as lying at its medium's last export location).
+const std::string kAway = medium::liesIn("m", {medium::Place::Exported, medium::Place::InContainer});
+
+// A place that a Tapetrail action would still put its media back to (its
+// `column` of tapetrail_action_media names it: from_location_id or
+// from_library_id) is not deleted: kCode<"TrackingPlaceInUse"> naming the
+// action and a medium of it.
+YSDKResult refuseRememberedPlace(Store& store, const char* column, int64_t id) {
+    // The column is ours, never input.
+    Statement remembered(store.handle(),
+                         std::string("SELECT a.id, m.barcode FROM tapetrail_action_media am JOIN tapetrail_actions a "
+                                     "ON a.id = am.action_id JOIN media m ON m.id = am.media_id WHERE am.") +
+                             column + " = ?1 AND a.state IN ('Pending', 'Picked', 'Reached') ORDER BY a.id, m.id "
+                                      "LIMIT 1",
+                         {id});
+    switch (remembered.step()) {
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Row: break;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    }
+    return refuseWithText(kCode<"TrackingPlaceInUse">,
+                          "The Tapetrail action " + std::to_string(remembered.integer(0)) + " would put the medium " +
+                              remembered.text(1) +
+                              " back there: return, roll back or abort the action first (yoperation traction).");
 }
 
 // A new media shelf comes with its scratch pool, "Default Scratch", into which
@@ -275,10 +307,24 @@ YSDKResult YSDKDeleteLocation(const _YDeleteLocationParameters* request) {
                 rowExists(store, "SELECT 1 FROM locations WHERE id = ?1", {id}, kCode<"NoSuchLocation">))
             return missing;
         if (YSDKResult used = namedByPolicy(store, kLocationPlace, id)) return used;
-        if (YSDKResult used = noRow(store, "SELECT 1 FROM media WHERE exported <> 0 AND export_location_id = ?1",
-                                    {id}, kCode<"TrackingPlaceInUse">))
-            return used;
-        return runStatement(store, "DELETE FROM locations WHERE id = ?1", {id}) ? 0 : kCode<"StoreFailure">;
+        Statement lying(store.handle(),
+                        "SELECT e.name, m.barcode FROM media m JOIN locations e ON e.id = m.export_location_id "
+                        "WHERE m.export_location_id = ?1 AND " + kAway + " ORDER BY m.id LIMIT 1",
+                        {id});
+        switch (lying.step()) {
+        case Statement::Step::Done: break;
+        case Statement::Step::Row:
+            return refuseWithText(kCode<"TrackingPlaceInUse">,
+                                  "The export location " + lying.text(0) + " holds the medium " + lying.text(1) +
+                                      ": bring it back first (ylibrary import).");
+        case Statement::Step::Error: return kCode<"StoreFailure">;
+        }
+        if (YSDKResult remembered = refuseRememberedPlace(store, "from_location_id", id)) return remembered;
+        // A tape that came back from it keeps no mark of it as its last export location.
+        return runStatement(store, "UPDATE media SET export_location_id = NULL WHERE export_location_id = ?1", {id}) &&
+                       runStatement(store, "DELETE FROM locations WHERE id = ?1", {id})
+                   ? 0
+                   : kCode<"StoreFailure">;
     });
 }
 
@@ -376,6 +422,7 @@ YSDKResult YSDKDeleteMediaShelf(const _YDeleteMediaShelfParameters* request) {
         if (YSDKResult used =
                 noRow(store, "SELECT 1 FROM media WHERE library_id = ?1", {id}, kCode<"TrackingPlaceInUse">))
             return used;
+        if (YSDKResult remembered = refuseRememberedPlace(store, "from_library_id", id)) return remembered;
         // Its scratch pools go with it (the schema's cascades).
         return runStatement(store, "DELETE FROM libraries WHERE id = ?1", {id}) ? 0 : kCode<"StoreFailure">;
     });

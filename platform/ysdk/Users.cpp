@@ -155,10 +155,12 @@ YSDKResult replaceGroups(Store& store, int64_t userId, const std::vector<int>& g
     return 0;
 }
 
-// kCode<"BadUserText"> when the full name or a line of the description holds
-// a line end or another control character, as no login name may.
+// kCode<"BadUserText"> when the full name, the e-mail address or a line of
+// the description holds a line end or another control character, as no login
+// name may.
 YSDKResult checkUserTexts(const _YSetOrvantaUserParameters& request) {
-    bool plain = !kslib::holdsControlCharacter(FieldText(request.fullName));
+    bool plain = !kslib::holdsControlCharacter(FieldText(request.fullName)) &&
+                 !kslib::holdsControlCharacter(FieldText(request.email));
     for (const std::string& line : request.descriptionLines) plain = plain && !kslib::holdsControlCharacter(line);
     return plain ? 0 : kCode<"BadUserText">;
 }
@@ -375,6 +377,54 @@ YSDKResult readAgentAccount(Store& store, const AgentEntity& entity, AgentAccoun
         if (!row.text(password.column).empty() &&
             !openSealed(sealing, boundTo(key, password.column), row.text(password.column), password.clear))
             return kCode<"SealingKeyUnusable">;
+    return 0;
+}
+
+YSDKResult moveAgentPasswords(Store& store, int64_t instanceId, int clientId) {
+    struct Kept {
+        int64_t id;
+        std::string entity;
+        AgentEntity moved;
+    };
+    Statement kept(store.handle(),
+                   "SELECT id, entity, app_type, COALESCE(instance_id, 0), COALESCE(backup_set_id, 0), "
+                   "COALESCE(subclient_id, 0) FROM agent_passwords WHERE instance_id = ?1 "
+                   "OR backup_set_id IN (SELECT id FROM backup_sets WHERE instance_id = ?1) "
+                   "OR subclient_id IN (SELECT s.id FROM subclients s JOIN backup_sets b ON b.id = s.backup_set_id "
+                   "WHERE b.instance_id = ?1) ORDER BY id",
+                   {instanceId});
+    std::vector<Kept> rows;
+    if (!forEachRow(kept, [&](const Row& row) {
+            rows.push_back({row.integer64(0), std::string(row.text(1)),
+                            {clientId, row.integer(2), row.integer(3), row.integer(4), row.integer(5)}});
+        }))
+        return kCode<"StoreFailure">;
+    if (rows.empty()) return 0;
+    const StoreKey key(store);
+    for (const Kept& row : rows) {
+        const std::string entity = entityKey(row.moved);
+        for (const char* column : {"account_password", "catalog_password", "connect_password"}) {
+            // The table's columns are ours, never input.
+            Statement sealed(store.handle(), std::string("SELECT ") + column + " FROM agent_passwords WHERE id = ?1",
+                             {row.id});
+            if (sealed.step() != Statement::Step::Row) return kCode<"StoreFailure">;
+            const std::string old(sealed.text(0));
+            if (old.empty()) continue;
+            if (YSDKResult unusable = key.refusal()) return unusable;
+            std::string clear;
+            const bool open = openSealed(key, boundTo(row.entity, column), old, &clear);
+            const std::string resealed = open ? sealText(key, boundTo(entity, column), clear) : "";
+            sodium_memzero(clear.data(), clear.size());
+            if (!open) return kCode<"SealingKeyUnusable">;
+            const std::string sql = std::string("UPDATE agent_passwords SET ") + column + " = ?2 WHERE id = ?1";
+            Statement update(store.handle(), sql.c_str());
+            update.bind(1, row.id).bindBlob(2, resealed.data(), resealed.size());
+            if (!update.run()) return kCode<"StoreFailure">;
+        }
+        Statement move(store.handle(), "UPDATE agent_passwords SET entity = ?2, client_id = ?3 WHERE id = ?1",
+                       {row.id, entity, clientId});
+        if (!move.run()) return kCode<"StoreFailure">;
+    }
     return 0;
 }
 

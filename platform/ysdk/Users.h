@@ -80,4 +80,10 @@ YSDKResult readUser(Store& store, const std::string& name, UserDetails* user);
 // kCode<"SealingKeyUnusable"> when they cannot be opened.
 YSDKResult readAgentAccount(Store& store, const AgentEntity& entity, AgentAccount* account);
 
+// The passwords kept for an instance and all it holds go with the instance
+// to another client: each entity names that client, and each password is
+// sealed anew for it. Inside the caller's write; kCode<"SealingKeyUnusable">
+// when they cannot be opened, kCode<"StoreFailure"> on a store failure.
+YSDKResult moveAgentPasswords(Store& store, int64_t instanceId, int clientId);
+
 }  // namespace ysdk::users

@@ -197,14 +197,15 @@ TEST_F(EntityLifetimeSessionTest, AnActiveJobHoldsItsPolicyItsCopyAndItsClient) 
     const std::string running = " is in use by an active job (" + backup + ", Backup, Running), which ";
     ProcessRun policy = runTool("ydelete", {"sp", "-sp", "SP_Temp", "-skc"});
     EXPECT_EQ(policy.status, 2);
+    const std::string freeing = " Let the job finish, or kill it (yoperation jobcontrol -o kill -j " + backup + ").\n";
     EXPECT_EQ(policy.err, "sp: Error 0x40000081: The storage policy SP_Temp" + running +
-                              "writes to the copy Primary of the storage policy SP_Temp.\n");
+                              "writes to the copy Primary of the storage policy SP_Temp." + freeing);
     // The command deconfigures the client before it deletes it: what refuses
     // the deletion refuses the deconfiguring, and the client stays as it was.
     ProcessRun client = runTool("ydelete", {"client", "-c", "linux01", "-y"});
     EXPECT_EQ(client.status, 2);
     EXPECT_EQ(client.err, "client: Error 0x40000081: The client linux01" + running +
-                              "works on the subclient linux01/DefaultInstanceName/defaultBackupSet/home.\n");
+                              "works on the subclient linux01/DefaultInstanceName/defaultBackupSet/home." + freeing);
     EXPECT_EQ(client.out, "");
     EXPECT_NE(runTool("ylist", {"client"}).out.find(ytest::Line({{"linux01", 12}, {"Linux 5.10 x86_64", 23}, {"Yes", 10}})),
               std::string::npos)
@@ -219,7 +220,8 @@ TEST_F(EntityLifetimeSessionTest, AnActiveJobHoldsItsPolicyItsCopyAndItsClient) 
     EXPECT_EQ(vault.status, 2);
     EXPECT_EQ(vault.err, "spcopy: Error 0x40000081: The copy Vault of storage policy SP_Temp is in use by an active "
                          "job (" + auxCopy + ", Aux Copy, Running), which writes to the copy Vault of the storage "
-                         "policy SP_Temp.\n");
+                         "policy SP_Temp. Let the job finish, or kill it (yoperation jobcontrol -o kill -j " + auxCopy +
+                         ").\n");
     ProcessRun shelf = runTool("ydelete", {"spcopy", "-sp", "SP_Temp", "-spc", "Shelf"});
     EXPECT_EQ(shelf.status, 0) << shelf.err;
     complete(auxCopy);

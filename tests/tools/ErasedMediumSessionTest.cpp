@@ -213,7 +213,8 @@ TEST_F(ErasedMediumSessionTest, ARestoreInFlightHoldsTheDataItReads) {
     ASSERT_EQ(started.status, 0) << started.err;
     const std::string restoreJob = started.out.substr(0, started.out.find(' '));
     const std::string inUse = " is in use by an active job (" + restoreJob + ", Restore, Running), which reads the "
-                              "data of job " + job + ".\n";
+                              "data of job " + job + ". Let the job finish, or kill it (yoperation jobcontrol -o "
+                              "kill -j " + restoreJob + ").\n";
     const std::vector<std::string> subclient = {"subclient", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                 "defaultBackupSet", "-s", "home"};
     const struct {

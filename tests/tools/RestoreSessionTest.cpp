@@ -124,9 +124,9 @@ TEST_F(RestoreSessionTest, AFileUnderAProtectedFolderIsFoundAndRestored) {
     EXPECT_EQ(history.status, 0) << history.err;
     EXPECT_EQ(history.out,
               ytest::Table({"JOBID", "STATUS", "BACKUPSET", "INSTANCE", "DESTINATION CLIENT"},
-                           {{restoreJobs[0], "Completed", "defaultBackupSet", "", "mixed13"},
-                            {restoreJobs[1], "Completed", "defaultBackupSet", "", "linux01"}}))
-        << "the destination client named, else the source client";
+                           {{restoreJobs[0], "Completed", "defaultBackupSet", "DefaultInstanceName", "mixed13"},
+                            {restoreJobs[1], "Completed", "defaultBackupSet", "DefaultInstanceName", "linux01"}}))
+        << "the destination client named, else the source client; the instance the restore read, named as it is";
 }
 
 // A restore of several paths, one of which no backup protects, is refused

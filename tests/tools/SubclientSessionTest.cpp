@@ -64,12 +64,16 @@ TEST_F(SubclientSessionTest, ASubclientIsCreatedListedBackedUpChangedAndDeletedB
     EXPECT_EQ(named.out, record.out);
 
     // The backup in flight holds the subclient; once killed, it lets it go.
+    // SP_Weekly has nowhere to write: the refusal names the job waiting, as
+    // `ylist job` shows it, with its reason.
     const std::string job = backup.out.substr(0, backup.out.find(' '));
     ProcessRun held = runTool("ydelete", With(With({"subclient"}, kLevels), {"-s", "web"}));
     EXPECT_EQ(held.status, 2);
     EXPECT_EQ(held.err, "subclient: Error 0x40000081: The subclient linux01/DefaultInstanceName/defaultBackupSet/web "
-                        "is in use by an active job (" + job + ", Backup, Running), which works on the subclient "
-                        "linux01/DefaultInstanceName/defaultBackupSet/web.\n");
+                        "is in use by an active job (" + job + ", Backup, Waiting), which works on the subclient "
+                        "linux01/DefaultInstanceName/defaultBackupSet/web. Waiting for a medium: the copy Primary of "
+                        "the storage policy SP_Weekly has no medium that takes data, and it has no data path. Let the "
+                        "job finish, or kill it (yoperation jobcontrol -o kill -j " + job + ").\n");
     ASSERT_EQ(runTool("yoperation", {"jobcontrol", "-o", "kill", "-j", job}).status, 0);
     ProcessRun deleted = runTool("ydelete", With(With({"subclient"}, kLevels), {"-s", "web"}));
     ASSERT_EQ(deleted.status, 0) << deleted.err;

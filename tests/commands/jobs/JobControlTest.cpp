@@ -54,6 +54,7 @@ protected:
         home.mediaAgentName = "ma01";
         ysdk::jobs::NewJob etc = home;
         etc.state = "Suspended";
+        etc.target.subclientId = 3;
         etc.target.subclientName = "etc";
         etc.mediaAgentName = "ma02";
         ysdk::jobs::NewJob done;
@@ -98,7 +99,10 @@ TEST_F(JobControlTest, OperationsTargetsAndChecks) {
         {"a state in lower case", " -j {queued} -o suspend", 0, {}, {"Running", "Suspended", "Completed", "Suspended"}},
         {"kill of a finished job", " -j {completed} -o kill", 2,
          {Error(ControlError("0x303", "Invalid operation, current job status is Completed"))}, kUntouched},
-        {"pin is allowed in any state", " -j {completed} -o pin", 0, {}, kUntouched},
+        {"a pin follows retention alone", " -j {completed} -o pin", 2,
+         {Error(ControlError("0x40000085", "Job {completed} is pinned while it is retained on a copy, and only then: "
+                                           "retain or release it on a copy with yoperation jobretention."))},
+         kUntouched},
         {"the Hubserve refuses what the state does not allow", " -j {completed} -o setpercentcomplete -tfx 10", 2,
          {Error(ControlError("0x40000013", "The current state of the job does not allow this operation."))},
          kUntouched},
@@ -147,7 +151,7 @@ TEST_F(JobControlTest, OperationsTargetsAndChecks) {
             const Jobs jobs = startJobs();
             ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(c.args, jobs), mode);
             std::string text, errors;
-            for (const ytest::Printed& piece : c.printed) (piece.error ? errors : text) += piece.text;
+            for (const ytest::Printed& piece : c.printed) (piece.error ? errors : text) += withIds(piece.text, jobs);
             const char* where = mode == YAPI_CONSOLE ? " (console)" : " (API)";
             EXPECT_EQ(run.code, c.code) << c.what << where;
             if (mode == YAPI_CONSOLE) {
@@ -179,12 +183,12 @@ TEST_F(JobControlTest, TheRequestCarriesWhatTheCommandWasGiven) {
           {"totalFilesToTransfer", "200"}, {"filesTransferred", "50"}, {"filesSinceLastUpdate", "5"},
           {"totalBytesToTransfer", "4096"}, {"allJobs", "no"}, {"autoResumeInterval", "30"}}},
         {"a client's subclient: names as typed, only the client id",
-         " -o pin -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home",
-         {{"operation", "103"}, {"jobId", "0"}, {"client.id", "1"}, {"client.name", "linux01"}, {"appType", "29"},
+         " -o suspend -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home",
+         {{"operation", "33"}, {"jobId", "0"}, {"client.id", "1"}, {"client.name", "linux01"}, {"appType", "29"},
           {"instance.id", "0"}, {"instance.name", ""}, {"backupSet.id", "0"}, {"backupSet.name", "defaultBackupSet"},
           {"subclient.id", "0"}, {"subclient.name", "home"}, {"mediaAgent.id", "0"}}},
-        {"all jobs", " -o unpin -all",
-         {{"operation", "104"}, {"jobId", "0"}, {"client.name", ""}, {"allJobs", "yes"}}},
+        {"all jobs", " -o suspend -all",
+         {{"operation", "33"}, {"jobId", "0"}, {"client.name", ""}, {"allJobs", "yes"}}},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -276,7 +280,7 @@ TEST_F(JobControlTest, FailuresOfTheSdk) {
         clearFaults();
         failCall(c.failingCall, 0x202);
         clearJournal();
-        ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(" -o pin -j {running}", jobs));
+        ytest::CommandRun run = ytest::runCommand(yclJobControl, withIds(" -o suspend -j {running}", jobs));
         EXPECT_EQ(run.code, c.code) << c.failingCall;
         EXPECT_EQ(run.err, c.err) << c.failingCall;
         EXPECT_EQ(calls(), c.made) << c.failingCall;

@@ -89,6 +89,7 @@ protected:
         restore.operation = "Restore";
         restore.state = "Pending";
         restore.target.clientName = "winsrv01";
+        restore.destinationClientId = 2;  // back to winsrv01
         restore.description = "Restore of winsrv01";
         ysdk::jobs::NewJob aging;
         aging.category = ysdk::jobs::kAdminJobs;

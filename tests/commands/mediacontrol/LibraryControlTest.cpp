@@ -408,7 +408,7 @@ TEST_F(LibraryControlTest, AScratchPoolIsCreatedUsedAndDeleted) {
     // A pool that holds media is not deleted; an emptied one is, once.
     ytest::CommandRun refused = ytest::runCommand(scratchPool, pool + " -o 3", YAPI_API);
     EXPECT_EQ(refused.code, 2) << refused.output;
-    changeHubcell("UPDATE media SET scratch_pool_id = NULL WHERE barcode LIKE 'NEW%';");
+    changeHubcell("UPDATE media SET scratch_pool_id = NULL, status = 'New' WHERE barcode LIKE 'NEW%';");
     ytest::CommandRun deleted = ytest::runCommand(scratchPool, pool + " -o 3", YAPI_API);
     EXPECT_EQ(deleted.code, 0) << deleted.output;
     EXPECT_EQ(deleted.output, kSuccess);

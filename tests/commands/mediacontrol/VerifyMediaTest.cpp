@@ -73,7 +73,8 @@ TEST_F(VerifyMediaTest, TheResultIsPrintedWholeAndASessionOrLookupFailureEndsWit
 
     // A result longer than a formatter buffer is printed whole.
     const std::string longest(1023, 'L');
-    changeHubcell("INSERT INTO media(id, library_id, barcode, status) VALUES (90, 1, '" + longest + "', 'Spare')");
+    changeHubcell("INSERT INTO media(id, library_id, barcode, status, scratch_pool_id) VALUES (90, 1, '" + longest +
+                  "', 'Spare', 1)");
     expectOnce(verify, " -b " + longest, 0,
                "Media verification of " + longest + " complete. The OML found on the media is its own.\n");
 

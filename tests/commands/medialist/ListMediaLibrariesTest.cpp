@@ -108,8 +108,9 @@ TEST_F(ListMediaLibrariesTest, UnusualTypesShowTheirLeadingBlankAndUnknownOnesNo
 }
 
 TEST_F(ListMediaLibrariesTest, NoLibraryPrintsNothing) {
-    // Without libraries no copy holds a job.
-    changeHubcell("DELETE FROM job_copies; DELETE FROM libraries;");
+    // Without libraries no copy holds a job, nor has a data path.
+    changeHubcell("DELETE FROM job_copies; DELETE FROM copy_data_paths; DELETE FROM storage_policy_settings; "
+                  "DELETE FROM storage_policy_copy_settings; DELETE FROM libraries;");
     expectRun(yclListMediaLibraries, "", 0, {});
     answerNullArray("YSDKGetMediaLibraries");
     expectRun(yclListMediaLibraries, " -m ma01", 0, {});

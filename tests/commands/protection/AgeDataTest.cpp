@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "support/Hubserve.h"
 #include "ycommand/Commands.h"
 #include "ysdk/Protection.h"
 
@@ -207,7 +208,7 @@ TEST_F(AgeDataTest, TheAgingRoadStartsAJob) {
     int64_t running = 0;
     for (const Case& c : cases) {
         // The Hubserve runs one data aging job at a time.
-        changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0;");
+        changeHubcell("UPDATE jobs SET state = 'Completed', end_time = start_time WHERE end_time = 0;");
         clearJournal();
         const std::string args = c.file.empty() ? c.args : c.args + " -af " + argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclAgeData, args);
@@ -404,6 +405,30 @@ TEST_F(AgeDataTest, PruningByStoreId) {
     EXPECT_EQ(copiesOf(9001), std::vector<std::string>{"SP_Daily/Primary"});
     EXPECT_EQ(copiesOf(9002), std::vector<std::string>{});
     EXPECT_EQ(copiesOf(9003), std::vector<std::string>{"sp_daily/Primary"});
+}
+
+// A tape that a pruning leaves without data is a spare in a scratch pool of
+// its library, whichever pool that is: in the demo Hubcell, OFF003 held job 1
+// alone for the copy Offsite, which has no data path, and came from no pool;
+// once job 1 is pruned off Offsite it is a spare of the tape library's
+// Scratch, which a copy writing there takes, not a spare of none.
+class DemoAgeDataTest : public ytest::DemoHubserveTest {
+protected:
+    std::string medium(const std::string& barcode) {
+        ysdk::Statement query(store->handle(),
+                              "SELECT m.status || ' ' || COALESCE(p.name, '') || ' ' || COALESCE(m.copy_id, 0) "
+                              "FROM media m LEFT JOIN scratch_pools p ON p.id = m.scratch_pool_id WHERE m.barcode = ?1",
+                              {barcode});
+        return query.step() == ysdk::Statement::Step::Row ? query.text(0) : "";
+    }
+};
+
+TEST_F(DemoAgeDataTest, ATapeLeftWithoutDataIsASpareOfAPoolOfItsLibrary) {
+    ASSERT_EQ(medium("OFF003"), "Full  2");
+    const ytest::CommandRun run = ytest::runCommand(yclAgeData, " -delbyjobid -j 1 -sp Nightly -spc Offsite -ft Y_DATA");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Pruning of jobs successful.\n");
+    EXPECT_EQ(medium("OFF003"), "Spare Scratch 0");
 }
 
 }  // namespace

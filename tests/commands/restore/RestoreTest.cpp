@@ -217,13 +217,13 @@ TEST_F(RestoreTest, TheRequestCarriesEveryValueInItsField) {
            "[prepostuser]\nppuser\n[startsuspended]\n1\n[retryno]\n3\n[retrytime]\n4\n[options]\nYR_UNCONDITIONAL\n"
            "YR_SQL_OVERWRITE\nYR_NAS_OVERWRITE\nYR_SR_RESTORE\n[jobdescription]\nfirst\nsecond\n"
            "[databasefiles]\ndb1\n");
-    const ysdk::jobs::JobRecord job = startedJob(args + " -dc oldhost");
+    const ysdk::jobs::JobRecord job = startedJob(args + " -dc mixed13");
     EXPECT_EQ(job.state, "Suspended");
     const std::vector<std::pair<std::string, std::string>> fields = {
         {"sourceClient.id", "1"},
         {"sourceClient.name", "linux01"},
-        {"destinationClient.id", "5"},
-        {"destinationClient.name", "oldhost"},
+        {"destinationClient.id", "3"},
+        {"destinationClient.name", "mixed13"},
         {"appType.id", "29"},
         {"appType.name", "Y_LINUX_FS"},
         {"instance.id", "1"},

@@ -79,7 +79,7 @@ protected:
         TrackingTest::SetUp();
         // Box 1 holds BC0002; BC0003 lies on Shelf A.
         changeHubcell("UPDATE media SET container_id = 1 WHERE id = 2;"
-                      "INSERT INTO media(id, library_id, barcode, status) VALUES (30, 60, 'BC0003', 'Spare');");
+                      "INSERT INTO media(id, library_id, barcode, status, scratch_pool_id) VALUES (30, 60, 'BC0003', 'Spare', 60);");
         clearJournal();
     }
 

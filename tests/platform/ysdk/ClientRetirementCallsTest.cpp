@@ -2,6 +2,7 @@
 // refuses, whatever a command checked before; a sequence of requests changes
 // all or nothing, and what a deletion removes no listing shows any more.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Users.h"
 
 namespace {
 
@@ -161,6 +163,70 @@ TEST_F(ClientRetirementCallsTest, AMediaAgentServingLibrariesIsDeletedOnlyWhenFo
     for (int i = 0; i < count; ++i) names.push_back(listed[i].name);
     delete[] listed;
     EXPECT_EQ(names, (std::vector<std::string>{"ma02", "MA01"}));
+}
+
+// A moved instance takes along what is its: its jobs, whose data stays
+// offered on the new client, their index entries, the passwords of its
+// Datapod (sealed anew for the new client) and its schedule policies'
+// associations; so deleting the old client leaves its backups where they lie.
+TEST_F(ClientRetirementCallsTest, AMovedInstanceTakesItsJobsIndexEntriesPasswordsAndSchedulesAlong) {
+    // linux01's ORCL (2) has a completed backup 60 of its default backup set
+    // (4), which SP_Daily's Primary holds in the Disk Library, and an index
+    // entry of it; the schedule policy Oracle Logs names ORCL.
+    changeHubcell("INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, app_name, "
+                  "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
+                  "storage_policy_name, start_time, end_time) VALUES (60, 2, 'Backup', 'Completed', 1, 'linux01', 22, "
+                  "'Y_ORACLE', 2, 'ORCL', 4, 'default', 4, 'default', 'SP_Daily', 1700000000, 1700000600);"
+                  "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (60, 1, 2);"
+                  "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time) "
+                  "VALUES (1, 4, 4, 60, 'ORCL', 1700000000);");
+    _YChangePasswordsParameters passwords;
+    passwords.clientId = 1;
+    passwords.appType = 22;
+    passwords.instanceId = 2;
+    passwords.backupSetId = 4;
+    std::strcpy(passwords.userName, "oracle");
+    std::strcpy(passwords.password, "Sealed#1");
+    ASSERT_EQ(YSDKChangePasswords(&passwords), 0);
+
+    _YMoveEntityParameters move;
+    move.sourceClients = {"linux01"};
+    move.appType = 22;
+    move.instanceId = 2;
+    move.destinationClientId = 3;
+    ASSERT_EQ(YSDKMoveEntity(&move), 0);
+    EXPECT_EQ(hubcellText("SELECT client_id || ' ' || client_name FROM jobs WHERE id = 60"), "3 mixed13");
+    EXPECT_EQ(hubcellNumber("SELECT client_id FROM protected_files WHERE job_id = 60"), 3);
+    EXPECT_EQ(hubcellNumber("SELECT client_id FROM schedule_policy_targets WHERE instance_id = 2"), 3);
+    ysdk::users::AgentAccount account;
+    ASSERT_TRUE(ysdk::admin::readAgentAccount(kHost, {3, 22, 2, 4, 0}, &account).ok());
+    EXPECT_EQ(account.userName, "oracle");
+    EXPECT_EQ(account.password, "Sealed#1");
+    ysdk::users::AgentAccount old;
+    EXPECT_FALSE(ysdk::admin::readAgentAccount(kHost, {1, 22, 2, 4, 0}, &old).ok());
+
+    // linux01 goes, and ORCL's backup stays with ORCL.
+    std::vector<_YConfigureClientParameters> retire = {Request(1, 4, 0, 1), Request(1, 2, 0, 0)};
+    ASSERT_EQ(YSDKConfigureClients(&retire), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM job_copies WHERE job_id = 60"), 1);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM protected_files WHERE job_id = 60"), 1);
+}
+
+// A client that another client's replication set replicates to is not
+// deleted: the set would replicate to no client. The refusal names the set,
+// and the client stays as it was.
+TEST_F(ClientRetirementCallsTest, AClientAReplicationSetReplicatesToIsNotDeleted) {
+    changeHubcell("INSERT INTO agents(client_id, type_id, name) VALUES (2, 84, 'File Replication');"
+                  "INSERT INTO replication_sets(id, client_id, app_type, name, destination_client_id) "
+                  "VALUES (1, 2, 84, 'Shares', 402);");
+    std::vector<_YConfigureClientParameters> retire = {Request(402, 4, 0, 1), Request(402, 2, 0, 0)};
+    YSDKResult code = YSDKConfigureClients(&retire);
+    EXPECT_EQ(code, ysdk::kCode<"EntityInUse">);
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The client dept02 is still used by replication set Shares of client winsrv01.");
+    EXPECT_EQ(clientFlag(402), 0) << "left configured";
+    changeHubcell("DELETE FROM replication_sets WHERE id = 1;");
+    EXPECT_EQ(YSDKConfigureClients(&retire), 0);
+    EXPECT_EQ(clientFlag(402), -1);
 }
 
 TEST_F(ClientRetirementCallsTest, AMoveNeedsTheInstanceOnASourceAndADestinationThatCanTakeIt) {

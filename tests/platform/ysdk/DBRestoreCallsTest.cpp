@@ -10,19 +10,29 @@ namespace {
 class DBRestoreCallsTest : public ytest::HubserveSessionTest {
 protected:
     // Completed backups of linux01's Oracle instance ORCL (its subclients
-    // default and archivelogs) and of winsrv01's SQL Server instance, which
-    // SP_Daily's primary copy holds in Disk Library but for the newest of
-    // ORCL's default, which no copy holds.
+    // default and archivelogs) and of winsrv01's SQL Server instance (its
+    // default subclient, 9), which SP_Daily's primary copy holds in Disk
+    // Library but for the newest of ORCL's default, which no copy holds.
+    // winsrv01's SQL Server Datapod is configured, to restore to.
     void SetUp() override {
         HubserveSessionTest::SetUp();
         changeHubcell(
-            "INSERT INTO jobs(id, category, operation, state, client_id, app_type, instance_id, backup_set_id, "
-            "subclient_id, storage_policy_name, start_time, end_time) VALUES "
-            "(9100, 2, 'Backup', 'Completed', 1, 22, 2, 4, 4, 'SP_Daily', 1700000000, 1700000600), "
-            "(9101, 2, 'Backup', 'Completed', 1, 22, 2, 4, 4, 'SP_Daily', 1700100000, 1700100600), "
-            "(9102, 2, 'Backup', 'Completed', 1, 22, 2, 4, 4, 'SP_Daily', 1700200000, 1700200600), "
-            "(9103, 2, 'Backup', 'Completed', 1, 22, 2, 4, 6, 'SP_Logs', 1700150000, 1700150600), "
-            "(9104, 2, 'Backup', 'Completed', 2, 81, 5, 6, 7, 'SP_Daily', 1700000000, 1700000600); "
+            "UPDATE agents SET inactive = 0 WHERE id = 4;"
+            "INSERT INTO subclients(id, backup_set_id, name, is_default, storage_policy, description) VALUES "
+            "(9, 6, 'default', 1, 'SP_Daily', '');"
+            "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, instance_id, "
+            "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, storage_policy_name, "
+            "start_time, end_time) VALUES "
+            "(9100, 2, 'Backup', 'Completed', 1, 'linux01', 22, 2, 'ORCL', 4, 'default', 4, 'default', 'SP_Daily', "
+            "1700000000, 1700000600), "
+            "(9101, 2, 'Backup', 'Completed', 1, 'linux01', 22, 2, 'ORCL', 4, 'default', 4, 'default', 'SP_Daily', "
+            "1700100000, 1700100600), "
+            "(9102, 2, 'Backup', 'Completed', 1, 'linux01', 22, 2, 'ORCL', 4, 'default', 4, 'default', 'SP_Daily', "
+            "1700200000, 1700200600), "
+            "(9103, 2, 'Backup', 'Completed', 1, 'linux01', 22, 2, 'ORCL', 4, 'default', 6, 'archivelogs', "
+            "'SP_Logs', 1700150000, 1700150600), "
+            "(9104, 2, 'Backup', 'Completed', 2, 'winsrv01', 81, 5, 'MSSQLSERVER', 6, 'default', 9, 'default', "
+            "'SP_Daily', 1700000000, 1700000600); "
             "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES "
             "(9100, 1, 2), (9101, 1, 2), (9103, 6, 2), (9104, 1, 2);");
     }

@@ -185,7 +185,7 @@ const WriteSituation kWriteSituations[] = {
      kPL0001 + kPlacePath + "UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 70;",
      Lack::MediumOrSpare, kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
     {"its own medium in a container",
-     kPL0001 + kPlacePath + "UPDATE media SET exported = 1, container_id = 70 WHERE id = 70;", Lack::MediumOrSpare,
+     kPL0001 + kPlacePath + "UPDATE media SET container_id = 70 WHERE id = 70;", Lack::MediumOrSpare,
      kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
     {"its medium on a media shelf", kPL0001 + "UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;",
      Lack::MediumOnShelf, kCode<"WriteMediumOnShelf">,
@@ -669,7 +669,7 @@ protected:
         case Then::SpreadOverTwoMediaBothAway: {
             // PL0002 holds the backups too, in Place Box; PL0001 goes to the vault.
             std::string sql = "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type, "
-                              "exported, container_id) VALUES (71, 70, 'PL0002', 70, '', 'Full', 'LTO-8', 1, 70);";
+                              "container_id) VALUES (71, 70, 'PL0002', 70, '', 'Full', 'LTO-8', 70);";
             for (int64_t job : jobs)
                 sql += "INSERT INTO media_jobs(media_id, job_id) VALUES (71, " + std::to_string(job) + ");";
             changeHubcell(sql);
@@ -1078,8 +1078,27 @@ const char* removalName(Removal removal) {
     case Removal::BackupSetDeletion: return "its backup set deleted";
     case Removal::SubclientDeletion: return "its subclient deleted";
     case Removal::MediumErase: return "its medium erased";
+    case Removal::InstanceMove: return "its instance moved";
     }
     return "";
+}
+
+// Whether a road takes data off a copy: a move takes none, its jobs' data
+// stays where it lies.
+bool takesData(Removal removal) {
+    switch (removal) {
+    case Removal::InstanceMove: return false;
+    case Removal::PruneByJob:
+    case Removal::PruneByStore:
+    case Removal::PolicyDeletion:
+    case Removal::CopyDeletion:
+    case Removal::ClientDeletion:
+    case Removal::AgentDeletion:
+    case Removal::BackupSetDeletion:
+    case Removal::SubclientDeletion:
+    case Removal::MediumErase: return true;
+    }
+    return true;
 }
 
 // Whether a road takes every job of the medium's copy (or of the medium),
@@ -1094,7 +1113,8 @@ bool takesEveryJob(Removal removal) {
     case Removal::ClientDeletion:
     case Removal::AgentDeletion:
     case Removal::BackupSetDeletion:
-    case Removal::SubclientDeletion: return false;
+    case Removal::SubclientDeletion:
+    case Removal::InstanceMove: return false;
     }
     return false;
 }
@@ -1185,6 +1205,15 @@ protected:
             return;
         }
         case Removal::MediumErase: EXPECT_EQ(mediaOperation(0x12, 71), 0); return;
+        case Removal::InstanceMove: {
+            _YMoveEntityParameters request;
+            request.sourceClients = {"linux01"};
+            request.appType = 29;
+            request.instanceId = 1;
+            request.destinationClientId = 4;
+            EXPECT_EQ(YSDKMoveEntity(&request), 0);
+            return;
+        }
         }
     }
 };
@@ -1205,10 +1234,12 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
     changeHubcell(
         "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
         "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8'); "
-        "UPDATE subclients SET backup_set_id = 3 WHERE id = 70;" +
+        "UPDATE subclients SET backup_set_id = 3 WHERE id = 70;"
+        "UPDATE jobs SET backup_set_id = 3, backup_set_name = 'archive' WHERE subclient_id = 70;" +
         replaced(kPlacePath, "COPY", std::to_string(copy)) +
         (onSecond ? replaced(kDiskPath, "COPY", std::to_string(kPrimary)) : ""));
-    const int64_t job = starterOf("YSDKBackup")->start();
+    // A backup of placed, named where it lies now.
+    const int64_t job = jobdata::startBackup(29, 1, 3, 70);
     ASSERT_TRUE(complete(job).ok());
     if (onSecond) {
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
@@ -1224,7 +1255,18 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
     EXPECT_EQ(placeOf(job, copy), "PL0002");
     EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
 
+    if (c.removal == Removal::MediumErase && c.held == Held::Bad) {
+        EXPECT_EQ(mediaOperation(0x12, 71), kCode<"MediumMarkedBad">) << "a bad medium is not erased";
+        EXPECT_EQ(placeOf(job, copy), "PL0002");
+        EXPECT_EQ(pl0002(), (std::vector<std::string>{"Bad", "Place Scratch", copyName}));
+        return;
+    }
     remove(c.removal, job);
+    if (!takesData(c.removal)) {
+        EXPECT_EQ(placeOf(job, copy), "PL0002") << "a move leaves the data where it lies";
+        EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
+        return;
+    }
     EXPECT_EQ(placeOf(job, copy), "");
     if (c.held == Held::WithAnotherJob && !takesEveryJob(c.removal)) {
         EXPECT_EQ(pl0002(), (std::vector<std::string>{"Active", "Place Scratch", copyName}));
@@ -1236,7 +1278,7 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
                                              : std::vector<std::string>{"Spare", "Place Scratch", ""}));
     if (!leavesTheBackupsRoad(c.removal)) return;
     // The next backup takes PL0002 again, unless it is bad: then it waits.
-    const int64_t next = starterOf("YSDKBackup")->start();
+    const int64_t next = jobdata::startBackup(29, 1, 3, 70);
     EXPECT_EQ(complete(next).code, c.held == Held::Bad ? kCode<"NoMediumToWrite"> : 0);
     if (c.held != Held::Bad) {
         EXPECT_EQ(placeOf(next, kPrimary), "PL0002");
@@ -1344,7 +1386,8 @@ bool removesAnOwner(Removal removal) {
     case Removal::PruneByStore:
     case Removal::PolicyDeletion:
     case Removal::CopyDeletion:
-    case Removal::MediumErase: return false;
+    case Removal::MediumErase:
+    case Removal::InstanceMove: return false;
     }
     return false;
 }
@@ -1387,7 +1430,8 @@ protected:
         case Removal::PruneByStore:
         case Removal::PolicyDeletion:
         case Removal::CopyDeletion:
-        case Removal::MediumErase: break;
+        case Removal::MediumErase:
+        case Removal::InstanceMove: break;
         }
         ADD_FAILURE() << removalName(removal) << " removes no owner";
     }

@@ -9,6 +9,7 @@
 // of job): a road, a state or a kind that writes without a row fails here.
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -147,6 +148,15 @@ const Way kWays[] = {
          request.destinationScratchPoolId = 70;
          return YSDKMediaExport(&request);
      }},
+    {"move linux01's file system instance to mixed12", Removal::InstanceMove, "", false,
+     [] {
+         _YMoveEntityParameters request;
+         request.sourceClients = {"linux01"};
+         request.appType = 29;
+         request.instanceId = 1;
+         request.destinationClientId = 4;
+         return YSDKMoveEntity(&request);
+     }},
 };
 
 // What a road removes, as its refusal names it.
@@ -161,6 +171,7 @@ std::string removed(Removal road) {
     case Removal::BackupSetDeletion: return "backup set linux01/DefaultInstanceName/defaultBackupSet";
     case Removal::SubclientDeletion: return "subclient linux01/DefaultInstanceName/defaultBackupSet/placed";
     case Removal::MediumErase: return "medium PL0001";
+    case Removal::InstanceMove: return "instance linux01/DefaultInstanceName";
     }
     return "";
 }
@@ -210,12 +221,20 @@ const Use kUses[] = {
     {Removal::SubclientDeletion, "Archive", kWorksOnPlaced},
     {Removal::SubclientDeletion, "Aux Copy", kReads69},
     {Removal::MediumErase, "Restore", kReads70},
+    {Removal::InstanceMove, "Restore", kWorksOnBackupSet},
+    {Removal::InstanceMove, "Backup", kWorksOnPlaced},
+    {Removal::InstanceMove, "Archive", kWorksOnPlaced},
 };
 
 std::string useOf(Removal road, std::string_view kind) {
     for (const Use& use : kUses)
         if (use.road == road && use.kind == kind) return use.use;
     return "";
+}
+
+// How a refusal says to free what an active job uses.
+std::string freeing(int64_t job) {
+    return " Let the job finish, or kill it (yoperation jobcontrol -o kill -j " + std::to_string(job) + ").";
 }
 
 struct InUseCase {
@@ -290,7 +309,7 @@ TEST_P(InUseTest, ARoadIsRefusedChangingNothingWhileAnActiveJobUsesWhatItRemoves
         EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
         EXPECT_EQ(YSDKGetErrorString(&code), "The " + removed(c.way->road) + " is in use by an active job (" +
                                                  std::to_string(job) + ", " + c.kind + ", " + state + "), which " +
-                                                 use + ".");
+                                                 use + "." + freeing(job));
         EXPECT_EQ(wholeHubcell(), before) << "a refused road changes nothing";
     }
     const ysdk::admin::Status completed = ysdk::admin::setJobState(kHost, job, "Completed");
@@ -321,7 +340,8 @@ TEST_F(InUseOfAPolicyTest, AnAuxCopyHoldsItsStoragePolicyWhenItHasNoTargetCopy) 
     EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
     EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_Empty is in use by an active job (" +
                                              std::to_string(job) +
-                                             ", Aux Copy, Running), which works on the storage policy SP_Empty.");
+                                             ", Aux Copy, Running), which works on the storage policy SP_Empty." +
+                                             freeing(job));
     ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Killed").ok());
     EXPECT_EQ(YSDKDeleteStoragePolicy_XML(&request), 0);
 }
@@ -351,10 +371,132 @@ TEST_F(InUseOfACopyTest, AnAuxCopyHoldsTheCopyItNamesWhenItHasNothingToCopy) {
     EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
     EXPECT_EQ(YSDKGetErrorString(&code), "The copy Second of storage policy SP_Place is in use by an active job (" +
                                              std::to_string(job) +
-                                             ", Aux Copy, Running), which works on the storage policy SP_Place.");
+                                             ", Aux Copy, Running), which works on the storage policy SP_Place." +
+                                             freeing(job));
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM aux_copy_jobs WHERE copy_id = 71"), 1);
     ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Killed").ok());
     EXPECT_EQ(YSDKDeleteStoragePolicyCopy_XML(&request), 0);
+}
+
+// A restore holds the client it restores to as it holds its source: while
+// a restore from linux01 to mixed13 is active, in every active state,
+// deconfiguring or deleting mixed13 or its file system Datapod is refused,
+// changing nothing, and the refusal names the job, its state as the listings
+// show it and what it does; once the restore finished, each goes on.
+struct DestinationWay {
+    const char* what;
+    std::string prepare;
+    _YConfigureClientParameters request;
+    const char* removed;
+};
+
+const DestinationWay kDestinationWays[] = {
+    {"deconfigure mixed13", "", {.clientId = 3, .operation = 4}, "client mixed13"},
+    {"delete mixed13 deconfigured",
+     "UPDATE clients SET inactive = 1 WHERE id = 3; UPDATE agents SET inactive = 1 WHERE client_id = 3;",
+     {.clientId = 3, .operation = 2}, "client mixed13"},
+    {"deconfigure mixed13's file system Datapod", "", {.clientId = 3, .operation = 4, .appType = 29},
+     "Datapod Linux File System of client mixed13"},
+    {"delete mixed13's file system Datapod deconfigured",
+     "UPDATE agents SET inactive = 1 WHERE client_id = 3 AND type_id = 29;", {.clientId = 3, .operation = 2, .appType = 29},
+     "Datapod Linux File System of client mixed13"},
+};
+
+class DestinationInUseTest : public InUseOfACopyTest, public ::testing::WithParamInterface<DestinationWay> {};
+
+TEST_P(DestinationInUseTest, ARestoreHoldsItsDestinationClientAndItsDatapod) {
+    const DestinationWay& way = GetParam();
+    changeHubcell(kSecondHoldsJob70);
+    _YRestoreParameters restore = jobdata::restoreRequest("2:" + std::to_string(jobdata::kHeldJob));
+    restore.destinationClientId = 3;
+    std::strcpy(restore.destinationClientName, "mixed13");
+    YRestoreInfo info;
+    ASSERT_EQ(YSDKRestore(&restore, &info), 0);
+    const int64_t job = info.jobId;
+    EXPECT_EQ(hubcellNumber("SELECT destination_client_id FROM jobs WHERE id = " + std::to_string(job)), 3);
+    if (!way.prepare.empty()) {
+        // The client a restore runs to is held: only a row the test writes deconfigures it.
+        leaveInvariantUnchecked("active_restore_has_its_destination",
+                                "the test deconfigures the restore's destination under it, to see the deletion refused");
+        changeHubcell(way.prepare);
+    }
+    const std::string flags = "SELECT group_concat(inactive) FROM (SELECT inactive FROM clients UNION ALL "
+                              "SELECT inactive FROM agents)";
+    for (const char* state : ysdk::jobs::kActiveStates) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, state).ok());
+        const std::string before = hubcellText(flags);
+        YSDKResult code = YSDKConfigureClient(&way.request);
+        EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+        EXPECT_EQ(YSDKGetErrorString(&code), std::string("The ") + way.removed + " is in use by an active job (" +
+                                                 std::to_string(job) + ", Restore, " + state +
+                                                 "), which restores to the client mixed13." + freeing(job));
+        EXPECT_EQ(hubcellText(flags), before);
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM agents WHERE client_id = 3 AND type_id = 29"), 1);
+    }
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Completed").ok());
+    EXPECT_EQ(YSDKConfigureClient(&way.request), 0) << "a finished restore holds nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DestinationInUseTest, ::testing::ValuesIn(kDestinationWays),
+                         [](const ::testing::TestParamInfo<DestinationWay>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// A refusal names the job's state as the job listings show it: a backup
+// stored running that has nowhere to write is listed waiting, with the
+// reason; the refusal says so, gives the reason and how to let the job go.
+TEST_F(InUseOfACopyTest, ARefusalNamesTheStateOfTheJobAsListedWithItsReason) {
+    const int64_t job = jobdata::startBackup(29, 1, 1, 70);
+    ASSERT_EQ(readJob(job).state, "Running");
+    _YDeleteSubclientParameters request;
+    request.clientId = 1;
+    request.appType = 29;
+    request.instanceId = 1;
+    request.backupSetId = 1;
+    request.subclientId = 70;
+    YSDKResult code = YSDKDeleteSubclient(&request);
+    EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+    EXPECT_EQ(YSDKGetErrorString(&code),
+              "The subclient linux01/DefaultInstanceName/defaultBackupSet/placed is in use by an active job (" +
+                  std::to_string(job) +
+                  ", Backup, Waiting), which works on the subclient linux01/DefaultInstanceName/defaultBackupSet/"
+                  "placed. Waiting for a medium: the copy Primary of the storage policy SP_Place has no medium that "
+                  "takes data, and it has no data path." +
+                  freeing(job));
+}
+
+// A restore is refused, as a backup of it is, when the client it would
+// write to is deconfigured, or its Datapod of the restore's type is, or it
+// has none, or there is no such client; it starts no job.
+TEST_F(InUseOfACopyTest, ARestoreToAClientThatCannotTakeItIsRefused) {
+    const struct {
+        const char* what;
+        std::string change;
+        int destination;
+        YSDKResult answer;
+    } cases[] = {
+        {"a deconfigured client", "UPDATE clients SET inactive = 1 WHERE id = 3;", 3, 0x307},
+        {"a deconfigured Datapod", "UPDATE agents SET inactive = 1 WHERE client_id = 3 AND type_id = 29;", 3, 0x308},
+        {"a client without the Datapod", "", 2, kCode<"AgentNotInstalled">},
+        {"no such client", "", 999, kCode<"NoSuchEntity">},
+        {"mixed13, as it is", "", 3, 0},
+    };
+    changeHubcell(kSecondHoldsJob70);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        changeHubcell("UPDATE clients SET inactive = 0 WHERE id = 3; UPDATE agents SET inactive = 0 WHERE client_id = 3;" +
+                      c.change);
+        const int64_t jobs = hubcellNumber("SELECT count(*) FROM jobs");
+        _YRestoreParameters restore = jobdata::restoreRequest("2:" + std::to_string(jobdata::kHeldJob));
+        restore.destinationClientId = c.destination;
+        YRestoreInfo info;
+        EXPECT_EQ(YSDKRestore(&restore, &info), c.answer);
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs"), jobs + (c.answer == 0 ? 1 : 0));
+    }
 }
 
 // Every road has a way in the table, and every use names a road and a kind the tables walk.

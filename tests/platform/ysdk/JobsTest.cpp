@@ -20,6 +20,7 @@ constexpr int kKill = 0x20;
 constexpr int kSuspend = 0x21;
 constexpr int kResume = 0x22;
 constexpr int kPin = 0x67;
+constexpr int kUnpin = 0x68;
 constexpr int kChangePriority = 0x6a;
 constexpr int kSetProgress = 0x96;
 
@@ -177,7 +178,7 @@ TEST_F(JobsTest, JobControlOfOneJobFollowsItsState) {
         {"Waiting", kChangePriority, 999, 0, "Waiting"},
         {"Running", kChangePriority, 1000, ysdk::kCode<"BadRequest">, "Running"},
         {"Failed", kChangePriority, 5, ysdk::kCode<"JobStateRefused">, "Failed"},
-        {"Completed", kPin, 0, 0, "Completed"},
+        {"Completed", kPin, 0, ysdk::kCode<"PinFollowsRetention">, "Completed"},
         {"Failed", kSetProgress, 0, ysdk::kCode<"JobStateRefused">, "Failed"},
         {"Running", 0x99, 0, ysdk::kCode<"BadRequest">, "Running"},
     };
@@ -197,14 +198,72 @@ TEST_F(JobsTest, JobControlOfOneJobFollowsItsState) {
     EXPECT_EQ(YSDKJobControl(&missing), ysdk::kCode<"NoSuchJob">);
 }
 
-TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
+// A job is pinned exactly while it is retained on a copy: job control's pin
+// and unpin leave the pin as it is, of a retained job and of one retained
+// nowhere, and say that retention is the way.
+TEST_F(JobsTest, JobControlLeavesThePinToRetention) {
+    // Job 90, completed, is held by SP_Daily's Primary in the Disk Library and
+    // retained there; job 91, completed too, is retained nowhere.
+    changeHubcell("INSERT INTO jobs(id, category, operation, state, start_time, end_time, pinned) VALUES "
+                  "(90, 2, 'Backup', 'Completed', 1, 2, 1), (91, 2, 'Backup', 'Completed', 1, 2, 0);"
+                  "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (90, 1, 2), (91, 1, 2);"
+                  "INSERT INTO job_retention(job_id, copy_id) VALUES (90, 1);");
+    for (const int64_t job : {90, 91})
+        for (const int operation : {kPin, kUnpin}) {
+            _YJobControlParameters request;
+            request.jobId = job;
+            request.operation = operation;
+            YSDKResult code = YSDKJobControl(&request);
+            EXPECT_EQ(code, ysdk::kCode<"PinFollowsRetention">) << job << " " << operation;
+            EXPECT_EQ(YSDKGetErrorString(&code), "Job " + std::to_string(job) +
+                                                     " is pinned while it is retained on a copy, and only then: retain "
+                                                     "or release it on a copy with yoperation jobretention.");
+            EXPECT_EQ(readJob(job).pinned, job == 90) << job << " " << operation;
+        }
+}
+
+// A job keeps the names of the rows its ids name: a name as given where it
+// names that row (in any case or spelling), else the row's own name; a name
+// without an id as given. Each entity it names lies within those named above
+// it, on its client and of its agent type, or it is not started.
+TEST_F(JobsTest, AJobKeepsTheNamesOfItsRowsAndEntitiesThatLieWithinEachOther) {
+    const struct {
+        const char* what;
+        ysdk::jobs::JobTarget target;
+        YSDKResult answer;
+        const char* names;  // client, instance, backup set and subclient names kept
+    } cases[] = {
+        {"a client named as it is", {1, "linux01", 0, "", 0, "", 0, "", 0, ""}, 0, "linux01|||"},
+        {"a client named in another case", {1, "LINUX01", 0, "", 0, "", 0, "", 0, ""}, 0, "LINUX01|||"},
+        {"a client by its id alone", {1, "", 0, "", 0, "", 0, "", 0, ""}, 0, "linux01|||"},
+        {"a client by its id and another's name", {1, "winsrv01", 0, "", 0, "", 0, "", 0, ""}, 0, "linux01|||"},
+        {"a name without an id", {0, "anyone", 0, "", 0, "", 0, "", 0, ""}, 0, "anyone|||"},
+        {"an Oracle subclient by its ids", {1, "", 22, "", 2, "", 4, "", 6, ""}, 0, "linux01|ORCL|default|archivelogs"},
+        {"an instance of another client", {2, "", 22, "", 2, "", 0, "", 0, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+        {"an instance of another agent type", {1, "", 29, "", 2, "", 0, "", 0, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+        {"a backup set of another instance", {1, "", 22, "", 3, "", 4, "", 0, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+        {"a subclient of another backup set", {1, "", 29, "", 1, "", 2, "", 4, ""}, ysdk::kCode<"NoSuchEntity">, ""},
+    };
+    for (const auto& c : cases) {
+        NewJob job = jobOf("", "Running");
+        job.target = c.target;
+        int64_t id = 0;
+        EXPECT_EQ(ysdk::admin::createJob(kHost, job, &id).code, c.answer) << c.what;
+        if (c.answer != 0) continue;
+        EXPECT_EQ(hubcellText("SELECT client_name || '|' || instance_name || '|' || backup_set_name || '|' || "
+                              "subclient_name FROM jobs WHERE id = " +
+                              std::to_string(id)),
+                  c.names)
+            << c.what;
+    }
+}
+
+TEST_F(JobsTest, JobControlChangesPriorityAndProgress) {
     const int64_t id = startJob(jobOf("linux01", "Running"));
     _YJobControlParameters request;
     request.jobId = id;
     request.operation = kChangePriority;
     request.priority = 42;
-    ASSERT_EQ(YSDKJobControl(&request), 0);
-    request.operation = kPin;
     ASSERT_EQ(YSDKJobControl(&request), 0);
     request.operation = kSetProgress;
     request.totalFilesToTransfer = "200";
@@ -216,7 +275,7 @@ TEST_F(JobsTest, JobControlChangesPriorityPinAndProgress) {
 
     JobRecord job = readJob(id);
     EXPECT_EQ(job.priority, 42);
-    EXPECT_TRUE(job.pinned);
+    EXPECT_FALSE(job.pinned);
     EXPECT_EQ(job.totalFiles, "200");
     EXPECT_EQ(job.filesTransferred, "50");
     EXPECT_EQ(job.totalBytes, "4096");

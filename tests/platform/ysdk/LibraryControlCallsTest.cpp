@@ -90,6 +90,69 @@ TEST_F(LibraryControlCallsTest, RequestsTheStateOrTheNamesDoNotAllowAreRefused) 
     EXPECT_EQ(YSDKLibraryControl(&foreign), kCode<"NoSuchScratchPool">);
 }
 
+// A scratch pool that a data path names (a copy's, a storage policy's, a
+// silo's while the silo is on) is not deleted: the copy would write to a pool
+// that is gone, and its tapes would come back to none. The refusal names the
+// copy; a pool no data path names is deleted.
+TEST_F(LibraryControlCallsTest, AScratchPoolADataPathNamesIsNotDeletedAndTheRefusalNamesTheCopy) {
+    const std::string offsite = "the data path of the copy Offsite of storage policy SP_Daily";
+    const struct {
+        const char* what;
+        std::string names;  // SQL that makes a data path name Spare Pool (50)
+        std::string user;   // empty: the pool is deleted
+    } cases[] = {
+        {"a copy's data path", "INSERT INTO copy_data_paths VALUES (2, 1, 50, 0, 50);", offsite},
+        {"a storage policy's data path",
+         "INSERT INTO storage_policy_settings(policy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id, "
+         "streams, incremental_policy_id, dedup_path, silo_backup, silo_media_agent_id, silo_library_id, "
+         "silo_drive_pool_id, silo_scratch_pool_id, dfm_server) VALUES (2, 1, 50, 0, 50, 1, 0, '', 0, 0, 0, 0, 0, "
+         "'');",
+         "the data path of the copy Primary of storage policy SP_Weekly"},
+        {"a copy's silo", "INSERT INTO storage_policy_copy_settings VALUES (2, 0, 0, '', 0, 0, 0, 0, 0, 1, 1, 50, 0, "
+                          "50, '', '');",
+         offsite},
+        {"a copy's silo switched off", "INSERT INTO storage_policy_copy_settings VALUES (2, 0, 0, '', 0, 0, 0, 0, 0, 0, "
+                                       "1, 50, 0, 50, '', '');",
+         ""},
+    };
+    _YLibraryControlParams deleting = poolRequest(0x02, 50, "Spare Pool", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        changeHubcell("DELETE FROM copy_data_paths WHERE copy_id = 2; DELETE FROM storage_policy_settings; "
+                      "DELETE FROM storage_policy_copy_settings;" +
+                      c.names);
+        YSDKResult code = YSDKLibraryControl(&deleting);
+        if (c.user.empty()) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(pools().front(), "51 Twin Pool");
+            continue;
+        }
+        EXPECT_EQ(code, kCode<"EntityInUse">);
+        EXPECT_EQ(YSDKGetErrorString(&code), "The scratch pool Spare Pool is still used by " + c.user + ".");
+        EXPECT_EQ(pools().front(), "50 Spare Pool");
+    }
+}
+
+// A spare that comes back into another library than its own is new there,
+// as a tape imported is, until a discovery puts it in a pool of that library.
+TEST_F(LibraryControlCallsTest, ASpareImportedIntoAnotherLibraryIsNewThereUntilItIsDiscovered) {
+    changeHubcell("UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 2;"
+                  "INSERT INTO port_media(library_id, barcode, media_type) VALUES (50, 'BC0002', 'LTO-8');");
+    _YLibraryControlParams import;
+    import.libraryId = 50;
+    import.operation = 0x28;
+    ASSERT_EQ(YSDKLibraryControl(&import), 0);
+    EXPECT_EQ(hubcellText("SELECT status || ' ' || COALESCE(scratch_pool_id, 0) || ' ' || library_id || ' ' || "
+                          "exported FROM media WHERE id = 2"),
+              "New 0 50 0");
+    _YLibraryControlParams discovery;
+    discovery.libraryId = 50;
+    discovery.operation = 0x04;
+    discovery.scratchPoolId = 50;
+    ASSERT_EQ(YSDKLibraryControl(&discovery), 0);
+    EXPECT_EQ(hubcellText("SELECT status || ' ' || scratch_pool_id FROM media WHERE id = 2"), "Spare 50");
+}
+
 TEST_F(LibraryControlCallsTest, AScratchPoolIdIsNeverGivenAgain) {
     _YLibraryControlParams created = poolRequest(0x10, 0, "First", 0x20);
     ASSERT_EQ(YSDKLibraryControl(&created), 0);

@@ -171,6 +171,35 @@ TEST_F(MediaOperationCallsTest, AMediumInADriveIsNotErased) {
     EXPECT_EQ(medium("VR0001"), (std::vector<std::string>{"Spare", "Robot Spare", "Vault Robot", "Slot 1"}));
 }
 
+// A medium marked bad stays bad, in no pool: its contents are not erased and
+// it is not moved to the scratch pool named, and the refusal says so.
+TEST_F(MediaOperationCallsTest, AMediumMarkedBadIsNotErased) {
+    changeHubcell("UPDATE media SET status = 'Bad' WHERE id = 62;");
+    _YMediaExportParams erasing = Request(0x12, 61, {62});
+    erasing.destinationScratchPoolId = 60;
+    EXPECT_EQ(YSDKMediaExport(&erasing), kCode<"MediumMarkedBad">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The medium VR0001 is marked bad: its contents are not erased, and it is not moved to a scratch pool. "
+                 "A bad medium stays bad, in no pool.");
+    EXPECT_EQ(medium("VR0001"), (std::vector<std::string>{"Bad", "", "Vault Robot", "Slot 1"}));
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media_jobs WHERE media_id = 62"), 1) << "its data stays";
+}
+
+// A tape in a container is not in its library: no drive loads it.
+TEST_F(MediaOperationCallsTest, ATapeInAContainerIsNotLoaded) {
+    changeHubcell("INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 0);"
+                  "UPDATE media SET container_id = 1 WHERE id = 62;");
+    _YMediaExportParams loading = Request(0x72, 61, {62});
+    loading.mediaAgentId = 1;
+    loading.driveId = 61;
+    EXPECT_EQ(YSDKMediaExport(&loading), kCode<"MediumNotInLibrary">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The medium VR0001 is in the container Box: it is not in its library. "
+                                           "Bring it back first (ylibrary import).");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 62"), 0);
+    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 62;");
+    EXPECT_EQ(YSDKMediaExport(&loading), 0) << "out of the container, it loads";
+}
+
 TEST_F(MediaOperationCallsTest, ExportsGoToTheLocationOfThatExactNameAndMarksReachExportedMedia) {
     _YMediaExportParams exporting = Request(5, 1, {65, 64});
     exporting.exportLocation = "offsite vault";
@@ -233,6 +262,51 @@ TEST_F(MediaOperationCallsTest, ASpareMarkedBadLeavesItsScratchPool) {
     ASSERT_EQ(YSDKMediaExport(&ofACopy), 0);
     EXPECT_EQ(hubcellText("SELECT status || ' ' || COALESCE(scratch_pool_id, 'none') FROM media WHERE id = 66"),
               "Bad 1");
+}
+
+// A relabelled tape lies where its label was read: it leaves the drive and
+// the slot it held and takes the entry's, so that no tape is in two drives
+// and no slot holds two tapes; one holding data that so comes into another
+// library is moved there, and the script's result says so.
+TEST_F(MediaOperationCallsTest, ARelabelledTapeLeavesItsDriveAndSlotForTheEntrysAndSaysWhenItChangesLibrary) {
+    const struct {
+        const char* what;
+        std::string entry;  // where NEW001, the entry of OLD001's label, lies
+        const char* library;
+        const char* location;  // where OLD001 lies then, as the media listing shows it
+        const char* result;
+    } cases[] = {
+        {"an entry in Drive 2 of its library", "UPDATE drives SET media_id = 67 WHERE id = 2;", "Tape Library 1",
+         "Drive 2", "Renamed"},
+        {"an entry in a slot of another library",
+         "UPDATE media SET library_id = 61, location = 'Slot 3' WHERE id = 67;", "Vault Robot", "Slot 3",
+         "Renamed. The medium NEW001 holds data: it moved from the library Tape Library 1 into the library Vault "
+         "Robot, where its label was read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // OLD001 holds job 60 in Tape Library 1, loaded in Drive 1.
+        changeHubcell("UPDATE drives SET media_id = 66 WHERE id = 1;" + c.entry);
+        _YExecuteScriptParams script;
+        script.databaseName = "hubserv";
+        script.scriptName = "SetMediaBarcode";
+        script.mode = 1;
+        script.outputFormat = "xls";
+        script.inputs = {{0, "NEW001"}, {0, "OLD001"}, {0, "UID-7F3A"}};
+        _YExecuteScriptInfo info;
+        ASSERT_EQ(YSDKExecuteScript(&script, &info), 0);
+        EXPECT_EQ(info.output, std::string("Unique Id\tOld Barcode\tNew Barcode\tResult\nUID-7F3A\tOLD001\tNEW001\t") +
+                                   c.result);
+        EXPECT_EQ(medium("NEW001"), (std::vector<std::string>{"Full", "", c.library, c.location}));
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 66"),
+                  std::string(c.location).starts_with("Drive") ? 1 : 0);
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE id = 67"), 0) << "the entry made way";
+        // Back as it was for the next case.
+        changeHubcell("UPDATE drives SET media_id = NULL WHERE media_id = 66;"
+                      "UPDATE media SET barcode = 'OLD001', library_id = 1, location = 'Slot 7' WHERE id = 66;"
+                      "INSERT INTO media(id, library_id, barcode, location, status, media_type, label_unique_id) "
+                      "VALUES (67, 1, 'NEW001', 'Slot 9', 'New', 'LTO-8', 'UID-7F3A');");
+    }
 }
 
 TEST_F(MediaOperationCallsTest, RelabellingNeedsTheUniqueIdOfTheOldBarcodeAndSparesMediaWithData) {

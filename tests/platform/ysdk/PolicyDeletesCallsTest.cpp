@@ -19,9 +19,9 @@ namespace {
 
 // A completed backup of linux01's subclient home.
 const std::string kCompletedJob900 =
-    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, subclient_id, "
-    "storage_policy_name, start_time, end_time) VALUES (900, 2, 'Backup', 'Completed', 1, 'linux01', 1, 2, "
-    "'SP_Snap', 1700000000, 1700000600);";
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, backup_set_name, "
+    "subclient_id, subclient_name, storage_policy_name, start_time, end_time) VALUES (900, 2, 'Backup', 'Completed', "
+    "1, 'linux01', 1, 'defaultBackupSet', 2, 'home', 'SP_Snap', 1700000000, 1700000600);";
 
 YSDKResult DeletePolicy(int id, const std::string& name) {
     _YDeleteStoragePolicyParameters request;
@@ -189,6 +189,44 @@ TEST_F(PolicyDeletesCallsTest, ADeletedPolicyTakesItsCopiesAndFreesItsIncrementa
     EXPECT_EQ(DeletePolicy(22, ""), 0);
 }
 
+// A copy another copy copies from, and a policy or copy a Tapetrail policy
+// names, are not deleted: each would be left naming what is gone. The
+// refusal names them; once they name it no more, it goes.
+TEST_F(PolicyDeletesCallsTest, ACopyAnotherCopiesFromAndWhatATapetrailPolicyNamesAreNotDeleted) {
+    // SP_Copies' offsite (33) copies from its Offsite (32); the Tapetrail
+    // policy Vault Run names SP_Copies' OFFSITE (34), and SP_Full.
+    changeHubcell("INSERT INTO storage_policy_copy_settings VALUES (33, 0, 32, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', "
+                  "'');"
+                  "INSERT INTO tapetrail_rules(id) VALUES (1);"
+                  "INSERT INTO tapetrail_policies(id, name, name_key, rule_id) VALUES (1, 'Vault Run', 'vault run', 1);"
+                  "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) VALUES "
+                  "(1, 0, 26, 34), (1, 1, 23, 0);");
+    const struct {
+        const char* what;
+        YSDKResult (*remove)();
+        const char* refusal;
+        const char* frees;
+    } cases[] = {
+        {"a copy another copies from", [] { return DeleteCopy(26, "", 32, ""); },
+         "The copy Offsite of storage policy SP_Copies is still used by copy offsite, which copies from it.",
+         "DELETE FROM storage_policy_copy_settings WHERE copy_id = 33;"},
+        {"a copy a Tapetrail policy names", [] { return DeleteCopy(26, "", 34, ""); },
+         "The copy OFFSITE of storage policy SP_Copies is still used by Tapetrail policy Vault Run.",
+         "DELETE FROM tapetrail_copies WHERE position = 0;"},
+        {"a policy a Tapetrail policy names", [] { return DeletePolicy(23, ""); },
+         "The storage policy SP_Full is still used by Tapetrail policy Vault Run.",
+         "DELETE FROM tapetrail_copies WHERE position = 1;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        YSDKResult code = c.remove();
+        EXPECT_EQ(code, ysdk::kCode<"EntityInUse">);
+        EXPECT_STREQ(YSDKGetErrorString(&code), c.refusal);
+        changeHubcell(c.frees);
+        EXPECT_EQ(c.remove(), 0);
+    }
+}
+
 TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed) {
     EXPECT_EQ(DeletePolicy(20, ""), ysdk::kCode<"EntityInUse">);
     YSDKResult code = ysdk::kCode<"EntityInUse">;
@@ -216,8 +254,11 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
         "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
-    const std::string writing = " is in use by an active job (910, Aux Copy, Running), which writes to the copy Tape "
-                                "of the storage policy SP_LoneSnap.";
+    // Job 912 lies on no copy: the aux copy is listed waiting, with its reason.
+    const std::string writing = " is in use by an active job (910, Aux Copy, Waiting), which writes to the copy Tape "
+                                "of the storage policy SP_LoneSnap. The copy Primary of the storage policy SP_LoneSnap "
+                                "no longer holds the data of job 912: the aux copy has nothing to read. Let the job "
+                                "finish, or kill it (yoperation jobcontrol -o kill -j 910).";
     EXPECT_EQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeletePolicy(21, ""), code);
     EXPECT_EQ(YSDKGetErrorString(&code), "The storage policy SP_LoneSnap" + writing);

@@ -433,6 +433,89 @@ TEST_F(TrackingCallsTest, WhatIsInUseIsNotDeleted) {
     EXPECT_EQ(names(YSDKGetIronMountains), std::vector<std::string>{"IM-0001"});
 }
 
+// A container's capacity is a limit: an action's command puts no more media
+// in it than its capacity, at the limit it fits, and a modification does not
+// set the capacity below what it holds. A medium put in a container leaves
+// its drive, so that no drive holds a boxed tape.
+TEST_F(TrackingCallsTest, AContainerHoldsNoMoreThanItsCapacityAndABoxedTapeLeavesItsDrive) {
+    // BC0001 (job 60, in Drive 1) and MD01 of SP_Daily's Primary in Tape
+    // Library 1, in one action of Nightly Vault; Crate (2) holds BC0002 and
+    // has room for one more.
+    changeHubcell("INSERT INTO media(id, library_id, barcode, copy_id, location, status) VALUES "
+                  "(11, 1, 'MD01', 1, 'Slot 3', 'Active');"
+                  "INSERT INTO media_jobs(media_id, job_id) VALUES (11, 60);"
+                  "UPDATE drives SET media_id = 1 WHERE id = 1;"
+                  "UPDATE containers SET capacity = 2 WHERE id = 2;"
+                  "UPDATE media SET container_id = 2 WHERE id = 2;");
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    _YSetTRActionParameters request;
+    request.actionId = 1;
+    request.operation = 0x78;
+    request.containerId = 2;
+    _YSetTRActionInfo info;
+    EXPECT_EQ(YSDKSetTRAction(&request, &info), kCode<"ContainerFull">) << "three media in a crate of two";
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The container Crate would hold 3 media with a capacity of 2: take media "
+                                           "out of it, or give it a larger capacity.");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 1) << "nothing changed";
+    EXPECT_EQ(hubcellNumber("SELECT media_id FROM drives WHERE id = 1"), 1);
+    request.mediaIds = {1};
+    ASSERT_EQ(YSDKSetTRAction(&request, &info), 0) << "two media in a crate of two";
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 2);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 0) << "the boxed tape left its drive";
+    EXPECT_EQ(setContainer(3, 2, "", 1), kCode<"ContainerFull">) << "a capacity below what it holds";
+    EXPECT_EQ(hubcellNumber("SELECT capacity FROM containers WHERE id = 2"), 2);
+    EXPECT_EQ(setContainer(3, 2, "", 3), 0);
+    // Out of the container, MD01 goes where the crate's capacity allows.
+    request.mediaIds = {11};
+    EXPECT_EQ(YSDKSetTRAction(&request, &info), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id = 2"), 3);
+}
+
+// An export location that tapes came back from is deleted, and they keep no
+// mark of it; one that a tape lies at (exported there, or boxed at it), or
+// that an action would put a tape back to, is not, and the refusal names the
+// tape or the action.
+TEST_F(TrackingCallsTest, ALocationTapesCameBackFromIsDeletedAndOneATapeLiesAtOrReturnsToIsRefusedNamingIt) {
+    // BC0002 came back from offsite vault (3); BC0001 lies exported there.
+    changeHubcell("UPDATE media SET export_location_id = 3 WHERE id = 2;"
+                  "UPDATE media SET exported = 1, export_location_id = 3 WHERE id = 1;");
+    _YDeleteLocationParameters location;
+    location.id = 3;
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The export location offsite vault holds the medium BC0001: bring it back first (ylibrary import).");
+    // Boxed at it, BC0001 still lies there.
+    changeHubcell("UPDATE media SET exported = 0, container_id = 2 WHERE id = 1;");
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    // An action that picked BC0001 from there would put it back there.
+    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 1;"
+                  "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Picked');"
+                  "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+                  "from_location_id) VALUES (5, 1, 1, 1, 3);");
+    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The Tapetrail action 5 would put the medium BC0001 back there: return, "
+                                           "roll back or abort the action first (yoperation traction).");
+    EXPECT_EQ(action(5, 0x60), 0) << "aborted, it put BC0001 back at offsite vault";
+    changeHubcell("UPDATE media SET exported = 0 WHERE id = 1;");
+    EXPECT_EQ(YSDKDeleteLocation(&location), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE export_location_id IS NOT NULL"), 0);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 3"), 0);
+}
+
+// A media shelf that an action would put a tape back on is not deleted.
+TEST_F(TrackingCallsTest, AShelfAnActionWouldPutATapeBackOnIsNotDeleted) {
+    changeHubcell("INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Reached');"
+                  "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+                  "from_location_id) VALUES (5, 1, 61, 0, NULL);");
+    _YDeleteMediaShelfParameters shelf;
+    shelf.id = 61;
+    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), kCode<"TrackingPlaceInUse">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "The Tapetrail action 5 would put the medium BC0001 back there: return, "
+                                           "roll back or abort the action first (yoperation traction).");
+    changeHubcell("UPDATE tapetrail_actions SET state = 'Returned' WHERE id = 5;");
+    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), 0) << "a returned action puts nothing back";
+}
+
 TEST_F(TrackingCallsTest, MediaAddedToAShelfAreNewMediaOfItsScratchPool) {
     _YSetMediaShelfParameters request;
     request.operation = 0x77;

@@ -159,14 +159,17 @@ TEST_F(UserCallsTest, EveryTextOfANewUserRefusesControlCharactersAndTakesBlanks)
         std::snprintf(fullNamed.fullName, sizeof fullNamed.fullName, "%s", text.c_str());
         _YSetOrvantaUserParameters described = userRequest(1, 0, "described" + std::to_string(code), "x", {});
         described.descriptionLines = {"first", text};
+        _YSetOrvantaUserParameters mailed = userRequest(1, 0, "mailed" + std::to_string(code), "x", {});
+        std::snprintf(mailed.email, sizeof mailed.email, "%s@example.com", text.c_str());
         EXPECT_EQ(YSDKSetOrvantaUser(&named), c.taken ? 0 : kCode<"BadLoginName">) << code;
         EXPECT_EQ(YSDKSetOrvantaUser(&fullNamed), c.taken ? 0 : kCode<"BadUserText">) << code;
         EXPECT_EQ(YSDKSetOrvantaUser(&described), c.taken ? 0 : kCode<"BadUserText">) << code;
+        EXPECT_EQ(YSDKSetOrvantaUser(&mailed), c.taken ? 0 : kCode<"BadUserText">) << code;
         EXPECT_EQ(ysdk::admin::addUser(kHost, "added" + text, "x", false).code, c.taken ? 0 : kCode<"BadLoginName">)
             << code;
     }
     EXPECT_EQ(hubcellText("SELECT group_concat(name, '|') FROM (SELECT name FROM users WHERE id > 13 ORDER BY id)"),
-              "ed na|full32|described32|added" "ed na");
+              "ed na|full32|described32|mailed32|added" "ed na");
 }
 
 // A name is taken in every case of every alphabet, whoever writes it; a name
