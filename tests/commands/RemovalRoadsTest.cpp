@@ -35,6 +35,7 @@ const char* roadName(Removal road) {
     case Removal::BackupSetDeletion: return "BackupSetDeletion";
     case Removal::SubclientDeletion: return "SubclientDeletion";
     case Removal::MediumErase: return "MediumErase";
+    case Removal::InstanceMove: return "InstanceMove";
     }
     return "";
 }
@@ -55,6 +56,7 @@ const Remover kRemovers[] = {
     {"ydelete subclient", {Removal::SubclientDeletion}, ""},
     {"yoperation agedata", {Removal::PruneByJob, Removal::PruneByStore}, ""},
     {"ymedia deletecontents", {Removal::MediumErase}, ""},
+    {"yoperation move", {Removal::InstanceMove}, ""},
     {"ydelete mediaagent", {}, "its libraries, and the media in them, stay, without a media agent"},
     {"ydelete location", {}, "refused while a medium is exported to it; no data lies in a location"},
     {"ydelete container", {}, "refused while a medium is in it; no data lies in a container"},

@@ -187,7 +187,7 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopiesWhile
         "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
         "INSERT INTO scratch_pools(id, library_id, name) VALUES (1, 1, 'Scratch');"
         "INSERT INTO media(id, library_id, scratch_pool_id, barcode, storage_policy, copy, status) VALUES"
-        " (1, 1, NULL, 'A', 'sp_daily', 'Primary', 'Full'), (2, 1, NULL, 'B', '', '', 'Spare'),"
+        " (1, 1, NULL, 'A', 'sp_daily', 'Primary', 'Full'), (2, 1, 1, 'B', '', '', 'Spare'),"
         " (3, 1, NULL, 'C', 'SP_Daily', 'Gone', 'Full'), (4, 1, 1, 'D', 'SP_Daily', 'Primary', 'Full');"
         "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
         " (5, 2, 'Backup', 'Completed', 1, 2);"
@@ -203,7 +203,7 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopiesWhile
     while (media.step() == ysdk::Statement::Step::Row)
         copies += media.text(0) + std::to_string(media.integer(1)) + std::to_string(media.integer(2)) + " " +
                   media.text(3) + " " + std::to_string(media.integer(4)) + ", ";
-    EXPECT_EQ(copies, "A20 Full 0, B00 Spare 0, C00 Full 0, D00 Spare 1, ");
+    EXPECT_EQ(copies, "A20 Full 0, B00 Spare 1, C00 Full 0, D00 Spare 1, ");
 }
 
 // folded_name as an earlier build folded names: ASCII letters to lower case,
@@ -485,10 +485,14 @@ TEST_F(StoreSchemaTest, BackupsInFlightRecordTheirSubclientsContentOnTheUpgrade)
         "INSERT INTO subclients(id, backup_set_id, name, name_key) VALUES (1, 1, 'www', 'www'), (2, 1, 'etc', 'etc');"
         "INSERT INTO subclient_content(subclient_id, position, path) VALUES"
         " (1, 0, '/var/www'), (1, 1, '/srv'), (2, 0, '/etc');"
-        "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, start_time, end_time) VALUES"
-        " (10, 2, 'Backup', 'Running', 1, 1, 1, 0), (11, 2, 'Backup', 'suspended', 1, 2, 1, 0),"
-        " (12, 2, 'Backup', 'Completed', 1, 1, 1, 2), (13, 2, 'Backup', 'Killed', 1, 2, 1, 2),"
-        " (14, 2, 'Backup', 'Waiting', 1, NULL, 1, 0), (15, 4, 'Restore', 'Running', 1, 1, 1, 0);"));
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, instance_id, instance_name, "
+        "backup_set_id, backup_set_name, subclient_id, subclient_name, start_time, end_time) VALUES"
+        " (10, 2, 'Backup', 'Running', 1, 'web', 1, 'fs', 1, 'bs', 1, 'www', 1, 0),"
+        " (11, 2, 'Backup', 'suspended', 1, 'web', 1, 'fs', 1, 'bs', 2, 'etc', 1, 0),"
+        " (12, 2, 'Backup', 'Completed', 1, 'web', 1, 'fs', 1, 'bs', 1, 'www', 1, 2),"
+        " (13, 2, 'Backup', 'Killed', 1, 'web', 1, 'fs', 1, 'bs', 2, 'etc', 1, 2),"
+        " (14, 2, 'Backup', 'Waiting', 1, 'web', 1, 'fs', 1, 'bs', NULL, '', 1, 0),"
+        " (15, 4, 'Restore', 'Running', 1, 'web', 1, 'fs', 1, 'bs', 1, 'www', 1, 0);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("content", &store), 0);
     EXPECT_EQ(firstText(*store,
