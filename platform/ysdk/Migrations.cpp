@@ -1855,6 +1855,24 @@ WHERE destination_client_id IS NULL AND destination_client_name <> '';
 UPDATE jobs SET destination_client_id = client_id WHERE destination_client_name = '' AND lower(operation) = 'restore';
 CREATE INDEX jobs_by_destination_client ON jobs(destination_client_id);
 )SQL"},
+    // 36: older builds left a restore's instance or backup set name blank
+    // beside its id; a job names what its ids name, so each blank name is
+    // the name of the row its id names. A DR storage policy setting naming no
+    // policy (which DR backups in flight have failed on in step 32) goes: no
+    // DR backup could write anywhere by it.
+    {"blank job names filled, a DR setting naming nothing dropped",
+     R"SQL(
+UPDATE jobs SET client_name = (SELECT name FROM clients WHERE id = jobs.client_id)
+WHERE client_name = '' AND client_id IN (SELECT id FROM clients);
+UPDATE jobs SET instance_name = (SELECT name FROM instances WHERE id = jobs.instance_id)
+WHERE instance_name = '' AND instance_id IN (SELECT id FROM instances);
+UPDATE jobs SET backup_set_name = (SELECT name FROM backup_sets WHERE id = jobs.backup_set_id)
+WHERE backup_set_name = '' AND backup_set_id IN (SELECT id FROM backup_sets);
+UPDATE jobs SET subclient_name = (SELECT name FROM subclients WHERE id = jobs.subclient_id)
+WHERE subclient_name = '' AND subclient_id IN (SELECT id FROM subclients);
+DELETE FROM settings WHERE key = 'dr_storage_policy'
+AND NOT EXISTS (SELECT 1 FROM storage_policies p WHERE p.name_key = folded_name(settings.value));
+)SQL"},
 };
 
 }  // namespace

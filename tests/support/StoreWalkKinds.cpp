@@ -265,15 +265,15 @@ bool jobControlAll(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
-// Job control's pin and unpin of a finished job.
+// Job control's pin and unpin of a finished job: the pin follows retention
+// alone, so both are refused and leave it as retention set it.
 bool pinJob(WalkWorld& world, WalkStep* step) {
     WalkRow job;
     if (!world.pick("SELECT id FROM jobs WHERE NOT " + kActive, &job)) return false;
     const bool pin = world.chance(0.5);
     Line line(world, {"yoperation", "jobcontrol", "-o", pin ? "pin" : "unpin", "-j", job[0]});
-    keeps(line, pin ? "the job is pinned" : "the job is not pinned unless it is retained",
-          pin ? "SELECT pinned <> 0 FROM jobs WHERE id = ?6"
-              : "SELECT pinned = 0 OR EXISTS (SELECT 1 FROM job_retention WHERE job_id = ?6) FROM jobs WHERE id = ?6");
+    keeps(line, "the job is pinned exactly when it is retained",
+          "SELECT (pinned <> 0) = EXISTS (SELECT 1 FROM job_retention WHERE job_id = ?6) FROM jobs WHERE id = ?6");
     return line.done(step);
 }
 
@@ -1715,7 +1715,8 @@ const std::vector<WalkKind>& walkKinds() {
          jobControl},
         {"yoperation jobcontrol -all", "yoperation", "jobcontrol", 2, true, {"JobStateRefused", "NoSuchJob"},
          jobControlAll},
-        {"yoperation jobcontrol pin", "yoperation", "jobcontrol", 6, true, {"JobStateRefused", "NoSuchJob"}, pinJob},
+        {"yoperation jobcontrol pin", "yoperation", "jobcontrol", 6, true, {"JobStateRefused", "NoSuchJob", "PinFollowsRetention"},
+         pinJob},
         {"yoperation restore", "yoperation", "restore", 12, true,
          {"NoProtectedFiles", "DotSegmentPath", "0x303", "0x307"}, restoreByPath},
         {"yoperation restore (Windows paths)", "yoperation", "restore", 6, true,

@@ -202,12 +202,12 @@ void StoreUpgradeTest::upgradeWithJobsInFlight(size_t steps, const std::set<std:
     for (const auto& other : others)
         EXPECT_EQ(upgradedJob(host, other.job).state, after(other.since) ? other.state : "none") << other.job;
 
-    // The tapes of copies that hold no job's data go back to their pool (a
-    // copy's data path names it), the bad one to none.
-    const std::string pool = after("storage policy copies") ? "1" : "0";
-    EXPECT_EQ(medium(host, "T1"), after("job copies") ? "Active copy 1 pool 0" : "Spare copy 0 pool " + pool);
-    EXPECT_EQ(medium(host, "T2"), "Spare copy 0 pool " + pool);
-    EXPECT_EQ(medium(host, "T3"), "Spare copy 0 pool " + pool);
+    // The tapes of copies that hold no job's data go back to a pool of their
+    // library (the one a copy's data path names, else the library's first),
+    // the bad one to none.
+    EXPECT_EQ(medium(host, "T1"), after("job copies") ? "Active copy 1 pool 0" : "Spare copy 0 pool 1");
+    EXPECT_EQ(medium(host, "T2"), "Spare copy 0 pool 1");
+    EXPECT_EQ(medium(host, "T3"), "Spare copy 0 pool 1");
     EXPECT_EQ(medium(host, "T4"), "Spare copy 0 pool 1");
     EXPECT_EQ(medium(host, "T5"), "Bad copy 0 pool 0");
     // A retention on a copy that does not hold the job comes off, and the job is pinned no more.
@@ -252,17 +252,17 @@ void loadPreviousReleaseDemo(const std::string& host, const std::string& more = 
 
 // The demo store of the previous release keeps every invariant once upgraded:
 // its tapes OFF003 and OFF004, in copies that hold no job's data, go back to
-// the scratch pools of their copies' data paths (which name none: they stay
-// in none); the retention of job 1 on the copy Offsite, which never held it,
-// comes off; its database restores read the newest backup of SHOP, and the
+// a scratch pool of their library (their copies' data paths name none: the
+// library's first); the retention of job 1 on the copy Offsite, which never
+// held it, comes off; its database restores read the newest backup of SHOP, and the
 // one of EMPTY, of which no copy holds a backup, fails; its DR backup, started
 // with no DR storage policy set, fails saying how to set one.
 TEST_F(StoreUpgradeTest, TheDemoStoreOfThePreviousReleaseKeepsEveryInvariantOnceUpgraded) {
     ASSERT_NO_FATAL_FAILURE(loadPreviousReleaseDemo("previous"));
     ASSERT_NO_FATAL_FAILURE(upgradeAndCheck("previous"));
 
-    EXPECT_EQ(medium("previous", "OFF003"), "Spare copy 0 pool 0");
-    EXPECT_EQ(medium("previous", "OFF004"), "Spare copy 0 pool 0");
+    EXPECT_EQ(medium("previous", "OFF003"), "Spare copy 0 pool 1");
+    EXPECT_EQ(medium("previous", "OFF004"), "Spare copy 0 pool 1");
     EXPECT_EQ(medium("previous", "OFF001"), "Active copy 1 pool 0");
     EXPECT_EQ(text("previous", "SELECT count(*) || ' ' || (SELECT pinned FROM jobs WHERE id = 1) FROM job_retention"),
               "0 0");
