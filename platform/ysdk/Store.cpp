@@ -421,12 +421,29 @@ std::function<void()>& writeBeginObserver() {
     return observer;
 }
 
+std::function<void()>& checkedWriteObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
 }  // namespace
 
 void setWriteBeginObserver(std::function<void()> observer) { writeBeginObserver() = std::move(observer); }
+
+void setCheckedWriteObserver(std::function<void()> observer) { checkedWriteObserver() = std::move(observer); }
 #endif
 
+void reachedCheckedWrite() {
+#ifdef YCMD_TEST_SEAMS
+    if (checkedWriteObserver()) checkedWriteObserver()();
+#endif
+}
+
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
+    if (sqlite3_txn_state(store_.handle(), nullptr) == SQLITE_TXN_WRITE) {
+        begun_ = joined_ = store_.executeScript("SAVEPOINT joined_write");
+        return;
+    }
     // A write begun while a statement of the connection is open would grow
     // the statement's read into a write, which fails at once, busy timeout
     // or not, whenever another process writes or has written since the read
@@ -448,12 +465,13 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
 YSDKResult WriteTransaction::failure() const { return refusal_ != 0 ? refusal_ : kCode<"StoreFailure">; }
 
 WriteTransaction::~WriteTransaction() {
-    if (begun_ && !done_) store_.executeScript("ROLLBACK");
+    if (!begun_ || done_) return;
+    store_.executeScript(joined_ ? "ROLLBACK TO joined_write; RELEASE joined_write" : "ROLLBACK");
 }
 
 bool WriteTransaction::commit() {
     if (!begun_ || done_) return false;
-    done_ = store_.executeScript("COMMIT");
+    done_ = store_.executeScript(joined_ ? "RELEASE joined_write" : "COMMIT");
     return done_;
 }
 
