@@ -70,6 +70,7 @@ bool hashSecret(const std::string& secretHex, const std::string& domain, SecretH
 
 YSDKResult insertSessionRow(Store& store, const UserRecord& user, int64_t validSeconds, const SecretHash& hash,
                             int64_t* id) {
+    reachedCheckedWrite();
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
     const int64_t created = now();
