@@ -573,8 +573,10 @@ protected:
             takeAway(Then::Export, jobs);
             changeHubcell("UPDATE media SET container_id = 70 WHERE id = 70;");
             return;
+        // As a Tapetrail move puts it there: on the shelf the medium is in no scratch pool of its library.
         case Then::PutOnShelf:
-            changeHubcell("UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;");
+            changeHubcell(
+                "UPDATE media SET library_id = 73, location = 'Shelf 1', scratch_pool_id = NULL WHERE id = 70;");
             return;
         case Then::DisableLibrary: EXPECT_EQ(controlLibrary(magnetic ? 72 : 70, 60001), 0); return;
         case Then::MoveMediumToAnotherCopy:
