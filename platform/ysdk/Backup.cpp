@@ -167,12 +167,13 @@ std::string optionsText(const _YBackupParameters& request) {
            " mediaStatusMask=" + std::to_string(request.mediaStatusMask);
 }
 
-// For each name, the id of the first row of the table whose name equals it in
-// any case; kCode<"NoSuchDataPath"> when a name has none.
+// For each name, the id of the row of the table whose name it is (sameName),
+// among twins the one the one order takes (twinOrder); kCode<"NoSuchDataPath">
+// when a name has none.
 YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
     // The table is one of ours, never input.
-    const std::string sql =
-        std::string("SELECT id FROM ") + table + " WHERE " + sameName(table, "name", "?1") + " ORDER BY id LIMIT 1";
+    const std::string sql = std::string("SELECT id FROM ") + table + " WHERE " + sameName(table, "name", "?1") +
+                            " ORDER BY " + twinOrder("name", "id", "?1") + " LIMIT 1";
     for (const std::string& name : names) {
         Statement query(store.handle(), sql, {name});
         if (YSDKResult missing = firstRow(query, kCode<"NoSuchDataPath">)) return missing;
@@ -245,8 +246,8 @@ YSDKResult YSDKGetEntityInfo(int id, int entityKind, _YEntityInfo* info) {
     return 0;
 }
 
-// Each name becomes the id of the first entry of that name in any case; a
-// drive pool name is looked up among the master drive pools.
+// Each name becomes the id of the entry of that name (idsOfNames); a drive
+// pool name is looked up among the master drive pools.
 YSDKResult YSDKGetDataPath(const _YGetDataPathParameters* request, _YDataPathInfo* result) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetDataPath", {{"mediaAgents", joined(request->mediaAgents)},

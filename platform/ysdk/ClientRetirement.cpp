@@ -230,13 +230,9 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
     if (inactive) return kSdkClientDeconfigured;
     if (YSDKResult failed = agentState(store, destinationId, request->appType, &inactive)) return failed;
     if (inactive) return kSdkAgentDeconfigured;
-    Statement taken(
-        store.handle(),
-        "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
-        {destinationId, request->appType, instanceName});
-    const YSDKResult found = firstRow(taken, kCode<"NoSuchEntity">);
-    if (found == 0) return kCode<"EntityExists">;
-    if (found != kCode<"NoSuchEntity">) return found;
+    if (YSDKResult taken = requireNameFree(store, "instances", {destinationId, request->appType}, instanceName,
+                                           kCode<"EntityExists">))
+        return taken;
 
     Statement move(store.handle(), "UPDATE instances SET client_id = ?1 WHERE id = ?2",
                    {destinationId, request->instanceId});

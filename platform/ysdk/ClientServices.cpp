@@ -296,11 +296,8 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM clients WHERE " + sameName("clients", "name_key", "?1"),
-                    {registered.clientName});
-    const Statement::Step step = taken.step();
-    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
-    if (step == Statement::Step::Row) return kCode<"ClientExists">;
+    if (YSDKResult taken = requireNameFree(store, "clients", {}, registered.clientName, kCode<"ClientExists">))
+        return taken;
     if (!Statement(store.handle(), "INSERT INTO clients(name, name_key, platform) VALUES(?1, folded_name(?1), 1)",
                    {registered.clientName})
              .run())
