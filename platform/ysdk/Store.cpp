@@ -440,7 +440,9 @@ void reachedCheckedWrite() {
 }
 
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
-    if (sqlite3_txn_state(store_.handle(), nullptr) == SQLITE_TXN_WRITE) {
+    // Inside an open transaction: the caller's write (which a store its process may not write
+    // keeps in the read state until the first change fails).
+    if (!sqlite3_get_autocommit(store_.handle())) {
         begun_ = joined_ = store_.executeScript("SAVEPOINT joined_write");
         return;
     }

@@ -182,8 +182,8 @@ private:
 // it and the write: a session ended or a right taken away while the call
 // worked holds against its write.
 //
-// Inside a write transaction of the connection already open, it joins that
-// one as a savepoint: what it writes is undone alone when it does not commit,
+// Inside a transaction of the connection already open (a caller's write), it
+// joins that one as a savepoint: what it writes is undone alone when it does not commit,
 // and is kept only when the outer transaction commits. So a call checks what
 // decides its write and makes the write in one transaction, whatever shared
 // write (a job's start, a session's) it makes.
