@@ -406,8 +406,8 @@ const ReadSituation kReadSituations[] = {
     {"its copy deleted", true, Then::DeleteCopy, std::nullopt, ""},
     {"its client deleted", false, Then::DeleteClient, std::nullopt, ""},
     {"exported", false, Then::Export, Reach::Exported,
-     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location offsite "
-     "vault."},
+     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location Offsite "
+     "Vault."},
     {"in a container", false, Then::PutInContainer, Reach::InContainer,
      "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is in the container Place Box."},
     {"on a media shelf", false, Then::PutOnShelf, Reach::OnShelf,
@@ -421,8 +421,8 @@ const ReadSituation kReadSituations[] = {
     {"its medium moved to another copy", false, Then::MoveMediumToAnotherCopy, std::nullopt, ""},
     // The reason names the first place that holds the data, by copy and medium.
     {"on two media both away", false, Then::SpreadOverTwoMediaBothAway, Reach::Exported,
-     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location offsite "
-     "vault."},
+     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location Offsite "
+     "Vault."},
 };
 
 void PrintTo(const ReadSituation& situation, std::ostream* out) { *out << situation.what; }
@@ -567,7 +567,7 @@ protected:
             return;
         }
         case Then::DeleteClient: return retire(0);
-        // Offsite Vault names the last of its twins, offsite vault.
+        // Offsite Vault names the twin spelled so, not the offsite vault after it.
         case Then::Export: EXPECT_EQ(mediaOperation(5, 70, "Offsite Vault"), 0); return;
         case Then::PutInContainer:
             takeAway(Then::Export, jobs);
@@ -832,7 +832,7 @@ TEST_F(RoadsTest, AnAuxCopyReadsItsSourceCopyAloneWhereARestoreReadsAnyCopy) {
     EXPECT_EQ(jobsRead(waiting), std::to_string(kHeldJob) + " " + std::to_string(backups.files) + " " +
                                      std::to_string(backups.database));
     const std::string reason = "Waiting for a medium: the data of job " + std::to_string(backups.files) +
-                               " lies on the medium PL0001, which is at the export location offsite vault.";
+                               " lies on the medium PL0001, which is at the export location Offsite Vault.";
     EXPECT_EQ(listed(waiting),
               (std::pair<std::string, std::vector<Reason>>{"Waiting", {{kCode<"DataOutOfLibrary">, reason}}}));
     EXPECT_EQ(complete(waiting).code, kCode<"DataOutOfLibrary">);

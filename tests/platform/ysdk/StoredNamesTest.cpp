@@ -712,14 +712,21 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
     }
 }
 
-// An export names its location by name: the last of the location's twins,
-// though the first is spelled as asked.
-TEST_F(StoredNamesTest, AnExportGoesToTheLastLocationOfItsName) {
+// An export names its location by name: of the location's twins, the one
+// spelled as asked, though the first; else the last.
+TEST_F(StoredNamesTest, AnExportGoesToTheLocationSpelledSoElseTheLastOfItsName) {
     const int64_t first = hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'");
     const int64_t twin = copyRow("locations", first, "name = 'COURIER VAN', kept_twin = 1");
     ASSERT_GT(twin, first);
     ASSERT_TRUE(exportsTo("Courier Van"));
-    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 2"), twin);
+    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 2"), first);
+    _YMediaExportParams neither;
+    neither.operation = 5;
+    neither.libraryId = 1;
+    neither.mediaIds = {1};
+    neither.exportLocation = "courier van";
+    ASSERT_EQ(YSDKMediaExport(&neither), 0);
+    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 1"), twin);
 }
 
 // The scope columns of a kind, in their order.
@@ -843,9 +850,15 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
         std::string twinName = otherCase(name);
         std::string twinMark = ", kept_twin = 1";
         std::string neitherSpelling = zeroWidth;  // alike both twins, spelled as neither
+        // Another case of the name reaches the row: a twin spelled so, when the fixture holds one, first.
+        std::string sameParent;
+        for (size_t i = 0; i < parent.size(); ++i)
+            sameParent += " AND " + scopeOf(kind)[i] + " = " + std::to_string(parent[i]);
+        const int64_t spelledSo = hubcellNumber("SELECT COALESCE(max(id), 0) FROM " + table + " WHERE " + kind.column +
+                                                " = " + sqlText(otherCase(name)) + sameParent);
         switch (kind.rule) {
         case NameRule::Key:
-            EXPECT_EQ(finds(0, otherCase(name)), id) << table << ": another case";
+            EXPECT_EQ(finds(0, otherCase(name)), spelledSo != 0 ? spelledSo : id) << table << ": another case";
             EXPECT_EQ(finds(0, zeroWidth), id) << table << ": a zero-width space inside is a twin";
             break;
         case NameRule::Exact:
