@@ -155,7 +155,7 @@ Status createStore(const std::string& host) {
     WriteTransaction transaction(*store);
     Statement setting(store->handle(), "INSERT INTO settings(key, value) VALUES('client_name', ?1)");
     setting.bind(1, store->host());
-    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(transaction.failure());
 }
 
 Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins) {
@@ -168,7 +168,7 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     // References are checked when the load ends, so that a fixture may give a
     // row before the row it names; the pragma ends with the transaction.
     if (!transaction.begun() || !store->executeScript("PRAGMA defer_foreign_keys=ON"))
-        return failed(kCode<"StoreFailure">);
+        return failed(transaction.failure());
     // A load keeps every job in flight: what a fixture's SQL removes (by a
     // cascade too) is refused with the rest of the load.
     std::vector<std::pair<const Invariant*, std::string>> before;
@@ -268,7 +268,7 @@ Status setFault(const std::string& host, const Fault& fault) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);
-    if (!transaction.begun()) return failed(kCode<"StoreFailure">);
+    if (!transaction.begun()) return failed(transaction.failure());
     // Calls are counted over the store's life; the fault counts from now.
     Statement count(store->handle(), "SELECT count FROM call_counts WHERE call = ?1");
     count.bind(1, fault.call);
@@ -293,7 +293,7 @@ Status clearFaults(const std::string& host, const std::string& call) {
     WriteTransaction transaction(*store);
     Statement remove(store->handle(), "DELETE FROM faults WHERE ?1 = '' OR call = ?1");
     remove.bind(1, call);
-    return transaction.begun() && remove.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+    return transaction.begun() && remove.run() && transaction.commit() ? Status{} : failed(transaction.failure());
 }
 
 std::string JournalEntry::field(const std::string& name) const {
@@ -331,7 +331,7 @@ Status clearJournal(const std::string& host) {
     return transaction.begun() && store->executeScript("DELETE FROM journal_fields; DELETE FROM journal;") &&
                    transaction.commit()
                ? Status{}
-               : failed(kCode<"StoreFailure">);
+               : failed(transaction.failure());
 }
 
 Status setTracing(const std::string& host, bool on) {
@@ -340,7 +340,7 @@ Status setTracing(const std::string& host, bool on) {
     WriteTransaction transaction(*store);
     Statement setting(store->handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES('trace', ?1)",
                       {std::string(on ? "on" : "off")});
-    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(transaction.failure());
 }
 
 Status useTestPasswordCost(const std::string& host) {
@@ -348,7 +348,7 @@ Status useTestPasswordCost(const std::string& host) {
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     WriteTransaction transaction(*store);
     Statement setting(store->handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES('password_cost', 'test')");
-    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
+    return transaction.begun() && setting.run() && transaction.commit() ? Status{} : failed(transaction.failure());
 }
 
 Status readTracing(const std::string& host, bool* on) {

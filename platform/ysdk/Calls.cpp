@@ -91,7 +91,8 @@ CallStart enterCall(Store& store, const std::string& call, const Fields& fields,
     }
     WriteTransaction transaction(store);
     int64_t number = 0;
-    if (!transaction.begun() || (faulted && !countCall(store, call, &number))) return CallStart{kCode<"StoreFailure">, false};
+    if (!transaction.begun() || (faulted && !countCall(store, call, &number)))
+        return CallStart{transaction.failure(), false};
     start.code = callerRefusal(store, caller);
     if (start.code == kCode<"StoreFailure">) return start;
     if (start.code == 0 && faulted && !applyFault(store, call, number, &start))

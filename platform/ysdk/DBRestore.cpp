@@ -168,20 +168,6 @@ YSDKResult checkAgent(Store& store, const _YDBRestoreParameters& request) {
     return requireAgentRow(store, query, request.sourceClientId);
 }
 
-// The database a restore asks for, as its refusal names it: the subclient,
-// instance and backup set as typed, where given, and the agent and client.
-std::string databaseShown(const _YDBRestoreParameters& request) {
-    std::string shown;
-    const std::pair<const char*, std::string> parts[] = {{"the subclient ", FieldText(request.subclientName)},
-                                                         {"the backup set ", FieldText(request.backupSetName)},
-                                                         {"the instance ", FieldText(request.instanceName)}};
-    for (const auto& [kind, name] : parts)
-        if (!name.empty()) shown += (shown.empty() ? kind : std::string(" of ") + kind) + name;
-    const std::string agent = FieldText(request.appName);
-    shown += (shown.empty() ? "" : " of ") + (agent.empty() ? "the database" : agent);
-    return shown + " on the client " + FieldText(request.sourceClientName);
-}
-
 }  // namespace
 
 // Starts a running database restore job (suspended when the request asks) of
@@ -221,10 +207,8 @@ YSDKResult YSDKDBRestore(const _YDBRestoreParameters* request, YRestoreInfo* inf
         job.target.subclientName = FieldText(request->subclientName);
         std::vector<int64_t> read;
         if (!data::databaseBackupsRead(store, job.target, &read)) return kCode<"StoreFailure">;
-        if (read.empty())
-            return refuseWithText(kCode<"NoProtectedFiles">, "No copy holds a backup of " + databaseShown(*request) +
-                                                                 ": there is nothing to restore.");
-        job.options = "database destinationClient=" + FieldText(request->destinationClientName);
+        if (read.empty()) return refuseWithText(kCode<"NoProtectedFiles">, data::noDatabaseBackup(job.target));
+        job.options = data::databaseRestoreOptions(FieldText(request->destinationClientName));
         int64_t id = 0;
         if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
         if (!data::recordJobsRead(store, id, read)) return kCode<"StoreFailure">;

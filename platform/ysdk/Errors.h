@@ -101,6 +101,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000027, "DotSegmentPath", "A path holds a \".\" or \"..\" segment: give the path without them."},
     {0x40000028, "AmbiguousName",
      "The name is ambiguous: no row is spelled exactly so, and several differ from it only in case or spelling."},
+    {0x40000029, "StoreBusy",
+     "Another process has held the Hubserve's store longer than a request waits, and the store is busy: try again."},
     // storage policies
     {0x40000050, "StoragePolicyExists", "A storage policy of that name already exists."},
     {0x40000051, "CopyExists", "A copy of that name already exists in the storage policy."},

@@ -172,6 +172,9 @@ bool targetsOf(Store& store, const jobs::JobRecord& job, Writes writes, std::vec
     return true;
 }
 
+// How a database restore's options begin (databaseRestoreOptions).
+constexpr std::string_view kDatabaseRestore = "database ";
+
 Writes writesOfJob(const jobs::JobRecord& job) { return writesOf(job.operation).value_or(Writes::Nothing); }
 Reads readsOfJob(const jobs::JobRecord& job) { return readsOf(job.operation).value_or(Reads::Nothing); }
 
@@ -440,6 +443,28 @@ bool drStoragePolicy(Store& store, std::string* policy) {
     return false;
 }
 
+bool drBackupPolicy(Store& store, std::string* policy, std::string* why) {
+    why->clear();
+    std::string setting;
+    if (!drStoragePolicy(store, &setting)) return false;
+    policy->clear();
+    const std::string howToSet = "set one with ysdkadmin drpolicy " + store.host() + " <storage policy>.";
+    if (setting.empty()) {
+        *why = "No DR storage policy is set, so a DR backup has no copy to write to: " + howToSet;
+        return true;
+    }
+    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = " + policyNamed("?1"), {setting});
+    switch (named.step()) {
+    case Statement::Step::Row: *policy = named.text(0); return true;
+    case Statement::Step::Done:
+        *why = "The DR storage policy " + setting + " does not exist, so a DR backup has no copy to write to: " +
+               howToSet;
+        return true;
+    case Statement::Step::Error: break;
+    }
+    return false;
+}
+
 YSDKResult lackCode(Lack lack) {
     switch (lack) {
     case Lack::MediumOrSpare: return kCode<"NoMediumToWrite">;
@@ -495,6 +520,26 @@ bool databaseBackupsRead(Store& store, const jobs::JobTarget& database, std::vec
     return forEachRow(newest, [jobIds](const Row& row) { jobIds->push_back(row.integer64(0)); });
 }
 
+std::string noDatabaseBackup(const jobs::JobTarget& database) {
+    std::string shown;
+    const std::pair<const char*, const std::string*> parts[] = {{"the subclient ", &database.subclientName},
+                                                                {"the backup set ", &database.backupSetName},
+                                                                {"the instance ", &database.instanceName}};
+    for (const auto& [kind, name] : parts)
+        if (!name->empty()) shown += (shown.empty() ? kind : std::string(" of ") + kind) + *name;
+    shown += (shown.empty() ? "" : " of ") + (database.appName.empty() ? "the database" : database.appName);
+    return "No copy holds a backup of " + shown + " on the client " + database.clientName +
+           ": there is nothing to restore.";
+}
+
+std::string databaseRestoreOptions(const std::string& destinationClient) {
+    return std::string(kDatabaseRestore) + "destinationClient=" + destinationClient;
+}
+
+bool isDatabaseRestore(const jobs::JobRecord& job) {
+    return readsOfJob(job) == Reads::AnyCopy && job.options.starts_with(kDatabaseRestore);
+}
+
 bool auxCopySource(Store& store, int64_t policyId, int64_t* copyId) {
     Statement source(store.handle(), "SELECT " + primaryCopyOf("?1"), {policyId});
     *copyId = 0;
@@ -537,9 +582,9 @@ bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
     if (!readIds(media, &mediaIds) ||
         !runEach(store,
                  {"DELETE FROM media_jobs WHERE job_id = ?1 AND media_id IN (SELECT id FROM media WHERE copy_id = ?2)",
-                  "DELETE FROM job_copies WHERE job_id = ?1 AND copy_id = ?2",
-                  "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2"},
-                 {jobId, copyId}))
+                  "DELETE FROM job_copies WHERE job_id = ?1 AND copy_id = ?2"},
+                 {jobId, copyId}) ||
+        !history::releaseRetention(store, jobId, copyId))
         return false;
     // A medium the job leaves without any job's data is released.
     for (int64_t medium : mediaIds) {
@@ -553,8 +598,7 @@ bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
         }
     }
     // Held by no copy, the job's data is gone: its index entries go with it.
-    return history::updatePinned(store, jobId) &&
-           runEach(store,
+    return runEach(store,
                    {"DELETE FROM protected_files WHERE job_id = ?1 "
                     "AND NOT EXISTS (SELECT 1 FROM job_copies WHERE job_id = ?1)"},
                    {jobId});
@@ -673,6 +717,23 @@ bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
         }
     }
     return releaseMedium(store, mediumId, scratchPoolId);
+}
+
+bool releaseEmptiedMedia(Store& store) {
+    // A job its copy holds on no medium and in no library may lie on any of
+    // the copy's media, unrecorded: they keep their copy.
+    Statement emptied(store.handle(),
+                      "SELECT m.id FROM media m WHERE (m.copy_id IS NOT NULL OR m.status = " +
+                          medium::stateSql(State::Active) +
+                          ") AND NOT EXISTS (SELECT 1 FROM media_jobs p WHERE p.media_id = m.id) "
+                          "AND NOT EXISTS (SELECT 1 FROM job_copies held WHERE held.copy_id = m.copy_id AND NOT " +
+                          withData("held") + ") ORDER BY m.id",
+                      {});
+    std::vector<int> ids;
+    if (!readIds(emptied, &ids)) return false;
+    for (int64_t medium : ids)
+        if (!releaseMedium(store, medium, 0)) return false;
+    return true;
 }
 
 namespace {

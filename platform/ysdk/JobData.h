@@ -86,6 +86,11 @@ std::optional<Reads> readsOf(std::string_view operation);
 // setting "dr_storage_policy", empty when none is set (a DR backup is then
 // refused). False on a store failure.
 bool drStoragePolicy(Store& store, std::string* policy);
+// The storage policy a DR backup that starts now writes to, as its record
+// spells it: the one the setting names. Without one (no setting, or a
+// setting that names no policy) `policy` is empty and `why` says so and how
+// to set one. False on a store failure.
+bool drBackupPolicy(Store& store, std::string* policy, std::string* why);
 
 // What a copy lacks to take a job's data now.
 enum class Lack {
@@ -137,6 +142,14 @@ std::string offeredEntry(const std::string& jobColumn);
 // where their ids are given), the newest backup that a copy holds; none when
 // no copy holds a backup of it. False on a store failure.
 bool databaseBackupsRead(Store& store, const jobs::JobTarget& database, std::vector<int64_t>* jobIds);
+// Why a database restore has nothing to read, naming the database as its
+// request named it: "No copy holds a backup of the instance ORCL of Y_ORACLE
+// on the client linux01: there is nothing to restore.".
+std::string noDatabaseBackup(const jobs::JobTarget& database);
+// The options a database restore's job keeps; a restore of files keeps
+// others, and isDatabaseRestore tells them apart.
+std::string databaseRestoreOptions(const std::string& destinationClient);
+bool isDatabaseRestore(const jobs::JobRecord& job);
 
 // The copy the aux copies of a storage policy read from and never write to:
 // its primary copy (copyId 0 when it has none). False on a store failure.
@@ -174,6 +187,13 @@ bool releaseCopy(Store& store, int64_t copyId);
 // of the copy holds the job (takeOffCopy); the medium leaves its copy for
 // the scratch pool given, with no data on it.
 bool eraseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId);
+// Releases every medium that is in a copy, or active, while it holds no
+// job's data, as the last job's data leaving it releases it: older builds
+// left such media (a copy's tapes named before any job lay on them). A
+// medium whose copy holds a job on no medium and in no library (as builds
+// before media recorded their jobs left it) may hold that job's data, and
+// keeps its copy. Inside the caller's write; false on a store failure.
+bool releaseEmptiedMedia(Store& store);
 
 // The roads that remove a job's data or what it lies on, and what each names by id.
 enum class Removal {

@@ -214,13 +214,11 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
                          "ON CONFLICT(job_id, copy_id) DO UPDATE SET retain_until = excluded.retain_until",
                          {request.jobId, copyId, until});
         if (!upsert.run()) return kCode<"StoreFailure">;
+        if (!updatePinned(store, request.jobId)) return kCode<"StoreFailure">;
     } else {
-        Statement release(store.handle(), "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2",
-                          {request.jobId, copyId});
         // Releasing a job the copy does not keep, or does not hold, leaves nothing to do.
-        if (!release.run()) return kCode<"StoreFailure">;
+        if (!releaseRetention(store, request.jobId, copyId)) return kCode<"StoreFailure">;
     }
-    if (!updatePinned(store, request.jobId)) return kCode<"StoreFailure">;
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
@@ -418,6 +416,11 @@ bool updatePinned(Store& store, int64_t jobId) {
                      "UPDATE jobs SET pinned = EXISTS(SELECT 1 FROM job_retention WHERE job_id = ?1) WHERE id = ?1",
                      {jobId});
     return pinned.run();
+}
+
+bool releaseRetention(Store& store, int64_t jobId, int64_t copyId) {
+    Statement release(store.handle(), "DELETE FROM job_retention WHERE job_id = ?1 AND copy_id = ?2", {jobId, copyId});
+    return release.run() && updatePinned(store, jobId);
 }
 
 }  // namespace ysdk::history

@@ -37,6 +37,9 @@ YSDKResult readRetention(Store& store, int64_t jobId, std::vector<Retention>* re
 // Pins the job when it is retained on any copy and releases it when it is
 // retained on none, after its retention changed; false on a store failure.
 bool updatePinned(Store& store, int64_t jobId);
+// Releases a job's retention on a copy, if it has one there, and pins the
+// job only while it is retained on another; false on a store failure.
+bool releaseRetention(Store& store, int64_t jobId, int64_t copyId);
 
 // Reads "A/B/C hour:minute[:second]" as a local date-time: month/day/year when
 // A is 12 or less, else year/month/day. False for anything else, a field out

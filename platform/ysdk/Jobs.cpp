@@ -403,6 +403,14 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }
 
+YSDKResult failJob(Store& store, int64_t id, const FailureReason& reason) {
+    JobWrite write(store);
+    if (!write.begun()) return write.failure();
+    if (YSDKResult refused = setState(store, id, "Failed")) return refused;
+    if (!insertReason(store, id, reason)) return kCode<"StoreFailure">;
+    return write.commit() ? 0 : kCode<"StoreFailure">;
+}
+
 }  // namespace ysdk::jobs
 
 using namespace ysdk;

@@ -35,5 +35,9 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
 // (the code and reason the listings show). Entering a
 // finished state sets the end time; "Completed" also sets the progress to 100.
 YSDKResult setState(Store& store, int64_t id, const std::string& state);
+// Ends an active job as failed, its reason added to its reasons: the upgrade
+// of a store ends so a job in flight that the newer rules give nothing to do.
+// kCode<"JobStateRefused"> for a finished job, kCode<"NoSuchJob"> for none.
+YSDKResult failJob(Store& store, int64_t id, const FailureReason& reason);
 
 }  // namespace ysdk::jobs

@@ -1,5 +1,7 @@
 #include "ysdk/Migrations.h"
 
+#include "ysdk/Upgrades.h"
+
 namespace ysdk {
 
 namespace {
@@ -1808,6 +1810,18 @@ DROP INDEX clients_by_name;
 DROP INDEX client_groups_by_name;
 DROP INDEX storage_policies_by_name;
 )SQL"},
+    // 32: every job in flight has what the newer rules need, as if it started
+    // now (upgrades::jobsInFlight): a database restore records the jobs it
+    // reads, and fails when it has none to read; a restore of files started
+    // before restores recorded what they read fails, saying so; a DR backup
+    // started without a DR storage policy takes the one the setting names,
+    // or fails saying how to set one.
+    {"jobs in flight by the newer rules", "", upgrades::jobsInFlight},
+    // 33: the rows older builds left that the invariants refuse
+    // (upgrades::leftRows): a medium in a copy, or active, that holds no
+    // job's data goes back to its scratch pool, and a retention on a copy
+    // that does not hold its job comes off.
+    {"rows older builds left repaired", "", upgrades::leftRows},
 };
 
 }  // namespace

@@ -21,15 +21,31 @@
 // step before it lands, delete its line and run the command again. When two
 // branches each append a step, the merge keeps both steps and both lines, in
 // the same order.
+//
+// A step does in SQL what SQL can say. What it cannot (a rule of the model
+// that a C++ function holds, as data::databaseBackupsRead holds what a
+// database restore reads) the step's upgrade function does, after its SQL
+// and in the same transaction, calling that one function. It runs on the
+// schema as its step leaves it, with the model's functions of the build that
+// upgrades: the test that upgrades a store of every earlier step with jobs of
+// every kind in flight (StoreSchemaTest) fails when a later step changes what
+// they read there. The list of landed steps holds a step's name and SQL
+// alone; a landed step's function is never edited either.
 
 #include <span>
 #include <string_view>
 
 namespace ysdk {
 
+class Store;
+
 struct Migration {
     std::string_view name;
     const char* sql;
+    // What the step does where SQL cannot say it, given the schema version
+    // the store had before its upgrade began; null for a step of SQL alone.
+    // False on a store failure.
+    bool (*upgrade)(Store& store, int fromVersion) = nullptr;
 };
 
 std::span<const Migration> migrations();

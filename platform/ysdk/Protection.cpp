@@ -111,18 +111,9 @@ YSDKResult startSingleJob(Call& call, const SingleJob& single, const std::string
 // The storage policy DR backups write to, as its record spells it: the DR
 // storage policy, without which a DR backup is refused saying how to set one.
 YSDKResult drPolicy(Store& store, std::string* policy) {
-    if (!data::drStoragePolicy(store, policy)) return kCode<"StoreFailure">;
-    const std::string howToSet = "set one with ysdkadmin drpolicy " + store.host() + " <storage policy>.";
-    if (policy->empty())
-        return refuseWithText(kCode<"NoDrStoragePolicy">,
-                              "No DR storage policy is set, so a DR backup has no copy to write to: " + howToSet);
-    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = " + policyNamed("?1"), {*policy});
-    const YSDKResult found = firstRow(named, kCode<"NoDrStoragePolicy">);
-    if (found == kCode<"NoDrStoragePolicy">)
-        return refuseWithText(found, "The DR storage policy " + *policy +
-                                         " does not exist, so a DR backup has no copy to write to: " + howToSet);
-    if (found == 0) *policy = named.text(0);
-    return found;
+    std::string why;
+    if (!data::drBackupPolicy(store, policy, &why)) return kCode<"StoreFailure">;
+    return policy->empty() ? refuseWithText(kCode<"NoDrStoragePolicy">, why) : 0;
 }
 
 // The name of a storage policy; kCode<"NoSuchStoragePolicy"> when none has the id.

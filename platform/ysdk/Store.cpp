@@ -14,6 +14,7 @@
 
 #include "kslib/PlainText.h"
 #include "kslib/Platform.h"
+#include "kslib/YEvDebug.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
 #include "ysdk/Names.h"
@@ -23,6 +24,15 @@ namespace ysdk {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
+
+#ifdef YCMD_TEST_SEAMS
+int& busyTimeoutMs() {
+    static int timeout = kBusyTimeoutMs;
+    return timeout;
+}
+#else
+constexpr int busyTimeoutMs() { return kBusyTimeoutMs; }
+#endif
 
 // SQLite counts the memory it holds under a global mutex on every allocation
 // unless told not to before it starts; nothing here reads the count, and the
@@ -35,6 +45,12 @@ void stopMemoryCount() {
 int userVersion(sqlite3* db) {
     Statement query(db, "PRAGMA user_version");
     return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
+}
+
+// The store's file of a connection ("" for none).
+std::string fileOf(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    return file ? file : "";
 }
 
 // A file of the store that refused what SQLite was asked, and the system's reason.
@@ -81,6 +97,15 @@ bool refusingFile(sqlite3* db, const std::string& store, int code, FileRefusal* 
     }
 }
 
+// A store whose upgrade to this build's schema failed: the debug log and the
+// code's text say why.
+YSDKResult upgradeRefused(sqlite3* db, const std::string& why) {
+    YEvDebug log;
+    log.debugLvl(0, "Hubserve store %s: the upgrade failed: %s", fileOf(db).c_str(), why.c_str());
+    explainCode(kCode<"StoreFailure">, "The Hubserve cannot upgrade its store " + fileOf(db) + ": " + why + ".");
+    return kCode<"StoreFailure">;
+}
+
 std::string refusalText(const char* verb, const FileRefusal& refusal) {
     return std::string("The Hubserve cannot ") + verb + " its store " + refusal.file + ": " + refusal.reason + ".";
 }
@@ -98,11 +123,37 @@ void explainFileRefusal(YSDKResult answer, const char* verb, sqlite3* db, const 
     if (refusingFile(db, store, code, &refusal)) explainCode(answer, refusalText(verb, refusal));
 }
 
-// The same for a failed statement or script of a connection, which the
-// caller answers with StoreFailure.
-void explainFailure(sqlite3* db, const char* verb) {
-    const char* store = sqlite3_db_filename(db, "main");
-    explainFileRefusal(kCode<"StoreFailure">, verb, db, store ? store : "", sqlite3_extended_errcode(db));
+// How much of a statement's text a line of the debug log shows: a fixture's
+// statement may run to many lines.
+constexpr size_t kLoggedStatement = 400;
+
+// Writes a line of the installation's debug log (the library's "ycommand"
+// log) at the level of failures: the store, what failed and SQLite's message.
+void logFailure(sqlite3* db, const std::string& what) {
+    YEvDebug log;
+    log.debugLvl(0, "Hubserve store %s: %s failed: %s", fileOf(db).c_str(), what.c_str(), sqlite3_errmsg(db));
+}
+
+// A statement's text as the debug log names it, without the blanks and line
+// ends around it, cut after kLoggedStatement bytes (at the start of a
+// character).
+std::string statementNamed(std::string_view sql) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = sql.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return "the statement []";
+    sql = sql.substr(first, sql.find_last_not_of(kBlanks) + 1 - first);
+    if (sql.size() <= kLoggedStatement) return "the statement [" + std::string(sql) + "]";
+    size_t cut = kLoggedStatement;
+    while (cut > 0 && (static_cast<unsigned char>(sql[cut]) & 0xc0) == 0x80) --cut;
+    return "the statement [" + std::string(sql.substr(0, cut)) + "...]";
+}
+
+// A failed statement of a connection, which the caller answers with
+// StoreFailure: the debug log names it with SQLite's message, and the code's
+// text names the file and the system's reason when the store's files refused.
+void explainFailure(sqlite3* db, const char* verb, std::string_view sql) {
+    logFailure(db, statementNamed(sql));
+    explainFileRefusal(kCode<"StoreFailure">, verb, db, fileOf(db), sqlite3_extended_errcode(db));
 }
 
 // SQLite gives the WAL and shared-memory files it makes the store's mode. A
@@ -175,7 +226,7 @@ Statement::Statement(sqlite3* db, const char* sql) {
     if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) == SQLITE_OK) return;
     failed_ = true;
     // Preparing reads the schema, which a store's files may refuse.
-    explainFailure(db, "read");
+    explainFailure(db, "read", sql ? sql : "");
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql, std::initializer_list<Value> values)
@@ -222,7 +273,8 @@ Statement::Step Statement::step() {
     case SQLITE_DONE: return Step::Done;
     default:
         failed_ = true;
-        explainFailure(sqlite3_db_handle(statement_), sqlite3_stmt_readonly(statement_) ? "read" : "write");
+        explainFailure(sqlite3_db_handle(statement_), sqlite3_stmt_readonly(statement_) ? "read" : "write",
+                       sqlite3_sql(statement_));
         return Step::Error;
     }
 }
@@ -328,7 +380,7 @@ YSDKResult Store::openPath(const std::string& host, const std::string& path, con
     const int version = userVersion(opened->db_);
     if (version < 0) return opened->refuse(notOpened, "open");
     keepSideFilesWritable(path, status);
-    if (!opened->migrate(version)) return opened->refuse(kCode<"StoreFailure">, "write");
+    if (YSDKResult failed = opened->migrate(version)) return failed;
     *store = std::move(opened);
     return 0;
 }
@@ -347,7 +399,7 @@ bool Store::connect() {
     stopMemoryCount();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs());
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return addNameFolding(db_) && addNameCheck(db_) &&
@@ -364,40 +416,68 @@ bool Store::makeWritable() {
     return true;
 }
 
-bool Store::migrate(int version) {
+YSDKResult Store::migrate(int version) {
     const int latest = static_cast<int>(migrations().size());
-    if (version == latest) return true;
+    if (version == latest) return 0;
     // A step may rebuild tables, which SQLite's procedure does with foreign
     // keys off (the pragma does nothing inside a transaction); they are
     // checked before the steps commit.
-    if (!makeWritable() || !executeScript("PRAGMA foreign_keys=OFF")) return false;
-    const bool migrated = runSteps(latest);
-    return executeScript("PRAGMA foreign_keys=ON") && migrated;
+    if (!makeWritable() || !executeScript("PRAGMA foreign_keys=OFF")) return refuse(kCode<"StoreFailure">, "write");
+    const YSDKResult migrated = runSteps(latest);
+    if (!executeScript("PRAGMA foreign_keys=ON") && migrated == 0) return refuse(kCode<"StoreFailure">, "write");
+    return migrated;
 }
 
-bool Store::runSteps(int latest) {
+YSDKResult Store::runSteps(int latest) {
     WriteTransaction transaction(*this);
-    if (!transaction.begun()) return false;
-    int version = userVersion(db_);
-    if (version < 0 || version > latest) return false;
-    for (; version < latest; ++version)
-        if (!executeScript(migrations()[static_cast<size_t>(version)].sql)) return false;
+    if (!transaction.begun())
+        return transaction.failure() == kCode<"StoreFailure"> ? refuse(kCode<"StoreFailure">, "write")
+                                                                : transaction.failure();
+    const int from = userVersion(db_);
+    if (from < 0) return refuse(kCode<"StoreFailure">, "read");
+    if (from > latest)
+        return upgradeRefused(db_, "its schema version is " + std::to_string(from) + ", made by a later build " +
+                                       "than this one, which knows versions up to " + std::to_string(latest));
+    for (int version = from; version < latest; ++version) {
+        const Migration& step = migrations()[static_cast<size_t>(version)];
+        if (!executeScript(step.sql) || (step.upgrade && !step.upgrade(*this, from)))
+            return upgradeRefused(db_, "its step " + std::to_string(version + 1) + " (" + std::string(step.name) +
+                                           ") failed: " + sqlite3_errmsg(db_));
+    }
     {
-        Statement violations(db_, "PRAGMA foreign_key_check");
-        if (violations.step() != Statement::Step::Done) return false;
+        Statement violation(db_, "PRAGMA foreign_key_check");
+        switch (violation.step()) {
+        case Statement::Step::Done: break;
+        case Statement::Step::Row:
+            return upgradeRefused(db_, "after its steps a row of " + violation.text(0) + " (rowid " +
+                                           violation.text(1) + ") names no row of " + violation.text(2));
+        case Statement::Step::Error: return refuse(kCode<"StoreFailure">, "read");
+        }
     }
     // The version is one of our own constants, never input.
     std::string setVersion = "PRAGMA user_version = " + std::to_string(latest);
-    return executeScript(setVersion) && transaction.commit();
+    return executeScript(setVersion) && transaction.commit() ? 0 : refuse(kCode<"StoreFailure">, "write");
 }
 
 bool Store::executeScript(const std::string& sql, std::string* error) {
-    char* message = nullptr;
-    int result = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
-    if (error) *error = message ? message : "";
-    sqlite3_free(message);
-    if (result != SQLITE_OK) explainFailure(db_, "write");
-    return result == SQLITE_OK;
+    if (error) error->clear();
+    // Statement by statement, so that a failure names the one that failed.
+    const char* rest = sql.c_str();
+    while (*rest) {
+        const char* start = rest;
+        sqlite3_stmt* prepared = nullptr;
+        int result = sqlite3_prepare_v2(db_, start, -1, &prepared, &rest);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
+        if (result == SQLITE_OK && statement)
+            while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {}
+        if (result == SQLITE_OK || result == SQLITE_DONE) continue;
+        if (error) *error = sqlite3_errmsg(db_);
+        // A statement that did not prepare is named with the rest of the script
+        // when SQLite did not tell where it ends.
+        explainFailure(db_, "write", rest > start ? std::string_view(start, static_cast<size_t>(rest - start)) : start);
+        return false;
+    }
+    return true;
 }
 
 ReadTransaction::ReadTransaction(Store& store) : store_(store) {
@@ -431,6 +511,10 @@ std::function<void()>& checkedWriteObserver() {
 void setWriteBeginObserver(std::function<void()> observer) { writeBeginObserver() = std::move(observer); }
 
 void setCheckedWriteObserver(std::function<void()> observer) { checkedWriteObserver() = std::move(observer); }
+
+std::chrono::milliseconds setBusyTimeout(std::chrono::milliseconds timeout) {
+    return std::chrono::milliseconds(std::exchange(busyTimeoutMs(), static_cast<int>(timeout.count())));
+}
 #endif
 
 void reachedCheckedWrite() {
@@ -457,7 +541,13 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
     if (store_.writeCheck() && writeBeginObserver()) writeBeginObserver()();
 #endif
     begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
-    if (begun_ && store_.writeCheck()) refusal_ = store_.writeCheck()(store_);
+    if (!begun_) {
+        // Another process held the write lock for the whole busy timeout.
+        if (!statementOpen && (sqlite3_extended_errcode(store_.handle()) & 0xff) == SQLITE_BUSY)
+            refusal_ = kCode<"StoreBusy">;
+        return;
+    }
+    if (store_.writeCheck()) refusal_ = store_.writeCheck()(store_);
     if (refusal_ != 0) {
         store_.executeScript("ROLLBACK");
         begun_ = false;

@@ -16,6 +16,12 @@
 // on device." A process that may not write the store keeps the WAL and
 // shared-memory files that SQLite makes for its reads writable by the
 // store's owner, so that a later writer can use them.
+// Every statement that fails writes a line to the installation's debug log
+// (kslib's "ycommand" log, level 0) naming the store, the statement and
+// SQLite's message. A write that waited the whole busy timeout (30 seconds)
+// for another process's lock answers kCode<"StoreBusy">, apart from other
+// failures; an upgrade that fails names its step, or what else failed, in
+// the log and in the text of the code the open answers.
 // Every value reaches SQL through a bound parameter; SQL text is never built
 // from input. The schema is versioned with PRAGMA user_version: a store is
 // brought up to date whenever it is opened, by the steps of Migrations.h
@@ -24,6 +30,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -146,8 +153,9 @@ private:
     bool connect();
     // Answers `answer`, explained by the file and the system's reason when the store's files refused to `verb`.
     YSDKResult refuse(YSDKResult answer, const char* verb);
-    bool migrate(int version);
-    bool runSteps(int latest);
+    // Brings the store up to the last step; a failed step's text names it.
+    YSDKResult migrate(int version);
+    YSDKResult runSteps(int latest);
 
     sqlite3* db_ = nullptr;
     std::string host_;
@@ -171,7 +179,9 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction (letting the store be changed first);
-// ROLLBACK on destruction unless commit() succeeded. A write begun while a
+// ROLLBACK on destruction unless commit() succeeded. A write that waited the
+// whole busy timeout for another process's lock has not begun, and answers
+// kCode<"StoreBusy"> (failure()), apart from every other store failure. A write begun while a
 // statement of the store is still open (prepared and not yet destroyed) is
 // refused: begun() is false, and a debug build stops there.
 //
@@ -195,8 +205,9 @@ public:
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool begun() const { return begun_; }
-    // What a write that has not begun answers: the write check's refusal,
-    // else kCode<"StoreFailure">.
+    // What a write that has not begun (or failed) answers: the write check's
+    // refusal, kCode<"StoreBusy"> for a lock another process held, else
+    // kCode<"StoreFailure">.
     YSDKResult failure() const;
     bool commit();
 
@@ -224,6 +235,11 @@ void setWriteBeginObserver(std::function<void()> observer);
 // Test builds only: called at reachedCheckedWrite, so that another process
 // can try to remove what the call checked while the call holds it. Empty: none.
 void setCheckedWriteObserver(std::function<void()> observer);
+// Test builds only: how long a connection opened from now on waits for
+// another's lock before its statement fails as busy (30 seconds unless set),
+// so that a test sees a store held by another connection answer StoreBusy
+// without waiting the whole timeout. Answers the time it replaces.
+std::chrono::milliseconds setBusyTimeout(std::chrono::milliseconds timeout);
 #endif
 
 }  // namespace ysdk

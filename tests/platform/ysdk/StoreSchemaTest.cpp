@@ -16,6 +16,7 @@
 #include "kslib/Platform.h"
 #include "support/Harness.h"
 #include "support/Hubserve.h"
+#include "support/OldStores.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
@@ -79,47 +80,16 @@ std::string schemaOfStore(const std::string& host) {
     return schemaOf(store->handle());
 }
 
-// Gives every row of a keyed kind its name's key, as a build whose steps keep
-// keys wrote it with the row: a store of an earlier step has no key column,
-// and a key the row holds already stays.
-bool keyNames(sqlite3* db) {
-    for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
-        if (kind.rule != ysdk::NameRule::Key) continue;
-        const std::string table = kind.table;
-        if (ysdk::Statement(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = 'name_key'", {table}).step() !=
-            ysdk::Statement::Step::Row)
-            continue;
-        const std::string sql = "UPDATE " + table + " SET name_key = folded_name(name) WHERE name_key IS NULL";
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    }
-    return true;
-}
-
-// A store as a build that knew only the first `steps` steps made it, recording
-// `version` as its schema version.
+// A store as a build that knew only the first `steps` steps made it
+// (ytest::makeStoreAtStep), recording `version` as its schema version, with a
+// row of the first step's that the later steps must keep, given its name's key
+// once the steps have keys (as a build of those steps wrote it).
 bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
-    std::string path;
-    if (ysdk::storePath(host, &path) != 0 || !kslib::makePrivateFolder(ysdk::storeFolder())) return false;
-    sqlite3* db = nullptr;
-    bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-                ysdk::addNameFolding(db);
-    for (size_t i = 0; made && i < steps; ++i)
-        made = sqlite3_exec(db, ysdk::migrations()[i].sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    // A row of the first step's, which the later steps must keep, with its
-    // name's key once the steps have keys (as a build of those steps wrote it).
-    const std::string marks = "PRAGMA user_version = " + std::to_string(version) + ";" +
-                              (steps > 0 ? "INSERT INTO clients(id, name) VALUES(7, 'kept');" : "");
-    made = made && sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && keyNames(db);
-    sqlite3_close(db);
-    return made;
+    return ytest::makeStoreAtStep(host, steps, version) &&
+           (steps == 0 || ytest::writeOldStore(host, "INSERT INTO clients(id, name) VALUES(7, 'kept')", nullptr));
 }
 
-// The index of a step by its name; the number of steps when there is none.
-size_t stepNamed(std::string_view name) {
-    size_t step = 0;
-    while (step < ysdk::migrations().size() && ysdk::migrations()[step].name != name) ++step;
-    return step;
-}
+using ytest::stepNamed;
 
 class StoreSchemaTest : public ytest::StoreCheckTest {};
 
@@ -193,35 +163,46 @@ TEST_F(StoreSchemaTest, AStoreOfEveryEarlierStepUpgradesToTheSameSchema) {
     }
 }
 
-TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
+// A store made before the media world named each medium's copy by its
+// policy and copy, and recorded no job on any medium. A medium whose copy
+// holds a job that lies on none of its media may hold that job's data: it
+// keeps its copy. One whose copy holds no such job holds nothing, and goes
+// back to its pool, spare.
+TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopiesWhileTheyMayHoldItsJobs) {
     leaveInvariantUnchecked("medium_in_a_copy_holds_a_job",
-                            "a store made before the media world named each medium's copy but recorded no job on "
-                            "any medium; the upgrade keeps the copies");
+                            "a store made before the media world recorded no job on any medium: A keeps its copy, "
+                            "which holds job 5 on none of its media");
+    leaveInvariantUnchecked("held_job_has_a_place",
+                            "a store made before the media world held job 5 on a copy and recorded it on no medium");
     const size_t mediaWorld = stepNamed("media world");
     ASSERT_LT(mediaWorld, ysdk::migrations().size());
     ASSERT_TRUE(makeStoreAtStep("media", mediaWorld, mediaWorld));
-    {
-        std::string path;
-        ASSERT_EQ(ysdk::storePath("media", &path), 0);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        // Two policies whose names differ only in case: the texts name one of them exactly.
-        const char* rows =
-            "INSERT INTO storage_policies(id, name) VALUES (1, 'SP_Daily'), (2, 'sp_daily');"
-            "INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (1, 1, 'Primary'), (2, 2, 'Primary');"
-            "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
-            "INSERT INTO media(id, library_id, barcode, storage_policy, copy) VALUES"
-            " (1, 1, 'A', 'sp_daily', 'Primary'), (2, 1, 'B', '', ''), (3, 1, 'C', 'SP_Daily', 'Gone');";
-        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // Two policies whose names differ only in case: the texts name one of them exactly.
+    std::string error;
+    ASSERT_TRUE(ytest::writeOldStore(
+        "media",
+        "INSERT INTO storage_policies(id, name) VALUES (1, 'SP_Daily'), (2, 'sp_daily');"
+        "INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (1, 1, 'Primary'), (2, 2, 'Primary');"
+        "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
+        "INSERT INTO scratch_pools(id, library_id, name) VALUES (1, 1, 'Scratch');"
+        "INSERT INTO media(id, library_id, scratch_pool_id, barcode, storage_policy, copy, status) VALUES"
+        " (1, 1, NULL, 'A', 'sp_daily', 'Primary', 'Full'), (2, 1, NULL, 'B', '', '', 'Spare'),"
+        " (3, 1, NULL, 'C', 'SP_Daily', 'Gone', 'Full'), (4, 1, 1, 'D', 'SP_Daily', 'Primary', 'Full');"
+        "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
+        " (5, 2, 'Backup', 'Completed', 1, 2);"
+        "INSERT INTO job_copies(job_id, copy_id) VALUES (5, 2);",
+        &error))
+        << error;
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("media", &store), 0);
-    ysdk::Statement media(store->handle(), "SELECT barcode, COALESCE(copy_id, 0), exported FROM media ORDER BY id");
+    ysdk::Statement media(store->handle(),
+                          "SELECT barcode, COALESCE(copy_id, 0), exported, status, COALESCE(scratch_pool_id, 0) "
+                          "FROM media ORDER BY id");
     std::string copies;
     while (media.step() == ysdk::Statement::Step::Row)
-        copies += media.text(0) + std::to_string(media.integer(1)) + std::to_string(media.integer(2)) + " ";
-    EXPECT_EQ(copies, "A20 B00 C00 ");
+        copies += media.text(0) + std::to_string(media.integer(1)) + std::to_string(media.integer(2)) + " " +
+                  media.text(3) + " " + std::to_string(media.integer(4)) + ", ";
+    EXPECT_EQ(copies, "A20 Full 0, B00 Spare 0, C00 Full 0, D00 Spare 1, ");
 }
 
 // folded_name as an earlier build folded names: ASCII letters to lower case,
@@ -235,6 +216,11 @@ void foldCaseOfAsciiAlone(sqlite3_context* context, int, sqlite3_value** values)
     sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+bool addOlderFolding(sqlite3* db) {
+    return sqlite3_create_function_v2(db, "folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      foldCaseOfAsciiAlone, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // Makes the store of a host as the build before the named step left it, with
 // rows that SQL puts there as that build would, without the store's checks,
 // each name given its key where the steps keep keys; with olderFolding, as a
@@ -243,17 +229,8 @@ void makeStoreBefore(std::string_view step, const std::string& host, const char*
     const size_t steps = stepNamed(step);
     ASSERT_LT(steps, ysdk::migrations().size());
     ASSERT_TRUE(makeStoreAtStep(host, steps, steps));
-    std::string path;
-    ASSERT_EQ(ysdk::storePath(host, &path), 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_TRUE(olderFolding ? sqlite3_create_function_v2(db, "folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                                          nullptr, foldCaseOfAsciiAlone, nullptr, nullptr,
-                                                          nullptr) == SQLITE_OK
-                             : ysdk::addNameFolding(db));
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    EXPECT_TRUE(keyNames(db)) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    std::string error;
+    EXPECT_TRUE(ytest::writeOldStore(host, sql, &error, olderFolding ? addOlderFolding : nullptr)) << error;
 }
 
 int64_t firstNumber(ysdk::Store& store, const char* sql) {
@@ -736,12 +713,15 @@ TEST_F(StoreSchemaTest, AStoreOfALaterBuildIsNotOpened) {
     EXPECT_TRUE(std::filesystem::remove(later)) << later;
 }
 
-TEST(StoreStepsTest, EveryStepHasANameOfItsOwnAndSql) {
+// A step is its SQL, or its upgrade function where SQL cannot say what it
+// does (with SQL of its own, or none).
+TEST(StoreStepsTest, EveryStepHasANameOfItsOwnAndSqlOrAnUpgrade) {
     std::set<std::string> names;
     for (const ysdk::Migration& step : ysdk::migrations()) {
         EXPECT_FALSE(step.name.empty());
         EXPECT_TRUE(names.insert(std::string(step.name)).second) << step.name;
         ASSERT_NE(step.sql, nullptr) << step.name;
+        if (step.upgrade && *step.sql == '\0') continue;
         EXPECT_TRUE(sqlite3_complete(step.sql)) << step.name;
     }
 }

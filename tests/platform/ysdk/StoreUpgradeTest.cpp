@@ -1,0 +1,335 @@
+// A store an earlier build made and used, jobs in flight and all, keeps every
+// invariant once this build upgrades it: each job in flight gets what the
+// newer rules need, or fails with its reason, and the rows older builds left
+// that the invariants refuse are repaired.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/Harness.h"
+#include "support/Hubserve.h"
+#include "support/OldStores.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Invariants.h"
+#include "ysdk/JobKinds.h"
+#include "ysdk/Migrations.h"
+#include "ysdk/Store.h"
+
+namespace {
+
+namespace inflight = ytest::inflight;
+
+// The value each step invariant reads of a store before a change, where the
+// store's schema lets it read one (an older schema may lack what it reads).
+struct Before {
+    const ysdk::Invariant* invariant;
+    std::string value;
+};
+
+std::vector<Before> readBefore(const std::string& host) {
+    std::string path;
+    EXPECT_EQ(ysdk::storePath(host, &path), 0);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+    std::vector<Before> values;
+    for (const ysdk::Invariant& invariant : ysdk::invariants()) {
+        if (invariant.before.empty()) continue;
+        ysdk::Statement query(db, invariant.before.c_str());
+        if (query.step() == ysdk::Statement::Step::Row) values.push_back({&invariant, query.text(0)});
+    }
+    return values;
+}
+
+// A job as the upgraded store holds it: its state, storage policy, reasons
+// and the jobs it reads.
+struct Upgraded {
+    std::string state;
+    std::string policy;
+    std::string reasons;  // "code: text", one after another
+    std::string read;  // the ids, in order, joined by ' '
+};
+
+class StoreUpgradeTest : public ytest::StoreCheckTest {
+protected:
+    // Upgrades the store of a host and checks every invariant but those left
+    // out: of the store alone, and of the store against itself before the
+    // upgrade, where the old schema lets the invariant read it.
+    void upgradeAndCheck(const std::string& host, const std::set<std::string>& leftOut = {});
+    // Makes the store of the first `steps` steps with jobs of every kind in
+    // flight, upgrades it and checks every invariant but those left out, and
+    // what became of each job in flight and of the rows older builds left.
+    void upgradeWithJobsInFlight(size_t steps, const std::set<std::string>& leftOut = {});
+    // What the upgraded store of a host holds of a job; a state of "none" for no job.
+    Upgraded upgradedJob(const std::string& host, int64_t id);
+    // A medium of the upgraded store by its barcode: "<status> copy <id> pool <id>" (0 for none).
+    std::string medium(const std::string& host, const std::string& barcode);
+    std::string text(const std::string& host, const std::string& sql);
+};
+
+void StoreUpgradeTest::upgradeAndCheck(const std::string& host, const std::set<std::string>& leftOut) {
+    const std::vector<Before> before = readBefore(host);
+    ysdk::forgetRefusalText();
+    std::unique_ptr<ysdk::Store> store;
+    const YSDKResult opened = ysdk::Store::open(host, &store);
+    ASSERT_EQ(opened, 0) << YSDKGetErrorString(&opened);
+    for (const Before& step : before) {
+        std::vector<std::string> rows;
+        ASSERT_TRUE(ysdk::brokenRows(*store, *step.invariant, step.value, &rows)) << step.invariant->name;
+        EXPECT_TRUE(rows.empty()) << step.invariant->name << ": " << rows.front();
+    }
+    store.reset();
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    ASSERT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok());
+    for (const ysdk::admin::BrokenInvariant& invariant : broken)
+        if (!leftOut.count(invariant.name)) ADD_FAILURE() << invariant.name << ": " << invariant.rows.front();
+}
+
+std::string StoreUpgradeTest::text(const std::string& host, const std::string& sql) {
+    std::unique_ptr<ysdk::Store> store;
+    if (ysdk::Store::open(host, &store) != 0) return "the store does not open";
+    ysdk::Statement query(store->handle(), sql.c_str());
+    return query.step() == ysdk::Statement::Step::Row ? query.text(0) : "";
+}
+
+Upgraded StoreUpgradeTest::upgradedJob(const std::string& host, int64_t id) {
+    ysdk::jobs::JobRecord job;
+    if (!ysdk::admin::readJob(host, id, &job).ok()) return {"none", "", "", ""};
+    Upgraded upgraded{job.state, job.storagePolicyName, "", ""};
+    for (const ysdk::jobs::FailureReason& reason : job.reasons)
+        upgraded.reasons += std::to_string(reason.code) + ": " + reason.text;
+    upgraded.read = text(host,
+                         "SELECT group_concat(job_id, ' ') FROM (SELECT job_id FROM jobs_read "
+                         "WHERE reader_job_id = " +
+                             std::to_string(id) + " ORDER BY job_id)");
+    return upgraded;
+}
+
+std::string StoreUpgradeTest::medium(const std::string& host, const std::string& barcode) {
+    return text(host,
+                "SELECT status || ' copy ' || COALESCE(copy_id, 0) || ' pool ' || COALESCE(scratch_pool_id, 0) "
+                "FROM media WHERE barcode = '" +
+                    barcode + "'");
+}
+
+void StoreUpgradeTest::upgradeWithJobsInFlight(size_t steps, const std::set<std::string>& leftOut) {
+    const std::string host = "step" + std::to_string(steps);
+    SCOPED_TRACE("a store of the first " + std::to_string(steps) + " steps");
+    std::string error;
+    ASSERT_TRUE(ytest::makeStoreWithJobsInFlight(host, steps, &error)) << error;
+    const auto after = [steps](const char* step) { return steps > ytest::stepNamed(step); };
+    if (after("client services")) {
+        // Every kind of job is in flight before the upgrade.
+        std::set<std::string> kinds;
+        for (const ysdk::JobKind& kind : ysdk::jobKinds()) kinds.insert(std::string(kind.operation));
+        std::string path;
+        ASSERT_EQ(ysdk::storePath(host, &path), 0);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+        ysdk::Statement active(db, "SELECT DISTINCT operation FROM jobs WHERE end_time = 0");
+        while (active.step() == ysdk::Statement::Step::Row) kinds.erase(active.text(0));
+        EXPECT_TRUE(kinds.empty()) << "no job in flight of the kind " << *kinds.begin();
+    }
+    ASSERT_NO_FATAL_FAILURE(upgradeAndCheck(host, leftOut));
+
+    if (!after("jobs")) return;
+    // What each job in flight became.
+    const std::string nothingOf = std::to_string(ysdk::kCode<"NoProtectedFiles">) + ": No copy holds a backup of ";
+    if (after("restore and find")) {
+        const Upgraded files = upgradedJob(host, inflight::kFileRestore);
+        if (after("where a job's data lives")) {
+            EXPECT_EQ(files.state, "Running");
+            EXPECT_EQ(files.read, "10");
+        } else {
+            EXPECT_EQ(files.state, "Failed") << "its build recorded nothing of what it reads";
+            EXPECT_EQ(files.reasons, std::to_string(ysdk::kCode<"NoProtectedFiles">) +
+                                         ": The restore was started by an older build of the Hubserve, which did not "
+                                         "record the jobs whose data it reads, so nothing held that data for it: "
+                                         "start the restore again.");
+        }
+        const Upgraded shop = upgradedJob(host, inflight::kShopRestore);
+        if (after("media world")) {
+            EXPECT_EQ(shop.state, "Waiting");
+            EXPECT_EQ(shop.read, "11");
+        } else {
+            EXPECT_EQ(shop.state, "Failed") << "no copy holds its backup where it can be read";
+            EXPECT_EQ(shop.reasons,
+                      nothingOf + "the instance SHOP of Y_ORACLE on the client db01: there is nothing to restore.");
+        }
+        const Upgraded empty = upgradedJob(host, inflight::kEmptyRestore);
+        if (after("what a job reads")) {
+            EXPECT_EQ(empty.state, "none") << "its build refused it";
+        } else {
+            EXPECT_EQ(empty.state, "Failed");
+            EXPECT_EQ(empty.reasons,
+                      nothingOf + "the instance EMPTY of Y_ORACLE on the client db01: there is nothing to restore.");
+            EXPECT_EQ(empty.read, "");
+        }
+    }
+    const Upgraded dr = upgradedJob(host, inflight::kDrBackup);
+    if (after("what a job reads")) {
+        EXPECT_EQ(dr.state, "Running");
+        EXPECT_EQ(dr.policy, "DR");
+    } else {
+        EXPECT_EQ(dr.state, "Failed") << "it has no copy to write to";
+        EXPECT_EQ(dr.policy, "");
+        EXPECT_EQ(dr.reasons, std::to_string(ysdk::kCode<"NoDrStoragePolicy">) +
+                                  ": No DR storage policy is set, so a DR backup has no copy to write to: set one "
+                                  "with ysdkadmin drpolicy " +
+                                  host + " <storage policy>.");
+    }
+    const struct {
+        int64_t job;
+        const char* state;
+        const char* since;
+    } others[] = {
+        {inflight::kBackup, "Running", "jobs"},
+        {inflight::kArchive, "Queued", "jobs"},
+        {inflight::kTask, "Suspended", "jobs"},
+        {inflight::kDataAging, "Pending", "jobs"},
+        {inflight::kAuxCopy, "Queued", "job copies"},
+        {inflight::kUpgrade, "Running", "client services"},
+        {inflight::kAutomaticUpdate, "Waiting", "client services"},
+    };
+    for (const auto& other : others)
+        EXPECT_EQ(upgradedJob(host, other.job).state, after(other.since) ? other.state : "none") << other.job;
+
+    // The tapes of copies that hold no job's data go back to their pool (a
+    // copy's data path names it), the bad one to none.
+    const std::string pool = after("storage policy copies") ? "1" : "0";
+    EXPECT_EQ(medium(host, "T1"), after("job copies") ? "Active copy 1 pool 0" : "Spare copy 0 pool " + pool);
+    EXPECT_EQ(medium(host, "T2"), "Spare copy 0 pool " + pool);
+    EXPECT_EQ(medium(host, "T3"), "Spare copy 0 pool " + pool);
+    EXPECT_EQ(medium(host, "T4"), "Spare copy 0 pool 1");
+    EXPECT_EQ(medium(host, "T5"), "Bad copy 0 pool 0");
+    // A retention on a copy that does not hold the job comes off, and the job is pinned no more.
+    if (after("job history")) {
+        EXPECT_EQ(text(host,
+                       "SELECT group_concat(job_id || '/' || copy_id || ':' || pinned, ' ') FROM (SELECT "
+                       "r.job_id, r.copy_id, j.pinned FROM job_retention r JOIN jobs j ON j.id = r.job_id "
+                       "ORDER BY r.job_id)"),
+                  "11/1:1");
+        EXPECT_EQ(text(host, "SELECT pinned FROM jobs WHERE id = 10"), "0");
+    }
+}
+
+// From the media world on, a medium records the jobs it holds, and a store of
+// each step keeps every invariant once upgraded.
+TEST_F(StoreUpgradeTest, AStoreOfEveryStepSinceTheMediaWorldCarriesItsJobsInFlightAndKeepsEveryInvariant) {
+    for (size_t steps = ytest::stepNamed("media world") + 1; steps < ysdk::migrations().size(); ++steps)
+        upgradeWithJobsInFlight(steps);
+}
+
+// Before the media world a copy held a job on none of its media: the job
+// keeps no place, and the copy's media keep the copy, as they may hold it.
+TEST_F(StoreUpgradeTest, AStoreOfEveryStepBeforeTheMediaWorldCarriesItsJobsInFlight) {
+    const std::set<std::string> unplaced = {"held_job_has_a_place", "medium_in_a_copy_holds_a_job"};
+    leaveInvariantUnchecked("held_job_has_a_place",
+                            "builds before the media world held a job on a copy on none of its media: the upgrade "
+                            "keeps it on nothing rather than guess the tape");
+    leaveInvariantUnchecked("medium_in_a_copy_holds_a_job",
+                            "T1 keeps its copy, whose jobs lie on none of its media, as it may hold their data");
+    for (size_t steps = 0; steps <= ytest::stepNamed("media world"); ++steps) upgradeWithJobsInFlight(steps, unplaced);
+}
+
+// The demo store the previous release left, with a job of every kind in
+// flight, as the store of a host.
+void loadPreviousReleaseDemo(const std::string& host, const std::string& more = "") {
+    ASSERT_TRUE(ytest::makeStoreAtStep(host, 0, 0));
+    std::string error;
+    ASSERT_TRUE(
+        ytest::writeOldStore(host, ytest::readFile(ytest::fixturePath("previous_release_demo.sql")) + more, &error))
+        << error;
+}
+
+// The demo store of the previous release keeps every invariant once upgraded:
+// its tapes OFF003 and OFF004, in copies that hold no job's data, go back to
+// the scratch pools of their copies' data paths (which name none: they stay
+// in none); the retention of job 1 on the copy Offsite, which never held it,
+// comes off; its database restores read the newest backup of SHOP, and the
+// one of EMPTY, of which no copy holds a backup, fails; its DR backup, started
+// with no DR storage policy set, fails saying how to set one.
+TEST_F(StoreUpgradeTest, TheDemoStoreOfThePreviousReleaseKeepsEveryInvariantOnceUpgraded) {
+    ASSERT_NO_FATAL_FAILURE(loadPreviousReleaseDemo("previous"));
+    ASSERT_NO_FATAL_FAILURE(upgradeAndCheck("previous"));
+
+    EXPECT_EQ(medium("previous", "OFF003"), "Spare copy 0 pool 0");
+    EXPECT_EQ(medium("previous", "OFF004"), "Spare copy 0 pool 0");
+    EXPECT_EQ(medium("previous", "OFF001"), "Active copy 1 pool 0");
+    EXPECT_EQ(text("previous", "SELECT count(*) || ' ' || (SELECT pinned FROM jobs WHERE id = 1) FROM job_retention"),
+              "0 0");
+    const std::string nothing = std::to_string(ysdk::kCode<"NoProtectedFiles">) +
+                                ": No copy holds a backup of the instance EMPTY of Y_ORACLE on the client db01: "
+                                "there is nothing to restore.";
+    const struct {
+        int64_t job;
+        const char* state;
+        const char* read;
+        std::string reasons;
+    } jobs[] = {
+        {2, "Running", "12", ""},
+        {3, "Running", "", ""},
+        {4, "Suspended", "12", ""},
+        {5, "Running", "1", ""},
+        {6, "Running", "", ""},
+        {7, "Suspended", "1 12", ""},
+        {8, "Failed", "",
+         std::to_string(ysdk::kCode<"NoDrStoragePolicy">) +
+             ": No DR storage policy is set, so a DR backup has no copy to write to: set one with ysdkadmin "
+             "drpolicy previous <storage policy>."},
+        {9, "Pending", "", ""},
+        {10, "Running", "", ""},
+        {11, "Queued", "", ""},
+        {12, "Completed", "", ""},
+        {13, "Failed", "", nothing},
+        {14, "Running", "", ""},
+        {15, "Running", "", ""},
+    };
+    for (const auto& job : jobs) {
+        const Upgraded upgraded = upgradedJob("previous", job.job);
+        EXPECT_EQ(upgraded.state, job.state) << job.job;
+        EXPECT_EQ(upgraded.read, job.read) << job.job;
+        EXPECT_EQ(upgraded.reasons, job.reasons) << job.job;
+    }
+}
+
+// A DR backup the previous release started without a DR storage policy writes
+// to the one the setting names when the store is upgraded (as its record
+// spells it), and fails saying so when the setting names no policy.
+TEST_F(StoreUpgradeTest, ADrBackupStartedWithoutAPolicyTakesTheDrStoragePolicySetSince) {
+    const struct {
+        const char* setting;
+        const char* state;
+        const char* policy;
+        const char* reason;
+    } cases[] = {
+        {"nightly", "Running", "Nightly", ""},
+        {"NIGHTLY", "Running", "Nightly", ""},
+        {"Weekly", "Running", "Weekly", ""},
+        {"Nightly2", "Failed", "",
+         ": The DR storage policy Nightly2 does not exist, so a DR backup has no copy to write to: set one with "
+         "ysdkadmin drpolicy "},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string host = "previous" + std::to_string(++made);
+        ASSERT_NO_FATAL_FAILURE(loadPreviousReleaseDemo(
+            host, std::string("INSERT INTO settings(key, value) VALUES ('dr_storage_policy', '") + c.setting + "');"));
+        const Upgraded dr = upgradedJob(host, 8);
+        EXPECT_EQ(dr.state, c.state) << c.setting;
+        EXPECT_EQ(dr.policy, c.policy) << c.setting;
+        const std::string reason =
+            *c.reason ? std::to_string(ysdk::kCode<"NoDrStoragePolicy">) + c.reason + host + " <storage policy>." : "";
+        EXPECT_EQ(dr.reasons, reason) << c.setting;
+    }
+}
+
+}  // namespace
