@@ -2,7 +2,8 @@
 // characters and the one key of names over arbitrary bytes. The check finds a
 // control character exactly when the text holds one (C0, DEL, C1); the
 // stand-in's check of every kind agrees with it; an escaped text holds none
-// and is the text itself when there was none; a name that passes is
+// and is well-formed UTF-8, and is the text itself when the text held none
+// and was well-formed; a name that passes is
 // well-formed and within its length, and its key passes too, is its own key
 // and names the same name.
 #include <cstddef>
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool controls = kslib::holdsControlCharacter(text);
 
     const std::string escaped = kslib::escapeControls(text);
-    require(!kslib::holdsControlCharacter(escaped));
-    require(controls || escaped == text);
+    require(!kslib::holdsControlCharacter(escaped) && kslib::isWellFormedUtf8(escaped));
+    require(controls || !kslib::isWellFormedUtf8(text) || escaped == text);
 
     for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
         const kslib::NameFault fault = kslib::nameFault(text, kind.longestName);

@@ -2,6 +2,8 @@
 
 #include <string.h>  // explicit_bzero
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +37,21 @@ bool CopyField(OutputFormatter& out, char* field, size_t size, const std::string
     return true;
 }
 
-bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId) {
-    if (!option.given || (jobId = std::strtoll(option.value.c_str(), nullptr, 10)) != 0) return true;
+bool ReadWholeNumber(const std::string& text, int64_t& number) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), number);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size();
+}
+
+bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId, JobIdUse use) {
+    if (!option.given) return true;
+    if (use == JobIdUse::Reads) {
+        jobId = std::strtoll(option.value.c_str(), nullptr, 10);
+    } else if (!ReadWholeNumber(option.value, jobId)) {
+        jobId = 0;
+    }
+    if (jobId != 0) return true;
     out.DisplayError(kErrInvalidArgument, "Invalid job Id %S", option.value.c_str());
     return false;
 }

@@ -39,9 +39,23 @@ bool CopyNewName(OutputFormatter& out, char (&field)[N], const std::string& name
     return FitsNewName(out, N, name, what) && CopyField(out, field, N, name, what);
 }
 
-// The job id of a -j option, when given: a value that reads as no number or
-// as 0 is refused with 0x303 "Invalid job Id %S" and answers false.
-bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId);
+// What the job id a command reads decides. Where it decides what is removed or
+// changed (the jobs pruned, the job steered or retained, the data restored,
+// the snapshots mounted), the word is the id's decimal digits alone, so that
+// "4,6", "4abc", "+4" or "4.0" never acts on job 4. Where it only chooses
+// what is read or shown, the word is read as the C library reads a number,
+// from the digits it begins with.
+enum class JobIdUse { Changes, Reads };
+
+// The job id of a -j option (or an argument-file value), when given: a word
+// that is no id as its use reads it, or that reads as 0, is refused with 0x303
+// "Invalid job Id %S", naming it, and answers false.
+bool ReadJobId(OutputFormatter& out, const GivenText& option, int64_t& jobId, JobIdUse use);
+
+// A whole number of decimal digits alone, up to the largest 64-bit integer;
+// false for any other text (an empty one, a sign, a blank, a letter, a number
+// too large).
+bool ReadWholeNumber(const std::string& text, int64_t& number);
 
 // A line of a property list showing a text, which must outlive the printing.
 Property TextProperty(const char* name, const char* text, int type = COL_TEXT4);

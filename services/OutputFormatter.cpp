@@ -62,14 +62,9 @@ void writeTo(FILE* stream, std::string_view text) {
 
 // Standard output in console mode: on a terminal, a stored or typed text's
 // control characters (an escape sequence that would retitle or clear the
-// screen of whoever reads it) are shown escaped, line ends and tabs aside;
-// elsewhere (a pipe, a file) every byte goes as it is.
-void writeOut(std::string_view text) {
-    if (OutputFormatter::OutputIsTerminal())
-        writeTo(stdout, kslib::escapeControls(text, "\n\t"));
-    else
-        writeTo(stdout, text);
-}
+// screen of whoever reads it) and bytes that are no UTF-8 are shown escaped,
+// line ends and tabs aside; elsewhere (a pipe, a file) every byte goes as it is.
+void writeOut(std::string_view text) { kslib::writeShown(stdout, text); }
 
 void appendPadded(std::string& text, std::string_view value, size_t width) {
     text.append(value);

@@ -73,14 +73,20 @@ const char* const kUsage =
     "                                 break it, one a line; exit 2 when any breaks\n"
     "  --help                         print this text\n";
 
+// An error quotes what was typed or stored: its control characters, and its
+// bytes that are no UTF-8, are shown escaped wherever it goes, as the tools
+// show theirs.
+void showError(const std::string& message) { std::cerr << "ysdkadmin: " << kslib::escapeControls(message) << "\n"; }
+
 int usageError(const std::string& message) {
-    std::cerr << "ysdkadmin: " << message << "\n" << kUsage;
+    showError(message);
+    std::cerr << kUsage;
     return kUsageError;
 }
 
 int finish(const ysdk::admin::Status& status) {
     if (status.ok()) return 0;
-    std::cerr << "ysdkadmin: " << status.message << "\n";
+    showError(status.message);
     return kFailure;
 }
 
@@ -262,6 +268,7 @@ int checkStore(const std::string& host) {
     size_t checked = 0;
     ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
     if (!status.ok()) return finish(status);
+    // A row quotes stored values as they are: escaped wherever it goes, as a field.
     for (const auto& invariant : broken) {
         std::printf("broken: %s: %s\n", invariant.name.c_str(), invariant.holds.c_str());
         for (const std::string& row : invariant.rows) std::printf("    %s\n", kslib::escapeControls(row).c_str());
@@ -282,7 +289,7 @@ int run(const std::string& command, const Options& options) {
         std::vector<std::string> twins;
         const ysdk::admin::Status status = ysdk::admin::loadHubcell(w[0], w[1], &twins);
         if (status.ok())
-            for (const std::string& twin : twins) std::printf("kept twin: %s\n", twin.c_str());
+            for (const std::string& twin : twins) kslib::writeShown(stdout, "kept twin: " + twin + "\n");
         return finish(status);
     }
     if (command == "adduser" && needs(2, 2)) {
@@ -299,7 +306,7 @@ int run(const std::string& command, const Options& options) {
         if (!options.instance.empty()) KSPI_Focus::setFocus(options.instance);
         const int64_t seconds = minutes > INT64_MAX / 60 ? INT64_MAX : minutes * 60;
         ysdk::admin::Status status = ysdk::admin::signIn(w[0], w[1], seconds);
-        if (status.ok()) std::printf("Default token written to %s\n", ysdk::defaultTokenPath().c_str());
+        if (status.ok()) kslib::writeShown(stdout, "Default token written to " + ysdk::defaultTokenPath() + "\n");
         return finish(status);
     }
     if (command == "revoke" && needs(2, 2)) return finish(ysdk::admin::revokeSessions(w[0], w[1]));

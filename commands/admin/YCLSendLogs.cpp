@@ -27,7 +27,7 @@ int yclSendLogs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     if (Stop stop = frame.ApplySession(kTokenConflictTk)) return stop.code();
     if (Stop stop = frame.Open()) return stop.code();
     // Neither -j nor -dpath is required: the Hubserve answers for a job 0 or an empty path.
-    if (!ReadJobId(output, GivenText{jobText, !jobText.empty()}, request.jobId)) return kUsageError;
+    if (!ReadJobId(output, GivenText{jobText, !jobText.empty()}, request.jobId, JobIdUse::Reads)) return kUsageError;
     if (YSDKResult result = YSDKSendLogs(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Logs saved Successfully\n");
     g_evDebug.debugLvl(1, "Logs saved Successfully");

@@ -145,7 +145,7 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (Stop stop = ApplySession(frame, o)) return stop.code();
 
     int64_t jobId = 0;
-    if (!ReadJobId(formatter, o.jobId, jobId)) return kUsageError;
+    if (!ReadJobId(formatter, o.jobId, jobId, JobIdUse::Changes)) return kUsageError;
     if (!o.operation.given) return NotSpecified(formatter, frame.help, "Operation").code();
     const int operation = GetJobOperationId(o.operation.value.c_str());
     if (operation == 0) return InvalidValue(formatter, "operation", o.operation.value).code();

@@ -49,7 +49,7 @@ const RecordFields<Args> JobRetentionOptions::fields{{
 Stop CheckOptions(CommandFrame& frame, const JobRetentionOptions& o, _YJobRetentionParameters& request) {
     OutputFormatter& out = frame.out;
     if (o.jobId.empty()) return NotSpecified(out, frame.help, "Job Id");
-    if (!ReadJobId(out, GivenText{o.jobId, true}, request.jobId)) return StopWith(kUsageError);
+    if (!ReadJobId(out, GivenText{o.jobId, true}, request.jobId, JobIdUse::Changes)) return StopWith(kUsageError);
     std::string word = o.operation;
     if (word.empty()) {
         if (o.retainFlag.empty()) return NotSpecified(out, frame.help, "Retain Flag or Operation");

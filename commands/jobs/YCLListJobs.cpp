@@ -98,7 +98,7 @@ Stop CheckOptions(CommandFrame& frame, JobListOptions& o, int64_t& jobId, int& a
         return StopWith(kUsageError);
     }
     if (o.agent.given && !KnownAgentType(formatter, o.agent.value, appType)) return StopWith(kUsageError);
-    if (!ReadJobId(formatter, o.jobId, jobId)) return StopWith(kUsageError);
+    if (!ReadJobId(formatter, o.jobId, jobId, JobIdUse::Reads)) return StopWith(kUsageError);
     if (o.wait) {
         if (jobId == 0) {
             formatter.DisplayError(kErrInvalidArgument, "Invalid job Id %S", o.jobId.value.c_str());

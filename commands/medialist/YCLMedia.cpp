@@ -119,7 +119,7 @@ Stop YCLMedia::readOptions() {
         return stop;
     if (Stop stop = frame_.ApplySession()) return stop;
     int64_t job = 0;
-    if (!ReadJobId(sink_, jobId, job)) return StopWith(kFailure);
+    if (!ReadJobId(sink_, jobId, job, JobIdUse::Reads)) return StopWith(kFailure);
     if (jobId.given) jobId_ = job;
     return kGoOn;
 }

@@ -1,9 +1,10 @@
 // ydelete client: deconfigures one or more clients, then deletes them with
 // their Datapods. The operator confirms on the console first (unless -y), and
-// again before data that archiver jobs rely on is pruned. With -deconfigure
-// the clients are only deconfigured. The Hubserve refuses to deconfigure a
-// client that it would refuse to delete (a job in flight uses it), so such
-// a refusal changes nothing.
+// again, once they are deconfigured, before data that archiver jobs rely on
+// is pruned: a "no" there leaves them deconfigured, and the command says so
+// and ends with 3. With -deconfigure the clients are only deconfigured. The
+// Hubserve refuses to deconfigure a client that it would refuse to delete (a
+// job in flight uses it), so such a refusal changes nothing.
 
 #include <list>
 #include <string>
@@ -190,16 +191,19 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
         return frame.FinishSession(kSuccess);
     }
 
-    // Only archiver jobs are asked about; a "no" leaves the clients deconfigured.
+    // Only archiver jobs are asked about, once the clients are deconfigured.
     // What refuses the deletion of a client refuses its deconfiguring too, so
-    // a failure here is one no check ahead could see: it says what was done.
-    const Confirmation answer = ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs);
-    if (answer == Confirmation::Failed) return LeftDeconfigured(output, "client", StopWith(kFailure)).code();
-    if (answer == Confirmation::Confirmed) {
-        if (Stop stop = Configure(output, requests, kDelete, 0)) return LeftDeconfigured(output, "client", stop).code();
-        output.SPrintf("Deleted the client successfully.\n");
-        for (int index : indexes) NameDeletedTwin(output, clients, index, "The client deleted is");
-        g_evDebug.debugLvl(10, "Deleted the client successfully.\n");
+    // a failure here is one no check ahead could see, and a "no" is a
+    // deletion declined: each says that the clients stay deconfigured.
+    switch (ConfirmArchivedDataDeletion(output, confirmation, kArchiverJobs)) {
+    case Confirmation::Failed: return LeftDeconfigured(output, "client", StopWith(kFailure)).code();
+    case Confirmation::Declined:
+        return frame.FinishSession(LeftDeconfigured(output, "client", StopWith(kDeclined)).code());
+    case Confirmation::Confirmed: break;
     }
+    if (Stop stop = Configure(output, requests, kDelete, 0)) return LeftDeconfigured(output, "client", stop).code();
+    output.SPrintf("Deleted the client successfully.\n");
+    for (int index : indexes) NameDeletedTwin(output, clients, index, "The client deleted is");
+    g_evDebug.debugLvl(10, "Deleted the client successfully.\n");
     return frame.FinishSession(kSuccess);
 }

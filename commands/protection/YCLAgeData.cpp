@@ -6,8 +6,6 @@
 
 #include <strings.h>
 
-#include <cstdlib>
-
 #include "commands/protection/JobStarterArgs.h"
 #include "kslib/Console.h"
 #include "sdk/YSDK.h"
@@ -56,7 +54,8 @@ int ProcessInputFile(_YAgeDataArgs& args) {
 
 namespace {
 
-// The byte 0x96 is an en dash in Windows-1252; the message is sent byte for byte.
+// The byte 0x96 is an en dash in Windows-1252; it is no UTF-8, and so it is
+// shown escaped (\x96), as the error line shows every such byte.
 constexpr const char* kBothFlags =
     "Options \x96" "delbyjobid and \x96" "delbystoreid  cannot be used together.";
 constexpr const char* kConfirmationText = "Delete jobs on all copies";
@@ -160,13 +159,23 @@ Stop RefuseWithUsage(AgeDataCall& call, int code, const char* message) {
     return StopWith(kUsageError);
 }
 
-// Each id text read as the C library's long conversion does; 0 is refused
-// with 0x303 "Invalid <what> <text>" and 1.
-Stop ConvertIds(OutputFormatter& out, const std::list<std::string>& texts, const char* what,
-                std::vector<int64_t>& ids) {
+// The ids decide what is pruned: each text is an id's digits alone (no list,
+// no sign, nothing after them) and not 0, else it is refused, naming it, with
+// 0x303 "Invalid storeId <text>" and 1.
+Stop ConvertStoreIds(OutputFormatter& out, const std::list<std::string>& texts, std::vector<int64_t>& ids) {
     for (const std::string& text : texts) {
-        const long id = std::strtol(text.c_str(), nullptr, 10);
-        if (id == 0) return InvalidValue(out, what, text);
+        int64_t id = 0;
+        if (!ReadWholeNumber(text, id) || id == 0) return InvalidValue(out, "storeId", text);
+        ids.push_back(id);
+    }
+    return kGoOn;
+}
+
+// As the store ids: "Invalid job Id <text>".
+Stop ConvertJobIds(OutputFormatter& out, const std::list<std::string>& texts, std::vector<int64_t>& ids) {
+    for (const std::string& text : texts) {
+        int64_t id = 0;
+        if (!ReadJobId(out, GivenText{text, true}, id, JobIdUse::Changes)) return StopWith(kUsageError);
         ids.push_back(id);
     }
     return kGoOn;
@@ -180,7 +189,7 @@ Stop CheckByStoreId(AgeDataCall& call) {
     }
     if (!call.storeIdOption.empty()) record.storeIds.push_back(call.storeIdOption);
     if (record.storeIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Store ID not specified");
-    if (Stop stop = ConvertIds(call.out, record.storeIds, "storeId", call.byStoreIdRequest.storeIds)) return stop;
+    if (Stop stop = ConvertStoreIds(call.out, record.storeIds, call.byStoreIdRequest.storeIds)) return stop;
     return CopyField(call.out, call.byStoreIdRequest.server, record.hubcellName, "Hubcell name")
                ? kGoOn
                : StopWith(kUsageError);
@@ -229,7 +238,7 @@ Stop CheckByJobId(AgeDataCall& call) {
         if (Stop stop = Confirm(call)) return stop;
     }
     if (record.fileType.empty()) return RefuseWithUsage(call, kErrMissingValue, "File Type not specified");
-    if (Stop stop = ConvertIds(call.out, record.jobIds, "job Id", call.byJobIdRequest.jobIds)) return stop;
+    if (Stop stop = ConvertJobIds(call.out, record.jobIds, call.byJobIdRequest.jobIds)) return stop;
     const FileTypeWord* type = nullptr;
     for (const FileTypeWord& known : kFileTypes)
         if (record.fileType == known.word) type = &known;

@@ -179,7 +179,7 @@ Stop ReadSnapOptions(CommandFrame& frame, _YCLSnapParams& params) {
 }
 
 // The checks before the session opens, in order.
-Stop CheckRequest(CommandFrame& frame, const _YCLSnapParams& params) {
+Stop CheckRequest(CommandFrame& frame, _YCLSnapParams& params) {
     if (params.operation.empty())
         return RefuseWithConsoleUsage(frame, kErrMissingValue, "Operation should be specified as mount or unmount");
     if (strcasecmp(params.operation.c_str(), "mount") != 0 && strcasecmp(params.operation.c_str(), "unmount") != 0)
@@ -190,6 +190,11 @@ Stop CheckRequest(CommandFrame& frame, const _YCLSnapParams& params) {
         return RefuseWithConsoleUsage(frame, kErrMissingValue, "Error. Either volumeId or jobId must be specified");
     if (!params.volumeIds.empty() && !params.jobId.empty())
         return RefuseWithConsoleUsage(frame, kErrMissingValue, "Only one of volumeId and jobId must be specified");
+    // The job's snapshots are the volumes mounted or unmounted: its id alone names it.
+    if (params.jobId.empty()) return kGoOn;
+    int64_t jobId = 0;
+    if (!ReadJobId(frame.out, GivenText{params.jobId, true}, jobId, JobIdUse::Changes)) return StopWith(kUsageError);
+    params.jobId = std::to_string(jobId);
     return kGoOn;
 }
 

@@ -148,6 +148,13 @@ Stop CheckOptions(RestoreCall& call) {
     DrillDown& drill = call.drill;
     TakeNames(drill, args);
     if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
+    // The job whose data a restore writes back is named by its id alone; a
+    // find, which only reads, sends the job id as it was given.
+    if (call.restore && !args.jobId.empty()) {
+        int64_t jobId = 0;
+        if (!ReadJobId(out, GivenText{args.jobId, true}, jobId, JobIdUse::Changes)) return StopWith(kUsageError);
+        args.jobId = std::to_string(jobId);
+    }
     return AskCapabilities(out, drill);
 }
 

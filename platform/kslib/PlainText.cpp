@@ -1,5 +1,6 @@
 #include "kslib/PlainText.h"
 
+#include <unistd.h>
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -66,12 +67,20 @@ bool holdsControlCharacter(std::string_view text) {
 
 std::string escapeControls(std::string_view text, std::string_view kept) {
     static const char kHex[] = "0123456789abcdef";
+    const auto escapeBytes = [](std::string& escaped, std::string_view bytes) {
+        for (const char each : bytes) {
+            const unsigned char byte = static_cast<unsigned char>(each);
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        }
+    };
     std::string escaped;
     escaped.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         const size_t control = controlCharacterLength(text.substr(at));
-        if (control == 0 || (control == 1 && kept.find(c) != std::string_view::npos)) {
+        if (control == 1 && kept.find(c) != std::string_view::npos) {
             escaped += c;
         } else if (c == '\n') {
             escaped += "\\n";
@@ -79,17 +88,32 @@ std::string escapeControls(std::string_view text, std::string_view kept) {
             escaped += "\\r";
         } else if (c == '\t') {
             escaped += "\\t";
+        } else if (control > 0) {
+            escapeBytes(escaped, text.substr(at, control));
+        } else if (static_cast<unsigned char>(c) < 0x80) {
+            escaped += c;
+        } else if (const size_t length = characterLength(text.substr(at))) {
+            escaped += text.substr(at, length);
+            at += length;
+            continue;
         } else {
-            for (const char each : text.substr(at, control)) {
-                const unsigned char byte = static_cast<unsigned char>(each);
-                escaped += "\\x";
-                escaped += kHex[byte >> 4];
-                escaped += kHex[byte & 0xf];
-            }
+            // A byte that is no well-formed UTF-8: a terminal that reads bytes
+            // alone takes 0x9b for CSI, which starts a sequence.
+            escapeBytes(escaped, text.substr(at, 1));
         }
         at += control == 0 ? 1 : control;
     }
     return escaped;
+}
+
+void writeShown(std::FILE* stream, std::string_view text) {
+    if (text.empty()) return;
+    if (isatty(fileno(stream)) != 1) {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        return;
+    }
+    const std::string shown = escapeControls(text, "\n\t");
+    std::fwrite(shown.data(), 1, shown.size(), stream);
 }
 
 std::string foldedName(std::string_view name) {

@@ -4,6 +4,7 @@
 // escaped, the one key of a name that all its spellings share, and what a
 // name must be to be stored.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,17 @@ bool holdsControlCharacter(std::string_view text);
 // The text with each control character but those in `kept` (bytes below
 // blank) written as an escape: a backslash and n, r or t for a line feed,
 // carriage return or tab, a backslash, x and two hexadecimal digits for each
-// byte of the others (a C1 control is two: CSI is \xc2\x9b). Every other
-// byte stays as it is.
+// byte of the others (a C1 control is two: CSI is \xc2\x9b). A byte that is
+// no well-formed UTF-8 is written so too (a lone 0x9b, which a terminal that
+// reads bytes alone takes for CSI, is \x9b). Every other character stays as
+// it is.
 std::string escapeControls(std::string_view text, std::string_view kept = {});
+
+// Writes text to a stream as a reader is shown it: to a terminal with its
+// control characters but line ends and tabs, and its bytes that are no UTF-8,
+// escaped (escapeControls), so that nothing in it acts on the terminal (clears
+// or retitles the screen); elsewhere (a pipe, a file) every byte as it is.
+void writeShown(std::FILE* stream, std::string_view text);
 
 // The key of a name that every spelling of it shares: the name in Unicode's
 // normalisation form KC with full case folding (NFKC_Casefold, by utf8proc),

@@ -156,6 +156,19 @@ std::vector<Invariant> made() {
          "SELECT f.id, f.path, f.job_id FROM protected_files f WHERE f.job_id IS NOT NULL "
          "AND NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = f.job_id)",
          ""},
+        {"content_recorded_by_a_backup", "Only a backup job of a subclient records the content it protects.",
+         "SELECT c.job_id, j.operation, count(*) AS paths FROM job_content c JOIN jobs j ON j.id = c.job_id "
+         "WHERE j.category <> " +
+             std::to_string(jobs::kBackupJobs) + " OR j.subclient_id IS NULL GROUP BY c.job_id",
+         ""},
+        // A job that recorded no content is left aside: an older store's, or
+        // a fixture's entries of its own.
+        {"index_entry_of_recorded_content",
+         "A backup's index entries are paths of the content it recorded as it started.",
+         "SELECT f.id, f.path, f.job_id FROM protected_files f "
+         "WHERE EXISTS (SELECT 1 FROM job_content c WHERE c.job_id = f.job_id) "
+         "AND NOT EXISTS (SELECT 1 FROM job_content c WHERE c.job_id = f.job_id AND c.path = f.path)",
+         ""},
         {"active_reader_reads_held_data",
          "Every job an active restore or aux copy reads (jobs_read) is held by some copy.",
          "SELECT s.reader_job_id, r.operation, s.job_id FROM jobs_read s JOIN jobs r ON r.id = s.reader_job_id WHERE " +

@@ -356,6 +356,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
         if (!insertReason(store, created, reason)) return kCode<"StoreFailure">;
+    if (!index::recordContent(store, created, job)) return kCode<"StoreFailure">;
     if (!write.commit()) return kCode<"StoreFailure">;
     *id = created;
     return 0;
@@ -404,7 +405,7 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
 }
 
 YSDKResult failJob(Store& store, int64_t id, const FailureReason& reason) {
-    JobWrite write(store);
+    WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     if (YSDKResult refused = setState(store, id, "Failed")) return refused;
     if (!insertReason(store, id, reason)) return kCode<"StoreFailure">;

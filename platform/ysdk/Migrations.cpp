@@ -1822,6 +1822,21 @@ DROP INDEX storage_policies_by_name;
     // job's data goes back to its scratch pool, and a retention on a copy
     // that does not hold its job comes off.
     {"rows older builds left repaired", "", upgrades::leftRows},
+    // 34: a backup records its subclient's content as the job starts, and
+    // indexes that when it completes: content added or taken off while it
+    // runs is no part of it. A backup in flight now, which began before the
+    // record was kept, records its subclient's content as it stands now.
+    {"what a backup protects",
+     R"SQL(
+CREATE TABLE job_content(
+    job_id INTEGER NOT NULL REFERENCES jobs(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    PRIMARY KEY(job_id, position));
+INSERT INTO job_content(job_id, position, path)
+SELECT j.id, c.position, c.path FROM jobs j JOIN subclient_content c ON c.subclient_id = j.subclient_id
+WHERE j.category = 2 AND lower(j.state) NOT IN ('completed', 'failed', 'killed');
+)SQL"},
 };
 
 }  // namespace

@@ -32,6 +32,24 @@ char32_t separatorOf(Family family) { return family == Family::Windows ? kSepara
 
 bool separates(Family family, char c) { return c == '/' || (family == Family::Windows && c == '\\'); }
 
+// Whether a Windows path begins with a drive letter and its colon ("D:").
+bool beginsWithDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// A last segment that Windows drops whole, as it drops the dots and blanks a
+// path ends with: dots and blanks alone, beginning with a dot.
+bool droppedByWindows(std::string_view segment) {
+    return segment.starts_with('.') && segment.find_first_not_of(". ") == std::string_view::npos;
+}
+
+// What a refusal says of a path and its "." or ".." segment, after "The path ".
+std::string dotSegmentRefusal(std::string_view path, const DotSegment& segment) {
+    return std::string(path) + " holds the segment \"" + std::string(path.substr(segment.at, segment.length)) +
+           "\": give the path without \".\" and \"..\" segments.";
+}
+
 // One character of a path as it compares, and the bytes that spell it.
 struct Unit {
     char32_t key = 0;
@@ -229,15 +247,17 @@ std::string withoutTrailingSeparators(Family family, std::string_view path) {
 }
 
 std::optional<DotSegment> dotSegmentOf(Family family, std::string_view path) {
-    const auto isDrive = [](std::string_view text) {
-        return text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-    };
-    size_t begin = family == Family::Windows && isDrive(path) ? 2 : 0;
+    size_t begin = family == Family::Windows && beginsWithDrive(path) ? 2 : 0;
+    // Where the last segment ends: trailing separators are no segment of their own.
+    size_t last = path.size();
+    while (last > begin && separates(family, path[last - 1])) --last;
     while (begin <= path.size()) {
         size_t end = begin;
         while (end < path.size() && !separates(family, path[end])) ++end;
         const std::string_view segment = path.substr(begin, end - begin);
         if (segment == "." || segment == "..") return DotSegment{begin, segment.size()};
+        if (family == Family::Windows && end == last && droppedByWindows(segment))
+            return DotSegment{begin, segment.size()};
         begin = end + 1;
     }
     return std::nullopt;
@@ -250,12 +270,27 @@ bool passesIn(AskedPaths& asked, Family family) {
         for (const std::string& path : asked.paths) {
             const std::optional<DotSegment> segment = dotSegmentOf(family, path);
             if (!segment) continue;
-            asked.refusal = "The path " + path + " holds the segment \"" + path.substr(segment->at, segment->length) +
-                            "\": give the path without \".\" and \"..\" segments.";
+            asked.refusal = "The path " + dotSegmentRefusal(path, *segment);
             break;
         }
     }
     return !asked.refusal;
+}
+
+std::optional<std::string> contentRefusal(Family family, std::string_view path) {
+    if (const std::optional<DotSegment> segment = dotSegmentOf(family, path))
+        return "The content path " + dotSegmentRefusal(path, *segment);
+    if (family == Family::Posix) {
+        if (path.starts_with('/')) return std::nullopt;
+        return "The content path " + std::string(path) + " is not a whole Posix path: give it from the root (/...).";
+    }
+    const bool drive = beginsWithDrive(path) && (path.size() == 2 || separates(family, path[2]));
+    const bool share =
+        path.size() > 2 && separates(family, path[0]) && separates(family, path[1]) && !separates(family, path[2]);
+    if (drive || share) return std::nullopt;
+    return "The content path " + std::string(path) +
+           " is not a whole Windows path: give it from a drive (D:\\...) or a network share "
+           "(\\\\server\\share\\...).";
 }
 
 }  // namespace ysdk::paths

@@ -25,7 +25,14 @@
 //
 // A path asked for that holds a "." or ".." segment is never compared: every
 // road that reads such a path (restore, find, the index browse) refuses it,
-// naming the path and the segment (dotSegmentOf, AskedPaths).
+// naming the path and the segment (dotSegmentOf, AskedPaths). Windows drops
+// the dots and blanks a path ends with, so there a last segment of dots and
+// blanks alone that begins with a dot (".. ", ". ", "...") is such a segment
+// too: Windows reads "D:\Shares\.. " as the folder it lies in.
+//
+// A subclient's content is stored only as paths its backups can index and its
+// own restore can ask for: whole paths of its agent's family, without such a
+// segment (contentRefusal).
 
 #include <cstdint>
 #include <iterator>
@@ -88,7 +95,8 @@ std::string withoutTrailingSeparators(Family family, std::string_view path);
 
 // A segment "." or ".." of a path: where it begins (in bytes) and its length.
 // A segment lies between separators; on Windows the drive ("D:") ends one
-// too, so "D:..\x" climbs as "D:\..\x" does.
+// too, so "D:..\x" climbs as "D:\..\x" does, and the last segment (trailing
+// separators aside) is read as Windows reads its trailing dots and blanks.
 struct DotSegment {
     size_t at = 0;
     size_t length = 0;
@@ -107,5 +115,13 @@ struct AskedPaths {
 };
 // False once a path holds such a segment in this family or one checked before.
 bool passesIn(AskedPaths& asked, Family family);
+
+// Why a path cannot be stored as a subclient's content in a family, naming
+// the path: it holds a "." or ".." segment, or it is not whole (Posix: it
+// does not begin with '/'; Windows: it begins with neither a drive letter and
+// its colon, followed by a separator or nothing, nor the two separators of a
+// network path and a server), as a path of the other family is not. None
+// when it can be stored.
+std::optional<std::string> contentRefusal(Family family, std::string_view path);
 
 }  // namespace ysdk::paths

@@ -1,6 +1,8 @@
 #pragma once
-// The index of protected files: what find and restore read. A backup job that
-// completes records the paths of its subclient's content, one entry per path,
+// The index of protected files: what find and restore read. A backup job of a
+// subclient records the subclient's content as it starts; when it completes,
+// it records those paths in the index, one entry per path (content changed
+// while it ran is no part of it),
 // each with the time of the backup, a size and a version (1 for a path's first
 // backup of that client, one more for each later one). A fixture may add
 // entries of its own. Whether an entry is offered, and when a job's entries
@@ -14,10 +16,16 @@
 
 namespace ysdk::index {
 
-// Records the content of a completed backup job's subclient; a job of another
-// kind, without a subclient, or that no copy holds (its storage policy names
-// none), records nothing. Runs inside the caller's write transaction, after
-// the copies that hold the job are recorded.
+// Records, as a backup job of a subclient starts, what it protects: the
+// subclient's content as it stands. A job of another kind, or without a
+// subclient, records nothing. Runs inside the caller's write transaction, the
+// job's own; false when the store fails.
+bool recordContent(Store& store, int64_t jobId, const jobs::NewJob& job);
+
+// Records in the index the content a completed backup job recorded as it
+// started; a job of another kind, without a subclient, or that no copy holds
+// (its storage policy names none), records nothing. Runs inside the caller's
+// write transaction, after the copies that hold the job are recorded.
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime);
 
 // The SQL value of the agent type whose backup set, in the column named,

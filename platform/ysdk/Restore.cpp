@@ -285,6 +285,15 @@ std::string utcText(int64_t seconds) {
 
 namespace ysdk::index {
 
+bool recordContent(Store& store, int64_t jobId, const jobs::NewJob& job) {
+    if (job.category != kBackupJobs || job.target.subclientId == 0) return true;
+    Statement insert(store.handle(),
+                     "INSERT INTO job_content(job_id, position, path) "
+                     "SELECT ?1, position, path FROM subclient_content WHERE subclient_id = ?2",
+                     {jobId, job.target.subclientId});
+    return insert.run();
+}
+
 YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backupTime) {
     if (job.category != kBackupJobs || job.target.subclientId == 0) return 0;
     Statement insert(store.handle(),
@@ -292,7 +301,7 @@ YSDKResult recordBackup(Store& store, const jobs::JobRecord& job, int64_t backup
                      "size, version) "
                      "SELECT ?1, NULLIF(?2, 0), ?3, ?4, c.path, ?5, 0, "
                      "1 + (SELECT count(*) FROM protected_files p WHERE p.client_id = ?1 AND p.path = c.path) "
-                     "FROM subclient_content c WHERE c.subclient_id = ?3 "
+                     "FROM job_content c WHERE c.job_id = ?4 "
                      "AND EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = ?4) ORDER BY c.position",
                      {job.target.clientId, job.target.backupSetId, job.target.subclientId, job.id, backupTime});
     return insert.run() ? 0 : kCode<"StoreFailure">;

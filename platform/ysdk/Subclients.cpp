@@ -7,19 +7,25 @@
 // set (in any case) is refused. A modify of an Exchange agent type adds the
 // request's entries and takes off its removal list; any other modify replaces
 // the content when the request carries some and keeps it otherwise, and so
-// for the SQL Server databases. The default subclient cannot be deleted, nor
-// a subclient that a job in flight uses (data::refuseWhileInUse).
+// for the SQL Server databases. Content of paths that its backups would
+// index and its own restore could not ask for (a "." or ".." segment, a path
+// that is not whole in its agent's family) is refused by both, with the
+// restore's code (DotSegmentPath). The default subclient cannot be deleted,
+// nor a subclient that a job in flight uses (data::refuseWhileInUse).
 
 #include "ysdk/Subclients.h"
 
 #include <strings.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobData.h"
 #include "ysdk/Names.h"
+#include "ysdk/Paths.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -32,6 +38,37 @@ constexpr int kModify = 3;
 bool isExchangeType(int appType) {
     static constexpr int kExchange[] = {8, 9, 14, 15, 35, 44, 45, 53, 54, 55, 56, 57, 67, 68, 82};
     return std::find(std::begin(kExchange), std::end(kExchange), appType) != std::end(kExchange);
+}
+
+// The agent types whose subclient content names no paths: the virtual
+// server's (machines to discover) and the image-level agent's (volumes); the
+// Exchange agents' names mailboxes and databases.
+constexpr int kVirtualServerType = 106;
+constexpr int kImageLevelType = 75;
+
+// What the tools append to each entry of content whose paths hold wildcards;
+// it is no part of the path.
+constexpr std::string_view kWildcardMarker = "\\/\\/";
+
+// Content that a backup would index and the subclient's own restore could not
+// ask for is refused with the restore's code, naming the path: a "." or ".."
+// segment, a path that is not whole in the family of the backup set's agent
+// (a relative one, or one of the other family).
+YSDKResult refuseContent(Store& store, int64_t backupSetId, const std::vector<std::string>& content) {
+    Statement agent(store.handle(),
+                    "SELECT i.type_id FROM backup_sets b JOIN instances i ON i.id = b.instance_id WHERE b.id = ?1",
+                    {backupSetId});
+    if (YSDKResult missing = firstRow(agent, kCode<"NoSuchEntity">)) return missing;
+    const int appType = static_cast<int>(agent.integer(0));
+    if (isExchangeType(appType) || appType == kVirtualServerType || appType == kImageLevelType) return 0;
+    const paths::Family family = paths::familyOf(appType);
+    for (const std::string& entry : content) {
+        std::string_view path = entry;
+        if (path.ends_with(kWildcardMarker)) path.remove_suffix(kWildcardMarker.size());
+        if (const std::optional<std::string> refusal = paths::contentRefusal(family, path))
+            return refuseWithText(kCode<"DotSegmentPath">, *refusal);
+    }
+    return 0;
 }
 
 std::string databaseNames(const std::vector<_YSQLDBInfo>& databases) {
@@ -136,6 +173,7 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
                   "WHERE b.id = ?1 AND i.client_id = ?2",
                   {static_cast<int64_t>(request.backupSetId), static_cast<int64_t>(request.clientId)});
     if (YSDKResult missing = firstRow(set, kCode<"NoSuchEntity">)) return missing;
+    if (YSDKResult refused = refuseContent(store, request.backupSetId, request.content)) return refused;
     const std::string name = FieldText(request.subclientName);
     if (YSDKResult refused = checkNewName(name, "subclients")) return refused;
     if (YSDKResult taken = requireNameFree(store, "subclients", {request.backupSetId}, name, kCode<"NameTaken">))
@@ -167,8 +205,9 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
 
 YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request, _YSetSubclientInfo* info) {
     const int64_t id = request.subclientId;
-    Statement found(store.handle(), "SELECT id FROM subclients WHERE id = ?1", {id});
+    Statement found(store.handle(), "SELECT backup_set_id FROM subclients WHERE id = ?1", {id});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchEntity">)) return missing;
+    if (YSDKResult refused = refuseContent(store, found.integer(0), request.content)) return refused;
     if (request.storagePolicyId > 0) {
         std::string policy;
         if (YSDKResult missing = storagePolicyName(store, request.storagePolicyId, &policy)) return missing;

@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "services/CommandFrame.h"
@@ -17,38 +16,6 @@
 #include "ycommand/Subcommands.h"
 
 namespace {
-
-struct BuiltCommand {
-    std::string name;  // "<tool> <word>"
-    YCLCommandFunction command;
-};
-
-// The two bodies of yoperation restore and find, whose dispatcher reads only
-// the words that choose a body and shows the help of the file-system body.
-int RestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
-    return Restore(std::move(args), true, mode, out, argvMode, argv, argc);
-}
-int OracleRestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
-                      int argc) {
-    return DBRestore(std::move(args), 22, mode, out, argvMode, argv, argc);
-}
-
-// ycurl's command, which takes a request text and flags besides.
-int CurlCommand(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
-    return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
-}
-
-std::vector<BuiltCommand> EveryCommandWithAWord() {
-    std::vector<BuiltCommand> commands = {{"ylogin", yclLogin}, {"ylogout", yclLogout}, {"ycurl", CurlCommand}};
-    for (const char* tool : {"ylist", "yinfo", "ycreate", "ydelete", "ymodify", "yoperation", "ylibrary", "ymedia",
-                             "ydrive"}) {
-        for (const std::string& word : SubcommandWords(tool))
-            commands.push_back({std::string(tool) + " " + word, FindSubcommand(tool, word.c_str())->command});
-    }
-    commands.push_back({"restore body", RestoreBody});
-    commands.push_back({"database restore body", OracleRestoreBody});
-    return commands;
-}
 
 // Entries that the help shows and the command refuses, as its help record has them.
 const std::map<std::string, std::set<std::string>> kShownButRefused = {
@@ -68,7 +35,7 @@ protected:
 
 TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
     std::set<std::string> built;
-    for (const BuiltCommand& command : EveryCommandWithAWord()) {
+    for (const ytest::ToolCommand& command : ytest::everyCommandWithAWord()) {
         SCOPED_TRACE(command.name);
         std::vector<OptionWords> tables;
         SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
@@ -117,7 +84,7 @@ std::string UsageLines(const std::string& page) {
 
 TEST_F(OptionHelpTest, TheUsageLineShowsTheHelpRowAsTheCommandsHelpRecordHasIt) {
     std::set<std::string> named;
-    for (const BuiltCommand& command : EveryCommandWithAWord()) {
+    for (const ytest::ToolCommand& command : ytest::everyCommandWithAWord()) {
         SCOPED_TRACE(command.name);
         const std::string usage = UsageLines(ytest::runCommand(command.command, " -h", YAPI_API).output);
         const bool namesHelp = usage.find("[-h help]") != std::string::npos;

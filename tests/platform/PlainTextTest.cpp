@@ -174,7 +174,36 @@ TEST(ControlCharacterTest, TheControlCharactersKeptStayAsTheyAre) {
 TEST(ControlCharacterTest, AC1ControlIsEscapedByteByByte) {
     EXPECT_EQ(kslib::escapeControls("a\u009b2J\u0085b\u00a0\u0080", "\n\t"),
               "a\\xc2\\x9b2J\\xc2\\x85b\u00a0\\xc2\\x80");
-    EXPECT_EQ(kslib::escapeControls("\u009f\xc2"), "\\xc2\\x9f\xc2") << "a cut lead byte is no control";
+    EXPECT_EQ(kslib::escapeControls("\u009f\xc2"), "\\xc2\\x9f\\xc2") << "a cut lead byte is no UTF-8";
+}
+
+// A byte that is no well-formed UTF-8 is escaped on its own, whatever is kept:
+// a terminal that reads bytes alone takes a lone 0x9b for CSI. Well-formed
+// characters of every length stay, beside them and at the ends.
+TEST(ControlCharacterTest, AByteThatIsNoUtf8IsEscaped) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"a lone CSI byte", "a\x9b" "2J", "a\\x9b2J"},
+        {"a lone continuation byte at the start", "\x80z", "\\x80z"},
+        {"a cut two-byte character at the end", "z\xc3", "z\\xc3"},
+        {"a cut three-byte character before ASCII", "\xe2\x82z", "\\xe2\\x82z"},
+        {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
+        {"an overlong NUL", "\xc0\x80", "\\xc0\\x80"},
+        {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"bytes no character begins with", "\xfe\xff", "\\xfe\\xff"},
+        {"the last two-byte and three-byte characters stay", "\u07ff\uffff", "\u07ff\uffff"},
+        {"the first and last four-byte characters stay", "\U00010000\U0010ffff", "\U00010000\U0010ffff"},
+        {"a no-break space and an e with its accent stay", "\u00a0e\u0301", "\u00a0e\u0301"},
+        {"a stray byte between characters", "\u00e4\xa4\u00e4", "\u00e4\\xa4\u00e4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kslib::escapeControls(c.text), c.escaped) << c.what;
+        EXPECT_EQ(kslib::escapeControls(c.text, "\n\t"), c.escaped) << c.what << ", line ends and tabs kept";
+    }
 }
 
 }  // namespace

@@ -194,7 +194,8 @@ TEST(DebugLogTextTest, ControlCharactersAreWrittenEscaped) {
         {std::string("nul\0", 4), "nul\\x00"},
         {"\x01\x1b[31m\x1f", "\\x01\\x1b[31m\\x1f"},
         {"del\x7f", "del\\x7f"},
-        {" ~\x80\xff", " ~\x80\xff"},  // printable ASCII and the bytes of other characters stay
+        {" ~\u00e4\u20ac", " ~\u00e4\u20ac"},  // printable ASCII and other characters stay
+        {" ~\x80\xff", " ~\\x80\\xff"},  // bytes that are no UTF-8 are escaped
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(kslib::escapeControls(c.text), c.escaped) << c.text;

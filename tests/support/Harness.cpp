@@ -19,9 +19,12 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "kslib/Files.h"
 #include "kslib/Platform.h"
+#include "ycommand/Commands.h"
+#include "ycommand/Subcommands.h"
 
 namespace ytest {
 
@@ -120,6 +123,34 @@ CommandRun runCommandArgvWithInput(CommandFunction command, const std::vector<st
     CommandRun run;
     withInput(input, [&] { run = runCommandArgv(command, words, mode); });
     return run;
+}
+
+namespace {
+
+int RestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return Restore(std::move(args), true, mode, out, argvMode, argv, argc);
+}
+int OracleRestoreBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return DBRestore(std::move(args), 22, mode, out, argvMode, argv, argc);
+}
+
+// ycurl's command, which takes a request text and flags besides.
+int CurlCommand(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return yclCurl(std::move(args), mode, out, argvMode, argv, argc, nullptr, 0);
+}
+
+}  // namespace
+
+std::vector<ToolCommand> everyCommandWithAWord() {
+    std::vector<ToolCommand> commands = {{"ylogin", yclLogin}, {"ylogout", yclLogout}, {"ycurl", CurlCommand}};
+    for (const char* tool :
+         {"ylist", "yinfo", "ycreate", "ydelete", "ymodify", "yoperation", "ylibrary", "ymedia", "ydrive"}) {
+        for (const std::string& word : SubcommandWords(tool))
+            commands.push_back({std::string(tool) + " " + word, FindSubcommand(tool, word.c_str())->command});
+    }
+    commands.push_back({"restore body", RestoreBody});
+    commands.push_back({"database restore body", OracleRestoreBody});
+    return commands;
 }
 
 std::string toolPath(const std::string& name) { return binFolder() + "/" + name; }

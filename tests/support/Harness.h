@@ -48,6 +48,18 @@ CommandRun runCommandArgv(CommandFunction command, const std::vector<std::string
 CommandRun runCommandArgvWithInput(CommandFunction command, const std::vector<std::string>& words,
                                    const std::string& input, YAPI_OutputMode mode = YAPI_CONSOLE);
 
+// A command a tool runs by its word, named "<tool> <word>" ("ylist job"), with
+// the function the tool calls.
+struct ToolCommand {
+    std::string name;
+    CommandFunction command;
+};
+// Every such command: ylogin, ylogout and ycurl, each subcommand of the tools
+// that have subcommands, and the two bodies of yoperation restore and find
+// ("restore body", "database restore body"), whose dispatcher reads only the
+// words that choose a body.
+std::vector<ToolCommand> everyCommandWithAWord();
+
 struct ProcessRun {
     int status = -1;  // exit status, or 128 + signal number
     std::string out;

@@ -43,11 +43,12 @@ TEST_F(ClientRetirementSessionTest, ClientsRetiredWithScriptedAnswersLeaveTheLis
     EXPECT_EQ(backup.status, 2);
     EXPECT_EQ(backup.err, "backup: Error 0x307: The client is deconfigured.\n");
 
-    // Archiver jobs rely on mixed12's data: "no" keeps it, deconfigured; "yes" deletes it.
+    // Archiver jobs rely on mixed12's data: "no" keeps it, deconfigured, and
+    // says so, as a declined deletion; "yes" deletes it.
     ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "client", 4, 1).ok());
     ProcessRun kept = runTool("ydelete", {"client", "-c", "mixed12"}, "y\nno\n");
-    EXPECT_EQ(kept.status, 0) << kept.err;
-    EXPECT_EQ(kept.out, "");
+    EXPECT_EQ(kept.status, 3) << kept.err;
+    EXPECT_EQ(kept.out, "The client stays deconfigured: it was not deleted.\n");
     EXPECT_EQ(kept.err, kDeleteQuestion + kArchiverPrompt);
     const std::string stillListed = runTool("ylist", {"client"}).out;
     EXPECT_NE(stillListed.find(Line({{"mixed12", 12}, {"Linux 3.10 x86_64", 23}, {"No", 10}})), std::string::npos)

@@ -260,9 +260,10 @@ TEST_F(UserAccountsSessionTest, ALoginNameTakesABlankAndNoControlCharacter) {
 }
 
 // Names that would retitle and clear the terminal of whoever reads them, by
-// an escape or by CSI, the C1 control that starts a sequence on its own: an
-// error that quotes one shows its control characters escaped, and so does a
-// listing that shows them stored (by a store made before names were
+// an escape or by CSI, the C1 control that starts a sequence on its own, or
+// its lone byte 0x9b, which is no UTF-8 and which a terminal that reads bytes
+// alone takes for CSI: an error that quotes one shows it escaped, and so does
+// a listing that shows them stored (by a store made before names were
 // checked), on a terminal; a pipe gets the listing byte for byte.
 TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     const struct {
@@ -270,6 +271,7 @@ TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     } names[] = {
         {"X\x1b]0;title\a\x1b[2J", "X\\x1b]0;title\\x07\\x1b[2J"},
         {"Y\u009b2J\u0085", "Y\\xc2\\x9b2J\\xc2\\x85"},
+        {"Z\x9b" "2J", "Z\\x9b2J"},
     };
     leaveInvariantUnchecked("names_pass_the_name_check",
                             "the test stores names that hold control characters, as a store made before names "
@@ -287,6 +289,7 @@ TEST_F(UserAccountsSessionTest, ANameThatWouldActOnATerminalIsShownEscaped) {
     for (const auto& n : names) EXPECT_NE(terminal.out.find(n.shown), std::string::npos) << terminal.out;
     EXPECT_EQ(terminal.out.find('\x1b'), std::string::npos) << "nothing acts on the terminal";
     EXPECT_EQ(terminal.out.find("\u009b"), std::string::npos) << "nothing acts on the terminal";
+    EXPECT_EQ(terminal.out.find('\x9b'), std::string::npos) << "nothing acts on the terminal";
     const ProcessRun piped = runTool("ylist", {"usergroup"});
     EXPECT_EQ(piped.status, 0) << piped.err;
     for (const auto& n : names) EXPECT_NE(piped.out.find(n.name), std::string::npos) << piped.out;

@@ -229,6 +229,54 @@ TEST_F(SubclientCommandsTest, TheContentCheckByAgentType) {
               {Error("subclient: Error 0x311: A whole root cannot be given as subclient content.\n")});
 }
 
+// Content that the backups would index and the subclient's own restore could
+// not ask for is refused where it is stored, with the restore's code: a "."
+// or ".." segment (a Windows path's last one read as Windows reads its
+// trailing dots and blanks), a relative path, a path of the other family.
+TEST_F(SubclientCommandsTest, ContentIsStoredAsWholePathsOfItsFamilyWithoutDotSegments) {
+    const std::string windows = " -c winsrv01 -a Y_WINDOWS_FS -b defaultBackupSet -sp SP_Daily";
+    const std::string dot = ": give the path without \".\" and \"..\" segments.\n";
+    const std::string posixWhole = " is not a whole Posix path: give it from the root (/...).\n";
+    const std::string windowsWhole =
+        " is not a whole Windows path: give it from a drive (D:\\...) or a network share (\\\\server\\share\\...).\n";
+    const std::string refused = "subclient: Error 0x40000027: The content path ";
+    const struct {
+        const char* what;
+        std::string args;
+        std::string error;  // empty: stored
+    } cases[] = {
+        {"a folder", kLinux + " -f /srv/www", ""},
+        {"a wildcard, marked", kLinux + " -wc y -f /srv/*/logs", ""},
+        {"a climbing segment", kLinux + " -f /srv -f /srv/../etc",
+         refused + "/srv/../etc holds the segment \"..\"" + dot},
+        {"a climbing segment, marked", kLinux + " -wc y -f /srv/..",
+         refused + "/srv/.. holds the segment \"..\"" + dot},
+        {"a relative path", kLinux + " -f srv/www", refused + "srv/www" + posixWhole},
+        {"a Windows path on Linux", kLinux + " -f D:\\Shares", refused + "D:\\Shares" + posixWhole},
+        {"a drive", windows + " -f D:\\Shares", ""},
+        {"a network share", windows + " -f \\\\fs01\\share", ""},
+        {"a dot, a blank and a dot last", windows + " -f \"D:\\Shares\\. .\"",
+         refused + "D:\\Shares\\. . holds the segment \". .\"" + dot},
+        {"three dots last", windows + " -f D:\\Shares\\...",
+         refused + "D:\\Shares\\... holds the segment \"...\"" + dot},
+        {"a Linux path on Windows", windows + " -f /var/www", refused + "/var/www" + windowsWhole},
+        {"a path on the drive's current folder", windows + " -f D:Shares", refused + "D:Shares" + windowsWhole},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string name = "content" + std::to_string(++made);
+        const ytest::CommandRun run = ytest::runCommand(yclCreateSubclient, c.args + " -n " + name);
+        EXPECT_EQ(run.code, c.error.empty() ? 0 : 2) << c.what;
+        EXPECT_EQ(run.err, c.error) << c.what;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM subclients WHERE name = '" + name + "'"), c.error.empty() ? 1 : 0)
+            << c.what;
+    }
+    // A modify is refused the same way, and changes nothing.
+    expectRun(yclModifySubclient, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s home -ow 1 -f ../x", 2,
+              {Error(refused + "../x holds the segment \"..\"" + dot)});
+    EXPECT_EQ(stored(2).content, std::vector<std::string>{"/home"});
+}
+
 TEST_F(SubclientCommandsTest, TheWildcardMarkerIsAppendedOnceAndNeverForSqlServer) {
     traceCalls();
     ysdk::admin::JournalEntry sent = setRequest(yclCreateSubclient, kLinux + " -n wild -wc y -f /data/*.log");

@@ -172,8 +172,13 @@ TEST_F(DeleteClientTest, DeconfiguresThenDeletesAsTheOperatorAnswers) {
          "Operation aborted.\n", {}, {{401, State::Active}}},
         {"asked before the names are checked", "", "y\n", YAPI_CONSOLE, 1,
          kDeleteQuestion + "client: Error 0x302: Client name not specified\n", kUsage + ytest::kUsageHint, {}, {}},
-        {"no at the archive prompt leaves the client deconfigured", " -c dept01", "y\nno\n", YAPI_CONSOLE, 0,
-         kDeleteQuestion + kArchiverPrompt, "", {{Deconfigure(401)}}, {{401, State::Deconfigured}}},
+        // The clients are deconfigured before the archived-data question: a
+        // "no" says that they stay so, and ends apart as a declined deletion.
+        {"no at the archive prompt leaves the client deconfigured and says so", " -c dept01", "y\nno\n",
+         YAPI_CONSOLE, 3, kDeleteQuestion + kArchiverPrompt, kLeftDeconfigured, {{Deconfigure(401)}},
+         {{401, State::Deconfigured}}},
+        {"no at the archive prompt in API mode", " -y -c DEPT01", "No\n", YAPI_API, 3, kArchiverPrompt,
+         kLeftDeconfigured, {{Deconfigure(401)}}, {{401, State::Deconfigured}}},
         {"a failed read at the archive prompt deletes nothing", " -c dept01 -y", "maybe\n", YAPI_CONSOLE, 2,
          kArchiverPrompt + kArchiverPrompt,
          "Invalid input please enter yes or no\nError: Failed to read user option\n" + kLeftDeconfigured,

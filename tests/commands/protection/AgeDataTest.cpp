@@ -119,12 +119,19 @@ TEST_F(AgeDataTest, TheFlagsMetFirstChooseTheHelp) {
 TEST_F(AgeDataTest, RefusalsBeforeTheSession) {
     const std::string oneCopyUsage = kByJobIdUsage;
     const ytest::RunCase cases[] = {
+        // The message's Windows-1252 en dashes are no UTF-8: shown escaped, they act on no terminal.
         {"both flags, in Windows-1252", " -delbyjobid -delbystoreid -sid 1", 2,
-         {Error("agedata: Error 0x303: Options \x96" "delbyjobid and \x96" "delbystoreid  cannot be used together.\n")}},
+         {Error("agedata: Error 0x303: Options \\x96delbyjobid and \\x96delbystoreid  cannot be used together.\n")}},
         {"no store id", " -delbystoreid", 1,
          {Error("agedata: Error 0x302: Store ID not specified\n"), Text(kByStoreIdUsage + ytest::kUsageHint)}},
         {"a store id of letters", " -delbystoreid -sid abc", 1, {Error("agedata: Error 0x303: Invalid storeId abc\n")}},
         {"a store id of 0", " -delbystoreid -sid 0", 1, {Error("agedata: Error 0x303: Invalid storeId 0\n")}},
+        // A store id decides what is pruned, as a job id does: its digits alone.
+        {"a list of store ids", " -delbystoreid -sid 1,2", 1, {Error("agedata: Error 0x303: Invalid storeId 1,2\n")}},
+        {"a store id and letters", " -delbystoreid -sid 1abc", 1,
+         {Error("agedata: Error 0x303: Invalid storeId 1abc\n")}},
+        {"a signed store id in the file", " -delbystoreid -af " + argsFile("[storeid]\n+1\n"), 1,
+         {Error("agedata: Error 0x303: Invalid storeId +1\n")}},
         {"no job id", " -delbyjobid -sp SP_Daily", 1,
          {Error("agedata: Error 0x302: Job ID not specified\n"), Text(oneCopyUsage)}},
         {"no policy", " -delbyjobid -j 12", 1,
@@ -234,7 +241,7 @@ TEST_F(AgeDataTest, PruningByJobIdOnOneCopy) {
         {"the first policy and copy of a name in any case", " -delbyjobid -j 9003 -sp SP_DAILY -spc PRIMARY -ft Y_LOG",
          "", {{"storagePolicy.id", "1"}, {"copy.id", "1"}},
          "agedata: Error 0x40000083: Job 9003 has no data on copy Primary.\n"},
-        {"the file's job ids first, the last -j after them", " -delbyjobid -j 1 -j 2x -sp SP_Daily -spc Offsite -ft Y_LOG",
+        {"the file's job ids first, the last -j after them", " -delbyjobid -j 1 -j 2 -sp SP_Daily -spc Offsite -ft Y_LOG",
          "[jobid]\n9001\n8\n[hubcellName]\nhubcell01\n",
          {{"jobIds", "9001,8,2"}, {"hubcellName", "hubcell01"}},
          "agedata: Error 0x40000083: Job 8 has no data on copy Offsite.\n"},

@@ -352,8 +352,14 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}}, false},
         {{"a source client that does not fit", " -sc " + tooLong + " -a Y_LINUX_FS", 1,
          {Error("restore: Error 0x305: Client name cannot be more than 1023 characters\n")}}, false},
-        {{"a job path that does not fit", kLinux + " -j " + std::string(1022, '7'), 1,
-         {Error("restore: Error 0x305: Job path cannot be more than 1023 characters\n")}}, false},
+        // A restore reads the job id as a number (a larger one is no job's);
+        // a find sends the text as it was given, in its field.
+        {{"a job id too large for a restore", kLinux + " -j " + std::string(1022, '7'), 1,
+         {Error("restore: Error 0x303: Invalid job Id " + std::string(1022, '7') + "\n")}}, false},
+        {{"a job path that does not fit a find",
+          af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n", "a14.txt") + " -j " +
+              std::string(1022, '7'),
+          1, {Error("find: Error 0x305: Job path cannot be more than 1023 characters\n")}}, false},
         {{"an unknown source client", " -sc nosuch -a Y_LINUX_FS", 2,
          {Error("restore: Error 0x303: Invalid Source Client name nosuch\n")}}, true},
         {{"an unknown destination client", kLinux + " -dc nosuch -spath /etc", 2,
@@ -469,7 +475,8 @@ TEST_F(RestoreTest, AJobRestoresThroughTheIndexFreeOption) {
     EXPECT_EQ(sent("YSDKRestore", "sourcePaths"), "2:9001");
     EXPECT_EQ(sent("YSDKRestore", "restoreMask"), "0x2000000000");
     EXPECT_EQ(succeeds(restore, kLinux + " -inic -j " + std::string(1017, '0') + "9003"), "0    \n")
-        << "a job path of 1023 characters fits";
+        << "leading zeros name the same job";
+    EXPECT_EQ(sent("YSDKRestore", "sourcePaths"), "2:9003");
 }
 
 TEST_F(RestoreTest, OneTouchAndFullRestoreMasks) {

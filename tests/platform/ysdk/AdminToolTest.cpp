@@ -132,6 +132,53 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
               "(ysdkadmin trace demo.example.com on)\n");
 }
 
+// Nothing the admin tool prints acts on a terminal: an error quotes a typed
+// or stored text with its control characters and its bytes that are no UTF-8
+// escaped wherever it goes, as the tools' errors do, and so do the rows of a
+// broken invariant; a lone 0x9b, which a terminal that reads bytes alone takes
+// for CSI, is shown as \x9b.
+TEST_F(AdminToolTest, NothingItPrintsActsOnATerminal) {
+    const std::string host = "escape.example.com";
+    ASSERT_TRUE(ysdk::admin::createStore(host).ok());
+    ASSERT_TRUE(ysdk::admin::loadHubcell(host, ytest::fixturePath("demo.sql")).ok());
+    const std::string acting =
+        "Vault\x1b]0;title\a\x1b[2J\x9b"
+        "2J";
+    const std::string shown = "Vault\\x1b]0;title\\x07\\x1b[2J\\x9b2J";
+    const auto actsOnNothing = [](const std::string& text) {
+        return text.find_first_of(std::string("\x1b\a\x9b", 3)) == std::string::npos;
+    };
+
+    const ytest::ProcessRun refused = ytest::runTool("ysdkadmin", {"drpolicy", host, acting});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("holds no storage policy named " + shown + ".\n"), std::string::npos) << refused.err;
+    EXPECT_TRUE(actsOnNothing(refused.err)) << refused.err;
+    const ytest::ProcessRun unknown = ytest::runTool("ysdkadmin", {"user" + acting, host});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err.rfind("ysdkadmin: unknown command or wrong number of arguments: user" + shown + "\n", 0), 0u)
+        << unknown.err;
+    EXPECT_TRUE(actsOnNothing(unknown.err)) << unknown.err;
+
+    leaveInvariantUnchecked("job_state_known",
+                            "the test plants a job whose state holds control characters and a byte that is no "
+                            "UTF-8, to see how the check quotes it");
+    {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(host, &store), 0);
+        ysdk::WriteTransaction write(*store);
+        ASSERT_TRUE(write.begun());
+        ysdk::Statement plant(store->handle(),
+                              "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', ?1, 1)",
+                              {acting});
+        ASSERT_TRUE(plant.run());
+        ASSERT_TRUE(write.commit());
+    }
+    const ytest::ProcessRun check = ytest::runToolOnTerminal("ysdkadmin", {"check", host});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.out.find("state=" + shown + "\n"), std::string::npos) << check.out;
+    EXPECT_TRUE(actsOnNothing(check.out)) << check.out;
+}
+
 // A load checks references when it ends: a fixture may give a row before the
 // row it names, and one that leaves a reference naming no row is refused
 // whole, naming the first few.

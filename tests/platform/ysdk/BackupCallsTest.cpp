@@ -37,6 +37,68 @@ TEST_F(BackupCallsTest, ABackupThatWroteToNoCopyRecordsNoIndexEntries) {
     EXPECT_EQ(completed("SP_Daily"), std::make_pair(int64_t{1}, int64_t{1}));
 }
 
+// A backup protects its subclient's content as it stood when the job started:
+// content changed while it runs (added, taken off, replaced) is no part of
+// it, and a backup started after the change protects the new content.
+TEST_F(BackupCallsTest, ABackupIndexesTheContentItsSubclientHeldAsItStarted) {
+    changeHubcell(
+        "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
+        "VALUES (1, 1, 2, 0, 0);");
+    // Sets the content of linux01's home through the subclient call.
+    const auto setHome = [](std::vector<std::string> content) {
+        _YSetSubclientParameters request;
+        request.operation = 3;
+        request.subclientId = 2;
+        request.storagePolicyId = -1;
+        request.content = std::move(content);
+        _YSetSubclientInfo info;
+        EXPECT_EQ(YSDKSetSubclients(&request, &info), 0);
+    };
+    // A backup of home through the backup call.
+    const auto startHome = [] {
+        _YBackupParameters request;
+        request.clientId = 1;
+        request.subclientId = 2;
+        request.levelAndOptions = 0x1;
+        YBackupInfo info;
+        EXPECT_EQ(YSDKBackup(&request, &info), 0);
+        return info.jobId;
+    };
+    const auto indexed = [this](int64_t job) {
+        std::vector<std::string> paths;
+        for (int64_t row = 0;; ++row) {
+            const std::string path =
+                hubcellText("SELECT path FROM protected_files WHERE job_id = " + std::to_string(job) +
+                            " ORDER BY id LIMIT 1 OFFSET " + std::to_string(row));
+            if (path.empty()) return paths;
+            paths.push_back(path);
+        }
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> before, during;
+    } cases[] = {
+        {"a path added while it runs", {"/home"}, {"/home", "/srv"}},
+        {"a path taken off while it runs", {"/home", "/srv"}, {"/srv"}},
+        {"the content replaced while it runs", {"/home"}, {"/opt"}},
+        {"the content emptied while it runs", {"/home", "/srv"}, {}},
+    };
+    for (const auto& c : cases) {
+        setHome(c.before);
+        const int64_t running = startHome();
+        // An empty request keeps the content: emptying it is the one change no call makes.
+        if (c.during.empty())
+            changeHubcell("DELETE FROM subclient_content WHERE subclient_id = 2;");
+        else
+            setHome(c.during);
+        const int64_t later = startHome();
+        ASSERT_TRUE(ysdk::admin::setJobState(kHost, running, "Completed").ok()) << c.what;
+        ASSERT_TRUE(ysdk::admin::setJobState(kHost, later, "Completed").ok()) << c.what;
+        EXPECT_EQ(indexed(running), c.before) << c.what;
+        EXPECT_EQ(indexed(later), c.during) << c.what;
+    }
+}
+
 TEST_F(BackupCallsTest, LocationsAreListedInTheHubservesOrder) {
     _YLocationInfo* records = nullptr;
     int32_t count = -1;

@@ -71,6 +71,16 @@ const BreakingCase kCases[] = {
      kHeldInLibrary +
          "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www', 2);",
      "DELETE FROM job_copies WHERE job_id = 50;"},
+    // The running backup 53 recorded its content; the running restore 51 records some.
+    {"content_recorded_by_a_backup",
+     kRunningRestore + kRunningBackup + "INSERT INTO job_content VALUES (53, 0, '/var/www');",
+     "INSERT INTO job_content VALUES (51, 0, '/var/www');"},
+    // Job 50 recorded /var/www as it started; the index takes a path it never read.
+    {"index_entry_of_recorded_content",
+     kHeldInLibrary + "INSERT INTO job_content VALUES (50, 0, '/var/www');"
+                      "INSERT INTO protected_files(client_id, job_id, path, backup_time) "
+                      "VALUES (1, 50, '/var/www', 2);",
+     "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www/new', 2);"},
     {"active_reader_reads_held_data",
      kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
      "DELETE FROM job_copies WHERE job_id = 50;"},

@@ -248,7 +248,20 @@ TEST(PathsTest, WhereAPathHoldsADotSegment) {
         {"\\\\.\\pipe", std::nullopt, 2, 1},
         {"2:..", std::nullopt, std::nullopt, 0},
         {"/var/www/.hidden", std::nullopt, std::nullopt, 0},
-        {"/var/www/...", std::nullopt, std::nullopt, 0},
+        // Windows drops the dots and blanks a path ends with: a last segment
+        // of them alone that begins with a dot names the folder it lies in.
+        {"/var/www/...", std::nullopt, 9, 3},
+        {"D:\\Shares\\.. ", std::nullopt, 10, 3},
+        {"D:\\Shares\\. ", std::nullopt, 10, 2},
+        {"D:\\Shares\\..  .", std::nullopt, 10, 5},
+        {"D:\\Shares\\.. \\", std::nullopt, 10, 3},
+        {"D:\\Shares\\.. //", std::nullopt, 10, 3},
+        {"D:.. ", std::nullopt, 2, 3},
+        {"/var/www/.. ", std::nullopt, 9, 3},
+        {"/var/www/.. /x", std::nullopt, std::nullopt, 0},
+        {"D:\\Shares\\... \\x", std::nullopt, std::nullopt, 0},
+        {"D:\\Shares\\a. ", std::nullopt, std::nullopt, 0},
+        {"D:\\Shares\\..a ", std::nullopt, std::nullopt, 0},
         {"/var/www/..x", std::nullopt, std::nullopt, 0},
         {"/var/www/x..", std::nullopt, std::nullopt, 0},
         {"/var//www/", std::nullopt, std::nullopt, 0},
@@ -289,6 +302,54 @@ TEST(PathsTest, AskedPathsAreRefusedInTheFamiliesTheyAreReadIn) {
         EXPECT_TRUE(ysdk::paths::passesIn(asked, family)) << "checked once, and still passing";
     }
     EXPECT_FALSE(asked.refusal);
+}
+
+// Content is stored only as whole paths of its family without a "." or ".."
+// segment: a relative path, and a path of the other family, are refused,
+// naming the path.
+TEST(PathsTest, WhatContentCanBeStored) {
+    const std::string posixWhole = " is not a whole Posix path: give it from the root (/...).";
+    const std::string windowsWhole =
+        " is not a whole Windows path: give it from a drive (D:\\...) or a network share (\\\\server\\share\\...).";
+    const auto dot = [](const std::string& path, const std::string& segment) {
+        return "The content path " + path + " holds the segment \"" + segment +
+               "\": give the path without \".\" and \"..\" segments.";
+    };
+    const struct {
+        Family family;
+        std::string path;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {Family::Posix, "/srv", std::nullopt},
+        {Family::Posix, "/", std::nullopt},
+        {Family::Posix, "/srv/*.log", std::nullopt},
+        {Family::Posix, "/srv/../etc", dot("/srv/../etc", "..")},
+        {Family::Posix, "/srv/.", dot("/srv/.", ".")},
+        {Family::Posix, "/srv/.. ", std::nullopt},
+        {Family::Posix, "srv", "The content path srv" + posixWhole},
+        {Family::Posix, "./srv", dot("./srv", ".")},
+        {Family::Posix, "", "The content path " + posixWhole},
+        {Family::Posix, "D:\\Shares", "The content path D:\\Shares" + posixWhole},
+        {Family::Posix, "\\\\fs01\\share", "The content path \\\\fs01\\share" + posixWhole},
+        {Family::Windows, "D:\\Shares", std::nullopt},
+        {Family::Windows, "d:/shares", std::nullopt},
+        {Family::Windows, "D:", std::nullopt},
+        {Family::Windows, "D:\\", std::nullopt},
+        {Family::Windows, "\\\\fs01\\share\\x", std::nullopt},
+        {Family::Windows, "//fs01/share", std::nullopt},
+        {Family::Windows, "D:\\Shares\\.. ", dot("D:\\Shares\\.. ", ".. ")},
+        {Family::Windows, "D:\\Shares\\..\\x", dot("D:\\Shares\\..\\x", "..")},
+        {Family::Windows, "D:Shares", "The content path D:Shares" + windowsWhole},
+        {Family::Windows, "1:\\Shares", "The content path 1:\\Shares" + windowsWhole},
+        {Family::Windows, "\\Shares", "The content path \\Shares" + windowsWhole},
+        {Family::Windows, "\\\\", "The content path \\\\" + windowsWhole},
+        {Family::Windows, "\\\\\\fs01", "The content path \\\\\\fs01" + windowsWhole},
+        {Family::Windows, "/var/www", "The content path /var/www" + windowsWhole},
+        {Family::Windows, "Shares", "The content path Shares" + windowsWhole},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ysdk::paths::contentRefusal(c.family, c.path), c.refusal)
+            << c.path << (c.family == Family::Windows ? " (Windows)" : " (Posix)");
 }
 
 TEST(PathsTest, TrailingSeparatorsGoButRootsStay) {

@@ -467,6 +467,31 @@ TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead)
               "20:10 20:12 21:10 21:11 23:10");
 }
 
+// A backup in flight in a store made before a backup recorded its content as
+// it started records its subclient's content as it stands at the upgrade; a
+// finished job, a job of another kind and a backup without a subclient record
+// nothing.
+TEST_F(StoreSchemaTest, BackupsInFlightRecordTheirSubclientsContentOnTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "what a backup protects", "content",
+        "INSERT INTO clients(id, name, name_key) VALUES (1, 'web', 'web');"
+        "INSERT INTO instances(id, client_id, type_id, name, name_key) VALUES (1, 1, 29, 'fs', 'fs');"
+        "INSERT INTO backup_sets(id, instance_id, name, name_key) VALUES (1, 1, 'bs', 'bs');"
+        "INSERT INTO subclients(id, backup_set_id, name, name_key) VALUES (1, 1, 'www', 'www'), (2, 1, 'etc', 'etc');"
+        "INSERT INTO subclient_content(subclient_id, position, path) VALUES"
+        " (1, 0, '/var/www'), (1, 1, '/srv'), (2, 0, '/etc');"
+        "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, start_time, end_time) VALUES"
+        " (10, 2, 'Backup', 'Running', 1, 1, 1, 0), (11, 2, 'Backup', 'suspended', 1, 2, 1, 0),"
+        " (12, 2, 'Backup', 'Completed', 1, 1, 1, 2), (13, 2, 'Backup', 'Killed', 1, 2, 1, 2),"
+        " (14, 2, 'Backup', 'Waiting', 1, NULL, 1, 0), (15, 4, 'Restore', 'Running', 1, 1, 1, 0);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("content", &store), 0);
+    EXPECT_EQ(firstText(*store,
+                        "SELECT group_concat(job_id || ':' || position || ':' || path, ' ') FROM "
+                        "(SELECT * FROM job_content ORDER BY job_id, position)"),
+              "10:0:/var/www 10:1:/srv 11:0:/etc");
+}
+
 // A store made before a barcode was the one medium's whatever blanks surround
 // it (a tab, a no-break space, a wide blank: Unicode's white space) keeps the
 // media that share a barcode under that rule: each but the first becomes a
@@ -502,8 +527,8 @@ TEST_F(StoreSchemaTest, MediaWhoseBarcodesDifferInOtherBlanksBecomeTwinsOnTheUpg
 
 // The indexes of the names in ASCII case from before names compared by their
 // keys serve no look-up: the upgrade drops them and keeps every row, and the
-// look-ups by name find their rows through the keys, the last of a key (a
-// kept twin) in every spelling.
+// look-ups by name find their rows through the keys: the row spelled so,
+// else the last of a key (a kept twin).
 TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "old case-insensitive name indexes dropped", "oldindexes",
@@ -525,7 +550,7 @@ TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
         std::string name;
         int64_t id;
     } lookups[] = {
-        {"clients", "web", 9}, {"clients", "Web", 9}, {"clients", "WEB", 9},
+        {"clients", "web", 9}, {"clients", "Web", 8}, {"clients", "WEB", 9},
         {"storage_policies", "sp_DAILY", 5},
     };
     for (const auto& lookup : lookups) {

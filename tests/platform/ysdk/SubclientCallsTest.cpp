@@ -88,4 +88,77 @@ TEST_F(SubclientCallsTest, AModifyKeepsTheContentWithoutEntriesAndReplacesItWith
     EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kCode<"NoSuchEntity">);
 }
 
+// What a subclient's content may be, as the subclient calls store it: the
+// paths a backup indexes are whole paths of the agent's family without a "."
+// or ".." segment, the wildcard marker the tools append aside; the entries of
+// the agents whose content names no paths are left as they are. A refusal
+// has the restore's code and names the path, and nothing is stored.
+class SubclientContentCallsTest : public ytest::HubserveSessionTest {
+protected:
+    SubclientContentCallsTest() : HubserveSessionTest({"subclients.sql"}) {}
+};
+
+TEST_F(SubclientContentCallsTest, ContentIsStoredOnlyAsPathsItsOwnRestoreCanAskFor) {
+    const std::string dot = ": give the path without \".\" and \"..\" segments.";
+    const struct {
+        const char* what;
+        int backupSetId;  // linux01's (Posix), winsrv01's (Windows), of the agents without paths
+        std::vector<std::string> content;
+        std::string refusal;  // empty: stored
+    } cases[] = {
+        {"Linux paths", 1, {"/srv", "/srv/*.log\\/\\/"}, ""},
+        {"a climbing segment among them", 1, {"/srv", "/srv/../etc"},
+         "The content path /srv/../etc holds the segment \"..\"" + dot},
+        {"a climbing segment before the marker", 1, {"/srv/..\\/\\/"},
+         "The content path /srv/.. holds the segment \"..\"" + dot},
+        {"a relative path", 1, {"srv"}, "The content path srv is not a whole Posix path: give it from the root (/...)."},
+        {"Windows paths", 5, {"D:\\Shares", "\\\\fs01\\share"}, ""},
+        {"two dots and a blank last", 5, {"D:\\Shares\\.. "},
+         "The content path D:\\Shares\\..  holds the segment \".. \"" + dot},
+        {"a Linux path on Windows", 5, {"/srv"},
+         "The content path /srv is not a whole Windows path: give it from a drive (D:\\...) or a network share "
+         "(\\\\server\\share\\...)."},
+        {"an Exchange database's names", 202, {"SG1\\DB1"}, ""},
+        {"an Exchange mailbox's names", 203, {"user1", ".."}, ""},
+        {"a virtual server's machines", 204, {"vm01"}, ""},
+        {"an image-level agent's volumes", 205, {"sda1"}, ""},
+        {"an SRM agent's Windows paths", 206, {"D:\\Data"}, ""},
+        {"an SRM agent's relative path", 206, {"Data"},
+         "The content path Data is not a whole Windows path: give it from a drive (D:\\...) or a network share "
+         "(\\\\server\\share\\...)."},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        _YSetSubclientParameters request;
+        request.operation = 1;
+        request.backupSetId = c.backupSetId;
+        request.clientId = static_cast<int>(hubcellNumber(
+            "SELECT i.client_id FROM backup_sets b JOIN instances i ON i.id = b.instance_id WHERE b.id = " +
+            std::to_string(c.backupSetId)));
+        request.subclientId = -1;
+        const std::string name = "content" + std::to_string(++made);
+        std::snprintf(request.subclientName, sizeof request.subclientName, "%s", name.c_str());
+        request.storagePolicyId = 2;
+        request.content = c.content;
+        _YSetSubclientInfo info;
+        YSDKResult code = YSDKSetSubclients(&request, &info);
+        EXPECT_EQ(code, c.refusal.empty() ? 0 : ysdk::kCode<"DotSegmentPath">) << c.what;
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(YSDKGetErrorString(&code), c.refusal) << c.what;
+        }
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM subclients WHERE name = '" + name + "'"), c.refusal.empty())
+            << c.what;
+    }
+    // A modify is refused the same way and changes nothing, its storage policy included.
+    _YSetSubclientParameters request;
+    request.operation = 3;
+    request.subclientId = 2;
+    request.storagePolicyId = 3;
+    request.content = {"/x", "x/../y"};
+    _YSetSubclientInfo info;
+    EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kCode<"DotSegmentPath">);
+    EXPECT_EQ(hubcellText("SELECT group_concat(path) FROM subclient_content WHERE subclient_id = 2"), "/home");
+    EXPECT_EQ(hubcellText("SELECT storage_policy FROM subclients WHERE id = 2"), "SP_Daily");
+}
+
 }  // namespace
