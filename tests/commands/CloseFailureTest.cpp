@@ -321,7 +321,7 @@ const Read kReads[] = {
     {"ylist", "job", nullptr, {}, "job"},
     {"ylist", "location", "tracking.sql", {}, "location"},
     {"ylist", "trp", "tracking.sql", {}, "trp"},
-    {"ylist", "drivepool", "media.sql+medialists.sql", {"-m", "ma02", "-l", "Stacker", "-md", "MDP_Stacker"},
+    {"ylist", "drivepool", "media.sql+medialists.sql", {"-m", "ma01", "-l", "Tape Library 1", "-md", "MDP_Tape1b"},
      "drivepool"},
     {"ylist", "media", nullptr, {"-sp", "SP_Weekly"}, "media"},
     {"ylist", "jobsummary", nullptr, {"-c", "linux01"}, "jobsummary"},

@@ -330,6 +330,8 @@ TEST_F(JobControlTest, EachKindOfJobIsSteeredByWhoeverMayStartIt) {
     for (const std::string user : {"bob", kUser}) {
         signInAs(user);
         for (const Operation& operation : operations) {
+            // The Hubserve runs one DR backup and one data aging at a time.
+            endActiveJobs();
             for (const Kind& kind : kinds) {
                 SCOPED_TRACE(user + " " + operation.word + " -j " + kind.operation);
                 const int64_t job = newJob(kind, operation.from);

@@ -218,9 +218,9 @@ TEST_F(DBRestoreTest, OptionsAfterTheArgumentFileAreNotRead) {
     EXPECT_EQ(sent("YSDKDBRestore", "destinationClient.name"), "dbhost");
 
     submitted(oracle, " -sc nosuch -dc nosuch -s full" +
-                          af("[sourceclient]\ndbhost\n[destinationclient]\nauxhost\n[instance]\nprod\n", "b.txt"));
-    // The last client of the name, AUXHOST, with the name as typed.
-    expectSentFields({{"sourceClient.id", "20"}, {"destinationClient.id", "22"}, {"destinationClient.name", "auxhost"},
+                          af("[sourceclient]\ndbhost\n[destinationclient]\nAuxHost\n[instance]\nprod\n", "b.txt"));
+    // Of auxhost and AUXHOST, neither spelled so: the later, AUXHOST, with the name as typed.
+    expectSentFields({{"sourceClient.id", "20"}, {"destinationClient.id", "22"}, {"destinationClient.name", "AuxHost"},
                       {"subclient.id", "222"}, {"subclient.name", "full"}});
 }
 
@@ -415,9 +415,9 @@ TEST_F(DBRestoreTest, LookupsTakeTheLastMatchAndSendTheTypedNames) {
         std::vector<std::pair<std::string, std::string>> fields;
         ytest::CommandFunction command = oracle;
     } cases[] = {
-        {"the last client of the name, as typed", " -sc oldhost -a Y_ORACLE -i ora6",
-         {{"sourceClient.id", "6"}, {"sourceClient.name", "oldhost"}, {"destinationClient.id", "6"},
-          {"destinationClient.name", "oldhost"}, {"instance.id", "207"}, {"instance.name", "ora6"}}},
+        {"of clients of the name none spelled so, the last, as typed", " -sc OldHost -a Y_ORACLE -i ora6",
+         {{"sourceClient.id", "6"}, {"sourceClient.name", "OldHost"}, {"destinationClient.id", "6"},
+          {"destinationClient.name", "OldHost"}, {"instance.id", "207"}, {"instance.name", "ora6"}}},
         {"a destination client of another case", kOracle + " -dc DBHOST",
          {{"destinationClient.id", "20"}, {"destinationClient.name", "DBHOST"}}},
         {"the last instance of the name", " -sc dbhost -a Y_ORACLE -i PROD",
