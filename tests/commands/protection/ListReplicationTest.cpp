@@ -73,8 +73,8 @@ TEST_F(ListReplicationTest, PairsOfTheLastClientAgentAndSet) {
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // client id, set id and set name of the pair request; none when empty
     } cases[] = {
-        // RepHost and rephost both match; the last, rephost, installs 107 before 84.
-        {"the last client and the last agent; the set name as typed", " -c RepHost -rsn LASTFILES", 0,
+        // RepHost and rephost both match, neither spelled so: the later, rephost, installs 107 before 84.
+        {"the later client and the last agent; the set name as typed", " -c REPHOST -rsn LASTFILES", 0,
          {Text(Line({{"ID", 6}, {"SOURCE PATH", 15}, {"DESTINATION PATH", 20}, {"STATUS", 15}}) +
                Line({{"--", 6}, {"-----------", 15}, {"----------------", 20}, {"------", 15}}) +
                Line({{"9", 6}, {"C:\\last", 15}, {"H:\\last", 20}, {"InitialSync", 15}}))},
