@@ -87,6 +87,8 @@ bool writeRow(sqlite3* db, const OldRow& row, std::string* error) {
 
 // The steps from which builds recorded what the kinds of job read and write.
 constexpr const char* kJobsTable = "jobs";
+// The step since which builds repair the rows older builds left.
+constexpr const char* kRowsRepaired = "rows older builds left repaired";
 constexpr const char* kJobCopies = "job copies";
 constexpr const char* kRestoreAndFind = "restore and find";
 constexpr const char* kClientServices = "client services";
@@ -197,7 +199,9 @@ std::vector<OldRow> jobsInFlightRows() {
           {"copy", "'Offsite'"},
           {"copy_id", "2"},
           {"status", "'Full'"},
-          {"location", "'Slot 2'"}}},
+          {"location", "'Slot 2'"}},
+         nullptr,
+         kRowsRepaired},
         {"media",
          {{"id", "3"},
           {"library_id", "1"},
@@ -206,7 +210,9 @@ std::vector<OldRow> jobsInFlightRows() {
           {"copy", "'Primary'"},
           {"copy_id", "3"},
           {"status", "'Active'"},
-          {"location", "'Slot 3'"}}},
+          {"location", "'Slot 3'"}},
+         nullptr,
+         kRowsRepaired},
         {"media",
          {{"id", "4"},
           {"library_id", "1"},
@@ -222,8 +228,23 @@ std::vector<OldRow> jobsInFlightRows() {
           {"copy", "'Offsite'"},
           {"copy_id", "2"},
           {"status", "'Bad'"},
-          {"location", "'Slot 5'"}}},
+          {"location", "'Slot 5'"}},
+         nullptr,
+         kRowsRepaired},
 
+        // Builds since the repair of the rows older builds left keep no tape
+        // in a copy that holds no job's data: such tapes are spares again.
+        {"media",
+         {{"id", "2"}, {"library_id", "1"}, {"scratch_pool_id", "1"}, {"barcode", "'T2'"}, {"status", "'Spare'"},
+          {"location", "'Slot 2'"}},
+         kRowsRepaired},
+        {"media",
+         {{"id", "3"}, {"library_id", "1"}, {"scratch_pool_id", "1"}, {"barcode", "'T3'"}, {"status", "'Spare'"},
+          {"location", "'Slot 3'"}},
+         kRowsRepaired},
+        {"media",
+         {{"id", "5"}, {"library_id", "1"}, {"barcode", "'T5'"}, {"status", "'Bad'"}, {"location", "'Slot 5'"}},
+         kRowsRepaired},
         // The completed backups that the jobs in flight read.
         job(kWebBackup, 2, "Backup", "Completed", with(kWebWww, {{"backup_level", "'Full'"}})),
         job(kShopBackup, 2, "Backup", "Completed",
@@ -237,7 +258,9 @@ std::vector<OldRow> jobsInFlightRows() {
         {"job_copies", {{"job_id", "11"}, {"copy_id", "1"}}},
         {"media_jobs", {{"media_id", "1"}, {"job_id", "10"}}},
         {"media_jobs", {{"media_id", "1"}, {"job_id", "11"}}},
-        {"job_retention", {{"job_id", "10"}, {"copy_id", "2"}}},
+        // A retention on a copy that never held its job, which builds since the
+        // repair of the rows older builds left no longer keep.
+        {"job_retention", {{"job_id", "10"}, {"copy_id", "2"}}, nullptr, kRowsRepaired},
         {"job_retention", {{"job_id", "11"}, {"copy_id", "1"}}},
         {"protected_files",
          {{"id", "1"},
