@@ -26,6 +26,36 @@ enum class Match { First, Last };
 enum class Names { NoCase, Exact, ExactFirst, ExactPreferred };
 constexpr int kAmbiguousName = -2;
 
+// The kinds whose names the Hubserve keeps unique in any case and spelling
+// within their scope, but for twins a store kept from before (the stand-in's
+// keyed named kinds, ysdk::namedKinds()): users, user groups, clients,
+// instances, backup sets, subclients, storage policies and their copies,
+// libraries and the media shelves among them, scratch pools, export
+// locations, containers, Iron Mountain IDs and Tapetrail policies. Among
+// twins of a typed name every look-up takes the row the Hubserve's own
+// look-ups take: the one spelled exactly as typed, else the last, whether its
+// command takes the first or the last of a name otherwise; so one typed name
+// reaches one row on every road. A look-up of exact names (Exact) takes the
+// name as typed alone, and a deletion or a privileged change (ExactFirst)
+// refuses several twins none of which is spelled so.
+template <typename Record>
+inline constexpr bool kKeepsTwins = false;
+template <> inline constexpr bool kKeepsTwins<_YOrvantaUserInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YOrvantaUserGroupInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YClientInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YInstanceInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YBackupSetInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YSubclientInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YStoragePolicyInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YStoragePolicyCopyInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YMediaLibraryInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YMediaShelfInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YScratchPoolInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YLocationInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YContainerInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YIronMountainInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YTapetrailPolicyInfo> = true;
+
 // Whole-text comparison of a record's fixed name field without regard to
 // case, in every alphabet.
 bool SameNameNoCase(const char* field, size_t size, const std::string& name);
@@ -54,11 +84,11 @@ inline const auto& NameOf(const _YOrvantaUserInfo& user) { return user.loginName
 inline const auto& NameOf(const _YMediaInfo& medium) { return medium.barcode; }
 
 // Whether a look-up over these records compares names case included: with
-// Exact always; with ExactFirst or ExactPreferred, when some record has
-// exactly the typed name.
+// Exact always; with ExactFirst or ExactPreferred, and NoCase over a kind
+// that keeps twins, when some record has exactly the typed name.
 template <typename Record>
 bool ComparesExactly(const SdkArray<Record>& records, const std::string& name, Names names) {
-    if (names == Names::NoCase) return false;
+    if (names == Names::NoCase && !kKeepsTwins<Record>) return false;
     if (names == Names::Exact) return true;
     for (const Record& record : records)
         if (SameNameExactly(NameOf(record), name)) return true;
@@ -75,19 +105,42 @@ bool NameIsAmbiguous(const SdkArray<Record>& records, const std::string& name, N
     return matches > 1;
 }
 
-// Index of the first or the last record named `name` as `names` says; -1 for
+// Index of the first or the last record named `name` as `names` says (of a
+// kind that keeps twins, the one the Hubserve takes: kKeepsTwins); -1 for
 // none, kAmbiguousName when NameIsAmbiguous.
 template <typename Record>
 int FindNamed(const SdkArray<Record>& records, const std::string& name, Match match, Names names = Names::NoCase) {
     if (NameIsAmbiguous(records, name, names)) return kAmbiguousName;
     const bool exactly = ComparesExactly(records, name, names);
+    const Match taken = kKeepsTwins<Record> ? Match::Last : match;
     int found = -1;
     for (int i = 0; i < records.size(); ++i) {
         if (!SameName(NameOf(records.items[i]), name, exactly)) continue;
         found = i;
-        if (match == Match::First) break;
+        if (taken == Match::First) break;
     }
     return found;
+}
+
+// The line a deletion adds when the record it acted on, at `index` of the
+// records it was found among, has twins there: it names the record by its
+// spelling and id, and its twins, which stay, so that the operator knows
+// which went: "<what> Offsite (id 2); its twin OFFSITE (id 7) stays." (what:
+// "The storage policy copy deleted is"). Nothing when it has none.
+template <typename Record>
+void NameDeletedTwin(OutputFormatter& out, const SdkArray<Record>& records, int index, const char* what) {
+    const Record& removed = records.items[index];
+    const std::string removedName = FieldText(NameOf(removed));
+    std::string twins;
+    int count = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        const Record& other = records.items[i];
+        if (i == index || !SameNameNoCase(NameOf(other), removedName)) continue;
+        twins += (count++ ? ", " : "") + FieldText(NameOf(other)) + " (id " + std::to_string(other.id) + ")";
+    }
+    if (count == 0) return;
+    out.SPrintf("%s %s (id %d); its %s %s %s.\n", what, removedName.c_str(), removed.id, count > 1 ? "twins" : "twin",
+                twins.c_str(), count > 1 ? "stay" : "stays");
 }
 
 // Reports a look-up that found no record (FindNamed's answer below 0): the

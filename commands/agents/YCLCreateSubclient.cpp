@@ -162,28 +162,23 @@ Stop CheckAgainstHubcell(CreateCall& call) {
     EntityList<StoragePolicies> policies;
     if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
     const char* policyName = args.storagePolicyName.c_str();
-    int policyType = 0;
-    bool found = false;
-    for (const _YStoragePolicyInfo& policy : policies) {
-        if (!SameNameNoCase(policy.name, args.storagePolicyName)) continue;
-        if (policy.flags & kAssociationDisabled) {
-            out.DisplayError(kErrInvalidArgument, "SubClient Association is disabled for the storage policy %s",
-                             policyName);
-            return StopWith(kFailure);
-        }
-        if (policy.flags & kDedupThresholdReached) {
-            out.DisplayError(kErrInvalidArgument,
-                             "Failed to create Subclient. DDB used by the storage policy [%s] has reached the "
-                             "threshold for QI Time. Please use a different Storage Policy.",
-                             policyName);
-            return StopWith(kFailure);
-        }
-        call.storagePolicyId = policy.id;
-        policyType = policy.type;
-        found = true;
+    const int index = FindNamed(policies, args.storagePolicyName, Match::Last);
+    if (index < 0) return InvalidName(out, "Storage Policy", args.storagePolicyName);
+    const _YStoragePolicyInfo& policy = policies.items[index];
+    if (policy.flags & kAssociationDisabled) {
+        out.DisplayError(kErrInvalidArgument, "SubClient Association is disabled for the storage policy %s",
+                         policyName);
+        return StopWith(kFailure);
     }
-    if (!found) return InvalidName(out, "Storage Policy", args.storagePolicyName);
-    if (policyType != kPlainStoragePolicy && drill.agentType != kSrmType) return SdkFailed(out, kSdkWrongPolicyKind);
+    if (policy.flags & kDedupThresholdReached) {
+        out.DisplayError(kErrInvalidArgument,
+                         "Failed to create Subclient. DDB used by the storage policy [%s] has reached the "
+                         "threshold for QI Time. Please use a different Storage Policy.",
+                         policyName);
+        return StopWith(kFailure);
+    }
+    call.storagePolicyId = policy.id;
+    if (policy.type != kPlainStoragePolicy && drill.agentType != kSrmType) return SdkFailed(out, kSdkWrongPolicyKind);
     return kGoOn;
 }
 

@@ -125,6 +125,7 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     }
     if (YSDKResult code = YSDKDeleteBackupSet(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted backupset successfully.\n");
+    NameDeletedTwin(output, drill.backupSets, drill.backupSetIndex, "The backup set deleted is");
     g_evDebug.debugLvl(1, "Deleted backupset[%s] successfully", record.backupSetName.c_str());
     return frame.FinishSession(kSuccess);
 }

@@ -22,6 +22,7 @@ struct DeleteCall {
     YCLDeleteSubclientArgs args;
     DrillDown drill;
     _YDeleteSubclientParameters request;
+    int subclientIndex = -1;  // among drill.subclients
 };
 
 // Client (not deconfigured), agent type (not deconfigured), instance, backup
@@ -38,6 +39,7 @@ Stop ResolveSubclient(DeleteCall& call) {
     if (Stop stop = FetchSubclients(out, drill)) return stop;
     const int index = FindNamed(drill.subclients, call.args.subclientName, Match::Last);
     if (index < 0) return InvalidName(out, "Subclient", call.args.subclientName);
+    call.subclientIndex = index;
     const _YSubclientInfo& subclient = drill.subclients.items[index];
     if (subclient.isDefault != 0) return SdkFailed(out, kSdkDefaultSubclient);
     call.request.subclientId = subclient.id;
@@ -73,6 +75,7 @@ int RunDelete(DeleteCall& call) {
     request.backupSetId = drill.backupSetId;
     if (YSDKResult code = YSDKDeleteSubclient(&request)) return SdkFailed(out, code).code();
     out.SPrintf("Deleted subclient successfully.\n");
+    NameDeletedTwin(out, drill.subclients, call.subclientIndex, "The subclient deleted is");
     g_evDebug.debugLvl(1, "Deleted subclient[%s] successfully", args.subclientName.c_str());
     return call.frame.FinishSession(kSuccess);
 }

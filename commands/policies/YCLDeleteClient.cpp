@@ -97,13 +97,14 @@ const RecordFields<Args> DeleteClientArgs::fields{{
 
 const bool kListed = ListArgumentFile("ydelete client", Args::fields);
 
-// One configure request per client named, in the order of the names. Each
-// name takes the first client of its spelling, else the first that differs
-// only in case; a client that two names reach is asked for once. An unknown
+// One configure request per client named, in the order of the names, and
+// the index of each client among `clients`. Each name takes the client of
+// its spelling, else the one that differs only in case (several are
+// ambiguous); a client that two names reach is asked for once. An unknown
 // name stops the command before anything is changed.
 Stop Resolve(OutputFormatter& out, const std::list<std::string>& names, ArchiveConfirmation& confirmation,
+             EntityList<Clients>& clients, std::vector<int>& indexes,
              std::vector<_YConfigureClientParameters>& requests) {
-    EntityList<Clients> clients;
     if (Stop stop = FetchEntities<Clients>(out, clients)) return stop;
     std::string unknown;
     for (const std::string& name : names) {
@@ -123,6 +124,7 @@ Stop Resolve(OutputFormatter& out, const std::list<std::string>& names, ArchiveC
         _YConfigureClientParameters request;
         request.clientId = id;
         requests.push_back(request);
+        indexes.push_back(index);
         SetEntityField(confirmation.entity, EntityField::Type, kClientEntity);
         SetEntityField(confirmation.entity, EntityField::ClientId, id);
         SetEntityField(confirmation.entity, EntityField::ClientName, name);
@@ -186,7 +188,9 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
 
     if (Stop stop = frame.Open()) return stop.code();
     std::vector<_YConfigureClientParameters> requests;
-    if (Stop stop = Resolve(output, record.names, confirmation, requests)) return stop.code();
+    EntityList<Clients> clients;
+    std::vector<int> indexes;
+    if (Stop stop = Resolve(output, record.names, confirmation, clients, indexes, requests)) return stop.code();
     if (Stop stop = Configure(output, requests, kDeconfigure, 1)) return stop.code();
     if (record.deconfigureOnly) {
         output.SPrintf("Deconfigured the client successfully.\n");
@@ -206,6 +210,7 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     }
     if (Stop stop = Configure(output, requests, kDelete, 0)) return LeftDeconfigured(output, "client", stop).code();
     output.SPrintf("Deleted the client successfully.\n");
+    for (int index : indexes) NameDeletedTwin(output, clients, index, "The client deleted is");
     g_evDebug.debugLvl(10, "Deleted the client successfully.\n");
     return frame.FinishSession(kSuccess);
 }

@@ -131,6 +131,7 @@ int yclDeleteDataAgent(std::string args, YAPI_OutputMode mode, std::string* out,
         if (Stop stop = Configure(output, request, kDelete, 0))
             return LeftDeconfigured(output, "Datapod", stop).code();
         output.SPrintf("Deleted the Datapod successfully.\n");
+        NameDeletedTwin(output, clients, index, "The client whose Datapod was deleted is");
         g_evDebug.debugLvl(10, "Deleted the Datapod successfully.\n");
     }
     return frame.FinishSession(kSuccess);

@@ -14,29 +14,18 @@
 
 namespace {
 
-// The policy to delete: the last of the typed name, exactly as typed when a
-// policy has exactly that name, else in any case. A matching policy that is
-// another's active incremental storage policy is refused at once.
-Stop FindPolicy(OutputFormatter& out, const std::string& name, int& policyId) {
-    EntityList<StoragePolicies> policies;
-    if (Stop stop = FetchEntities<StoragePolicies>(out, policies)) return stop;
-    if (NameIsAmbiguous(policies, name, Names::ExactFirst)) return AmbiguousName(out, "Storage Policy", name);
-    const bool exactly = ComparesExactly(policies, name, Names::ExactFirst);
-    bool found = false;
-    for (const _YStoragePolicyInfo& policy : policies) {
-        if (!SameName(policy.name, name, exactly)) continue;
-        if (policy.isIncremental != 0) {
-            out.DisplayError(kErrActiveIncrementalPolicy,
-                             "Cannot delete   %s. This Storage Policy is an active Incremental Storage Policy for "
-                             "another Storage Policy",
-                             name.c_str());
-            return StopWith(kFailure);
-        }
-        policyId = policy.id;
-        found = true;
-    }
-    if (!found) return InvalidName(out, "Storage Policy", name);
-    return kGoOn;
+// The policy to delete: the one spelled exactly as typed, else the one of the
+// name in another case (several are ambiguous). A policy that is another's
+// active incremental storage policy is refused at once.
+Stop FindPolicy(OutputFormatter& out, EntityList<StoragePolicies>& policies, const std::string& name, int& index) {
+    if (Stop stop = LookUpEntity<StoragePolicies>(out, policies, name, {.names = Names::ExactFirst}, index))
+        return stop;
+    if (policies.items[index].isIncremental == 0) return kGoOn;
+    out.DisplayError(kErrActiveIncrementalPolicy,
+                     "Cannot delete   %s. This Storage Policy is an active Incremental Storage Policy for "
+                     "another Storage Policy",
+                     name.c_str());
+    return StopWith(kFailure);
 }
 
 struct DeleteSPArgs {
@@ -77,7 +66,10 @@ int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     if (!CopyField(output, request.storagePolicyName, record.policy, "Storage Policy name")) return kUsageError;
 
     if (Stop stop = frame.Open()) return stop.code();
-    if (Stop stop = FindPolicy(output, record.policy, request.storagePolicyId)) return stop.code();
+    EntityList<StoragePolicies> policies;
+    int index = -1;
+    if (Stop stop = FindPolicy(output, policies, record.policy, index)) return stop.code();
+    request.storagePolicyId = policies.items[index].id;
     SetEntityField(confirmation.entity, EntityField::Type, kStoragePolicyEntity);
     SetEntityField(confirmation.entity, EntityField::StoragePolicyId, request.storagePolicyId);
     SetEntityField(confirmation.entity, EntityField::StoragePolicyName, record.policy);
@@ -92,6 +84,7 @@ int yclDeleteSP(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     }
     if (YSDKResult code = YSDKDeleteStoragePolicy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy successfully.\n");
+    NameDeletedTwin(output, policies, index, "The storage policy deleted is");
     g_evDebug.debugLvl(10, "Deleted storage policy[%s] successfully.", record.policy.c_str());
     return frame.FinishSession(kSuccess);
 }

@@ -31,9 +31,7 @@ Stop Refuse(OutputFormatter& out, const char* message) {
 // deleted: never the primary copy, and the primary snap copy only while the
 // policy has no other snap copy.
 Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequest, const std::string& name,
-              int& copyId) {
-    EntityList<StoragePolicyCopies> copies;
-    int index = -1;
+              EntityList<StoragePolicyCopies>& copies, int& index) {
     if (Stop stop =
             LookUpEntity<StoragePolicyCopies>(out, copies, name, {.names = Names::ExactFirst}, index, listRequest))
         return stop;
@@ -44,7 +42,6 @@ Stop FindCopy(OutputFormatter& out, _YGetStoragePolicycopiesParameters& listRequ
     if (chosen->isPrimary != 0 && chosen->isSnap == 0) return Refuse(out, "Primary copy cannot be deleted");
     if (chosen->isPrimary != 0 && secondarySnapExists)
         return Refuse(out, "Primary snap copy cannot be deleted when secondary snap copy eixsts");
-    copyId = chosen->id;
     return kGoOn;
 }
 
@@ -90,7 +87,10 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     if (Stop stop = frame.Open()) return stop.code();
     if (Stop stop = FindPolicy(output, record.policy, listRequest.storagePolicyId)) return stop.code();
     request.storagePolicyId = listRequest.storagePolicyId;
-    if (Stop stop = FindCopy(output, listRequest, record.copy, request.copyId)) return stop.code();
+    EntityList<StoragePolicyCopies> copies;
+    int index = -1;
+    if (Stop stop = FindCopy(output, listRequest, record.copy, copies, index)) return stop.code();
+    request.copyId = copies.items[index].id;
 
     KsEntities::GenericEntity& entity = confirmation.entity;
     SetEntityField(entity, EntityField::Type, kCopyEntity);
@@ -106,6 +106,7 @@ int yclDeleteSPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     }
     if (YSDKResult code = YSDKDeleteStoragePolicyCopy_XML(&request)) return SdkFailed(output, code).code();
     output.SPrintf("Deleted storage policy copy successfully.\n");
+    NameDeletedTwin(output, copies, index, "The storage policy copy deleted is");
     g_evDebug.debugLvl(1, "Deleted storage policy copy[%s] successfully", record.copy.c_str());
     return frame.FinishSession(kSuccess);
 }

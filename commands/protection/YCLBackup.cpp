@@ -350,18 +350,10 @@ Stop ChooseBackupInstance(BackupCall& call) {
         return kGoOn;
     }
     int found = -1;
-    for (int i = 0; i < drill.instances.size(); ++i) {
-        const _YInstanceInfo& instance = drill.instances.items[i];
-        if (instance.onDemand || takeFirst) {
-            found = i;
-            call.onDemand = instance.onDemand != 0;
-            break;
-        }
-        if (SameNameNoCase(instance.name, drill.instanceName)) {
-            found = i;
-            call.onDemand = instance.onDemand != 0;
-        }
-    }
+    for (int i = 0; i < drill.instances.size() && found < 0; ++i)
+        if (drill.instances.items[i].onDemand || takeFirst) found = i;
+    if (found < 0) found = FindNamed(drill.instances, drill.instanceName, Match::Last);
+    if (found >= 0) call.onDemand = drill.instances.items[found].onDemand != 0;
     if (found < 0 && !drill.instanceName.empty())
         return InvalidName(call.out, "Instance", drill.instanceName);
     if (found >= 0) drill.instanceId = drill.instances.items[found].id;
@@ -376,14 +368,9 @@ Stop ChooseBackupSubclient(BackupCall& call) {
     if (name.empty() && !call.instanceScripts) return kGoOn;
     if (Stop stop = FetchSubclients(call.out, drill)) return stop;
     int found = -1;
-    for (int i = 0; i < drill.subclients.size(); ++i) {
-        const _YSubclientInfo& subclient = drill.subclients.items[i];
-        if (call.instanceScripts && subclient.isDefault) {
-            found = i;
-            break;
-        }
-        if (SameNameNoCase(subclient.name, name)) found = i;
-    }
+    for (int i = 0; call.instanceScripts && i < drill.subclients.size() && found < 0; ++i)
+        if (drill.subclients.items[i].isDefault) found = i;
+    if (found < 0) found = FindNamed(drill.subclients, name, Match::Last);
     if (found >= 0)
         call.subclientId = drill.subclients.items[found].id;
     else if (!name.empty())

@@ -282,19 +282,17 @@ Stop ResolveDestinationInstance(RestoreCall& call) {
                          call.destinationInstanceId);
 }
 
-// The content of every subclient of the name, appended to the source paths.
+// The content of the subclient of the name, appended to the source paths.
 Stop AddSubclientContent(RestoreCall& call) {
     const std::string& name = call.args.subclientName;
     if (name.empty()) return kGoOn;
     DrillDown& drill = call.drill;
     if (Stop stop = FetchSubclients(call.out, drill)) return stop;
-    bool found = false;
-    for (const _YSubclientInfo& subclient : drill.subclients) {
-        if (!SameNameNoCase(subclient.name, name)) continue;
-        found = true;
-        call.args.sourcePaths.insert(call.args.sourcePaths.end(), subclient.content.begin(), subclient.content.end());
-    }
-    return found ? kGoOn : InvalidName(call.out, "SubClient", name);
+    const int index = FindNamed(drill.subclients, name, Match::Last);
+    if (index < 0) return InvalidName(call.out, "SubClient", name);
+    const _YSubclientInfo& subclient = drill.subclients.items[index];
+    call.args.sourcePaths.insert(call.args.sourcePaths.end(), subclient.content.begin(), subclient.content.end());
+    return kGoOn;
 }
 
 // The source paths the request carries: everything for a one-touch or a full

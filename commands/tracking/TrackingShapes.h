@@ -288,6 +288,7 @@ int DeleteCommand(CommandFrame& frame, const DeleteWords& words) {
     request.id = list.items[index].id;
     if (YSDKResult code = Writes<Family>::Delete(&request)) return SdkFailed(out, code).code();
     out.SPrintf("%s", words.deleted);
+    NameDeletedTwin(out, list, index, (std::string("The ") + words.kind + " deleted is").c_str());
     g_evDebug.debugLvl(10, words.deletedLog, args.name.c_str());
     return frame.FinishSession(kSuccess);
 }

@@ -1,10 +1,12 @@
 #include "ysdk/Admin.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kslib/Files.h"
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/ArchivedData.h"
 #include "ysdk/Errors.h"
@@ -84,6 +86,60 @@ std::string danglingReferences(Store& store) {
     return total == 0 ? "" : namedFew(named, total);
 }
 
+#ifdef YCMD_TEST_SEAMS
+std::vector<std::string>& loadLeavesUnchecked() {
+    static std::vector<std::string> invariants;
+    return invariants;
+}
+#endif
+
+// Whether a load leaves the invariant unchecked: only in a test that plants
+// rows breaking it through a load.
+bool uncheckedByLoads(const std::string& invariant) {
+#ifdef YCMD_TEST_SEAMS
+    const std::vector<std::string>& unchecked = loadLeavesUnchecked();
+    return std::find(unchecked.begin(), unchecked.end(), invariant) != unchecked.end();
+#else
+    (void)invariant;
+    return false;
+#endif
+}
+
+// The invariants that break now, in the list's order, each with its rows:
+// those of a store alone, and the step invariants whose values read before
+// the change `before` gives (by name). False on a store failure, `failure`
+// naming the invariant and SQLite's text.
+bool brokenInvariants(Store& store, const std::vector<std::pair<const Invariant*, std::string>>& before,
+                      std::vector<BrokenInvariant>* broken, size_t* checked, std::string* failure) {
+    for (const Invariant& invariant : invariants()) {
+        const std::string* value = nullptr;
+        for (const auto& [stepInvariant, read] : before)
+            if (stepInvariant == &invariant) value = &read;
+        if (!invariant.before.empty() && !value) continue;
+        BrokenInvariant found{invariant.name, invariant.holds, {}};
+        if (!brokenRows(store, invariant, value ? *value : "", &found.rows)) {
+            *failure = "(" + invariant.name + ": " + found.rows.front() + ")";
+            return false;
+        }
+        ++*checked;
+        if (!found.rows.empty()) broken->push_back(std::move(found));
+    }
+    return true;
+}
+
+// What a load broke, as its refusal names it: each invariant, what holds and
+// its first rows.
+std::string brokenByLoad(const std::vector<BrokenInvariant>& broken) {
+    std::string text;
+    for (const BrokenInvariant& invariant : broken) {
+        std::vector<std::string> rows(invariant.rows.begin(),
+                                      invariant.rows.begin() + std::min(invariant.rows.size(), kNamedFew));
+        text += (text.empty() ? "" : "; ") + invariant.name + " (" + invariant.holds + "): " +
+                kslib::escapeControls(namedFew(rows, invariant.rows.size()));
+    }
+    return text;
+}
+
 Status findUserOf(Store& store, const std::string& user, UserRecord* record) {
     YSDKResult code = findUser(store, user, record);
     return code == 0 ? Status{} : failed(code, "(user " + user + ")");
@@ -113,6 +169,15 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     // row before the row it names; the pragma ends with the transaction.
     if (!transaction.begun() || !store->executeScript("PRAGMA defer_foreign_keys=ON"))
         return failed(transaction.failure());
+    // A load keeps every job in flight: what a fixture's SQL removes (by a
+    // cascade too) is refused with the rest of the load.
+    std::vector<std::pair<const Invariant*, std::string>> before;
+    for (const Invariant& invariant : invariants()) {
+        if (invariant.name != "active_job_stays" || uncheckedByLoads(invariant.name)) continue;
+        std::string value;
+        if (!readBefore(*store, invariant, &value)) return failed(kCode<"StoreFailure">);
+        before.emplace_back(&invariant, std::move(value));
+    }
     std::string error;
     {
         const WrittenNames written(*store);
@@ -130,12 +195,17 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
         if (!keyNames(*store) || !keptTwins(*store, written, &kept)) return failed(kCode<"StoreFailure">);
         if (twins) *twins = std::move(kept);
     }
-    if (transaction.commit()) return Status{};
-    // A commit refused for a reference leaves the transaction open: its rows
-    // are named before it is rolled back.
     const std::string dangling = danglingReferences(*store);
     if (!dangling.empty()) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ", nothing loaded: " + dangling + ")");
-    return failed(kCode<"StoreFailure">);
+    // The store the load leaves holds every invariant, or nothing is loaded.
+    std::vector<BrokenInvariant> broken;
+    size_t checked = 0;
+    if (!brokenInvariants(*store, before, &broken, &checked, &error)) return failed(kCode<"StoreFailure">, error);
+    std::erase_if(broken, [](const BrokenInvariant& invariant) { return uncheckedByLoads(invariant.name); });
+    if (!broken.empty())
+        return failed(kCode<"FixtureFailed">,
+                      "(" + sqlFile + ", nothing loaded: it would break " + brokenByLoad(broken) + ")");
+    return transaction.commit() ? Status{} : failed(kCode<"StoreFailure">);
 }
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin) {
@@ -385,15 +455,13 @@ Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken,
     *checked = 0;
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
-    for (const Invariant& invariant : invariants()) {
-        if (!invariant.before.empty()) continue;
-        BrokenInvariant found{invariant.name, invariant.holds, {}};
-        if (!brokenRows(*store, invariant, "", &found.rows))
-            return failed(kCode<"StoreFailure">, "(" + invariant.name + ": " + found.rows.front() + ")");
-        ++*checked;
-        if (!found.rows.empty()) broken->push_back(std::move(found));
-    }
+    std::string failure;
+    if (!brokenInvariants(*store, {}, broken, checked, &failure)) return failed(kCode<"StoreFailure">, failure);
     return Status{};
 }
+
+#ifdef YCMD_TEST_SEAMS
+void setLoadLeavesUnchecked(std::vector<std::string> invariants) { loadLeavesUnchecked() = std::move(invariants); }
+#endif
 
 }  // namespace ysdk::admin

@@ -36,8 +36,19 @@ Status createStore(const std::string& host);
 // row holding a broken one refuses the load, named, and nothing is loaded.
 // Names are keyed; a row whose name's key another row of its kind holds is
 // kept as a twin. `twins`, when given, receives a line for each row written
-// that is a kept twin ("locations row 7 "vault"").
+// that is a kept twin ("locations row 7 "vault""). Before it commits, the
+// load checks what it leaves: every reference names a row, the store holds
+// every invariant of a store alone (ysdk/Invariants.h), and no job that was
+// active before it (a running backup a cascade would take) is gone; else
+// it is rolled back, naming each invariant it would break with its first
+// rows, and nothing is loaded.
 Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins = nullptr);
+#ifdef YCMD_TEST_SEAMS
+// Test builds only: the invariants a load leaves unchecked, for a test that
+// plants rows breaking them through a load (StoreCheckTest's
+// leaveInvariantUnchecked sets them for its test); empty: none.
+void setLoadLeavesUnchecked(std::vector<std::string> invariants);
+#endif
 
 Status addUser(const std::string& host, const std::string& user, const std::string& password, bool admin);
 // Makes the passwords of later users hashed at libsodium's least cost rather

@@ -103,17 +103,6 @@ YSDKResult policyName(Store& store, int id, std::string* name) {
     return 0;
 }
 
-// Refuses a name that an entity of the same parent already has, in any case:
-// the query answers a row for such an entity.
-YSDKResult requireNewName(Statement& query) {
-    switch (query.step()) {
-    case Statement::Step::Row: return kCode<"EntityExists">;
-    case Statement::Step::Done: return 0;
-    case Statement::Step::Error: break;
-    }
-    return kCode<"StoreFailure">;
-}
-
 YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, _YSetInstanceInfo* info) {
     int clientId = 0;
     if (YSDKResult failed = findClient(store, request.clientId, FieldText(request.clientName), &clientId)) return failed;
@@ -121,11 +110,9 @@ YSDKResult createInstance(Store& store, const _YSetInstanceParameters& request, 
     const std::string name = FieldText(request.instanceName);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "instances")) return refused;
-    Statement twin(
-        store.handle(),
-        "SELECT 1 FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
-        {clientId, request.appType, name});
-    if (YSDKResult taken = requireNewName(twin)) return taken;
+    if (YSDKResult taken =
+            requireNameFree(store, "instances", {clientId, request.appType}, name, kCode<"EntityExists">))
+        return taken;
     const bool onDemand = request.oracle.onDemand;
     std::string defaultPolicy, logPolicy, commandLinePolicy;
     // The on-demand instance is sent with policy ids of 1 that stand for none.
@@ -304,10 +291,8 @@ YSDKResult YSDKSetBackupSets(const _YSetBackupSetParameters* request, _YSetBacku
     if (YSDKResult failed = findInstance(store, clientId, request->appType, request->instanceId,
                                          FieldText(request->instanceName), &instanceId))
         return failed;
-    Statement twin(store.handle(),
-                   "SELECT 1 FROM backup_sets WHERE instance_id = ?1 AND " + sameName("backup_sets", "name_key", "?2"),
-                   {instanceId, name});
-    if (YSDKResult taken = requireNewName(twin)) return taken;
+    if (YSDKResult taken = requireNameFree(store, "backup_sets", {instanceId}, name, kCode<"EntityExists">))
+        return taken;
     if (YSDKResult failed = policyName(store, request->storagePolicyId, &policy)) return failed;
     Statement insert(store.handle(),
                      "INSERT INTO backup_sets(instance_id, name, name_key, on_demand, storage_policy) "

@@ -84,10 +84,9 @@ Fields pairFields(std::initializer_list<Pair> pairs) {
 }
 
 std::string policyNamed(const std::string& nameExpression) {
-    // The policies' twin order (Twins::SpelledFirst, ysdk/Names.h): the twin
-    // spelled so, else the last. Two lookups rather than one ordered by
-    // exactness: a subquery's ORDER BY cannot name a column of the query
-    // around it.
+    // The one twin order (twinOrder, ysdk/Names.h): the twin spelled so,
+    // else the last. Two lookups rather than one ordered by exactness: a
+    // subquery's ORDER BY cannot name a column of the query around it.
     return "COALESCE((SELECT max(named_policy.id) FROM storage_policies named_policy WHERE named_policy.name = " +
            nameExpression + "), (SELECT max(named_policy.id) FROM storage_policies named_policy WHERE " +
            sameName("storage_policies", "named_policy.name_key", nameExpression) + "))";

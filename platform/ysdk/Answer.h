@@ -117,8 +117,9 @@ YSDKResult inWriteTransaction(Store& store, Body body) {
 }
 
 // The id of the storage policy that a policy name (an SQL expression: a
-// column, a parameter) stands for, as findNamed takes it: the policy of
-// exactly that name, else the last of that name in any case or spelling.
+// column, a parameter) stands for, as findNamed takes it (the one twin
+// order): the policy of exactly that name, else the last of that name in any
+// case or spelling.
 // Subclients, backup sets, instances and jobs name their policy this way.
 std::string policyNamed(const std::string& nameExpression);
 

@@ -167,18 +167,32 @@ std::string optionsText(const _YBackupParameters& request) {
            " mediaStatusMask=" + std::to_string(request.mediaStatusMask);
 }
 
-// For each name, the id of the first row of the table whose name equals it in
-// any case; kCode<"NoSuchDataPath"> when a name has none.
+// For each name, the id of the row of the table whose name it is (sameName),
+// among twins the one the one order takes (twinOrder); kCode<"NoSuchDataPath">
+// when a name has none.
 YSDKResult idsOfNames(Store& store, const char* table, const std::vector<std::string>& names, std::vector<int>* ids) {
     // The table is one of ours, never input.
-    const std::string sql =
-        std::string("SELECT id FROM ") + table + " WHERE " + sameName(table, "name", "?1") + " ORDER BY id LIMIT 1";
+    const std::string sql = std::string("SELECT id FROM ") + table + " WHERE " + sameName(table, "name", "?1") +
+                            " ORDER BY " + twinOrder("name", "id", "?1") + " LIMIT 1";
     for (const std::string& name : names) {
         Statement query(store.handle(), sql, {name});
         if (YSDKResult missing = firstRow(query, kCode<"NoSuchDataPath">)) return missing;
         ids->push_back(static_cast<int>(query.integer(0)));
     }
     return 0;
+}
+
+// A backup of a Datapod deconfigured on its client is refused (0x308): the
+// agent of the instance the backup protects, else of the request's type. A
+// client without a row for the agent is let through, as before agents were
+// kept.
+YSDKResult refuseDeconfiguredAgent(Store& store, const jobs::JobTarget& target) {
+    Statement agent(store.handle(),
+                    "SELECT min(inactive) FROM agents WHERE client_id = ?1 "
+                    "AND type_id = COALESCE((SELECT type_id FROM instances WHERE id = ?2), ?3)",
+                    {target.clientId, target.instanceId, target.appType});
+    if (YSDKResult failed = firstRow(agent, kCode<"StoreFailure">)) return failed;
+    return !agent.isNull(0) && agent.integer(0) != 0 ? kSdkAgentDeconfigured : 0;
 }
 
 // A backup writes to the primary copy of the storage policy it names: a
@@ -232,8 +246,8 @@ YSDKResult YSDKGetEntityInfo(int id, int entityKind, _YEntityInfo* info) {
     return 0;
 }
 
-// Each name becomes the id of the first entry of that name in any case; a
-// drive pool name is looked up among the master drive pools.
+// Each name becomes the id of the entry of that name (idsOfNames); a drive
+// pool name is looked up among the master drive pools.
 YSDKResult YSDKGetDataPath(const _YGetDataPathParameters* request, _YDataPathInfo* result) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetDataPath", {{"mediaAgents", joined(request->mediaAgents)},
@@ -273,8 +287,11 @@ YSDKResult YSDKValidateBackup(const _YBackupParameters* request) {
 
 // Starts a running backup job of the request's subclient. With the request's
 // XML flag set the call only hands the request back as XML and starts nothing.
-// A deconfigured client is refused (0x307); for a client whose backups are
-// disabled the call succeeds with job id -1: no job was started.
+// A deconfigured client is refused (0x307), a deconfigured Datapod (0x308);
+// for a client whose backups are disabled the call succeeds with job id -1:
+// no job was started. What the backup checks (its client, Datapod, subclient
+// and storage policy) and the job it starts are one write, so that no
+// deconfiguring or deletion comes between them.
 YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
     if (!request) return kCode<"BadRequest">;
     Fields fields = backupFields(*request);
@@ -287,30 +304,34 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
         return 0;
     }
     Store& store = call.store();
-    ClientRow client;
-    if (YSDKResult failed = clientNamed(store, request->clientId, FieldText(request->clientName), &client))
-        return failed;
-    if (client.inactive) return kSdkClientDeconfigured;
-    if (client.backupDisabled) {
-        // The request is accepted but no job starts, as the Hubserve answers
-        // a backup that YSDKValidateBackup would have refused.
-        info->jobId = -1;
+    return inWriteTransaction(store, [&]() -> YSDKResult {
+        ClientRow client;
+        if (YSDKResult failed = clientNamed(store, request->clientId, FieldText(request->clientName), &client))
+            return failed;
+        if (client.inactive) return kSdkClientDeconfigured;
+        if (client.backupDisabled) {
+            // The request is accepted but no job starts, as the Hubserve answers
+            // a backup that YSDKValidateBackup would have refused.
+            info->jobId = -1;
+            return 0;
+        }
+        jobs::NewJob job;
+        std::string subclientPolicy;
+        if (YSDKResult failed = findTarget(store, *request, client, &job.target, &subclientPolicy)) return failed;
+        if (YSDKResult refused = refuseDeconfiguredAgent(store, job.target)) return refused;
+        job.category = jobs::kBackupJobs;
+        job.operation = kJobOperation<"Backup">;
+        job.state = "Running";
+        job.storagePolicyName =
+            request->storagePolicyName[0] ? FieldText(request->storagePolicyName) : subclientPolicy;
+        if (YSDKResult refused = refuseWithoutPrimaryCopy(store, job.storagePolicyName)) return refused;
+        job.backupLevel = backupLevel(request->levelAndOptions);
+        job.options = optionsText(*request);
+        job.priority = request->priority;
+        job.description = FieldText(request->description);
+        int64_t id = 0;
+        if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
+        info->jobId = id;
         return 0;
-    }
-    jobs::NewJob job;
-    std::string subclientPolicy;
-    if (YSDKResult failed = findTarget(store, *request, client, &job.target, &subclientPolicy)) return failed;
-    job.category = jobs::kBackupJobs;
-    job.operation = kJobOperation<"Backup">;
-    job.state = "Running";
-    job.storagePolicyName = request->storagePolicyName[0] ? FieldText(request->storagePolicyName) : subclientPolicy;
-    if (YSDKResult refused = refuseWithoutPrimaryCopy(store, job.storagePolicyName)) return refused;
-    job.backupLevel = backupLevel(request->levelAndOptions);
-    job.options = optionsText(*request);
-    job.priority = request->priority;
-    job.description = FieldText(request->description);
-    int64_t id = 0;
-    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failed;
-    info->jobId = id;
-    return 0;
+    });
 }

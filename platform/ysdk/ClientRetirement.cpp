@@ -240,13 +240,9 @@ YSDKResult YSDKMoveEntity(const _YMoveEntityParameters* request) {
         return missing;
     if (destinationId == sourceId) return kCode<"MoveToSameClient">;
     if (YSDKResult refused = refuseUnlessConfigured(store, destinationId, request->appType)) return refused;
-    Statement taken(
-        store.handle(),
-        "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 AND " + sameName("instances", "name_key", "?3"),
-        {destinationId, request->appType, instanceName});
-    const YSDKResult found = firstRow(taken, kCode<"NoSuchEntity">);
-    if (found == 0) return kCode<"EntityExists">;
-    if (found != kCode<"NoSuchEntity">) return found;
+    if (YSDKResult taken = requireNameFree(store, "instances", {destinationId, request->appType}, instanceName,
+                                           kCode<"EntityExists">))
+        return taken;
 
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::InstanceMove, request->instanceId}))
         return refused;

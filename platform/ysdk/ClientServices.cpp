@@ -296,16 +296,21 @@ YSDKResult YSDKRegister(const _YRegisterParameters* request) {
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT inactive FROM clients WHERE " + sameName("clients", "name_key", "?1"),
-                    {registered.clientName});
-    const Statement::Step step = taken.step();
-    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
-    // A deconfigured client is not configured again: the refusal says how its name is had anew.
-    if (step == Statement::Step::Row && taken.integer(0) != 0)
-        return refuseWithText(kCode<"ClientExists">,
-                              "A client of that name is registered already, and deconfigured, which cannot be "
-                              "undone: delete it (ydelete client) to register its name anew.");
-    if (step == Statement::Step::Row) return kCode<"ClientExists">;
+    if (YSDKResult taken = requireNameFree(store, "clients", {}, registered.clientName, kCode<"ClientExists">)) {
+        if (taken != kCode<"ClientExists">) return taken;
+        Statement deconfigured(store.handle(),
+                               "SELECT 1 FROM clients WHERE inactive <> 0 AND " +
+                                   sameName("clients", "name_key", "?1"),
+                               {registered.clientName});
+        const Statement::Step step = deconfigured.step();
+        if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+        // A deconfigured client is not configured again: the refusal says how its name is had anew.
+        if (step == Statement::Step::Row)
+            return refuseWithText(kCode<"ClientExists">,
+                                  "A client of that name is registered already, and deconfigured, which cannot be "
+                                  "undone: delete it (ydelete client) to register its name anew.");
+        return taken;
+    }
     if (!Statement(store.handle(), "INSERT INTO clients(name, name_key, platform) VALUES(?1, folded_name(?1), 1)",
                    {registered.clientName})
              .run())
@@ -346,23 +351,25 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
               {{"destinationPath", request->destinationPath}, {"job.id", std::to_string(request->jobId)}});
     if (call.code()) return call.code();
     Store& store = call.store();
-    jobs::JobRecord job;
-    if (YSDKResult missing = jobs::readJob(store, request->jobId, &job)) return missing;
-    if (!isFolderGivenInFull(request->destinationPath)) return kCode<"NoLogDestination">;
-    const std::string file = request->destinationPath + "/Job" + std::to_string(job.id) + "_logs.txt";
-    // Opened without following a link: what a link there names is left untouched.
-    kslib::Descriptor logs(kslib::openOutputFile(file, 0644, O_WRONLY | O_NOFOLLOW));
-    if (logs.get() < 0) return refuseForFile(kCode<"LogsNotWritten">, file, errno);
-    const std::string text = jobLogs(job);
-    int failed = writeAll(logs.get(), text.data(), text.size());
-    if (failed == 0) failed = logs.close();
-    if (failed != 0) return refuseForFile(kCode<"LogsNotWritten">, file, failed);
-    WriteTransaction write(store);
-    if (!write.begun()) return write.failure();
-    if (!Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
-                   {job.id, request->destinationPath, file})
-             .run() ||
-        !write.commit())
-        return kCode<"StoreFailure">;
-    return 0;
+    // The job is read, its logs written and the collection recorded in one
+    // write, so that the job cannot go (with its client) in between.
+    return inWriteTransaction(store, [&]() -> YSDKResult {
+        jobs::JobRecord job;
+        if (YSDKResult missing = jobs::readJob(store, request->jobId, &job)) return missing;
+        if (!isFolderGivenInFull(request->destinationPath)) return kCode<"NoLogDestination">;
+        reachedCheckedWrite();
+        const std::string file = request->destinationPath + "/Job" + std::to_string(job.id) + "_logs.txt";
+        // Opened without following a link: what a link there names is left untouched.
+        kslib::Descriptor logs(kslib::openOutputFile(file, 0644, O_WRONLY | O_NOFOLLOW));
+        if (logs.get() < 0) return refuseForFile(kCode<"LogsNotWritten">, file, errno);
+        const std::string text = jobLogs(job);
+        int failed = writeAll(logs.get(), text.data(), text.size());
+        if (failed == 0) failed = logs.close();
+        if (failed != 0) return refuseForFile(kCode<"LogsNotWritten">, file, failed);
+        return Statement(store.handle(), "INSERT INTO log_collections(job_id, destination, file) VALUES(?1, ?2, ?3)",
+                         {job.id, request->destinationPath, file})
+                       .run()
+                   ? 0
+                   : kCode<"StoreFailure">;
+    });
 }

@@ -99,6 +99,8 @@ inline constexpr StandInCode kStandInCodes[] = {
      "U+10FFFF."},
     {0x40000026, "NameTooLong", "The name or barcode is longer than the Hubserve keeps for its kind."},
     {0x40000027, "DotSegmentPath", "A path holds a \".\" or \"..\" segment: give the path without them."},
+    {0x40000028, "AmbiguousName",
+     "The name is ambiguous: no row is spelled exactly so, and several differ from it only in case or spelling."},
     {0x40000029, "StoreBusy",
      "Another process has held the Hubserve's store longer than a request waits, and the store is busy: try again."},
     // storage policies

@@ -1010,11 +1010,15 @@ YSDKResult setDrStoragePolicy(Store& store, const std::string& policy) {
         Statement clear(store.handle(), "DELETE FROM settings WHERE key = 'dr_storage_policy'");
         return clear.run() ? 0 : kCode<"StoreFailure">;
     }
-    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = " + policyNamed("?1"), {policy});
-    const YSDKResult found = firstRow(named, kCode<"NoSuchStoragePolicy">);
+    // A privileged change: several twins none of which is spelled so are refused as ambiguous.
+    int64_t id = 0;
+    const YSDKResult found =
+        findNamed(store, "storage_policies", {}, 0, policy, kCode<"NoSuchStoragePolicy">, &id, AmongTwins::Refuse);
     if (found == kCode<"NoSuchStoragePolicy">)
         return refuseWithText(found, "The Hubcell holds no storage policy named " + policy + ".");
     if (found != 0) return found;
+    Statement named(store.handle(), "SELECT name FROM storage_policies WHERE id = ?1", {id});
+    if (YSDKResult failed = firstRow(named, kCode<"StoreFailure">)) return failed;
     Statement set(store.handle(), "INSERT OR REPLACE INTO settings(key, value) VALUES ('dr_storage_policy', ?1)",
                   {named.text(0)});
     return set.run() ? 0 : kCode<"StoreFailure">;

@@ -40,40 +40,6 @@ int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
-// A write of the job controller: inside the caller's transaction when one is
-// open (as a savepoint), else in a transaction of its own.
-class JobWrite {
-public:
-    explicit JobWrite(Store& store) : store_(store) {
-        if (sqlite3_get_autocommit(store.handle())) {
-            own_ = std::make_unique<WriteTransaction>(store);
-            begun_ = own_->begun();
-        } else {
-            begun_ = savepoint_ = store.executeScript("SAVEPOINT job_write");
-        }
-    }
-    ~JobWrite() {
-        if (savepoint_ && !done_) store_.executeScript("ROLLBACK TO job_write; RELEASE job_write");
-    }
-    JobWrite(const JobWrite&) = delete;
-    JobWrite& operator=(const JobWrite&) = delete;
-
-    bool begun() const { return begun_; }
-    // What a write that has not begun answers (WriteTransaction::failure).
-    YSDKResult failure() const { return own_ ? own_->failure() : kCode<"StoreFailure">; }
-    bool commit() {
-        done_ = own_ ? own_->commit() : store_.executeScript("RELEASE job_write");
-        return done_;
-    }
-
-private:
-    Store& store_;
-    std::unique_ptr<WriteTransaction> own_;
-    bool begun_ = false;
-    bool savepoint_ = false;
-    bool done_ = false;
-};
-
 const std::string kIsActiveJob = isActiveJob("state");
 
 // The condition that a job's copy of a name of the kind `table` is the name
@@ -361,7 +327,8 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         return kCode<"BadRequest">;
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
-    JobWrite write(store);
+    reachedCheckedWrite();
+    WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     {
         // Each entity named lies within those named above it, on the client
@@ -429,7 +396,7 @@ YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName,
 
 YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     if (!isKnownState(state)) return kCode<"BadRequest">;
-    JobWrite write(store);
+    WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     JobRecord job;
     if (YSDKResult found = readJob(store, id, &job)) return found;
@@ -452,7 +419,7 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
 }
 
 YSDKResult failJob(Store& store, int64_t id, const FailureReason& reason) {
-    JobWrite write(store);
+    WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     if (YSDKResult refused = setState(store, id, "Failed")) return refused;
     if (!insertReason(store, id, reason)) return kCode<"StoreFailure">;
@@ -562,7 +529,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInf
     if (call.code()) return call.code();
     if (!wellFormed(*request)) return kCode<"BadRequest">;
     Store& store = call.store();
-    JobWrite write(store);
+    WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     std::vector<JobRecord> jobs;
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;

@@ -130,11 +130,9 @@ YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
     const std::string name = FieldText(pool.name);
     if (name.empty() || pool.typeFlags == 0) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "scratch_pools")) return refused;
-    Statement taken(
-        store.handle(),
-        "SELECT 1 FROM scratch_pools WHERE library_id = ?1 AND " + sameName("scratch_pools", "name_key", "?2"),
-        {request.libraryId, name});
-    if (YSDKResult refused = refuseAtARow(taken, kCode<"ScratchPoolExists">)) return refused;
+    if (YSDKResult taken =
+            requireNameFree(store, "scratch_pools", {request.libraryId}, name, kCode<"ScratchPoolExists">))
+        return taken;
     return done(run(store,
                     "INSERT INTO scratch_pools(library_id, name, name_key, type_flags, low_watermark, high_watermark, "
                     "default_media_type) VALUES (?1, ?2, folded_name(?2), ?3, ?4, ?5, ?6)",

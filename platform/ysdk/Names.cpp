@@ -7,6 +7,7 @@
 
 #include "kslib/PlainText.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/Store.h"
 
 namespace ysdk {
@@ -19,22 +20,22 @@ constexpr size_t kLongestName = 1023;
 constexpr size_t kLongestLoginName = 255;
 
 constexpr NamedKind kNamedKinds[] = {
-    {"users", "name", kLongestLoginName, NameRule::Key, Twins::Last, {}},
-    {"user_groups", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"clients", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"instances", "name", kLongestName, NameRule::Key, Twins::Last, {"client_id", "type_id"}},
-    {"backup_sets", "name", kLongestName, NameRule::Key, Twins::Last, {"instance_id"}},
-    {"subclients", "name", kLongestName, NameRule::Key, Twins::Last, {"backup_set_id"}},
-    {"storage_policies", "name", kLongestName, NameRule::Key, Twins::SpelledFirst, {}},
-    {"storage_policy_copies", "name", kLongestName, NameRule::Key, Twins::Last, {"policy_id"}},
-    {"replication_sets", "name", kLongestName, NameRule::Exact, Twins::Last, {"client_id", "app_type"}},
-    {"libraries", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"scratch_pools", "name", kLongestName, NameRule::Key, Twins::Last, {"library_id"}},
-    {"locations", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"containers", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"iron_mountain_ids", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"tapetrail_policies", "name", kLongestName, NameRule::Key, Twins::Last, {}},
-    {"media", "barcode", kLongestName, NameRule::Barcode, Twins::Last, {}},
+    {"users", "name", "user", kLongestLoginName, NameRule::Key, {}},
+    {"user_groups", "name", "user group", kLongestName, NameRule::Key, {}},
+    {"clients", "name", "client", kLongestName, NameRule::Key, {}},
+    {"instances", "name", "instance", kLongestName, NameRule::Key, {"client_id", "type_id"}},
+    {"backup_sets", "name", "backup set", kLongestName, NameRule::Key, {"instance_id"}},
+    {"subclients", "name", "subclient", kLongestName, NameRule::Key, {"backup_set_id"}},
+    {"storage_policies", "name", "storage policy", kLongestName, NameRule::Key, {}},
+    {"storage_policy_copies", "name", "storage policy copy", kLongestName, NameRule::Key, {"policy_id"}},
+    {"replication_sets", "name", "replication set", kLongestName, NameRule::Exact, {"client_id", "app_type"}},
+    {"libraries", "name", "library", kLongestName, NameRule::Key, {}},
+    {"scratch_pools", "name", "scratch pool", kLongestName, NameRule::Key, {"library_id"}},
+    {"locations", "name", "export location", kLongestName, NameRule::Key, {}},
+    {"containers", "name", "container", kLongestName, NameRule::Key, {}},
+    {"iron_mountain_ids", "name", "Iron Mountain ID", kLongestName, NameRule::Key, {}},
+    {"tapetrail_policies", "name", "Tapetrail policy", kLongestName, NameRule::Key, {}},
+    {"media", "barcode", "medium", kLongestName, NameRule::Barcode, {}},
 };
 
 // The tapes waiting in the import/export ports: their barcodes become media's.
@@ -56,13 +57,25 @@ const NamedKind* kindOf(std::string_view table) {
 // The kind whose check a written table's names pass: a port's tapes are media.
 const NamedKind* checkedKindOf(std::string_view table) { return kindOf(table == kPortTapes ? "media" : table); }
 
-// The ORDER BY terms that put first the twin a look-up of the kind by the
-// name `name` (an SQL expression) takes: for a kind whose twin spelled so
-// comes first, that one, then the highest id.
-std::string twinOrder(const NamedKind& kind, const std::string& name) {
-    const std::string spelled =
-        kind.twins == Twins::SpelledFirst ? std::string(kind.column) + " = " + name + " DESC, " : std::string();
-    return spelled + "id DESC";
+// The kind's scope columns, each bound to a parameter from ?<first> on, as
+// the start of a WHERE clause ("client_id = ?3 AND type_id = ?4 AND "); false
+// when the parent's values given are not one for each of them.
+bool scopeCondition(const NamedKind& kind, size_t values, int first, std::string* condition) {
+    size_t columns = 0;
+    for (const char* column : kind.scope) {
+        if (!column) continue;
+        condition->append(column).append(" = ?").append(std::to_string(first + static_cast<int>(columns))).append(
+            " AND ");
+        ++columns;
+    }
+    return columns == values;
+}
+
+// The column by which a look-up of the kind compares names: its key where it keeps one.
+std::string comparedColumn(const NamedKind& kind) { return kind.rule == NameRule::Key ? "name_key" : kind.column; }
+
+void bindScope(Statement& query, std::initializer_list<int64_t> scope, int first) {
+    for (int64_t parent : scope) query.bind(first++, parent);
 }
 
 // The written rows, each once, in the order first written.
@@ -92,31 +105,75 @@ std::string sameName(std::string_view table, std::string_view column, std::strin
     return key + " = folded_name(" + given + ")";
 }
 
+std::string twinOrder(std::string_view nameColumn, std::string_view idColumn, std::string_view name) {
+    return std::string(nameColumn) + " = " + std::string(name) + " DESC, " + std::string(idColumn) + " DESC";
+}
+
 YSDKResult findNamed(Store& store, std::string_view table, std::initializer_list<int64_t> scope, int64_t id,
-                     const std::string& name, YSDKResult missing, int64_t* rowId) {
+                     const std::string& name, YSDKResult missing, int64_t* rowId, AmongTwins among) {
     const NamedKind* kind = kindOf(table);
-    if (!kind) return kCode<"StoreFailure">;
-    std::vector<std::string> scopeColumns;
-    for (const char* column : kind->scope)
-        if (column) scopeColumns.emplace_back(column);
-    if (scopeColumns.size() != scope.size()) return kCode<"StoreFailure">;
     // The parent's values follow the id and the name: ?3, ?4.
     std::string within;
-    for (size_t i = 0; i < scopeColumns.size(); ++i)
-        within += scopeColumns[i] + " = ?" + std::to_string(3 + i) + " AND ";
+    if (!kind || !scopeCondition(*kind, scope.size(), 3, &within)) return kCode<"StoreFailure">;
     if (id == 0 && name.empty()) return missing;
-    const std::string column = kind->rule == NameRule::Key ? "name_key" : kind->column;
+    const std::string column = kind->column;
+    const bool refusesTwins = id == 0 && among == AmongTwins::Refuse;
     // The table and its columns are ours, never input; both forms name both parameters.
     Statement query(store.handle(),
-                    "SELECT id FROM " + std::string(kind->table) + " WHERE " + within +
-                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : sameName(table, column, "?2") + " AND ?1 = 0") +
-                        " ORDER BY " + twinOrder(*kind, "?2") + " LIMIT 1",
+                    "SELECT id, " + column + " = ?2 AS spelled, " + column + " FROM " + kind->table + " WHERE " +
+                        within +
+                        (id != 0 ? "id = ?1 AND ?2 IS NOT NULL" : sameName(table, comparedColumn(*kind), "?2") +
+                                                                      " AND ?1 = 0") +
+                        " ORDER BY " + twinOrder(column, "id", "?2") + (refusesTwins ? "" : " LIMIT 1"),
                     {id, name});
-    int place = 3;
-    for (int64_t parent : scope) query.bind(place++, parent);
+    bindScope(query, scope, 3);
     if (YSDKResult failed = firstRow(query, missing)) return failed;
     *rowId = query.integer(0);
-    return 0;
+    if (!refusesTwins || query.integer(1) != 0) return 0;
+    std::vector<std::string> twins;
+    Statement::Step step = Statement::Step::Row;
+    for (; step == Statement::Step::Row; step = query.step())
+        twins.push_back(kslib::escapeControls(query.text(2)) + " (id " + std::to_string(query.integer(0)) + ")");
+    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
+    if (twins.size() < 2) return 0;
+    return refuseWithText(kCode<"AmbiguousName">,
+                          "The " + std::string(kind->word) + " name " + kslib::escapeControls(name) +
+                              " is ambiguous: none is spelled so, and " + namedFew(twins, twins.size()) +
+                              " differ from it only in case or spelling. Give the name as one of them spells it.");
+}
+
+YSDKResult requireNameFree(Store& store, std::string_view table, std::initializer_list<int64_t> scope,
+                           const std::string& name, YSDKResult taken, int64_t renamed) {
+    const NamedKind* kind = kindOf(table);
+    // The parent's values follow the name and the renamed row: ?3, ?4.
+    std::string within;
+    if (!kind || !scopeCondition(*kind, scope.size(), 3, &within)) return kCode<"StoreFailure">;
+    const std::string own = std::string(kind->table);
+    // The table and its columns are ours, never input.
+    Statement query(store.handle(),
+                    "SELECT 1 FROM " + own + " WHERE " + within + sameName(table, comparedColumn(*kind), "?1") +
+                        " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM " + own + " WHERE id = ?2 AND " + kind->column +
+                        " = ?1)",
+                    {name, renamed});
+    bindScope(query, scope, 3);
+    switch (query.step()) {
+    case Statement::Step::Row: return taken;
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: break;
+    }
+    return kCode<"StoreFailure">;
+}
+
+bool renameRow(Store& store, std::string_view table, int64_t id, const std::string& name) {
+    const NamedKind* kind = kindOf(table);
+    if (!kind || kind->rule != NameRule::Key) return false;
+    const std::string column = kind->column;
+    // The table and its column are ours, never input. SET reads the row as it was.
+    Statement rename(store.handle(),
+                     "UPDATE " + std::string(kind->table) + " SET " + column + " = ?2, name_key = folded_name(?2), " +
+                         "kept_twin = kept_twin AND " + column + " = ?2 WHERE id = ?1",
+                     {id, name});
+    return rename.run();
 }
 
 YSDKResult findClient(Store& store, int id, const std::string& name, int* clientId) {

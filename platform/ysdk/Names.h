@@ -44,34 +44,38 @@ enum class NameRule {
     Barcode,  // without regard to ASCII case and to the blanks (Unicode white space) around it
 };
 
-// Which of a kind's twins (rows of one scope whose names compare alike: the
-// twins a store kept from before, replication sets of one exact name) a
-// look-up by name takes.
-enum class Twins {
-    Last,  // the last (the highest id), as the client look-ups of every call always took it
-    // The one spelled exactly as asked, else the last: storage policies, which
-    // subclients, backup sets, instances and jobs name by their name's text
-    // (policyNamed), so that a request reaches the policy they name.
-    SpelledFirst,
-};
-
 // A kind whose rows keep a name: its table, the column that holds the name,
-// the longest name it keeps, in bytes (what the records that carry it hold),
-// how its look-ups compare names, which twin they take, and its scope: the
-// columns naming the parent within which its names are unique (none: unique
-// in the Hubcell). A kind whose rule is Key keeps each name's key beside it
-// and is unique by it within its scope (its unique index names the scope's
-// columns, then the key). A replication set is unique by its exact name
-// within its client's agent, which the call that creates one checks.
+// the word a refusal names a row of it by, the longest name it keeps, in
+// bytes (what the records that carry it hold), how its look-ups compare
+// names, and its scope: the columns naming the parent within which its names
+// are unique (none: unique in the Hubcell). A kind whose rule is Key keeps
+// each name's key beside it and is unique by it within its scope (its unique
+// index names the scope's columns, then the key). A replication set is unique
+// by its exact name within its client's agent, which the call that creates
+// one checks.
 struct NamedKind {
     const char* table;
     const char* column;
+    const char* word;
     size_t longestName;
     NameRule rule;
-    Twins twins;
     std::array<const char*, 2> scope;  // unused places null
 };
 std::span<const NamedKind> namedKinds();
+
+// Twins are rows of one scope whose names compare alike: the twins a store
+// kept from before, replication sets of one exact name. Every look-up of
+// every kind by name takes them in one order, the tools' look-ups too
+// (services/NameRules.h): the twin spelled exactly as asked first, then the
+// last (the highest id). So a typed name reaches one row on every road. The
+// order as the ORDER BY terms of a query whose name and id columns are given,
+// the name asked for being an SQL expression ("?2").
+std::string twinOrder(std::string_view nameColumn, std::string_view idColumn, std::string_view name);
+
+// What a look-up by name does with several twins none of which is spelled as
+// asked: a look-up takes the last of them, by the one order; a deletion or a
+// privileged change refuses the name as ambiguous, as the tools' deletions do.
+enum class AmongTwins { TakeLast, Refuse };
 
 // The one rule of every look-up by name: the SQL condition that the name in
 // `column` is the name `name` gives (an SQL expression, mostly a parameter:
@@ -99,14 +103,30 @@ std::string sameName(std::string_view table, std::string_view column, std::strin
 // whose name is `name` as sameName compares it; either in that parent alone.
 // The kind's unique index leaves at most one row per name; among the twins a
 // store kept from before (kept_twin, kept_barcode_twin, replication sets of
-// one name) the kind's Twins says which is taken: the last, whichever twin
-// is spelled as the request spells it, but for storage policies, whose twin
-// spelled so comes first. Neither an id nor a name, or no such row, answers `missing`;
-// kCode<"StoreFailure"> on a store failure, for a table of no named kind or
-// for a scope that is not the kind's. Only the columns that select are
-// named, so that the kind's index serves the look-up.
+// one name) the one order takes the twin spelled as asked, else the last
+// (twinOrder); with AmongTwins::Refuse several twins none of which is
+// spelled so answer kCode<"AmbiguousName">, naming them. Neither an id nor a
+// name, or no such row, answers `missing`; kCode<"StoreFailure"> on a store
+// failure, for a table of no named kind or for a scope that is not the
+// kind's. Only the columns that select are named, so that the kind's index
+// serves the look-up.
 YSDKResult findNamed(Store& store, std::string_view table, std::initializer_list<int64_t> scope, int64_t id,
-                     const std::string& name, YSDKResult missing, int64_t* rowId);
+                     const std::string& name, YSDKResult missing, int64_t* rowId,
+                     AmongTwins among = AmongTwins::TakeLast);
+
+// The one check that a name is free for a row of a named kind within the
+// parent `scope` gives (as findNamed): `taken` when a row of the parent other
+// than `renamed` (0 for a new row) has the name as sameName compares it,
+// unless `renamed` has exactly that name already (a twin kept from before
+// keeps its own name); 0 when it is free, kCode<"StoreFailure"> on a store
+// failure.
+YSDKResult requireNameFree(Store& store, std::string_view table, std::initializer_list<int64_t> scope,
+                           const std::string& name, YSDKResult taken, int64_t renamed = 0);
+
+// The one rename of a row of a keyed kind: its name and its key; a twin kept
+// from before stays one only while it keeps its own name. Inside the caller's
+// write, after requireNameFree; false on a store failure.
+bool renameRow(Store& store, std::string_view table, int64_t id, const std::string& name);
 
 // The client a request names by id or by name (findNamed over clients);
 // kCode<"NoSuchEntity"> when none.

@@ -79,13 +79,8 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
     const std::string name = FieldText(request.storagePolicyName);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "storage_policies")) return refused;
-    Statement taken(store.handle(),
-                    "SELECT id FROM storage_policies WHERE " + sameName("storage_policies", "name_key", "?1"), {name});
-    switch (taken.step()) {
-    case Statement::Step::Row: return kCode<"StoragePolicyExists">;
-    case Statement::Step::Error: return kCode<"StoreFailure">;
-    case Statement::Step::Done: break;
-    }
+    if (YSDKResult taken = requireNameFree(store, "storage_policies", {}, name, kCode<"StoragePolicyExists">))
+        return taken;
     if (YSDKResult missing = checkDataPath(
             store, {request.mediaAgentId, request.libraryId, request.drivePoolId, request.scratchPoolId}))
         return missing;

@@ -99,11 +99,7 @@ YSDKResult checkNewCopy(Store& store, const _YSetStoragePolicyCopyParameters& re
     const int64_t policy = request.storagePolicyId;
     Statement found(store.handle(), "SELECT id FROM storage_policies WHERE id = ?1", {policy});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchStoragePolicy">)) return missing;
-    if (YSDKResult taken = refuseRow(store,
-                                     ("SELECT id FROM storage_policy_copies WHERE policy_id = ?1 AND " +
-                                      sameName("storage_policy_copies", "name_key", "?2"))
-                                         .c_str(),
-                                     {policy, name}, kCode<"CopyExists">))
+    if (YSDKResult taken = requireNameFree(store, "storage_policy_copies", {policy}, name, kCode<"CopyExists">))
         return taken;
     if (request.snapCopy != 0 &&
         (request.sourceCopyId == 0 || FieldText(request.provisioningPolicy).empty() ||

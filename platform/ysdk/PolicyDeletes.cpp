@@ -1,8 +1,9 @@
 // Deleting storage policies and their copies.
 //
 // A request names the policy (and the copy within it) by id, or by name when
-// the id is 0 (findNamed: among twins a store kept, the policy spelled so,
-// else the last; the last copy). Refused: a policy that is the active
+// the id is 0 (findNamed: among twins a store kept, the one spelled so; a
+// name that several twins spelled otherwise share is refused as ambiguous,
+// as the tools refuse it). Refused: a policy that is the active
 // incremental storage policy of another, a policy that subclients, backup
 // sets, instances, the DR storage policy setting or a Tapetrail policy still
 // name, a copy that another copy copies from or a Tapetrail policy names, a
@@ -37,7 +38,7 @@ YSDKResult findPolicy(Store& store, const Pair& policy, PolicyRow* found) {
     if (policy.id == 0 && policy.name.empty()) return kCode<"BadRequest">;
     int64_t id = 0;
     if (YSDKResult missing = findNamed(store, "storage_policies", {}, policy.id, policy.name,
-                                       kCode<"NoSuchStoragePolicy">, &id))
+                                       kCode<"NoSuchStoragePolicy">, &id, AmongTwins::Refuse))
         return missing;
     Statement query(store.handle(), "SELECT name, incremental FROM storage_policies WHERE id = ?1", {id});
     if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
@@ -92,7 +93,8 @@ YSDKResult findCopy(Store& store, int64_t policyId, const Pair& copy, CopyRow* f
     if (copy.id == 0 && copy.name.empty()) return kCode<"BadRequest">;
     int64_t id = 0;
     if (YSDKResult missing =
-            findNamed(store, "storage_policy_copies", {policyId}, copy.id, copy.name, kCode<"NoSuchCopy">, &id))
+            findNamed(store, "storage_policy_copies", {policyId}, copy.id, copy.name, kCode<"NoSuchCopy">, &id,
+                      AmongTwins::Refuse))
         return missing;
     Statement query(store.handle(), "SELECT name, is_primary, is_snap FROM storage_policy_copies WHERE id = ?1",
                     {id});

@@ -71,13 +71,7 @@ std::optional<int> nextState(int operation, int state) {
 
 // Whether the client's agent already holds a set of exactly that name.
 YSDKResult refuseDuplicate(Store& store, int clientId, int appType, const std::string& name) {
-    Statement query(store.handle(),
-                    "SELECT id FROM replication_sets WHERE client_id = ?1 AND app_type = ?2 AND " +
-                        sameName("replication_sets", "name", "?3"),
-                    {clientId, appType, name});
-    const YSDKResult found = firstRow(query, kCode<"NoSuchReplication">);
-    if (found == 0) return kCode<"ReplicationSetExists">;
-    return found == kCode<"NoSuchReplication"> ? 0 : found;
+    return requireNameFree(store, "replication_sets", {clientId, appType}, name, kCode<"ReplicationSetExists">);
 }
 
 struct NewSet {

@@ -252,9 +252,11 @@ bool matchInputs(const std::vector<_YScriptInputParam>& inputs, const std::vecto
 }
 
 // The answer of a script's action, or the code that refuses it; an action
-// the Hubserve does not know is a store failure.
-YSDKResult actionResult(Store& store, const std::string& action, const std::string& user, const Placeholders& values,
-                        const std::string* password, std::string* result) {
+// the Hubserve does not know is a store failure. An action that writes checks
+// the request's client again inside its write (requestClient), so that it
+// never writes for a client deconfigured since the script was read.
+YSDKResult actionResult(Store& store, const std::string& action, int clientId, const std::string& user,
+                        const Placeholders& values, const std::string* password, std::string* result) {
     if (action.empty()) return 0;
     if (action == "verify_password" && password) {
         UserRecord unused;
@@ -264,7 +266,13 @@ YSDKResult actionResult(Store& store, const std::string& action, const std::stri
     if (action == "set_media_barcode" && values.plainInputs.size() == 3) {
         const std::vector<std::string>& inputs = values.plainInputs;
         std::string moved;
-        if (YSDKResult refused = media::relabelMedium(store, inputs[0], inputs[1], inputs[2], &moved)) return refused;
+        if (YSDKResult refused = inWriteTransaction(store, [&]() -> YSDKResult {
+                std::string client;
+                if (YSDKResult refused = requestClient(store, clientId, &client)) return refused;
+                reachedCheckedWrite();
+                return media::relabelMedium(store, inputs[0], inputs[1], inputs[2], &moved);
+            }))
+            return refused;
         *result = moved.empty() ? "Renamed" : "Renamed. " + moved;
         return 0;
     }
@@ -327,7 +335,7 @@ YSDKResult YSDKExecuteScript(const _YExecuteScriptParams* request, _YExecuteScri
         if (client.empty() && script.output.find("{client}") != std::string::npos) return kCode<"ScriptNeedsClient">;
         const std::string user = currentSession()->session.user.name;
         std::string result;
-        if (YSDKResult refused = actionResult(store, script.action, user, values, password, &result)) return refused;
+        if (YSDKResult refused = actionResult(store, script.action, request->clientId, user, values, password, &result)) return refused;
         values.named = {{"client", client}, {"user", user}, {"result", result}};
         table = outputTable(script.output, values);
     }

@@ -217,10 +217,7 @@ YSDKResult checkLoginName(const std::string& name) {
 }
 
 YSDKResult checkNameFree(Store& store, const std::string& name) {
-    Statement taken(store.handle(), "SELECT 1 FROM users WHERE " + sameName("users", "name_key", "?1"), {name});
-    const Statement::Step step = taken.step();
-    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
-    return step == Statement::Step::Row ? kCode<"UserExists"> : 0;
+    return requireNameFree(store, "users", {}, name, kCode<"UserExists">);
 }
 
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin) {
@@ -237,11 +234,10 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
 }
 
 YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
-    Statement query(store.handle(),
-                    "SELECT id, name, admin FROM users WHERE " + sameName("users", "name_key", "?1") +
-                        " ORDER BY name = ?1 DESC, kept_twin, id LIMIT 1",
-                    {name});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
+    int64_t id = 0;
+    if (YSDKResult missing = findNamed(store, "users", {}, 0, name, kCode<"NoSuchUser">, &id)) return missing;
+    Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE id = ?1", {id});
+    if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};
     return 0;
 }
@@ -251,10 +247,11 @@ YSDKResult checkPassword(Store& store, const std::string& name, const std::strin
     // hash of one opens nothing.
     if (password.empty()) return kCode<"SignInRefused">;
     if (!sodiumReady()) return kCode<"StoreFailure">;
-    Statement query(store.handle(),
-                    "SELECT id, name, admin, password_hash FROM users WHERE " + sameName("users", "name_key", "?1") +
-                        " AND login_enabled = 1 ORDER BY name = ?1 DESC, kept_twin, id LIMIT 1",
-                    {name});
+    // The user the name reaches (findNamed's one order), whose login must be enabled.
+    int64_t id = 0;
+    if (YSDKResult missing = findNamed(store, "users", {}, 0, name, kCode<"SignInRefused">, &id)) return missing;
+    Statement query(store.handle(), "SELECT id, name, admin, password_hash FROM users WHERE id = ?1 AND login_enabled = 1",
+                    {id});
     if (YSDKResult missing = firstRow(query, kCode<"SignInRefused">)) return missing;
     std::string hash = query.text(3);
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return kCode<"SignInRefused">;

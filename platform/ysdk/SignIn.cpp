@@ -225,27 +225,35 @@ YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response)
     if (call.code() != 0) return call.code();
     Store& store = call.store();
 
+    // Who signs in is checked and the session started (and read back) in one
+    // write, so that a password changed meanwhile (which ends every session of
+    // its user) ends this one too, after the sign-in.
     UserRecord user;
-    if (YSDKResult refused = checkSignIn(store, *open, *request, &user)) return refused;
-
     std::string token;
+    int64_t samlId = 0;
+    SessionRecord session;
+    const YSDKResult started = inWriteTransaction(store, [&]() -> YSDKResult {
+        if (YSDKResult refused = checkSignIn(store, *open, *request, &user)) return refused;
+        reachedCheckedWrite();
+        if (!request->getSamlToken) {
+            if (YSDKResult failed = startSession(store, user, kDefaultSessionSeconds, &token)) return failed;
+            return findSession(store, token, &session);
+        }
+        const int64_t valid = request->validForMinutes > 0 ? static_cast<int64_t>(request->validForMinutes) * 60
+                                                           : kDefaultSessionSeconds;
+        return issueSamlToken(store, user, valid, &token, &samlId);
+    });
+    if (started != 0) {
+        wipe(token);
+        return started;
+    }
     if (request->getSamlToken) {
-        int64_t valid = request->validForMinutes > 0 ? static_cast<int64_t>(request->validForMinutes) * 60
-                                                     : kDefaultSessionSeconds;
-        int64_t id = 0;
-        if (YSDKResult failed = issueSamlToken(store, user, valid, &token, &id)) return failed;
         response->userId = static_cast<int>(user.id);
-        response->guid = sessionGuid(store.host(), id);
+        response->guid = sessionGuid(store.host(), samlId);
         response->token = std::move(token);
         return 0;
     }
 
-    if (YSDKResult failed = startSession(store, user, kDefaultSessionSeconds, &token)) return failed;
-    SessionRecord session;
-    if (YSDKResult failed = findSession(store, token, &session)) {
-        wipe(token);
-        return failed;
-    }
     if (request->tokenFileGiven || !request->getToken) {
         std::string path = request->tokenFileGiven ? request->tokenFile : defaultTokenPath();
         if (YSDKResult failed = writeTokenFile(path, token)) {

@@ -519,16 +519,35 @@ void holdWhileAsked() {
     for (int waited = 0; waited < 20000 && ::stat(path.c_str(), &status) == 0; ++waited) usleep(1000);
 }
 
+std::function<void()>& checkedWriteObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
 }  // namespace
 
 void setWriteBeginObserver(std::function<void()> observer) { writeBeginObserver() = std::move(observer); }
+
+void setCheckedWriteObserver(std::function<void()> observer) { checkedWriteObserver() = std::move(observer); }
 
 std::chrono::milliseconds setBusyTimeout(std::chrono::milliseconds timeout) {
     return std::chrono::milliseconds(std::exchange(busyTimeoutMs(), static_cast<int>(timeout.count())));
 }
 #endif
 
+void reachedCheckedWrite() {
+#ifdef YCMD_TEST_SEAMS
+    if (checkedWriteObserver()) checkedWriteObserver()();
+#endif
+}
+
 WriteTransaction::WriteTransaction(Store& store) : store_(store) {
+    // Inside an open transaction: the caller's write (which a store its process may not write
+    // keeps in the read state until the first change fails).
+    if (!sqlite3_get_autocommit(store_.handle())) {
+        begun_ = joined_ = store_.executeScript("SAVEPOINT joined_write");
+        return;
+    }
     // A write begun while a statement of the connection is open would grow
     // the statement's read into a write, which fails at once, busy timeout
     // or not, whenever another process writes or has written since the read
@@ -559,12 +578,13 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
 YSDKResult WriteTransaction::failure() const { return refusal_ != 0 ? refusal_ : kCode<"StoreFailure">; }
 
 WriteTransaction::~WriteTransaction() {
-    if (begun_ && !done_) store_.executeScript("ROLLBACK");
+    if (!begun_ || done_) return;
+    store_.executeScript(joined_ ? "ROLLBACK TO joined_write; RELEASE joined_write" : "ROLLBACK");
 }
 
 bool WriteTransaction::commit() {
     if (!begun_ || done_) return false;
-    done_ = store_.executeScript("COMMIT");
+    done_ = store_.executeScript(joined_ ? "RELEASE joined_write" : "COMMIT");
     return done_;
 }
 

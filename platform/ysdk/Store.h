@@ -191,6 +191,12 @@ private:
 // the check sees every change committed before it, and none can come between
 // it and the write: a session ended or a right taken away while the call
 // worked holds against its write.
+//
+// Inside a transaction of the connection already open (a caller's write), it
+// joins that one as a savepoint: what it writes is undone alone when it does not commit,
+// and is kept only when the outer transaction commits. So a call checks what
+// decides its write and makes the write in one transaction, whatever shared
+// write (a job's start, a session's) it makes.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Store& store);
@@ -208,9 +214,17 @@ public:
 private:
     Store& store_;
     bool begun_ = false;
+    bool joined_ = false;  // a savepoint of the open write transaction
     bool done_ = false;
     YSDKResult refusal_ = 0;
 };
+
+// The point of a call between the checks that decide a write and that write:
+// a call that starts a job or a session, collects a job's logs or relabels a
+// medium passes it after its last check, inside the transaction of its write.
+// Test builds run the observer set with setCheckedWriteObserver here; other
+// builds nothing.
+void reachedCheckedWrite();
 
 #ifdef YCMD_TEST_SEAMS
 // Test builds only: called when a write transaction of a store with a write
@@ -218,6 +232,9 @@ private:
 // caller's session or take its right away between a call's start and its
 // write. Empty: none.
 void setWriteBeginObserver(std::function<void()> observer);
+// Test builds only: called at reachedCheckedWrite, so that another process
+// can try to remove what the call checked while the call holds it. Empty: none.
+void setCheckedWriteObserver(std::function<void()> observer);
 // Test builds only: how long a connection opened from now on waits for
 // another's lock before its statement fails as busy (30 seconds unless set),
 // so that a test sees a store held by another connection answer StoreBusy

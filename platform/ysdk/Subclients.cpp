@@ -176,15 +176,8 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
     if (YSDKResult refused = refuseContent(store, request.backupSetId, request.content)) return refused;
     const std::string name = FieldText(request.subclientName);
     if (YSDKResult refused = checkNewName(name, "subclients")) return refused;
-    Statement taken(
-        store.handle(),
-        "SELECT id FROM subclients WHERE backup_set_id = ?1 AND " + sameName("subclients", "name_key", "?2"),
-        {static_cast<int64_t>(request.backupSetId), name});
-    switch (taken.step()) {
-    case Statement::Step::Row: return kCode<"NameTaken">;
-    case Statement::Step::Error: return kCode<"StoreFailure">;
-    case Statement::Step::Done: break;
-    }
+    if (YSDKResult taken = requireNameFree(store, "subclients", {request.backupSetId}, name, kCode<"NameTaken">))
+        return taken;
     std::string policy;
     if (YSDKResult missing = storagePolicyName(store, request.storagePolicyId, &policy)) return missing;
     Statement insert(

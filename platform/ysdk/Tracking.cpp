@@ -152,11 +152,7 @@ YSDKResult checkDefinition(Store& store, const _YSetTapetrailPolicyParameters& r
 // exactly the one policy `id` bears (kept, not taken).
 YSDKResult policyNameFree(Store& store, const std::string& name, int64_t id) {
     if (YSDKResult refused = checkGivenName(store, "tapetrail_policies", id, name)) return refused;
-    return noRow(store,
-                 ("SELECT 1 FROM tapetrail_policies WHERE " + sameName("tapetrail_policies", "name_key", "?1") +
-                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM tapetrail_policies WHERE id = ?2 AND name = ?1)")
-                     .c_str(),
-                 {name, id}, kCode<"TapetrailPolicyExists">);
+    return requireNameFree(store, "tapetrail_policies", {}, name, kCode<"TapetrailPolicyExists">, id);
 }
 
 // Writes the definition of a policy whose row and rule exist: its rule
@@ -167,13 +163,13 @@ YSDKResult writeDefinition(Store& store, int64_t policy, int64_t rule, const _YS
         runStatement(store, "UPDATE tapetrail_rules SET options = ?2, media_count = ?3, due_back = ?4 WHERE id = ?1",
                      {rule, static_cast<int64_t>(values[kRuleOptions]), static_cast<int64_t>(values[kRuleMediaCount]),
                       static_cast<int64_t>(values[kRuleDueBack])}) &&
+        renameRow(store, "tapetrail_policies", policy, FieldText(request.name)) &&
         runStatement(store,
-                     "UPDATE tapetrail_policies SET name = ?2, name_key = folded_name(?2), "
-                     "kept_twin = kept_twin AND name = ?2, description = ?3, flags = ?4, destination_type = ?5, "
-                     "destination_id = ?6, destination_name = ?7, transit_location_id = NULLIF(?8, 0), "
-                     "container_id = NULLIF(?9, 0), container_capacity = ?10, container_pattern = ?11, "
-                     "quit_time = ?12, delay_time = ?13 WHERE id = ?1",
-                     {policy, FieldText(request.name), FieldText(request.description),
+                     "UPDATE tapetrail_policies SET description = ?2, flags = ?3, destination_type = ?4, "
+                     "destination_id = ?5, destination_name = ?6, transit_location_id = NULLIF(?7, 0), "
+                     "container_id = NULLIF(?8, 0), container_capacity = ?9, container_pattern = ?10, "
+                     "quit_time = ?11, delay_time = ?12 WHERE id = ?1",
+                     {policy, FieldText(request.description),
                       static_cast<int64_t>(request.flags), static_cast<int64_t>(request.destination.type),
                       static_cast<int64_t>(request.destination.id), FieldText(request.destination.name),
                       static_cast<int64_t>(request.transit.id), static_cast<int64_t>(request.containerId),

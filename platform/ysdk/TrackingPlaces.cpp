@@ -61,10 +61,7 @@ YSDKResult createLocation(Store& store, const _YSetLocationParameters& request) 
     if (name.empty() || type == 0 || request.type == kStationary || request.type == kTransit)
         return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "locations")) return refused;
-    if (YSDKResult taken =
-            noRow(store, ("SELECT 1 FROM locations WHERE " + sameName("locations", "name_key", "?1")).c_str(), {name},
-                  kCode<"LocationExists">))
-        return taken;
+    if (YSDKResult taken = requireNameFree(store, "locations", {}, name, kCode<"LocationExists">)) return taken;
     return runStatement(store,
                         "INSERT INTO locations(name, name_key, type, description) VALUES(?1, folded_name(?1), ?2, ?3)",
                         {name, static_cast<int64_t>(type), FieldText(request.description)})
@@ -79,21 +76,16 @@ YSDKResult modifyLocation(Store& store, const _YSetLocationParameters& request) 
     const std::string name = FieldText(request.name);
     const int type = listedType(request.type);
     if (request.type != 0 && type == 0) return kCode<"BadRequest">;
-    if (!name.empty())
+    if (!name.empty()) {
         if (YSDKResult refused = checkGivenName(store, "locations", id, name)) return refused;
-    if (YSDKResult taken = noRow(store,
-                                 ("SELECT 1 FROM locations WHERE " + sameName("locations", "name_key", "?1") +
-                                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM locations WHERE id = ?2 AND name = ?1)")
-                                     .c_str(),
-                                 {name, id}, kCode<"LocationExists">))
-        return taken;
+        if (YSDKResult taken = requireNameFree(store, "locations", {}, name, kCode<"LocationExists">, id))
+            return taken;
+        if (!renameRow(store, "locations", id, name)) return kCode<"StoreFailure">;
+    }
     return runStatement(store,
-                        "UPDATE locations SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
-                        "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
-                        "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
-                        "type = CASE ?3 WHEN 0 THEN type ELSE ?3 END, "
-                        "description = CASE ?4 WHEN '' THEN description ELSE ?4 END WHERE id = ?1",
-                        {id, name, static_cast<int64_t>(type), FieldText(request.description)})
+                        "UPDATE locations SET type = CASE ?2 WHEN 0 THEN type ELSE ?2 END, "
+                        "description = CASE ?3 WHEN '' THEN description ELSE ?3 END WHERE id = ?1",
+                        {id, static_cast<int64_t>(type), FieldText(request.description)})
                ? 0
                : kCode<"StoreFailure">;
 }
@@ -102,10 +94,7 @@ YSDKResult createContainer(Store& store, const _YSetContainerParameters& request
     const std::string name = FieldText(request.name);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "containers")) return refused;
-    if (YSDKResult taken =
-            noRow(store, ("SELECT 1 FROM containers WHERE " + sameName("containers", "name_key", "?1")).c_str(), {name},
-                  kCode<"ContainerExists">))
-        return taken;
+    if (YSDKResult taken = requireNameFree(store, "containers", {}, name, kCode<"ContainerExists">)) return taken;
     return runStatement(store,
                         "INSERT INTO containers(name, name_key, capacity, tracking_id, description) "
                         "VALUES(?1, folded_name(?1), ?2, ?3, ?4)",
@@ -121,22 +110,17 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
             rowExists(store, "SELECT 1 FROM containers WHERE id = ?1", {id}, kCode<"NoSuchContainer">))
         return missing;
     const std::string name = FieldText(request.name);
-    if (!name.empty())
+    if (!name.empty()) {
         if (YSDKResult refused = checkGivenName(store, "containers", id, name)) return refused;
-    if (YSDKResult taken = noRow(store,
-                                 ("SELECT 1 FROM containers WHERE " + sameName("containers", "name_key", "?1") +
-                                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM containers WHERE id = ?2 AND name = ?1)")
-                                     .c_str(),
-                                 {name, id}, kCode<"ContainerExists">))
-        return taken;
+        if (YSDKResult taken = requireNameFree(store, "containers", {}, name, kCode<"ContainerExists">, id))
+            return taken;
+        if (!renameRow(store, "containers", id, name)) return kCode<"StoreFailure">;
+    }
     if (!runStatement(store,
-                      "UPDATE containers SET name = CASE ?2 WHEN '' THEN name ELSE ?2 END, "
-                      "name_key = CASE ?2 WHEN '' THEN name_key ELSE folded_name(?2) END, "
-                      "kept_twin = kept_twin AND (?2 = '' OR name = ?2), "
-                      "capacity = CASE ?3 WHEN 0 THEN capacity ELSE ?3 END, "
-                      "tracking_id = CASE ?4 WHEN '' THEN tracking_id ELSE ?4 END, "
-                      "description = CASE ?5 WHEN '' THEN description ELSE ?5 END WHERE id = ?1",
-                      {id, name, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
+                      "UPDATE containers SET capacity = CASE ?2 WHEN 0 THEN capacity ELSE ?2 END, "
+                      "tracking_id = CASE ?3 WHEN '' THEN tracking_id ELSE ?3 END, "
+                      "description = CASE ?4 WHEN '' THEN description ELSE ?4 END WHERE id = ?1",
+                      {id, static_cast<int64_t>(request.capacity), FieldText(request.trackingId),
                        FieldText(request.description)}))
         return kCode<"StoreFailure">;
     return refuseBeyondCapacity(store, id);
@@ -146,11 +130,7 @@ YSDKResult modifyContainer(Store& store, const _YSetContainerParameters& request
 // or when it is exactly the shelf's own name (kept, not taken).
 YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
     if (YSDKResult refused = checkGivenName(store, "libraries", id, name)) return refused;
-    return noRow(store,
-                 ("SELECT 1 FROM libraries WHERE " + sameName("libraries", "name_key", "?1") +
-                  " AND id <> ?2 AND NOT EXISTS (SELECT 1 FROM libraries WHERE id = ?2 AND name = ?1)")
-                     .c_str(),
-                 {name, id}, kCode<"ShelfExists">);
+    return requireNameFree(store, "libraries", {}, name, kCode<"ShelfExists">, id);
 }
 
 // A medium at an export location: exported there, or in a container (which
@@ -256,20 +236,14 @@ YSDKResult modifyShelf(Store& store, const _YSetMediaShelfParameters& request) {
     const std::string name = FieldText(request.name);
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult taken = shelfNameFree(store, name, id)) return taken;
-    if (!runStatement(store,
-                      "UPDATE libraries SET name = ?2, name_key = folded_name(?2), "
-                      "kept_twin = kept_twin AND name = ?2 WHERE id = ?1",
-                      {id, name}))
-        return kCode<"StoreFailure">;
+    if (!renameRow(store, "libraries", id, name)) return kCode<"StoreFailure">;
     return request.operation == kShelfAddMedia ? addMedia(store, request, id) : 0;
 }
 
 YSDKResult createIronMountain(Store& store, const std::string& name) {
     if (name.empty()) return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "iron_mountain_ids")) return refused;
-    if (YSDKResult taken = noRow(
-            store, ("SELECT 1 FROM iron_mountain_ids WHERE " + sameName("iron_mountain_ids", "name_key", "?1")).c_str(),
-            {name}, kCode<"IronMountainExists">))
+    if (YSDKResult taken = requireNameFree(store, "iron_mountain_ids", {}, name, kCode<"IronMountainExists">))
         return taken;
     return runStatement(store, "INSERT INTO iron_mountain_ids(name, name_key) VALUES(?1, folded_name(?1))", {name})
                ? 0

@@ -318,11 +318,7 @@ YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
     if (YSDKResult refused = checkNewName(name, "user_groups")) return refused;
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    Statement taken(store.handle(), "SELECT 1 FROM user_groups WHERE " + sameName("user_groups", "name_key", "?1"),
-                    {name});
-    const Statement::Step step = taken.step();
-    if (step == Statement::Step::Error) return kCode<"StoreFailure">;
-    if (step == Statement::Step::Row) return kCode<"UserGroupExists">;
+    if (YSDKResult taken = requireNameFree(store, "user_groups", {}, name, kCode<"UserGroupExists">)) return taken;
     if (!Statement(store.handle(), "INSERT INTO user_groups(name, name_key) VALUES(?1, folded_name(?1))", {name}).run())
         return kCode<"StoreFailure">;
     if (id) *id = sqlite3_last_insert_rowid(store.handle());
@@ -331,11 +327,13 @@ YSDKResult addUserGroup(Store& store, const std::string& name, int64_t* id) {
 
 YSDKResult readUser(Store& store, const std::string& name, UserDetails* user) {
     ReadTransaction reading(store);
+    int64_t id = 0;
+    if (YSDKResult missing = findNamed(store, "users", {}, 0, name, kCode<"NoSuchUser">, &id)) return missing;
     Statement query(store.handle(),
-                    "SELECT id, full_name, email, description, login_enabled, password_aging_days FROM users WHERE " +
-                        sameName("users", "name_key", "?1") + " ORDER BY name = ?1 DESC, kept_twin, id LIMIT 1",
-                    {name});
-    if (YSDKResult missing = firstRow(query, kCode<"NoSuchUser">)) return missing;
+                    "SELECT id, full_name, email, description, login_enabled, password_aging_days FROM users "
+                    "WHERE id = ?1",
+                    {id});
+    if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     const Row row(query);
     *user = UserDetails{std::string(row.text("full_name")), std::string(row.text("email")), {},
                         row.integer("login_enabled") != 0, row.integer("password_aging_days"), {}};

@@ -148,7 +148,7 @@ TEST_F(FieldLimitsTest, NamesOf1023CharactersGoOnAndNamesOf1024AreRefused) {
          "YSDKSetStoragePolicyCopies_XML", "YSDKSetStoragePolicyCopies_XML", "deduplicationPath"},
         {"sp", yclModifySPCopy, " -sp SP_Daily -o add_datapath -m ma01 -l x", "spc", "", "Storage Policy Copy name",
          "YSDKGetStoragePolicyCopies"},
-        {"sp", yclModifySPCopy, " -sp SP_Daily -spc Secondary -o add_datapath -m ma02 -l \"Disk Library\"", "d", "",
+        {"sp", yclModifySPCopy, " -sp sp_daily -spc Secondary -o add_datapath -m ma02 -l \"Disk Library\"", "d", "",
          "Drive Pool name", "YSDKAddDataPath_XML", "YSDKAddDataPath_XML", "drivePool.name"},
         {"library", yclListMediaLibraries, "", "m", "", "Mediaagent name", "YSDKGetMediaAgents"},
         {"media", yclInfoMedia, "", "b", "", "Barcode", "YSDKGetMedia", "YSDKGetMedia", "barcode"},

@@ -8,14 +8,15 @@
 
 namespace {
 
-// A client list of the names given, the ids counting from 1.
-void FillClients(SdkArray<_YClientInfo>& clients, std::initializer_list<const char*> names) {
-    clients.items = new _YClientInfo[names.size()];
-    clients.count = static_cast<int32_t>(names.size());
+// A list of records of the names given, the ids counting from 1.
+template <typename Record>
+void FillRecords(SdkArray<Record>& records, std::initializer_list<const char*> names) {
+    records.items = new Record[names.size()];
+    records.count = static_cast<int32_t>(names.size());
     int i = 0;
     for (const char* name : names) {
-        clients.items[i].id = i + 1;
-        std::strncpy(clients.items[i].name, name, sizeof(clients.items[i].name) - 1);
+        records.items[i].id = i + 1;
+        std::strncpy(records.items[i].name, name, sizeof(records.items[i].name) - 1);
         ++i;
     }
 }
@@ -28,9 +29,11 @@ struct FindCase {
 };
 
 TEST(FindNamedTest, TakesTheRecordTheRuleSays) {
-    // Two spellings of one name in other cases, one exact spelling, a near miss.
-    SdkArray<_YClientInfo> clients;
-    FillClients(clients, {"Web01", "web01", "WEB01", "web011", "db01", "DB01"});
+    // A kind that keeps no twins (schedule policies): each command's own
+    // first or last. Two spellings of one name in other cases, one exact
+    // spelling, a near miss.
+    SdkArray<_YSchedulePolicyInfo> policies;
+    FillRecords(policies, {"Web01", "web01", "WEB01", "web011", "db01", "DB01"});
     const FindCase cases[] = {
         {"web01", Match::First, Names::NoCase, 0},
         {"web01", Match::Last, Names::NoCase, 2},
@@ -47,13 +50,45 @@ TEST(FindNamedTest, TakesTheRecordTheRuleSays) {
         {"", Match::First, Names::NoCase, -1},
     };
     for (const FindCase& c : cases)
+        EXPECT_EQ(FindNamed(policies, c.typed, c.match, c.names), c.index)
+            << c.typed << " match " << static_cast<int>(c.match) << " names " << static_cast<int>(c.names);
+}
+
+TEST(FindNamedTest, AKindThatKeepsTwinsTakesTheTwinSpelledAsTypedElseTheLast) {
+    SdkArray<_YClientInfo> clients;
+    FillRecords(clients, {"Web01", "web01", "WEB01", "web011", "db01", "DB01"});
+    const FindCase cases[] = {
+        // Spelled exactly as typed, whichever the command takes otherwise.
+        {"web01", Match::First, Names::NoCase, 1},
+        {"web01", Match::Last, Names::NoCase, 1},
+        {"Web01", Match::Last, Names::NoCase, 0},
+        {"web01", Match::Last, Names::ExactFirst, 1},
+        {"web01", Match::First, Names::ExactPreferred, 1},
+        {"db01", Match::Last, Names::ExactFirst, 4},
+        // No twin spelled so: the last, even where the command takes the first.
+        {"wEB01", Match::First, Names::NoCase, 2},
+        {"wEB01", Match::Last, Names::NoCase, 2},
+        {"Db01", Match::First, Names::NoCase, 5},
+        {"Db01", Match::First, Names::ExactPreferred, 5},
+        {"Db01", Match::Last, Names::ExactPreferred, 5},
+        // A deletion refuses twins none of which is spelled so.
+        {"Db01", Match::Last, Names::ExactFirst, kAmbiguousName},
+        {"wEB01", Match::First, Names::ExactFirst, kAmbiguousName},
+        // Exact names alone; a near miss; nothing typed.
+        {"web01", Match::First, Names::Exact, 1},
+        {"wEb01", Match::Last, Names::Exact, -1},
+        {"web0", Match::Last, Names::NoCase, -1},
+        {"WEB011", Match::First, Names::NoCase, 3},
+        {"", Match::First, Names::NoCase, -1},
+    };
+    for (const FindCase& c : cases)
         EXPECT_EQ(FindNamed(clients, c.typed, c.match, c.names), c.index)
             << c.typed << " match " << static_cast<int>(c.match) << " names " << static_cast<int>(c.names);
 }
 
 TEST(FindNamedTest, OneRecordInAnotherCaseIsNoAmbiguity) {
     SdkArray<_YClientInfo> clients;
-    FillClients(clients, {"Files01", "other"});
+    FillRecords(clients, {"Files01", "other"});
     EXPECT_EQ(FindNamed(clients, "FILES01", Match::Last, Names::ExactFirst), 0);
 }
 

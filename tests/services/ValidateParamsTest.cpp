@@ -215,8 +215,8 @@ TEST_F(ValidateParamsTest, TwoRecordsOfOneNameGiveTheLaterOrTheEarlier) {
     expectCases({
         {"media agents: the later", [](auto& s, int& id) { return validateMediaAgentName("ma01", id, s); }, true, 10,
          ""},
-        {"libraries: the earlier",
-         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "Tape Library 1", id, other, s); }, true, 1,
+        {"libraries, a kind that keeps twins: the later, though the check takes the first of other kinds",
+         [&](auto& s, int& id) { return validateLibraryName(anyLibrary, "Tape Library 1", id, other, s); }, true, 10,
          ""},
         {"master drive pools: the later",
          [](auto& s, int& id) { return validateMasterDrivePoolName(poolsOf(1), "MDP_Tape1", id, s); }, true, 10, ""},
@@ -453,26 +453,28 @@ std::string q(const std::string& name) { return "'" + name + "'"; }
 // Every name check of kNameCheckRules, each spelling of a name against the
 // records it may find: a check that compares exactly finds only the name as
 // spelled; the media shelves find it in any case of any alphabet and in any
-// spelling of its key; among two records of the name the rule's first or last
-// is taken. The rules are those the checks are documented with; a check of
-// the list without its row here fails.
+// spelling of its key; among two records of the name a kind that keeps twins
+// takes the one spelled as typed, else the last, and any other kind the
+// rule's first or last. The rules are those the checks are documented with; a
+// check of the list without its row here fails.
 TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
     struct Road {
         Match match;
         Names names;
+        bool keepsTwins;  // kKeepsTwins of the records the check looks through
         const char* table;
         std::string (*row)(int id, const std::string& name);
         std::function<bool(OutputFormatter&, const std::string&, int&)> check;
     };
     const std::map<NameCheck, Road> roads = {
         {NameCheck::MediaAgent,
-         {Match::Last, Names::Exact, "media_agents",
+         {Match::Last, Names::Exact, kKeepsTwins<_YMediaAgentInfo>, "media_agents",
           [](int id, const std::string& name) {
               return "INSERT INTO media_agents(id, name) VALUES (" + std::to_string(id) + ", " + q(name) + ");";
           },
           [](OutputFormatter& s, const std::string& name, int& id) { return validateMediaAgentName(name, id, s); }}},
         {NameCheck::Library,
-         {Match::First, Names::Exact, "libraries",
+         {Match::First, Names::Exact, kKeepsTwins<_YMediaLibraryInfo>, "libraries",
           [](int id, const std::string& name) {
               return "INSERT INTO libraries(id, name, media_agent_id, type, enabled) VALUES (" + std::to_string(id) +
                      ", " + q(name) + ", 2, 1, 1);";
@@ -482,7 +484,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateLibraryName({}, name, id, type, s);
           }}},
         {NameCheck::MediaShelf,
-         {Match::First, Names::NoCase, "libraries",
+         {Match::First, Names::NoCase, kKeepsTwins<_YMediaShelfInfo>, "libraries",
           [](int id, const std::string& name) {
               return "INSERT INTO libraries(id, name, type) VALUES (" + std::to_string(id) + ", " + q(name) + ", 8);";
           },
@@ -491,7 +493,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateLibraryOrShelfName(name, id, type, s) && type == kMediaShelfLibraryType;
           }}},
         {NameCheck::MasterDrivePool,
-         {Match::Last, Names::Exact, "master_drive_pools",
+         {Match::Last, Names::Exact, kKeepsTwins<_YMasterDrivePoolInfo>, "master_drive_pools",
           [](int id, const std::string& name) {
               return "INSERT INTO master_drive_pools(id, library_id, name) VALUES (" + std::to_string(id) + ", 900, " +
                      q(name) + ");";
@@ -500,7 +502,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateMasterDrivePoolName(poolsOf(900), name, id, s);
           }}},
         {NameCheck::ScratchPool,
-         {Match::Last, Names::Exact, "scratch_pools",
+         {Match::Last, Names::Exact, kKeepsTwins<_YScratchPoolInfo>, "scratch_pools",
           [](int id, const std::string& name) {
               return "INSERT INTO scratch_pools(id, library_id, name) VALUES (" + std::to_string(id) + ", 900, " +
                      q(name) + ");";
@@ -509,7 +511,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateScratchPoolName(900, name, id, s);
           }}},
         {NameCheck::Drive,
-         {Match::First, Names::Exact, "drives",
+         {Match::First, Names::Exact, kKeepsTwins<_YDriveInfo>, "drives",
           [](int id, const std::string& name) {
               return "INSERT INTO drives(id, master_pool_id, name, value) VALUES (" + std::to_string(id) + ", 900, " +
                      q(name) + ", 0);";
@@ -519,7 +521,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateDriveNameForGivenLibrary(name, id, 900, value, s);
           }}},
         {NameCheck::Barcode,
-         {Match::First, Names::Exact, "media",
+         {Match::First, Names::Exact, kKeepsTwins<_YMediaInfo>, "media",
           [](int id, const std::string& name) {
               // A second medium of a barcode can only be one a store kept from before.
               return "INSERT INTO media(id, library_id, barcode, kept_barcode_twin) VALUES (" + std::to_string(id) +
@@ -530,13 +532,13 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateMediaBarcode(library, value, name, id, s);
           }}},
         {NameCheck::Client,
-         {Match::Last, Names::Exact, "clients",
+         {Match::Last, Names::Exact, kKeepsTwins<_YClientInfo>, "clients",
           [](int id, const std::string& name) {
               return "INSERT INTO clients(id, name) VALUES (" + std::to_string(id) + ", " + q(name) + ");";
           },
           [](OutputFormatter& s, const std::string& name, int& id) { return validateClientName(name, id, s); }}},
         {NameCheck::Instance,
-         {Match::Last, Names::Exact, "instances",
+         {Match::Last, Names::Exact, kKeepsTwins<_YInstanceInfo>, "instances",
           [](int id, const std::string& name) {
               return "INSERT INTO instances(id, client_id, type_id, name) VALUES (" + std::to_string(id) +
                      ", 900, 22, " + q(name) + ");";
@@ -545,7 +547,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateInstanceName(instancesOf(900, 22), name, true, id, s);
           }}},
         {NameCheck::BackupSet,
-         {Match::Last, Names::Exact, "backup_sets",
+         {Match::Last, Names::Exact, kKeepsTwins<_YBackupSetInfo>, "backup_sets",
           [](int id, const std::string& name) {
               return "INSERT INTO backup_sets(id, instance_id, name) VALUES (" + std::to_string(id) + ", 900, " +
                      q(name) + ");";
@@ -554,7 +556,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
               return validateBackupSetName(backupSetsOf(900, 22, 900), name, true, id, s);
           }}},
         {NameCheck::Subclient,
-         {Match::Last, Names::Exact, "subclients",
+         {Match::Last, Names::Exact, kKeepsTwins<_YSubclientInfo>, "subclients",
           [](int id, const std::string& name) {
               return "INSERT INTO subclients(id, backup_set_id, name) VALUES (" + std::to_string(id) + ", 900, " +
                      q(name) + ");";
@@ -586,6 +588,7 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
         {"composed and decomposed", {"Caf\u00e9"}, "Cafe\u0301", true},
         {"twins in case", {"DUP", "dUP"}, "Dup", true},
         {"twins of one spelling", {"Dup", "Dup"}, "Dup", false},
+        {"twins in case, the first spelled as typed", {"Dup", "DUP"}, "Dup", false},
     };
     for (const NameCheckRule& rule : kNameCheckRules) {
         const auto road = roads.find(rule.check);
@@ -601,9 +604,21 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
                 rows += r.row(901 + static_cast<int>(i), spelling.records[i]);
             changeHubcell(rows);
             const bool found = r.names == Names::NoCase || !spelling.anyCase;
-            const int expected = !found                    ? kUntouched
-                                 : r.match == Match::First ? 901
-                                                           : 900 + static_cast<int>(spelling.records.size());
+            // The records the check chooses among: those spelled as typed
+            // where it compares exactly, or where one is and the kind keeps
+            // twins; else every record of the spelling.
+            std::vector<int> spelledSo, every;
+            for (size_t i = 0; i < spelling.records.size(); ++i) {
+                const int id = 901 + static_cast<int>(i);
+                every.push_back(id);
+                if (spelling.records[i] == spelling.typed) spelledSo.push_back(id);
+            }
+            const bool exactly = r.names == Names::Exact || (r.keepsTwins && !spelledSo.empty());
+            const std::vector<int>& among = exactly ? spelledSo : every;
+            const Match taken = r.keepsTwins ? Match::Last : r.match;
+            const int expected = !found || among.empty() ? kUntouched
+                                 : taken == Match::First ? among.front()
+                                                         : among.back();
             Outcome outcome;
             OutputFormatter sink("check", YAPI_API, &outcome.errors);
             outcome.ok = r.check(sink, spelling.typed, outcome.id);

@@ -227,6 +227,8 @@ void StoreCheckTest::leaveInvariantUnchecked(const std::string& invariant, const
     if (reason.empty()) ADD_FAILURE() << "leaving " << invariant << " unchecked without a reason";
     RecordProperty("unchecked_" + invariant, reason);
     unchecked_.push_back(invariant);
+    // The test plants such rows, through a load too.
+    ysdk::admin::setLoadLeavesUnchecked(unchecked_);
 }
 
 void StoreCheckTest::checkWrittenStores() {
@@ -275,6 +277,7 @@ void StoreCheckTest::checkWrittenStores() {
 
 void StoreCheckTest::TearDown() {
     checkWrittenStores();
+    ysdk::admin::setLoadLeavesUnchecked({});
     watch_.reset();
     // A test that starts again within itself (a fresh Hubcell per row) ends here each time.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();

@@ -98,7 +98,8 @@ protected:
     void watchStores();
     // Leaves one invariant unchecked at the end of this test, for a test that
     // breaks it on purpose (a row no store the stand-in makes holds, planted
-    // to see what a command does with it); the reason says why.
+    // to see what a command does with it); the reason says why. A load in
+    // this process (changeHubcell) leaves it unchecked too from then on.
     void leaveInvariantUnchecked(const std::string& invariant, const std::string& reason);
     // Checks the stores written since the watch began or the last check, as
     // the end of every test does.

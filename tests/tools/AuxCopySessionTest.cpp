@@ -32,8 +32,7 @@ protected:
 
 TEST_F(AuxCopySessionTest, AnAuxCopyWaitsForTheTapeOfItsSourceInTheVaultAndCopiesOnceItIsBack) {
     // SP_Daily's Offsite copy writes to the spares of Default Scratch (BC0002)
-    // in Tape Library 1; the tools take the last policy of a name in any case,
-    // so sp_daily steps aside.
+    // in Tape Library 1; sp_daily, its twin in case, steps aside.
     changeHubcell(
         "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
         "VALUES (2, 1, 1, 1, 1); "
@@ -42,11 +41,11 @@ TEST_F(AuxCopySessionTest, AnAuxCopyWaitsForTheTapeOfItsSourceInTheVaultAndCopie
                                         "home", "-t", "Y_FULL"});
     succeeds("ysdkadmin", {"jobstate", kHost, backup, "Completed"});
     EXPECT_EQ(succeeds("ysdkadmin", {"copies", kHost, backup}), "SP_Daily\tPrimary\n");
-    EXPECT_EQ(succeeds("ymedia", {"export", "-b", "BC0001", "-el", "Offsite Vault"}),
+    EXPECT_EQ(succeeds("ymedia", {"export", "-b", "BC0001", "-el", "OFFSITE VAULT"}),
               "Request successful.\n");
 
     const std::string auxCopy = started({"auxcopy", "-sp", "SP_Daily", "-spc", "Offsite"});
-    // Exported to Offsite Vault, the last of its twins: offsite vault.
+    // Exported to OFFSITE VAULT, spelled as neither twin: the last, offsite vault.
     const std::string reason = "Waiting for a medium: the data of job " + backup +
                                " lies on the medium BC0001, which is at the export location offsite vault.";
     const std::string code = std::to_string(0x400000a7);

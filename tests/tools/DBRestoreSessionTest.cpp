@@ -38,7 +38,7 @@ TEST_F(DBRestoreSessionTest, AnOracleRestoreReadsABackupACopyHoldsAndWaitsForIts
                                 "Y_FULL"});
     const std::string backup = printed.substr(0, printed.find(' '));
     succeeds("ysdkadmin", {"jobstate", kHost, backup, "Completed"});
-    EXPECT_EQ(succeeds("ymedia", {"export", "-b", "BC0001", "-el", "Offsite Vault"}),
+    EXPECT_EQ(succeeds("ymedia", {"export", "-b", "BC0001", "-el", "OFFSITE VAULT"}),
               "Request successful.\n");
 
     const ProcessRun restored = runTool("yoperation", restore);
@@ -53,7 +53,7 @@ TEST_F(DBRestoreSessionTest, AnOracleRestoreReadsABackupACopyHoldsAndWaitsForIts
     EXPECT_EQ(job.target.appType, 22);
     EXPECT_EQ(job.target.instanceName, "orcl");
 
-    // Exported to Offsite Vault, the last of its twins: offsite vault.
+    // Exported to OFFSITE VAULT, spelled as neither twin: the last, offsite vault.
     const std::string reason = "Waiting for a medium: the data of job " + backup +
                                " lies on the medium BC0001, which is at the export location offsite vault.";
     const std::string code = std::to_string(0x400000a7);

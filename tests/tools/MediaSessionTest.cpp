@@ -45,7 +45,8 @@ TEST_F(MediaSessionTest, TheToolsListTheMediaByLibraryLocationAndCopyAndFindABac
     EXPECT_NE(libraries.out.find("\n" + vault), std::string::npos) << libraries.out;
 
     EXPECT_EQ(firstCells("ylist", {"media", "-l", "Robot Library"}), (Cells{"VT0001", "VT0002", "vt0001", "VT0009"}));
-    EXPECT_EQ(firstCells("ylist", {"media", "-loc", "Offsite Vault"}), Cells{"VT0002"});
+    // Offsite Vault and offsite vault, neither spelled so: the later.
+    EXPECT_EQ(firstCells("ylist", {"media", "-loc", "OFFSITE VAULT"}), Cells{"VT0002"});
     EXPECT_EQ(firstCells("ylist", {"media", "-loc", "Offsite Vault", "-exp"}), Cells{"MD0002"});
     EXPECT_EQ(firstCells("ylist", {"media", "-sp", "SP_Media", "-spc", "Vault"}),
               (Cells{"VT0001", "VT0002", "vt0001"}));

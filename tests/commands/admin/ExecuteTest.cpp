@@ -591,8 +591,11 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
                       "clientName=\"winsrv01\" appType=\"33\"/>",
                       SubTask(3))),
          "-localuser", "2"},
-        {"a client named only by case twins: the first of them",
+        {"a client named by case twins, neither spelled so: the later of them",
          request(Task("<associations clientName=\"Oldhost\" appName=\"File System\"/>", SubTask(3))), "-localuser",
+         "6"},
+        {"a client named by case twins, the earlier spelled so",
+         request(Task("<associations clientName=\"oldhost\" appName=\"File System\"/>", SubTask(3))), "-localuser",
          "5"},
         {"pairs that make the subtask a file-system one",
          request(Task("<associations clientName=\"mixed12\" appName=\"Oracle\"/>", SubTask(4))) +

@@ -229,10 +229,12 @@ TEST_F(CreateInstanceTest, CompressionAndTheDefaultsOfOracleAndDb2) {
            "instance: Error 0x302: Invalid compression value\n", "bad compression");
 }
 
-TEST_F(CreateInstanceTest, TheFirstPolicyOfTheNameIsTaken) {
+TEST_F(CreateInstanceTest, ThePolicySpelledAsTypedElseTheLaterOfTheNameIsTaken) {
     // SP_Daily (1) and sp_daily (3) differ only in case; the policy name goes as typed.
-    create(kOracle + " -n P1 -dsp SP_DAILY", 0, kCreated, "", "first match");
-    expectSent("YSDKSetInstances", {"defaultSP.id", "defaultSP.name"}, {"1", "SP_DAILY"}, "first match");
+    create(kOracle + " -n P1 -dsp SP_DAILY", 0, kCreated, "", "neither spelled so");
+    expectSent("YSDKSetInstances", {"defaultSP.id", "defaultSP.name"}, {"3", "SP_DAILY"}, "neither spelled so");
+    create(kOracle + " -n P2 -dsp SP_Daily", 0, kCreated, "", "the earlier spelled so");
+    expectSent("YSDKSetInstances", {"defaultSP.id", "defaultSP.name"}, {"1", "SP_Daily"}, "the earlier spelled so");
 }
 
 TEST_F(CreateInstanceTest, NoPasswordReachesTheLogTheOutputOrTheJournal) {

@@ -82,10 +82,11 @@ TEST_F(DeleteBackupSetTest, ConfirmsArchivedDataDeletionAsTheOperatorAnswers) {
 
 TEST_F(DeleteBackupSetTest, DescribesTheBackupSetToTheCheckAndDeletesTheLastOfItsName) {
     addScratchSet(0);
-    // Archive (2) and archive (3) differ only in case: the later is deleted.
+    // Archive (2) and archive (3) differ only in case, neither spelled as
+    // typed: the later is deleted, and named, as its twin stays.
     ytest::CommandRun run = ytest::runCommand(yclDeleteBackupSet, " -c LINUX01 -a Y_LINUX_FS -b ARCHIVE");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, kDeleted);
+    EXPECT_EQ(run.out, kDeleted + "The backup set deleted is archive (id 3); its twin Archive (id 2) stays.\n");
     EXPECT_EQ(firstCall("YSDKArchiveDataExistanceCheck").field("entity0"),
               "type=6 client=1:LINUX01 backupSet=3:ARCHIVE agent=Linux File System");
     expectSent("YSDKDeleteBackupSet",

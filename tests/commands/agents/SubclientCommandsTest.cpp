@@ -117,7 +117,8 @@ TEST_F(SubclientCommandsTest, HelpPagesReadAsTheirTables) {
 
 TEST_F(SubclientCommandsTest, CreateModifyAndDeleteAFileSystemSubclient) {
     traceCalls();
-    ytest::CommandRun made = ytest::runCommand(yclCreateSubclient, kLinux + " -n web -f /var/www -f /srv/web");
+    ytest::CommandRun made = ytest::runCommand(
+        yclCreateSubclient, " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_DAILY -n web -f /var/www -f /srv/web");
     EXPECT_EQ(made.code, 0) << made.err;
     EXPECT_EQ(made.out, kCreated);
     ysdk::admin::JournalEntry created = firstCall("YSDKSetSubclients");
@@ -125,7 +126,7 @@ TEST_F(SubclientCommandsTest, CreateModifyAndDeleteAFileSystemSubclient) {
     EXPECT_EQ(created.field("subclient.id"), "-1");
     EXPECT_EQ(created.field("subclient.name"), "web");
     EXPECT_EQ(created.field("backupSet.id"), "1");
-    // SP_Daily and sp_daily: the later one.
+    // SP_Daily and sp_daily, neither spelled as typed: the later one.
     EXPECT_EQ(created.field("storagePolicy.id"), "3");
     EXPECT_EQ(created.field("secondStoragePolicy.id"), "3");
     EXPECT_EQ(created.field("content"), "/var/www|/srv/web");
@@ -376,8 +377,12 @@ TEST_F(SubclientCommandsTest, CreateRefusals) {
          2, {Error("subclient: Error 0x303: SubClient Association is disabled for the storage policy sp_closed\n")}},
         {"a policy over its threshold", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_Full -n x -f /a", 2,
          {Error("subclient: Error 0x303: " + dbb + "\n")}},
-        {"the second of two policies closed", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_Twin -n x -f /a",
-         2, {Error("subclient: Error 0x303: SubClient Association is disabled for the storage policy SP_Twin\n")}},
+        {"of two policies alike, neither spelled as typed: the later, closed",
+         " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_TWIN -n x -f /a", 2,
+         {Error("subclient: Error 0x303: SubClient Association is disabled for the storage policy SP_TWIN\n")}},
+        {"of two policies alike, the one spelled as typed, closed",
+         " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp sp_twin -n x -f /a", 2,
+         {Error("subclient: Error 0x303: SubClient Association is disabled for the storage policy sp_twin\n")}},
         {"a policy of another kind", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_Aux -n x -f /a", 2,
          {Error("subclient: Error 0x30f: The storage policy is not of the kind the operation needs.\n")}},
         {"no such policy", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -sp SP_Nope -n x -f /a", 2,
@@ -596,9 +601,9 @@ TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheLastMatch) {
         expectNoCallOnUsageError(c);
         EXPECT_TRUE(journal("YSDKDeleteSubclient").empty()) << c.what;
     });
-    // logs (103) and LOGS (107): the later one goes.
+    // logs (103) and LOGS (107), neither spelled as typed: the later one goes.
     clearJournal();
-    ytest::CommandRun run = ytest::runCommand(yclDeleteSubclient, " -c mixed13 -a Y_LINUX_FS -s logs");
+    ytest::CommandRun run = ytest::runCommand(yclDeleteSubclient, " -c mixed13 -a Y_LINUX_FS -s Logs");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(firstCall("YSDKDeleteSubclient").field("subclient.id"), "107");
     EXPECT_EQ(firstCall("YSDKDeleteSubclient").field("backupSet.id"), "0") << "file systems have backup sets";

@@ -320,6 +320,12 @@ TEST_F(JobControlTest, EachKindOfJobIsSteeredByWhoeverMayStartIt) {
         job.category = kind.category;
         job.operation = kind.operation;
         job.state = state;
+        if (kind.category == 4) {
+            // A restore writes to a configured client with its Datapod.
+            job.target.clientId = job.destinationClientId = 1;
+            job.target.clientName = job.destinationClientName = "linux01";
+            job.target.appType = 29;
+        }
         return startJob(job);
     };
     const auto signInAs = [&](const std::string& user) {
@@ -334,6 +340,8 @@ TEST_F(JobControlTest, EachKindOfJobIsSteeredByWhoeverMayStartIt) {
     for (const std::string user : {"bob", kUser}) {
         signInAs(user);
         for (const Operation& operation : operations) {
+            // The Hubserve runs one DR backup and one data aging at a time.
+            endActiveJobs();
             for (const Kind& kind : kinds) {
                 SCOPED_TRACE(user + " " + operation.word + " -j " + kind.operation);
                 const int64_t job = newJob(kind, operation.from);

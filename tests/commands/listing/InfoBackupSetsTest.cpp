@@ -17,7 +17,7 @@ const std::string kUsage = "Usage: backupset [-hs hubserver] -c client -a Datapo
 const std::vector<std::string> kCalls{"YSDKInitialize",   "YSDKGetClients",    "YSDKGetApplicationTypes",
                                       "YSDKGetInstances", "YSDKGetBackupSets", "YSDKDeInitialize"};
 
-TEST_F(InfoBackupSetsTest, ShowsThePropertiesOfTheFirstBackupSetOfThatName) {
+TEST_F(InfoBackupSetsTest, ShowsThePropertiesOfTheBackupSetOfThatName) {
     traceCalls();
     const std::string helpPage = ytest::SessionHelpPage(
         "Displays information about a backupset", kUsage,
@@ -37,11 +37,15 @@ TEST_F(InfoBackupSetsTest, ShowsThePropertiesOfTheFirstBackupSetOfThatName) {
         {"without -desc the long description is cut", " -c mixed13 -a Y_LINUX_FS -b long", 0,
          {Text(Properties({{"Name", "Long"}, {"Default", "No"}, {"Ondemand", "No"},
                            {"Description", ytest::kLongDescription.substr(0, 70)}}))}},
-        // Archive and archive both match: the first one listed is shown.
-        {"the first backup set of that name", " -c linux01 -a Y_LINUX_FS -b ARCHIVE", 0,
+        // Archive and archive both match: the one spelled as typed is shown,
+        // else the later listed.
+        {"the earlier backup set of that name, spelled as typed", " -c linux01 -a Y_LINUX_FS -b Archive", 0,
          {Text(Properties(
              {{"Name", "Archive"}, {"Default", "No"}, {"Ondemand", "Yes"},
               {"Description", "Yearly archive of the project shares, kept for seven years on the offs"}}))}},
+        {"of that name, none spelled as typed: the later", " -c linux01 -a Y_LINUX_FS -b ARCHIVE", 0,
+         {Text(Properties(
+             {{"Name", "archive"}, {"Default", "No"}, {"Ondemand", "No"}, {"Description", "Second archive set"}}))}},
         {"no such backup set", " -c linux01 -a Y_LINUX_FS -b nothing", 2,
          {Error("backupset: Error 0x303: Invalid Backupset name nothing\n")}},
         {"no such instance", " -c linux01 -a Y_ORACLE -i nothing -b default", 2,

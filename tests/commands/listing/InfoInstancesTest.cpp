@@ -23,18 +23,24 @@ const std::string kUsage =
 const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes",
                                       "YSDKGetInstances", "YSDKDeInitialize"};
 
-TEST_F(InfoInstancesTest, ShowsThePropertiesOfTheFirstInstanceOfThatName) {
+TEST_F(InfoInstancesTest, ShowsThePropertiesOfTheInstanceOfThatName) {
     const std::string helpPage = ytest::SessionHelpPage(
         "Displays information about a given instance under the given client and Datapod", kUsage,
         {{"c", "Client computer name"}, {"a", "Datapod type installed on client computer"}, {"i", "Instance name"}});
     const ytest::RunCase cases[] = {
-        // ORA13 and ora13 both match: the first one listed is shown, with its storage policies.
-        {"an Oracle instance", " -c mixed13 -a Y_ORACLE -i ora13", 0,
+        // ORA13 and ora13 both match: the one spelled as typed is shown, with
+        // its storage policies, else the later listed.
+        {"an Oracle instance", " -c mixed13 -a Y_ORACLE -i ORA13", 0,
          {Text(Properties({{"Name", "ORA13"},
                            {"Description", ytest::kLongDescription.substr(0, 70)},
                            {"Commandline storage policy", "SP_Daily"},
                            {"Log storage policy", "SP_Logs"}}))}},
-        {"-desc shows the whole description alone", " -c mixed13 -a Y_ORACLE -i ora13 -desc", 0,
+        {"of that name, none spelled as typed: the later", " -c mixed13 -a Y_ORACLE -i Ora13", 0,
+         {Text(Properties({{"Name", "ora13"},
+                           {"Description", "Second Oracle instance"},
+                           {"Commandline storage policy", "SP_Weekly"},
+                           {"Log storage policy", ""}}))}},
+        {"-desc shows the whole description alone", " -c mixed13 -a Y_ORACLE -i ORA13 -desc", 0,
          {Text(Properties({{"Description", ytest::kLongDescription}}))}},
         {"a file-system instance", " -c linux01 -a Y_LINUX_FS -i defaultinstancename", 0,
          {Text(Properties({{"Name", "DefaultInstanceName"}, {"Description", "File system instance"}}))}},

@@ -25,7 +25,7 @@ const std::vector<std::string> kCalls{"YSDKInitialize",    "YSDKGetClients",    
                                       "YSDKGetInstances",  "YSDKGetBackupSets", "YSDKGetSubclients",
                                       "YSDKDeInitialize"};
 
-TEST_F(InfoSubclientsTest, ShowsThePropertiesOfTheFirstSubclientOfThatName) {
+TEST_F(InfoSubclientsTest, ShowsThePropertiesOfTheSubclientOfThatName) {
     const std::string helpPage = ytest::HelpPage(
         "Displays information about a subclient under the given instance or backup set", kUsage,
         {{"hs", "Hubserver host name"}, {"c", "Client computer name"},
@@ -33,13 +33,16 @@ TEST_F(InfoSubclientsTest, ShowsThePropertiesOfTheFirstSubclientOfThatName) {
          {"s", "Subclient name"}, {"desc", "Description"}, {"isp", "Incremental storage policy name"},
          {"tf", "Reads token from a file"}, {"h", "Displays help"}});
     const ytest::RunCase cases[] = {
-        // logs and LOGS both match: the first one listed is shown.
-        {"the first subclient of that name", " -c mixed13 -a Y_LINUX_FS -s LOGS", 0,
+        // logs and LOGS both match: the one spelled as typed is shown, else
+        // the later listed.
+        {"the earlier subclient of that name, spelled as typed", " -c mixed13 -a Y_LINUX_FS -s logs", 0,
          {Text(Properties(
              {{"Name", "logs"},
               {"Default", "No"},
               {"Storage policy", "SP_Weekly"},
               {"Description", "Logs of the mixed13 services, rotated daily and kept for ninety days o"}}))}},
+        {"of that name, none spelled as typed: the later", " -c mixed13 -a Y_LINUX_FS -s Logs", 0,
+         {Text(Properties({{"Name", "LOGS"}, {"Default", "No"}, {"Storage policy", "SP_Daily"}, {"Description", ""}}))}},
         {"-desc shows the whole description alone", " -c mixed13 -a Y_LINUX_FS -s default -desc", 0,
          {Text(Properties({{"Description", ytest::kLongDescription}}))}},
         {"an Oracle command-line subclient is shown", " -c linux01 -a Y_ORACLE -i ORCL -s (command line)", 0,

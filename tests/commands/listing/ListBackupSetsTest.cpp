@@ -39,9 +39,11 @@ TEST_F(ListBackupSetsTest, ListsTheBackupSetsOfTheChosenInstance) {
          {Text(fileSystem)}, {"1", "defaultinstancename"}},
         // Oracle agents have instances: without -i none is chosen and whatever the Hubserve answers is listed.
         {"no instance chosen", " -c linux01 -a Y_ORACLE", 0, {Text(Line({{"default", 11}}))}, {"0", ""}},
-        // ORA13 and ora13 both match: the later instance wins.
-        {"the last instance of that name", " -c mixed13 -a Y_ORACLE -i ORA13", 0,
-         {Text(Line({{"default", 11}}) + Line({{"extra", 11}}))}, {"103", "ORA13"}},
+        // ORA13 and ora13 both match: the one spelled as typed, else the later instance wins.
+        {"of that name, none spelled as typed: the later instance", " -c mixed13 -a Y_ORACLE -i Ora13", 0,
+         {Text(Line({{"default", 11}}) + Line({{"extra", 11}}))}, {"103", "Ora13"}},
+        {"of that name, the earlier spelled as typed", " -c mixed13 -a Y_ORACLE -i ORA13", 0,
+         {Text(Line({{"default", 11}}))}, {"102", "ORA13"}},
         {"no such instance", " -c linux01 -a Y_ORACLE -i nothing", 2,
          {Error("backupset: Error 0x303: Invalid Instance name nothing\n")}, {}},
         {"no such client", " -c nobody -a Y_ORACLE", 2,

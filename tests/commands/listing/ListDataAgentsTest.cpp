@@ -53,9 +53,12 @@ TEST_F(ListDataAgentsTest, ListsTheAgentsOfOneClient) {
          {Text(AgentTable(16, 23,
                           {{"Y_FILESYSTEM", "Windows File System", "Yes"}, {"Y_MSSQL", "SQL Server", "No"}}))},
          {"2", "WINSRV01"}},
-        // oldhost (release 11) and OLDHOST (release 13) both match: the later one wins.
-        {"the last client of that name wins", " -c oldhost", 0,
-         {Text(AgentTable(16, 21, {{"Y_FILESYSTEM", "Linux File System", "Yes"}}))}, {"6", "oldhost"}},
+        // oldhost (release 11) and OLDHOST (release 13) both match: the one
+        // spelled as typed wins, else the later one.
+        {"of that name, none spelled as typed: the later client wins", " -c OldHost", 0,
+         {Text(AgentTable(16, 21, {{"Y_FILESYSTEM", "Linux File System", "Yes"}}))}, {"6", "OldHost"}},
+        {"of that name, the earlier spelled as typed", " -c oldhost", 0,
+         {Text(AgentTable(14, 21, {{"Y_LINUX_FS", "Linux File System", "Yes"}}))}, {"5", "oldhost"}},
         {"no such client", " -c nobody", 2, {Error("dataagent: Error 0x303: Invalid Client name nobody\n")}, {}},
         {"no -c", "", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, {}},
         {"-c without a value", " -c", 1, {Error(missing), Text(kUsage + ytest::kUsageHint)}, {}},

@@ -31,9 +31,9 @@ TEST_F(ListInstancesTest, ListsTheInstancesOfAnAgentTypeOnAClient) {
         // Option words and client names without regard to case; the name goes as typed.
         {"client name in another case", " -C LINUX01 -A Y_ORACLE", 0, {Text(oracle)},
          {"1", "LINUX01", "22", "Y_ORACLE"}},
-        // oldhost and OLDHOST both match: the later client wins.
-        {"the last client of that name", " -c oldhost -a Y_LINUX_FS", 0, {Text(Line({{"DefaultInstanceName", 23}}))},
-         {"6", "oldhost", "29", "Y_LINUX_FS"}},
+        // oldhost and OLDHOST both match: the one spelled as typed wins, else the later client.
+        {"of that name, none spelled as typed: the later client", " -c OldHost -a Y_LINUX_FS", 0,
+         {Text(Line({{"DefaultInstanceName", 23}}))}, {"6", "OldHost", "29", "Y_LINUX_FS"}},
         // The generic type becomes the first file-system type installed on mixed13.
         {"the installed type is sent", " -c mixed13 -a Y_FILESYSTEM", 0, {}, {"3", "mixed13", "33", "Y_FILESYSTEM"}},
         {"agent type not installed", " -c linux01 -a Y_MSSQL", 2,

@@ -73,9 +73,12 @@ TEST_F(ListSchedulePoliciesTest, ListsThePoliciesOfTheLevelsNamed) {
          {"1 LINUX01", "22 Y_ORACLE", "2 orcl", none, none, none}},
         {"an agent type alone", " -a Y_ORACLE", 0, {Text(Table({kDaily, kOracle}))},
          {none, "22 Y_ORACLE", none, none, none, none}},
-        // Archive and archive both match: the later backup set; no instances: the first instance.
-        {"a backup set", " -c linux01 -a Y_LINUX_FS -b Archive", 0, {Text(Table({kDaily, kWeekly}))},
-         {"1 linux01", "29 Y_LINUX_FS", "1 ", "3 Archive", none, none}},
+        // Archive and archive both match: the one spelled as typed, else the
+        // later backup set; no instances: the first instance.
+        {"a backup set", " -c linux01 -a Y_LINUX_FS -b ARCHIVE", 0, {Text(Table({kDaily, kWeekly}))},
+         {"1 linux01", "29 Y_LINUX_FS", "1 ", "3 ARCHIVE", none, none}},
+        {"a backup set spelled as typed", " -c linux01 -a Y_LINUX_FS -b Archive", 0, {Text(Table({kDaily, kWeekly}))},
+         {"1 linux01", "29 Y_LINUX_FS", "1 ", "2 Archive", none, none}},
         // Without -a neither instances nor backup sets are assumed: the first of each is taken.
         {"a subclient alone", " -s HOME", 0, {Text(Table({kDaily, kWeekly}))},
          {none, none, "1 ", "1 ", "2 HOME", none}},

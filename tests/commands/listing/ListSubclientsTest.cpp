@@ -34,11 +34,15 @@ TEST_F(ListSubclientsTest, ListsTheSubclientsOfTheChosenBackupSet) {
          {Text(Line({{"default", 18}}) + Line({{"(command line)", 18}}) + Line({{"logs", 18}}) +
                Line({{"LOGS", 18}}))},
          {"0", ""}},
-        {"nothing but a command-line subclient", " -c mixed13 -a Y_ORACLE -i ORA13", 0, {}, {"104", ""}},
-        {"the name in another case is listed", " -c mixed13 -a Y_ORACLE -i ORA13 -b EXTRA", 0,
+        // ORA13 and ora13, neither spelled as typed: the later instance, ora13.
+        {"nothing but a command-line subclient", " -c mixed13 -a Y_ORACLE -i Ora13", 0, {}, {"104", ""}},
+        {"the name in another case is listed", " -c mixed13 -a Y_ORACLE -i Ora13 -b EXTRA", 0,
          {Text(Line({{"(Command Line)", 18}}) + Line({{"nightly", 18}}))}, {"105", "EXTRA"}},
-        // Archive and archive both match: the later backup set wins.
-        {"the last backup set of that name", " -c linux01 -a Y_LINUX_FS -b ARCHIVE", 0, {}, {"3", "ARCHIVE"}},
+        // Archive and archive both match: the one spelled as typed wins, else the later backup set.
+        {"of that name, none spelled as typed: the later backup set", " -c linux01 -a Y_LINUX_FS -b ARCHIVE", 0, {},
+         {"3", "ARCHIVE"}},
+        {"of that name, the earlier spelled as typed", " -c linux01 -a Y_LINUX_FS -b Archive", 0,
+         {Text(Line({{"projects", 12}}))}, {"2", "Archive"}},
         {"no such backup set", " -c linux01 -a Y_LINUX_FS -b nothing", 2,
          {Error("subclient: Error 0x303: Invalid BackupSet name nothing\n")}, {}},
         {"the instance is checked first", " -c linux01 -a Y_LINUX_FS -i nothing -b nothing", 2,

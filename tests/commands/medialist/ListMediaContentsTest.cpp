@@ -43,6 +43,10 @@ const Row kJob12OnMd2 = {"12", "Completed", "linux01", "Y_LINUX_FS", "defaultBac
 const Row kJob11OnVt1 = {"11", "Completed", "mixed13", "Y_LINUX_FS", "defaultBackupSet", "DefaultInstanceName",
                          "default", "Full", "1/2", "Data", "Valid", "2026/03/26 08:00:00", "", "vt0001", "Data_11",
                          "SP_Media/Vault", "0", "0", "44"};
+// Job 12 aux copied to VT0001, the Vault's first medium.
+const Row kJob12OnVt1 = {"12", "Completed", "linux01", "Y_LINUX_FS", "defaultBackupSet", "DefaultInstanceName",
+                         "default", "Full", "1/1", "Data", "Valid", "2026/03/27 08:00:00", "12/31/2026 00:00:00",
+                         "VT0001", "Data_12", "SP_Media/Vault", "1048576", "1048576", "42"};
 
 std::string Contents(const std::vector<Row>& rows) { return ytest::Table(kTitles, rows); }
 
@@ -108,9 +112,11 @@ TEST_F(ListMediaContentsTest, TheJobsOnTheMediaNamed) {
         {{"media in the order named", " -b MD0002 -B MD0001", 0,
           {Text(Contents({kJob12OnMd2, kJob12OnMd1, kJob14OnMd1}))}},
          "MD0002|MD0001"},
-        // VT0001 and its twin vt0001 (a store kept both): the barcode names the last, which holds job 11,
-        // where VT0001 holds job 12.
-        {{"a barcode of twins names the last", " -b VT0001", 0, {Text(Contents({kJob11OnVt1}))}}, "VT0001"},
+        // VT0001 and its twin vt0001 (a store kept both): the barcode names the one spelled so, else the
+        // last, vt0001, which holds job 11, where VT0001 holds job 12.
+        {{"a barcode of twins names the one spelled so", " -b VT0001", 0, {Text(Contents({kJob12OnVt1}))}}, "VT0001"},
+        {{"a barcode of twins, neither spelled so, names the last", " -b Vt0001", 0, {Text(Contents({kJob11OnVt1}))}},
+         "Vt0001"},
         {{"a comma is part of the barcode", " -b MD0001,MD0002", 2,
           {Error("mediacontents: Error 0x400000a8: The Hubcell holds no medium of barcode MD0001,MD0002.\n")}},
          "MD0001,MD0002"},

@@ -167,8 +167,10 @@ TEST_F(ListMediaTest, TheOptionsGivenChooseTheQuery) {
          {{"selector", "2"}, {"library.id", "2"}}},
         {"an export location", " -loc \"courier van\"", 0, {Text(LocationTable({"VT0001"}))},
          {{"selector", "7"}, {"location.id", "2"}}},
-        {"of two locations named alike the later is asked for", " -loc \"Offsite Vault\"", 0,
+        {"of two locations named alike, neither spelled so, the later is asked for", " -loc \"OFFSITE VAULT\"", 0,
          {Text(LocationTable({"VT0002"}))}, {{"selector", "7"}, {"location.id", "3"}}},
+        {"of two locations named alike the one spelled so is asked for", " -loc \"Offsite Vault\"", 0,
+         {Text(LocationTable({"MD0002"}))}, {{"selector", "7"}, {"location.id", "1"}}},
         {"an export location with -exp keeps its rows among the exported media", " -loc \"Offsite Vault\" -exp", 0,
          {Text(LocationTable({"MD0002"}))}, {{"selector", "8"}, {"location.id", "2"}}},
         {"no exported medium lies at a location of that exact name", " -loc \"courier van\" -exp", 0, {},
@@ -228,8 +230,8 @@ TEST_F(ListMediaTest, NamesThatMatchNothingAndADisabledLibraryAreRefused) {
     traceCalls();
     const Case cases[] = {
         // Vault Library (disabled) comes before VAULT LIBRARY (enabled).
-        {"the first library of the name is disabled", " -l \"VAULT LIBRARY\"", 2,
-         {Error("media: Error 0x31c: The library VAULT LIBRARY is disabled\n")}, {}},
+        {"the library spelled as typed is disabled", " -l \"Vault Library\"", 2,
+         {Error("media: Error 0x31c: The library Vault Library is disabled\n")}, {}},
         {"a scratch pool of a disabled library", " -l \"Old Library\" -srp \"Old Scratch\"", 2,
          {Error("media: Error 0x31c: The library Old Library is disabled\n")}, {}},
         {"a library name that nearly matches", " -l \"Tape Library\"", 2,

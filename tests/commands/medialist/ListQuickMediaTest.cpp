@@ -105,8 +105,11 @@ TEST_F(ListQuickMediaTest, NamesNarrowTheMediaInTheOrderClientAgentInstanceBacku
          {Text(DefaultTable({kMd1Default, kMd1Home, kMd2Default, kVt1Default}))},
          {{"client.id", "1"}, {"client.name", "LINUX01"}, {"appType.id", "29"}, {"appType.name", "Y_LINUX_FS"},
           {"instance.id", "0"}, {"subclient.id", "0"}, {"copyPrecedence", "0"}}},
-        // oldhost and OLDHOST: the later of the two.
-        {"the last client of the name", " -c oldhost", 0, {Text(DefaultTable({kBc1OldHost}))}, {{"client.id", "6"}}},
+        // oldhost and OLDHOST: the one spelled as typed, else the later of the two.
+        {"of clients of the name, none spelled so: the later", " -c OldHost", 0, {Text(DefaultTable({kBc1OldHost}))},
+         {{"client.id", "6"}}},
+        {"of clients of the name, the earlier spelled so", " -c oldhost", 0, {Text("No media information to display.\n")},
+         {{"client.id", "5"}}},
         {"an instance", " -c linux01 -a Y_ORACLE -i orcl", 0, {Text(DefaultTable({kVt2Logs}))},
          {{"appType.id", "22"}, {"instance.id", "2"}, {"instance.name", "orcl"}}},
         {"a backup set without an instance", " -c linux01 -a Y_LINUX_FS -b DEFAULTBACKUPSET", 0,

@@ -54,11 +54,11 @@ TEST_F(NameListingsTest, RequiredOptionsInOrderThenTheNameRulesOfEachListing) {
           {Error("mediaagent: Error 0x301: Unsupported option -m\n"), Text(kMediaAgentUsage + hint)}},
          yclListMediaAgents},
 
-        // scratchpool: -l required; exact names, the first library and the last media agent.
+        // scratchpool: -l required; exact names, the library spelled as typed and the last media agent.
         {{"scratch pools without a library", " -m ma01", 1,
           {Error("scratchpool: Error 0x302: media library name not specified\n"), Text(kScratchPoolUsage + hint)}},
          yclListScratchPools},
-        {{"the first library of the name, no media agent", tape, 0,
+        {{"the library spelled as typed, not its twin in case; no media agent", tape, 0,
           {Text(NameColumn({"Default Scratch", "Cleaning Media"}))}},
          yclListScratchPools,
          {{"YSDKGetScratchPools", "mediaAgent.id", "0"}, {"YSDKGetScratchPools", "mediaAgent.name", ""},
@@ -111,7 +111,7 @@ TEST_F(NameListingsTest, RequiredOptionsInOrderThenTheNameRulesOfEachListing) {
           {Error("masterdrivepool: Error 0x303: Invalid Media Agent name ma0\n")}},
          yclListMDrivePools},
 
-        // drivepool: -m, -l, then -md; exact names, the last media agent and master pool, the first library.
+        // drivepool: -m, -l, then -md; exact names, the last media agent and master pool, the library spelled as typed.
         {{"drive pools without a media agent", tape + " -md MDP_Tape1", 1,
           {Error("drivepool: Error 0x302: Media Agent name not specified\n"), Text(kDrivePoolUsage + hint)}},
          yclListDrivePools},
@@ -128,7 +128,7 @@ TEST_F(NameListingsTest, RequiredOptionsInOrderThenTheNameRulesOfEachListing) {
           {"YSDKGetDrivePools", "library.id", "1"}, {"YSDKGetDrivePools", "library.name", "Tape Library 1"},
           {"YSDKGetDrivePools", "masterDrivePool.id", "44"},
           {"YSDKGetDrivePools", "masterDrivePool.name", "MDP_Tape1"}}},
-        {{"the last media agent and the first library of the name", " -m ma02 -l Stacker -md MDP_Stacker", 0,
+        {{"the last media agent and the library spelled as typed", " -m ma02 -l Stacker -md MDP_Stacker", 0,
           {Text(NameColumn({"DP_Stacker"}))}},
          yclListDrivePools,
          {{"YSDKGetDrivePools", "mediaAgent.id", "40"}, {"YSDKGetDrivePools", "library.id", "46"},
@@ -143,16 +143,19 @@ TEST_F(NameListingsTest, RequiredOptionsInOrderThenTheNameRulesOfEachListing) {
           {Error("drivepool: Error 0x303: Invalid Media Agent name Ma01\n")}},
          yclListDrivePools},
 
-        // drive: -l required; the first library of the name, every master pool's drives in turn.
+        // drive: -l required; the library spelled as typed, every master pool's drives in turn.
         {{"drives without a library", "", 1,
           {Error("drive: Error 0x302: media library name not specified\n"), Text(kDriveUsage + hint)}},
          yclListDrives},
-        {{"the drives of every master pool of the first library", tape, 0,
+        {{"the drives of every master pool of the library spelled as typed", tape, 0,
           {Text(NameColumn({"Drive 1", "Drive 2", "Drive 3"}))}},
          yclListDrives,
          {{"YSDKGetMasterDrivePools", "mediaAgent.id", "0"}, {"YSDKGetMasterDrivePools", "mediaAgent.name", ""},
           {"YSDKGetMasterDrivePools", "library.id", "1"}, {"YSDKGetMasterDrivePools", "library.name", ""},
           {"YSDKGetDrives", "library.id", "1"}}},
+        {{"its twin in case, spelled as typed", " -l \"TAPE LIBRARY 1\"", 0, {Text(NameColumn({"Twin Drive"}))}},
+         yclListDrives,
+         {{"YSDKGetMasterDrivePools", "library.id", "48"}, {"YSDKGetDrives", "library.id", "48"}}},
         {{"a library without master pools", " -l \"Robot Library\"", 0, {}}, yclListDrives},
         {{"a disabled library's drives", " -l \"Old Library\"", 2,
           {Error("drive: Error 0x31c: The library Old Library is disabled\n")}},

@@ -79,7 +79,7 @@ TEST_F(CreateSPTest, DataPathResolution) {
         {{"the drive pool of the first master pool wins; last media agent, last scratch pool",
           name() + lib + " -d \"dp shared\" -srp \"SCRATCH A\"", 0, {Text(kCreated)}},
          {"3", "10", "10", "11", "0", "0", "-1", "-1"}},
-        {{"a drive pool under the second master pool only", name() + lib + " -d \"DP Only Two\" -srp \"Scratch A\"",
+        {{"a drive pool under the second master pool only", name() + lib + " -d \"DP Only Two\" -srp \"SCRATCH A\"",
           0, {Text(kCreated)}},
          {"3", "10", "12", "11", "0", "0", "-1", "-1"}},
         {{"the silo drive pool: last match over every master pool",

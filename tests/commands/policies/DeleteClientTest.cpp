@@ -197,8 +197,12 @@ TEST_F(DeleteClientTest, DeconfiguresThenDeletesAsTheOperatorAnswers) {
          kDeleteQuestion + kArchiverPrompt, kDeleted, {{Deconfigure(401)}, {Delete(401)}}, {{401, State::Gone}}},
         {"only reference copy data: no prompt", " -y -c DEPT02", "", YAPI_API, 0, "", kDeleted,
          {{Deconfigure(402)}, {Delete(402)}}, {{402, State::Gone}}},
+        // Each has a twin in case, which stays; each deletion names the client it removed.
         {"two clients: the sequence call in both steps", " -c oldhost -c Host1", "y\n", YAPI_CONSOLE, 0,
-         kDeleteQuestion, kDeleted, {{Deconfigure(403), Deconfigure(5)}, {Delete(403), Delete(5)}},
+         kDeleteQuestion,
+         kDeleted + "The client deleted is Host1 (id 403); its twin host1 (id 404) stays.\n"
+                    "The client deleted is oldhost (id 5); its twin OLDHOST (id 6) stays.\n",
+         {{Deconfigure(403), Deconfigure(5)}, {Delete(403), Delete(5)}},
          {{403, State::Gone}, {5, State::Gone}, {404, State::Active}, {6, State::Active}}},
     };
     for (const Case& c : cases) {
@@ -248,7 +252,7 @@ TEST_F(DeleteClientTest, FailuresOfTheHubserveAreShownAndStopTheDeletion) {
                                    : "client: Error 0x202: The Hubserve cannot be reached\n")
             << c.call;
         // A failure once the client was deconfigured says that it stays so.
-        EXPECT_EQ(run.out, deleted                            ? kDeleted
+        EXPECT_EQ(run.out, deleted ? kDeleted + "The client deleted is OLDHOST (id 6); its twin oldhost (id 5) stays.\n"
                            : c.after == State::Deconfigured ? kLeftDeconfigured
                                                             : "")
             << c.call;

@@ -94,13 +94,15 @@ TEST_F(DeleteSPCopyTest, DeletesTheCopyTheNamesPick) {
         const char* what;
         std::string args;
         std::vector<std::string> sent;  // policy id and name, copy id and name
+        std::string named = "";         // the line naming the copy deleted among its twins
     } cases[] = {
         {"a secondary copy, names in another case", " -sp sp_snap -spc vault", {"20", "sp_snap", "23", "vault"}},
         {"the secondary snap copy", " -sp SP_Snap -spc \"Vault Snap\"", {"20", "SP_Snap", "22", "Vault Snap"}},
         {"the primary snap copy of a policy without another snap copy", " -sp SP_LoneSnap -spc \"primary snap\"",
          {"21", "SP_LoneSnap", "25", "primary snap"}},
         {"an exact copy name among three that differ in case", " -sp SP_Copies -spc Offsite",
-         {"26", "SP_Copies", "32", "Offsite"}},
+         {"26", "SP_Copies", "32", "Offsite"},
+         "The storage policy copy deleted is Offsite (id 32); its twins offsite (id 33), OFFSITE (id 34) stay.\n"},
         // The last policy in any case, sp_daily, has no copy of that name.
         {"the policy of the exact name", " -sp SP_Daily -spc offsite", {"1", "SP_Daily", "2", "offsite"}},
     };
@@ -108,7 +110,7 @@ TEST_F(DeleteSPCopyTest, DeletesTheCopyTheNamesPick) {
         clearJournal();
         ytest::CommandRun run = ytest::runCommand(yclDeleteSPCopy, c.args);
         EXPECT_EQ(run.code, 0) << c.what << ": " << run.err;
-        EXPECT_EQ(run.out, kDeleted) << c.what;
+        EXPECT_EQ(run.out, kDeleted + c.named) << c.what;
         EXPECT_EQ(calls(), kCalls) << c.what;
         expectSent("YSDKGetStoragePolicyCopies", {"storagePolicy.id", "storagePolicy.name"}, {c.sent[0], c.sent[1]},
                    c.what);
@@ -139,18 +141,21 @@ TEST_F(DeleteSPCopyTest, ANameThatSeveralCopiesHaveInOtherCasesIsRefused) {
         int code;
         std::string err;
         std::vector<std::string> left;
+        std::string named;  // the line naming the copy deleted among its twins
     } steps[] = {
-        {"the exact name", "OFFSITE", 0, "", {"Primary", "Offsite", "offsite"}},
-        {"retried with two in another case left", "OFFSITE", 2, ambiguous, {"Primary", "Offsite", "offsite"}},
-        {"one of them by its exact name", "offsite", 0, "", {"Primary", "Offsite"}},
-        {"the one left in another case", "OFFSITE", 0, "", {"Primary"}},
+        {"the exact name", "OFFSITE", 0, "", {"Primary", "Offsite", "offsite"},
+         "The storage policy copy deleted is OFFSITE (id 34); its twins Offsite (id 32), offsite (id 33) stay.\n"},
+        {"retried with two in another case left", "OFFSITE", 2, ambiguous, {"Primary", "Offsite", "offsite"}, ""},
+        {"one of them by its exact name", "offsite", 0, "", {"Primary", "Offsite"},
+         "The storage policy copy deleted is offsite (id 33); its twin Offsite (id 32) stays.\n"},
+        {"the one left in another case", "OFFSITE", 0, "", {"Primary"}, ""},
     };
     for (const Step& step : steps) {
         clearJournal();
         ytest::CommandRun run = ytest::runCommand(yclDeleteSPCopy, " -sp SP_Copies -spc " + step.copy);
         EXPECT_EQ(run.code, step.code) << step.what;
         EXPECT_EQ(run.err, step.err) << step.what;
-        EXPECT_EQ(run.out, step.code == 0 ? kDeleted : "") << step.what;
+        EXPECT_EQ(run.out, step.code == 0 ? kDeleted + step.named : "") << step.what;
         EXPECT_EQ(journal("YSDKDeleteStoragePolicyCopy_XML").size(), step.code == 0 ? 1u : 0u) << step.what;
         EXPECT_EQ(copies("SP_Copies"), step.left) << step.what;
     }

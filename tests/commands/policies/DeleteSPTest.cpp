@@ -100,12 +100,15 @@ TEST_F(DeleteSPTest, DeletesThePolicyTheNamePicks) {
         const char* what;
         std::string args;
         std::string id;    // of the policy deleted
-        std::string name;  // as sent
+        std::string name;   // as sent
+        std::string named;  // the line naming the policy deleted among its twins
     } cases[] = {
-        {"an exact name among two that differ in case", " -sp SP_Daily", "1", "SP_Daily"},
-        {"no exact name: the later of two", " -sp SP_DAILY", "3", "SP_DAILY"},
-        {"the exact name that is not the incremental one", " -sp sp_cycle", "25", "sp_cycle"},
-        {"a name in capitals of a policy in mixed case", " -sp SP_EMPTY", "5", "SP_EMPTY"},
+        {"an exact name among two that differ in case", " -sp SP_Daily", "1", "SP_Daily",
+         "The storage policy deleted is SP_Daily (id 1); its twin sp_daily (id 3) stays.\n"},
+        {"no exact name: the later of two", " -sp SP_DAILY", "3", "SP_DAILY", ""},
+        {"the exact name that is not the incremental one", " -sp sp_cycle", "25", "sp_cycle",
+         "The storage policy deleted is sp_cycle (id 25); its twin SP_Cycle (id 24) stays.\n"},
+        {"a name in capitals of a policy in mixed case", " -sp SP_EMPTY", "5", "SP_EMPTY", ""},
     };
     // Nothing backs up to SP_Daily any more, so that it may go.
     changeHubcell("UPDATE subclients SET storage_policy = 'SP_Weekly' WHERE storage_policy = 'SP_Daily';"
@@ -114,7 +117,7 @@ TEST_F(DeleteSPTest, DeletesThePolicyTheNamePicks) {
         clearJournal();
         ytest::CommandRun run = ytest::runCommand(yclDeleteSP, c.args);
         EXPECT_EQ(run.code, 0) << c.what;
-        EXPECT_EQ(run.out, kDeleted) << c.what;
+        EXPECT_EQ(run.out, kDeleted + c.named) << c.what;
         EXPECT_EQ(run.err, "") << c.what;
         EXPECT_EQ(firstCall("YSDKArchiveDataExistanceCheck").field("entity0"),
                   "type=17 storagePolicy=" + c.id + ":" + c.name)

@@ -70,7 +70,7 @@ TEST_F(ModifySPCopyTest, LookupsOperationAndDataPath) {
           " -sp sp_snap -spc VAULT" + libA + " -d \"dp shared\" -srp \"scratch a\"", 0, {Text(kModified)}},
          {"23", "VAULT", "168", "20", "sp_snap", "3", "30", "30", "31"}},
         {{"a drive pool under the second master pool only",
-          " -sp SP_Plain -spc Offsite" + libA + " -d \"DP Only Two\" -srp \"Scratch A\"", 0, {Text(kModified)}},
+          " -sp SP_Plain -spc Offsite" + libA + " -d \"DP Only Two\" -srp \"SCRATCH A\"", 0, {Text(kModified)}},
          {"25", "Offsite", "168", "21", "SP_Plain", "3", "30", "32", "31"}},
         {{"a magnetic library without -d and -srp", " -sp SP_Plain -spc primary -o add_datapath -m ma02 -l \"disk library\"",
           0, {Text(kModified)}},

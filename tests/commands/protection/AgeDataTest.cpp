@@ -246,7 +246,8 @@ TEST_F(AgeDataTest, PruningByJobIdOnOneCopy) {
          {{"storagePolicy.id", "1"}, {"copy.id", "2"}, {"fileType", "4"}, {"jobIds", "9001"}, {"hubcellName", ""}}, ""},
         {"data", kOneCopy + " -ft Y_DATA", "", {{"fileType", "1"}}, ""},
         {"data and log", kOneCopy + " -ft Y_DATA_LOG", "", {{"fileType", "0"}}, ""},
-        {"the first policy and copy of a name in any case", " -delbyjobid -j 9003 -sp SP_DAILY -spc PRIMARY -ft Y_LOG",
+        {"the policy spelled as typed and the copy of a name in any case",
+         " -delbyjobid -j 9003 -sp SP_Daily -spc PRIMARY -ft Y_LOG",
          "", {{"storagePolicy.id", "1"}, {"copy.id", "1"}},
          "agedata: Error 0x40000083: Job 9003 has no data on copy Primary.\n"},
         {"the file's job ids first, the last -j after them", " -delbyjobid -j 1 -j 2 -sp SP_Daily -spc Offsite -ft Y_LOG",
@@ -384,10 +385,10 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
 
     clearJournal();
     ytest::CommandRun onePolicy =
-        runWithInput(" -delbyjobid -delJobsOnAllCopies -j 9003 -sp SP_DAILY -ft Y_LOG", "y\nDelete jobs on all copies\n");
+        runWithInput(" -delbyjobid -delJobsOnAllCopies -j 9003 -sp SP_Daily -ft Y_LOG", "y\nDelete jobs on all copies\n");
     EXPECT_EQ(onePolicy.code, 2);
     EXPECT_EQ(onePolicy.err, kPrompts + "agedata: Error 0x40000083: Job 9003 has no data on any copy of SP_Daily.\n")
-        << "the first policy of the name";
+        << "the policy spelled as typed, not its twin sp_daily that holds the job";
     EXPECT_EQ(onePolicy.out, "");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetStoragePolicies", "YSDKPruneDataByJobId",
                                                  "YSDKDeInitialize"}));

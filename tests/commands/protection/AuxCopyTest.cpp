@@ -168,7 +168,8 @@ TEST_F(AuxCopyTest, NamesNotFound) {
     } cases[] = {
         {" -sp SP_Dail", "", "auxcopy: Error 0x303: Invalid Storage Policy name SP_Dail\n"},
         {" -sp SP_Weekly -spc Offsite", "", "auxcopy: Error 0x303: Invalid Storage Policy Copy name Offsite\n"},
-        {" -sp SP_Daily -spc Offsite", "", "auxcopy: Error 0x303: Invalid Storage Policy Copy name Offsite\n"},
+        // SP_Daily and sp_daily, neither spelled so: the later, which has no copy Offsite.
+        {" -sp SP_DAILY -spc Offsite", "", "auxcopy: Error 0x303: Invalid Storage Policy Copy name Offsite\n"},
         {" -sp SP_Weekly", "[exportlocation]\nOffsite\n", "auxcopy: Error 0x303: Invalid export location name Offsite\n"},
         {" -sp SP_Weekly", "[transitlocation]\nCourier Vans\n",
          "auxcopy: Error 0x303: Invalid transit location name Courier Vans\n"},

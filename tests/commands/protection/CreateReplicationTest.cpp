@@ -45,10 +45,10 @@ TEST_F(CreateReplicationTest, TheDestinationRoadWithFilterPathsAcrossTheArgument
     traceCalls();
     const std::string file = root + "/repset.args";
     ytest::writeFile(file, "[filterpaths]\nb\nc\n[description]\nnightly copy\n[repsetname]\nFromFile\n");
-    // REPHOST matches RepHost and rephost: the last one; DEST01 matches dest01
-    // and DEST01: the first one, sent as typed. -n before -af loses to the file.
+    // REPHOST matches RepHost and rephost, Dest01 matches dest01 and DEST01,
+    // none spelled so: the last one, sent as typed. -n before -af loses to the file.
     ytest::CommandRun run = ytest::runCommand(
-        yclCreateRepSet, " -c REPHOST -a Y_FILE_REPLICATION -n Lost -dh DEST01 -fp a -af " + file +
+        yclCreateRepSet, " -c REPHOST -a Y_FILE_REPLICATION -n Lost -dh Dest01 -fp a -af " + file +
                              " -fp d -arp Y -commonbasefolder E:\\base");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, kCreated);
@@ -56,7 +56,7 @@ TEST_F(CreateReplicationTest, TheDestinationRoadWithFilterPathsAcrossTheArgument
                {"kind", "client.id", "client.name", "appType.id", "appType.name", "destinationHost.id",
                 "destinationHost.name", "name", "description", "commonBaseFolder", "allowRecoveryPoint",
                 "filterPaths"},
-               {"1", "21", "REPHOST", "84", "Y_FILE_REPLICATION", "24", "DEST01", "FromFile", "nightly copy",
+               {"1", "21", "REPHOST", "84", "Y_FILE_REPLICATION", "25", "Dest01", "FromFile", "nightly copy",
                 "E:\\base", "1", "a,b,c,d"},
                "destination road");
     EXPECT_TRUE(journal("YSDKCreateRepSet").empty());
@@ -224,13 +224,13 @@ TEST_F(CreateReplicationTest, PairDestinations) {
         expectSent("YSDKCreateReplicationPair", {"kind", "client.name", "appType.id", "creationTimeGiven"},
                    {"1", "winrep", "84", "yes"}, c.what);
     }
-    // REPHOST matches RepHost and rephost: the first one.
+    // RepHost is spelled so, though rephost comes later.
     clearJournal();
     ytest::CommandRun run = ytest::runCommand(
-        yclCreateReplicationPair, " -c REPHOST -a Y_FILE_REPLICATION -repset FirstFiles -spath C:\\f -dpath H:\\f");
+        yclCreateReplicationPair, " -c RepHost -a Y_FILE_REPLICATION -repset FirstFiles -spath C:\\f -dpath H:\\f");
     EXPECT_EQ(run.code, 0) << run.err;
-    expectSent("YSDKCreateReplicationPair", {"client.id", "client.name", "replicationSet.id"}, {"20", "REPHOST", "6"},
-               "first client");
+    expectSent("YSDKCreateReplicationPair", {"client.id", "client.name", "replicationSet.id"}, {"20", "RepHost", "6"},
+               "the client spelled as typed");
 }
 
 TEST_F(CreateReplicationTest, PairCreationRefusals) {

@@ -15,11 +15,12 @@ const std::string kUsageWithHint = kUsage + ytest::kUsageHint;
 
 class ERBackupTest : public ytest::CommandTest {
 protected:
-    // The Hubserve writes its DR backups to SP_DAILY, spelled as neither of the
-    // twins SP_Daily and sp_daily: the last, sp_daily.
+    // The Hubserve writes its DR backups to sp_daily, set spelled as that one
+    // of the twins SP_Daily and sp_daily (a setting spelled as neither is
+    // refused as ambiguous).
     void SetUp() override {
         CommandTest::SetUp();
-        ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "SP_DAILY").ok());
+        ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "sp_daily").ok());
         traceCalls();
     }
 

@@ -35,8 +35,12 @@ TEST_F(ListReplicationTest, SetsOfTheFirstClientAndFirstReplicationAgent) {
          {Text(Line({{"Docs", 11}}) + Line({{"docs", 11}}) + Line({{"Mail", 11}}) + Line({{"Archive", 11}}) +
                Line({{"Empty", 11}}))},
          {"30", "84"}},
-        // RepHost and rephost both match; the first, RepHost, installs 84 before 107.
-        {"the first client of that name", " -c REPHOST", 0, {Text(Line({{"FirstFiles", 14}}))}, {"20", "84"}},
+        // RepHost and rephost both match: the one spelled as typed, else the
+        // later; RepHost installs 84 before 107.
+        {"the client of that name spelled as typed", " -c RepHost", 0, {Text(Line({{"FirstFiles", 14}}))},
+         {"20", "84"}},
+        {"of clients of that name, none spelled as typed: the later", " -c REPHOST", 0,
+         {Text(Line({{"LastWeb", 11}}))}, {"21", "107"}},
         {"the first replication agent installed", " -c dualhost", 0, {Text(Line({{"DualFiles", 13}}))},
          {"29", "84"}},
         {"the single Y_WBA agent", " -c wbahost", 0, {Text(Line({{"WebSet", 10}}))}, {"23", "107"}},
@@ -69,8 +73,8 @@ TEST_F(ListReplicationTest, PairsOfTheLastClientAgentAndSet) {
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // client id, set id and set name of the pair request; none when empty
     } cases[] = {
-        // RepHost and rephost both match; the last, rephost, installs 107 before 84.
-        {"the last client and the last agent; the set name as typed", " -c RepHost -rsn LASTFILES", 0,
+        // RepHost and rephost both match, neither spelled so: the later, rephost, installs 107 before 84.
+        {"the later client and the last agent; the set name as typed", " -c REPHOST -rsn LASTFILES", 0,
          {Text(Line({{"ID", 6}, {"SOURCE PATH", 15}, {"DESTINATION PATH", 20}, {"STATUS", 15}}) +
                Line({{"--", 6}, {"-----------", 15}, {"----------------", 20}, {"------", 15}}) +
                Line({{"9", 6}, {"C:\\last", 15}, {"H:\\last", 20}, {"InitialSync", 15}}))},

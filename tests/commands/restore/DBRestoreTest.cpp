@@ -217,11 +217,11 @@ TEST_F(DBRestoreTest, OptionsAfterTheArgumentFileAreNotRead) {
     submitted(oracle, " -sc dbhost -inic" + file + " -h -zz");
     EXPECT_EQ(sent("YSDKDBRestore", "destinationClient.name"), "dbhost");
 
-    submitted(oracle, " -sc nosuch -dc nosuch -s full" +
-                          af("[sourceclient]\ndbhost\n[destinationclient]\nauxhost\n[instance]\nprod\n", "b.txt"));
-    // The last client of the name, AUXHOST, with the name as typed.
-    expectSentFields({{"sourceClient.id", "20"}, {"destinationClient.id", "22"}, {"destinationClient.name", "auxhost"},
-                      {"subclient.id", "222"}, {"subclient.name", "full"}});
+    submitted(oracle, " -sc nosuch -dc nosuch -s Full" +
+                          af("[sourceclient]\ndbhost\n[destinationclient]\nAuxHost\n[instance]\nprod\n", "b.txt"));
+    // Of auxhost and AUXHOST, and of full and FULL, neither spelled so: the later, with the name as typed.
+    expectSentFields({{"sourceClient.id", "20"}, {"destinationClient.id", "22"}, {"destinationClient.name", "AuxHost"},
+                      {"subclient.id", "222"}, {"subclient.name", "Full"}});
 }
 
 TEST_F(DBRestoreTest, ChecksBeforeTheSession) {
@@ -415,21 +415,24 @@ TEST_F(DBRestoreTest, LookupsTakeTheLastMatchAndSendTheTypedNames) {
         std::vector<std::pair<std::string, std::string>> fields;
         ytest::CommandFunction command = oracle;
     } cases[] = {
-        {"the last client of the name, as typed", " -sc oldhost -a Y_ORACLE -i ora6",
-         {{"sourceClient.id", "6"}, {"sourceClient.name", "oldhost"}, {"destinationClient.id", "6"},
-          {"destinationClient.name", "oldhost"}, {"instance.id", "207"}, {"instance.name", "ora6"}}},
+        {"of clients of the name none spelled so, the last, as typed", " -sc OldHost -a Y_ORACLE -i ora6",
+         {{"sourceClient.id", "6"}, {"sourceClient.name", "OldHost"}, {"destinationClient.id", "6"},
+          {"destinationClient.name", "OldHost"}, {"instance.id", "207"}, {"instance.name", "ora6"}}},
         {"a destination client of another case", kOracle + " -dc DBHOST",
          {{"destinationClient.id", "20"}, {"destinationClient.name", "DBHOST"}}},
-        {"the last instance of the name", " -sc dbhost -a Y_ORACLE -i PROD",
-         {{"instance.id", "202"}, {"instance.name", "PROD"}, {"appType.id", "22"}, {"appType.name", "Y_ORACLE"}}},
+        {"of instances of the name none spelled so, the last", " -sc dbhost -a Y_ORACLE -i Prod",
+         {{"instance.id", "202"}, {"instance.name", "Prod"}, {"appType.id", "22"}, {"appType.name", "Y_ORACLE"}}},
         {"no instance name", " -sc dbhost -a Y_ORACLE", {{"instance.id", "0"}, {"instance.name", ""}}},
         {"an Oracle instance takes its first backup set", kOracle,
          {{"backupSet.id", "211"}, {"backupSet.name", ""}}},
         {"a named Oracle backup set", kOracle + " -b SECOND", {{"backupSet.id", "212"}, {"backupSet.name", "SECOND"}}},
-        {"the last subclient of the name", kOracle + " -s full", {{"subclient.id", "222"}, {"subclient.name", "full"}}},
+        {"of subclients of the name none spelled so, the last", kOracle + " -s Full",
+         {{"subclient.id", "222"}, {"subclient.name", "Full"}}},
+        {"the subclient spelled as typed, the earlier", kOracle + " -s full",
+         {{"subclient.id", "221"}, {"subclient.name", "full"}}},
         {"a DB2 restore without a backup set", " -sc dbhost -a Y_DB2 -i db2inst",
          {{"backupSet.id", "0"}, {"backupSet.name", ""}}, dbRestore<37>},
-        {"the last DB2 backup set of the name", " -sc dbhost -a Y_DB2 -i db2inst -b db2set",
+        {"of DB2 backup sets of the name none spelled so, the last", " -sc dbhost -a Y_DB2 -i db2inst -b Db2Set",
          {{"backupSet.id", "214"}, {"subclient.id", "0"}}, dbRestore<37>},
         {"an alert id is sent as given", kOracle + af("[alertid]\n5\n[alert]\nnosuch\n", "a1.txt"),
          {{"alert.id", "5"}}},
@@ -454,7 +457,7 @@ TEST_F(DBRestoreTest, AnOracleRequestCarriesEveryValueInItsField) {
     const std::string args =
         af("[server]\n" + std::string(kHost) + "\n[precmd]\n/bin/pre\n[postcmd]\n/bin/post\n[prepostuser]\nppuser\n"
            "[mediaagent]\nma02\n[library]\nTape Library 1\n[drivepool]\nDP_Slow\n[startsuspended]\n1\n"
-           "[priority]\n0\n[sourceclient]\ndbhost\n[destinationclient]\nauxhost\n[dataagent]\nY_ORACLE\n"
+           "[priority]\n0\n[sourceclient]\ndbhost\n[destinationclient]\nAuxHost\n[dataagent]\nY_ORACLE\n"
            "[instance]\nprod\n[backupset]\ndefault\n[subclient]\nFULL\n[alert]\nDisk Space Low\n[retryno]\n3\n"
            "[retrytime]\n4\n[controlfilepath]\n/ctl\n[filetime]\n01/02/2024 10:00:00\n[startlsnno]\n100\n"
            "[endlsnno]\n200\n[restorefrom]\n01/03/2024 10:00:00\n[restoretime]\n01/04/2024 10:00:00\n"
@@ -479,7 +482,7 @@ TEST_F(DBRestoreTest, AnOracleRequestCarriesEveryValueInItsField) {
     EXPECT_EQ(job.priority, 0);
     expectSentFields({
         {"sourceClient.id", "20"}, {"sourceClient.name", "dbhost"}, {"destinationClient.id", "22"},
-        {"destinationClient.name", "auxhost"}, {"appType.id", "22"}, {"appType.name", "Y_ORACLE"},
+        {"destinationClient.name", "AuxHost"}, {"appType.id", "22"}, {"appType.name", "Y_ORACLE"},
         {"instance.id", "202"}, {"instance.name", "prod"}, {"backupSet.id", "211"}, {"backupSet.name", "default"},
         {"subclient.id", "222"}, {"subclient.name", "FULL"}, {"preCommand", "/bin/pre"}, {"postCommand", "/bin/post"},
         {"prePostUser", "ppuser"}, {"prePostPasswordGiven", "no"}, {"mediaAgent.id", "2"}, {"drivePool.id", "3"},

@@ -514,17 +514,24 @@ TEST_F(RestoreTest, MatchRules) {
         std::vector<std::pair<std::string, std::string>> fields;
         ytest::CommandFunction command = restore;
     } cases[] = {
-        {"the first source client of the name", " -sc OLDHOST -a Y_LINUX_FS -spath /x",
+        // oldhost (5) and OLDHOST (6): the one spelled as typed, else the later.
+        {"the source client spelled as typed, the earlier", " -sc oldhost -a Y_LINUX_FS -spath /x",
          {{"sourceClient.id", "5"}, {"destinationClient.id", "5"}}},
-        {"the first destination client of the name", kLinux + " -spath /x -dc OLDHOST",
+        {"of source clients of the name none spelled so, the later", " -sc OldHost -a Y_LINUX_FS -spath /x",
+         {{"sourceClient.id", "6"}, {"destinationClient.id", "6"}}},
+        {"the destination client spelled as typed, the earlier", kLinux + " -spath /x -dc oldhost",
          {{"destinationClient.id", "5"}}},
         {"a type without instances takes the first", kLinux + " -spath /x", {{"instance.id", "1"}}},
-        {"the last instance of the name", " -sc mixed13 -a Y_ORACLE -i ORA13 -spath /x", {{"instance.id", "103"}},
+        {"of instances of the name none spelled so, the last", " -sc mixed13 -a Y_ORACLE -i Ora13 -spath /x",
+         {{"instance.id", "103"}},
          fileSystemRestore},
         {"the last backup set of the name", " -sc linux01 -a Y_LINUX_FS -b ARCHIVE -spath /x",
          {{"backupSet.id", "3"}}},
-        {"every subclient of the name", " -sc mixed13 -a Y_LINUX_FS -b defaultBackupSet -s LOGS",
-         {{"sourcePaths", "/var/log/a,/var/log/B,/var/log/C"}}},
+        // logs (103) and LOGS (107): one subclient's content, the one spelled as typed, else the later's.
+        {"the subclient spelled as typed", " -sc mixed13 -a Y_LINUX_FS -b defaultBackupSet -s logs",
+         {{"sourcePaths", "/var/log/a"}}},
+        {"of subclients of the name none spelled so, the later", " -sc mixed13 -a Y_LINUX_FS -b defaultBackupSet -s Logs",
+         {{"sourcePaths", "/var/log/B,/var/log/C"}}},
         {"the drive pool of a later master drive pool wins",
          kLinux + " -spath /x" + af("[library]\ntape library 1\n[drivepool]\ndp_fast\n"), {{"drivePool.id", "4"}}},
         {"the first drive pool within a master drive pool",
@@ -536,10 +543,11 @@ TEST_F(RestoreTest, MatchRules) {
          {{"alert.id", "4"}}},
         {"an alert id is sent unchanged", kLinux + " -spath /x" + af("[alert]\nnosuch\n[alertid]\n77\n", "a5.txt"),
          {{"alert.id", "77"}}},
-        {"a SQL Server restore into its own instance", " -sc winsrv01 -a Y_MSSQL -i MSSQLSERVER -spath /x",
+        // MSSQLSERVER (5) and mssqlserver (7), neither spelled so: the later.
+        {"a SQL Server restore into its own instance", " -sc winsrv01 -a Y_MSSQL -i MSSQLServer -spath /x",
          {{"instance.id", "7"}, {"destinationInstance.id", "7"}}},
         {"a SQL Server restore to another client's instance",
-         " -sc winsrv01 -a Y_MSSQL -i MSSQLSERVER -dc OLDHOST -spath /x",
+         " -sc winsrv01 -a Y_MSSQL -i MSSQLServer -dc OLDHOST -spath /x",
          {{"instance.id", "7"}, {"destinationInstance.id", "0"}}},
         {"the last SQL Server destination instance of the name",
          " -sc winsrv01 -a Y_MSSQL -spath /x" + af("[destinstancename]\nMSSQLServer\n", "a6.txt"),
@@ -658,7 +666,8 @@ TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
          "[sourcepaths]\n/home/alice\n/home/bob\n[fromtime]\n12/31/1969 23:59:59\n[totime]\n11/16/2023 00:00:00\n",
          kNotesV1 + kNotesV2 + kReport},
         {"filter paths", "[sourcepaths]\n/home\n[filterpaths]\n*.doc\n/home/alicebeth\n", kNotesV1 + kNotesV2},
-        {"another backup set", "[backupset]\nArchive\n[sourcepaths]\n/\n", kPlan},
+        // Archive and archive, neither spelled so: the later, archive.
+        {"another backup set", "[backupset]\nARCHIVE\n[sourcepaths]\n/\n", kPlan},
         {"a job's entries", "[jobid]\n9003\n", kHosts},
     };
     for (const Case& c : cases) {

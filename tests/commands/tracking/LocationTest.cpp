@@ -70,9 +70,9 @@ TEST_F(LocationTest, AModificationSendsTheNewNameAndKeepsTheType) {
     struct Case : ytest::RunCase {
         std::string id, name, type, description;  // sent
     } cases[] = {
-        {{"a name that only case twins bear: the first of them", " -loc \"OFFSITE VAULT\" -desc Deep", 0,
-          {Text(kModified)}},
-         "1", "", "6", "Deep"},
+        {{"a name that only case twins bear, neither spelled so: the later of them",
+          " -loc \"OFFSITE VAULT\" -desc Deep", 0, {Text(kModified)}},
+         "3", "", "6", "Deep"},
         {{"a description alone sends an empty name", " -loc \"Courier Van\" -desc \"By road\"", 0, {Text(kModified)}},
          "2", "", "10", "By road"},
         {{"the exact name of the later of two", " -loc \"offsite vault\" -newname Cellar", 0, {Text(kModified)}},

@@ -40,7 +40,8 @@ TEST_F(MediaShelfTest, RenamesAndAddsMedia) {
           {"pattern", ""},
           {"mediaCount", "0"},
           {"scratchPool.id", "60"},
-          {"location.id", "1"},
+          // Offsite Vault and offsite vault, neither spelled so: the later.
+          {"location.id", "3"},
           {"location.name", "offsite VAULT"},
           {"location.type", "0"}}},
         {{"a pattern wins over barcodes; a location of no such name is sent with id 0",
@@ -68,7 +69,7 @@ TEST_F(MediaShelfTest, RenamesAndAddsMedia) {
     // The media added lie on the shelf, at the export location where one was named.
     const ytest::CommandRun sh01 = ytest::runCommand(yclInfoMedia, " -b SH01");
     EXPECT_NE(sh01.out.find("Shelf C"), std::string::npos) << sh01.out;
-    EXPECT_NE(sh01.out.find("Offsite Vault"), std::string::npos) << sh01.out;
+    EXPECT_NE(sh01.out.find("offsite vault"), std::string::npos) << sh01.out;
     for (const char* barcode : {" -b SH11", " -b SH13", " -b SH30"})
         EXPECT_EQ(ytest::runCommand(yclInfoMedia, barcode).code, 0) << barcode;
     EXPECT_EQ(ytest::runCommand(yclInfoMedia, " -b SH14").code, 2);

@@ -143,9 +143,10 @@ TEST_F(TRActionTest, MediaAndContainerGoWithTheCommand) {
            Error("traction: Error 0x303: Invalid input barcodes\n")}},
          "",
          ""},
+        // Crate and CRATE, neither spelled so: the later.
         {{"the medium and the container", " -tra 1 -cmd resume -b BC0001 -container crate", 0, {Text(kRan)}},
          "1",
-         "2"},
+         "3"},
         {{"a medium of no action of this one", " -tra 1 -cmd container -b BC0002", 2,
           {Error("traction: Error 0x400000b5: A medium named is not one of the media of the Tapetrail action.\n")}},
          "2",

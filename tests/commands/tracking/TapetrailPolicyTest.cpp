@@ -122,7 +122,7 @@ TEST_F(TapetrailPolicyTest, CreationSendsTheDefinitionResolved) {
         {"sources in the order libraries, shelves, export locations; one before any kind is left out",
          " -srcname stray -srctype 300 -srcname \"shelf a\" -srctype 200 -srcname \"courier van\" -srctype 100 "
          "-srcname \"Tape Library 1\" -srcname \"OLD LIBRARY\" -desttype 200 -destname \"Offsite Vault\"",
-         {{"sources", "0x11:1:Tape Library 1|0x11:3:OLD LIBRARY|0x21:60:shelf a|0x2:2:courier van"},
+         {{"sources", "0x11:1:Tape Library 1|0x11:3:OLD LIBRARY|0x21:61:shelf a|0x2:2:courier van"},
           {"destination", "0x2:1:Offsite Vault"}},
          {}},
         {"a long name, then a short one", " -srctype 100 -srcname \"Tape Library 1\" -srcname \"Disk Library\"",
@@ -293,26 +293,26 @@ TEST_F(TapetrailPolicyTest, ModificationChangesWhatItsOptionsName) {
         {"an empty -transit takes the transit location away", " -transit \"\" -usevms yes",
          {{"transit", "0x0:0:"}, {"flags", "0x15"}, {"delayTime", "5"}}},
         {"the sources", " -srctype 300 -srcname \"shelf a\" -srctype 100 -srcname all",
-         {{"sources", "0x11:-1:all|0x21:60:shelf a"}, {"destination", "0x2:1:Offsite Vault"}}},
+         {{"sources", "0x11:-1:all|0x21:61:shelf a"}, {"destination", "0x2:1:Offsite Vault"}}},
         {"the destination", " -desttype 100 -destname any",
-         {{"destination", "0x11:0:any"}, {"sources", "0x11:-1:all|0x21:60:Shelf A"}, {"copies", "1:SP_Daily/1:Primary"}}},
+         {{"destination", "0x11:0:any"}, {"sources", "0x11:-1:all|0x21:61:SHELF A"}, {"copies", "1:SP_Daily/1:Primary"}}},
         {"the copies", " -sp all -spc all", {{"copies", "0:all/0:all"}, {"rule", Rule(3, 11)}}},
         {"a pattern without -cap sends the capacity 50", " -pattern VT##",
          {{"container.name", "VT##"}, {"container.capacity", "50"}}},
         {"-cap alone changes the pattern's capacity", " -cap 20",
          {{"container.name", "VT##"}, {"container.capacity", "20"}}},
-        {"a container", " -container crate", {{"container.id", "2"}, {"container.name", "crate"}}},
+        {"a container", " -container crate", {{"container.id", "3"}, {"container.name", "crate"}}},
         {"the due-back rule", " -dueback", {{"rule", "11|0|0|0|0|0|0|0|0|0|0|0|0|0|0"}}},
         {"a rename keeps the definition",
          " -newname \"Vault Run\"",
          {{"policy.name", "Vault Run"},
           {"description", "To the vault"},
           {"flags", "0x15"},
-          {"sources", "0x11:-1:all|0x21:60:Shelf A"},
+          {"sources", "0x11:-1:all|0x21:61:SHELF A"},
           {"destination", "0x11:0:any"},
           {"copies", "0:all/0:all"},
           {"rule", "11|0|0|0|0|0|0|0|0|0|0|0|0|0|0"},
-          {"container.id", "2"},
+          {"container.id", "3"},
           {"delayTime", "5"}}},
     };
     std::string name = "Nightly Vault";
@@ -387,8 +387,9 @@ TEST_F(TapetrailPolicyTest, ModificationPicksThePolicyOfTheExactNameFirst) {
         {"a policy without a source or destination keeps none: refused", " -trp WEEKLY -desc D", 2, "3"},
         {"a source alone is not enough", " -trp WEEKLY -srctype 100 -srcname all", 2, "3"},
         {"the exact name of the later of two", " -trp WEEKLY" + complete, 0, "3"},
-        {"a name that only case twins bear: the first of them", " -trp weekly -newname Biweekly" + complete, 0, "2"},
-        {"the renamed policy, now complete", " -trp biweekly -dueback", 0, "2"},
+        {"a name that only case twins bear, neither spelled so: the later of them",
+         " -trp weekly -newname Biweekly" + complete, 0, "3"},
+        {"the renamed policy, now complete", " -trp biweekly -dueback", 0, "3"},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -396,7 +397,7 @@ TEST_F(TapetrailPolicyTest, ModificationPicksThePolicyOfTheExactNameFirst) {
                 {c.what, c.args, c.code, c.code == 0 ? std::vector{Text(kModified)} : std::vector{Error(refused)}});
         EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "policy.id"), c.id) << c.what;
     }
-    EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "rule"), "12|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "rule"), "13|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
     EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "sources"), "0x11:-1:all");
 }
 

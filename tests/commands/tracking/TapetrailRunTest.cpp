@@ -63,9 +63,10 @@ TEST_F(TapetrailRunTest, RunsOrClonesAsTheCommandWordSays) {
         {"no -cmd runs", " -trp \"nightly vault\"", "1", "nightly vault", "0x62"},
         {"-cmd run runs", " -trp Weekly -cmd run", "2", "Weekly", "0x62"},
         {"-cmd stop runs", " -trp Weekly -cmd stop", "2", "Weekly", "0x62"},
-        {"-cmd CLONE clones under the new name", " -trp WEEKLY -cmd CLONE -newname \"Weekly Copy\"", "2",
-         "Weekly Copy", "0x73"},
-        {"a run sends a new name found free", " -trp WEEKLY -newname Spare", "2", "Spare", "0x62"},
+        {"-cmd CLONE clones under the new name; the twin spelled so", " -trp WEEKLY -cmd CLONE -newname \"Weekly Copy\"",
+         "3", "Weekly Copy", "0x73"},
+        {"a run sends a new name found free; of twins none spelled so, the later", " -trp weekly -newname Spare", "3",
+         "Spare", "0x62"},
     };
     for (const Case& c : cases) {
         clearJournal();
@@ -127,14 +128,16 @@ TEST_F(TapetrailRunTest, DeletesThePolicyTheNamePicks) {
         std::string id;
         std::string name;
         std::vector<std::string> left;
+        std::string named;  // the line naming the policy deleted among its twins
     } cases[] = {
-        {"the exact name of the earlier of two", " -trp Weekly", "2", "Weekly", {"Nightly Vault", "WEEKLY"}},
-        {"a name in another case", " -trp \"NIGHTLY VAULT\"", "1", "NIGHTLY VAULT", {"WEEKLY"}},
-        {"the last one", " -trp weekly", "3", "weekly", {}},
+        {"the exact name of the earlier of two", " -trp Weekly", "2", "Weekly", {"Nightly Vault", "WEEKLY"},
+         "The TapetrailPolicy deleted is Weekly (id 2); its twin WEEKLY (id 3) stays.\n"},
+        {"a name in another case", " -trp \"NIGHTLY VAULT\"", "1", "NIGHTLY VAULT", {"WEEKLY"}, ""},
+        {"the last one", " -trp weekly", "3", "weekly", {}, ""},
     };
     for (const Case& c : cases) {
         clearJournal();
-        runOnce(yclDeleteTapetrailPolicy, {c.what, c.args, 0, {Text(kDeleted)}});
+        runOnce(yclDeleteTapetrailPolicy, {c.what, c.args, 0, {Text(kDeleted + c.named)}});
         EXPECT_EQ(lastSent("YSDKDeleteTapetrailPolicy", "policy.id"), c.id) << c.what;
         EXPECT_EQ(lastSent("YSDKDeleteTapetrailPolicy", "policy.name"), c.name) << c.what;
         EXPECT_EQ(listed(yclListTRPs), c.left) << c.what;

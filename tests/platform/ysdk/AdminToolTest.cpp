@@ -7,6 +7,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Jobs.h"
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
@@ -234,6 +235,70 @@ TEST_F(AdminToolTest, ALoadChecksReferencesWhenItEnds) {
         EXPECT_EQ(rows.integer(0), c.rows) << c.what;
         EXPECT_EQ(rows.integer(1), 0) << c.what;
     }
+}
+
+class HubcellLoadTest : public ytest::HubserveTest {
+protected:
+    // Loads SQL over the test Hubcell through a fixture file of its own.
+    ysdk::admin::Status load(const std::string& sql, std::string* fixture) {
+        *fixture = root + "/load" + std::to_string(++loads_) + ".sql";
+        ytest::writeFile(*fixture, sql);
+        return ysdk::admin::loadHubcell(kHost, *fixture);
+    }
+
+private:
+    int loads_ = 0;
+};
+
+// A load keeps what holds of every store: one whose SQL would leave an
+// invariant broken, or take a job in flight (a running backup, by the
+// cascade of its subclient's deletion), is rolled back whole, naming each
+// invariant it would break with its first rows. A test that plants such rows
+// through a load says which invariant it breaks, and that load goes through.
+TEST_F(HubcellLoadTest, ALoadThatBreaksAnInvariantOrTakesAJobInFlightLoadsNothing) {
+    ysdk::jobs::NewJob backup;
+    backup.category = ysdk::jobs::kBackupJobs;
+    backup.operation = "Backup";
+    backup.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 2, "home"};
+    backup.storagePolicyName = "SP_Daily";
+    const int64_t job = startJob(backup);
+    const std::string jobGone =
+        "active_job_stays (An active job is never deleted.): job=" + std::to_string(job) + ", operation=Backup";
+    const std::string twoDrives =
+        "medium_in_one_drive (A medium is loaded in one drive at most.): media_id=1, drives=1,2";
+    struct Case {
+        const char* what;
+        std::string sql;
+        std::string refusal;
+    } cases[] = {
+        {"a cascade that takes a running backup", "DELETE FROM subclients WHERE id = 2;", jobGone},
+        {"a medium in two drives", "UPDATE drives SET media_id = 1 WHERE id IN (1, 2);", twoDrives},
+        {"both, the list's order", "UPDATE drives SET media_id = 1 WHERE id IN (1, 2); DELETE FROM subclients;",
+         twoDrives + "; " + jobGone},
+        {"the job finished and deleted in one load", "UPDATE jobs SET state = 'Completed', end_time = start_time; "
+         "DELETE FROM jobs;", jobGone},
+        {"rows that keep every invariant", "INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6);", ""},
+    };
+    for (const Case& c : cases) {
+        std::string fixture;
+        const ysdk::admin::Status loaded = load(c.sql, &fixture);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(loaded.ok()) << c.what << ": " << loaded.message;
+            continue;
+        }
+        EXPECT_EQ(loaded.code, ysdk::kCode<"FixtureFailed">) << c.what;
+        EXPECT_EQ(loaded.message, std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                                      ", nothing loaded: it would break " + c.refusal + ")")
+            << c.what;
+        EXPECT_EQ(hubcellText("SELECT state FROM jobs WHERE id = " + std::to_string(job)), "Running") << c.what;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id IS NOT NULL"), 0) << c.what;
+    }
+
+    leaveInvariantUnchecked("medium_in_one_drive", "a load plants BC0001 in both drives of Tape Library 1");
+    std::string fixture;
+    const ysdk::admin::Status planted = load("UPDATE drives SET media_id = 1 WHERE id IN (1, 2);", &fixture);
+    EXPECT_TRUE(planted.ok()) << planted.message;
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 2);
 }
 
 }  // namespace

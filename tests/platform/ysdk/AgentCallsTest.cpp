@@ -177,9 +177,9 @@ TEST_F(AgentCallsTest, BackupSetsAreCreatedMadeDefaultOrOnDemandAndDeleted) {
 }
 
 // A backup set request's instance is looked up within the client's agent;
-// among instances whose names are twins (a store kept from before) the last
-// is taken, though the first is spelled as asked.
-TEST_F(AgentCallsTest, ABackupSetGoesToTheLastInstanceOfItsName) {
+// among instances whose names are twins (a store kept from before) the one
+// spelled as asked is taken, though the first, else the last.
+TEST_F(AgentCallsTest, ABackupSetGoesToTheInstanceSpelledSoElseTheLastOfItsName) {
     changeHubcellUnchecked("INSERT INTO instances(id, client_id, type_id, name, name_key, kept_twin, commandline_sp, "
                            "log_sp, on_demand, description) VALUES (60, 1, 29, 'defaultinstancename', "
                            "'defaultinstancename', 1, '', '', 0, '');");
@@ -195,7 +195,11 @@ TEST_F(AgentCallsTest, ABackupSetGoesToTheLastInstanceOfItsName) {
         if (YSDKSetBackupSets(&set, &created) != 0) return int64_t{-1};
         return hubcellNumber("SELECT instance_id FROM backup_sets WHERE id = " + std::to_string(created.backupSetId));
     };
-    EXPECT_EQ(instanceOfNew("Twinned"), 60);
+    EXPECT_EQ(instanceOfNew("Twinned"), 1);
+    put(set.instanceName, "defaultinstancename");
+    EXPECT_EQ(instanceOfNew("Twinned2"), 60);
+    put(set.instanceName, "DEFAULTINSTANCENAME");
+    EXPECT_EQ(instanceOfNew("Twinned3"), 60);
     // By id, the first; the id of another agent's instance is none of this agent's.
     set.instanceId = 1;
     EXPECT_EQ(instanceOfNew("ByItsId"), 1);

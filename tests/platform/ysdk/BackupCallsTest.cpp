@@ -161,7 +161,7 @@ TEST_F(BackupCallsTest, ADataPathTurnsNamesIntoIds) {
     request.scratchPools = {"Cleaning Media", "Old Scratch"};
     _YDataPathInfo ids;
     ASSERT_EQ(YSDKGetDataPath(&request, &ids), 0);
-    EXPECT_EQ(ids.mediaAgentIds, (std::vector<int>{1, 2})) << "the first name in any case";
+    EXPECT_EQ(ids.mediaAgentIds, (std::vector<int>{3, 2})) << "the twin spelled so, else the last";
     EXPECT_EQ(ids.libraryIds, std::vector<int>{2});
     EXPECT_EQ(ids.drivePoolIds, std::vector<int>{2});
     EXPECT_EQ(ids.scratchPoolIds, (std::vector<int>{2, 3}));
@@ -182,8 +182,9 @@ TEST_F(BackupCallsTest, ValidationRefusesClientsThatCannotBeBackedUp) {
         YSDKResult code;
     } cases[] = {
         {0, "linux01", 0},
-        {0, "OLDHOST", 0},   // the last of the name in any case: the active OLDHOST
-        {0, "oldhost", 0},
+        {0, "OLDHOST", 0},        // the twin spelled so: the active OLDHOST
+        {0, "oldhost", 0x307},    // the twin spelled so: the deconfigured oldhost
+        {0, "OldHost", 0},        // spelled as neither: the last, OLDHOST
         {5, "", 0x307},      // by id: the deconfigured oldhost
         {0, "winsrv01", ysdk::kCode<"BackupDisabled">},
         {0, "nohost", ysdk::kCode<"NoSuchEntity">},

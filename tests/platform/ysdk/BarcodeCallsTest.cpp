@@ -105,7 +105,7 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSa
 
     // Once EX0001 has left for the vault, the tape refused as its twin is
     // still not taken for it coming back, nor are new backups written to it.
-    // The vault named Offsite Vault is the last of its twins, offsite vault.
+    // The vault named Offsite Vault is the twin spelled so, not the offsite vault after it.
     _YMediaExportParams away;
     away.operation = 5;
     away.libraryId = 1;
@@ -116,9 +116,9 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeAMediumHasInThePortAndSa
         EXPECT_EQ(import(), kCode<"TapeLeftInPort">);
         EXPECT_STREQ(YSDKGetLastErrorString(),
                      "The tape ex0001 stays in the import/export port: an import refused it as a twin of the medium "
-                     "EX0001 (offsite vault, Tape Library 1), and it stays refused until it is taken out of the port.");
+                     "EX0001 (Offsite Vault, Tape Library 1), and it stays refused until it is taken out of the port.");
         EXPECT_EQ(portTapes(), "ex0001");
-        EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 offsite vault"});
+        EXPECT_EQ(media("EX0001"), std::vector<std::string>{"EX0001 Full Tape Library 1 Offsite Vault"});
     }
 
     // An exported medium's tape in the port is that medium coming back, to the first free slot.

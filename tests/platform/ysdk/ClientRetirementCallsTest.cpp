@@ -85,8 +85,11 @@ TEST_F(ClientRetirementCallsTest, AClientIsDeletedOnlyOnceDeconfigured) {
 TEST_F(ClientRetirementCallsTest, ADeletedClientLeavesNothingThatNamesIt) {
     changeHubcell(
         "INSERT INTO schedule_policy_targets(policy_id, client_id) VALUES (1, 401);"
-        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, subclient_id, "
-        "start_time, end_time) VALUES (950, 2, 'Backup', 'Completed', 401, 'dept01', 401, 401, 1700000000, 1700000600);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, instance_id, "
+        "instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, start_time, end_time) VALUES "
+        "(950, 2, 'Backup', 'Completed', 401, 'dept01', 29, 401, 'DefaultInstanceName', 401, 'defaultBackupSet', 401, "
+        "'default', 1700000000, 1700000600);"
+        "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (950, 1, 2);"
         "INSERT INTO protected_files(client_id, backup_set_id, subclient_id, job_id, path, backup_time) "
         "VALUES (401, 401, 401, 950, '/srv', 1700000600);");
     std::vector<_YConfigureClientParameters> retire = {Request(401, 4, 0, 1), Request(401, 2, 0, 0)};

@@ -473,8 +473,8 @@ const ReadSituation kReadSituations[] = {
     {"its copy deleted", true, Then::DeleteCopy, std::nullopt, ""},
     {"its client deleted", false, Then::DeleteClient, std::nullopt, ""},
     {"exported", false, Then::Export, Reach::Exported,
-     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location offsite "
-     "vault."},
+     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location Offsite "
+     "Vault."},
     {"in a container", false, Then::PutInContainer, Reach::InContainer,
      "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is in the container Place Box."},
     {"on a media shelf", false, Then::PutOnShelf, Reach::OnShelf,
@@ -488,8 +488,8 @@ const ReadSituation kReadSituations[] = {
     {"its medium moved to another copy", false, Then::MoveMediumToAnotherCopy, std::nullopt, ""},
     // The reason names the first place that holds the data, by copy and medium.
     {"on two media both away", false, Then::SpreadOverTwoMediaBothAway, Reach::Exported,
-     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location offsite "
-     "vault."},
+     "Waiting for a medium: the data of job JOB lies on the medium PL0001, which is at the export location Offsite "
+     "Vault."},
 };
 
 void PrintTo(const ReadSituation& situation, std::ostream* out) { *out << situation.what; }
@@ -648,14 +648,16 @@ protected:
             return;
         }
         case Then::DeleteClient: return retire(0);
-        // Offsite Vault names the last of its twins, offsite vault.
+        // Offsite Vault names the twin spelled so, not the offsite vault after it.
         case Then::Export: EXPECT_EQ(mediaOperation(5, 70, "Offsite Vault"), 0); return;
         case Then::PutInContainer:
             takeAway(Then::Export, jobs);
             changeHubcell("UPDATE media SET container_id = 70 WHERE id = 70;");
             return;
+        // As a Tapetrail move puts it there: on the shelf the medium is in no scratch pool of its library.
         case Then::PutOnShelf:
-            changeHubcell("UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;");
+            changeHubcell(
+                "UPDATE media SET library_id = 73, location = 'Shelf 1', scratch_pool_id = NULL WHERE id = 70;");
             return;
         case Then::DisableLibrary: EXPECT_EQ(controlLibrary(magnetic ? 72 : 70, 60001), 0); return;
         case Then::MoveMediumToAnotherCopy:
@@ -911,7 +913,7 @@ TEST_F(RoadsTest, AnAuxCopyReadsItsSourceCopyAloneWhereARestoreReadsAnyCopy) {
     EXPECT_EQ(jobsRead(waiting), std::to_string(kHeldJob) + " " + std::to_string(backups.files) + " " +
                                      std::to_string(backups.database));
     const std::string reason = "Waiting for a medium: the data of job " + std::to_string(backups.files) +
-                               " lies on the medium PL0001, which is at the export location offsite vault.";
+                               " lies on the medium PL0001, which is at the export location Offsite Vault.";
     EXPECT_EQ(listed(waiting),
               (std::pair<std::string, std::vector<Reason>>{"Waiting", {{kCode<"DataOutOfLibrary">, reason}}}));
     EXPECT_EQ(complete(waiting).code, kCode<"DataOutOfLibrary">);
@@ -1316,6 +1318,8 @@ class EmptyInCopyTest : public RoadsTest, public ::testing::WithParamInterface<E
 
 TEST_P(EmptyInCopyTest, DeletingACopyReleasesAMediumOfItThatHoldsNoJob) {
     const EmptyInCopy& c = GetParam();
+    leaveInvariantUnchecked("medium_in_a_copy_holds_a_job",
+                            "a store made before media recorded jobs keeps such a medium until it is upgraded");
     changeHubcell(replaced(kPlacePath, "COPY", std::to_string(kSecond)) +
                   "INSERT INTO media(id, library_id, scratch_pool_id, barcode, copy_id, location, status, media_type) "
                   "VALUES (71, 70, " + c.scratchPool + ", 'PL0002', 71, 'Slot 2', '" + c.status + "', 'LTO-8');");

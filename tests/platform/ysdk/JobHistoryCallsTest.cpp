@@ -122,7 +122,7 @@ TEST_F(JobHistoryCallsTest, RetentionPinsTheJobWhileAnyCopyKeepsIt) {
 // A retention names its policy and copy by name: the policy spelled so (SP_Daily,
 // before its twin sp_daily), else the last twin (sp_daily, which has no
 // Offsite); within it the last of the copy's twins, which need not hold the job.
-TEST_F(JobHistoryCallsTest, RetentionNamesThePolicySpelledSoAndTheLastCopyTwin) {
+TEST_F(JobHistoryCallsTest, RetentionNamesThePolicyAndTheCopySpelledSoElseTheLastTwin) {
     _YJobRetentionParameters request;
     request.operation = kPin;
     request.jobId = 101;
@@ -142,6 +142,10 @@ TEST_F(JobHistoryCallsTest, RetentionNamesThePolicySpelledSoAndTheLastCopyTwin) 
     std::snprintf(request.storagePolicyName, sizeof request.storagePolicyName, "SP_Daily");
     changeHubcellUnchecked("INSERT INTO storage_policy_copies(id, policy_id, name, name_key, kept_twin, is_primary, "
                            "is_snap) VALUES (60, 1, 'OFFSITE', 'offsite', 1, 0, 0);");
+    EXPECT_EQ(YSDKJobRetention(&request), 0) << "Offsite, the twin spelled so, holds the job";
+    std::snprintf(request.copyName, sizeof request.copyName, "OFFSITE");
+    EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"JobNotOnCopy">) << "OFFSITE, spelled so, lacks the job";
+    std::snprintf(request.copyName, sizeof request.copyName, "offsite");
     EXPECT_EQ(YSDKJobRetention(&request), ysdk::kCode<"JobNotOnCopy">) << "OFFSITE, the last twin, lacks the job";
 }
 

@@ -63,13 +63,17 @@ YSDKResult configureClient(int appType, int operation, int stepFlag) {
 
 // One way of a road: what makes it possible beyond what it removes (SQL run,
 // and whether the DR storage policy setting is cleared, once the job runs),
-// and the call.
+// and the call; and the invariants its SQL breaks while a job runs, and
+// while a restore to the client runs, when it plants what an older store may
+// hold.
 struct Way {
     const char* what;
     Removal road;
     std::string prepare;
     bool clearDrPolicy;
     YSDKResult (*run)();
+    const char* breaks = nullptr;
+    const char* breaksUnderRestores = nullptr;
 };
 
 const Way kWays[] = {
@@ -115,12 +119,13 @@ const Way kWays[] = {
      }},
     {"delete linux01 deconfigured", Removal::ClientDeletion,
      "UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE client_id = 1;", false,
-     [] { return configureClient(0, 2, 0); }},
+     [] { return configureClient(0, 2, 0); }, "active_writer_of_a_configured_client",
+     "active_restore_has_its_destination"},
     {"deconfigure linux01's file system Datapod", Removal::AgentDeletion, "", false,
      [] { return configureClient(29, 4, 1); }},
     {"delete linux01's file system Datapod deconfigured", Removal::AgentDeletion,
      "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;", false,
-     [] { return configureClient(29, 2, 0); }},
+     [] { return configureClient(29, 2, 0); }, nullptr, "active_restore_has_its_destination"},
     {"delete defaultBackupSet", Removal::BackupSetDeletion, "", false,
      [] {
          _YDeleteBackupSetParameters request;
@@ -291,6 +296,13 @@ TEST_P(InUseTest, ARoadIsRefusedChangingNothingWhileAnActiveJobUsesWhatItRemoves
     changeHubcell(kSecondHoldsJob70);
     const int64_t job = starter->start();
     ASSERT_GT(job, 0);
+    if (c.way->breaks)
+        leaveInvariantUnchecked(c.way->breaks, "the client is deconfigured while its job runs, as a store an older "
+                                               "build made may hold it, to see that the deletion is refused");
+    if (c.way->breaksUnderRestores && readJob(job).operation == "Restore")
+        leaveInvariantUnchecked(c.way->breaksUnderRestores,
+                                "the client a restore writes to is deconfigured while it runs, as a store an older "
+                                "build made may hold it, to see that the deletion is refused");
     if (!c.way->prepare.empty()) changeHubcell(c.way->prepare);
     if (c.way->clearDrPolicy) {
         ASSERT_TRUE(ysdk::admin::setDrStoragePolicy(kHost, "").ok());

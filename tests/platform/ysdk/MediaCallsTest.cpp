@@ -370,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(Copies, PlacementTest, ::testing::ValuesIn(kPlacements)
 // running one, or one waiting already; a suspended or pending one is listed
 // as it is, and the counts follow the states listed.
 TEST_F(MediaCallsTest, OnlyABackupThatWouldWriteIsListedAsWaitingForAMedium) {
-    changeHubcell(std::string(kMD0001Full) + kRobotPath + kVT0009Taken + "DELETE FROM jobs WHERE id = 13;");
+    changeHubcell(std::string(kMD0001Full) + kRobotPath + kVT0009Taken +
+                  "UPDATE jobs SET state = 'Killed', end_time = start_time WHERE id = 13;");
     std::vector<int64_t> ids;
     for (const char* state : {"Running", "Waiting", "Suspended", "Pending"}) {
         ysdk::jobs::NewJob job;

@@ -110,9 +110,10 @@ TEST_F(MediaContentsCallsTest, RefusalsNameWhatIsWrong) {
     contents(otherPolicy, ysdk::kCode<"NoSuchCopy">);
 }
 
-// A barcode names the last of the media a store kept as its twins, though the
-// first is spelled as asked; with the twin gone, the first again.
-TEST_F(MediaContentsCallsTest, ABarcodeNamesTheLastOfItsTwins) {
+// A barcode names the medium of the twins a store kept that is spelled as
+// asked, though the first, else the last; with the twin gone, the first for
+// any spelling again.
+TEST_F(MediaContentsCallsTest, ABarcodeNamesTheTwinSpelledSoElseTheLast) {
     _YCLGetMediaContentsParams request;
     request.barcodes = {"MD0001"};
     ASSERT_EQ(contents(request), (Entries{"12@40:", "14@40:"}));
@@ -120,7 +121,11 @@ TEST_F(MediaContentsCallsTest, ABarcodeNamesTheLastOfItsTwins) {
                            "UPDATE twin SET id = (SELECT max(id) + 1 FROM media), barcode = 'md0001', "
                            "kept_barcode_twin = 1;"
                            "INSERT INTO media SELECT * FROM twin; DROP TABLE twin;");
-    EXPECT_EQ(contents(request), Entries{}) << "the twin holds no job";
+    EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:"})) << "MD0001, spelled so";
+    request.barcodes = {"md0001"};
+    EXPECT_EQ(contents(request), Entries{}) << "md0001, spelled so, holds no job";
+    request.barcodes = {"Md0001"};
+    EXPECT_EQ(contents(request), Entries{}) << "spelled as neither: the last, md0001";
     changeHubcellUnchecked("DELETE FROM media WHERE barcode = 'md0001';");
     EXPECT_EQ(contents(request), (Entries{"12@40:", "14@40:"}));
 }

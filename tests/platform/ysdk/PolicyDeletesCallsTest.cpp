@@ -132,6 +132,7 @@ TEST_F(PolicyDeletesCallsTest, ADeletedCopyLeavesNothingThatNamesIt) {
     changeHubcell(kCompletedJob900 +
                   "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (900, 20, 2), (900, 23, 2);"
                   "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES (900, 20, 0), (900, 23, 0);"
+                  "UPDATE jobs SET pinned = 1 WHERE id = 900;"
                   "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
                   "VALUES (23, 1, 1, 1, 1);"
                   "INSERT INTO dedup_stores(id, copy_id) VALUES (7, 23);");
@@ -152,22 +153,29 @@ TEST_F(PolicyDeletesCallsTest, ADeletedCopyLeavesNothingThatNamesIt) {
         EXPECT_EQ(hubcellNumber(std::string("SELECT count(*) FROM ") + table + " WHERE copy_id = 23"), 0) << table;
 }
 
-// A copy's name picks the last of the twins a store kept within its policy
-// (ysdk::findNamed), though an earlier one is spelled as the request spells
-// it: offsite of SP_Copies stands for OFFSITE. A policy's name picks the twin
-// spelled so (the policies' twin order, which the entities that name their
-// policy follow), else the last: SP_CYCLE, spelled as neither, stands for
-// sp_cycle, and so does a subclient's SP_CYCLE.
-TEST_F(PolicyDeletesCallsTest, ANameDeletesTheLastOfItsTwinsUnlessAPolicyIsSpelledSo) {
+// A deletion by name takes the twin a store kept that is spelled as the
+// request spells it (ysdk::findNamed's one order): offsite of SP_Copies is
+// offsite, not the OFFSITE after it. A name spelled as neither of several
+// twins is refused as ambiguous, naming them, as the tools refuse it: SP_CYCLE
+// names no policy to delete, though a subclient's SP_CYCLE stands for the
+// last of them, sp_cycle, which it then holds.
+TEST_F(PolicyDeletesCallsTest, ANameDeletesTheTwinSpelledSoAndRefusesOneSpelledAsNeither) {
     EXPECT_EQ(DeleteCopy(0, "SP_Copies", 0, "offsite"), 0);
-    EXPECT_EQ(copies(26), (std::vector<std::string>{"31:Primary", "32:Offsite", "33:offsite"}));
+    EXPECT_EQ(copies(26), (std::vector<std::string>{"31:Primary", "32:Offsite", "34:OFFSITE"}));
+    YSDKResult code = ysdk::kCode<"AmbiguousName">;
+    EXPECT_EQ(DeleteCopy(0, "SP_Copies", 0, "OffSite"), code) << "two twins left, neither spelled so";
+    EXPECT_EQ(copies(26), (std::vector<std::string>{"31:Primary", "32:Offsite", "34:OFFSITE"}));
+    EXPECT_EQ(DeletePolicy(0, "SP_CYCLE"), code);
+    EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy name SP_CYCLE is ambiguous: none is spelled so, and "
+                                            "sp_cycle (id 25) and SP_Cycle (id 24) differ from it only in case or "
+                                            "spelling. Give the name as one of them spells it.");
     changeHubcell("UPDATE subclients SET storage_policy = 'SP_CYCLE' WHERE id = 40;");
-    EXPECT_EQ(DeletePolicy(0, "SP_CYCLE"), ysdk::kCode<"EntityInUse">);
-    YSDKResult code = ysdk::kCode<"EntityInUse">;
+    code = ysdk::kCode<"EntityInUse">;
+    EXPECT_EQ(DeletePolicy(0, "sp_cycle"), code);
     EXPECT_STREQ(YSDKGetErrorString(&code), "The storage policy sp_cycle is still used by subclient "
                                             "linux01/DefaultInstanceName/defaultBackupSet/snapdata.");
     changeHubcell("UPDATE subclients SET storage_policy = 'SP_Snap' WHERE id = 40;");
-    EXPECT_EQ(DeletePolicy(0, "SP_CYCLE"), 0);
+    EXPECT_EQ(DeletePolicy(0, "sp_cycle"), 0);
     EXPECT_EQ(policies(), (std::vector<std::string>{"1:SP_Daily", "2:SP_Weekly", "3:sp_daily", "4:SP_Logs",
                                                     "5:SP_Empty", "20:SP_Snap", "21:SP_LoneSnap",
                                                     "22:SP_Incr+incremental", "23:SP_Full", "24:SP_Cycle+incremental",
@@ -175,7 +183,7 @@ TEST_F(PolicyDeletesCallsTest, ANameDeletesTheLastOfItsTwinsUnlessAPolicyIsSpell
 }
 
 TEST_F(PolicyDeletesCallsTest, ADeletedPolicyTakesItsCopiesAndFreesItsIncrementalPolicy) {
-    changeHubcell(kCompletedJob900 + "INSERT INTO job_copies(job_id, copy_id) VALUES (900, 28);");
+    changeHubcell(kCompletedJob900 + "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (900, 28, 2);");
     ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "sp", 23, 1).ok());
 
     EXPECT_EQ(DeletePolicy(23, "sp_full"), 0);
@@ -249,15 +257,16 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
         "(911, 1, 'Aux Copy', 'Completed', 'SP_Copies', 1700000000, 1700000600),"
         "(912, 1, 'Backup', 'Completed', 'SP_LoneSnap', 1700000000, 1700000600);"
         "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (910, 21, 26), (911, 26, 32);"
+        "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (912, 24, 2);"
         "INSERT INTO jobs_read(reader_job_id, job_id) VALUES (910, 912);"
         "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
         "(35, 21, 'Shelf', 0, 0);");
     code = ysdk::kCode<"EntityHasActiveJob">;
     EXPECT_EQ(DeleteCopy(21, "", 26, ""), code);
-    // Job 912 lies on no copy: the aux copy is listed waiting, with its reason.
+    // The copy Tape has no medium and no data path: the aux copy is listed waiting, with its reason.
     const std::string writing = " is in use by an active job (910, Aux Copy, Waiting), which writes to the copy Tape "
-                                "of the storage policy SP_LoneSnap. The copy Primary of the storage policy SP_LoneSnap "
-                                "no longer holds the data of job 912: the aux copy has nothing to read. Let the job "
+                                "of the storage policy SP_LoneSnap. Waiting for a medium: the copy Tape of the storage "
+                                "policy SP_LoneSnap has no medium that takes data, and it has no data path. Let the job "
                                 "finish, or kill it (yoperation jobcontrol -o kill -j 910).";
     EXPECT_EQ(YSDKGetErrorString(&code), "The copy Tape of storage policy SP_LoneSnap" + writing);
     EXPECT_EQ(DeletePolicy(21, ""), code);

@@ -536,8 +536,8 @@ TEST_F(StoreSchemaTest, MediaWhoseBarcodesDifferInOtherBlanksBecomeTwinsOnTheUpg
 
 // The indexes of the names in ASCII case from before names compared by their
 // keys serve no look-up: the upgrade drops them and keeps every row, and the
-// look-ups by name find their rows through the keys, the last of a key (a
-// kept twin) in every spelling.
+// look-ups by name find their rows through the keys: the row spelled so,
+// else the last of a key (a kept twin).
 TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "old case-insensitive name indexes dropped", "oldindexes",
@@ -561,7 +561,7 @@ TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
         std::string name;
         int64_t id;
     } lookups[] = {
-        {"clients", "web", 9}, {"clients", "Web", 9}, {"clients", "WEB", 9},
+        {"clients", "web", 9}, {"clients", "Web", 8}, {"clients", "WEB", 9},
         {"storage_policies", "sp_DAILY", 5},
     };
     for (const auto& lookup : lookups) {

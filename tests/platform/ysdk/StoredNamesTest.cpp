@@ -712,14 +712,21 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
     }
 }
 
-// An export names its location by name: the last of the location's twins,
-// though the first is spelled as asked.
-TEST_F(StoredNamesTest, AnExportGoesToTheLastLocationOfItsName) {
+// An export names its location by name: of the location's twins, the one
+// spelled as asked, though the first; else the last.
+TEST_F(StoredNamesTest, AnExportGoesToTheLocationSpelledSoElseTheLastOfItsName) {
     const int64_t first = hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'");
     const int64_t twin = copyRow("locations", first, "name = 'COURIER VAN', kept_twin = 1");
     ASSERT_GT(twin, first);
     ASSERT_TRUE(exportsTo("Courier Van"));
-    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 2"), twin);
+    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 2"), first);
+    _YMediaExportParams neither;
+    neither.operation = 5;
+    neither.libraryId = 1;
+    neither.mediaIds = {1};
+    neither.exportLocation = "courier van";
+    ASSERT_EQ(YSDKMediaExport(&neither), 0);
+    EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 1"), twin);
 }
 
 // The scope columns of a kind, in their order.
@@ -793,20 +800,28 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
         if (!otherParent.empty()) otherParent[0] = -1;
         std::unique_ptr<ysdk::Store> store;
         ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
-        const auto findsIn = [&](const std::vector<int64_t>& scope, int64_t byId, const std::string& byName) {
+        const auto findsIn = [&](const std::vector<int64_t>& scope, int64_t byId, const std::string& byName,
+                                 ysdk::AmongTwins among = ysdk::AmongTwins::TakeLast) {
             int64_t found = 0;
             YSDKResult answer = kCode<"StoreFailure">;
             switch (scope.size()) {
-            case 0: answer = ysdk::findNamed(*store, table, {}, byId, byName, kMissing, &found); break;
-            case 1: answer = ysdk::findNamed(*store, table, {scope[0]}, byId, byName, kMissing, &found); break;
+            case 0: answer = ysdk::findNamed(*store, table, {}, byId, byName, kMissing, &found, among); break;
+            case 1:
+                answer = ysdk::findNamed(*store, table, {scope[0]}, byId, byName, kMissing, &found, among);
+                break;
             case 2:
-                answer = ysdk::findNamed(*store, table, {scope[0], scope[1]}, byId, byName, kMissing, &found);
+                answer =
+                    ysdk::findNamed(*store, table, {scope[0], scope[1]}, byId, byName, kMissing, &found, among);
                 break;
             default: ADD_FAILURE() << table << ": a scope of " << scope.size() << " columns"; break;
             }
             return answer == 0 ? found : answer;
         };
         const auto finds = [&](int64_t byId, const std::string& byName) { return findsIn(parent, byId, byName); };
+        // A deletion or a privileged change.
+        const auto findsOnly = [&](int64_t byId, const std::string& byName) {
+            return findsIn(parent, byId, byName, ysdk::AmongTwins::Refuse);
+        };
         EXPECT_EQ(finds(id, ""), id) << table << ": by id";
         EXPECT_EQ(finds(id, "no such name"), id) << table << ": the id decides";
         EXPECT_EQ(finds(0, name), id) << table << ": by name " << name;
@@ -835,9 +850,15 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
         std::string twinName = otherCase(name);
         std::string twinMark = ", kept_twin = 1";
         std::string neitherSpelling = zeroWidth;  // alike both twins, spelled as neither
+        // Another case of the name reaches the row: a twin spelled so, when the fixture holds one, first.
+        std::string sameParent;
+        for (size_t i = 0; i < parent.size(); ++i)
+            sameParent += " AND " + scopeOf(kind)[i] + " = " + std::to_string(parent[i]);
+        const int64_t spelledSo = hubcellNumber("SELECT COALESCE(max(id), 0) FROM " + table + " WHERE " + kind.column +
+                                                " = " + sqlText(otherCase(name)) + sameParent);
         switch (kind.rule) {
         case NameRule::Key:
-            EXPECT_EQ(finds(0, otherCase(name)), id) << table << ": another case";
+            EXPECT_EQ(finds(0, otherCase(name)), spelledSo != 0 ? spelledSo : id) << table << ": another case";
             EXPECT_EQ(finds(0, zeroWidth), id) << table << ": a zero-width space inside is a twin";
             break;
         case NameRule::Exact:
@@ -860,17 +881,17 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
         store.reset();
         const int64_t twin = copyRow(table, id, std::string(kind.column) + " = " + sqlText(twinName) + twinMark);
         ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
-        switch (kind.twins) {
-        case ysdk::Twins::Last:
-            EXPECT_EQ(finds(0, name), twin) << table << ": the last twin, though the first is spelled as asked";
-            break;
-        case ysdk::Twins::SpelledFirst:
-            EXPECT_EQ(finds(0, name), id) << table << ": the twin spelled as asked, though the first";
-            break;
-        }
+        // Every kind takes its twins in the one order: the one spelled as asked, else the last.
+        const bool exactTwins = twinName == name;
+        EXPECT_EQ(finds(0, name), exactTwins ? twin : id) << table << ": the twin spelled as asked, though the first";
         EXPECT_EQ(finds(0, twinName), twin) << table << ": the last twin, by its own spelling";
         EXPECT_EQ(finds(0, neitherSpelling), twin) << table << ": the last twin, neither spelled as asked";
         EXPECT_EQ(finds(id, ""), id) << table << ": a twin by its id";
+        EXPECT_EQ(findsOnly(0, name), exactTwins ? twin : id) << table << ": a deletion, spelled as the first";
+        EXPECT_EQ(findsOnly(0, twinName), twin) << table << ": a deletion, spelled as the last";
+        EXPECT_EQ(findsOnly(0, neitherSpelling), exactTwins ? twin : kCode<"AmbiguousName">)
+            << table << ": a deletion, spelled as neither";
+        EXPECT_EQ(findsOnly(id, ""), id) << table << ": a deletion by id";
         store.reset();
         changeHubcellUnchecked("DELETE FROM " + table + " WHERE id = " + std::to_string(twin));
         ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);

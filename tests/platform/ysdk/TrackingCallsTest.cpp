@@ -599,7 +599,8 @@ TEST_F(TrackingCallsTest, AMovedMediumLeavesTheDriveAndPoolOfTheLibraryItLeft) {
         SCOPED_TRACE(c.what);
         changeHubcell(
             "DELETE FROM tapetrail_actions;"
-            "UPDATE media SET library_id = 1, exported = 0, export_location_id = NULL, scratch_pool_id = 1 "
+            "UPDATE media SET library_id = 1, location = 'Slot 1', exported = 0, export_location_id = NULL, "
+            "scratch_pool_id = 1 "
             "WHERE id = 1;"
             "UPDATE drives SET media_id = CASE id WHEN 1 THEN 1 END;"
             "UPDATE tapetrail_policies SET destination_type = 2, destination_id = 1, transit_location_id = NULL "
