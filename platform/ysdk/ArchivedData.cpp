@@ -4,6 +4,7 @@
 
 #include "ysdk/Errors.h"
 #include "ysdk/JobKinds.h"
+#include "ysdk/JobRecords.h"
 
 namespace ysdk::archived {
 
@@ -61,8 +62,8 @@ YSDKResult bitsOf(Store& store, std::string_view kindName, int64_t id, uint32_t*
     Statement query(store.handle(),
                     std::string("SELECT COALESCE((SELECT bits FROM archived_data WHERE ") + kind->markColumn +
                         " = ?1), 0) | EXISTS (SELECT 1 FROM jobs j WHERE lower(j.operation) = lower(?2) "
-                        "AND lower(j.state) = 'completed' AND " +
-                        kind->archiveJobOn + ")",
+                        "AND " + jobs::isJobState("j.state", jobs::State::Completed) + " AND " + kind->archiveJobOn +
+                        ")",
                     {id, std::string(kJobOperation<"Archive">)});
     if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     *bits = static_cast<uint32_t>(query.integer(0));

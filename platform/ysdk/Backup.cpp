@@ -321,7 +321,7 @@ YSDKResult YSDKBackup(const _YBackupParameters* request, YBackupInfo* info) {
         if (YSDKResult refused = refuseDeconfiguredAgent(store, job.target)) return refused;
         job.category = jobs::kBackupJobs;
         job.operation = kJobOperation<"Backup">;
-        job.state = "Running";
+        job.state = jobs::stateText(jobs::State::Running);
         job.storagePolicyName =
             request->storagePolicyName[0] ? FieldText(request->storagePolicyName) : subclientPolicy;
         if (YSDKResult refused = refuseWithoutPrimaryCopy(store, job.storagePolicyName)) return refused;

@@ -252,8 +252,8 @@ std::vector<Invariant> made() {
 
         // Where a job's data lives.
         {"held_job_completed", "Every job a copy holds has completed.",
-         "SELECT h.job_id, h.copy_id, j.state FROM job_copies h JOIN jobs j ON j.id = h.job_id "
-         "WHERE lower(j.state) <> 'completed'",
+         "SELECT h.job_id, h.copy_id, j.state FROM job_copies h JOIN jobs j ON j.id = h.job_id WHERE NOT (" +
+             jobs::isJobState("j.state", jobs::State::Completed) + ")",
          ""},
         {"held_job_has_a_place", "A copy holds a job on one of its media or in a magnetic library.",
          "SELECT h.job_id, h.copy_id FROM job_copies h WHERE h.library_id IS NULL AND NOT EXISTS (SELECT 1 "

@@ -1,7 +1,5 @@
 #include "ysdk/JobData.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -554,11 +552,12 @@ bool awaited(Store& store, const jobs::JobRecord& job, Awaited* waiting) {
 }
 
 bool asListed(AwaitedReading& reading, jobs::JobRecord* job) {
-    if (strcasecmp(job->state.c_str(), "Running") != 0 && strcasecmp(job->state.c_str(), "Waiting") != 0) return true;
+    if (!jobs::isState(job->state, jobs::State::Running) && !jobs::isState(job->state, jobs::State::Waiting))
+        return true;
     Awaited waiting;
     if (!awaited(reading, *job, &waiting)) return false;
     if (waiting.code == 0) return true;
-    job->state = "Waiting";
+    job->state = jobs::stateText(jobs::State::Waiting);
     job->reasons.push_back(jobs::FailureReason{waiting.code, waiting.reason});
     return true;
 }

@@ -51,7 +51,7 @@
 //
 // Retaining. A job is retained only on a copy that holds it (holdsJob).
 //
-// In use. A job in flight (an active state: jobs::kActiveStates) holds what
+// In use. A job in flight (a state not jobs::isFinished) holds what
 // it uses: the entity it works on (its client, instance, backup set or
 // subclient, whose deletion would take the job with it; an aux copy's
 // storage policy), the client a restore writes to (its destination client

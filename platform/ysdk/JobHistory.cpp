@@ -2,8 +2,6 @@
 
 #include "ysdk/JobHistory.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -49,8 +47,6 @@ constexpr uint64_t kReportDelayed = 0x4000000;
 constexpr uint64_t kReportStatusBits = kReportCompleted | kReportFailed | kReportKilled | kReportPartlySucceeded |
                                        kReportRunning | kReportDelayed;
 constexpr uint64_t kReportDescription = 0x8000000000000;
-
-bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 std::string hex(uint64_t value) {
     char text[24];
@@ -135,9 +131,9 @@ bool historySelects(const _YGetJobHistoryParameters& request, const Window& wind
     if ((job.category & historyCategory(request.jobType)) == 0 || !jobs::isFinishedState(job.state)) return false;
     const uint64_t mask = request.statusMask;
     const bool stateWanted = (mask & kAnyFinished) != 0 ||
-                             ((mask & kHistoryCompleted) && same(job.state, "Completed")) ||
-                             ((mask & kHistoryFailed) && same(job.state, "Failed")) ||
-                             ((mask & kHistoryKilled) && same(job.state, "Killed"));
+                             ((mask & kHistoryCompleted) && jobs::isState(job.state, jobs::State::Completed)) ||
+                             ((mask & kHistoryFailed) && jobs::isState(job.state, jobs::State::Failed)) ||
+                             ((mask & kHistoryKilled) && jobs::isState(job.state, jobs::State::Killed));
     if (!stateWanted) return false;
     if ((mask & kSystemState) && job.operation.find("System State") == std::string::npos) return false;
     const std::pair<int64_t, int64_t> filters[] = {{request.clientId, job.clientId},
@@ -244,10 +240,11 @@ const char* reportKindName(uint64_t kind) {
 
 bool reportStatusSelects(uint64_t bits, const std::string& state) {
     if ((bits & kReportStatusBits) == 0) return true;
-    return ((bits & kReportCompleted) && same(state, "Completed")) ||
-           ((bits & kReportFailed) && same(state, "Failed")) || ((bits & kReportKilled) && same(state, "Killed")) ||
-           ((bits & kReportRunning) && same(state, "Running")) ||
-           ((bits & kReportDelayed) && jobs::isActiveState(state) && !same(state, "Running"));
+    return ((bits & kReportCompleted) && jobs::isState(state, jobs::State::Completed)) ||
+           ((bits & kReportFailed) && jobs::isState(state, jobs::State::Failed)) ||
+           ((bits & kReportKilled) && jobs::isState(state, jobs::State::Killed)) ||
+           ((bits & kReportRunning) && jobs::isState(state, jobs::State::Running)) ||
+           ((bits & kReportDelayed) && jobs::isActiveState(state) && !jobs::isState(state, jobs::State::Running));
 }
 
 // The clients the report is limited to: those named and the members of the

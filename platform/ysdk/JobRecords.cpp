@@ -2,9 +2,7 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <utility>
 
 #include "ysdk/Answer.h"
@@ -12,36 +10,66 @@
 
 namespace ysdk::jobs {
 
-namespace {
-
-bool oneOf(const std::string& state, const char* const* states, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (strcasecmp(state.c_str(), states[i]) == 0) return true;
-    return false;
+std::string_view stateText(State state) {
+    switch (state) {
+    case State::Running: return "Running";
+    case State::Pending: return "Pending";
+    case State::Waiting: return "Waiting";
+    case State::Suspended: return "Suspended";
+    case State::Queued: return "Queued";
+    case State::Completed: return "Completed";
+    case State::Failed: return "Failed";
+    case State::Killed: return "Killed";
+    }
+    return "";
 }
 
-}  // namespace
+bool isFinished(State state) { return state == State::Completed || state == State::Failed || state == State::Killed; }
 
-bool isActiveState(const std::string& state) { return oneOf(state, kActiveStates, std::size(kActiveStates)); }
+std::optional<State> stateNamed(std::string_view text) {
+    for (State state : kStates)
+        if (isState(text, state)) return state;
+    return std::nullopt;
+}
+
+bool isState(std::string_view text, State state) {
+    const std::string_view stored = stateText(state);
+    return text.size() == stored.size() && strncasecmp(text.data(), stored.data(), text.size()) == 0;
+}
+
+bool isKnownState(const std::string& state) { return stateNamed(state).has_value(); }
+bool isActiveState(const std::string& state) {
+    const std::optional<State> named = stateNamed(state);
+    return named && !isFinished(*named);
+}
+bool isFinishedState(const std::string& state) {
+    const std::optional<State> named = stateNamed(state);
+    return named && isFinished(*named);
+}
+
+std::string isJobState(std::string_view stateColumn, State state) {
+    std::string sql(stateColumn);
+    sql += " = '";
+    sql += stateText(state);
+    sql += "' COLLATE NOCASE";
+    return sql;
+}
+
 // Each finished state compared in turn, without regard to ASCII case: SQLite
 // costs a row less this way than lower() and an IN list, a look-up of its own.
 std::string isActiveJob(const std::string& stateColumn) {
     std::string finished;
-    for (const char* state : kFinishedStates)
-        finished += (finished.empty() ? "" : " OR ") + stateColumn + " = '" + state + "' COLLATE NOCASE";
+    for (State state : kStates)
+        if (isFinished(state)) finished += (finished.empty() ? "" : " OR ") + isJobState(stateColumn, state);
     return "NOT (" + finished + ")";
 }
-bool isFinishedState(const std::string& state) { return oneOf(state, kFinishedStates, std::size(kFinishedStates)); }
-bool isKnownState(const std::string& state) { return isActiveState(state) || isFinishedState(state); }
 std::string isKnownJobState(const std::string& stateColumn) {
     std::string states;
-    const auto add = [&states](const char* state) {
+    for (State state : kStates) {
         states += states.empty() ? "'" : ", '";
-        for (const char* c = state; *c; ++c) states += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        for (char c : stateText(state)) states += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         states += "'";
-    };
-    std::for_each(std::begin(kActiveStates), std::end(kActiveStates), add);
-    std::for_each(std::begin(kFinishedStates), std::end(kFinishedStates), add);
+    }
     return "lower(" + stateColumn + ") IN (" + states + ")";
 }
 

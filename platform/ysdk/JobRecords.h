@@ -7,13 +7,13 @@
 // A job has a 64-bit id (new ids always increase), a category (admin, backup
 // or restore), an operation text (its kind, JobKinds.h), a state text, the
 // entity it works on, its options, priority and progress, start and end
-// times, and failure or pending reasons in order. States are compared without
-// regard to case and stored as given. The active states are "Running",
-// "Pending", "Waiting", "Suspended" and "Queued"; the finished states are
-// "Completed", "Failed" and "Killed".
+// times, and failure or pending reasons in order. A job's state is one of
+// State, compared without regard to case and stored as given.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/YSDKResult.h"
@@ -21,6 +21,29 @@
 #include "ysdk/Store.h"
 
 namespace ysdk::jobs {
+
+// The states of a job, as jobs.state keeps them. A job is active (in
+// flight) until it enters a finished state (isFinished), which it keeps.
+enum class State {
+    Running,
+    Pending,
+    Waiting,  // waits for what it writes to or reads (its reason says what)
+    Suspended,
+    Queued,
+    Completed,  // finished, its data written
+    Failed,
+    Killed,
+};
+inline constexpr State kStates[] = {State::Running, State::Pending,   State::Waiting, State::Suspended,
+                                    State::Queued,  State::Completed, State::Failed,  State::Killed};
+// The state as the store keeps it: "Running", "Completed" ...
+std::string_view stateText(State state);
+// Whether a job in the state has finished.
+bool isFinished(State state);
+// The state a text names, in any case; none when it names no state.
+std::optional<State> stateNamed(std::string_view text);
+// Whether a state text (as stored) names the state, in any case.
+bool isState(std::string_view text, State state);
 
 // Job categories, as the job listing's request names them.
 constexpr int kAdminJobs = 1;
@@ -51,7 +74,7 @@ struct FailureReason {
 struct NewJob {
     int category = kBackupJobs;
     std::string operation{kJobOperation<"Backup">};  // the operation of its kind (JobKinds.h)
-    std::string state = "Running";  // any known state; a finished one ends the job at once
+    std::string state{stateText(State::Running)};  // any known state; a finished one ends the job at once
     std::string phase;  // e.g. "Scan"
     JobTarget target;
     std::string mediaAgentName;
@@ -93,15 +116,12 @@ struct JobRecord {
     std::vector<FailureReason> reasons;
 };
 
-// The states of the job controller.
-inline constexpr const char* kActiveStates[] = {"Running", "Pending", "Waiting", "Suspended", "Queued"};
-inline constexpr const char* kFinishedStates[] = {"Completed", "Failed", "Killed"};
-
-// Whether a text names a state of the job controller (any case), an active
-// one, or a finished one.
+// Whether a text names a state (any case), an active one, or a finished one.
 bool isKnownState(const std::string& state);
 bool isActiveState(const std::string& state);
 bool isFinishedState(const std::string& state);
+// The SQL condition that the state column holds the state (any case).
+std::string isJobState(std::string_view stateColumn, State state);
 // An active job in SQL: the state column holds none of the finished states.
 std::string isActiveJob(const std::string& stateColumn);
 // A job in SQL whose state column holds a known state (any case).

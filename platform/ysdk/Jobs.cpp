@@ -4,11 +4,10 @@
 
 #include "ysdk/Jobs.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "sdk/YSDK.h"
@@ -37,8 +36,6 @@ constexpr int kHighestPriority = 999;
 constexpr std::chrono::milliseconds kWaitPoll{50};
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
-
-bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 const std::string kIsActiveJob = isActiveJob("state");
 
@@ -81,17 +78,17 @@ bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
     switch (request.operation) {
     case kKill:
         if (!active) return false;
-        job->state = "Killed";
+        job->state = stateText(State::Killed);
         job->endTime = now();
         return true;
     case kSuspend:
-        if (!active || same(job->state, "Suspended")) return false;
-        job->state = "Suspended";
+        if (!active || isState(job->state, State::Suspended)) return false;
+        job->state = stateText(State::Suspended);
         job->autoResumeInterval = request.autoResumeInterval;
         return true;
     case kResume:
-        if (!same(job->state, "Suspended") && !same(job->state, "Pending")) return false;
-        job->state = "Running";
+        if (!isState(job->state, State::Suspended) && !isState(job->state, State::Pending)) return false;
+        job->state = stateText(State::Running);
         return true;
     case kChangePriority:
         if (!active) return false;
@@ -228,7 +225,7 @@ YSDKResult waitForJob(Store& store, int64_t sessionId, int64_t jobId, int64_t ti
         YSDKResult found = readJob(store, jobId, &job);
         if (found == kCode<"NoSuchJob">) return kSdkWaitNoSuchJob;
         if (found != 0) return found;
-        if (isFinishedState(job.state)) return same(job.state, "Completed") ? 0 : kSdkWaitJobNotCompleted;
+        if (isFinishedState(job.state)) return isState(job.state, State::Completed) ? 0 : kSdkWaitJobNotCompleted;
         if (!sessionLive(store, sessionId)) return kSdkWaitSessionEnded;
         if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) return kSdkWaitTimedOut;
         std::this_thread::sleep_for(kWaitPoll);
@@ -296,11 +293,18 @@ struct StateCounts {
 };
 
 void countState(const std::string& state, StateCounts* counts) {
-    if (same(state, "Running")) ++counts->running;
-    else if (same(state, "Pending")) ++counts->pending;
-    else if (same(state, "Suspended")) ++counts->suspended;
-    else if (same(state, "Waiting")) ++counts->waiting;
-    else if (same(state, "Queued")) ++counts->queued;
+    const std::optional<State> named = stateNamed(state);
+    if (!named) return;
+    switch (*named) {
+    case State::Running: ++counts->running; break;
+    case State::Pending: ++counts->pending; break;
+    case State::Suspended: ++counts->suspended; break;
+    case State::Waiting: ++counts->waiting; break;
+    case State::Queued: ++counts->queued; break;
+    case State::Completed:
+    case State::Failed:
+    case State::Killed: break;
+    }
 }
 
 std::string xmlReply(std::vector<OrvantaUtilities::YJob>&& jobs, const StateCounts& counts) {
@@ -363,8 +367,8 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
                       job.target.appType, job.target.appName, job.target.instanceId, job.target.instanceName,
                       job.target.backupSetId, job.target.backupSetName, job.target.subclientId,
                       job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
-                      job.options, job.priority, same(job.state, "Completed") ? 100 : 0, job.description, start,
-                      finished ? start : 0, job.destinationClientId, job.destinationClientName});
+                      job.options, job.priority, isState(job.state, State::Completed) ? 100 : 0, job.description,
+                      start, finished ? start : 0, job.destinationClientId, job.destinationClientName});
     if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
@@ -401,7 +405,7 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     JobRecord job;
     if (YSDKResult found = readJob(store, id, &job)) return found;
     if (isFinishedState(job.state)) return kCode<"JobStateRefused">;
-    if (same(state, "Completed")) {
+    if (isState(state, State::Completed)) {
         data::Awaited waiting;
         if (!data::awaited(store, job, &waiting)) return kCode<"StoreFailure">;
         if (waiting.code != 0) return refuseWithText(waiting.code, waiting.reason);
@@ -409,9 +413,9 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
     Statement update(store.handle(),
                      "UPDATE jobs SET state = ?2, end_time = ?3, "
                      "percent_complete = CASE WHEN ?4 THEN 100 ELSE percent_complete END WHERE id = ?1",
-                     {id, state, isFinishedState(state) ? now() : 0, same(state, "Completed")});
+                     {id, state, isFinishedState(state) ? now() : 0, isState(state, State::Completed)});
     if (!update.run()) return kCode<"StoreFailure">;
-    if (same(state, "Completed")) {
+    if (isState(state, State::Completed)) {
         if (!data::recordCompletedJob(store, job)) return kCode<"StoreFailure">;
         if (YSDKResult failed = index::recordBackup(store, job, now())) return failed;
     }
@@ -421,7 +425,7 @@ YSDKResult setState(Store& store, int64_t id, const std::string& state) {
 YSDKResult failJob(Store& store, int64_t id, const FailureReason& reason) {
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
-    if (YSDKResult refused = setState(store, id, "Failed")) return refused;
+    if (YSDKResult refused = setState(store, id, std::string(stateText(State::Failed)))) return refused;
     if (!insertReason(store, id, reason)) return kCode<"StoreFailure">;
     return write.commit() ? 0 : kCode<"StoreFailure">;
 }

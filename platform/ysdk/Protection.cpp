@@ -64,7 +64,7 @@ YSDKResult startJob(Store& store, std::string_view operation, const std::string&
     jobs::NewJob job;
     job.category = jobs::kAdminJobs;
     job.operation = operation;
-    job.state = "Running";
+    job.state = jobs::stateText(jobs::State::Running);
     job.storagePolicyName = policyName;
     job.priority = priority;
     job.backupLevel = level;

@@ -36,7 +36,7 @@ jobs::NewJob restoreJob(const Request& request) {
     jobs::NewJob job;
     job.category = jobs::kRestoreJobs;
     job.operation = kJobOperation<"Restore">;
-    job.state = request.startSuspended ? "Suspended" : "Running";
+    job.state = jobs::stateText(request.startSuspended ? jobs::State::Suspended : jobs::State::Running);
     job.target.clientId = request.sourceClientId;
     job.target.clientName = FieldText(request.sourceClientName);
     job.target.appType = request.appType;

@@ -313,7 +313,9 @@ TEST_P(InUseTest, ARoadIsRefusedChangingNothingWhileAnActiveJobUsesWhatItRemoves
         EXPECT_EQ(readJob(job).state, "Running") << "and it goes on too";
         return;
     }
-    for (const char* state : ysdk::jobs::kActiveStates) {
+    for (ysdk::jobs::State active : ysdk::jobs::kStates) {
+        if (ysdk::jobs::isFinished(active)) continue;
+        const std::string state(ysdk::jobs::stateText(active));
         SCOPED_TRACE(state);
         ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, state).ok());
         const std::string before = wholeHubcell();
@@ -434,7 +436,9 @@ TEST_P(DestinationInUseTest, ARestoreHoldsItsDestinationClientAndItsDatapod) {
     }
     const std::string flags = "SELECT group_concat(inactive) FROM (SELECT inactive FROM clients UNION ALL "
                               "SELECT inactive FROM agents)";
-    for (const char* state : ysdk::jobs::kActiveStates) {
+    for (ysdk::jobs::State active : ysdk::jobs::kStates) {
+        if (ysdk::jobs::isFinished(active)) continue;
+        const std::string state(ysdk::jobs::stateText(active));
         SCOPED_TRACE(state);
         ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, state).ok());
         const std::string before = hubcellText(flags);

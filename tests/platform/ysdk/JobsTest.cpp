@@ -1,5 +1,7 @@
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,61 @@ protected:
         return listing;
     }
 };
+
+// The states a job is stored in, and which of them are finished.
+struct StateRow {
+    ysdk::jobs::State state;
+    const char* stored;
+    bool finished;
+};
+constexpr StateRow kStateRows[] = {
+    {ysdk::jobs::State::Running, "Running", false}, {ysdk::jobs::State::Pending, "Pending", false},
+    {ysdk::jobs::State::Waiting, "Waiting", false}, {ysdk::jobs::State::Suspended, "Suspended", false},
+    {ysdk::jobs::State::Queued, "Queued", false},   {ysdk::jobs::State::Completed, "Completed", true},
+    {ysdk::jobs::State::Failed, "Failed", true},    {ysdk::jobs::State::Killed, "Killed", true},
+};
+
+TEST(JobStatesTest, EveryStateIsStoredByItsNameAndSaysWhetherItHasFinished) {
+    for (ysdk::jobs::State state : ysdk::jobs::kStates) {
+        const StateRow* row = nullptr;
+        for (const StateRow& candidate : kStateRows)
+            if (candidate.state == state) row = &candidate;
+        ASSERT_NE(row, nullptr) << "a state without a row: " << ysdk::jobs::stateText(state);
+        EXPECT_EQ(ysdk::jobs::stateText(state), row->stored);
+        EXPECT_EQ(ysdk::jobs::isFinished(state), row->finished) << row->stored;
+        EXPECT_EQ(ysdk::jobs::isFinishedState(row->stored), row->finished) << row->stored;
+        EXPECT_EQ(ysdk::jobs::isActiveState(row->stored), !row->finished) << row->stored;
+    }
+    EXPECT_EQ(std::size(ysdk::jobs::kStates), std::size(kStateRows)) << "a row of a state the module lacks";
+    EXPECT_EQ(ysdk::jobs::isActiveJob("j.state"),
+              "NOT (j.state = 'Completed' COLLATE NOCASE OR j.state = 'Failed' COLLATE NOCASE OR "
+              "j.state = 'Killed' COLLATE NOCASE)");
+    EXPECT_EQ(ysdk::jobs::isKnownJobState("state"),
+              "lower(state) IN ('running', 'pending', 'waiting', 'suspended', 'queued', 'completed', 'failed', "
+              "'killed')");
+}
+
+TEST(JobStatesTest, AStateIsNamedInAnyCaseAndOnlyWhole) {
+    const struct {
+        const char* text;
+        std::optional<ysdk::jobs::State> named;
+    } cases[] = {
+        {"Running", ysdk::jobs::State::Running},
+        {"running", ysdk::jobs::State::Running},
+        {"KILLED", ysdk::jobs::State::Killed},
+        {"completed", ysdk::jobs::State::Completed},
+        {"Runnin", std::nullopt},
+        {"Running ", std::nullopt},
+        {" Waiting", std::nullopt},
+        {"Completedx", std::nullopt},
+        {"", std::nullopt},
+        {"Delayed", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ysdk::jobs::stateNamed(c.text), c.named) << c.text;
+        EXPECT_EQ(ysdk::jobs::isKnownState(c.text), c.named.has_value()) << c.text;
+    }
+}
 
 TEST_F(JobsTest, NewJobsGetIncreasingIdsAndKeepEverythingTheyWereGiven) {
     NewJob job = jobOf("linux01", "Running");
