@@ -267,11 +267,7 @@ YSDKResult import(Store& store, int libraryId, Imported* imported) {
                               "INSERT INTO media(library_id, barcode, location, status, media_type) "
                               "SELECT library_id, barcode, ?2, ?3, media_type FROM port_media WHERE id = ?1",
                               {tape.port, slot, std::string(ysdk::medium::stateText(ysdk::medium::State::New))})
-                        : run(store,
-                              "UPDATE media SET library_id = ?2, location = ?3, exported = 0, container_id = NULL "
-                              "WHERE id = ?1",
-                              {medium, int64_t{libraryId}, slot}) &&
-                              ysdk::medium::settle(store, medium);
+                        : ysdk::medium::comeInto(store, medium, libraryId, slot) && ysdk::medium::settle(store, medium);
         if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {tape.port})) return kCode<"StoreFailure">;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/MediaControl.h"
+#include "ysdk/Medium.h"
 
 using namespace ysdk;
 
@@ -125,19 +126,17 @@ YSDKResult YSDKGetDrives(const _YGetDrivesParameters* request, _YDriveInfo** rec
 namespace {
 
 // The media rows as the media records show them: the names of the medium's
-// copy and policy, and as its location the name of the drive that holds it,
-// else for an exported medium its export location's name, else its slot.
-constexpr const char* kMediaRows =
-    "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, "
-    "COALESCE((SELECT d.name FROM drives d WHERE d.media_id = m.id ORDER BY d.id LIMIT 1), "
-    "CASE WHEN m.exported <> 0 THEN e.name END, m.location) "
-    "AS location, l.name AS library, m.status, m.media_value, m.check_value, "
+// copy and policy, and where it lies (medium::locationText).
+const std::string kMediaRows =
+    "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, " +
+    medium::locationText("m") +
+    " AS location, l.name AS library, m.status, m.media_value, m.check_value, "
     "m.description, m.retain_until, m.library_id, m.last_export_time, m.creation_time, "
     "COALESCE(s.name, '') AS scratch_pool, m.media_type, m.total_data_gb, m.last_backup_time, m.last_restore_time "
     "FROM media m JOIN libraries l ON l.id = m.library_id "
     "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id "
     "LEFT JOIN storage_policy_copies c ON c.id = m.copy_id LEFT JOIN storage_policies p ON p.id = c.policy_id "
-    "LEFT JOIN locations e ON e.id = m.export_location_id WHERE ";
+    "WHERE ";
 
 bool fillMedium(const Row& row, _YMediaInfo& medium) {
     medium.id = row.integer("id");
@@ -202,7 +201,8 @@ bool names(const Pair& pair) { return pair.id != 0 || !pair.name.empty(); }
 // The media a request's selector asks for, after the object it names is
 // found: 1 those holding a job's data (of the policy and copy, when named),
 // 2 of a library, 3 of a scratch pool of a library, 5 of a storage policy
-// copy, 7 at an export location, 8 every exported medium, 9 those of a
+// copy, 7 at an export location, 8 every medium at an export location
+// (medium::liesAtExportLocation: exported, or in a container), 9 those of a
 // barcode (any case, blanks around it ignored, as labels are read padded).
 // An object that is not named or not found is refused.
 YSDKResult selectMedia(Store& store, const _YGetMediaParameters& request, Selection* selection) {
@@ -253,12 +253,10 @@ YSDKResult selectMedia(Store& store, const _YGetMediaParameters& request, Select
         Selection found;
         found.where("id = ?", location);
         if (YSDKResult missing = found.exists(store, "locations", kCode<"NoSuchLocation">)) return missing;
-        selection->where("m.exported <> 0 AND m.export_location_id = ?", location);
+        selection->where(medium::liesAtExportLocation("m") + " AND m.export_location_id = ?", location);
         return 0;
     }
-    case 8:
-        selection->where("m.exported <> 0");
-        return 0;
+    case 8: selection->where(medium::liesAtExportLocation("m")); return 0;
     case 9: selection->where(sameName("media", "m.barcode", "?"), FieldText(request.barcode)); return 0;
     default:
         return kCode<"BadRequest">;

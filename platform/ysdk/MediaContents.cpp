@@ -18,6 +18,7 @@
 #include "ysdk/Answer.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/MediaControl.h"
+#include "ysdk/Medium.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -232,10 +233,9 @@ YSDKResult YSDKGetQuickMedia(const _YQuickGetMediaParameters* request, _YQuickMe
     const int64_t precedence = request->copyPrecedence;
     const bool selective = precedence > kSelectivePrecedence;
     const std::string sql =
-        std::string(
-            "SELECT DISTINCT m.id, m.barcode, CASE WHEN m.exported <> 0 THEN COALESCE(e.name, '') ELSE '' END "
-            "AS export_location, l.name AS library, m.media_type, p.name AS policy, c.name AS copy, "
-            "j.subclient_name AS subclient, ") +
+        "SELECT DISTINCT m.id, m.barcode, CASE WHEN " + medium::liesAtExportLocation("m") +
+        " THEN COALESCE(e.name, '') ELSE '' END AS export_location, l.name AS library, m.media_type, "
+        "p.name AS policy, c.name AS copy, j.subclient_name AS subclient, " +
         kPrecedence +
         " AS precedence, COALESCE(k.name, '') AS container "
         "FROM media_jobs mj JOIN jobs j ON j.id = mj.job_id JOIN media m ON m.id = mj.media_id "

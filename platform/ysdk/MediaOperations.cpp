@@ -24,8 +24,9 @@
 //                      time when one is given; flags without it allow their export again
 //
 // Every operation needs an enabled library that holds every medium named, and
-// a medium that has been exported takes no operation but marks and export
-// prevention. Any other code is refused.
+// a medium out of its library (exported: kCode<"MediumExported">; in a
+// container: kCode<"MediumNotInLibrary">) takes no operation but marks and
+// export prevention. Any other code is refused.
 //
 // Discovery (0x23) adds each barcode named to the scratch pool named, of the
 // library's, as a spare medium of the media type named; a barcode of a new
@@ -98,7 +99,8 @@ std::string nowText() {
 struct Medium {
     int64_t id = 0;
     std::string barcode;
-    bool exported = false;
+    ysdk::medium::Place place = ysdk::medium::Place::InLibrary;
+    std::string container;  // the container it lies in, if any
     int64_t lastLocationId = 0;  // 0: never exported
     bool exportPrevented = false;
     std::string preventedUntil;  // empty: without end
@@ -109,14 +111,18 @@ struct Medium {
 // The medium of that id in the library: kCode<"NoSuchMedium"> when the library has none.
 YSDKResult findMedium(Store& store, int64_t mediumId, int libraryId, Medium* medium) {
     Statement query(store.handle(),
-                    "SELECT barcode, exported, COALESCE(export_location_id, 0) AS last_location, export_prevented, "
-                    "export_prevented_until, unique_id, label_unique_id FROM media WHERE id = ?1 AND library_id = ?2",
+                    "SELECT m.barcode, " + ysdk::medium::placeSql("m") +
+                        " AS place, COALESCE((SELECT k.name FROM containers k WHERE k.id = m.container_id), '') "
+                        "AS container, COALESCE(m.export_location_id, 0) AS last_location, m.export_prevented, "
+                        "m.export_prevented_until, m.unique_id, m.label_unique_id FROM media m "
+                        "WHERE m.id = ?1 AND m.library_id = ?2",
                     {mediumId, libraryId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchMedium">)) return missing;
     const Row row(query);
     medium->id = mediumId;
     medium->barcode = row.text("barcode");
-    medium->exported = row.integer("exported") != 0;
+    medium->place = ysdk::medium::placeNumbered(row.integer64("place"));
+    medium->container = row.text("container");
     medium->lastLocationId = row.integer64("last_location");
     medium->exportPrevented = row.integer("export_prevented") != 0;
     medium->preventedUntil = row.text("export_prevented_until");
@@ -125,9 +131,22 @@ YSDKResult findMedium(Store& store, int64_t mediumId, int libraryId, Medium* med
     return 0;
 }
 
-YSDKResult refuseExported(const Medium& medium) {
-    return refuseWithText(kCode<"MediumExported">,
-                          "The medium " + medium.barcode + " has been exported: it is no longer in its library.");
+// An operation that needs the medium in its library is refused for one that
+// has left it: exported, or in a container. One on a media shelf lies in the
+// shelf the request names as its library.
+YSDKResult refuseOutOfLibrary(const Medium& medium) {
+    switch (medium.place) {
+    case ysdk::medium::Place::InLibrary:
+    case ysdk::medium::Place::OnShelf: return 0;
+    case ysdk::medium::Place::Exported:
+        return refuseWithText(kCode<"MediumExported">,
+                              "The medium " + medium.barcode + " has been exported: it is no longer in its library.");
+    case ysdk::medium::Place::InContainer:
+        return refuseWithText(kCode<"MediumNotInLibrary">,
+                              "The medium " + medium.barcode + " is in the container " + medium.container +
+                                  ": it is not in its library. Bring it back first (ylibrary import).");
+    }
+    return 0;
 }
 
 // Whether a prevention of the medium's export holds now.
@@ -152,7 +171,7 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
         if (YSDKResult missing = findLocation(store, request.exportLocation, &namedLocation)) return missing;
     const std::string now = nowText();
     for (const Medium& medium : media) {
-        if (medium.exported) return refuseExported(medium);
+        if (YSDKResult away = refuseOutOfLibrary(medium)) return away;
         if (exportPreventedNow(medium))
             return refuseWithText(kCode<"ExportPrevented">, "Export of the medium " + medium.barcode +
                                                                 " is prevented: allow it first (ymedia allowexport).");
@@ -195,7 +214,7 @@ YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::mediu
 }
 
 YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const Medium& medium) {
-    if (medium.exported) return refuseExported(medium);
+    if (YSDKResult away = refuseOutOfLibrary(medium)) return away;
     // A medium marked bad stays bad, in no scratch pool: erased, it would not
     // be reused from the pool the request names.
     Statement status(store.handle(), "SELECT status FROM media WHERE id = ?1", {medium.id});
@@ -216,18 +235,7 @@ YSDKResult eraseContents(Store& store, const _YMediaExportParams& request, const
 }
 
 YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Medium& medium) {
-    if (medium.exported) return refuseExported(medium);
-    Statement boxed(store.handle(),
-                    "SELECT k.name FROM media m JOIN containers k ON k.id = m.container_id WHERE m.id = ?1",
-                    {medium.id});
-    switch (boxed.step()) {
-    case Statement::Step::Done: break;
-    case Statement::Step::Row:
-        return refuseWithText(kCode<"MediumNotInLibrary">,
-                              "The medium " + medium.barcode + " is in the container " + boxed.text(0) +
-                                  ": it is not in its library. Bring it back first (ylibrary import).");
-    case Statement::Step::Error: return kCode<"StoreFailure">;
-    }
+    if (YSDKResult away = refuseOutOfLibrary(medium)) return away;
     Statement agent(store.handle(), "SELECT 1 FROM media_agents WHERE id = ?1", {request.mediaAgentId});
     if (YSDKResult missing = firstRow(agent, kCode<"NoSuchMediaAgent">)) return missing;
     DriveState drive;
@@ -398,7 +406,7 @@ YSDKResult YSDKVerifyMedia(const _YVerifyMediaParams* request, std::string* resu
     Medium medium;
     if (YSDKResult missing = findMedium(store, request->mediaId, request->libraryId, &medium)) return missing;
     if (YSDKResult twins = refuseBarcodeTwins(store, medium.id)) return twins;
-    if (medium.exported) return refuseExported(medium);
+    if (YSDKResult away = refuseOutOfLibrary(medium)) return away;
     *result = verification(medium);
     return 0;
 }
@@ -407,12 +415,11 @@ namespace ysdk::media {
 
 namespace {
 
-// Each medium a query of media m (with its library l) selects, described.
-constexpr const char* kDescribedMedia =
-    "SELECT m.barcode || ' (' || COALESCE((SELECT d.name FROM drives d WHERE d.media_id = m.id ORDER BY d.id "
-    "LIMIT 1), CASE WHEN m.exported <> 0 THEN e.name END, m.location) || ', ' || l.name || ')' "
-    "FROM media m JOIN libraries l ON l.id = m.library_id LEFT JOIN locations e ON e.id = m.export_location_id "
-    "WHERE ";
+// Each medium a query of media m (with its library l) selects, described:
+// its barcode, where it lies (medium::locationText) and its library.
+const std::string kDescribedMedia = "SELECT m.barcode || ' (' || " + ysdk::medium::locationText("m") +
+                                    " || ', ' || l.name || ')' FROM media m JOIN libraries l ON l.id = m.library_id "
+                                    "WHERE ";
 
 }  // namespace
 
@@ -499,9 +506,7 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
             const std::string entrySlot(row.text("location"));
             if (!run(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {mediumId}) ||
                 !run(store, "UPDATE drives SET media_id = ?2 WHERE media_id = ?1", {entry, mediumId}) ||
-                !run(store,
-                     "UPDATE media SET library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
-                     {mediumId, entryLibraryId, entrySlot}) ||
+                !ysdk::medium::comeInto(store, mediumId, entryLibraryId, entrySlot) ||
                 !run(store, "DELETE FROM media WHERE id = ?1", {entry}) || !ysdk::medium::settle(store, mediumId))
                 return kCode<"StoreFailure">;
             if (mediumHoldsData && mediumLibrary != entryLibrary)

@@ -51,6 +51,44 @@ std::string liesIn(std::string_view medium, std::initializer_list<Place> places)
     return placeSql(medium) + " IN (" + numbers + ")";
 }
 
+std::string liesAtExportLocation(std::string_view medium) {
+    return liesIn(medium, {Place::Exported, Place::InContainer});
+}
+
+namespace {
+
+// Where the listings say a medium of that place lies, for the media row m.
+std::string shownAt(Place place, const std::string& m) {
+    switch (place) {
+    case Place::InLibrary:
+        return "COALESCE((SELECT d.name FROM drives d WHERE d.media_id = " + m + ".id ORDER BY d.id LIMIT 1), " + m +
+               ".location)";
+    case Place::Exported:
+        return "COALESCE((SELECT e.name FROM locations e WHERE e.id = " + m + ".export_location_id), " + m +
+               ".location)";
+    case Place::InContainer: return "(SELECT k.name FROM containers k WHERE k.id = " + m + ".container_id)";
+    case Place::OnShelf: return m + ".location";
+    }
+    return "''";
+}
+
+}  // namespace
+
+std::string locationText(std::string_view medium) {
+    const std::string m(medium);
+    std::string sql = "(CASE " + placeSql(m);
+    for (Place place : kPlaces)
+        sql += " WHEN " + std::to_string(static_cast<int>(place)) + " THEN " + shownAt(place, m);
+    return sql + " END)";
+}
+
+bool comeInto(Store& store, int64_t mediumId, int64_t libraryId, const std::string& location) {
+    Statement come(store.handle(),
+                   "UPDATE media SET library_id = ?2, location = ?3, exported = 0, container_id = NULL WHERE id = ?1",
+                   {mediumId, libraryId, location});
+    return come.run();
+}
+
 std::string holdsItsSlot(std::string_view medium) {
     return liesIn(medium, {Place::InLibrary}) + " AND " + std::string(medium) + ".location <> ''";
 }

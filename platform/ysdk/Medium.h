@@ -1,8 +1,9 @@
 #pragma once
 // A medium: the states the store keeps it in and where it lies, each one
 // rule that writing and reading a job's data (JobData.cpp), import and export
-// (LibraryControl.cpp, MediaOperations.cpp) and media tracking (Tracking.cpp)
-// use; and the one road by which a discovered medium becomes a spare.
+// (LibraryControl.cpp, MediaOperations.cpp), the media listings (Media.cpp,
+// MediaContents.cpp) and media tracking (Tracking.cpp) use; and the one road
+// by which a discovered medium becomes a spare.
 //
 // A new state or place is one row here; MediumTest fails while it has no row
 // in its tables.
@@ -56,6 +57,21 @@ std::string placeSql(std::string_view medium);
 std::string liesIn(std::string_view medium, std::initializer_list<Place> places);
 // The Place of a number placeSql answered.
 Place placeNumbered(int64_t number);
+
+// The SQL condition that the media row of that alias lies at an export
+// location: exported there, or in a container, which counts as lying at the
+// medium's last export location (its export_location_id, NULL for none).
+std::string liesAtExportLocation(std::string_view medium);
+
+// The SQL expression of where the listings say the media row of that alias
+// lies: in its library the drive that holds it, else its slot; exported, its
+// export location; in a container, the container; on a media shelf, its
+// place there.
+std::string locationText(std::string_view medium);
+
+// A medium comes into a library at a location ("Slot 3"), out of any export
+// and any container; a caller then settles it. False on a store failure.
+bool comeInto(Store& store, int64_t mediumId, int64_t libraryId, const std::string& location);
 
 // The SQL condition that the media row of that alias holds its slot of its
 // library (its location, "Slot 3"): it lies in its library, in the slot or in

@@ -322,7 +322,7 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
 // container counts as away from its library.
 const std::string kInLibrary = medium::liesIn("m", {medium::Place::InLibrary});
 const std::string kOnShelf = medium::liesIn("m", {medium::Place::OnShelf});
-const std::string kAtLocation = medium::liesIn("m", {medium::Place::Exported, medium::Place::InContainer});
+const std::string kAtLocation = medium::liesAtExportLocation("m");
 const std::string kInLibraryOrShelf = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
 
 // The media a run of the policy moves (see the top of this file), as rows of

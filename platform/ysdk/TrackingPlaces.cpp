@@ -133,9 +133,8 @@ YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
     return requireNameFree(store, "libraries", {}, name, kCode<"ShelfExists">, id);
 }
 
-// A medium at an export location: exported there, or in a container (which
-// counts as lying at its medium's last export location).
-const std::string kAway = medium::liesIn("m", {medium::Place::Exported, medium::Place::InContainer});
+// A medium at an export location: exported there, or in a container.
+const std::string kAway = medium::liesAtExportLocation("m");
 
 // A place that a Tapetrail action would still put its media back to (its
 // `column` of tapetrail_action_media names it: from_location_id or

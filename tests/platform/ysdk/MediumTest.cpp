@@ -1,13 +1,16 @@
 // A medium's states and where it lies, as tables made from the medium
 // module's enumerations: a state or a place without a row fails here. Where a
-// medium lies is checked as the store computes it, and as import, the road
-// that takes a medium back from wherever it lies, uses it; what writing and
-// reading make of each place is JobDataTest's.
+// medium lies is checked as the store computes it, as import, the road that
+// takes a medium back from wherever it lies, uses it, and as the media
+// listings and an export take it; what writing and reading make of each
+// place is JobDataTest's.
 
 #include <cctype>
+#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
@@ -59,28 +62,45 @@ constexpr const char* kExport = "UPDATE media SET exported = 1, export_location_
 constexpr const char* kInBox = "UPDATE media SET container_id = 70 WHERE id = 70;";
 constexpr const char* kOnShelf = "UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;";
 
-// One way a medium can lie: where the module places it, and whether a tape
-// of its barcode in an import/export port is that medium coming back.
+constexpr const char* kExportedOnce = "UPDATE media SET export_location_id = 1 WHERE id = 70;";
+
+// One way a medium can lie: where the module places it, whether a tape of
+// its barcode in an import/export port is that medium coming back, where the
+// media listing says it lies, whether it lies at the export location Offsite
+// Vault (1) and at any export location as the listings select them, and
+// what an export of it answers.
 struct PlaceRow {
     const char* what;
     std::string sql;
     Place place;
     bool comesBack;
+    const char* listedAt;
+    bool atOffsiteVault;
+    bool atAnyLocation;
+    YSDKResult exportAnswer;
 };
 const PlaceRow kPlaceRows[] = {
-    {"in its library", "", Place::InLibrary, false},
-    {"in a magnetic library", "UPDATE media SET library_id = 72 WHERE id = 70;", Place::InLibrary, false},
-    {"in a disabled library", "UPDATE libraries SET enabled = 0 WHERE id = 71; UPDATE media SET library_id = 71 "
-                              "WHERE id = 70;",
-     Place::InLibrary, false},
-    {"in its library, exported once", "UPDATE media SET export_location_id = 1 WHERE id = 70;", Place::InLibrary,
-     false},
-    {"exported", kExport, Place::Exported, true},
-    {"exported from a media shelf", std::string(kOnShelf) + kExport, Place::Exported, true},
-    {"in a container in its library", kInBox, Place::InContainer, true},
-    {"in a container, exported", std::string(kExport) + kInBox, Place::InContainer, true},
-    {"in a container on a media shelf", std::string(kOnShelf) + kInBox, Place::InContainer, true},
-    {"on a media shelf", kOnShelf, Place::OnShelf, true},
+    {"in its library", "", Place::InLibrary, false, "Slot 1", false, false, 0},
+    {"in a magnetic library", "UPDATE media SET library_id = 72 WHERE id = 70;", Place::InLibrary, false, "Slot 1",
+     false, false, 0},
+    {"in a disabled library",
+     "UPDATE libraries SET enabled = 0 WHERE id = 71; UPDATE media SET library_id = 71 WHERE id = 70;",
+     Place::InLibrary, false, "Slot 1", false, false, kCode<"LibraryNotEnabled">},
+    {"in its library, exported once", kExportedOnce, Place::InLibrary, false, "Slot 1", false, false, 0},
+    {"in a drive of its library", "UPDATE drives SET media_id = 70 WHERE id = 71;", Place::InLibrary, false,
+     "Place Drive 2", false, false, 0},
+    {"exported", kExport, Place::Exported, true, "Offsite Vault", true, true, kCode<"MediumExported">},
+    {"exported from a media shelf", std::string(kOnShelf) + kExport, Place::Exported, true, "Offsite Vault", true, true,
+     kCode<"MediumExported">},
+    {"in a container in its library", kInBox, Place::InContainer, true, "Place Box", false, true,
+     kCode<"MediumNotInLibrary">},
+    {"in a container in its library, exported once", std::string(kExportedOnce) + kInBox, Place::InContainer, true,
+     "Place Box", true, true, kCode<"MediumNotInLibrary">},
+    {"in a container, exported", std::string(kExport) + kInBox, Place::InContainer, true, "Place Box", true, true,
+     kCode<"MediumNotInLibrary">},
+    {"in a container on a media shelf", std::string(kOnShelf) + kInBox, Place::InContainer, true, "Place Box", false,
+     true, kCode<"MediumNotInLibrary">},
+    {"on a media shelf", kOnShelf, Place::OnShelf, true, "Shelf 1", false, false, 0},
 };
 
 class MediumPlacesTest : public ytest::HubserveSessionTest, public ::testing::WithParamInterface<PlaceRow> {
@@ -129,6 +149,67 @@ TEST_P(MediumPlacesTest, TheStoreSaysWhereAMediumLiesAndImportTakesBackOneOutOfI
         EXPECT_EQ(hubcellText("SELECT library_id || ' ' || exported || ' ' || COALESCE(container_id, '') FROM media "
                               "WHERE id = 70"),
                   before);
+}
+
+// The barcodes YSDKGetMedia answers for a request, each with where it lies.
+std::vector<std::string> listedMedia(const _YGetMediaParameters& request) {
+    _YMediaInfo* media = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(YSDKGetMedia(&request, &media, &count), 0);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < count; ++i) listed.push_back(std::string(media[i].barcode) + "@" + media[i].location);
+    delete[] media;
+    return listed;
+}
+
+// The listings say where the medium lies as the module places it: a medium
+// in a container lies in the container, wherever it lay before, and at an
+// export location (its last one) as Tapetrail policies select media there;
+// an operation that needs it in its library refuses it out of its library.
+TEST_P(MediumPlacesTest, TheListingsAndTheMediaOperationsTakeAMediumWhereItLies) {
+    const PlaceRow& row = GetParam();
+    changeHubcell(kPL0001 + row.sql);
+    const std::string listed = std::string("PL0001@") + row.listedAt;
+    _YGetMediaParameters byBarcode;
+    byBarcode.selector = 9;
+    std::strcpy(byBarcode.barcode, "PL0001");
+    EXPECT_EQ(listedMedia(byBarcode), std::vector<std::string>{listed});
+    _YGetMediaParameters atVault;
+    atVault.selector = 7;
+    atVault.exportLocationId = 1;
+    EXPECT_EQ(listedMedia(atVault), row.atOffsiteVault ? std::vector<std::string>{listed} : std::vector<std::string>{});
+    _YGetMediaParameters atAny;
+    atAny.selector = 8;
+    EXPECT_EQ(listedMedia(atAny), row.atAnyLocation ? std::vector<std::string>{listed} : std::vector<std::string>{});
+
+    _YQuickGetMediaParameters quick;
+    std::strcpy(quick.clientName, "linux01");
+    _YQuickMediaInfo* quickMedia = nullptr;
+    int32_t quickCount = 0;
+    ASSERT_EQ(YSDKGetQuickMedia(&quick, &quickMedia, &quickCount), 0);
+    std::vector<std::string> quickListed;
+    for (int32_t i = 0; i < quickCount; ++i)
+        quickListed.push_back(std::string(quickMedia[i].barcode) + "@" + quickMedia[i].exportLocation + "@" +
+                              quickMedia[i].container);
+    delete[] quickMedia;
+    const std::string container = row.place == Place::InContainer ? "Place Box" : "";
+    EXPECT_EQ(quickListed, std::vector<std::string>{"PL0001@" + std::string(row.atOffsiteVault ? "Offsite Vault" : "") +
+                                                    "@" + container})
+        << "the quick media listing shows the export location a medium lies at, and its container";
+
+    _YMediaExportParams exporting;
+    exporting.operation = 5;
+    exporting.libraryId = static_cast<int>(hubcellNumber("SELECT library_id FROM media WHERE id = 70"));
+    exporting.mediaIds = {70};
+    exporting.exportLocation = "Offsite Vault";
+    const std::string medium =
+        "SELECT exported || ' ' || COALESCE(export_location_id, '') || ' ' || "
+        "COALESCE(container_id, '') || ' ' || last_export_time FROM media WHERE id = 70";
+    const std::string before = hubcellText(medium);
+    EXPECT_EQ(YSDKMediaExport(&exporting), row.exportAnswer);
+    if (row.exportAnswer != 0) {
+        EXPECT_EQ(hubcellText(medium), before) << "a refused export changes nothing";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, MediumPlacesTest, ::testing::ValuesIn(kPlaceRows),
