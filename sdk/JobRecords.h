@@ -55,6 +55,17 @@ struct _YGetJobsInfo {
     int reserved = -1;
 };
 
+// The operations of job control and of retention, by their codes.
+inline constexpr int kJobKill = 0x20;
+inline constexpr int kJobSuspend = 0x21;
+inline constexpr int kJobResume = 0x22;
+inline constexpr int kJobPin = 0x67;  // retain (job control leaves it to retention)
+inline constexpr int kJobUnpin = 0x68;  // release
+inline constexpr int kJobChangePriority = 0x6a;
+inline constexpr int kJobSetProgress = 0x96;
+// A job's priority runs from 0 to this.
+inline constexpr int kJobHighestPriority = 999;
+
 struct _YJobControlParameters {  // YSDKJobControl
     int operation = 0;
     int64_t jobId = 0;
@@ -95,8 +106,22 @@ struct _YJobRetentionParameters {  // YSDKJobRetention
     char storagePolicyName[1024] = {};  // -sp
     char copyName[1024] = {};           // -spc
     _YTime retainUntil;                 // -rd, or "infinite"
-    int retainForever = -1;             // -1 for ever, 0 until the date (-rtn)
+    int retainForever = -1;  // kRetainForever, or kRetainUntilDate (-rtn)
 };
+inline constexpr int kRetainForever = -1;
+inline constexpr int kRetainUntilDate = 0;
+
+// The job types of a history request, and the bits of its status mask.
+inline constexpr int64_t kHistoryBackupJobs = 1;
+inline constexpr int64_t kHistoryRestoreJobs = 2;
+inline constexpr int64_t kHistoryAdminJobs = 3;
+inline constexpr uint64_t kHistoryBackupStatus = 0x201f;  // what a backup history asks besides its states
+inline constexpr uint64_t kHistoryRestoreStatus = 0x40e0;  // what a restore history asks besides its states
+inline constexpr uint64_t kHistoryAnyFinished = 0x100;
+inline constexpr uint64_t kHistoryCompleted = 0x200;
+inline constexpr uint64_t kHistoryFailed = 0x400;
+inline constexpr uint64_t kHistoryKilled = 0x800;
+inline constexpr uint64_t kHistorySystemState = 0x100000;
 
 struct _YGetJobHistoryParameters {  // YSDKGetJobHistory
     int64_t clientId = 0;  // 0: no filter on that level
@@ -105,7 +130,7 @@ struct _YGetJobHistoryParameters {  // YSDKGetJobHistory
     int64_t backupSetId = 0;
     int64_t subclientId = 0;
     uint64_t statusMask = 0;
-    int64_t jobType = 1;  // 1 backup, 2 restore, 3 administrative
+    int64_t jobType = kHistoryBackupJobs;
     _YTime startTime;     // -st
     _YTime endTime;       // -et
 };
@@ -128,8 +153,23 @@ struct _YJobHistoryInfo {  // YSDKGetJobHistory
 };
 static_assert(sizeof(_YJobHistoryInfo) == 11288);
 
+// The kinds of a job summary report, and the bits of its filter that the
+// Hubserve reads: the job states selected and the description.
+inline constexpr uint64_t kReportBackup = 0x1e23;
+inline constexpr uint64_t kReportRestore = 0x1e28;
+inline constexpr uint64_t kReportAdmin = 0x1e68;
+inline constexpr uint64_t kReportAll = 0x1e73;
+inline constexpr uint64_t kReportCompleted = 0x100;
+inline constexpr uint64_t kReportFailed = 0x200;
+inline constexpr uint64_t kReportKilled = 0x80000;
+inline constexpr uint64_t kReportPartlySucceeded = 0x1000000;
+inline constexpr uint64_t kReportRunning = 0x2000000;
+inline constexpr uint64_t kReportDelayed = 0x4000000;
+inline constexpr uint64_t kReportDescription = 0x8000000000000;
+
 struct _YJobSummaryReportParameters {  // YSDKGetJobSummaryReport
-    uint64_t reportKind = 0;  // 7715 "backup", 7720 "restore", 7784 "admin", 7795 "all"
+    uint64_t reportKind =
+        0;  // kReportBackup "backup", kReportRestore "restore", kReportAdmin "admin", kReportAll "all"
     std::vector<int> clientIds;
     std::vector<int> clientGroupIds;
     uint64_t filterBits = 0;  // combined per job type, status and report word given

@@ -11,13 +11,57 @@
 
 #include "sdk/LookupRecords.h"
 
+// The operation of a request that sets a Tapetrail policy, an export
+// location or a container.
+inline constexpr int kTrackingCreate = 1;
+inline constexpr int kTrackingModify = 3;
+
+// The operations of a Tapetrail policy run.
+inline constexpr int kTapetrailRun = 0x62;
+inline constexpr int kTapetrailClone = 0x73;
+
+// The commands of a Tapetrail action.
+inline constexpr int kTRActionReach = 0x5c;
+inline constexpr int kTRActionPick = 0x5d;
+inline constexpr int kTRActionReturn = 0x5e;
+inline constexpr int kTRActionAbort = 0x60;
+inline constexpr int kTRActionRollback = 0x61;
+inline constexpr int kTRActionContainer = 0x78;
+inline constexpr int kTRActionDelete = 2;
+inline constexpr int kTRActionSuspend = 0x6f;
+inline constexpr int kTRActionResume = 0x70;
+
+// The operations of media shelves and Iron Mountain IDs.
+inline constexpr int kShelfCreate = 0x10;
+inline constexpr int kShelfRename = 0xf;
+inline constexpr int kShelfAddMedia = 0x77;
+inline constexpr int kIronMountainCreate = 0x10;
+
+// The types of an export location: as a creation asks for them, and as the
+// listing shows them (which a modification may send back).
+inline constexpr int kLocationStationary = 4;
+inline constexpr int kLocationTransit = 8;
+inline constexpr int kListedStationary = 6;
+inline constexpr int kListedTransit = 10;
+
+// The types of a Tapetrail policy's sources and destination.
+inline constexpr int kTapetrailLibrary = 0x11;
+inline constexpr int kTapetrailShelf = 0x21;
+inline constexpr int kTapetrailLocation = 2;
+
+// The values of a policy's rule that the policy commands set and the
+// Hubserve keeps, by their index.
+inline constexpr int kRuleOptions = 2;
+inline constexpr int kRuleMediaCount = 5;
+inline constexpr int kRuleDueBack = 12;
+
 // ---------------------------------------------------------------------------
 // Tapetrail policies
 
 struct _YTapetrailParameters {  // YSDKTapetrail
     char policyName[1024] = {};
     int policyId = 0;
-    int operation = 0;  // 115 "clone"
+    int operation = 0;  // kTapetrailRun, kTapetrailClone "clone"
 };
 
 struct _YTRSPCopyInfo {
@@ -50,7 +94,7 @@ struct _YSetTapetrailPolicyParameters {  // YSDKSetTapetrailPolicy
     int containerId = 0;
     int containerCapacity = 0;
     char containerName[1024] = {};  // name or name pattern
-    int operation = 0;  // 1 create, 3 modify
+    int operation = 0;  // kTrackingCreate, kTrackingModify
 };
 
 struct _YSetTapetrailPolicyInfo {
@@ -69,7 +113,7 @@ struct _YSetTRActionParameters {  // YSDKSetTRAction
     int actionId = 0;
     std::vector<int> mediaIds;
     int containerId = 0;
-    int operation = 0;  // 92 "reach"
+    int operation = 0;  // kTRActionReach "reach" ...
 };
 
 struct _YSetTRActionInfo {
@@ -82,9 +126,9 @@ struct _YSetTRActionInfo {
 struct _YSetLocationParameters {  // YSDKSetLocation
     int id = 0;
     char name[1024] = {};
-    int type = 0;  // on creation 4 stationary, 8 transit
+    int type = 0;  // on creation kLocationStationary, kLocationTransit
     char description[3072] = {};
-    int operation = 0;  // 1 create, 3 modify
+    int operation = 0;  // kTrackingCreate, kTrackingModify
 };
 
 struct _YSetLocationInfo {
@@ -97,7 +141,7 @@ struct _YSetContainerParameters {  // YSDKSetContainer
     int capacity = 0;
     char trackingId[1024] = {};
     char description[3072] = {};
-    int operation = 0;  // 1 create, 3 modify
+    int operation = 0;  // kTrackingCreate, kTrackingModify
 };
 
 struct _YSetContainerInfo {
@@ -107,7 +151,7 @@ struct _YSetContainerInfo {
 struct _YSetMediaShelfParameters {  // YSDKSetMediaShelf
     int id = 0;
     char name[1024] = {};
-    int operation = 0;  // 0x10 create, 0xf rename, 0x77 add media
+    int operation = 0;  // kShelfCreate, kShelfRename, kShelfAddMedia
     int scratchPoolId = 0;
     _YLocationInfo location;  // export location of the shelf
     std::vector<std::string> barcodes;
@@ -123,7 +167,7 @@ struct _YSetMediaShelfInfo {
 struct _YSetIronMountainParameters {  // YSDKSetIronMountain
     int id = 0;
     char name[1024] = {};  // the Iron Mountain ID
-    int operation = 0;     // 16 create
+    int operation = 0;  // kIronMountainCreate
 };
 
 struct _YSetIronMountainInfo {

@@ -20,8 +20,13 @@ struct JobOperation {
     int32_t code;
 };
 constexpr JobOperation kJobOperations[] = {
-    {"kill", 0x20}, {"suspend", 0x21}, {"resume", 0x22}, {"changepriority", 0x6a},
-    {"pin", 0x67},  {"unpin", 0x68},   {"setpercentcomplete", 0x96},
+    {"kill", kJobKill},
+    {"suspend", kJobSuspend},
+    {"resume", kJobResume},
+    {"changepriority", kJobChangePriority},
+    {"pin", kJobPin},
+    {"unpin", kJobUnpin},
+    {"setpercentcomplete", kJobSetProgress},
 };
 
 // Y_MSEX_DB, Y_MSEX2K_DB and Y_MSEXCH_DB: content entries name "group\database".
@@ -65,13 +70,10 @@ bool IsValidOperation(const char* state, int operation) {
                            [state](const char* accepted) { return strcasecmp(state ? state : "", accepted) == 0; });
     };
     switch (operation) {
-    case 0x20:  // kill
-    case 0x6a:  // changepriority
-        return in({"Running", "Pending", "Waiting", "Suspended", "Queued"});
-    case 0x21:  // suspend
-        return in({"Running", "Pending", "Waiting", "Queued"});
-    case 0x22:  // resume
-        return in({"Suspended", "Pending"});
+    case kJobKill:
+    case kJobChangePriority: return in({"Running", "Pending", "Waiting", "Suspended", "Queued"});
+    case kJobSuspend: return in({"Running", "Pending", "Waiting", "Queued"});
+    case kJobResume: return in({"Suspended", "Pending"});
     default:
         return true;
     }
@@ -153,10 +155,8 @@ void FixWildCardContent(std::list<std::string>& content) {
 
 const char* GetLocationName(int32_t type) {
     switch (type) {
-    case 6:
-        return "Stationary";
-    case 10:
-        return "Transit";
+    case kListedStationary: return "Stationary";
+    case kListedTransit: return "Transit";
     default:
         return "";
     }

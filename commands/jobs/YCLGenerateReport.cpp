@@ -34,11 +34,14 @@ struct ReportJobType {
     uint64_t code;
     uint64_t bits;
 };
-constexpr ReportJobType kJobTypes[] = {
-    {"backup", 0x1e23, 0x22}, {"restore", 0x1e28, 0x84}, {"admin", 0x1e68, 0x1}, {"all", 0x1e73, 0x7}};
+constexpr ReportJobType kJobTypes[] = {{"backup", kReportBackup, 0x22},
+                                       {"restore", kReportRestore, 0x84},
+                                       {"admin", kReportAdmin, 0x1},
+                                       {"all", kReportAll, 0x7}};
 
-constexpr FilterWord kJobStatuses[] = {{"Completed", 0x100},     {"Failed", 0x200},      {"Killed", 0x80000},
-                                       {"Partsuc", 0x1000000},   {"Running", 0x2000000}, {"Delayed", 0x4000000}};
+constexpr FilterWord kJobStatuses[] = {{"Completed", kReportCompleted}, {"Failed", kReportFailed},
+                                       {"Killed", kReportKilled},       {"Partsuc", kReportPartlySucceeded},
+                                       {"Running", kReportRunning},     {"Delayed", kReportDelayed}};
 // Statuses of backup reports only.
 constexpr FilterWord kBackupJobStatuses[] = {{"Nobackup", 0x8000000}, {"norun", 0x2000000000000}};
 constexpr FilterWord kBackupTypes[] = {
@@ -50,7 +53,6 @@ constexpr FilterWord kContentTypes[] = {
     {"scf", 0x40000000}, {"protobj", 0x1000000000}, {"failobj", 0x20000}, {"cifail", 0x80000000000}};
 constexpr FilterWord kStorageTypes[] = {{"media", 0x10000}, {"drive", 0x80000000}, {"sp", 0x10}, {"ma", 0x100000000}};
 constexpr FilterWord kJobInfoTypes[] = {{"jobopts", 0x100000}, {"user", 0x20000000}};
-constexpr uint64_t kDescriptionBit = 0x8000000000000;
 
 constexpr const char* kReportType = "jobsummary";
 
@@ -144,7 +146,7 @@ Stop CheckOptions(CommandFrame& frame, ReportCall& call, _YJobSummaryReportParam
                           "(completed|failed|killed|partsuc|delayed|running|nobackup|norun).");
         request.filterBits |= status->bits;
     }
-    if (call.args.noDescription != kNoDescriptionKey) request.filterBits |= kDescriptionBit;
+    if (call.args.noDescription != kNoDescriptionKey) request.filterBits |= kReportDescription;
 
     if (!a.backupType.empty() && !backup) {
         out.DisplayError(kErrUnsupportedOption, "Backup Type needs to be provided only for backup Job Summary Report");

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kChangePriority = 0x6a;
-constexpr int kHighestPriority = 999;
-
 struct JobControlOptions {
     GivenText jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
     bool allJobs = false;
@@ -149,9 +146,9 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (!o.operation.given) return NotSpecified(formatter, frame.help, "Operation").code();
     const int operation = GetJobOperationId(o.operation.value.c_str());
     if (operation == 0) return InvalidValue(formatter, "operation", o.operation.value).code();
-    if (operation == kChangePriority) {
+    if (operation == kJobChangePriority) {
         if (!o.priorityGiven) return NotSpecified(formatter, "Job priority").code();
-        if (o.priority < 0 || o.priority > kHighestPriority) {
+        if (o.priority < 0 || o.priority > kJobHighestPriority) {
             formatter.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
             return kUsageError;
         }

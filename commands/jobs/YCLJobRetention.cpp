@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int kPin = 0x67;
-constexpr int kUnpin = 0x68;
-constexpr int kRetainForever = -1;
-constexpr int kRetainUntilDate = 0;
 constexpr const char* kInfinite = "infinite";
 
 struct JobRetentionOptions {
@@ -63,16 +59,16 @@ Stop CheckOptions(CommandFrame& frame, const JobRetentionOptions& o, _YJobRetent
         }
     }
     request.operation = GetJobOperationId(word.c_str());
-    if (request.operation != kPin && request.operation != kUnpin) {
+    if (request.operation != kJobPin && request.operation != kJobUnpin) {
         out.DisplayError(kErrInvalidArgument, "Invalid operation.");
         return StopWith(kUsageError);
     }
-    request.retainForever = request.operation == kPin ? kRetainForever : kRetainUntilDate;
-    if (request.operation == kUnpin && !o.retainDate.empty()) {
+    request.retainForever = request.operation == kJobPin ? kRetainForever : kRetainUntilDate;
+    if (request.operation == kJobUnpin && !o.retainDate.empty()) {
         out.DisplayError(kErrInvalidArgument, "Invalid argument.Release operation does not take retain date.");
         return StopWith(kUsageError);
     }
-    if (request.operation == kPin && !o.retainDate.empty() && o.retainDate != kInfinite) {
+    if (request.operation == kJobPin && !o.retainDate.empty() && o.retainDate != kInfinite) {
         if (int code = VerifyTimeFormat(o.retainDate)) {
             ReportSdkError(out, code);
             return StopWith(kUsageError);
@@ -117,7 +113,7 @@ int yclJobRetention(std::string args, YAPI_OutputMode mode, std::string* out, bo
         code = kFailure;
     }
     if (code != kSuccess) return frame.FinishSession(code);
-    const char* word = request.operation == kPin ? "Retain" : "Release";
+    const char* word = request.operation == kJobPin ? "Retain" : "Release";
     formatter.SPrintf("%s Operation Successful.\n", word);
     g_evDebug.debugLvl(1, "%s Operation Successful.", word);
     return frame.FinishSession(kSuccess);

@@ -24,14 +24,6 @@
 
 namespace {
 
-enum JobType : int64_t { kBackup = 1, kRestore = 2, kAdmin = 3 };
-
-// Status bits of the request.
-constexpr uint64_t kBackupStatus = 0x201f;
-constexpr uint64_t kRestoreStatus = 0x40e0;
-constexpr uint64_t kAnyFinished = 0x100;
-constexpr uint64_t kSystemState = 0x100000;
-
 struct JobHistoryOptions {
     JobHistoryFilter filter;
     std::string jobStatus, startTime, endTime, operationType, jobType;
@@ -62,17 +54,17 @@ CommandOptions JobHistoryOptionTable(JobHistoryOptions& o) {
 
 // The job type code of a word (any case); 0 for another word.
 int64_t JobTypeCode(const std::string& word) {
-    if (strcasecmp(word.c_str(), "Backup") == 0) return kBackup;
-    if (strcasecmp(word.c_str(), "Restore") == 0) return kRestore;
-    if (strcasecmp(word.c_str(), "Admin") == 0) return kAdmin;
+    if (strcasecmp(word.c_str(), "Backup") == 0) return kHistoryBackupJobs;
+    if (strcasecmp(word.c_str(), "Restore") == 0) return kHistoryRestoreJobs;
+    if (strcasecmp(word.c_str(), "Admin") == 0) return kHistoryAdminJobs;
     return 0;
 }
 
 // The flag of a final status word, compared exactly; 0 for another word.
 uint64_t StatusFlag(const std::string& word) {
-    if (word == "Completed") return 0x200;
-    if (word == "Failed") return 0x400;
-    if (word == "Killed") return 0x800;
+    if (word == "Completed") return kHistoryCompleted;
+    if (word == "Failed") return kHistoryFailed;
+    if (word == "Killed") return kHistoryKilled;
     return 0;
 }
 
@@ -100,9 +92,11 @@ Stop CheckOptions(OutputFormatter& out, JobHistoryOptions& o, _YGetJobHistoryPar
         out.DisplayError(kErrInvalidArgument, "Please enter both the start time and end time or else none.");
         return StopWith(kFailure);
     }
-    request.statusMask = request.jobType == kBackup ? kBackupStatus : request.jobType == kRestore ? kRestoreStatus : 0;
+    request.statusMask = request.jobType == kHistoryBackupJobs    ? kHistoryBackupStatus
+                         : request.jobType == kHistoryRestoreJobs ? kHistoryRestoreStatus
+                                                                  : 0;
     if (o.jobStatus.empty()) {
-        request.statusMask |= kAnyFinished;
+        request.statusMask |= kHistoryAnyFinished;
     } else if (uint64_t flag = StatusFlag(o.jobStatus)) {
         request.statusMask |= flag;
     } else {
@@ -115,7 +109,7 @@ Stop CheckOptions(OutputFormatter& out, JobHistoryOptions& o, _YGetJobHistoryPar
             out.DisplayError(kErrInvalidArgument, "Only SystemState can be specified as OpType");
             return StopWith(kFailure);
         }
-        request.statusMask |= kSystemState;
+        request.statusMask |= kHistorySystemState;
     }
     return CheckJobHistoryFilter(out, o.filter);
 }
@@ -139,8 +133,8 @@ std::function<HistoryCell(const _YJobHistoryInfo&)> NumberOf(int64_t _YJobHistor
 }
 
 std::vector<HistoryColumn> PresentColumns(const JobHistoryOptions& o, const _YGetJobHistoryParameters& request) {
-    const bool backup = request.jobType == kBackup;
-    const bool restore = request.jobType == kRestore;
+    const bool backup = request.jobType == kHistoryBackupJobs;
+    const bool restore = request.jobType == kHistoryRestoreJobs;
     std::vector<HistoryColumn> columns = {
         {"JOBID", COL_INT64, NumberOf(&_YJobHistoryInfo::jobId)},
         {"STATUS", COL_TEXT, TextOf(&_YJobHistoryInfo::status)}};
@@ -166,7 +160,7 @@ std::vector<HistoryColumn> PresentColumns(const JobHistoryOptions& o, const _YGe
     if (restore)
         columns.push_back(
             {"DESTINATION CLIENT", COL_TEXT4, TextOf(&_YJobHistoryInfo::destinationClientName)});
-    if (request.jobType == kAdmin)
+    if (request.jobType == kHistoryAdminJobs)
         columns.push_back({"OPTYPE", COL_TEXT, TextOf(&_YJobHistoryInfo::operationType)});
     return columns;
 }

@@ -37,10 +37,10 @@ CommandOptions LastJobOptionTable(LastJobOptions& o) {
 
 // The whole status mask of a final status word (any case); 0 for another word.
 uint64_t StatusMask(const std::string& word) {
-    if (word.empty()) return 0x211f;
-    if (strcasecmp(word.c_str(), "Completed") == 0) return 0x221f;
-    if (strcasecmp(word.c_str(), "Failed") == 0) return 0x241f;
-    if (strcasecmp(word.c_str(), "Killed") == 0) return 0x281f;
+    if (word.empty()) return kHistoryBackupStatus | kHistoryAnyFinished;
+    if (strcasecmp(word.c_str(), "Completed") == 0) return kHistoryBackupStatus | kHistoryCompleted;
+    if (strcasecmp(word.c_str(), "Failed") == 0) return kHistoryBackupStatus | kHistoryFailed;
+    if (strcasecmp(word.c_str(), "Killed") == 0) return kHistoryBackupStatus | kHistoryKilled;
     return 0;
 }
 

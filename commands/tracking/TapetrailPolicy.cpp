@@ -110,11 +110,8 @@ constexpr int kVirtualMailSlotsFlag = 0x4;
 constexpr int kAutoAcknowledgeFlag = 0x10;
 constexpr int kSiloContainerFlag = 0x20;
 
-// The rule's values: the third holds the rule's options, the sixth the media
-// count, the thirteenth -1 without a due-back rule and 0 with one.
-constexpr int kRuleOptions = 2;
-constexpr int kRuleMediaCount = 5;
-constexpr int kRuleDueBack = 12;
+// The rule's values: its options, the media count, and -1 without a due-back
+// rule and 0 with one.
 constexpr int kRuleOptionsWithoutDueBack = 0x60010;
 
 // A place kind as the request and the messages name it.
@@ -124,10 +121,11 @@ struct PlaceKind {
     const char* invalidSource;
     const char* invalidDestination;
 };
-constexpr PlaceKind kLibraries{kLibraryKind, 0x11, "Invalid source library name %S",
+constexpr PlaceKind kLibraries{kLibraryKind, kTapetrailLibrary, "Invalid source library name %S",
                                "Invalid destination library name %S"};
-constexpr PlaceKind kShelves{kShelfKind, 0x21, "Invalid source shelf name %S", "Invalid destination shelf name %S"};
-constexpr PlaceKind kLocations{kLocationKind, 2, "Invalid source export location name %S",
+constexpr PlaceKind kShelves{kShelfKind, kTapetrailShelf, "Invalid source shelf name %S",
+                             "Invalid destination shelf name %S"};
+constexpr PlaceKind kLocations{kLocationKind, kTapetrailLocation, "Invalid source export location name %S",
                                "Invalid destination location name %S"};
 
 }  // namespace
@@ -142,7 +140,7 @@ Stop PreparePolicy(CommandFrame& frame, const TapetrailPolicyArgs& args, int ope
     if (args.newNameGiven)
         if (Stop stop = NameTooLong(out, args.newName, kPolicyNameLimit, kPolicyNameWhat)) return stop;
     const std::string& stored = args.newNameGiven ? args.newName : args.name;
-    if ((operation == kCreateOperation || args.newNameGiven) &&
+    if ((operation == kTrackingCreate || args.newNameGiven) &&
         !FitsNewName(out, kPolicyNameLimit + 1, stored, kPolicyNameWhat))
         return StopWith(kUsageError);
 

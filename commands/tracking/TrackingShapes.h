@@ -30,11 +30,6 @@
 // ---------------------------------------------------------------------------
 // The families
 
-// The operations of the set requests of export locations, containers and
-// Tapetrail policies.
-constexpr int kCreateOperation = 1;
-constexpr int kModifyOperation = 3;
-
 // What the shapes write of a kind (the kinds' rows, their records and
 // listings, are services/EntityLookup.h): its set and delete calls.
 template <typename Kind>

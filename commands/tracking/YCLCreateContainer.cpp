@@ -44,7 +44,7 @@ int yclCreateContainer(std::string args, YAPI_OutputMode mode, std::string* out,
     CommandFrame frame("container", args, mode, out, argvMode, argv, argc);
     ContainerArgs container;
     return CreateCommand<Containers>(frame, container, kFields, kWords, [&](_YSetContainerParameters& request) {
-        request.operation = kCreateOperation;
+        request.operation = kTrackingCreate;
         request.capacity = container.capacity;
         return Copied(
             CopyField(frame.out, request.trackingId, container.trackingId, "Container tracking id") &&

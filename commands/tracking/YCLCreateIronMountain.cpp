@@ -26,9 +26,6 @@ const CreateWords kWords{
     .createdLog = "Created Iron Mountain [%s] successfully.",
 };
 
-// The operation that creates an Iron Mountain ID.
-constexpr int kIronMountainCreate = 0x10;
-
 }  // namespace
 
 int yclCreateIronMountain(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,

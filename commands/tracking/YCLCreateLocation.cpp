@@ -35,10 +35,6 @@ const CreateWords kWords{
     .createdLog = "Created export location [%s] successfully.",
 };
 
-// The type sent on creation: 4 stationary (also without a type word), 8 transit.
-constexpr int kStationary = 4;
-constexpr int kTransit = 8;
-
 }  // namespace
 
 int yclCreateLocation(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
@@ -46,10 +42,10 @@ int yclCreateLocation(std::string args, YAPI_OutputMode mode, std::string* out, 
     CommandFrame frame("location", args, mode, out, argvMode, argv, argc);
     LocationArgs location;
     return CreateCommand<Locations>(frame, location, kFields, kWords, [&](_YSetLocationParameters& request) {
-        request.operation = kCreateOperation;
-        request.type = kStationary;
+        request.operation = kTrackingCreate;
+        request.type = kLocationStationary;  // also without a type word
         if (strcasecmp(location.type.c_str(), "transit") == 0) {
-            request.type = kTransit;
+            request.type = kLocationTransit;
         } else if (!location.type.empty() && strcasecmp(location.type.c_str(), "stationary") != 0) {
             frame.out.DisplayError(kErrTooLong,
                                    "Export location type is invalid. It should be either transit or stationary.");

@@ -26,9 +26,6 @@ const CreateWords kWords{
     .createdLog = "Created Media Shelf [%s] successfully.",
 };
 
-// The operation that creates a shelf.
-constexpr int kShelfCreate = 0x10;
-
 }  // namespace
 
 int yclCreateMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,

@@ -14,7 +14,7 @@ int yclCreateTapetrailPolicy(std::string args, YAPI_OutputMode mode, std::string
         return stop.code();
     _YSetTapetrailPolicyParameters request;
     PolicyEntries entries;
-    if (Stop stop = PreparePolicy(frame, policy, kCreateOperation, request, entries)) return stop.code();
+    if (Stop stop = PreparePolicy(frame, policy, kTrackingCreate, request, entries)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;

@@ -52,7 +52,7 @@ int yclModifyContainer(std::string args, YAPI_OutputMode mode, std::string* out,
     return ModifyCommand<Containers>(
         frame, container, kFields, kWords,
         [&](_YSetContainerParameters& request) {
-            request.operation = kModifyOperation;
+            request.operation = kTrackingModify;
             request.capacity = container.capacity;
             return Copied(
                 CopyField(frame.out, request.name, container.newName, "New container name") &&

@@ -45,7 +45,7 @@ int yclModifyLocation(std::string args, YAPI_OutputMode mode, std::string* out, 
     return ModifyCommand<Locations>(
         frame, location, kFields, kWords,
         [&](_YSetLocationParameters& request) {
-            request.operation = kModifyOperation;
+            request.operation = kTrackingModify;
             return Copied(CopyField(frame.out, request.name, location.newName, "Export location name") &&
                           CopyField(frame.out, request.description, location.description, "Location description"));
         },

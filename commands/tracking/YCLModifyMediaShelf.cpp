@@ -24,10 +24,6 @@ struct ShelfArgs {
 constexpr int kRename = 1;
 constexpr int kAddMedia = 2;
 
-// The operations of the request.
-constexpr int kRenameOperation = 0xf;
-constexpr int kAddMediaOperation = 0x77;
-
 const RecordFields<ShelfArgs> kFields{{
     {.option = "shelf", .label = "\nMediaShelf Name:[", .field = &ShelfArgs::name,
      .help = {"shelfname", "Media Repository name to be modified"}, .ending = "]"},
@@ -102,8 +98,8 @@ int yclModifyMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
         [&](_YSetMediaShelfParameters& request, const _YMediaShelfInfo& found) {
             if (shelf.newNameGiven) CopyField(frame.out, request.name, shelf.newName, "New Media Shelf name");
             switch (shelf.operation) {
-            case kRename: request.operation = kRenameOperation; return kGoOn;
-            case kAddMedia: request.operation = kAddMediaOperation; return AddMedia(frame, shelf, found, request);
+            case kRename: request.operation = kShelfRename; return kGoOn;
+            case kAddMedia: request.operation = kShelfAddMedia; return AddMedia(frame, shelf, found, request);
             default: return kGoOn;
             }
         });

@@ -38,7 +38,7 @@ int yclModifyTRPolicy(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (policy.capacity <= 0) policy.capacity = 50;
     _YSetTapetrailPolicyParameters request;
     PolicyEntries entries;
-    if (Stop stop = PreparePolicy(frame, policy, kModifyOperation, request, entries)) return stop.code();
+    if (Stop stop = PreparePolicy(frame, policy, kTrackingModify, request, entries)) return stop.code();
 
     if (Stop stop = frame.Open()) return stop.code();
     SdkArray<_YTapetrailPolicyInfo> policies;

@@ -42,8 +42,9 @@ struct ActionCommand {
 };
 // Compared without regard to case, in this order.
 constexpr ActionCommand kCommands[] = {
-    {"reach", 0x5c},  {"pick", 0x5d},     {"return", 0x5e}, {"abort", 0x60},  {"container", 0x78},
-    {"rollback", 0x61}, {"delete", 2}, {"suspend", 0x6f}, {"resume", 0x70},
+    {"reach", kTRActionReach},   {"pick", kTRActionPick},           {"return", kTRActionReturn},
+    {"abort", kTRActionAbort},   {"container", kTRActionContainer}, {"rollback", kTRActionRollback},
+    {"delete", kTRActionDelete}, {"suspend", kTRActionSuspend},     {"resume", kTRActionResume},
 };
 
 int CommandCode(const std::string& word) {

@@ -23,10 +23,6 @@ const RecordFields<RunArgs> kFields{{
     {.option = "cmd", .field = &RunArgs::command, .help = Optional({"policycmd", "Policy Command"})},
 }};
 
-// The command codes: clone for the word "clone" in any case, run for anything else.
-constexpr int kRun = 0x62;
-constexpr int kClone = 0x73;
-
 }  // namespace
 
 int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
@@ -60,7 +56,8 @@ int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool 
             return NamedError(output, "New TapetrailPolicy name is in use: %S", run.newName).code();
         CopyField(output, request.policyName, run.newName, "New TR Policy name");
     }
-    request.operation = strcasecmp(run.command.c_str(), "clone") == 0 ? kClone : kRun;
+    // Clone for the word "clone" in any case, run for anything else.
+    request.operation = strcasecmp(run.command.c_str(), "clone") == 0 ? kTapetrailClone : kTapetrailRun;
     if (YSDKResult code = YSDKTapetrail(&request)) return SdkFailed(output, code).code();
     return RanSuccessfully(frame, "Tapetrail policy command was run successfully.\n").code();
 }

@@ -4,13 +4,13 @@
 
 #include <cctype>
 
+#include "sdk/TrackingRecords.h"
 #include "ysdk/Answer.h"
 #include "ysdk/DataPaths.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
-#include "ysdk/Tracking.h"
 
 namespace ysdk {
 
@@ -88,10 +88,10 @@ std::string dataPathExists(const std::string& mediaAgent, const std::string& lib
 // location.
 std::string trackedPlaceExists(const std::string& type, const std::string& id) {
     const std::string shelf = std::to_string(medium::kShelfLibraryType);
-    return "CASE " + type + " WHEN " + std::to_string(tracking::kLibraryPlace) +
+    return "CASE " + type + " WHEN " + std::to_string(kTapetrailLibrary) +
            " THEN EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + id + " AND l.type <> " + shelf + ") WHEN " +
-           std::to_string(tracking::kShelfPlace) + " THEN EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + id +
-           " AND l.type = " + shelf + ") WHEN " + std::to_string(tracking::kLocationPlace) +
+           std::to_string(kTapetrailShelf) + " THEN EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + id +
+           " AND l.type = " + shelf + ") WHEN " + std::to_string(kTapetrailLocation) +
            " THEN EXISTS (SELECT 1 FROM locations e WHERE e.id = " + id + ") ELSE 0 END";
 }
 
@@ -231,7 +231,7 @@ std::vector<Invariant> made() {
              ") "
              "UNION ALL SELECT p.id, 'destination', p.destination_type, p.destination_id FROM tapetrail_policies p "
              "WHERE p.destination_type <> 0 AND NOT (p.destination_type = " +
-             std::to_string(tracking::kLibraryPlace) + " AND p.destination_id = 0) AND NOT (" +
+             std::to_string(kTapetrailLibrary) + " AND p.destination_id = 0) AND NOT (" +
              trackedPlaceExists("p.destination_type", "p.destination_id") +
              ") "
              "UNION ALL SELECT c.policy_id, 'copy', c.storage_policy_id, c.copy_id FROM tapetrail_copies c "

@@ -22,31 +22,9 @@ namespace ysdk::history {
 
 namespace {
 
-// Status bits of the history request.
-constexpr uint64_t kAnyFinished = 0x100;
-constexpr uint64_t kHistoryCompleted = 0x200;
-constexpr uint64_t kHistoryFailed = 0x400;
-constexpr uint64_t kHistoryKilled = 0x800;
-constexpr uint64_t kSystemState = 0x100000;
-
-// Job operations of retention.
-constexpr int kPin = 0x67;
-constexpr int kUnpin = 0x68;
-
-// Report kinds and the report's status bits.
-constexpr uint64_t kReportBackup = 0x1e23;
-constexpr uint64_t kReportRestore = 0x1e28;
-constexpr uint64_t kReportAdmin = 0x1e68;
-constexpr uint64_t kReportAll = 0x1e73;
-constexpr uint64_t kReportCompleted = 0x100;
-constexpr uint64_t kReportFailed = 0x200;
-constexpr uint64_t kReportKilled = 0x80000;
-constexpr uint64_t kReportPartlySucceeded = 0x1000000;
-constexpr uint64_t kReportRunning = 0x2000000;
-constexpr uint64_t kReportDelayed = 0x4000000;
-constexpr uint64_t kReportStatusBits = kReportCompleted | kReportFailed | kReportKilled | kReportPartlySucceeded |
-                                       kReportRunning | kReportDelayed;
-constexpr uint64_t kReportDescription = 0x8000000000000;
+// The report's status bits.
+constexpr uint64_t kReportStatusBits =
+    kReportCompleted | kReportFailed | kReportKilled | kReportPartlySucceeded | kReportRunning | kReportDelayed;
 
 std::string hex(uint64_t value) {
     char text[24];
@@ -54,12 +32,12 @@ std::string hex(uint64_t value) {
     return text;
 }
 
-// The job category of a history job type: 1 backup, 2 restore, 3 admin.
+// The job category of a history job type.
 int historyCategory(int64_t jobType) {
     switch (jobType) {
-    case 1: return jobs::kBackupJobs;
-    case 2: return jobs::kRestoreJobs;
-    case 3: return jobs::kAdminJobs;
+    case kHistoryBackupJobs: return jobs::kBackupJobs;
+    case kHistoryRestoreJobs: return jobs::kRestoreJobs;
+    case kHistoryAdminJobs: return jobs::kAdminJobs;
     default: return 0;
     }
 }
@@ -130,12 +108,12 @@ bool readHistoryJobs(Store& store, std::vector<HistoryJob>* jobs) {
 bool historySelects(const _YGetJobHistoryParameters& request, const Window& window, const HistoryJob& job) {
     if ((job.category & historyCategory(request.jobType)) == 0 || !jobs::isFinishedState(job.state)) return false;
     const uint64_t mask = request.statusMask;
-    const bool stateWanted = (mask & kAnyFinished) != 0 ||
+    const bool stateWanted = (mask & kHistoryAnyFinished) != 0 ||
                              ((mask & kHistoryCompleted) && jobs::isState(job.state, jobs::State::Completed)) ||
                              ((mask & kHistoryFailed) && jobs::isState(job.state, jobs::State::Failed)) ||
                              ((mask & kHistoryKilled) && jobs::isState(job.state, jobs::State::Killed));
     if (!stateWanted) return false;
-    if ((mask & kSystemState) && job.operation.find("System State") == std::string::npos) return false;
+    if ((mask & kHistorySystemState) && job.operation.find("System State") == std::string::npos) return false;
     const std::pair<int64_t, int64_t> filters[] = {{request.clientId, job.clientId},
                                                    {request.appType, job.appType},
                                                    {request.instanceId, job.instanceId},
@@ -191,9 +169,9 @@ YSDKResult refuseUnheld(Store& store, int64_t jobId, int64_t copyId) {
 YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     // A retention until a date (0) carries the date; a release carries none.
     int64_t until = 0;
-    if (request.operation == kPin && request.retainForever == 0) {
+    if (request.operation == kJobPin && request.retainForever == kRetainUntilDate) {
         if (!readLocalTime(request.retainUntil.dateTime, &until) || until <= 0) return kCode<"BadRequest">;
-    } else if (request.operation == kPin && request.retainForever != -1) {
+    } else if (request.operation == kJobPin && request.retainForever != kRetainForever) {
         return kCode<"BadRequest">;
     }
     WriteTransaction write(store);
@@ -203,7 +181,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
     int64_t copyId = 0;
     if (YSDKResult found = findCopy(store, FieldText(request.storagePolicyName), FieldText(request.copyName), &copyId))
         return found;
-    if (request.operation == kPin) {
+    if (request.operation == kJobPin) {
         if (YSDKResult refused = refuseUnheld(store, request.jobId, copyId)) return refused;
         Statement upsert(store.handle(),
                          "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES(?1, ?2, ?3) "
@@ -466,7 +444,7 @@ YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request) {
                                    {"retainUntil", request->retainUntil.dateTime},
                                    {"retainForever", std::to_string(request->retainForever)}});
     if (call.code()) return call.code();
-    if (request->operation != kPin && request->operation != kUnpin) return kCode<"BadRequest">;
+    if (request->operation != kJobPin && request->operation != kJobUnpin) return kCode<"BadRequest">;
     return retain(call.store(), *request);
 }
 

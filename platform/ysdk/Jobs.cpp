@@ -22,17 +22,6 @@ namespace ysdk::jobs {
 
 namespace {
 
-// Operation codes of job control.
-constexpr int kKill = 0x20;
-constexpr int kSuspend = 0x21;
-constexpr int kResume = 0x22;
-constexpr int kPin = 0x67;
-constexpr int kUnpin = 0x68;
-constexpr int kChangePriority = 0x6a;
-constexpr int kSetProgress = 0x96;
-
-constexpr int kHighestPriority = 999;
-
 constexpr std::chrono::milliseconds kWaitPoll{50};
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
@@ -76,25 +65,25 @@ bool wholeNumber(const std::string& text, int64_t* value) {
 bool applyOperation(const _YJobControlParameters& request, JobRecord* job) {
     const bool active = isActiveState(job->state);
     switch (request.operation) {
-    case kKill:
+    case kJobKill:
         if (!active) return false;
         job->state = stateText(State::Killed);
         job->endTime = now();
         return true;
-    case kSuspend:
+    case kJobSuspend:
         if (!active || isState(job->state, State::Suspended)) return false;
         job->state = stateText(State::Suspended);
         job->autoResumeInterval = request.autoResumeInterval;
         return true;
-    case kResume:
+    case kJobResume:
         if (!isState(job->state, State::Suspended) && !isState(job->state, State::Pending)) return false;
         job->state = stateText(State::Running);
         return true;
-    case kChangePriority:
+    case kJobChangePriority:
         if (!active) return false;
         job->priority = request.priority;
         return true;
-    case kSetProgress: {
+    case kJobSetProgress: {
         if (!active) return false;
         if (!request.totalFilesToTransfer.empty()) job->totalFiles = request.totalFilesToTransfer;
         if (!request.filesTransferred.empty()) job->filesTransferred = request.filesTransferred;
@@ -135,13 +124,13 @@ bool storeChange(Store& store, const JobRecord& change) {
 // A request job control can carry out at all, whatever the jobs' states.
 bool wellFormed(const _YJobControlParameters& request) {
     switch (request.operation) {
-    case kKill:
-    case kSuspend:
-    case kResume:
-    case kPin:
-    case kUnpin: return true;
-    case kChangePriority: return request.priority >= 0 && request.priority <= kHighestPriority;
-    case kSetProgress: {
+    case kJobKill:
+    case kJobSuspend:
+    case kJobResume:
+    case kJobPin:
+    case kJobUnpin: return true;
+    case kJobChangePriority: return request.priority >= 0 && request.priority <= kJobHighestPriority;
+    case kJobSetProgress: {
         int64_t ignored = 0;
         for (const std::string* text : {&request.totalFilesToTransfer, &request.filesTransferred,
                                         &request.filesSinceLastUpdate, &request.totalBytesToTransfer})
@@ -327,7 +316,7 @@ std::string xmlReply(std::vector<OrvantaUtilities::YJob>&& jobs, const StateCoun
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
     if (!isKnownState(job.state) ||
         (job.category != kAdminJobs && job.category != kBackupJobs && job.category != kRestoreJobs) ||
-        job.priority < 0 || job.priority > kHighestPriority)
+        job.priority < 0 || job.priority > kJobHighestPriority)
         return kCode<"BadRequest">;
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
@@ -539,7 +528,7 @@ YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInf
     if (YSDKResult selected = selectJobs(store, *request, &jobs)) return selected;
     std::vector<_YJobLeft> left;
     if (YSDKResult refused = keepSteerable(store, *request, &jobs, &left)) return refused;
-    if (request->operation == kPin || request->operation == kUnpin) return refusePin(jobs.front().id);
+    if (request->operation == kJobPin || request->operation == kJobUnpin) return refusePin(jobs.front().id);
     bool changed = false;
     for (JobRecord& job : jobs) {
         if (!applyOperation(*request, &job)) continue;

@@ -45,27 +45,6 @@ using namespace ysdk::tracking;
 
 namespace {
 
-constexpr int kCreate = 1;
-constexpr int kModify = 3;
-constexpr int kRun = 0x62;
-constexpr int kClone = 0x73;
-
-// Commands of a Tapetrail action.
-constexpr int kReach = 0x5c;
-constexpr int kPick = 0x5d;
-constexpr int kReturn = 0x5e;
-constexpr int kAbort = 0x60;
-constexpr int kRollback = 0x61;
-constexpr int kContainer = 0x78;
-constexpr int kDelete = 2;
-constexpr int kSuspend = 0x6f;
-constexpr int kResume = 0x70;
-
-// The rule values a policy keeps: the third, sixth and thirteenth.
-constexpr int kRuleOptions = 2;
-constexpr int kRuleMediaCount = 5;
-constexpr int kRuleDueBack = 12;
-
 std::string hex(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
@@ -104,14 +83,14 @@ YSDKResult checkPlace(Store& store, const _YLocationInfo& place, bool every, boo
     const int64_t id = place.id;
     if (every && id == -1) return 0;
     switch (place.type) {
-    case kLibraryPlace:
+    case kTapetrailLibrary:
         if (any && id == 0) return 0;
         return rowExists(store, "SELECT 1 FROM libraries WHERE id = ?1 AND type <> ?2",
                          {id, static_cast<int64_t>(kShelfLibraryType)}, kCode<"NoSuchLibrary">);
-    case kShelfPlace:
+    case kTapetrailShelf:
         return rowExists(store, "SELECT 1 FROM libraries WHERE id = ?1 AND type = ?2",
                          {id, static_cast<int64_t>(kShelfLibraryType)}, kCode<"NoSuchShelf">);
-    case kLocationPlace:
+    case kTapetrailLocation:
         return rowExists(store, "SELECT 1 FROM locations WHERE id = ?1", {id}, kCode<"NoSuchLocation">);
     default: return kCode<"BadRequest">;
     }
@@ -253,7 +232,7 @@ YSDKResult readDefinition(Store& store, int64_t policy, _YSetTapetrailPolicyPara
     d.containerCapacity = row.integer("container_capacity");
     d.quitTime = row.integer("quit_time");
     d.delayTime = row.integer("delay_time");
-    d.operation = kModify;
+    d.operation = kTrackingModify;
 
     Statement sources(store.handle(),
                       "SELECT s.type, s.place_id, CASE WHEN s.place_id = -1 THEN 'all' "
@@ -332,18 +311,25 @@ const std::string kMediaToMove =
     "JOIN tapetrail_policies p ON p.id = ?1 "
     "WHERE m.copy_id IS NOT NULL "
     "AND EXISTS (SELECT 1 FROM tapetrail_sources s WHERE s.policy_id = p.id AND ("
-    "(s.type = " + std::to_string(kLibraryPlace) + " AND " + kInLibrary + " AND s.place_id IN (-1, m.library_id)) OR "
-    "(s.type = " + std::to_string(kShelfPlace) + " AND " + kOnShelf + " AND s.place_id IN (-1, m.library_id)) OR "
-    "(s.type = " + std::to_string(kLocationPlace) + " AND " + kAtLocation +
+    "(s.type = " +
+    std::to_string(kTapetrailLibrary) + " AND " + kInLibrary +
+    " AND s.place_id IN (-1, m.library_id)) OR "
+    "(s.type = " +
+    std::to_string(kTapetrailShelf) + " AND " + kOnShelf +
+    " AND s.place_id IN (-1, m.library_id)) OR "
+    "(s.type = " +
+    std::to_string(kTapetrailLocation) + " AND " + kAtLocation +
     " AND s.place_id IN (-1, m.export_location_id)))) "
     "AND (NOT EXISTS (SELECT 1 FROM tapetrail_copies c WHERE c.policy_id = p.id) "
     "OR EXISTS (SELECT 1 FROM tapetrail_copies c JOIN storage_policy_copies k ON k.id = m.copy_id "
     "WHERE c.policy_id = p.id AND c.storage_policy_id IN (0, k.policy_id) AND c.copy_id IN (0, k.id))) "
     "AND NOT EXISTS (SELECT 1 FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
     "WHERE am.media_id = m.id AND a.state IN ('Pending', 'Picked')) "
-    "AND NOT ((p.destination_type = " + std::to_string(kLocationPlace) + " AND " + kAtLocation +
-    " AND m.export_location_id = p.destination_id) OR (p.destination_type IN (" + std::to_string(kLibraryPlace) +
-    ", " + std::to_string(kShelfPlace) + ") AND " + kInLibraryOrShelf + " AND p.destination_id IN (0, m.library_id))) "
+    "AND NOT ((p.destination_type = " +
+    std::to_string(kTapetrailLocation) + " AND " + kAtLocation +
+    " AND m.export_location_id = p.destination_id) OR (p.destination_type IN (" + std::to_string(kTapetrailLibrary) +
+    ", " + std::to_string(kTapetrailShelf) + ") AND " + kInLibraryOrShelf +
+    " AND p.destination_id IN (0, m.library_id))) "
     "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
     "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
 
@@ -390,7 +376,8 @@ YSDKResult runPolicy(Store& store, int64_t policy) {
 // Actions
 
 bool knownCommand(int operation) {
-    for (int known : {kReach, kPick, kReturn, kAbort, kRollback, kContainer, kDelete, kSuspend, kResume})
+    for (int known : {kTRActionReach, kTRActionPick, kTRActionReturn, kTRActionAbort, kTRActionRollback,
+                      kTRActionContainer, kTRActionDelete, kTRActionSuspend, kTRActionResume})
         if (operation == known) return true;
     return false;
 }
@@ -491,40 +478,40 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
         if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
     const bool open = action.state == "Pending" || action.state == "Picked";
     const int operation = request.operation;
-    if (action.suspended && operation != kResume && operation != kAbort && operation != kDelete &&
-        knownCommand(operation))
+    if (action.suspended && operation != kTRActionResume && operation != kTRActionAbort &&
+        operation != kTRActionDelete && knownCommand(operation))
         return kCode<"TRActionStateRefused">;
     bool done = false;
     switch (operation) {
-    case kPick:
+    case kTRActionPick:
         if (action.state != "Pending") return kCode<"TRActionStateRefused">;
         done = moveMedia(store, action.id, true) && setState(store, action.id, "Picked");
         break;
-    case kReach:
+    case kTRActionReach:
         if (!open) return kCode<"TRActionStateRefused">;
         done = moveMedia(store, action.id, false) && setState(store, action.id, "Reached");
         break;
-    case kReturn:
+    case kTRActionReturn:
         if (action.state != "Reached") return kCode<"TRActionStateRefused">;
         done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Returned");
         break;
-    case kRollback:
+    case kTRActionRollback:
         if (action.state != "Picked" && action.state != "Reached") return kCode<"TRActionStateRefused">;
         done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Pending");
         break;
-    case kAbort:
+    case kTRActionAbort:
         if (!open) return kCode<"TRActionStateRefused">;
         done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Aborted");
         break;
-    case kSuspend:
+    case kTRActionSuspend:
         if (!open) return kCode<"TRActionStateRefused">;
         done = runStatement(store, "UPDATE tapetrail_actions SET suspended = 1 WHERE id = ?1", {action.id});
         break;
-    case kResume:
+    case kTRActionResume:
         if (!action.suspended) return kCode<"TRActionStateRefused">;
         done = runStatement(store, "UPDATE tapetrail_actions SET suspended = 0 WHERE id = ?1", {action.id});
         break;
-    case kContainer: {
+    case kTRActionContainer: {
         if (!open && action.state != "Reached") return kCode<"TRActionStateRefused">;
         const int64_t container = request.containerId;
         if (container != 0)
@@ -535,7 +522,7 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
         done = true;
         break;
     }
-    case kDelete: done = runStatement(store, "DELETE FROM tapetrail_actions WHERE id = ?1", {action.id}); break;
+    case kTRActionDelete: done = runStatement(store, "DELETE FROM tapetrail_actions WHERE id = ?1", {action.id}); break;
     default: return kCode<"UnknownOperation">;
     }
     return done ? 0 : kCode<"StoreFailure">;
@@ -608,9 +595,10 @@ YSDKResult YSDKSetTapetrailPolicy(const _YSetTapetrailPolicyParameters* request,
     Call call("YSDKSetTapetrailPolicy", policyFields(*request));
     if (!call.code() && !info) return kCode<"BadRequest">;
     return writeCall(call, [&](Store& store) -> YSDKResult {
-        if (request->operation != kCreate && request->operation != kModify) return kCode<"UnknownOperation">;
+        if (request->operation != kTrackingCreate && request->operation != kTrackingModify)
+            return kCode<"UnknownOperation">;
         if (YSDKResult refused = checkDefinition(store, *request)) return refused;
-        return request->operation == kCreate ? createPolicy(store, *request) : modifyPolicy(store, *request);
+        return request->operation == kTrackingCreate ? createPolicy(store, *request) : modifyPolicy(store, *request);
     });
 }
 
@@ -629,12 +617,13 @@ YSDKResult YSDKTapetrail(const _YTapetrailParameters* request) {
     Call call("YSDKTapetrail", std::move(fields));
     const int64_t policy = request->policyId;
     return writeCall(call, [&](Store& store) -> YSDKResult {
-        if (request->operation != kRun && request->operation != kClone) return kCode<"UnknownOperation">;
+        if (request->operation != kTapetrailRun && request->operation != kTapetrailClone)
+            return kCode<"UnknownOperation">;
         if (YSDKResult missing = rowExists(store, "SELECT 1 FROM tapetrail_policies WHERE id = ?1", {policy},
                                            kCode<"NoSuchTapetrailPolicy">))
             return missing;
-        return request->operation == kRun ? runPolicy(store, policy)
-                                          : clonePolicy(store, policy, FieldText(request->policyName));
+        return request->operation == kTapetrailRun ? runPolicy(store, policy)
+                                                   : clonePolicy(store, policy, FieldText(request->policyName));
     });
 }
 

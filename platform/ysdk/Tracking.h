@@ -12,11 +12,6 @@
 
 namespace ysdk::tracking {
 
-// The types a Tapetrail policy gives its sources and destination.
-constexpr int kLibraryPlace = 0x11;
-constexpr int kShelfPlace = 0x21;
-constexpr int kLocationPlace = 2;
-
 // The type of a media shelf among the libraries.
 using medium::kShelfLibraryType;
 

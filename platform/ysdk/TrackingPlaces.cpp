@@ -32,25 +32,13 @@ using namespace ysdk::tracking;
 
 namespace {
 
-constexpr int kCreate = 1;
-constexpr int kModify = 3;
-constexpr int kShelfCreate = 0x10;
-constexpr int kShelfRename = 0xf;
-constexpr int kShelfAddMedia = 0x77;
-constexpr int kIronMountainCreate = 0x10;
-
-// Export location types: a request's (4 stationary, 8 transit) and the
-// listed ones (6 and 10), which a modification may send back.
-constexpr int kStationary = 6;
-constexpr int kTransit = 10;
-
 // The listed type of a requested one; 0 for a type no location has.
 int listedType(int requested) {
     switch (requested) {
-    case 4:
-    case kStationary: return kStationary;
-    case 8:
-    case kTransit: return kTransit;
+    case kLocationStationary:
+    case kListedStationary: return kListedStationary;
+    case kLocationTransit:
+    case kListedTransit: return kListedTransit;
     default: return 0;
     }
 }
@@ -58,7 +46,7 @@ int listedType(int requested) {
 YSDKResult createLocation(Store& store, const _YSetLocationParameters& request) {
     const std::string name = FieldText(request.name);
     const int type = listedType(request.type);
-    if (name.empty() || type == 0 || request.type == kStationary || request.type == kTransit)
+    if (name.empty() || type == 0 || request.type == kListedStationary || request.type == kListedTransit)
         return kCode<"BadRequest">;
     if (YSDKResult refused = checkNewName(name, "locations")) return refused;
     if (YSDKResult taken = requireNameFree(store, "locations", {}, name, kCode<"LocationExists">)) return taken;
@@ -264,8 +252,8 @@ YSDKResult YSDKSetLocation(const _YSetLocationParameters* request, _YSetLocation
     if (!call.code() && !info) return kCode<"BadRequest">;
     return writeCall(call, [&](Store& store) {
         switch (request->operation) {
-        case kCreate: return createLocation(store, *request);
-        case kModify: return modifyLocation(store, *request);
+        case kTrackingCreate: return createLocation(store, *request);
+        case kTrackingModify: return modifyLocation(store, *request);
         default: return kCode<"UnknownOperation">;
         }
     });
@@ -279,7 +267,7 @@ YSDKResult YSDKDeleteLocation(const _YDeleteLocationParameters* request) {
         if (YSDKResult missing =
                 rowExists(store, "SELECT 1 FROM locations WHERE id = ?1", {id}, kCode<"NoSuchLocation">))
             return missing;
-        if (YSDKResult used = namedByPolicy(store, kLocationPlace, id)) return used;
+        if (YSDKResult used = namedByPolicy(store, kTapetrailLocation, id)) return used;
         Statement lying(store.handle(),
                         "SELECT e.name, m.barcode FROM media m JOIN locations e ON e.id = m.export_location_id "
                         "WHERE m.export_location_id = ?1 AND " + kAway + " ORDER BY m.id LIMIT 1",
@@ -324,8 +312,8 @@ YSDKResult YSDKSetContainer(const _YSetContainerParameters* request, _YSetContai
     if (!call.code() && !info) return kCode<"BadRequest">;
     return writeCall(call, [&](Store& store) {
         switch (request->operation) {
-        case kCreate: return createContainer(store, *request);
-        case kModify: return modifyContainer(store, *request);
+        case kTrackingCreate: return createContainer(store, *request);
+        case kTrackingModify: return modifyContainer(store, *request);
         default: return kCode<"UnknownOperation">;
         }
     });
@@ -391,7 +379,7 @@ YSDKResult YSDKDeleteMediaShelf(const _YDeleteMediaShelfParameters* request) {
         if (YSDKResult missing = rowExists(store, "SELECT 1 FROM libraries WHERE id = ?1 AND type = ?2",
                                            {id, static_cast<int64_t>(kShelfLibraryType)}, kCode<"NoSuchShelf">))
             return missing;
-        if (YSDKResult used = namedByPolicy(store, kShelfPlace, id)) return used;
+        if (YSDKResult used = namedByPolicy(store, kTapetrailShelf, id)) return used;
         if (YSDKResult used =
                 noRow(store, "SELECT 1 FROM media WHERE library_id = ?1", {id}, kCode<"TrackingPlaceInUse">))
             return used;
