@@ -48,38 +48,6 @@ void operator delete[](void* block, ysdk::AnswerArray) noexcept;
 
 namespace ysdk {
 
-// The current row of a query; valid until the query steps on. A wide record
-// reads its columns by name (the column's name or its AS alias in the query),
-// so that a column added to the query moves no other; a name the query lacks
-// is a fault of the stand-in's own (asserted; read as 0 or empty).
-class Row {
-public:
-    explicit Row(const Statement& query) : query_(query) {}
-    int integer(int column) const { return static_cast<int>(query_.integer(column)); }
-    int64_t integer64(int column) const { return query_.integer(column); }
-    std::string_view text(int column) const { return query_.textView(column); }
-    int integer(std::string_view name) const { return static_cast<int>(integer64(name)); }
-    int64_t integer64(std::string_view name) const;
-    std::string_view text(std::string_view name) const;
-
-private:
-    int column(std::string_view name) const;
-    const Statement& query_;
-};
-
-// The first column of every row of a query, in order; false on a store failure.
-bool readIds(Statement& query, std::vector<int>* ids);
-bool readTexts(Statement& query, std::vector<std::string>* texts);
-// Steps a query to its end, handing each row to each(row); false on a store failure.
-template <typename Each>
-bool forEachRow(Statement& query, Each each) {
-    Statement::Step step;
-    while ((step = query.step()) == Statement::Step::Row) each(Row(query));
-    return step == Statement::Step::Done;
-}
-// Steps a query to its end counting its rows, and resets it; false on a store failure.
-bool countRows(Statement& query, size_t* rows);
-
 // Copies a text into a fixed field, cut to fit with its terminator.
 template <size_t N>
 void copyText(char (&field)[N], std::string_view text) {
@@ -88,40 +56,10 @@ void copyText(char (&field)[N], std::string_view text) {
     field[length] = '\0';
 }
 
-// An id and name pair of a request, as the journal shows it: <what>.id and
-// <what>.name.
-struct Pair {
-    std::string what;
-    int id = 0;
-    std::string name;
-};
+// The journal's fields of a request's pair (Pair, ysdk/Names.h): <what>.id
+// and <what>.name.
 void addPair(Fields& fields, const std::string& what, int id, const std::string& name);
 Fields pairFields(std::initializer_list<Pair> pairs);
-
-// The condition a request's pair selects rows by: the id bound to ?first
-// when it is not 0, else the name bound to ?first+1 as the kind `table`
-// compares names (sameName) when it is not empty, else every row. The SQL
-// names only the column that selects, so that the column's index serves the
-// lookup.
-std::string pairCondition(const char* table, const char* idColumn, const char* nameColumn, int first, const Pair& pair);
-
-// Runs body() in one write transaction, committed when it answers 0. A call
-// that reads before it writes begins its write this way, before the first
-// read: a write begun while a statement of the store is open is refused.
-template <typename Body>
-YSDKResult inWriteTransaction(Store& store, Body body) {
-    WriteTransaction transaction(store);
-    if (!transaction.begun()) return transaction.failure();
-    if (YSDKResult result = body()) return result;
-    return transaction.commit() ? 0 : kCode<"StoreFailure">;
-}
-
-// The id of the storage policy that a policy name (an SQL expression: a
-// column, a parameter) stands for, as findNamed takes it (the one twin
-// order): the policy of exactly that name, else the last of that name in any
-// case or spelling.
-// Subclients, backup sets, instances and jobs name their policy this way.
-std::string policyNamed(const std::string& nameExpression);
 
 // Answers the rows of a query as an array of Element, each filled by
 // fill(row, element), or by fill(row, element, store) where an element needs

@@ -105,6 +105,31 @@ std::string sameName(std::string_view table, std::string_view column, std::strin
     return key + " = folded_name(" + given + ")";
 }
 
+std::string policyNamed(const std::string& nameExpression) {
+    // The one twin order (twinOrder, ysdk/Names.h): the twin spelled so,
+    // else the last. Two lookups rather than one ordered by exactness: a
+    // subquery's ORDER BY cannot name a column of the query around it.
+    return "COALESCE((SELECT max(named_policy.id) FROM storage_policies named_policy WHERE named_policy.name = " +
+           nameExpression + "), (SELECT max(named_policy.id) FROM storage_policies named_policy WHERE " +
+           sameName("storage_policies", "named_policy.name_key", nameExpression) + "))";
+}
+
+std::string pairCondition(const char* table, const char* idColumn, const char* nameColumn, int first,
+                          const Pair& pair) {
+    std::string id = "?", name = "?";
+    id += std::to_string(first);
+    name += std::to_string(first + 1);
+    // Each form names both parameters, so that both stay bound in every form.
+    std::string condition = "(";
+    if (pair.id != 0)
+        condition.append(idColumn).append(" = ").append(id).append(" AND ").append(name).append(" IS NOT NULL)");
+    else if (!pair.name.empty())
+        condition.append(sameName(table, nameColumn, name)).append(" AND ").append(id).append(" = 0)");
+    else
+        condition.append(id).append(" = 0 AND ").append(name).append(" = '')");
+    return condition;
+}
+
 std::string twinOrder(std::string_view nameColumn, std::string_view idColumn, std::string_view name) {
     return std::string(nameColumn) + " = " + std::string(name) + " DESC, " + std::string(idColumn) + " DESC";
 }

@@ -96,6 +96,28 @@ enum class AmongTwins { TakeLast, Refuse };
 // a name with a zero-width space inside is its name's twin.
 std::string sameName(std::string_view table, std::string_view column, std::string_view name);
 
+// An id and name pair of a request, as the journal shows it: <what>.id and
+// <what>.name.
+struct Pair {
+    std::string what;
+    int id = 0;
+    std::string name;
+};
+
+// The condition a request's pair selects rows by: the id bound to ?first
+// when it is not 0, else the name bound to ?first+1 as the kind `table`
+// compares names (sameName) when it is not empty, else every row. The SQL
+// names only the column that selects, so that the column's index serves the
+// lookup.
+std::string pairCondition(const char* table, const char* idColumn, const char* nameColumn, int first, const Pair& pair);
+
+// The id of the storage policy that a policy name (an SQL expression: a
+// column, a parameter) stands for, as findNamed takes it (the one twin
+// order): the policy of exactly that name, else the last of that name in any
+// case or spelling.
+// Subclients, backup sets, instances and jobs name their policy this way.
+std::string policyNamed(const std::string& nameExpression);
+
 // The one look-up of a row of a named kind (a table of namedKinds) that a
 // request names by id or by name, within the parent `scope` gives (one value
 // for each of the kind's scope columns, in their order; none for a kind

@@ -330,6 +330,44 @@ YSDKResult firstRow(Statement& query, YSDKResult none) {
     return kCode<"StoreFailure">;
 }
 
+int Row::column(std::string_view name) const {
+    const int index = query_.columnIndex(name);
+    assert(index >= 0 && "the query has no column of that name");
+    return index;
+}
+
+int64_t Row::integer64(std::string_view name) const {
+    const int index = column(name);
+    return index < 0 ? 0 : query_.integer(index);
+}
+
+std::string_view Row::text(std::string_view name) const {
+    const int index = column(name);
+    return index < 0 ? std::string_view() : query_.textView(index);
+}
+
+bool countRows(Statement& query, size_t* rows) {
+    size_t counted = 0;
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) ++counted;
+    if (step != Statement::Step::Done) return false;
+    query.reset();
+    *rows = counted;
+    return true;
+}
+
+bool readIds(Statement& query, std::vector<int>* ids) {
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) ids->push_back(static_cast<int>(query.integer(0)));
+    return step == Statement::Step::Done;
+}
+
+bool readTexts(Statement& query, std::vector<std::string>* texts) {
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) texts->emplace_back(query.textView(0));
+    return step == Statement::Step::Done;
+}
+
 Store::~Store() { sqlite3_close(db_); }
 
 YSDKResult Store::open(const std::string& host, std::unique_ptr<Store>* store) {

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "sdk/YSDKResult.h"
+#include "ysdk/Errors.h"
 
 namespace ysdk {
 
@@ -113,6 +114,38 @@ private:
 // Steps a query to its first row: 0 at a row, `none` when there is no row,
 // kCode<"StoreFailure"> on a store failure.
 YSDKResult firstRow(Statement& query, YSDKResult none);
+
+// The current row of a query; valid until the query steps on. A wide record
+// reads its columns by name (the column's name or its AS alias in the query),
+// so that a column added to the query moves no other; a name the query lacks
+// is a fault of the stand-in's own (asserted; read as 0 or empty).
+class Row {
+public:
+    explicit Row(const Statement& query) : query_(query) {}
+    int integer(int column) const { return static_cast<int>(query_.integer(column)); }
+    int64_t integer64(int column) const { return query_.integer(column); }
+    std::string_view text(int column) const { return query_.textView(column); }
+    int integer(std::string_view name) const { return static_cast<int>(integer64(name)); }
+    int64_t integer64(std::string_view name) const;
+    std::string_view text(std::string_view name) const;
+
+private:
+    int column(std::string_view name) const;
+    const Statement& query_;
+};
+
+// The first column of every row of a query, in order; false on a store failure.
+bool readIds(Statement& query, std::vector<int>* ids);
+bool readTexts(Statement& query, std::vector<std::string>* texts);
+// Steps a query to its end, handing each row to each(row); false on a store failure.
+template <typename Each>
+bool forEachRow(Statement& query, Each each) {
+    Statement::Step step;
+    while ((step = query.step()) == Statement::Step::Row) each(Row(query));
+    return step == Statement::Step::Done;
+}
+// Steps a query to its end counting its rows, and resets it; false on a store failure.
+bool countRows(Statement& query, size_t* rows);
 
 class Store;
 
@@ -218,6 +251,17 @@ private:
     bool done_ = false;
     YSDKResult refusal_ = 0;
 };
+
+// Runs body() in one write transaction, committed when it answers 0. A call
+// that reads before it writes begins its write this way, before the first
+// read: a write begun while a statement of the store is open is refused.
+template <typename Body>
+YSDKResult inWriteTransaction(Store& store, Body body) {
+    WriteTransaction transaction(store);
+    if (!transaction.begun()) return transaction.failure();
+    if (YSDKResult result = body()) return result;
+    return transaction.commit() ? 0 : kCode<"StoreFailure">;
+}
 
 // The point of a call between the checks that decide a write and that write:
 // a call that starts a job or a session, collects a job's logs or relabels a
