@@ -748,12 +748,16 @@ bool clientGroup(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
+// A client associated with, or taken off, a generic schedule policy (flag
+// 0x8), the only kind the command takes.
 bool schedulePolicy(WalkWorld& world, WalkStep* step) {
-    WalkRow c;
-    if (!world.pick("SELECT name FROM clients", &c)) return false;
+    WalkRow c, p;
+    if (!world.pick("SELECT name FROM clients", &c) ||
+        !world.pick("SELECT name FROM schedule_policies WHERE flags & 8", &p))
+        return false;
     const bool add = world.chance(0.6);
     Line line(world, {"ymodify", "schedulepolicy", "-o", add ? "add" : "remove"});
-    line.name("-scp", "Nightly Incremental").name("-c", c[0]);
+    line.name("-scp", p[0]).name("-c", c[0]);
     keeps(line, add ? "the client is associated with the schedule policy" : "the client is no longer associated",
           std::string("SELECT ") + (add ? "" : "NOT ") +
               "EXISTS (SELECT 1 FROM schedule_policy_targets t JOIN clients c ON c.id = t.client_id JOIN "
