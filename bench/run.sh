@@ -99,6 +99,7 @@ clients_sql() {
         print "INSERT INTO subclients(id, backup_set_id, name, is_default, storage_policy, description) VALUES"
         print "(1, 1, '\''default'\'', 1, '\''Nightly'\'', '\''Whole server'\''), (2, 1, '\''www'\'', 0, '\''Nightly'\'', '\''Web content'\'');"
         print "INSERT INTO storage_policies(id, name) VALUES (1, '\''Nightly'\'');"
+        print "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES (1, 1, '\''Primary'\'', 1, 0);"
     }'
 }
 
@@ -109,15 +110,19 @@ jobs_sql() {
     awk -v n="$1" 'BEGIN {
         print "INSERT INTO media_agents(id, name) VALUES (1, '\''ma01'\'');"
         print "INSERT INTO libraries(id, name, media_agent_id, type, enabled) VALUES (1, '\''Disk Library'\'', 1, 3, 1);"
-        print "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES (1, 1, '\''Primary'\'', 1, 0);"
         print "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) VALUES (1, 1, 1, 0, 0);"
         split("Running|Pending|Waiting|Suspended|Queued", state, "|")
         print "INSERT INTO jobs(id, category, operation, state, phase, client_id, client_name, app_type, app_name,"
         print "  backup_set_name, subclient_name, storage_policy_name, backup_level, percent_complete, description,"
         print "  start_time) VALUES"
-        for (i = 1; i <= n; i++)
+        # Each job works for a configured client (of clients_sql 1000: every
+        # fifth is deconfigured) and names it as its id does.
+        for (i = 1; i <= n; i++) {
+            c = i % 1000 + 1
+            if (c % 5 == 0) c = c - 1
             printf "(%d, 2, '\''Backup'\'', '\''%s'\'', '\''Scan'\'', %d, '\''client%06d'\'', 29, '\''Linux File System'\'', '\''defaultBackupSet'\'', '\''default'\'', '\''Nightly'\'', '\''Full'\'', %d, '\''Nightly backup of client%06d'\'', 1700000000)%s\n",
-                   i, state[i % 5 + 1], i % 1000 + 1, i % 1000, i % 101, i % 1000, i < n ? "," : ";"
+                   i, state[i % 5 + 1], c, (c * 7919) % 1000, i % 101, i % 1000, i < n ? "," : ";"
+        }
         print "INSERT INTO job_reasons(job_id, position, code, text) VALUES"
         first = 1
         for (i = 10; i <= n; i += 10) {

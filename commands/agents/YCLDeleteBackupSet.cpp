@@ -91,6 +91,8 @@ int yclDeleteBackupSet(std::string args, YAPI_OutputMode mode, std::string* out,
     DrillDown drill;
     TakeNames(drill, record);
     drill.refuseDeconfigured = true;
+    // A deletion does not guess among twins none of which is spelled as typed.
+    drill.names = Names::ExactFirst;
     if (Stop stop = CheckOptions(frame, drill, record.backupSetName)) return stop.code();
     _YDeleteBackupSetParameters request;
     // The names fit: PrepareRequests has copied each into a field of the same size.

@@ -26,7 +26,8 @@ struct DeleteCall {
 };
 
 // Client (not deconfigured), agent type (not deconfigured), instance, backup
-// set and the last subclient of the name, which must not be the default one.
+// set and the subclient of the name (of twins, the one spelled as typed),
+// which must not be the default one.
 Stop ResolveSubclient(DeleteCall& call) {
     OutputFormatter& out = call.out;
     DrillDown& drill = call.drill;
@@ -37,7 +38,8 @@ Stop ResolveSubclient(DeleteCall& call) {
     if (Stop stop = FetchBackupSets(out, drill)) return stop;
     if (Stop stop = ChooseBackupSet(out, drill, false)) return stop;
     if (Stop stop = FetchSubclients(out, drill)) return stop;
-    const int index = FindNamed(drill.subclients, call.args.subclientName, Match::Last);
+    const int index = FindNamed(drill.subclients, call.args.subclientName, Match::Last, drill.names);
+    if (index == kAmbiguousName) return NameNotFound(out, index, "Subclient", call.args.subclientName);
     if (index < 0) return InvalidName(out, "Subclient", call.args.subclientName);
     call.subclientIndex = index;
     const _YSubclientInfo& subclient = drill.subclients.items[index];
@@ -53,6 +55,8 @@ int RunDelete(DeleteCall& call) {
     _YDeleteSubclientParameters& request = call.request;
     TakeNames(drill, args);
     drill.refuseDeconfigured = true;
+    // A deletion does not guess among twins none of which is spelled as typed.
+    drill.names = Names::ExactFirst;
 
     if (Stop stop = RequireClientAndAgentType(out, call.frame.help, drill)) return stop.code();
     if (Stop stop = AskCapabilities(out, drill)) return stop.code();

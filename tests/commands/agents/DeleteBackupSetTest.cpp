@@ -80,19 +80,27 @@ TEST_F(DeleteBackupSetTest, ConfirmsArchivedDataDeletionAsTheOperatorAnswers) {
     }
 }
 
-TEST_F(DeleteBackupSetTest, DescribesTheBackupSetToTheCheckAndDeletesTheLastOfItsName) {
+TEST_F(DeleteBackupSetTest, DescribesTheBackupSetToTheCheckAndDeletesTheTwinSpelledAsTyped) {
     addScratchSet(0);
-    // Archive (2) and archive (3) differ only in case, neither spelled as
-    // typed: the later is deleted, and named, as its twin stays.
+    // Archive (2) and archive (3) differ only in case: spelled as neither,
+    // the name leaves unsaid which is meant, and nothing is asked or deleted.
     ytest::CommandRun run = ytest::runCommand(yclDeleteBackupSet, " -c LINUX01 -a Y_LINUX_FS -b ARCHIVE");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "backupset: Error 0x303: BackupSet name ARCHIVE is ambiguous: none has exactly this name and "
+                       "several differ from it only in case\n");
+    EXPECT_TRUE(journal("YSDKArchiveDataExistanceCheck").empty());
+    EXPECT_TRUE(journal("YSDKDeleteBackupSet").empty());
+    // Spelled as the later one: it is deleted, and named, as its twin stays.
+    clearJournal();
+    run = ytest::runCommand(yclDeleteBackupSet, " -c LINUX01 -a Y_LINUX_FS -b archive");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, kDeleted + "The backup set deleted is archive (id 3); its twin Archive (id 2) stays.\n");
     EXPECT_EQ(firstCall("YSDKArchiveDataExistanceCheck").field("entity0"),
-              "type=6 client=1:LINUX01 backupSet=3:ARCHIVE agent=Linux File System");
+              "type=6 client=1:LINUX01 backupSet=3:archive agent=Linux File System");
     expectSent("YSDKDeleteBackupSet",
                {"client.id", "client.name", "appType.id", "appType.name", "instance.id", "instance.name",
                 "backupSet.id", "backupSet.name"},
-               {"1", "LINUX01", "29", "Y_LINUX_FS", "1", "", "3", "ARCHIVE"}, "the request");
+               {"1", "LINUX01", "29", "Y_LINUX_FS", "1", "", "3", "archive"}, "the request");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKGetClients", "YSDKGetApplicationTypes",
                                                  "YSDKGetInstances", "YSDKGetBackupSets",
                                                  "YSDKArchiveDataExistanceCheck", "YSDKDeleteBackupSet",

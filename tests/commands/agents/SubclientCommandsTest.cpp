@@ -581,7 +581,7 @@ TEST_F(SubclientCommandsTest, ModifyRefusals) {
     expectRun(yclModifySubclient, " -c img01 -a Y_IMAGELEVEL_UNIX -s vols -sp SP_Daily", 0, {Text(kModified)});
 }
 
-TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheLastMatch) {
+TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheTwinSpelledAsTyped) {
     traceCalls();
     const ytest::RunCase cases[] = {
         {"the default subclient", " -c linux01 -a Y_LINUX_FS -b defaultBackupSet -s DEFAULT", 2,
@@ -601,9 +601,15 @@ TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheLastMatch) {
         expectNoCallOnUsageError(c);
         EXPECT_TRUE(journal("YSDKDeleteSubclient").empty()) << c.what;
     });
-    // logs (103) and LOGS (107), neither spelled as typed: the later one goes.
+    // logs (103) and LOGS (107): spelled as neither, the name is refused;
+    // spelled as one, that one goes.
     clearJournal();
     ytest::CommandRun run = ytest::runCommand(yclDeleteSubclient, " -c mixed13 -a Y_LINUX_FS -s Logs");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "subclient: Error 0x303: Subclient name Logs is ambiguous: none has exactly this name and "
+                       "several differ from it only in case\n");
+    EXPECT_TRUE(journal("YSDKDeleteSubclient").empty());
+    run = ytest::runCommand(yclDeleteSubclient, " -c mixed13 -a Y_LINUX_FS -s LOGS");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(firstCall("YSDKDeleteSubclient").field("subclient.id"), "107");
     EXPECT_EQ(firstCall("YSDKDeleteSubclient").field("backupSet.id"), "0") << "file systems have backup sets";
