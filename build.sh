@@ -2,13 +2,15 @@
 # ./build.sh test   build the test configuration and run every test
 # ./build.sh demo   build a release configuration and run a short session
 # ./build.sh fuzz   build the libFuzzer targets with clang (build/fuzz)
-# ./build.sh walk [-p workers] [-j jobs] [seed] [steps] [seeds]
+# ./build.sh walk [-p workers] [-j jobs] [-u] [seed] [steps] [seeds]
 #                   walk the commands over a demo store from each of `seeds` seeds
 #                   (from `seed` on, each for `steps` steps) in an optimised build
 #                   (build/walk), `jobs` seeds at a time; with -p each seed's steps run
-#                   as tool processes, `workers` at once; prints the reach of every
-#                   seed and fails where a seed fails or the seeds together leave a
-#                   writing kind never succeeding or a deep state never reached
+#                   as tool processes, `workers` at once; with -u each walks on from a
+#                   store of an earlier build, with jobs of every kind in flight, once
+#                   upgraded; prints the reach of every seed and fails where a seed
+#                   fails or the seeds together leave a writing kind never succeeding
+#                   or a deep state never reached
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -59,11 +61,13 @@ walk)
     shift
     workers=0
     parallel=$(jobs)
-    while getopts "p:j:" option; do
+    walks='Seeds/StoreWalkTest.*'
+    while getopts "p:j:u" option; do
         case $option in
         p) workers=$OPTARG ;;
         j) parallel=$OPTARG ;;
-        *) echo "usage: $0 walk [-p workers] [-j jobs] [seed] [steps] [seeds]" >&2; exit 2 ;;
+        u) walks='Upgraded/StoreWalkUpgradeTest.*' ;;
+        *) echo "usage: $0 walk [-p workers] [-j jobs] [-u] [seed] [steps] [seeds]" >&2; exit 2 ;;
         esac
     done
     shift $((OPTIND - 1))
@@ -82,11 +86,11 @@ walk)
     walk_seed() {
         YCMD_WALK_SEED=$1 YCMD_WALK_STEPS=$steps YCMD_WALK_WORKERS=$workers YCMD_WALK_REACH="$runs/$1.reach" \
             YCMD_WALK_SHRINK_STEPS=200000 \
-            build/walk/bin/test_commands --gtest_filter='Seeds/StoreWalkTest.*' --gtest_brief=1 \
+            build/walk/bin/test_commands --gtest_filter="$walks" --gtest_brief=1 \
             > "$runs/$1.log" 2>&1 && echo "seed $1 passed" || { echo "seed $1 FAILED: $runs/$1.log"; return 1; }
     }
     export -f walk_seed
-    export steps workers runs
+    export steps workers runs walks
     failed=0
     seq "$seed" $((seed + seeds - 1)) | xargs -P "$parallel" -I{} bash -c 'walk_seed {}' || failed=1
     for log in "$runs"/*.log; do
@@ -97,7 +101,7 @@ walk)
     exit $failed
     ;;
 *)
-    echo "usage: $0 test|demo|fuzz|walk [-p workers] [-j jobs] [seed] [steps] [seeds]" >&2
+    echo "usage: $0 test|demo|fuzz|walk [-p workers] [-j jobs] [-u] [seed] [steps] [seeds]" >&2
     exit 2
     ;;
 esac

@@ -4,7 +4,8 @@
 // is pruned: a "no" there leaves them deconfigured, and the command says so
 // and ends with 3. With -deconfigure the clients are only deconfigured. The
 // Hubserve refuses to deconfigure a client that it would refuse to delete (a
-// job in flight uses it), so such a refusal changes nothing.
+// job in flight uses it, another client's replication set replicates to it),
+// so such a refusal changes nothing.
 
 #include <list>
 #include <string>

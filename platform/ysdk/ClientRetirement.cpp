@@ -15,8 +15,9 @@
 // refused; deconfiguring what is deconfigured already changes nothing.
 // Deconfiguring a client or a Datapod is the first step of deleting it, and
 // is refused on the same grounds: while a job in flight uses what the
-// deletion would take (data::refuseWhileInUse), neither step changes
-// anything, so a deletion refused leaves the client as it was. A media
+// deletion would take (data::refuseWhileInUse), or another client's
+// replication set replicates to the client, neither step changes anything,
+// so a deletion refused leaves the client as it was. A media
 // agent that still serves libraries is deleted only when forced; its
 // libraries are then left without a media agent. A sequence of requests is
 // carried out whole or not at all.
@@ -59,24 +60,10 @@ YSDKResult clientState(Store& store, int clientId, bool* inactive) {
     return 0;
 }
 
-YSDKResult deconfigureClient(Store& store, int clientId) {
-    bool inactive = false;
-    if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
-    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
-    return runAll(store,
-                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
-                  clientId)
-               ? 0
-               : kCode<"StoreFailure">;
-}
-
-// Deletes a deconfigured client that no job in flight uses and no other
-// client's replication set replicates to; all it holds goes with it (the
-// schema's cascades).
-YSDKResult deleteClient(Store& store, int clientId) {
-    bool inactive = false;
-    if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
-    if (!inactive) return kCode<"ClientNotDeconfigured">;
+// What refuses a client's deletion, and so its deconfiguring, its first
+// step: a job in flight that uses what the deletion would take, or another
+// client's replication set that replicates to it.
+YSDKResult refuseClientDeletion(Store& store, int clientId) {
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
     Statement client(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
     if (YSDKResult failed = firstRow(client, kCode<"StoreFailure">)) return failed;
@@ -85,7 +72,27 @@ YSDKResult deleteClient(Store& store, int clientId) {
                            "JOIN clients c ON c.id = r.client_id WHERE r.destination_client_id = ?1 "
                            "AND r.client_id <> ?1 ORDER BY r.id",
                            {clientId});
-    if (YSDKResult refused = refuseInUse("client " + client.text(0), {&replicatedTo})) return refused;
+    return refuseInUse("client " + client.text(0), {&replicatedTo});
+}
+
+YSDKResult deconfigureClient(Store& store, int clientId) {
+    bool inactive = false;
+    if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
+    if (YSDKResult refused = refuseClientDeletion(store, clientId)) return refused;
+    return runAll(store,
+                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
+                  clientId)
+               ? 0
+               : kCode<"StoreFailure">;
+}
+
+// Deletes a deconfigured client whose deletion nothing refuses
+// (refuseClientDeletion); all it holds goes with it (the schema's cascades).
+YSDKResult deleteClient(Store& store, int clientId) {
+    bool inactive = false;
+    if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
+    if (!inactive) return kCode<"ClientNotDeconfigured">;
+    if (YSDKResult refused = refuseClientDeletion(store, clientId)) return refused;
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
     return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
                                                                                           : kCode<"StoreFailure">;

@@ -1,7 +1,9 @@
 // The walk over the commands (support/StoreWalk.h): its kinds against the
 // tools' command table, its reach and answers, its shrinking, and the walk
 // itself from a fixed set of seeds, a few hundred steps each against a fresh
-// demo Hubcell, in this process and in several tool processes at once.
+// demo Hubcell, in this process and in several tool processes at once, and
+// from a store of an earlier build with jobs of every kind in flight, once
+// upgraded.
 // YCMD_WALK_SEED and YCMD_WALK_STEPS walk another seed for another number of
 // steps (./build.sh walk); YCMD_WALK_WORKERS runs its steps in that many tool
 // processes at once; YCMD_WALK_SHRINK_STEPS bounds the steps a failure's
@@ -26,7 +28,9 @@
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "support/OldStores.h"
 #include "support/StoreWalk.h"
+#include "support/StoreWalkWorld.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
 
@@ -332,36 +336,96 @@ protected:
     }
 };
 
-class StoreWalkTest : public WalkByHandTest, public ::testing::WithParamInterface<uint64_t> {
-protected:
-    // Prints the reach, and adds it to the file a long run sums.
-    void report(const ytest::WalkReach& reach) {
-        std::cout << reach.table();
-        if (const char* file = std::getenv("YCMD_WALK_REACH"); file && *file) {
-            ytest::WalkReach sum;
-            ASSERT_TRUE(ytest::WalkReach::read(ytest::readFile(file), &sum)) << file;
-            sum.add(reach);
-            ytest::writeFile(file, sum.text());
-        }
-    }
-};
-
-TEST_P(StoreWalkTest, EveryStepKeepsEveryInvariant) {
+// Walks a seed of the fixed ones, or the seed YCMD_WALK_SEED names (walked
+// by the first fixed seed's test alone), over the store of `host`; prints
+// its reach and adds it to the file a long run sums. A walk over another
+// store than the demo Hubcell names where a failure saves it (`savedStart`,
+// to which the seed and ".db" are added).
+void walkFromEnvironment(ysdk::Store& store, const std::string& host, const std::string& root, uint64_t fixedSeed,
+                         uint64_t firstFixedSeed, uint64_t fixedSteps, const std::string& savedStart = "") {
     const bool byHand = std::getenv("YCMD_WALK_SEED") != nullptr;
-    if (byHand && GetParam() != kSeeds[0]) GTEST_SKIP() << "YCMD_WALK_SEED walks one seed";
-    const uint64_t seed = fromEnvironment("YCMD_WALK_SEED", GetParam());
-    const uint64_t steps = fromEnvironment("YCMD_WALK_STEPS", kSteps);
+    if (byHand && fixedSeed != firstFixedSeed) GTEST_SKIP() << "YCMD_WALK_SEED walks one seed";
+    const uint64_t seed = fromEnvironment("YCMD_WALK_SEED", fixedSeed);
+    const uint64_t steps = fromEnvironment("YCMD_WALK_STEPS", fixedSteps);
     const int workers = static_cast<int>(fromEnvironment("YCMD_WALK_WORKERS", 0));
     const uint64_t shrink = fromEnvironment("YCMD_WALK_SHRINK_STEPS", ytest::kWalkShrinkSteps);
+    const std::string saved = savedStart.empty() ? "" : savedStart + "-" + std::to_string(seed) + ".db";
     ytest::WalkReach reach;
     const std::string failure =
-        workers > 0 ? ytest::walkSeedInProcesses(*store, kDemoHost, root, seed, steps, workers, &reach, shrink)
-                    : ytest::walkSeed(*store, kDemoHost, root, seed, steps, &reach, shrink);
+        workers > 0 ? ytest::walkSeedInProcesses(store, host, root, seed, steps, workers, &reach, shrink, saved)
+                    : ytest::walkSeed(store, host, root, seed, steps, &reach, shrink, saved);
     if (!failure.empty()) ADD_FAILURE() << failure;
-    report(reach);
+    std::cout << reach.table();
+    if (const char* file = std::getenv("YCMD_WALK_REACH"); file && *file) {
+        ytest::WalkReach sum;
+        ASSERT_TRUE(ytest::WalkReach::read(ytest::readFile(file), &sum)) << file;
+        sum.add(reach);
+        ytest::writeFile(file, sum.text());
+    }
+}
+
+class StoreWalkTest : public WalkByHandTest, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(StoreWalkTest, EveryStepKeepsEveryInvariant) {
+    walkFromEnvironment(*store, kDemoHost, root, GetParam(), kSeeds[0], kSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoreWalkTest, ::testing::ValuesIn(kSeeds));
+
+// The upgrade walk: a store as the build before the schema step "what a job
+// reads" left it, holding a small Hubcell with a job of every kind in flight,
+// is upgraded by opening it, keeps every invariant, and is walked on, its
+// jobs in flight moved on by the walk's steps.
+constexpr uint64_t kUpgradeSeeds[] = {19, 4051};
+constexpr uint64_t kUpgradeSteps = 150;
+
+// The fixture of a walk by hand, its installation then configured for the
+// old store's host, whose store the walk is given once upgraded.
+class StoreWalkUpgradeTest : public WalkByHandTest, public ::testing::WithParamInterface<uint64_t> {
+protected:
+    static constexpr const char* kOldHost = "old.example.com";
+
+    void SetUp() override {
+        WalkByHandTest::SetUp();
+        if (HasFatalFailure()) return;
+        store.reset();
+        setSetting("Hubserve", "host", kOldHost);
+        std::string error;
+        ASSERT_TRUE(ytest::makeStoreWithJobsInFlight(kOldHost, ytest::stepNamed("what a job reads"), &error))
+            << error;
+        const YSDKResult opened = ysdk::Store::open(kOldHost, &store);
+        ASSERT_EQ(opened, 0) << "the store upgrades as it opens: " << YSDKGetErrorString(&opened);
+        std::vector<ysdk::admin::BrokenInvariant> broken;
+        size_t checked = 0;
+        ASSERT_TRUE(ysdk::admin::checkStore(kOldHost, &broken, &checked).ok());
+        ASSERT_GT(checked, 0u);
+        for (const ysdk::admin::BrokenInvariant& invariant : broken)
+            ADD_FAILURE() << "the upgraded store breaks " << invariant.name << ": " << invariant.rows.front();
+        ASSERT_TRUE(broken.empty());
+        {
+            // Jobs are still in flight once upgraded, for the walk to move on.
+            ysdk::Statement active(store->handle(), "SELECT count(*) FROM jobs WHERE end_time = 0");
+            ASSERT_EQ(active.step(), ysdk::Statement::Step::Row);
+            ASSERT_GT(active.integer(0), 0) << "no job in flight after the upgrade";
+        }
+        ysdk::admin::Status status = ysdk::admin::useTestPasswordCost(kOldHost);
+        ASSERT_TRUE(status.ok()) << status.message;
+        status = ysdk::admin::addUser(kOldHost, ytest::kWalkFirstUser, ytest::kWalkPassword, true);
+        ASSERT_TRUE(status.ok()) << status.message;
+        status = ysdk::admin::signIn(kOldHost, ytest::kWalkFirstUser);
+        ASSERT_TRUE(status.ok()) << status.message;
+        watchStores();
+    }
+};
+
+TEST_P(StoreWalkUpgradeTest, EveryStepAfterTheUpgradeKeepsEveryInvariant) {
+    // Saved where the installation's removal leaves it, for the replay script.
+    const char* temporary = std::getenv("TMPDIR");
+    walkFromEnvironment(*store, kOldHost, root, GetParam(), kUpgradeSeeds[0], kUpgradeSteps,
+                        std::string(temporary && *temporary ? temporary : "/tmp") + "/ycommand-walk-upgraded");
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgraded, StoreWalkUpgradeTest, ::testing::ValuesIn(kUpgradeSeeds));
 
 // Several tool processes walk one store, one of each round held between its
 // checks and its write while the others act.

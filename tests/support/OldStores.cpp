@@ -343,7 +343,9 @@ size_t stepNamed(std::string_view name) {
 bool makeStoreAtStep(const std::string& host, size_t steps, size_t version) {
     if (!kslib::makePrivateFolder(ysdk::storeFolder())) return false;
     Connection db = openStoreFile(host, true);
-    bool made = db && ysdk::addNameFolding(db.get());
+    // Every build made its stores in WAL mode, which readers and a writer
+    // of several processes at once rely on.
+    bool made = db && run(db.get(), "PRAGMA journal_mode=WAL", nullptr) && ysdk::addNameFolding(db.get());
     for (size_t i = 0; made && i < steps; ++i) made = run(db.get(), ysdk::migrations()[i].sql, nullptr);
     return made && run(db.get(), "PRAGMA user_version = " + std::to_string(version), nullptr);
 }

@@ -1066,6 +1066,26 @@ std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
     return steps;
 }
 
+namespace {
+
+// A failing walk's report: where it failed (`at`, "Seed 7, step 12"), what
+// broke, and the script that replays its shrunk steps, from the store it
+// began with, saved where it was given another than the demo Hubcell.
+std::string failureReport(StoreWalk& walk, const std::string& at, const std::string& broken, uint64_t shrinkSteps,
+                          const std::string& savedStart) {
+    std::string shrunkBroken;
+    const std::vector<WalkStep> shrunk = walk.shrink(shrinkSteps, &shrunkBroken);
+    std::string failure = at + " broke " + broken + "\nShrunk to " + std::to_string(shrunk.size()) +
+                          " steps, which break " + shrunkBroken + "\nThe script that replays them:\n" +
+                          walk.scriptOf(shrunk);
+    if (!savedStart.empty())
+        failure += walk.saveStart() ? "The store it began with is saved in " + savedStart + "\n"
+                                    : "The store it began with could not be saved in " + savedStart + "\n";
+    return failure;
+}
+
+}  // namespace
+
 std::string walkSeed(ysdk::Store& store, const std::string& host, const std::string& root, uint64_t seed,
                      uint64_t steps, WalkReach* reach, uint64_t shrinkSteps, const std::string& savedStart) {
     // Draws taken straight from the generator, whose numbers the standard
@@ -1076,15 +1096,8 @@ std::string walkSeed(ysdk::Store& store, const std::string& host, const std::str
     while (walk.stepsTaken() < steps && failure.empty()) {
         const std::string broken = walk.takeStep();
         if (broken.empty()) continue;
-        const uint64_t at = walk.stepsTaken();
-        std::string shrunkBroken;
-        const std::vector<WalkStep> shrunk = walk.shrink(shrinkSteps, &shrunkBroken);
-        failure = "Seed " + std::to_string(seed) + ", step " + std::to_string(at) + " broke " + broken +
-                  "\nShrunk to " + std::to_string(shrunk.size()) + " steps, which break " + shrunkBroken +
-                  "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
-        if (!savedStart.empty())
-            failure += walk.saveStart() ? "The store it began with is saved in " + savedStart + "\n"
-                                        : "The store it began with could not be saved in " + savedStart + "\n";
+        failure = failureReport(walk, "Seed " + std::to_string(seed) + ", step " + std::to_string(walk.stepsTaken()),
+                                broken, shrinkSteps, savedStart);
     }
     if (reach) reach->add(walk.reach());
     return failure;
@@ -1103,20 +1116,19 @@ std::string walkBreaking(ysdk::Store& store, const std::string& host, const std:
 }
 
 std::string walkSeedInProcesses(ysdk::Store& store, const std::string& host, const std::string& root,
-                                uint64_t seed, uint64_t steps, int workers, WalkReach* reach, uint64_t shrinkSteps) {
+                                uint64_t seed, uint64_t steps, int workers, WalkReach* reach, uint64_t shrinkSteps,
+                                const std::string& savedStart) {
     std::mt19937_64 random(seed);
-    StoreWalk walk(store, host, root, [&random] { return random(); });
+    StoreWalk walk(store, host, root, [&random] { return random(); }, savedStart);
     std::string failure;
     while (walk.stepsTaken() < steps && failure.empty()) {
         const int round = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(workers), steps - walk.stepsTaken()));
         const std::string broken = walk.takeRound(round);
         if (broken.empty()) continue;
-        const uint64_t at = walk.stepsTaken();
-        std::string shrunkBroken;
-        const std::vector<WalkStep> shrunk = walk.shrink(shrinkSteps, &shrunkBroken);
-        failure = "Seed " + std::to_string(seed) + " in " + std::to_string(workers) + " processes, the round ending at step " +
-                  std::to_string(at) + " broke " + broken + "\nShrunk to " + std::to_string(shrunk.size()) +
-                  " steps, which break " + shrunkBroken + "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
+        failure = failureReport(walk,
+                                "Seed " + std::to_string(seed) + " in " + std::to_string(workers) +
+                                    " processes, the round ending at step " + std::to_string(walk.stepsTaken()),
+                                broken, shrinkSteps, savedStart);
     }
     if (reach) reach->add(walk.reach());
     return failure;

@@ -239,6 +239,6 @@ std::string walkBreaking(ysdk::Store& store, const std::string& host, const std:
 // of the round run; the invariants are checked whenever no step runs.
 std::string walkSeedInProcesses(ysdk::Store& store, const std::string& host, const std::string& root,
                                 uint64_t seed, uint64_t steps, int workers, WalkReach* reach = nullptr,
-                                uint64_t shrinkSteps = kWalkShrinkSteps);
+                                uint64_t shrinkSteps = kWalkShrinkSteps, const std::string& savedStart = "");
 
 }  // namespace ytest

@@ -748,12 +748,16 @@ bool clientGroup(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
+// A client associated with, or taken off, a generic schedule policy (flag
+// 0x8), the only kind the command takes.
 bool schedulePolicy(WalkWorld& world, WalkStep* step) {
-    WalkRow c;
-    if (!world.pick("SELECT name FROM clients", &c)) return false;
+    WalkRow c, p;
+    if (!world.pick("SELECT name FROM clients", &c) ||
+        !world.pick("SELECT name FROM schedule_policies WHERE flags & 8", &p))
+        return false;
     const bool add = world.chance(0.6);
     Line line(world, {"ymodify", "schedulepolicy", "-o", add ? "add" : "remove"});
-    line.name("-scp", "Nightly Incremental").name("-c", c[0]);
+    line.name("-scp", p[0]).name("-c", c[0]);
     keeps(line, add ? "the client is associated with the schedule policy" : "the client is no longer associated",
           std::string("SELECT ") + (add ? "" : "NOT ") +
               "EXISTS (SELECT 1 FROM schedule_policy_targets t JOIN clients c ON c.id = t.client_id JOIN "
@@ -1767,8 +1771,8 @@ const std::vector<WalkKind>& walkKinds() {
         {"ymodify instance", "ymodify", "instance", 2, true, {"0x303"}, modifyInstance},
         {"ydelete dataagent", "ydelete", "dataagent", 1, true,
          {"EntityHasActiveJob", "AgentNotDeconfigured", "exit 3"}, deleteAgent},
-        {"ydelete client", "ydelete", "client", 1, true, {"EntityHasActiveJob", "ClientNotDeconfigured", "exit 3"},
-         deleteClient},
+        {"ydelete client", "ydelete", "client", 1, true,
+         {"EntityHasActiveJob", "EntityInUse", "ClientNotDeconfigured", "exit 3"}, deleteClient},
         {"yoperation register", "yoperation", "register", 2, true, {"ClientExists"}, registerClient},
         {"yoperation dock", "yoperation", "dock", 1, true, {"AlreadyDocked", "0x307"}, dockClient},
         {"ymodify clientgroup", "ymodify", "clientgroup", 2, true, {"0x303"}, clientGroup},
@@ -1815,7 +1819,8 @@ const std::vector<WalkKind>& walkKinds() {
         {"ymedia markappend", "ymedia", "markappend", 3, true,
          {"LibraryNotEnabled", "0x31c", "MediumMarkedBad", "BarcodeTwins", "0x303"}, markAppendable},
         {"ymedia deletecontents", "ymedia", "deletecontents", 4, true,
-         {"LibraryNotEnabled", "0x31c", "EntityHasActiveJob", "MediumLoaded", "MediumExported", "BarcodeTwins", "0x303"},
+         {"LibraryNotEnabled", "0x31c", "EntityHasActiveJob", "MediumLoaded", "MediumExported", "MediumMarkedBad",
+          "BarcodeTwins", "0x303"},
          eraseMedium},
         {"ymedia discover", "ymedia", "discover", 3, true,
          {"BarcodeExists", "LibraryNotEnabled", "0x31c", "BadName", "0x303"}, discoverMedium},
@@ -1826,7 +1831,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ylibrary fullscan", "ylibrary", "fullscan", 1, true, {"LibraryNotEnabled", "0x31c", "0x303"}, fullScan},
         {"ylibrary reset", "ylibrary", "reset", 1, true, {"LibraryNotEnabled", "0x31c", "0x303"}, resetLibrary},
         {"ylibrary scratchpool", "ylibrary", "scratchpool", 3, true,
-         {"ScratchPoolExists", "ScratchPoolInUse", "LibraryNotEnabled", "0x31c", "0x303"}, scratchPool},
+         {"ScratchPoolExists", "ScratchPoolInUse", "EntityInUse", "LibraryNotEnabled", "0x31c", "0x303"}, scratchPool},
         {"ymedia load", "ymedia", "load", 3, true,
          {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveCleaning", "DriveOccupied", "MediumInDrive", "MediumExported",
           "BarcodeTwins", "0x303"},

@@ -217,16 +217,30 @@ TEST_F(ClientRetirementCallsTest, AMovedInstanceTakesItsJobsIndexEntriesPassword
 
 // A client that another client's replication set replicates to is not
 // deleted: the set would replicate to no client. The refusal names the set,
-// and the client stays as it was.
+// and the client stays as it was: deconfiguring it, the first step of the
+// deletion and one that cannot be undone, is refused alike, whether asked in
+// a sequence with the deletion or on its own (as ydelete client asks it).
 TEST_F(ClientRetirementCallsTest, AClientAReplicationSetReplicatesToIsNotDeleted) {
     changeHubcell("INSERT INTO agents(client_id, type_id, name) VALUES (2, 84, 'File Replication');"
                   "INSERT INTO replication_sets(id, client_id, app_type, name, destination_client_id) "
                   "VALUES (1, 2, 84, 'Shares', 402);");
+    const struct {
+        const char* what;
+        std::vector<_YConfigureClientParameters> requests;
+    } refused[] = {
+        {"deconfigured and deleted in one sequence", {Request(402, 4, 0, 1), Request(402, 2, 0, 0)}},
+        {"deconfigured on its own", {Request(402, 4, 0, 1)}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::vector<_YConfigureClientParameters> requests = c.requests;
+        YSDKResult code = YSDKConfigureClients(&requests);
+        EXPECT_EQ(code, ysdk::kCode<"EntityInUse">);
+        EXPECT_STREQ(YSDKGetErrorString(&code),
+                     "The client dept02 is still used by replication set Shares of client winsrv01.");
+        EXPECT_EQ(clientFlag(402), 0) << "left configured";
+    }
     std::vector<_YConfigureClientParameters> retire = {Request(402, 4, 0, 1), Request(402, 2, 0, 0)};
-    YSDKResult code = YSDKConfigureClients(&retire);
-    EXPECT_EQ(code, ysdk::kCode<"EntityInUse">);
-    EXPECT_STREQ(YSDKGetErrorString(&code), "The client dept02 is still used by replication set Shares of client winsrv01.");
-    EXPECT_EQ(clientFlag(402), 0) << "left configured";
     changeHubcell("DELETE FROM replication_sets WHERE id = 1;");
     EXPECT_EQ(YSDKConfigureClients(&retire), 0);
     EXPECT_EQ(clientFlag(402), -1);
