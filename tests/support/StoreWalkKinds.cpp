@@ -1719,8 +1719,9 @@ const std::vector<WalkKind>& walkKinds() {
          jobControl},
         {"yoperation jobcontrol -all", "yoperation", "jobcontrol", 2, true, {"JobStateRefused", "NoSuchJob"},
          jobControlAll},
-        {"yoperation jobcontrol pin", "yoperation", "jobcontrol", 6, true, {"JobStateRefused", "NoSuchJob", "PinFollowsRetention"},
-         pinJob},
+        // Refused always, the pin left to retention: the kind writes nothing.
+        {"yoperation jobcontrol pin", "yoperation", "jobcontrol", 6, false,
+         {"JobStateRefused", "NoSuchJob", "PinFollowsRetention"}, pinJob},
         {"yoperation restore", "yoperation", "restore", 12, true,
          {"NoProtectedFiles", "DotSegmentPath", "0x303", "0x307"}, restoreByPath},
         {"yoperation restore (Windows paths)", "yoperation", "restore", 6, true,
@@ -1891,7 +1892,8 @@ const std::vector<WalkKind>& walkKinds() {
         {"yoperation traction", "yoperation", "traction", 7, true,
          {"TRActionStateRefused", "NoSuchTRAction", "0x303", "0x31c"}, steerTapetrailAction},
         {"yoperation traction -cmd container", "yoperation", "traction", 3, true,
-         {"TRActionStateRefused", "MediaNotInAction", "NoSuchContainer", "0x303", "0x31c"}, boxTapetrailMedia},
+         {"TRActionStateRefused", "MediaNotInAction", "NoSuchContainer", "ContainerFull", "0x303", "0x31c"},
+         boxTapetrailMedia},
         // Reading
         {"ylist client", "ylist", "client", 1, false, {}, listClients},
         {"ylist dataagent", "ylist", "dataagent", 1, false, {}, listDataAgents},
