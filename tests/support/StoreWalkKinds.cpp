@@ -1878,7 +1878,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ymodify container -newname", "ymodify", "container", 1, true, {"ContainerExists", "0x303"},
          renameContainer},
         {"ymodify shelf -o 1", "ymodify", "shelf", 1, true, {"ShelfExists", "0x303"}, renameShelf},
-        {"ymodify container", "ymodify", "container", 2, true, {"0x303"}, modifyContainer},
+        {"ymodify container", "ymodify", "container", 2, true, {"0x303", "ContainerFull"}, modifyContainer},
         {"ymodify location", "ymodify", "location", 1, true, {"0x303"}, modifyLocation},
         {"ymodify shelf -o 2", "ymodify", "shelf", 3, true,
          {"BadName", "BarcodeExists", "MediumExported", "EntityHasActiveJob", "MediumLoaded", "BarcodeTwins", "0x303"}, shelveMedia},
