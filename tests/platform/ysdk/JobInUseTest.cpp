@@ -52,6 +52,17 @@ const std::string kSecondHoldsJob70 =
     "INSERT INTO dedup_stores(id, copy_id) VALUES (70, 70);"
     "UPDATE backup_sets SET is_default = 0 WHERE id = 1;";
 
+// Deletes linux01's subclient placed (job_data.sql).
+YSDKResult deletePlacedSubclient() {
+    _YDeleteSubclientParameters request;
+    request.clientId = 1;
+    request.appType = 29;
+    request.instanceId = 1;
+    request.backupSetId = 1;
+    request.subclientId = 70;
+    return YSDKDeleteSubclient(&request);
+}
+
 YSDKResult configureClient(int appType, int operation, int stepFlag) {
     _YConfigureClientParameters request;
     request.clientId = 1;
@@ -134,16 +145,7 @@ const Way kWays[] = {
          request.backupSetId = 1;
          return YSDKDeleteBackupSet(&request);
      }},
-    {"delete placed", Removal::SubclientDeletion, "", false,
-     [] {
-         _YDeleteSubclientParameters request;
-         request.clientId = 1;
-         request.appType = 29;
-         request.instanceId = 1;
-         request.backupSetId = 1;
-         request.subclientId = 70;
-         return YSDKDeleteSubclient(&request);
-     }},
+    {"delete placed", Removal::SubclientDeletion, "", false, deletePlacedSubclient},
     {"erase PL0001", Removal::MediumErase, "", false,
      [] {
          _YMediaExportParams request;
@@ -468,13 +470,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestinationInUseTest, ::testing::ValuesIn(kDestin
 TEST_F(InUseOfACopyTest, ARefusalNamesTheStateOfTheJobAsListedWithItsReason) {
     const int64_t job = jobdata::startBackup(29, 1, 1, 70);
     ASSERT_EQ(readJob(job).state, "Running");
-    _YDeleteSubclientParameters request;
-    request.clientId = 1;
-    request.appType = 29;
-    request.instanceId = 1;
-    request.backupSetId = 1;
-    request.subclientId = 70;
-    YSDKResult code = YSDKDeleteSubclient(&request);
+    YSDKResult code = deletePlacedSubclient();
     EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
     EXPECT_EQ(YSDKGetErrorString(&code),
               "The subclient linux01/DefaultInstanceName/defaultBackupSet/placed is in use by an active job (" +
