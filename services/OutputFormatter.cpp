@@ -113,9 +113,10 @@ void deliver(int mode, std::string* out, const std::string& text) {
     if (mode == kApiMode && out) out->append(text);
 }
 
-const RowElement& cellAt(const std::vector<RowElement>& row, int column) {
+template <typename Row>
+const RowElement& cellAt(const Row& row, int column) {
     static const RowElement missing{};
-    return column >= 0 && static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : missing;
+    return column >= 0 && static_cast<size_t>(column) < row.count ? row.cells[column] : missing;
 }
 
 }  // namespace
@@ -193,8 +194,20 @@ void OutputFormatter::fillCell(RowElement& cell, const _Column& column, const Ce
     }
 }
 
+RowElement* OutputFormatter::newCells(size_t count) {
+    if (cellBlocks_.empty() || cellsSize_ - cellsUsed_ < count) {
+        cellsSize_ = std::max(kCellBlock, count);
+        cellBlocks_.push_back(std::make_unique_for_overwrite<RowElement[]>(cellsSize_));
+        cellsUsed_ = 0;
+    }
+    RowElement* cells = cellBlocks_.back().get() + cellsUsed_;
+    std::fill_n(cells, count, RowElement{});
+    cellsUsed_ += count;
+    return cells;
+}
+
 void OutputFormatter::InsertRow(int index, ...) {
-    std::vector<RowElement> cells(columns_.size());
+    RowElement* cells = newCells(columns_.size());
     va_list args;
     va_start(args, index);
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -212,23 +225,25 @@ void OutputFormatter::InsertRow(int index, ...) {
         fillCell(cells[i], column, &value);
     }
     va_end(args);
-    insertRow(index, std::move(cells));
+    insertRow(index, cells);
 }
 
 void OutputFormatter::InsertCells(int index, const std::vector<CellValue>& values) {
-    std::vector<RowElement> cells(columns_.size());
+    RowElement* cells = newCells(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) fillCell(cells[i], columns_[i], i < values.size() ? &values[i] : nullptr);
-    insertRow(index, std::move(cells));
+    insertRow(index, cells);
 }
 
-void OutputFormatter::insertRow(int index, std::vector<RowElement>&& cells) {
+void OutputFormatter::insertRow(int index, RowElement* cells) {
     // A position beyond the rows appends.
     if (index < 0 || static_cast<size_t>(index) > rows_.size()) index = static_cast<int>(rows_.size());
-    rows_.insert(rows_.begin() + index, std::move(cells));
+    rows_.insert(rows_.begin() + index, Row{cells, columns_.size()});
 }
 
 void OutputFormatter::clearRows() {
     rows_.clear();
+    cellBlocks_.clear();
+    cellsUsed_ = cellsSize_ = 0;
     cellTexts_.clear();
     cellTextUsed_ = cellTextSize_ = 0;
 }
@@ -260,8 +275,8 @@ void OutputFormatter::Sort(int column) {
         return before(cellAt(rows_[a.row], column), cellAt(rows_[b.row], column));
     };
     std::stable_sort(keys.begin(), keys.end(), keyBefore);
-    std::deque<std::vector<RowElement>> sorted;
-    for (const Key& key : keys) sorted.push_back(std::move(rows_[key.row]));
+    std::deque<Row> sorted;
+    for (const Key& key : keys) sorted.push_back(rows_[key.row]);
     rows_.swap(sorted);
 }
 
@@ -275,6 +290,12 @@ void OutputFormatter::Print() {
             columns_[c].width = static_cast<int>(std::min<size_t>(widest + 4, INT_MAX));
         }
 
+        // Every visible cell prints padded to its column's width, which the
+        // widest cell leaves room for: the table's size is known.
+        size_t line = 1;
+        for (const _Column& column : columns_)
+            if (column.visible) line += static_cast<size_t>(column.width);
+        table.reserve(line * (rows_.size() + 2));
         std::string underline;
         for (const _Column& column : columns_) {
             if (!column.visible || column.name.empty()) continue;

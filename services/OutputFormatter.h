@@ -104,8 +104,17 @@ private:
     // go when the rows do: a table of many rows makes a few allocations, not
     // one a cell.
     char* keepCellText(const char* text, size_t length);
+    // Room for a row of `count` cells, made empty, in the last block of cells.
+    RowElement* newCells(size_t count);
     // Puts a filled row at the position (a position beyond the rows appends).
-    void insertRow(int index, std::vector<RowElement>&& cells);
+    void insertRow(int index, RowElement* cells);
+
+    // A row: its cells, kept in blocks with the other rows' cells, one for
+    // each column there was when the row was inserted.
+    struct Row {
+        RowElement* cells;
+        size_t count;
+    };
 
     std::string name_;
     // Held as the plain number: callers may pass modes other than 0 and 1,
@@ -113,8 +122,13 @@ private:
     int mode_;
     std::string* out_;
     std::vector<_Column> columns_;
-    // Listings that insert every row at the front stay linear.
-    std::deque<std::vector<RowElement>> rows_;
+    // Listings that insert every row at the front stay linear; sorting moves
+    // the small row records, not their cells.
+    std::deque<Row> rows_;
+    static constexpr size_t kCellBlock = 8 * 1024;  // cells a block holds
+    std::vector<std::unique_ptr<RowElement[]>> cellBlocks_;
+    size_t cellsUsed_ = 0;  // cells of the last block in use
+    size_t cellsSize_ = 0;  // cells of the last block
     static constexpr size_t kCellTextBlock = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> cellTexts_;
     size_t cellTextUsed_ = 0;  // bytes of the last block in use

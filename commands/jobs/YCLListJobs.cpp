@@ -266,10 +266,13 @@ int yclListJobs(std::string args, YAPI_OutputMode mode, std::string* out, bool a
             const std::string status = FieldText(job.status);
             if (o.jobStatus.given && strcasecmp(status.c_str(), o.jobStatus.value.c_str()) != 0) continue;
             if (!job.reasons.empty()) reasonsSeen = true;
-            const std::string description(job.description, strnlen(job.description, kDescriptionCell));
+            char description[kDescriptionCell + 1];
+            const size_t shownLength = strnlen(job.description, kDescriptionCell);
+            std::memcpy(description, job.description, shownLength);
+            description[shownLength] = '\0';
             formatter.InsertRow(static_cast<int>(kept.size()), static_cast<int64_t>(job.id),
                                 FieldText(job.operation).c_str(), status.c_str(), FieldText(job.phase).c_str(),
-                                ReasonCell(job).c_str(), description.c_str(), job.percentComplete);
+                                ReasonCell(job).c_str(), description, job.percentComplete);
             kept.push_back(&job);
         }
     }
