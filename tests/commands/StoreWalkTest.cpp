@@ -285,6 +285,41 @@ TEST_F(StoreWalkRunTest, AHeldCallWritesOnlyOnceReleasedWhileOthersAct) {
     EXPECT_NE(ytest::runTool("ylist", {"location"}).out.find("Alpha"), std::string::npos);
 }
 
+// A round of tool processes may kill a job and delete its subclient, which
+// takes the killed job along: the walk's record of active jobs deleted keeps
+// that job out, and holds a job deleted while still active.
+TEST_F(StoreWalkRunTest, TheRecordOfActiveJobsDeletedHoldsOnlyJobsDeletedWhileActive) {
+    ASSERT_TRUE(ytest::recordDeletedActiveJobs(store->handle()));
+    const std::vector<std::string> archiveLogs = {"-c", "db01", "-a", "Y_ORACLE", "-i", "SHOP", "-b", "default",
+                                                  "-s", "archivelogs"};
+    std::vector<std::string> backup = {"backup", "-t", "Y_DIFF"};
+    backup.insert(backup.end(), archiveLogs.begin(), archiveLogs.end());
+    const ytest::ProcessRun killed = ytest::runTool("yoperation", backup);
+    ASSERT_EQ(killed.status, 0) << killed.err;
+    const std::string killedJob = killed.out.substr(0, killed.out.find_first_not_of("0123456789"));
+    ASSERT_EQ(ytest::runTool("yoperation", {"jobcontrol", "-o", "kill", "-j", killedJob}).status, 0);
+    std::vector<std::string> deletion = {"subclient"};
+    deletion.insert(deletion.end(), archiveLogs.begin(), archiveLogs.end());
+    const ytest::ProcessRun deleted = ytest::runTool("ydelete", deletion);
+    ASSERT_EQ(deleted.status, 0) << deleted.out << deleted.err;
+    const ytest::ProcessRun active = ytest::runTool(
+        "yoperation", {"backup", "-c", "web01", "-a", "Y_LINUX_FS", "-i", "DefaultInstanceName", "-b",
+                       "defaultBackupSet", "-s", "default", "-t", "Y_INC"});
+    ASSERT_EQ(active.status, 0) << active.err;
+    const std::string activeJob = active.out.substr(0, active.out.find_first_not_of("0123456789"));
+    leaveInvariantUnchecked("active_job_stays", "the test deletes an active job, as a fault would");
+    ytest::writeFile(root + "/fault.sql", "DELETE FROM jobs WHERE id = " + activeJob + ";\n");
+    ASSERT_TRUE(ysdk::admin::loadHubcell(kDemoHost, root + "/fault.sql").ok());
+
+    ysdk::Statement gone(store->handle(), "SELECT count(*) FROM jobs WHERE id IN (?1, ?2)",
+                         {std::stoll(killedJob), std::stoll(activeJob)});
+    ASSERT_EQ(gone.step(), ysdk::Statement::Step::Row);
+    EXPECT_EQ(gone.integer(0), 0) << "the killed job went with its subclient";
+    ysdk::Statement recorded(store->handle(), std::string("SELECT group_concat(job) FROM ") + ytest::kDeletedActiveJobs, {});
+    ASSERT_EQ(recorded.step(), ysdk::Statement::Step::Row);
+    EXPECT_EQ(recorded.text(0), activeJob);
+}
+
 // Every check awaiting a mend names an invariant or one of the walk's own
 // checks, and the road that breaks it.
 TEST(StoreWalkChecks, EveryCheckAwaitingAMendIsOne) {

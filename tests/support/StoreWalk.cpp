@@ -24,6 +24,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Invariants.h"
+#include "ysdk/JobRecords.h"
 
 namespace ytest {
 
@@ -58,6 +59,12 @@ bool saysWhatItLeftDone(const std::string& output) {
 // The tables whose rows a refused step leaves as they were: every table but
 // the journal of calls and its counts, which record refused calls too.
 const std::vector<std::string> kUnwatchedTables = {"journal", "journal_fields", "call_counts"};
+
+// In a round of tool processes one step may kill a job that another then
+// deletes with its subclient, so that the active jobs before and after the
+// round prove nothing of an active job deleted: there the check reads the
+// record the store's trigger keeps instead (recordDeletedActiveJobs).
+const std::string kActiveJobStays = "active_job_stays";
 
 // The codes that stop a step before it reaches the store's state: the
 // parser's, and a missing session or right.
@@ -480,8 +487,11 @@ struct StoreWalk::State {
         const std::vector<ysdk::Invariant>& all = ysdk::invariants();
         for (size_t i = 0; i < all.size(); ++i) {
             if (skipped.count(all[i].name)) continue;
+            ysdk::Invariant recorded;
+            if (processes && all[i].name == kActiveJobStays)
+                recorded = {all[i].name, all[i].holds, std::string("SELECT job, operation FROM ") + kDeletedActiveJobs, ""};
             std::vector<std::string> broken;
-            const bool read = ysdk::brokenRows(store, all[i], before[i], &broken);
+            const bool read = ysdk::brokenRows(store, recorded.name.empty() ? all[i] : recorded, before[i], &broken);
             if (read && broken.empty()) continue;
             *name = all[i].name;
             std::string text =
@@ -829,6 +839,7 @@ StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string root, Wal
     }
     state.setUp = setUpSteps(state.world);
     for (const WalkStep& step : state.setUp) state.take(step);
+    recordDeletedActiveJobs(state.db());  // where it cannot be made, the check says it cannot read it
     const char* path = sqlite3_db_filename(state.db(), "main");
     sqlite3_open_v2(path, &state.before, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(":memory:", &state.start, SQLITE_OPEN_READWRITE, nullptr);
@@ -1132,6 +1143,22 @@ std::string walkSeedInProcesses(ysdk::Store& store, const std::string& host, con
     }
     if (reach) reach->add(walk.reach());
     return failure;
+}
+
+bool recordDeletedActiveJobs(sqlite3* store) {
+    const std::string sql = std::string("CREATE TABLE ") + kDeletedActiveJobs +
+                            "(job INTEGER, operation TEXT);"
+                            "CREATE TRIGGER walk_record_deleted_active_job BEFORE DELETE ON jobs WHEN " +
+                            ysdk::jobs::isActiveJob("old.state") + " BEGIN INSERT INTO " + kDeletedActiveJobs +
+                            " VALUES (old.id, old.operation); END;";
+    // The store's own connection may be read-only: the record is made through one of its own.
+    sqlite3* db = nullptr;
+    const bool made = sqlite3_open_v2(sqlite3_db_filename(store, "main"), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                          SQLITE_OK &&
+                      sqlite3_busy_timeout(db, 30000) == SQLITE_OK &&
+                      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
 }
 
 }  // namespace ytest

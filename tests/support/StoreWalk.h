@@ -241,4 +241,10 @@ std::string walkSeedInProcesses(ysdk::Store& store, const std::string& host, con
                                 uint64_t seed, uint64_t steps, int workers, WalkReach* reach = nullptr,
                                 uint64_t shrinkSteps = kWalkShrinkSteps, const std::string& savedStart = "");
 
+// The walk's record of active jobs deleted: makes in the store of the
+// connection given a table and a trigger that adds to it each job deleted
+// while active, by any process; false where they cannot be made.
+inline constexpr const char* kDeletedActiveJobs = "walk_deleted_active_jobs";
+bool recordDeletedActiveJobs(sqlite3* store);
+
 }  // namespace ytest
