@@ -803,10 +803,14 @@ bool deletePolicy(WalkWorld& world, WalkStep* step) {
 
 bool createCopy(WalkWorld& world, WalkStep* step) {
     WalkRow p;
-    if (!world.pick("SELECT name, id FROM storage_policies", &p)) return false;
+    if (!world.pick("SELECT name FROM storage_policies", &p)) return false;
     Line line(world, {"ycreate", "spcopy"});
     line.name("-sp", p[0]).add({"-n", world.newName()}).add(dataPath(world));
-    made(line, "copy", "storage_policy_copies", "name = " + line.at("-n") + " AND policy_id = " + p[1]);
+    // In the policy the name typed reaches, which for a near twin of the
+    // name drawn may be a kept twin of it.
+    made(line, "copy", "storage_policy_copies",
+         "name = " + line.at("-n") + " AND policy_id IN (SELECT id FROM storage_policies WHERE " +
+             same("name", line.at("-sp")) + ")");
     return line.done(step);
 }
 
