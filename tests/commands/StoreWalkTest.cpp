@@ -116,6 +116,7 @@ TEST(StoreWalkKinds, EveryCodeAKindListsIsKnownAndNoneIsAStoreFailure) {
     }
     for (ytest::WalkFlavour flavour : ytest::kWalkFlavours)
         check(std::string("the flavour") + ytest::flavourSuffix(flavour), ytest::walkFlavourCodes(flavour));
+    check("what a step answers for something gone", ytest::walkGoneCodes());
     EXPECT_EQ(ytest::walkCodeValue("EntityHasActiveJob"), "0x40000081");
     EXPECT_EQ(ytest::walkCodeValue("EntityHasActiveJobs"), "");
     EXPECT_EQ(ytest::walkCodeValue("entityhasactivejob"), "");

@@ -665,7 +665,7 @@ struct StoreWalk::State {
                 return *name + step + " answered a store failure: " + kslib::escapeControls(answer.output);
             }
             if (!answer.code.empty() && !mayAnswer(kind, round[i].flavour, answer.code) &&
-                !skipped.count(kCodeInItsList + ": " + kind.name)) {
+                !listed(walkGoneCodes(), answer.code) && !skipped.count(kCodeInItsList + ": " + kind.name)) {
                 *name = kCodeInItsList + ": " + kind.name;
                 return *name + step + " answered " + answer.code + ", which its kind does not list: " +
                        kslib::escapeControls(answer.output);
@@ -772,12 +772,12 @@ struct StoreWalk::State {
         return values;
     }
 
+    static bool listed(const std::vector<std::string>& codes, const std::string& code) {
+        return std::any_of(codes.begin(), codes.end(),
+                           [&](const std::string& listedCode) { return walkCodeValue(listedCode) == code; });
+    }
     bool mayAnswer(const WalkKind& kind, WalkFlavour flavour, const std::string& code) {
-        auto listed = [&](const std::vector<std::string>& codes) {
-            return std::any_of(codes.begin(), codes.end(),
-                               [&](const std::string& listedCode) { return walkCodeValue(listedCode) == code; });
-        };
-        return listed(kind.codes) || listed(walkFlavourCodes(flavour));
+        return listed(kind.codes, code) || listed(walkFlavourCodes(flavour), code);
     }
 
     void count(const WalkStep& step, const WalkAnswer& answer) {

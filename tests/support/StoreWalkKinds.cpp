@@ -1957,17 +1957,26 @@ const std::map<std::string, std::string>& walkVerbsLeftOut() {
     return leftOut;
 }
 
+const std::vector<std::string>& walkGoneCodes() {
+    static const std::vector<std::string> gone = {
+        "0x303",          "NoSuchEntity", "NoSuchStoragePolicy", "NoSuchCopy",          "NoSuchLibrary",
+        "NoSuchScratchPool", "NoSuchLocation", "NoSuchMedium", "NoSuchDrive",        "NoSuchContainer",
+        "NoSuchShelf",    "NoSuchTapetrailPolicy", "NoSuchMediaAgent", "NoSuchUser", "NoSuchUserGroup",
+        "NoSuchClientGroup", "NoSuchSchedulePolicy", "NoSuchReplication", "NoSuchIronMountain", "NoSuchDataPath",
+        "NoMediumOfBarcode", "AgentNotInstalled", "InstanceNotOnSources"};
+    return gone;
+}
+
 const std::vector<std::string>& walkFlavourCodes(WalkFlavour flavour) {
     static const std::vector<std::string> none;
-    // A near twin or an unknown name: refused by the tools' look-ups (0x303)
-    // or the Hubserve's, or as a name no row may have.
-    static const std::vector<std::string> names = {
-        "0x303",      "0x302",     "NoSuchEntity",     "NoSuchStoragePolicy",  "NoSuchCopy",   "NoSuchLibrary",
-        "NoSuchScratchPool", "NoSuchLocation", "NoSuchMedium", "NoSuchDrive", "NoSuchContainer", "NoSuchShelf",
-        "NoSuchTapetrailPolicy", "NoSuchMediaAgent", "NoSuchUser", "NoSuchUserGroup", "NoSuchClientGroup",
-        "NoSuchSchedulePolicy", "NoSuchReplication", "NoSuchIronMountain", "NoSuchDataPath", "NoMediumOfBarcode",
-        "AgentNotInstalled", "InstanceNotOnSources", "BadName", "NameTooLong", "ClientExists", "BadClientHostName",
-        "SignInRefused"};
+    // A near twin or an unknown name: refused as a name no row has, by the
+    // tools' look-ups or the Hubserve's, or as a name no row may have.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> codes = walkGoneCodes();
+        codes.insert(codes.end(),
+                     {"0x302", "BadName", "NameTooLong", "ClientExists", "BadClientHostName", "SignInRefused"});
+        return codes;
+    }();
     static const std::vector<std::string> secondUser = {"NotAdministrator", "NotSignedIn"};
     switch (flavour) {
     case WalkFlavour::Twin:
