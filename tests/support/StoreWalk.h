@@ -109,9 +109,10 @@ const std::map<std::string, std::string>& walkVerbsLeftOut();
 // The codes every kind may answer in a flavour beside its own: what a near
 // twin, an unknown name or the second user's missing right are refused with.
 const std::vector<std::string>& walkFlavourCodes(WalkFlavour flavour);
-// What a step answers when something it names is gone: in a round of tool
-// processes another step of the round may have removed it, so that any step
-// may answer so there.
+// What a step answers when something it names is gone or retired: in a
+// round of tool processes another step of the round may have removed or
+// deconfigured it after the round was drawn, so that any step may answer so
+// there.
 const std::vector<std::string>& walkGoneCodes();
 // The value of a code as the walk names it ("0x303", "EntityHasActiveJob",
 // "exit 3"); empty for a name no list holds.

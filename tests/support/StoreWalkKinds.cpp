@@ -1957,26 +1957,36 @@ const std::map<std::string, std::string>& walkVerbsLeftOut() {
     return leftOut;
 }
 
+namespace {
+
+// What a step naming no row is refused with, by the tools' look-ups (0x303)
+// or the Hubserve's.
+const std::vector<std::string> kNoRowCodes = {
+    "0x303",          "NoSuchEntity", "NoSuchStoragePolicy", "NoSuchCopy",          "NoSuchLibrary",
+    "NoSuchScratchPool", "NoSuchLocation", "NoSuchMedium", "NoSuchDrive",        "NoSuchContainer",
+    "NoSuchShelf",    "NoSuchTapetrailPolicy", "NoSuchMediaAgent", "NoSuchUser", "NoSuchUserGroup",
+    "NoSuchClientGroup", "NoSuchSchedulePolicy", "NoSuchReplication", "NoSuchIronMountain", "NoSuchDataPath",
+    "NoMediumOfBarcode", "AgentNotInstalled", "InstanceNotOnSources"};
+
+std::vector<std::string> withCodes(std::vector<std::string> codes, std::initializer_list<std::string> more) {
+    codes.insert(codes.end(), more);
+    return codes;
+}
+
+}  // namespace
+
 const std::vector<std::string>& walkGoneCodes() {
-    static const std::vector<std::string> gone = {
-        "0x303",          "NoSuchEntity", "NoSuchStoragePolicy", "NoSuchCopy",          "NoSuchLibrary",
-        "NoSuchScratchPool", "NoSuchLocation", "NoSuchMedium", "NoSuchDrive",        "NoSuchContainer",
-        "NoSuchShelf",    "NoSuchTapetrailPolicy", "NoSuchMediaAgent", "NoSuchUser", "NoSuchUserGroup",
-        "NoSuchClientGroup", "NoSuchSchedulePolicy", "NoSuchReplication", "NoSuchIronMountain", "NoSuchDataPath",
-        "NoMediumOfBarcode", "AgentNotInstalled", "InstanceNotOnSources"};
+    // Gone, or retired: a client or Datapod deconfigured (0x307, 0x308).
+    static const std::vector<std::string> gone = withCodes(kNoRowCodes, {"0x307", "0x308"});
     return gone;
 }
 
 const std::vector<std::string>& walkFlavourCodes(WalkFlavour flavour) {
     static const std::vector<std::string> none;
-    // A near twin or an unknown name: refused as a name no row has, by the
-    // tools' look-ups or the Hubserve's, or as a name no row may have.
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> codes = walkGoneCodes();
-        codes.insert(codes.end(),
-                     {"0x302", "BadName", "NameTooLong", "ClientExists", "BadClientHostName", "SignInRefused"});
-        return codes;
-    }();
+    // A near twin or an unknown name: refused as a name no row has, or as a
+    // name no row may have.
+    static const std::vector<std::string> names = withCodes(
+        kNoRowCodes, {"0x302", "BadName", "NameTooLong", "ClientExists", "BadClientHostName", "SignInRefused"});
     static const std::vector<std::string> secondUser = {"NotAdministrator", "NotSignedIn"};
     switch (flavour) {
     case WalkFlavour::Twin:
