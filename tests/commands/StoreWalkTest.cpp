@@ -316,7 +316,8 @@ TEST_F(StoreWalkRunTest, TheRecordOfActiveJobsDeletedHoldsOnlyJobsDeletedWhileAc
                          {std::stoll(killedJob), std::stoll(activeJob)});
     ASSERT_EQ(gone.step(), ysdk::Statement::Step::Row);
     EXPECT_EQ(gone.integer(0), 0) << "the killed job went with its subclient";
-    ysdk::Statement recorded(store->handle(), std::string("SELECT group_concat(job) FROM ") + ytest::kDeletedActiveJobs, {});
+    ysdk::Statement recorded(store->handle(), std::string("SELECT group_concat(job) FROM ") + ytest::kDeletedActiveJobs,
+                             {});
     ASSERT_EQ(recorded.step(), ysdk::Statement::Step::Row);
     EXPECT_EQ(recorded.text(0), activeJob);
 }

@@ -489,7 +489,8 @@ struct StoreWalk::State {
             if (skipped.count(all[i].name)) continue;
             ysdk::Invariant recorded;
             if (processes && all[i].name == kActiveJobStays)
-                recorded = {all[i].name, all[i].holds, std::string("SELECT job, operation FROM ") + kDeletedActiveJobs, ""};
+                recorded = {all[i].name, all[i].holds, std::string("SELECT job, operation FROM ") + kDeletedActiveJobs,
+                            ""};
             std::vector<std::string> broken;
             const bool read = ysdk::brokenRows(store, recorded.name.empty() ? all[i] : recorded, before[i], &broken);
             if (read && broken.empty()) continue;
