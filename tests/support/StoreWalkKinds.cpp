@@ -583,10 +583,12 @@ bool createBackupSet(WalkWorld& world, WalkStep* step) {
 }
 
 bool deleteBackupSet(WalkWorld& world, WalkStep* step) {
-    // Any backup set but the default of a file system's instance, with subclients or none.
+    // Any backup set but the default of a file system's instance, with
+    // subclients or none, on a client and Datapod still configured.
     WalkRow s;
     if (!world.pick("SELECT c.name, i.type_id, i.name, b.name FROM backup_sets b JOIN instances i ON i.id = "
-                    "b.instance_id JOIN clients c ON c.id = i.client_id WHERE c.inactive = 0 AND b.is_default = 0 "
+                    "b.instance_id JOIN clients c ON c.id = i.client_id JOIN agents a ON a.client_id = c.id AND "
+                    "a.type_id = i.type_id WHERE c.inactive = 0 AND a.inactive = 0 AND b.is_default = 0 "
                     "AND i.type_id IN (29, 33)",
                     &s))
         return false;
