@@ -5,10 +5,12 @@
 #include <cctype>
 
 #include "ysdk/Answer.h"
+#include "ysdk/DataPaths.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
+#include "ysdk/Tracking.h"
 
 namespace ysdk {
 
@@ -37,13 +39,13 @@ std::string overNamedKinds(bool keyedOnly, Select select) {
 }
 
 // The operations in lower case, as an SQL list, of the kinds of job that
-// write what the condition asks (the jobs table's operations compare without
-// regard to case).
-template <typename Writes>
-std::string operationsWriting(Writes writes) {
+// the condition takes (the jobs table's operations compare without regard to
+// case).
+template <typename Takes>
+std::string operationsOf(Takes takes) {
     std::string list;
     for (const JobKind& kind : jobKinds()) {
-        if (!writes(kind.writes)) continue;
+        if (!takes(kind)) continue;
         list += list.empty() ? "'" : ", '";
         for (char c : kind.operation) list += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         list += "'";
@@ -51,13 +53,68 @@ std::string operationsWriting(Writes writes) {
     return "(" + list + ")";
 }
 
+// The rows of `table` (alias t, with client_id, instance_id, backup_set_id
+// and subclient_id columns) whose client, and agent type (`typeColumn`, none
+// when empty; a row naming none, 0, names no agent), are not those of the
+// instance, backup set and subclient they name, or whose instance is not its
+// backup set's, or backup set not its subclient's: each entity named or the
+// parent of one named.
+std::string entitiesDisagree(const std::string& table, const std::string& typeColumn, const std::string& shown) {
+    return "SELECT " + shown + " FROM " + table +
+           " t LEFT JOIN subclients s ON s.id = t.subclient_id "
+           "LEFT JOIN backup_sets b ON b.id = COALESCE(t.backup_set_id, s.backup_set_id) "
+           "LEFT JOIN instances i ON i.id = COALESCE(t.instance_id, b.instance_id) "
+           "WHERE (s.id IS NOT NULL AND s.backup_set_id IS NOT b.id) OR (b.id IS NOT NULL AND b.instance_id IS NOT "
+           "i.id) "
+           "OR (i.id IS NOT NULL AND (i.client_id IS NOT t.client_id" +
+           (typeColumn.empty() ? "" : " OR (t." + typeColumn + " <> 0 AND i.type_id IS NOT t." + typeColumn + ")") +
+           "))";
+}
+
+// The SQL condition that a data path (its media agent, library and scratch
+// pool columns) names what exists, as a storage policy or copy is given one
+// (checkDataPath, DataPaths.h): a library of the media agent (or of none, once
+// a forced deletion took its media agent) and, unless the library is
+// magnetic, a scratch pool of it. Its drive pool is left out: data is written
+// through the library's drives whatever their pool, and no road removes one.
+std::string dataPathExists(const std::string& mediaAgent, const std::string& library, const std::string& scratchPool) {
+    return "EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + library + " AND (l.media_agent_id IS NULL OR " +
+           "l.media_agent_id = " + mediaAgent + ") AND (l.type = " + std::to_string(kMagneticLibraryType) +
+           " OR EXISTS (SELECT 1 FROM scratch_pools sp WHERE sp.id = " + scratchPool + " AND sp.library_id = l.id)))";
+}
+
+// The SQL condition that a place of a Tapetrail policy (its type and id
+// columns) exists: a library that is no shelf, a media shelf, or an export
+// location.
+std::string trackedPlaceExists(const std::string& type, const std::string& id) {
+    const std::string shelf = std::to_string(medium::kShelfLibraryType);
+    return "CASE " + type + " WHEN " + std::to_string(tracking::kLibraryPlace) +
+           " THEN EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + id + " AND l.type <> " + shelf + ") WHEN " +
+           std::to_string(tracking::kShelfPlace) + " THEN EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + id +
+           " AND l.type = " + shelf + ") WHEN " + std::to_string(tracking::kLocationPlace) +
+           " THEN EXISTS (SELECT 1 FROM locations e WHERE e.id = " + id + ") ELSE 0 END";
+}
+
+// The SQL condition that a text column holds a control character (C0, DEL
+// or C1: kslib::holdsControlCharacter), a line feed aside when `lineFeeds`.
+std::string holdsControl(const std::string& column, bool lineFeeds) {
+    const std::string c0 =
+        lineFeeds ? "char(1) || '-' || char(9) || char(11) || '-' || char(31)" : "char(1) || '-' || char(31)";
+    return column + " GLOB '*[' || " + c0 + " || char(127) || '-' || char(159) || ']*'";
+}
+
 std::vector<Invariant> made() {
     const std::string active = jobs::isActiveJob("state");
     const std::string finished = jobs::isKnownJobState("state") + " AND NOT (" + active + ")";
     const std::string writingToPrimary =
-        operationsWriting([](data::Writes writes) { return writes == data::Writes::PrimaryCopy; });
+        operationsOf([](const JobKind& kind) { return kind.writes == data::Writes::PrimaryCopy; });
     const std::string writingToAuxCopies =
-        operationsWriting([](data::Writes writes) { return writes == data::Writes::AuxCopyTargets; });
+        operationsOf([](const JobKind& kind) { return kind.writes == data::Writes::AuxCopyTargets; });
+    // A restore reads from any copy, and writes to its destination client.
+    const std::string restoring = operationsOf([](const JobKind& kind) { return kind.reads == data::Reads::AnyCopy; });
+    const std::string inLibrary = medium::liesIn("m", {medium::Place::InLibrary});
+    // A Tapetrail action in these states can still put its media back where they lay.
+    const std::string actionMayPutBack = "a.state IN ('Pending', 'Picked', 'Reached')";
     return {
         {"foreign_keys_hold", "Every reference names a row that exists.",
          "SELECT \"table\" AS child, rowid AS row, parent, fkid FROM pragma_foreign_key_check", ""},
@@ -79,8 +136,7 @@ std::vector<Invariant> made() {
                         [](const NamedKind& kind) {
                             const std::string table = kind.table;
                             return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids FROM " + table +
-                                   " WHERE kept_twin = 0 GROUP BY " + scopeOf(kind) +
-                                   "name_key HAVING count(*) > 1";
+                                   " WHERE kept_twin = 0 GROUP BY " + scopeOf(kind) + "name_key HAVING count(*) > 1";
                         }),
          ""},
         {"names_pass_the_name_check",
@@ -130,10 +186,65 @@ std::vector<Invariant> made() {
          "SELECT media_id, group_concat(id) AS drives FROM drives WHERE media_id IS NOT NULL GROUP BY media_id "
          "HAVING count(*) > 1",
          ""},
-        {"drive_holds_a_medium_of_its_library", "A drive holds only a medium of its own library that is not exported.",
-         "SELECT d.id AS drive, m.barcode, m.library_id, p.library_id AS drive_library, m.exported FROM drives d "
-         "JOIN master_drive_pools p ON p.id = d.master_pool_id JOIN media m ON m.id = d.media_id "
-         "WHERE m.library_id <> p.library_id OR m.exported <> 0",
+        {"drive_holds_a_medium_of_its_library",
+         "A drive holds only a medium of its own library that lies there: not exported, in no container, on no shelf.",
+         "SELECT d.id AS drive, m.barcode, m.library_id, p.library_id AS drive_library, m.exported, m.container_id "
+         "FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id JOIN media m ON m.id = d.media_id "
+         "WHERE m.library_id <> p.library_id OR NOT " +
+             inLibrary,
+         ""},
+        {"one_medium_per_slot", "A slot of a library holds one medium at most.",
+         "SELECT m.library_id, m.location, group_concat(m.id) AS media FROM media m WHERE " +
+             medium::holdsItsSlot("m") + " GROUP BY m.library_id, m.location HAVING count(*) > 1",
+         ""},
+        // A container's capacity is a limit: one of capacity N holds N media
+        // at most. A capacity of 0 (none given) sets no limit.
+        {"container_within_its_capacity", "A container of a capacity holds no more media than its capacity.",
+         "SELECT k.id, k.name, k.capacity, count(*) AS media FROM containers k JOIN media m ON m.container_id = k.id "
+         "WHERE k.capacity > 0 GROUP BY k.id HAVING count(*) > k.capacity",
+         ""},
+        {"spare_medium_in_a_pool", "A spare medium (not marked bad) lies in a scratch pool.",
+         "SELECT id, barcode, library_id FROM media WHERE status = " + medium::stateSql(medium::State::Spare) +
+             " AND scratch_pool_id IS NULL",
+         ""},
+        {"medium_copy_exists", "A medium's copy exists.",
+         "SELECT m.id, m.barcode, m.copy_id FROM media m WHERE m.copy_id IS NOT NULL "
+         "AND NOT EXISTS (SELECT 1 FROM storage_policy_copies c WHERE c.id = m.copy_id)",
+         ""},
+        {"exported_medium_at_a_location", "An exported medium lies at an export location.",
+         "SELECT id, barcode FROM media WHERE exported <> 0 AND export_location_id IS NULL", ""},
+        {"held_in_a_magnetic_library", "A copy that holds a job in a library holds it in a magnetic library.",
+         "SELECT h.job_id, h.copy_id, h.library_id FROM job_copies h JOIN libraries l ON l.id = h.library_id "
+         "WHERE l.type <> " +
+             std::to_string(kMagneticLibraryType),
+         ""},
+
+        // Tapetrail.
+        {"tapetrail_policy_places_exist",
+         "A Tapetrail policy's sources and destination, and its storage policies and copies, exist.",
+         "SELECT s.policy_id, 'source' AS place, s.type, s.place_id AS id FROM tapetrail_sources s "
+         "WHERE s.place_id <> -1 AND NOT (" +
+             trackedPlaceExists("s.type", "s.place_id") +
+             ") "
+             "UNION ALL SELECT p.id, 'destination', p.destination_type, p.destination_id FROM tapetrail_policies p "
+             "WHERE p.destination_type <> 0 AND NOT (p.destination_type = " +
+             std::to_string(tracking::kLibraryPlace) + " AND p.destination_id = 0) AND NOT (" +
+             trackedPlaceExists("p.destination_type", "p.destination_id") +
+             ") "
+             "UNION ALL SELECT c.policy_id, 'copy', c.storage_policy_id, c.copy_id FROM tapetrail_copies c "
+             "WHERE (c.storage_policy_id <> 0 AND NOT EXISTS (SELECT 1 FROM storage_policies sp "
+             "WHERE sp.id = c.storage_policy_id)) OR (c.copy_id <> 0 AND NOT EXISTS (SELECT 1 FROM "
+             "storage_policy_copies k WHERE k.id = c.copy_id AND k.policy_id = c.storage_policy_id))",
+         ""},
+        {"tapetrail_action_remembers_places_that_exist",
+         "A Tapetrail action that can still put its media back remembers a library and an export location that "
+         "exist.",
+         "SELECT am.action_id, am.media_id, am.from_library_id, am.from_location_id FROM tapetrail_action_media am "
+         "JOIN tapetrail_actions a ON a.id = am.action_id WHERE " +
+             actionMayPutBack +
+             " AND (NOT EXISTS (SELECT 1 FROM libraries l WHERE l.id = am.from_library_id) OR "
+             "(am.from_location_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM locations e "
+             "WHERE e.id = am.from_location_id)))",
          ""},
 
         // Where a job's data lives.
@@ -152,6 +263,10 @@ std::vector<Invariant> made() {
         {"retained_job_pinned", "A job retained on any copy is pinned.",
          "SELECT j.id FROM jobs j WHERE j.pinned = 0 AND EXISTS (SELECT 1 FROM job_retention r WHERE r.job_id = j.id)",
          ""},
+        {"pinned_job_retained", "A pinned job is retained on some copy.",
+         "SELECT j.id FROM jobs j WHERE j.pinned <> 0 AND NOT EXISTS (SELECT 1 FROM job_retention r "
+         "WHERE r.job_id = j.id)",
+         ""},
         {"index_entry_of_a_held_job", "An index entry of a job lies on some copy that holds the job.",
          "SELECT f.id, f.path, f.job_id FROM protected_files f WHERE f.job_id IS NOT NULL "
          "AND NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = f.job_id)",
@@ -161,9 +276,122 @@ std::vector<Invariant> made() {
          "SELECT s.reader_job_id, r.operation, s.job_id FROM jobs_read s JOIN jobs r ON r.id = s.reader_job_id WHERE " +
              jobs::isActiveJob("r.state") + " AND NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = s.job_id)",
          ""},
+        {"active_aux_copy_reads_its_primary_copy",
+         "An active aux copy reads only what its own policy's primary "
+         "copy holds.",
+         "SELECT s.reader_job_id, a.policy_id, s.job_id FROM jobs_read s JOIN jobs r ON r.id = s.reader_job_id "
+         "JOIN aux_copy_jobs a ON a.job_id = r.id WHERE " +
+             jobs::isActiveJob("r.state") +
+             " AND NOT EXISTS (SELECT 1 FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
+             "WHERE h.job_id = s.job_id AND c.policy_id = a.policy_id AND c.is_primary <> 0)",
+         ""},
         {"aux_copy_writes_to_a_secondary_copy", "An aux copy job targets a secondary copy of its own policy.",
          "SELECT a.job_id, a.policy_id, a.copy_id FROM aux_copy_jobs a JOIN storage_policy_copies c "
          "ON c.id = a.copy_id WHERE c.policy_id <> a.policy_id OR c.is_primary <> 0",
+         ""},
+
+        // Storage policies and what names them.
+        // A primary snap copy may stand beside the primary copy.
+        {"policy_has_one_primary_copy",
+         "A storage policy has exactly one primary copy, and at most one primary snap copy beside it.",
+         "SELECT p.id, p.name, (SELECT count(*) FROM storage_policy_copies c WHERE c.policy_id = p.id "
+         "AND c.is_primary <> 0 AND c.is_snap = 0) AS primary_copies, (SELECT count(*) FROM storage_policy_copies c "
+         "WHERE c.policy_id = p.id AND c.is_primary <> 0 AND c.is_snap <> 0) AS primary_snap_copies "
+         "FROM storage_policies p WHERE primary_copies > 1 OR primary_snap_copies > 1 "
+         "OR primary_copies + primary_snap_copies = 0",
+         ""},
+        {"named_storage_policy_exists",
+         "The storage policy a subclient, backup set or instance names, and the DR storage policy setting, exists.",
+         "SELECT 'subclient' AS kind, id, storage_policy AS policy FROM subclients WHERE storage_policy <> '' AND " +
+             policyNamed("storage_policy") +
+             " IS NULL UNION ALL SELECT 'backup set', id, storage_policy "
+             "FROM backup_sets WHERE storage_policy <> '' AND " +
+             policyNamed("storage_policy") +
+             " IS NULL "
+             "UNION ALL SELECT 'instance', id, default_sp FROM instances WHERE default_sp <> '' AND " +
+             policyNamed("default_sp") +
+             " IS NULL UNION ALL SELECT 'instance', id, commandline_sp FROM instances "
+             "WHERE commandline_sp <> '' AND " +
+             policyNamed("commandline_sp") +
+             " IS NULL "
+             "UNION ALL SELECT 'instance', id, log_sp FROM instances WHERE log_sp <> '' AND " +
+             policyNamed("log_sp") +
+             " IS NULL UNION ALL SELECT 'setting', 0, value FROM settings "
+             "WHERE key = 'dr_storage_policy' AND " +
+             policyNamed("value") + " IS NULL",
+         ""},
+        {"data_path_exists",
+         "Every data path of a storage policy or a copy (a silo's too) names a library that exists and a scratch pool "
+         "of it.",
+         "SELECT 'copy' AS owner, copy_id AS id, library_id, scratch_pool_id FROM copy_data_paths "
+         "WHERE NOT " +
+             dataPathExists("media_agent_id", "library_id", "scratch_pool_id") +
+             " UNION ALL SELECT 'policy', policy_id, library_id, scratch_pool_id "
+             "FROM storage_policy_settings WHERE NOT " +
+             dataPathExists("media_agent_id", "library_id", "scratch_pool_id") +
+             " UNION ALL SELECT 'policy silo', policy_id, silo_library_id, silo_scratch_pool_id "
+             "FROM storage_policy_settings WHERE silo_backup <> 0 AND NOT " +
+             dataPathExists("silo_media_agent_id", "silo_library_id", "silo_scratch_pool_id") +
+             " UNION ALL SELECT 'copy silo', copy_id, silo_library_id, silo_scratch_pool_id "
+             "FROM storage_policy_copy_settings WHERE silo_backup <> 0 AND NOT " +
+             dataPathExists("silo_media_agent_id", "silo_library_id", "silo_scratch_pool_id"),
+         ""},
+        {"incremental_policy_exists", "A storage policy's incremental storage policy exists and is marked one.",
+         "SELECT s.policy_id, s.incremental_policy_id FROM storage_policy_settings s WHERE s.incremental_policy_id <> "
+         "0 "
+         "AND NOT EXISTS (SELECT 1 FROM storage_policies p WHERE p.id = s.incremental_policy_id AND p.incremental <> "
+         "0)",
+         ""},
+        {"source_copy_of_its_policy", "A copy's source copy is a copy of the same storage policy.",
+         "SELECT k.copy_id, k.source_copy_id FROM storage_policy_copy_settings k JOIN storage_policy_copies c "
+         "ON c.id = k.copy_id WHERE k.source_copy_id <> 0 AND NOT EXISTS (SELECT 1 FROM storage_policy_copies o "
+         "WHERE o.id = k.source_copy_id AND o.policy_id = c.policy_id)",
+         ""},
+        {"replication_set_names_what_exists",
+         "A replication set's destination client and its replication policy exist.",
+         "SELECT r.id, r.destination_client_id, r.policy_name FROM replication_sets r WHERE "
+         "(r.destination_client_id <> 0 AND NOT EXISTS (SELECT 1 FROM clients c WHERE c.id = r.destination_client_id)) "
+         "OR (r.policy_name <> '' AND NOT EXISTS (SELECT 1 FROM replication_policies p WHERE " +
+             sameName("replication_policies", "p.name", "r.policy_name") + "))",
+         ""},
+
+        // Entities and what names them.
+        {"job_of_its_entities",
+         "A job's client and agent type are its instance's, backup set's and subclient's, its instance its backup "
+         "set's, its backup set its subclient's.",
+         entitiesDisagree("jobs", "app_type",
+                          "t.id, t.client_id, t.app_type, t.instance_id, t.backup_set_id, t.subclient_id"),
+         ""},
+        {"job_names_its_entities",
+         "A job's client, instance, backup set and subclient names are those of the rows its ids name.",
+         "SELECT j.id, j.client_id, j.instance_id, j.backup_set_id, j.subclient_id FROM jobs j "
+         "LEFT JOIN clients c ON c.id = j.client_id LEFT JOIN instances i ON i.id = j.instance_id "
+         "LEFT JOIN backup_sets b ON b.id = j.backup_set_id LEFT JOIN subclients s ON s.id = j.subclient_id "
+         "WHERE (c.id IS NOT NULL AND folded_name(j.client_name) IS NOT c.name_key) "
+         "OR (i.id IS NOT NULL AND folded_name(j.instance_name) IS NOT i.name_key) "
+         "OR (b.id IS NOT NULL AND folded_name(j.backup_set_name) IS NOT b.name_key) "
+         "OR (s.id IS NOT NULL AND folded_name(j.subclient_name) IS NOT s.name_key)",
+         ""},
+        {"index_entry_of_its_job",
+         "An index entry's client, backup set and subclient are its job's, and those of each other.",
+         "SELECT f.id, f.job_id, f.client_id, f.backup_set_id, f.subclient_id FROM protected_files f "
+         "LEFT JOIN jobs j ON j.id = f.job_id LEFT JOIN subclients s ON s.id = f.subclient_id "
+         "LEFT JOIN backup_sets b ON b.id = COALESCE(f.backup_set_id, s.backup_set_id) "
+         "LEFT JOIN instances i ON i.id = b.instance_id WHERE (j.id IS NOT NULL AND (f.client_id IS NOT j.client_id "
+         "OR f.backup_set_id IS NOT j.backup_set_id OR f.subclient_id IS NOT j.subclient_id)) "
+         "OR (s.id IS NOT NULL AND s.backup_set_id IS NOT b.id) OR (b.id IS NOT NULL AND i.client_id IS NOT "
+         "f.client_id)",
+         ""},
+        {"settings_of_their_entities",
+         "An agent password's and a schedule policy target's client (and agent type) are those of the instance, "
+         "backup set and subclient it names.",
+         entitiesDisagree("agent_passwords", "app_type", "'agent password' AS kind, t.id AS row, t.client_id") +
+             " UNION ALL " + entitiesDisagree("schedule_policy_targets", "", "'schedule target', t.rowid, t.client_id"),
+         ""},
+        {"user_texts_plain",
+         "A user's full name and e-mail hold no control character, nor does the description but between its lines.",
+         "SELECT id FROM users WHERE " + holdsControl("full_name", false) + " OR " + holdsControl("email", false) +
+             " OR " + holdsControl("description", true),
          ""},
 
         // Jobs.
@@ -171,17 +399,27 @@ std::vector<Invariant> made() {
          "SELECT id, state FROM jobs WHERE NOT (" + jobs::isKnownJobState("state") + ")", ""},
         {"end_time_once_finished", "A job has an end time exactly when it has finished.",
          "SELECT id, state, end_time FROM jobs WHERE (" + finished + ") <> (end_time <> 0)", ""},
+        {"job_ends_after_it_starts", "A job does not end before it starts.",
+         "SELECT id, start_time, end_time FROM jobs WHERE end_time <> 0 AND end_time < start_time", ""},
+        {"active_restore_has_its_destination",
+         "An active restore's destination client exists and is configured, with its Datapod of the restore's type.",
+         "SELECT j.id, j.destination_client_id, j.app_type FROM jobs j WHERE " + jobs::isActiveJob("j.state") +
+             " AND lower(j.operation) IN " + restoring +
+             " AND NOT EXISTS (SELECT 1 FROM clients c WHERE c.id = j.destination_client_id AND c.inactive = 0 "
+             "AND (j.app_type = 0 OR EXISTS (SELECT 1 FROM agents a WHERE a.client_id = c.id "
+             "AND a.type_id = j.app_type AND a.inactive = 0)))",
+         ""},
         {"active_writer_of_a_configured_client",
          "An active job that writes a client's data to its storage policy works for a configured client.",
          "SELECT j.id, j.operation, c.name AS client FROM jobs j JOIN clients c ON c.id = j.client_id WHERE " +
-             jobs::isActiveJob("j.state") + " AND lower(j.operation) IN " + writingToPrimary +
-             " AND c.inactive <> 0",
+             jobs::isActiveJob("j.state") + " AND lower(j.operation) IN " + writingToPrimary + " AND c.inactive <> 0",
          ""},
         {"active_writer_has_a_primary_copy",
          "An active job that writes to the primary copy of the storage policy it names has that copy.",
-         "SELECT j.id, j.operation, j.storage_policy_name AS policy FROM jobs j WHERE " +
-             jobs::isActiveJob("j.state") + " AND lower(j.operation) IN " + writingToPrimary +
-             " AND j.storage_policy_name <> '' AND NOT EXISTS (SELECT 1 FROM storage_policy_copies c WHERE c.policy_id = " +
+         "SELECT j.id, j.operation, j.storage_policy_name AS policy FROM jobs j WHERE " + jobs::isActiveJob("j.state") +
+             " AND lower(j.operation) IN " + writingToPrimary +
+             " AND j.storage_policy_name <> '' AND NOT EXISTS (SELECT 1 FROM storage_policy_copies c WHERE c.policy_id "
+             "= " +
              policyNamed("j.storage_policy_name") + " AND c.is_primary <> 0)",
          ""},
         // Its row goes with the policy or the copy it names (the schema's cascades).

@@ -99,7 +99,9 @@ YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::strin
 
 YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location) {
     static constexpr std::string_view kSlot = "Slot ";
-    Statement query(store.handle(), "SELECT location FROM media WHERE library_id = ?1 AND exported = 0", {libraryId});
+    Statement query(store.handle(),
+                    "SELECT m.location FROM media m WHERE m.library_id = ?1 AND " + ysdk::medium::holdsItsSlot("m"),
+                    {libraryId});
     std::set<uint64_t> taken;
     const bool read = forEachRow(query, [&taken](const Row& row) {
         const std::string_view text = row.text(0);

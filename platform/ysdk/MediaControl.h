@@ -40,9 +40,10 @@ YSDKResult findDrive(Store& store, int driveId, int libraryId, DriveState* drive
 // Answers 0, or kCode<"StoreFailure">.
 YSDKResult driveHolding(Store& store, int64_t mediumId, std::optional<std::string>* driveName);
 
-// The location of the first slot of the library that no medium occupies:
-// "Slot 1", "Slot 2" ... A medium in a drive keeps its slot for its return; an
-// exported medium has left its slot. Answers 0, or kCode<"StoreFailure">.
+// The location of the first slot of the library that no medium holds
+// (medium::holdsItsSlot): "Slot 1", "Slot 2" ... A medium in a drive keeps its
+// slot for its return; one exported, in a container or on a media shelf has
+// left its slot. Answers 0, or kCode<"StoreFailure">.
 YSDKResult freeSlot(Store& store, int64_t libraryId, std::string* location);
 
 // A barcode names one medium (ysdk/Names.h: sameName, the barcode rule).

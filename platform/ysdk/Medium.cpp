@@ -46,6 +46,10 @@ std::string liesIn(std::string_view medium, std::initializer_list<Place> places)
     return placeSql(medium) + " IN (" + numbers + ")";
 }
 
+std::string holdsItsSlot(std::string_view medium) {
+    return liesIn(medium, {Place::InLibrary}) + " AND " + std::string(medium) + ".location <> ''";
+}
+
 Place placeNumbered(int64_t number) {
     for (Place place : kPlaces)
         if (static_cast<int64_t>(place) == number) return place;

@@ -57,6 +57,12 @@ std::string liesIn(std::string_view medium, std::initializer_list<Place> places)
 // The Place of a number placeSql answered.
 Place placeNumbered(int64_t number);
 
+// The SQL condition that the media row of that alias holds its slot of its
+// library (its location, "Slot 3"): it lies in its library, in the slot or in
+// a drive, which keeps the slot for its return. One exported, in a container
+// or on a media shelf has left its slot. A slot holds one medium.
+std::string holdsItsSlot(std::string_view medium);
+
 // A discovered medium becomes a spare: the new medium of that id (every new
 // medium of the library for 0) joins the scratch pool, as a medium of the
 // media type given (keeping its own for an empty one). False on a store failure.

@@ -1808,6 +1808,24 @@ DROP INDEX clients_by_name;
 DROP INDEX client_groups_by_name;
 DROP INDEX storage_policies_by_name;
 )SQL"},
+    // 32: a restore keeps the id of the client it restores to beside its
+    // name, as it keeps its source client's, so that the client it writes to
+    // is held while it runs. A restore a store holds already takes the id of
+    // the client its destination's name names (the one spelled so first,
+    // then the first that is no kept twin), or without a destination's name
+    // its source client's, as it restores there; a name no client has leaves
+    // it none. A deleted client leaves the finished restores to it without one.
+    {"a restore's destination client",
+     R"SQL(
+ALTER TABLE jobs ADD COLUMN destination_client_id INTEGER REFERENCES clients(id) ON DELETE SET NULL;
+UPDATE jobs SET destination_client_id = (SELECT min(c.id) FROM clients c WHERE c.name = jobs.destination_client_name)
+WHERE destination_client_name <> '';
+UPDATE jobs SET destination_client_id = (SELECT c.id FROM clients c
+    WHERE c.name_key = folded_name(jobs.destination_client_name) ORDER BY c.kept_twin, c.id LIMIT 1)
+WHERE destination_client_id IS NULL AND destination_client_name <> '';
+UPDATE jobs SET destination_client_id = client_id WHERE destination_client_name = '' AND lower(operation) = 'restore';
+CREATE INDEX jobs_by_destination_client ON jobs(destination_client_id);
+)SQL"},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ protected:
             "INSERT INTO subclients(id, backup_set_id, name, storage_policy) VALUES (9, 1, 'homes', 'SP_Daily'),"
             " (10, 3, 'old', 'SP_Daily');"
             "INSERT INTO storage_policies(id, name) VALUES (6, 'SP_Weekly_Old');"
+            "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES (6, 'Primary', 1);"
             "INSERT INTO client_groups(id, name) VALUES (5, 'Linux Servers Old');");
         traceCalls();
     }

@@ -54,8 +54,8 @@ protected:
 
 TEST_F(ProtectedDataSessionTest, ABackupIsCopiedToASecondCopyAndPrunedFromIt) {
     // SP_Weekly's copies, Primary and a new Vault, write to Disk Library.
-    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES(7, 2, 'Vault', 0, 0);"
-                  "INSERT INTO copy_data_paths VALUES (3, 2, 2, 0, 0), (7, 2, 2, 0, 0);");
+    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES(8, 2, 'Vault', 0, 0);"
+                  "INSERT INTO copy_data_paths VALUES (3, 2, 2, 0, 0), (8, 2, 2, 0, 0);");
     const std::string backup = started({"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b", "defaultBackupSet", "-s",
                                         "etc", "-t", "Y_FULL"});
     EXPECT_EQ(copies(backup), "") << "a running backup holds no data yet";

@@ -213,7 +213,7 @@ TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
             EXPECT_EQ(run.err, mode == YAPI_CONSOLE ? error : "") << call;
             EXPECT_EQ(run.out, "") << call;
             // A job that started before the failing close has ended before the next run.
-            changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0");
+            changeHubcell("UPDATE jobs SET state = 'Completed', end_time = start_time WHERE end_time = 0");
         }
     }
     // A close that fails once the job started: the job id, then the warning, and 0.

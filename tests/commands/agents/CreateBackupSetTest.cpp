@@ -25,6 +25,7 @@ protected:
         changeHubcell("INSERT INTO clients(id, name) VALUES (7, 'nw01'); "
                       "INSERT INTO agents(id, client_id, type_id, name) VALUES (60, 7, 12, 'Netware File System'); "
                       "INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0); "
+                      "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES (6, 'Primary', 1); "
                       "UPDATE agents SET inactive = 1 WHERE id = 12; UPDATE clients SET inactive = 1 WHERE id = 6;");
         traceCalls();
     }

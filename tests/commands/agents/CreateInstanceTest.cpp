@@ -41,7 +41,8 @@ protected:
         // A DB2 agent on linux01, a SQL Server agent on mixed13 and a storage policy of another kind.
         changeHubcell("INSERT INTO agents(id, client_id, type_id, name) VALUES (50, 1, 37, 'DB2'), "
                       "(51, 3, 81, 'SQL Server'); "
-                      "INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0);");
+                      "INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0);"
+                      "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES (6, 'Primary', 1);");
         traceCalls();
     }
 

@@ -18,7 +18,8 @@ class ModifyInstanceTest : public ytest::CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        changeHubcell("INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0);");
+        changeHubcell("INSERT INTO storage_policies(id, name, type) VALUES (6, 'SP_Archive', 0);"
+                      "INSERT INTO storage_policy_copies(policy_id, name, is_primary) VALUES (6, 'Primary', 1);");
         traceCalls();
     }
 };

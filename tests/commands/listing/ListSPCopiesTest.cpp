@@ -44,8 +44,11 @@ TEST_F(ListSPCopiesTest, ListsTheCopiesOfThePolicyNamedWithoutRegardToCase) {
          {Error("spcopy: Error 0x305: Storage Policy name cannot be more than 1023 characters\n")}, {}},
         {"help", " -h", 0, {Text(helpPage)}, {}},
     };
+    // SP_Empty loses its primary copy, as a store of an older build may hold a policy without copies.
+    leaveInvariantUnchecked("policy_has_one_primary_copy", "SP_Empty is planted without copies, to list none");
+    changeHubcell("DELETE FROM storage_policy_copies WHERE policy_id = 5;");
     // A copy that sorts before the one the Hubserve answers first.
-    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (7, 2, 'Archive');");
+    changeHubcell("INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (8, 2, 'Archive');");
     expectRuns(yclListSPCopies, cases, [&](const Case& c) {
         expectSent("YSDKGetStoragePolicyCopies", {"storagePolicy.id", "storagePolicy.name"}, c.policy, c.what);
         expectNoCallOnUsageError(c);

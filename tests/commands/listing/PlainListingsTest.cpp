@@ -44,7 +44,9 @@ std::vector<PlainListing> plainListings() {
          Line({{"SP_Daily", 13}}) + Line({{"SP_Weekly", 13}}) + Line({{"sp_daily", 13}}) + Line({{"SP_Logs", 13}}) +
              Line({{"SP_Empty", 13}}),
          "every policy, no header", " -sp SP_Daily", "-sp", "an option of another listing",
-         "DELETE FROM storage_policies;", {}},
+         "DELETE FROM storage_policies; UPDATE subclients SET storage_policy = '';"
+         "UPDATE instances SET commandline_sp = '', log_sp = '', default_sp = '';",
+         {}},
         {"alert", yclListAlerts, "YSDKGetAlerts", "Lists configured Alerts",
          Line({{"NAME", 19}, {"ALERTCATEGORY", 20}, {"ALERTTYPE", 22}, {"CREATOR", 12}}) +
              Line({{"----", 19}, {"-------------", 20}, {"---------", 22}, {"-------", 12}}) +

@@ -119,6 +119,9 @@ protected:
 };
 
 TEST_F(ListMediaTest, TheOptionsGivenChooseTheQuery) {
+    // SP_Empty loses its primary copy, as a store of an older build may hold a policy without copies.
+    leaveInvariantUnchecked("policy_has_one_primary_copy", "SP_Empty is planted without copies, to list it");
+    changeHubcell("DELETE FROM storage_policy_copies WHERE policy_id = 5;");
     traceCalls();
     const Case cases[] = {
         {"a job", " -j 12", 0, {Text(JobTable({"MD0001", "MD0002", "VT0001"}))},

@@ -193,7 +193,7 @@ TEST_F(AgeDataTest, TheAgingRoadStartsAJob) {
     int64_t running = 0;
     for (const Case& c : cases) {
         // The Hubserve runs one data aging job at a time.
-        changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0;");
+        changeHubcell("UPDATE jobs SET state = 'Completed', end_time = start_time WHERE end_time = 0;");
         clearJournal();
         const std::string args = c.file.empty() ? c.args : c.args + " -af " + argsFile(c.file);
         ytest::CommandRun run = ytest::runCommand(yclAgeData, args);

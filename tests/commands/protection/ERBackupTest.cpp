@@ -30,7 +30,9 @@ protected:
     }
 
     // Ends every active job: the Hubserve runs one DR backup at a time.
-    void finishJobs() { changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE end_time = 0;"); }
+    void finishJobs() {
+        changeHubcell("UPDATE jobs SET state = 'Completed', end_time = start_time WHERE end_time = 0;");
+    }
 
     // Runs the command, which must start a job; answers the job.
     ysdk::jobs::JobRecord started(const std::string& args) {
@@ -193,6 +195,8 @@ TEST_F(ERBackupTest, WithoutADrStoragePolicyNoJobStarts) {
          {Error("drbackup: Error 0x40000055: No DR storage policy is set" + howToSet)}},
     };
     expectRuns(yclERBackup, unset);
+    // A setting no policy has: a store may hold one that an older build left.
+    leaveInvariantUnchecked("named_storage_policy_exists", "the DR storage policy setting is planted naming no policy");
     changeHubcell("INSERT INTO settings(key, value) VALUES ('dr_storage_policy', 'SP_Dail');");
     const ytest::RunCase gone[] = {
         {"a DR storage policy no policy has", " -t Y_DIFF", 2,

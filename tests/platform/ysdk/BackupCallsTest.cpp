@@ -179,6 +179,9 @@ TEST_F(BackupCallsTest, ABackupStartsARunningJobOfItsSubclient) {
 // request's or else its subclient's: a name no policy has, or a policy
 // without a primary copy, is refused, naming it, and starts no job.
 TEST_F(BackupCallsTest, ABackupNeedsThePrimaryCopyOfTheStoragePolicyItNames) {
+    // SP_Empty loses its primary copy, as a store of an older build may hold a policy without copies.
+    leaveInvariantUnchecked("policy_has_one_primary_copy", "SP_Empty is planted without copies, to back up to it");
+    changeHubcell("DELETE FROM storage_policy_copies WHERE policy_id = 5;");
     struct Case {
         const char* what;
         const char* policy;  // the request's

@@ -190,7 +190,7 @@ TEST_F(ClientServicesCallsTest, UpdatesRunOneAtATimePerTarget) {
     EXPECT_EQ(std::string(YSDKGetErrorString(&running)),
               "The Automatic Update job " + std::to_string(linuxJob) +
                   " of linux01 is running already: wait for it to end, or kill it.");
-    changeHubcell("UPDATE jobs SET state = 'Completed', end_time = 1 WHERE client_name = 'linux01'");
+    changeHubcell("UPDATE jobs SET state = 'Completed', end_time = start_time WHERE client_name = 'linux01'");
     ASSERT_EQ(update(1, "linux01", &jobId, true), 0);
     ASSERT_GT(jobId, 0);
     EXPECT_EQ(readJob(jobId).operation, "Upgrade");

@@ -4,6 +4,7 @@
 // row fails). Each change runs in a transaction that is rolled back.
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -17,17 +18,41 @@
 
 namespace {
 
-// A completed backup job of web01's www, a running restore of web01, and a
-// running backup of web01's www to Nightly.
+// A completed backup job of web01's www, a running restore of web01 to
+// itself, and a running backup of web01's www to Nightly.
 const std::string kCompletedJob =
-    "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, start_time, end_time) "
-    "VALUES (50, 2, 'Backup', 'Completed', 1, 2, 1, 2);";
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, subclient_name, "
+    "start_time, end_time) VALUES (50, 2, 'Backup', 'Completed', 1, 'web01', 29, 2, 'www', 1, 2);";
 const std::string kRunningRestore =
-    "INSERT INTO jobs(id, category, operation, state, client_id, start_time) VALUES (51, 4, 'Restore', 'Running', 1, "
-    "1);";
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+    "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 1, 'web01', 1);";
 const std::string kRunningBackup =
-    "INSERT INTO jobs(id, category, operation, state, client_id, subclient_id, storage_policy_name, start_time) "
-    "VALUES (53, 2, 'Backup', 'Running', 1, 2, 'Nightly', 1);";
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, subclient_name, "
+    "storage_policy_name, start_time) VALUES (53, 2, 'Backup', 'Running', 1, 'web01', 29, 2, 'www', 'Nightly', 1);";
+// A running aux copy of Nightly to Offsite, reading job 2 off its primary copy.
+const std::string kRunningAuxCopy =
+    "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);"
+    "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 2);"
+    "INSERT INTO jobs_read VALUES (52, 2);";
+// A Tapetrail policy that takes the tapes of the Office Tape Library to the
+// Iron Vault.
+const std::string kTapetrailPolicy =
+    "INSERT INTO tapetrail_rules(id) VALUES (1);"
+    "INSERT INTO tapetrail_policies(id, name, name_key, rule_id, destination_type, destination_id) "
+    "VALUES (1, 'Vault Run', 'vault run', 1, 2, 1);"
+    "INSERT INTO tapetrail_sources(policy_id, position, type, place_id) VALUES (1, 0, 17, 1);";
+// Settings of the Logs policy as a creation writes them: Office Tape Library
+// through its drive pool and Scratch, its incremental policy Nightly; and
+// settings of the copy Offsite, whose source copy is Nightly's Primary.
+const std::string kPolicySettings =
+    "INSERT INTO storage_policy_settings(policy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id, "
+    "streams, incremental_policy_id, dedup_path, silo_backup, silo_media_agent_id, silo_library_id, "
+    "silo_drive_pool_id, silo_scratch_pool_id, dfm_server) VALUES (2, 1, 1, 1, 1, 1, 1, '', 0, 0, 0, 0, 0, '');"
+    "UPDATE storage_policies SET incremental = 1 WHERE id = 1;"
+    "INSERT INTO storage_policy_copy_settings(copy_id, mirror, source_copy_id, dedup_path, encrypt, cipher, "
+    "key_length, media_access, reencrypt, silo_backup, silo_media_agent_id, silo_library_id, silo_drive_pool_id, "
+    "silo_scratch_pool_id, provisioning_policy, resource_pool) VALUES (2, 0, 1, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+    "'', '');";
 // Job 50 held by Nightly's Primary: in the disk library, or on the spare
 // OFF002, which joined the copy to take it.
 const std::string kHeldInLibrary =
@@ -62,24 +87,70 @@ const BreakingCase kCases[] = {
     {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;"},
     {"medium_in_one_drive", "", "UPDATE drives SET media_id = 1 WHERE id = 2;"},
     {"drive_holds_a_medium_of_its_library", "", "UPDATE drives SET media_id = 3 WHERE id = 2;"},
+    // OFF002 is put in the slot OFF001 keeps while Drive A holds it.
+    {"one_medium_per_slot", "", "UPDATE media SET location = 'Slot 1' WHERE id = 2;"},
+    // A box of capacity 1 holds OFF002, then BR0001 too.
+    {"container_within_its_capacity",
+     "INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 1);"
+     "UPDATE media SET container_id = 1 WHERE id = 2;",
+     "UPDATE media SET container_id = 1 WHERE id = 5;"},
+    {"spare_medium_in_a_pool", "", "UPDATE media SET scratch_pool_id = NULL WHERE id = 2;"},
+    {"medium_copy_exists", "", "UPDATE media SET copy_id = 99 WHERE id = 1;"},
+    {"exported_medium_at_a_location", "", "UPDATE media SET export_location_id = NULL WHERE id = 3;"},
+    {"held_in_a_magnetic_library", kHeldInLibrary, "UPDATE job_copies SET library_id = 1 WHERE job_id = 50;"},
+    // The policy names Logs' Primary as a copy of Nightly.
+    {"tapetrail_policy_places_exist", kTapetrailPolicy,
+     "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) VALUES (1, 0, 1, 3);"},
+    {"tapetrail_action_remembers_places_that_exist",
+     kTapetrailPolicy +
+         "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (1, 1, 'Reached');"
+         "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, from_location_id) "
+         "VALUES (1, 3, 1, 1, 1);",
+     "DELETE FROM locations WHERE id = 1;"},
     {"held_job_completed", kHeldInLibrary, "UPDATE jobs SET state = 'Running', end_time = 0 WHERE id = 50;"},
     {"held_job_has_a_place", kHeldOnTape, "DELETE FROM media_jobs WHERE job_id = 50;"},
     {"retention_on_a_holding_copy", kHeldInLibrary + "UPDATE jobs SET pinned = 1 WHERE id = 50;",
      "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 2);"},
     {"retained_job_pinned", kHeldInLibrary, "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 1);"},
+    {"pinned_job_retained", kHeldInLibrary, "UPDATE jobs SET pinned = 1 WHERE id = 50;"},
     {"index_entry_of_a_held_job",
      kHeldInLibrary +
          "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www', 2);",
      "DELETE FROM job_copies WHERE job_id = 50;"},
-    {"active_reader_reads_held_data",
-     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+    {"active_reader_reads_held_data", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
      "DELETE FROM job_copies WHERE job_id = 50;"},
+    // The aux copy of Nightly reads job 3, which Logs' primary copy holds.
+    {"active_aux_copy_reads_its_primary_copy", kRunningAuxCopy, "INSERT INTO jobs_read VALUES (52, 3);"},
     {"aux_copy_writes_to_a_secondary_copy",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);",
      "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 1);"},
+    // Two primary copies of Nightly.
+    {"policy_has_one_primary_copy", "", "UPDATE storage_policy_copies SET is_primary = 1 WHERE id = 2;"},
+    {"named_storage_policy_exists", "", "UPDATE subclients SET storage_policy = 'Nightly2' WHERE id = 1;"},
+    // Nightly's Primary writes to the branch's scratch pool through the office library.
+    {"data_path_exists", "", "UPDATE copy_data_paths SET scratch_pool_id = 2 WHERE copy_id = 1;"},
+    {"incremental_policy_exists", kPolicySettings, "UPDATE storage_policies SET incremental = 0 WHERE id = 1;"},
+    {"source_copy_of_its_policy", kPolicySettings,
+     "UPDATE storage_policy_copy_settings SET source_copy_id = 3 WHERE copy_id = 2;"},
+    {"replication_set_names_what_exists", "", "UPDATE replication_sets SET destination_client_id = 9 WHERE id = 1;"},
+    // web01's backup of January, its instance's row moved to db01 alone.
+    {"job_of_its_entities", "", "UPDATE jobs SET client_id = 2 WHERE id = 2;"},
+    {"job_names_its_entities", "", "UPDATE jobs SET client_name = 'web02' WHERE id = 2;"},
+    {"index_entry_of_its_job",
+     kHeldInLibrary + "INSERT INTO protected_files(client_id, subclient_id, job_id, path, backup_time) "
+                      "VALUES (1, 2, 50, '/var/www', 2);",
+     "UPDATE protected_files SET client_id = 2 WHERE job_id = 50;"},
+    // The Database Logs policy's target names db01's SHOP on web01.
+    {"settings_of_their_entities", "", "UPDATE schedule_policy_targets SET client_id = 1 WHERE policy_id = 3;"},
+    {"user_texts_plain", "", "UPDATE users SET email = 'op' || char(27) || '@example.com';"},
     {"job_state_known", "",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', 'Sleeping', 1);"},
     {"end_time_once_finished", kCompletedJob, "UPDATE jobs SET end_time = 0 WHERE id = 50;"},
+    // It ends as it starts, then a second before it.
+    {"job_ends_after_it_starts", kCompletedJob + "UPDATE jobs SET start_time = 2 WHERE id = 50;",
+     "UPDATE jobs SET start_time = 3 WHERE id = 50;"},
+    {"active_restore_has_its_destination", kRunningRestore,
+     "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;"},
     {"active_writer_of_a_configured_client", kRunningBackup, "UPDATE clients SET inactive = 1 WHERE id = 1;"},
     {"active_writer_has_a_primary_copy", kRunningBackup,
      "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;"},
@@ -98,8 +169,7 @@ const BreakingCase kCases[] = {
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (55, 2, 'Backup', 'Running', 1);"},
     {"finished_job_keeps_its_state", kCompletedJob, "UPDATE jobs SET state = 'Failed' WHERE id = 50;"},
     {"active_job_stays", kRunningRestore, "DELETE FROM jobs WHERE id = 51;"},
-    {"active_reader_keeps_what_it_reads",
-     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+    {"active_reader_keeps_what_it_reads", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
      "DELETE FROM jobs_read WHERE reader_job_id = 51;"},
     {"emptied_medium_leaves_its_copy", kHeldOnTape,
      "DELETE FROM media_jobs WHERE job_id = 50; UPDATE job_copies SET library_id = 2 WHERE job_id = 50;"},
@@ -108,8 +178,8 @@ const BreakingCase kCases[] = {
 // The invariant of the list named so.
 const ysdk::Invariant* named(const std::string& name) {
     const auto& all = ysdk::invariants();
-    const auto found = std::find_if(all.begin(), all.end(),
-                                    [&](const ysdk::Invariant& invariant) { return invariant.name == name; });
+    const auto found =
+        std::find_if(all.begin(), all.end(), [&](const ysdk::Invariant& invariant) { return invariant.name == name; });
     return found == all.end() ? nullptr : &*found;
 }
 
@@ -194,10 +264,10 @@ TEST_F(InvariantsTest, AMediumIsInACopyOrActiveOnlyWhileItHoldsAJob) {
             {"in its copy, its job gone",
              "UPDATE media SET status = " + sql + " WHERE id = 1; DELETE FROM media_jobs WHERE media_id = 1;",
              {"id=1, barcode=OFF001, status=" + status + ", copy_id=1"}},
-            {"in no copy, holding nothing", "UPDATE media SET status = " + sql + ", scratch_pool_id = NULL WHERE id = 2;",
-             state == State::Active
-                 ? std::vector<std::string>{"id=2, barcode=OFF002, status=Active, copy_id=NULL"}
-                 : std::vector<std::string>{}},
+            {"in no copy, holding nothing",
+             "UPDATE media SET status = " + sql + ", scratch_pool_id = NULL WHERE id = 2;",
+             state == State::Active ? std::vector<std::string>{"id=2, barcode=OFF002, status=Active, copy_id=NULL"}
+                                    : std::vector<std::string>{}},
         };
         for (const auto& c : cases) {
             run("BEGIN;" + c.change);
@@ -210,9 +280,9 @@ TEST_F(InvariantsTest, AMediumIsInACopyOrActiveOnlyWhileItHoldsAJob) {
 // The admin tool's check: every invariant that holds of the store alone is
 // checked, and one that breaks comes back named with its rows.
 TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
-    const size_t ofTheStoreAlone = static_cast<size_t>(
-        std::count_if(ysdk::invariants().begin(), ysdk::invariants().end(),
-                      [](const ysdk::Invariant& invariant) { return invariant.before.empty(); }));
+    const size_t ofTheStoreAlone =
+        static_cast<size_t>(std::count_if(ysdk::invariants().begin(), ysdk::invariants().end(),
+                                          [](const ysdk::Invariant& invariant) { return invariant.before.empty(); }));
     std::vector<ysdk::admin::BrokenInvariant> found;
     size_t checked = 0;
     ysdk::admin::Status status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
@@ -230,6 +300,169 @@ TEST_F(InvariantsTest, TheCheckNamesEachBrokenInvariantWithItsRows) {
     EXPECT_EQ(found[0].holds, "A medium is loaded in one drive at most.");
     EXPECT_EQ(found[0].rows, std::vector<std::string>{"media_id=1, drives=1,2"});
 }
+
+// A user's texts hold no control character, but for the line feeds between
+// the lines of a description: the edges of C0, DEL and C1 in each text.
+TEST_F(InvariantsTest, UserTextsHoldNoControlCharacterButTheLinesOfADescription) {
+    const ysdk::Invariant* plain = named("user_texts_plain");
+    ASSERT_NE(plain, nullptr);
+    const struct {
+        const char* column;
+        const char* text;  // SQL
+        bool broken;
+    } cases[] = {
+        {"full_name", "'Ann' || char(9) || 'Lee'", true},
+        {"full_name", "'Ann' || char(32) || 'Lee'", false},
+        {"full_name", "'Ann' || char(10) || 'Lee'", true},
+        {"email", "'ann' || char(31) || '@example.com'", true},
+        {"email", "'ann' || char(126) || '@example.com'", false},
+        {"email", "'ann' || char(127) || '@example.com'", true},
+        {"description", "'first' || char(10) || 'second'", false},
+        {"description", "'first' || char(13) || char(10) || 'second'", true},
+        {"description", "'first' || char(11) || 'second'", true},
+        {"description", "'first' || char(128) || 'second'", true},
+        {"description", "'first' || char(159) || 'second'", true},
+        {"description", "'first' || char(160) || 'second'", false},
+    };
+    for (const auto& c : cases) {
+        run(std::string("BEGIN; UPDATE users SET ") + c.column + " = " + c.text + ";");
+        EXPECT_EQ(broken(*plain).empty(), !c.broken) << c.column << " = " << c.text;
+        run("ROLLBACK;");
+    }
+}
+
+// A storage policy has one primary copy, and may keep a primary snap copy
+// beside it: none, two, or two primary snap copies break the rule.
+TEST_F(InvariantsTest, APolicyHasOnePrimaryCopyAndAtMostOnePrimarySnapCopy) {
+    const ysdk::Invariant* primary = named("policy_has_one_primary_copy");
+    ASSERT_NE(primary, nullptr);
+    // Nightly's copies: Primary (1) and Offsite (2), and a third one made here.
+    const struct {
+        const char* what;
+        const char* change;
+        bool broken;
+    } cases[] = {
+        {"no primary copy", "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;", true},
+        {"one primary copy", "", false},
+        {"a primary snap copy alone", "UPDATE storage_policy_copies SET is_snap = 1 WHERE id = 1;", false},
+        {"a primary copy and a primary snap copy",
+         "UPDATE storage_policy_copies SET is_primary = 1, is_snap = 1 "
+         "WHERE id = 2;",
+         false},
+        {"two primary copies", "UPDATE storage_policy_copies SET is_primary = 1 WHERE id = 2;", true},
+        {"two primary snap copies", "UPDATE storage_policy_copies SET is_primary = 1, is_snap = 1 WHERE id IN (1, 2);",
+         true},
+        {"three, two of them snap copies",
+         "UPDATE storage_policy_copies SET is_primary = 1, is_snap = 1 WHERE id = 2; INSERT INTO "
+         "storage_policy_copies(id, policy_id, name, name_key, is_primary, is_snap) VALUES (9, 1, 'Snap', 'snap', 1, "
+         "1);",
+         true},
+    };
+    for (const auto& c : cases) {
+        run(std::string("BEGIN;") + c.change);
+        EXPECT_EQ(broken(*primary).empty(), !c.broken) << c.what;
+        run("ROLLBACK;");
+    }
+}
+
+// A Tapetrail action remembers where its media lay for as long as it can
+// put them back (pending, picked or reached); once returned or aborted it
+// puts nothing back, and the places it remembers may go.
+TEST_F(InvariantsTest, AnActionThatCanPutItsMediaBackRemembersPlacesThatExist) {
+    const ysdk::Invariant* remembers = named("tapetrail_action_remembers_places_that_exist");
+    ASSERT_NE(remembers, nullptr);
+    for (const char* state : {"Pending", "Picked", "Reached", "Returned", "Aborted"}) {
+        const bool putsBack = std::string(state) != "Returned" && std::string(state) != "Aborted";
+        run("BEGIN;" + kTapetrailPolicy + "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (1, 1, '" +
+            state +
+            "'); INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+            "from_location_id) VALUES (1, 3, 1, 1, 1); DELETE FROM locations WHERE id = 1;");
+        EXPECT_EQ(broken(*remembers).empty(), !putsBack) << state;
+        run("ROLLBACK;");
+    }
+}
+
+// The states that the roads left behind before they kept the invariants,
+// each planted in the demo Hubcell: the admin tool's check names the
+// invariant that each breaks.
+struct PlantedState {
+    const char* what;
+    const char* plant;  // SQL over the demo Hubcell
+    const char* invariant;
+    std::vector<const char*> alsoBroken = {};
+};
+
+const PlantedState kPlantedStates[] = {
+    {"an instance moved without its jobs",
+     "INSERT INTO agents(client_id, type_id, name) VALUES (1, 22, 'Oracle');"
+     "UPDATE instances SET client_id = 1 WHERE id = 3;",
+     "job_of_its_entities",
+     {"settings_of_their_entities"}},
+    {"a relabelled tape left in its old drive", "UPDATE drives SET media_id = 1 WHERE id = 2;", "medium_in_one_drive"},
+    {"a relabelled tape in a drive of another library", "UPDATE drives SET media_id = 5 WHERE id = 1;",
+     "drive_holds_a_medium_of_its_library"},
+    {"two tapes in one slot", "UPDATE media SET location = 'Slot 1' WHERE id = 2;", "one_medium_per_slot"},
+    {"a boxed tape in a drive",
+     "INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 2);"
+     "UPDATE media SET container_id = 1 WHERE id = 1;",
+     "drive_holds_a_medium_of_its_library"},
+    {"a box beyond its capacity",
+     "INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 1);"
+     "UPDATE media SET container_id = 1 WHERE id IN (2, 4);",
+     "container_within_its_capacity"},
+    {"a job pinned and retained nowhere", "UPDATE jobs SET pinned = 1 WHERE id = 2;", "pinned_job_retained"},
+    {"a retained job unpinned", "INSERT INTO job_retention(job_id, copy_id) VALUES (2, 1);", "retained_job_pinned"},
+    {"a copy's scratch pool deleted",
+     "INSERT INTO scratch_pools(id, library_id, name, name_key) VALUES (3, 1, 'Offsite Scratch', 'offsite scratch');"
+     "INSERT INTO copy_data_paths VALUES (2, 1, 1, 1, 3); DELETE FROM scratch_pools WHERE id = 3;",
+     "data_path_exists"},
+    {"a released tape a spare of no pool",
+     "DELETE FROM media_chunks WHERE media_id = 3; DELETE FROM media_jobs WHERE media_id = 3;"
+     "DELETE FROM job_copies WHERE job_id = 1;"
+     "UPDATE media SET copy_id = NULL, status = 'Spare' WHERE id = 3;",
+     "spare_medium_in_a_pool"},
+    {"a deleted location a tape came back from",
+     "UPDATE media SET exported = 0 WHERE id = 3; DELETE FROM locations WHERE id = 1;", "foreign_keys_hold"},
+    {"a running restore to a deconfigured client",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+     "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
+     "UPDATE clients SET inactive = 1 WHERE id = 2; UPDATE agents SET inactive = 1 WHERE client_id = 2;",
+     "active_restore_has_its_destination"},
+    {"a running restore to a deleted client",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+     "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
+     "DELETE FROM clients WHERE id = 2;",
+     "active_restore_has_its_destination",
+     {"foreign_keys_hold"}},
+    // What the erase of a bad tape said it did: the tape in the scratch pool.
+    {"a bad tape put in a scratch pool", "UPDATE media SET status = 'Bad' WHERE id = 2;", "bad_medium_in_no_pool"},
+};
+
+class PlantedStateTest : public InvariantsTest, public ::testing::WithParamInterface<PlantedState> {};
+
+TEST_P(PlantedStateTest, TheCheckNamesTheInvariantItBreaks) {
+    const PlantedState& state = GetParam();
+    const std::string reason = std::string("the test plants ") + state.what + " for the check to name";
+    leaveInvariantUnchecked(state.invariant, reason);
+    for (const char* also : state.alsoBroken) leaveInvariantUnchecked(also, reason);
+    run(state.plant);
+    std::vector<ysdk::admin::BrokenInvariant> found;
+    size_t checked = 0;
+    const ysdk::admin::Status status = ysdk::admin::checkStore(kDemoHost, &found, &checked);
+    ASSERT_TRUE(status.ok()) << status.message;
+    std::set<std::string> names, expected = {state.invariant};
+    for (const ysdk::admin::BrokenInvariant& invariant : found) names.insert(invariant.name);
+    expected.insert(state.alsoBroken.begin(), state.alsoBroken.end());
+    EXPECT_EQ(names, expected) << state.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PlantedStateTest, ::testing::ValuesIn(kPlantedStates),
+                         [](const ::testing::TestParamInfo<PlantedState>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 // The one name check, to the edges of its rules, over a stored name (a
 // user's, kept to 255 bytes), a barcode and a location's name (1023 bytes):

@@ -184,7 +184,7 @@ const WriteSituation kWriteSituations[] = {
      kPL0001 + kPlacePath + "UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 70;",
      Lack::MediumOrSpare, kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
     {"its own medium in a container",
-     kPL0001 + kPlacePath + "UPDATE media SET exported = 1, container_id = 70 WHERE id = 70;", Lack::MediumOrSpare,
+     kPL0001 + kPlacePath + "UPDATE media SET container_id = 70 WHERE id = 70;", Lack::MediumOrSpare,
      kCode<"NoMediumToWrite">, kNoSpare, Fix::DiscoverSpare, "PL0009"},
     {"its medium on a media shelf", kPL0001 + "UPDATE media SET library_id = 73, location = 'Shelf 1' WHERE id = 70;",
      Lack::MediumOnShelf, kCode<"WriteMediumOnShelf">,
@@ -588,7 +588,7 @@ protected:
         case Then::SpreadOverTwoMediaBothAway: {
             // PL0002 holds the backups too, in Place Box; PL0001 goes to the vault.
             std::string sql = "INSERT INTO media(id, library_id, barcode, copy_id, location, status, media_type, "
-                              "exported, container_id) VALUES (71, 70, 'PL0002', 70, '', 'Full', 'LTO-8', 1, 70);";
+                              "container_id) VALUES (71, 70, 'PL0002', 70, '', 'Full', 'LTO-8', 70);";
             for (int64_t job : jobs)
                 sql += "INSERT INTO media_jobs(media_id, job_id) VALUES (71, " + std::to_string(job) + ");";
             changeHubcell(sql);
@@ -1039,10 +1039,12 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
     changeHubcell(
         "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type) "
         "VALUES (71, 70, 70, 'PL0002', 'Slot 2', 'Spare', 'LTO-8'); "
-        "UPDATE subclients SET backup_set_id = 3 WHERE id = 70;" +
+        "UPDATE subclients SET backup_set_id = 3 WHERE id = 70;"
+        "UPDATE jobs SET backup_set_id = 3, backup_set_name = 'archive' WHERE subclient_id = 70;" +
         replaced(kPlacePath, "COPY", std::to_string(copy)) +
         (onSecond ? replaced(kDiskPath, "COPY", std::to_string(kPrimary)) : ""));
-    const int64_t job = starterOf("YSDKBackup")->start();
+    // A backup of placed, named where it lies now.
+    const int64_t job = jobdata::startBackup(29, 1, 3, 70);
     ASSERT_TRUE(complete(job).ok());
     if (onSecond) {
         ASSERT_TRUE(complete(starterOf("YSDKAuxCopy")->start()).ok());
@@ -1070,7 +1072,7 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
                                              : std::vector<std::string>{"Spare", "Place Scratch", ""}));
     if (!leavesTheBackupsRoad(c.removal)) return;
     // The next backup takes PL0002 again, unless it is bad: then it waits.
-    const int64_t next = starterOf("YSDKBackup")->start();
+    const int64_t next = jobdata::startBackup(29, 1, 3, 70);
     EXPECT_EQ(complete(next).code, c.held == Held::Bad ? kCode<"NoMediumToWrite"> : 0);
     if (c.held != Held::Bad) {
         EXPECT_EQ(placeOf(next, kPrimary), "PL0002");

@@ -151,6 +151,9 @@ TEST_F(ListingTest, ElementsThatOwnStorageAreReleasedByTheCaller) {
 }
 
 TEST_F(ListingTest, NoRowsGiveAnEmptyArrayAndAFaultANullOne) {
+    // SP_Empty loses its primary copy, as a store of an older build may hold a policy without copies.
+    leaveInvariantUnchecked("policy_has_one_primary_copy", "SP_Empty is planted without copies, to list none");
+    changeHubcell("DELETE FROM storage_policy_copies WHERE policy_id = 5;");
     _YGetStoragePolicycopiesParameters request;
     std::strcpy(request.storagePolicyName, "SP_Empty");
     _YStoragePolicyCopyInfo* copies = nullptr;

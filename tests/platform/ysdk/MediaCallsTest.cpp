@@ -273,6 +273,7 @@ struct Placement {
     Barcodes media;  // the media the job then lies on
     int64_t library;  // the magnetic library the copy holds it in, 0 for none
     const char* plantsBroken = nullptr;  // the invariant `sql` breaks on purpose, to show what no road makes
+    const char* why = nullptr;           // what it plants, which no command writes
 };
 
 constexpr const char* kMD0001Full = "UPDATE media SET status = 'Full' WHERE barcode = 'MD0001';";
@@ -294,10 +295,7 @@ class PlacementTest : public MediaCallsTest, public ::testing::WithParamInterfac
 
 TEST_P(PlacementTest, ACopyWritesToAMediumThenASpareThenAMagneticLibraryElseTheBackupWaits) {
     const Placement& c = GetParam();
-    if (c.plantsBroken)
-        leaveInvariantUnchecked(c.plantsBroken,
-                                "the case puts a medium of one library in another library's pool, "
-                                "which no command does, to see that no backup takes it");
+    if (c.plantsBroken) leaveInvariantUnchecked(c.plantsBroken, std::string("the case plants ") + c.why);
     changeHubcell(c.sql);
     ysdk::jobs::NewJob started;
     started.operation = c.operation;
@@ -359,10 +357,11 @@ const Placement kPlacements[] = {
      std::string(kMD0001Full) + kRobotPath + kVT0009Taken +
          "UPDATE media SET scratch_pool_id = 40 WHERE barcode = 'BC0002';",
      "Backup", kWaiting + "its scratch pool Robot Scratch has no spare medium.", {}, 0,
-     "medium_pool_of_its_library"},
+     "medium_pool_of_its_library", "a medium of one library in another library's pool, to see that no backup takes it"},
     {"a data path whose pool is gone",
      std::string(kMD0001Full) + "INSERT INTO copy_data_paths VALUES (40, 2, 41, 0, 99);", "Backup",
-     kWaiting + "its data path names no scratch pool.", {}, 0},
+     kWaiting + "its data path names no scratch pool.", {}, 0, "data_path_exists",
+     "a data path whose pool is gone, as a store of an older build may hold, to see the backup wait saying so"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Copies, PlacementTest, ::testing::ValuesIn(kPlacements), ytest::CaseName<Placement>);

@@ -19,9 +19,9 @@ namespace {
 
 // A completed backup of linux01's subclient home.
 const std::string kCompletedJob900 =
-    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, subclient_id, "
-    "storage_policy_name, start_time, end_time) VALUES (900, 2, 'Backup', 'Completed', 1, 'linux01', 1, 2, "
-    "'SP_Snap', 1700000000, 1700000600);";
+    "INSERT INTO jobs(id, category, operation, state, client_id, client_name, backup_set_id, backup_set_name, "
+    "subclient_id, subclient_name, storage_policy_name, start_time, end_time) VALUES (900, 2, 'Backup', 'Completed', "
+    "1, 'linux01', 1, 'defaultBackupSet', 2, 'home', 'SP_Snap', 1700000000, 1700000600);";
 
 YSDKResult DeletePolicy(int id, const std::string& name) {
     _YDeleteStoragePolicyParameters request;

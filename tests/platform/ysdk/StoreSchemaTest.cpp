@@ -208,7 +208,8 @@ TEST_F(StoreSchemaTest, MediaOfAStoreMadeBeforeTheMediaWorldKeepTheirCopies) {
         // Two policies whose names differ only in case: the texts name one of them exactly.
         const char* rows =
             "INSERT INTO storage_policies(id, name) VALUES (1, 'SP_Daily'), (2, 'sp_daily');"
-            "INSERT INTO storage_policy_copies(id, policy_id, name) VALUES (1, 1, 'Primary'), (2, 2, 'Primary');"
+            "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES (1, 1, 'Primary', 1), "
+            "(2, 2, 'Primary', 1);"
             "INSERT INTO libraries(id, name) VALUES (1, 'Tape');"
             "INSERT INTO media(id, library_id, barcode, storage_policy, copy) VALUES"
             " (1, 1, 'A', 'sp_daily', 'Primary'), (2, 1, 'B', '', ''), (3, 1, 'C', 'SP_Daily', 'Gone');";
@@ -380,6 +381,7 @@ TEST_F(StoreSchemaTest, JobsACopyHoldsOnNoMediumLieInItsMagneticLibraryAfterTheU
         "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES"
         " (1, 1, 'Primary', 1), (2, 2, 'Primary', 1), (3, 2, 'Vault', 0), (4, 3, 'Primary', 1);"
         "INSERT INTO storage_policy_settings VALUES (1, 1, 2, 0, 0, 1, 0, '', 0, 0, 0, 0, 0, '');"
+        "INSERT INTO scratch_pools(id, library_id, name) VALUES (1, 1, 'Scratch');"
         "INSERT INTO copy_data_paths VALUES (2, 1, 1, 1, 1), (2, 1, 2, 0, 0), (3, 1, 3, 0, 0), (4, 1, 1, 1, 1);"
         "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'T1', 2);"
         "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
@@ -473,11 +475,14 @@ TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead)
         " (1, 1, 'Primary', 1), (2, 1, 'Offsite', 0), (3, 1, 'Vault', 0);"
         "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3);"
         "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1), (2, 1, 'B', 2);"
+        "INSERT INTO clients(id, name, name_key) VALUES (1, 'web01', 'web01');"
         "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
         " (10, 2, 'Backup', 'Completed', 1, 2), (11, 2, 'Backup', 'Completed', 1, 2),"
-        " (12, 2, 'Backup', 'Completed', 1, 2), (20, 4, 'Restore', 'Running', 1, 0),"
+        " (12, 2, 'Backup', 'Completed', 1, 2),"
         " (21, 1, 'Aux Copy', 'Waiting', 1, 0), (22, 1, 'Aux Copy', 'Completed', 1, 2),"
         " (23, 1, 'Aux Copy', 'Running', 1, 0);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time, end_time) VALUES"
+        " (20, 4, 'Restore', 'Running', 1, 'web01', 1, 0);"
         "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES"
         " (10, 1, NULL), (10, 2, NULL), (11, 1, 2), (11, 3, 2), (12, 1, NULL);"
         "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 10), (2, 10);"
@@ -532,7 +537,9 @@ TEST_F(StoreSchemaTest, TheOldCaseInsensitiveNameIndexesGoAndTheRowsStay) {
         "old case-insensitive name indexes dropped", "oldindexes",
         "INSERT INTO clients(id, name, name_key, kept_twin) VALUES (8, 'Web', 'web', 0), (9, 'WEB', 'web', 1);"
         "INSERT INTO client_groups(id, name) VALUES (3, 'Servers');"
-        "INSERT INTO storage_policies(id, name, name_key) VALUES (5, 'SP_Daily', 'sp_daily');"));
+        "INSERT INTO storage_policies(id, name, name_key) VALUES (5, 'SP_Daily', 'sp_daily');"
+        "INSERT INTO storage_policy_copies(id, policy_id, name, name_key, is_primary) VALUES (5, 5, 'Primary', "
+        "'primary', 1);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("oldindexes", &store), 0);
     for (const char* index : {"clients_by_name", "client_groups_by_name", "storage_policies_by_name"}) {
