@@ -255,7 +255,7 @@ TEST_F(StoreWalkRunTest, AHeldCallWritesOnlyOnceReleasedWhileOthersAct) {
 // checks, and the road that breaks it.
 TEST(StoreWalkChecks, EveryCheckAwaitingAMendIsOne) {
     const std::vector<std::string> own = {"refused_step_changes_nothing: ", "reading_step_changes_nothing: ",
-                                          "success_keeps_its_promise: ", "code_in_its_list: ",
+                                          "success_keeps_its_promise: ", "writing_step_promises: ", "code_in_its_list: ",
                                           "no_store_failure: "};
     for (const auto& [name, mend] : ytest::walkChecksAwaitingMends()) {
         EXPECT_TRUE(std::any_of(own.begin(), own.end(),

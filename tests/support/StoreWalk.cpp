@@ -37,6 +37,7 @@ const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {};
 const std::string kRefusedStepChangesNothing = "refused_step_changes_nothing";
 const std::string kReadingStepChangesNothing = "reading_step_changes_nothing";
 const std::string kSuccessKeepsItsPromise = "success_keeps_its_promise";
+const std::string kWritingStepPromises = "writing_step_promises";
 const std::string kCodeInItsList = "code_in_its_list";
 const std::string kNoStoreFailure = "no_store_failure";
 
@@ -400,6 +401,8 @@ struct StoreWalk::State {
     WalkWorld world;
     sqlite3* before = nullptr;    // a second connection: the store as it was before a step
     sqlite3* start = nullptr;     // the store as the walk began, to replay from
+    sqlite3* given = nullptr;     // the store as the walk was given it, when it is no demo Hubcell
+    std::string savedStart;       // where the script copies that store from
     std::string startTokens[2];   // the token files as the walk began
     std::vector<WalkStep> setUp;  // the walk's own set-up, which the script replays first
     std::vector<WalkStep> taken;
@@ -416,6 +419,7 @@ struct StoreWalk::State {
     ~State() {
         sqlite3_close(before);
         sqlite3_close(start);
+        sqlite3_close(given);
     }
 
     sqlite3* db() const { return world.db; }
@@ -711,6 +715,11 @@ struct StoreWalk::State {
             return *name + " answered " + answer.code + " and yet changed the store: " +
                    kslib::escapeControls(answer.output);
         }
+        if (answer.code.empty() && kind.writes && step.promises.empty() &&
+            !skipped.count(kWritingStepPromises + ": " + kind.name)) {
+            *name = kWritingStepPromises + ": " + kind.name;
+            return *name + " writes, answered success and promised nothing";
+        }
         if (answer.code.empty() && !skipped.count(kSuccessKeepsItsPromise + ": " + kindName)) {
             const std::string job = printedJob(answer.output);
             for (size_t i = 0; i < step.promises.size(); ++i) {
@@ -793,9 +802,14 @@ bool copyStore(sqlite3* from, sqlite3* to) {
 
 }  // namespace
 
-StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string root, WalkDraw draw)
+StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string root, WalkDraw draw, std::string savedStart)
     : state_(new State(store, WalkWorld{store.handle(), std::move(host), std::move(root), std::move(draw)})) {
     State& state = *state_;
+    state.savedStart = std::move(savedStart);
+    if (!state.savedStart.empty()) {
+        sqlite3_open_v2(":memory:", &state.given, SQLITE_OPEN_READWRITE, nullptr);
+        copyStore(state.db(), state.given);
+    }
     state.setUp = setUpSteps(state.world);
     for (const WalkStep& step : state.setUp) state.take(step);
     const char* path = sqlite3_db_filename(state.db(), "main");
@@ -843,10 +857,19 @@ std::string StoreWalk::takeRound(int workers) {
 namespace {
 
 // The script's start: a fresh installation whose Hubserve holds the demo
-// Hubcell, the administrator signed in.
-std::string scriptStart(const std::string& host) {
+// Hubcell (or the store saved in `savedStart`, copied to `storeFile`), the
+// administrator signed in.
+std::string scriptStart(const std::string& host, const std::string& savedStart, const std::string& storeFile) {
+    const std::string hubcell =
+        savedStart.empty()
+            ? "\"$bin/ysdkadmin\" load \"$host\" tests/fixtures/demo.sql\n"
+              "echo " + shellWord(kWalkPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kWalkFirstUser +
+                  " -admin\n"
+            : "cp " + shellWord(savedStart) + " " + storeFile + "\n";
     return "#!/usr/bin/env bash\n"
-           "# Replays a walk of the store against a fresh demo Hubcell.\n"
+           "# Replays a walk of the store against a fresh " +
+           std::string(savedStart.empty() ? "demo Hubcell" : "copy of the store it began with") +
+           ".\n"
            "# Usage (from the source folder): bash <this script> <build folder>\n"
            "set -u\n"
            "bin=$(cd \"${1:?usage: $0 <build folder>}/bin\" && pwd)\n"
@@ -855,10 +878,8 @@ std::string scriptStart(const std::string& host) {
            "mkdir -p \"$YCOMMAND_HOME/Instance001\" && chmod 700 \"$YCOMMAND_HOME\" \"$YCOMMAND_HOME/Instance001\"\n"
            "printf '[Hubserve]\\nhost = %s\\n[Base]\\ndBASEHOME = %s\\n' \"$host\" \"$YCOMMAND_HOME/Instance001\" "
            "> \"$YCOMMAND_HOME/Instance001/settings.ini\"\n"
-           "\"$bin/ysdkadmin\" create \"$host\"\n"
-           "\"$bin/ysdkadmin\" load \"$host\" tests/fixtures/demo.sql\n"
-           "echo " + shellWord(kWalkPassword) + " | \"$bin/ysdkadmin\" adduser \"$host\" " + kWalkFirstUser + " -admin\n"
-           "\"$bin/ysdkadmin\" signin \"$host\" " + kWalkFirstUser + "\n"
+           "\"$bin/ysdkadmin\" create \"$host\"\n" +
+           hubcell + "\"$bin/ysdkadmin\" signin \"$host\" " + kWalkFirstUser + "\n"
            "cd \"$YCOMMAND_HOME\"\n"
            "# Says where a step answers otherwise than it did in the walk.\n"
            "answered() { [ \"$1\" = \"$3\" ] || echo \"step $2 answered $1 where the walk's answered $3\" >&2; }\n";
@@ -887,7 +908,10 @@ std::string StoreWalk::scriptOf(const std::vector<WalkStep>& steps) const {
         if (step.input.empty()) return text + line + " </dev/null\n";
         return text + "printf '%s' " + shellWord(step.input) + " | " + line + "\n";
     };
-    std::string script = scriptStart(state.world.host) + "# The walk's own set-up\n";
+    std::string storeFile;
+    ysdk::storePath(state.world.host, &storeFile);
+    std::string script =
+        scriptStart(state.world.host, state.savedStart, word(storeFile)) + "# The walk's own set-up\n";
     for (const WalkStep& step : state.setUp) script += lines(step);
     // The answers of the steps as the walk took them, where the steps are those it took.
     const bool taken = &steps == &state.taken;
@@ -933,6 +957,15 @@ std::string StoreWalk::scriptOf(const std::vector<WalkStep>& steps) const {
 }
 
 std::string StoreWalk::script() const { return scriptOf(state_->taken); }
+
+bool StoreWalk::saveStart() const {
+    const State& state = *state_;
+    if (!state.given) return false;
+    sqlite3* file = nullptr;
+    const bool saved = sqlite3_open(state.savedStart.c_str(), &file) == SQLITE_OK && copyStore(state.given, file);
+    sqlite3_close(file);
+    return saved;
+}
 
 std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
     State& state = *state_;
@@ -1017,11 +1050,11 @@ std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
 }
 
 std::string walkSeed(ysdk::Store& store, const std::string& host, const std::string& root, uint64_t seed,
-                     uint64_t steps, WalkReach* reach, uint64_t shrinkSteps) {
+                     uint64_t steps, WalkReach* reach, uint64_t shrinkSteps, const std::string& savedStart) {
     // Draws taken straight from the generator, whose numbers the standard
     // fixes, so that a seed walks the same steps with any standard library.
     std::mt19937_64 random(seed);
-    StoreWalk walk(store, host, root, [&random] { return random(); });
+    StoreWalk walk(store, host, root, [&random] { return random(); }, savedStart);
     std::string failure;
     while (walk.stepsTaken() < steps && failure.empty()) {
         const std::string broken = walk.takeStep();
@@ -1032,6 +1065,9 @@ std::string walkSeed(ysdk::Store& store, const std::string& host, const std::str
         failure = "Seed " + std::to_string(seed) + ", step " + std::to_string(at) + " broke " + broken +
                   "\nShrunk to " + std::to_string(shrunk.size()) + " steps, which break " + shrunkBroken +
                   "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
+        if (!savedStart.empty())
+            failure += walk.saveStart() ? "The store it began with is saved in " + savedStart + "\n"
+                                        : "The store it began with could not be saved in " + savedStart + "\n";
     }
     if (reach) reach->add(walk.reach());
     return failure;

@@ -169,7 +169,11 @@ public:
     // whose root is `root`, where its steps write their files. It first sets
     // up what it walks with (the second user, the DR storage policy, the
     // tapes' unique ids ...) and keeps the store as it then is, to replay from.
-    StoreWalk(ysdk::Store& store, std::string host, std::string root, WalkDraw draw);
+    // A walk that begins from another store than a fresh demo Hubcell names
+    // `savedStart`, a file its replay script copies the store from, as the
+    // walk was given it (with the administrator `tester`): saveStart()
+    // writes it there.
+    StoreWalk(ysdk::Store& store, std::string host, std::string root, WalkDraw draw, std::string savedStart = "");
     ~StoreWalk();
     StoreWalk(const StoreWalk&) = delete;
     StoreWalk& operator=(const StoreWalk&) = delete;
@@ -197,6 +201,9 @@ public:
     // walk's own check with its kind ("code_in_its_list: ydelete client").
     const std::string& broke() const;
     std::string scriptOf(const std::vector<WalkStep>& steps) const;
+    // Writes the store the walk was given to the file its script copies it
+    // from (when it began from another store than the demo Hubcell).
+    bool saveStart() const;
 
     struct State;
 
@@ -212,9 +219,11 @@ inline constexpr uint64_t kWalkShrinkSteps = 4000;
 // Hubcell: empty when everything holds, else the failure with the seed, the
 // step and the script that replays its fewest failing steps (shrunk by
 // replaying `shrinkSteps` steps at most). `reach` (when given) receives how
-// far the walk reached.
+// far the walk reached. A walk over another store names `savedStart`, where
+// a failure saves the store as the walk was given it, for its script.
 std::string walkSeed(ysdk::Store& store, const std::string& host, const std::string& root, uint64_t seed,
-                     uint64_t steps, WalkReach* reach = nullptr, uint64_t shrinkSteps = kWalkShrinkSteps);
+                     uint64_t steps, WalkReach* reach = nullptr, uint64_t shrinkSteps = kWalkShrinkSteps,
+                     const std::string& savedStart = "");
 
 // Walks a seed as walkSeed() does, with the one check awaiting a mend
 // checked too: answers what broke it, empty when no step did.
