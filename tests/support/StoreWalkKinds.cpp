@@ -958,6 +958,9 @@ bool signOutSecond(WalkWorld& world, WalkStep* step) {
 
 bool signInFirst(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ysdkadmin", "signin", world.host, kWalkFirstUser});
+    keeps(line, "the administrator has a live session",
+          "SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?91 AND s.revoked = 0",
+          {kWalkFirstUser});
     return line.input("").done(step);
 }
 
@@ -1268,10 +1271,13 @@ std::string quoted(const std::string& text) {
     for (char c : text) sql += c == '\'' ? std::string("''") : std::string(1, c);
     return sql + "'";
 }
-// A load of SQL the Hubserve runs for itself, through the admin tool.
-bool load(WalkWorld& world, const std::string& name, const std::string& sql, WalkStep* step) {
+// A load of SQL the Hubserve runs for itself, through the admin tool: its
+// success leaves the row it wrote, which `holds` counts (?91 ... `values`).
+bool load(WalkWorld& world, const std::string& name, const std::string& sql, const std::string& says,
+          const std::string& holds, Words values, WalkStep* step) {
     Line line(world, {"ysdkadmin", "load", world.host});
     line.add({line.file(name, sql + "\n")});
+    keeps(line, says, holds, std::move(values));
     return line.input("").done(step);
 }
 // An operator puts a tape in a port of a tape library: one away from its
@@ -1287,6 +1293,8 @@ bool tapeInPort(WalkWorld& world, WalkStep* step) {
     return load(world, "ports.sql",
                 "INSERT INTO port_media(library_id, barcode, media_type) VALUES (" + library[0] + ", " +
                     quoted(barcode) + ", 'LTO-8');",
+                "the tape lies in a port of the library",
+                "SELECT count(*) FROM port_media WHERE library_id = ?91 AND barcode = ?92", {library[0], barcode},
                 step);
 }
 // The deduplication store of a copy, which a Hubserve makes for it.
@@ -1294,7 +1302,9 @@ bool dedupStore(WalkWorld& world, WalkStep* step) {
     WalkRow c;
     if (!world.pick("SELECT id FROM storage_policy_copies WHERE id NOT IN (SELECT copy_id FROM dedup_stores)", &c))
         return false;
-    return load(world, "dedup.sql", "INSERT INTO dedup_stores(copy_id) VALUES (" + c[0] + ");", step);
+    return load(world, "dedup.sql", "INSERT INTO dedup_stores(copy_id) VALUES (" + c[0] + ");",
+                "the copy has a deduplication store", "SELECT count(*) FROM dedup_stores WHERE copy_id = ?91", {c[0]},
+                step);
 }
 // A tape's label is read as that of another medium (the tape was relabelled
 // outside the Hubserve): the walk's way to unique ids that meet.
@@ -1305,7 +1315,9 @@ bool labelOfAnother(WalkWorld& world, WalkStep* step) {
                     &pair))
         return false;
     return load(world, "label.sql",
-                "UPDATE media SET label_unique_id = " + quoted(pair[1]) + " WHERE id = " + pair[0] + ";", step);
+                "UPDATE media SET label_unique_id = " + quoted(pair[1]) + " WHERE id = " + pair[0] + ";",
+                "the tape's label reads the other medium's id",
+                "SELECT count(*) FROM media WHERE id = ?91 AND label_unique_id = ?92", {pair[0], pair[1]}, step);
 }
 // A row an older store kept as a twin of another's name, loaded as the
 // Hubserve keeps it: a location or container named as another in other case.
@@ -1321,10 +1333,12 @@ bool keptTwin(WalkWorld& world, WalkStep* step) {
     std::transform(twin.begin(), twin.end(), twin.begin(), [](unsigned char c) {
         return std::isupper(c) ? std::tolower(c) : std::toupper(c);
     });
+    const std::string table = location ? "locations" : "containers";
     return load(world, "twin.sql",
                 location ? "INSERT INTO locations(name, type) VALUES (" + quoted(twin) + ", 6);"
                          : "INSERT INTO containers(name, capacity) VALUES (" + quoted(twin) + ", 4);",
-                step);
+                "the twin is kept beside the name it twins", "SELECT count(*) FROM " + table + " WHERE name = ?91",
+                {twin}, step);
 }
 
 // ---- Media tracking ----
