@@ -7,7 +7,9 @@
 // processes at once; YCMD_WALK_SHRINK_STEPS bounds the steps a failure's
 // shrinking replays; YCMD_WALK_REACH names a file the reach of the walk is
 // added to, and YCMD_WALK_REACH_FILES the files whose reach a long run adds
-// up and checks.
+// up and checks; YCMD_WALK_LEAVE_OUT names checks (an invariant, or the
+// walk's own "code_in_its_list: <kind>" ...) a run by hand leaves out, to
+// walk on past faults found already.
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -388,9 +389,18 @@ const std::map<std::string, WalkAwaitingMend>& walkChecksAwaitingMends() { retur
 
 namespace {
 
-std::set<std::string> awaitingMends() {
+// The checks a walk leaves out: those awaiting mends, and those a run by
+// hand names in YCMD_WALK_LEAVE_OUT (separated by commas), so that it walks
+// on past faults it found already.
+std::set<std::string> checksLeftOut() {
     std::set<std::string> checks;
     for (const auto& [check, mend] : kAwaitingMends) checks.insert(check);
+    const char* named = std::getenv("YCMD_WALK_LEAVE_OUT");
+    for (std::string list = named ? named : ""; !list.empty();) {
+        const size_t comma = list.find(',');
+        if (comma != 0) checks.insert(list.substr(0, comma));
+        list = comma == std::string::npos ? "" : list.substr(comma + 1);
+    }
     return checks;
 }
 
@@ -412,7 +422,7 @@ struct StoreWalk::State {
     std::vector<std::map<std::string, std::string>> deepKeys;
     std::string lastBroken;  // the check the last failing step broke, for the shrinking
     bool processes = false;  // the steps run as tool processes, a round at a time
-    std::set<std::string> skipped = awaitingMends();  // the checks left out
+    std::set<std::string> skipped = checksLeftOut();
     uint64_t rounds = 0;
 
     State(ysdk::Store& store, WalkWorld world) : store(store), world(std::move(world)) {}
