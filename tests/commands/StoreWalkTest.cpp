@@ -291,7 +291,20 @@ INSTANTIATE_TEST_SUITE_P(Checks, StoreWalkAwaitingMendTest, ::testing::ValuesIn(
 // The list is empty while no mend is under way.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoreWalkAwaitingMendTest);
 
-class StoreWalkTest : public ytest::DemoHubserveTest, public ::testing::WithParamInterface<uint64_t> {
+// The demo Hubcell's fixture for a walk by hand, which leaves the invariants
+// YCMD_WALK_LEAVE_OUT names out of the end-of-test check too.
+class WalkByHandTest : public ytest::DemoHubserveTest {
+protected:
+    void SetUp() override {
+        DemoHubserveTest::SetUp();
+        const std::vector<ysdk::Invariant>& all = ysdk::invariants();
+        for (const std::string& check : ytest::walkChecksLeftOutByHand())
+            if (std::any_of(all.begin(), all.end(), [&](const ysdk::Invariant& known) { return known.name == check; }))
+                leaveInvariantUnchecked(check, "the walk by hand leaves it out (YCMD_WALK_LEAVE_OUT)");
+    }
+};
+
+class StoreWalkTest : public WalkByHandTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
     // Prints the reach, and adds it to the file a long run sums.
     void report(const ytest::WalkReach& reach) {

@@ -385,22 +385,26 @@ const std::vector<std::string>& walkDeepStateNames() {
 
 const std::map<std::string, WalkAwaitingMend>& walkChecksAwaitingMends() { return kAwaitingMends; }
 
+std::vector<std::string> walkChecksLeftOutByHand() {
+    std::vector<std::string> checks;
+    const char* named = std::getenv("YCMD_WALK_LEAVE_OUT");
+    for (std::string list = named ? named : ""; !list.empty();) {
+        const size_t comma = list.find(',');
+        if (comma != 0) checks.push_back(list.substr(0, comma));
+        list = comma == std::string::npos ? "" : list.substr(comma + 1);
+    }
+    return checks;
+}
+
 // ---- The walk ----
 
 namespace {
 
-// The checks a walk leaves out: those awaiting mends, and those a run by
-// hand names in YCMD_WALK_LEAVE_OUT (separated by commas), so that it walks
-// on past faults it found already.
+// The checks a walk leaves out: those awaiting mends, and those a run by hand names.
 std::set<std::string> checksLeftOut() {
     std::set<std::string> checks;
     for (const auto& [check, mend] : kAwaitingMends) checks.insert(check);
-    const char* named = std::getenv("YCMD_WALK_LEAVE_OUT");
-    for (std::string list = named ? named : ""; !list.empty();) {
-        const size_t comma = list.find(',');
-        if (comma != 0) checks.insert(list.substr(0, comma));
-        list = comma == std::string::npos ? "" : list.substr(comma + 1);
-    }
+    for (const std::string& check : walkChecksLeftOutByHand()) checks.insert(check);
     return checks;
 }
 

@@ -162,6 +162,9 @@ struct WalkAwaitingMend {
     uint64_t steps = 0;
 };
 const std::map<std::string, WalkAwaitingMend>& walkChecksAwaitingMends();
+// The checks a walk by hand leaves out, to walk on past faults it found
+// already: those YCMD_WALK_LEAVE_OUT names, separated by commas.
+std::vector<std::string> walkChecksLeftOutByHand();
 
 class StoreWalk {
 public:

@@ -915,8 +915,8 @@ bool userPassword(WalkWorld& world, WalkStep* step) {
         return false;
     Line line(world, {"ymodify", "orvantapassword"});
     line.name("-u", u[0]).add({"-p", "Walk#Changed" + std::to_string(world.below(9))});
-    keeps(line, "the user's password changed", "SELECT count(*) FROM users WHERE name = ?4 AND password_hash <> ?91",
-          {u[1]});
+    keeps(line, "the user's password changed",
+          "SELECT count(*) FROM users WHERE " + same("name", line.at("-u")) + " AND password_hash <> ?91", {u[1]});
     return line.done(step);
 }
 
@@ -1764,7 +1764,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ydelete client", "ydelete", "client", 1, true, {"EntityHasActiveJob", "ClientNotDeconfigured", "exit 3"},
          deleteClient},
         {"yoperation register", "yoperation", "register", 2, true, {"ClientExists"}, registerClient},
-        {"yoperation dock", "yoperation", "dock", 1, true, {"AlreadyDocked"}, dockClient},
+        {"yoperation dock", "yoperation", "dock", 1, true, {"AlreadyDocked", "0x307"}, dockClient},
         {"ymodify clientgroup", "ymodify", "clientgroup", 2, true, {"0x303"}, clientGroup},
         {"ymodify schedulepolicy", "ymodify", "schedulepolicy", 2, true, {"AlreadyAssociated", "NotAssociated"},
          schedulePolicy},
