@@ -14,7 +14,7 @@
 #include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
 
-namespace {
+namespace argument_file_keys_test {
 
 // One command that reads an argument file: the heading that lists its keys
 // in docs/argument-files.md, its words before -af, and a key it reads.
@@ -121,4 +121,4 @@ TEST_F(ArgumentFileKeysTest, InApiModeTheWarningIsInTheOutput) {
         << run.output;
 }
 
-}  // namespace
+}  // namespace argument_file_keys_test

@@ -12,7 +12,7 @@
 #include "services/RecordFields.h"
 #include "support/Harness.h"
 
-namespace {
+namespace argument_files_doc_test {
 
 const std::string kPath = ytest::sourcePath("docs/argument-files.md");
 
@@ -34,4 +34,4 @@ TEST(ArgumentFilesDoc, EveryCommandThatReadsAnArgumentFileIsListed) {
     EXPECT_NE(made.find("| `server` | `-hs` | the Hubserve host name |"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace argument_files_doc_test

@@ -27,7 +27,7 @@
 #include "ycommand/Subcommands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace close_failure_test {
 
 using ytest::CommandRun;
 using ytest::Subcommand;
@@ -474,4 +474,4 @@ TEST_F(CloseFailureTest, TheChangesAreKeptAndARefusedChangeStillFails) {
     EXPECT_EQ(again.err, "user: Error 0x303: User with the name [nell] already exists\n");
 }
 
-}  // namespace
+}  // namespace close_failure_test

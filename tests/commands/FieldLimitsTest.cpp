@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace field_limits_test {
 
 class FieldLimitsTest : public ytest::CommandTest {
 protected:
@@ -306,4 +306,4 @@ TEST_F(FieldLimitsTest, AUsersDescriptionOf1023CharactersALineAnd4095InAllGoesOn
     }
 }
 
-}  // namespace
+}  // namespace field_limits_test

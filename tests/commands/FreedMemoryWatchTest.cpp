@@ -12,7 +12,7 @@
 
 #include "support/FreedMemory.h"
 
-namespace {
+namespace freed_memory_watch_test {
 
 // Keeps the compiler from dropping writes to a block about to be freed.
 void keep(void* block) { asm volatile("" : : "r"(block) : "memory"); }
@@ -49,4 +49,4 @@ TEST(FreedMemoryWatchTest, SeesASecretFreedUnwipedOnEveryDeletePathAndNothingOnc
     }
 }
 
-}  // namespace
+}  // namespace freed_memory_watch_test

@@ -17,7 +17,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace job_id_words_test {
 
 int restore(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     return yclRestore(std::move(args), true, mode, out, argvMode, argv, argc);
@@ -187,4 +187,4 @@ TEST_F(JobIdWordsTest, EveryRoadThatReadsAJobIdIsKnown) {
     EXPECT_EQ(found, known);
 }
 
-}  // namespace
+}  // namespace job_id_words_test

@@ -11,7 +11,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace near_miss_names_test {
 
 class NearMissNamesTest : public ytest::CommandTest {
 protected:
@@ -238,4 +238,4 @@ TEST_F(NearMissNamesTest, WordsOfFixedVocabulariesMatchOnlyWhole) {
     }
 }
 
-}  // namespace
+}  // namespace near_miss_names_test

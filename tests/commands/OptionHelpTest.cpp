@@ -15,7 +15,7 @@
 #include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
 
-namespace {
+namespace option_help_test {
 
 // Entries that the help shows and the command refuses, as its help record has them.
 const std::map<std::string, std::set<std::string>> kShownButRefused = {
@@ -132,4 +132,4 @@ TEST_F(OptionHelpTest, AHiddenWordIsTakenButNotShown) {
     EXPECT_EQ(run.output.find("Unsupported option"), std::string::npos) << run.output;
 }
 
-}  // namespace
+}  // namespace option_help_test

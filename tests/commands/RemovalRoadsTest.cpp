@@ -20,7 +20,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/JobData.h"
 
-namespace {
+namespace removal_roads_test {
 
 using ysdk::data::Removal;
 
@@ -126,4 +126,4 @@ TEST(RemovalRoadsTable, TheRoadsOfTheSubcommandsAreTheRoadsOfTheTable) {
     for (Removal road : table) EXPECT_TRUE(taken.count(road)) << roadName(road) << " is taken by no subcommand";
 }
 
-}  // namespace
+}  // namespace removal_roads_test

@@ -34,7 +34,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
 
-namespace {
+namespace store_walk_test {
 
 constexpr uint64_t kSeeds[] = {20250601, 7, 1969, 424242, 31337, 2718281};
 constexpr uint64_t kSteps = 300;
@@ -491,4 +491,4 @@ TEST(StoreWalkLongRun, EveryWritingKindSucceededAndEveryDeepStateWasReached) {
                                                               "the rights";
 }
 
-}  // namespace
+}  // namespace store_walk_test

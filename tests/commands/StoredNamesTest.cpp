@@ -16,7 +16,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace stored_names_test {
 
 class StoredNamesTest : public ytest::CommandTest {
 protected:
@@ -228,4 +228,4 @@ TEST_F(StoredNamesTest, AShelfIsFoundByItsNameInAnyCaseOfItsAlphabet) {
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM libraries WHERE name_key = '\u00e9tag\u00e8re'"), 1);
 }
 
-}  // namespace
+}  // namespace stored_names_test

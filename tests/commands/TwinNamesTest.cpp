@@ -22,7 +22,7 @@
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace twin_names_test {
 
 // A kind with a pair of twins: the spelling and id of each (the first, then
 // the last, the twin kept), and a spelling of neither.
@@ -260,4 +260,4 @@ TEST_F(HubserveTwinNamesTest, TheHubservesLookUpsByNameTakeTheSameTwin) {
     }
 }
 
-}  // namespace
+}  // namespace twin_names_test

@@ -9,7 +9,7 @@
 #include "ycommand/Subcommands.h"
 
 namespace ytest {
-namespace {
+namespace command_list_test {
 
 struct ListedSubcommand {
     std::string tool;
@@ -41,5 +41,5 @@ TEST(CommandListTest, TheToolsTablesCarryEveryListedWord) {
     EXPECT_EQ(checked, 128u) << "every subcommand with a word";
 }
 
-}  // namespace
+}  // namespace command_list_test
 }  // namespace ytest

@@ -14,7 +14,7 @@
 #include "ycommand/Commands.h"
 
 namespace ytest {
-namespace {
+namespace entry_points_test {
 
 using Single = YAPI_Result (*)(const char*, const YAPI_Output*, uint64_t);
 
@@ -263,5 +263,5 @@ TEST_F(SessionForwardTest, ASuccessfulListingReachesTheCallbackWithAnEmptyMessag
     EXPECT_EQ(request.out, "");
 }
 
-}  // namespace
+}  // namespace entry_points_test
 }  // namespace ytest

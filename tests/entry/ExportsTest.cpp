@@ -15,7 +15,7 @@
 
 #include "support/Harness.h"
 
-namespace {
+namespace exports_test {
 
 const char* const kEntryPoints[] = {
     "YAPI_Init", "YAPI_Exit", "YAPI_Login", "YAPI_Logout", "YAPI_Curl", "YAPI_List", "YAPI_Info",
@@ -162,4 +162,4 @@ TEST(ExportsTest, ServicesStayHidden) {
             EXPECT_NE(symbol.name.rfind(hidden, 0), 0u) << symbol.name;
 }
 
-}  // namespace
+}  // namespace exports_test

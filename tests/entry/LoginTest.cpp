@@ -19,7 +19,7 @@
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace login_test {
 
 using ytest::CommandRun;
 
@@ -630,4 +630,4 @@ TEST_F(LoginTest, LocalAdministratorIsCheckedByTheStandIn) {
     }
 }
 
-}  // namespace
+}  // namespace login_test

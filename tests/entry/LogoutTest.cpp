@@ -9,7 +9,7 @@
 #include "ysdk/Session.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace logout_test {
 
 using ytest::CommandRun;
 
@@ -231,4 +231,4 @@ TEST_F(LogoutTest, AnInstanceNameThatCannotBeHadEndsBeforeAnyOption) {
     EXPECT_TRUE(liveToken(defaultToken()));
 }
 
-}  // namespace
+}  // namespace logout_test

@@ -11,7 +11,7 @@
 #include "ycommand/Wrappers.h"
 
 namespace ytest {
-namespace {
+namespace routing_test {
 
 struct ToolTable {
     const char* tool;
@@ -182,5 +182,5 @@ TEST_F(RoutingTest, RetiredSubcommandsAnswerTheSameLineWhateverTheOptions) {
     }
 }
 
-}  // namespace
+}  // namespace routing_test
 }  // namespace ytest

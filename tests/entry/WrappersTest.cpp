@@ -8,7 +8,7 @@
 #include "ycommand/Wrappers.h"
 
 namespace ytest {
-namespace {
+namespace wrappers_test {
 
 class WrapperTest : public InstallTest {};
 
@@ -51,5 +51,5 @@ TEST_F(WrapperTest, ANullOptionTextOrBufferIsTolerated) {
     EXPECT_EQ(io.out.rfind("Usage: drive ", 0), 0u) << io.out;
 }
 
-}  // namespace
+}  // namespace wrappers_test
 }  // namespace ytest

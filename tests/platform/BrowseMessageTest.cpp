@@ -8,7 +8,7 @@
 #include "xmlmsg/BrowseMessages.h"
 #include "xmlmsg/GenericEntity.h"
 
-namespace {
+namespace browse_message_test {
 
 using namespace xmlmsg::browse;
 
@@ -128,4 +128,4 @@ TEST(BrowseMessageTest, TheElementFormRefusesWhatItDoesNotHave) {
     EXPECT_EQ(response.unserialize("<databrowse_BrowseRequest/>"), kXmlNotTheMessage);
 }
 
-}  // namespace
+}  // namespace browse_message_test

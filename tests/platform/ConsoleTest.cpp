@@ -19,7 +19,7 @@
 
 #include "kslib/Console.h"
 
-namespace {
+namespace console_test {
 
 // Runs body with descriptor fd replaced by target, and restores it afterwards.
 void withDescriptor(int fd, int target, const std::function<void()>& body) {
@@ -345,4 +345,4 @@ TEST(ConsoleTest, OnATerminalHiddenAnswersAreNotEchoedAndEchoIsRestored) {
     sigaction(SIGINT, &before[2], nullptr);
 }
 
-}  // namespace
+}  // namespace console_test

@@ -13,7 +13,7 @@
 #include "support/HttpServer.h"
 
 namespace ytest {
-namespace {
+namespace curl_wrapper_test {
 
 class CurlWrapperTest : public InstallTest {
 protected:
@@ -181,5 +181,5 @@ TEST_F(CurlWrapperTest, WithoutLibcurlNoRequestIsSentAndTheProblemIsNamed) {
     EXPECT_EQ(KSCurlWrapper::KSCurlLibraryProblem(), "");
 }
 
-}  // namespace
+}  // namespace curl_wrapper_test
 }  // namespace ytest

@@ -12,7 +12,7 @@
 #include "kslib/DateTime.h"
 #include "support/Harness.h"
 
-namespace {
+namespace date_time_test {
 
 TEST(DateTimeTest, ReadsEachFieldWholeAndRefusesWhatDoesNotFitAnInt) {
     struct Case {
@@ -142,4 +142,4 @@ TEST(DateTimeTest, ConvertsLocalTimeWithTheOffsetTheZoneHasOnThatDate) {
     }
 }
 
-}  // namespace
+}  // namespace date_time_test

@@ -3,7 +3,7 @@
 #include "kslib/ErrorStrings.h"
 #include "support/Harness.h"
 
-namespace {
+namespace error_strings_test {
 
 TEST(ErrorStrings, KnownCodesHaveTheirTextAndOthersAGenericOne) {
     EXPECT_STRNE(GetErrorString(0x30a), GetErrorString(0x302));
@@ -28,4 +28,4 @@ TEST(ErrorStrings, FormattingFillsOnlyTextPlaceholders) {
     for (const auto& c : cases) EXPECT_EQ(GetFormattedErrorString(c.text, {"args.txt", "af"}), c.result) << c.text;
 }
 
-}  // namespace
+}  // namespace error_strings_test

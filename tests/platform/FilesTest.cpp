@@ -17,7 +17,7 @@
 #include "support/FailingClose.h"
 #include "support/Harness.h"
 
-namespace {
+namespace files_test {
 
 using ytest::fileMode;
 using ytest::readFile;
@@ -359,4 +359,4 @@ TEST_F(FilesTest, AnOutputFileThatCannotTakeItsTextIsReported) {
     EXPECT_EQ(readFile(path), std::string(10, 'x'));
 }
 
-}  // namespace
+}  // namespace files_test

@@ -15,7 +15,7 @@
 #include "idxbrowse/IndexAnswer.h"
 #include "support/Hubserve.h"
 
-namespace {
+namespace index_browse_test {
 
 using namespace xmlmsg::browse;
 
@@ -179,4 +179,4 @@ TEST_F(IndexBrowseTest, TheIndexServerRefusesRequestsWithoutATokenWhenSecure) {
     EXPECT_TRUE(callback.results.empty());
 }
 
-}  // namespace
+}  // namespace index_browse_test

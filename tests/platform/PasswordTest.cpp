@@ -11,7 +11,7 @@
 #include "kslib/Platform.h"
 #include "support/Harness.h"
 
-namespace {
+namespace password_test {
 
 using ytest::InstallTest;
 
@@ -323,4 +323,4 @@ TEST_F(PasswordTest, FormsOverAKeyAtHandMatchTheInstallationsForms) {
     }
 }
 
-}  // namespace
+}  // namespace password_test

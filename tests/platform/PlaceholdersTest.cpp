@@ -5,7 +5,7 @@
 
 #include "kslib/Placeholders.h"
 
-namespace {
+namespace placeholders_test {
 
 TEST(FillPlaceholders, FillsTextPlaceholdersInOrderAndNothingElse) {
     struct Case {
@@ -40,4 +40,4 @@ TEST(FillPlaceholders, FillsTextPlaceholdersInOrderAndNothingElse) {
     }
 }
 
-}  // namespace
+}  // namespace placeholders_test

@@ -10,7 +10,7 @@
 
 #include "kslib/PlainText.h"
 
-namespace {
+namespace plain_text_test {
 
 // Spellings of a name in other cases fold alike in every alphabet; a name of
 // another letter, however like it looks, or one letter longer, is another
@@ -206,4 +206,4 @@ TEST(ControlCharacterTest, AByteThatIsNoUtf8IsEscaped) {
     }
 }
 
-}  // namespace
+}  // namespace plain_text_test

@@ -13,7 +13,7 @@
 #include "xmlmsg/QuickRunResp.h"
 #include "xmlmsg/RequestorReply.h"
 
-namespace {
+namespace requestor_reply_test {
 
 using namespace xmlmsg::quickrun;
 
@@ -104,4 +104,4 @@ TEST(RequestorReplyTest, OnlyAWholeReplyIsRead) {
     }
 }
 
-}  // namespace
+}  // namespace requestor_reply_test

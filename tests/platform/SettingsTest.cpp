@@ -11,7 +11,7 @@
 #include "kslib/YEvDebug.h"
 #include "support/Harness.h"
 
-namespace {
+namespace settings_test {
 
 using ytest::InstallTest;
 
@@ -230,4 +230,4 @@ TEST_F(SettingsTest, EachCallIsOneLineOfTheLogWhateverItsValuesHold) {
     }
 }
 
-}  // namespace
+}  // namespace settings_test

@@ -11,7 +11,7 @@
 #include "xmlmsg/MessageType.h"
 #include "xmlmsg/TaskMessages.h"
 
-namespace {
+namespace task_message_test {
 
 using namespace xmlmsg::task;
 
@@ -174,4 +174,4 @@ TEST(TaskMessageTest, TheMessageOfATextIsReadFromEitherForm) {
     }
 }
 
-}  // namespace
+}  // namespace task_message_test

@@ -7,7 +7,7 @@
 #include "xmlmsg/GenericEntity.h"
 #include "xmlmsg/JobMessages.h"
 
-namespace {
+namespace xml_message_test {
 
 using namespace xmlmsg::jobs;
 using OrvantaUtilities::YGetJobsRespMsg;
@@ -218,4 +218,4 @@ TEST(XmlMessageTest, TheEntityMessageHasItsClass) {
     EXPECT_EQ(HNMessageBase(99, 1).getTagID(), 0u);
 }
 
-}  // namespace
+}  // namespace xml_message_test

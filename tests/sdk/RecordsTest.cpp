@@ -10,7 +10,7 @@
 
 #include "sdk/Records.h"
 
-namespace {
+namespace records_test {
 
 // Builds a record by default-initialisation over storage filled with 0xAA,
 // so a field that its record leaves unset shows up as 0xAA instead of the
@@ -362,4 +362,4 @@ TEST(RecordsTest, ReplicationPairRenderingStopsAtTheEndOfAnUnterminatedName) {
     EXPECT_NE(text.find("Client Name: [" + std::string(1024, 'c') + "]\n"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace records_test

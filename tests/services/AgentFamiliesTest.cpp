@@ -8,7 +8,7 @@
 #include "services/AgentFamilies.h"
 #include "services/AppTypes.h"
 
-namespace {
+namespace agent_families_test {
 
 // The families written out by hand, as the commands have always treated them.
 // Oracle 2 and 23 are ids the Hubserve reports without a catalogue row.
@@ -86,4 +86,4 @@ TEST(AgentFamiliesTest, BackupSetsHiddenForOracleAndInformix) {
             << appType;
 }
 
-}  // namespace
+}  // namespace agent_families_test

@@ -8,7 +8,7 @@
 
 #include "services/AppTypes.h"
 
-namespace {
+namespace app_types_test {
 
 const std::vector<int64_t> kFileSystemMembers = {33, 34, 1,  11, 12, 18, 20, 21, 17, 19, 29,
                                                  33, 34, 36, 38, 42, 43, 63, 64, 74, 86, 88};
@@ -226,4 +226,4 @@ TEST(AppTypeCatalogueTest, NameListLeavesOutTheFoldedFileSystemTypes) {
     }
 }
 
-}  // namespace
+}  // namespace app_types_test

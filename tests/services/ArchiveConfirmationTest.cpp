@@ -8,7 +8,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace archive_confirmation_test {
 
 const std::string kArchiver =
     "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";
@@ -108,4 +108,4 @@ TEST_F(ArchiveConfirmationTest, AFailedCheckIsReportedAndAsksNothing) {
     EXPECT_EQ(YSDKDeInitialize(), 0);
 }
 
-}  // namespace
+}  // namespace archive_confirmation_test

@@ -8,7 +8,7 @@
 #include "support/Harness.h"
 #include "ycommand/CmdLineHelpers.h"
 
-namespace {
+namespace cmd_line_helpers_test {
 
 // Writable words for the char** interfaces.
 struct Words {
@@ -179,4 +179,4 @@ TEST(CmdLineHelpersTest, SecretValuesAreWipedFromTheWordsAndTheirLengthsKept) {
     }
 }
 
-}  // namespace
+}  // namespace cmd_line_helpers_test

@@ -6,7 +6,7 @@
 
 #include "services/CommandLine.h"
 
-namespace {
+namespace command_line_test {
 
 // Runs a script of parser calls and renders what each answered:
 //   o  next option word          -> o(word)
@@ -261,4 +261,4 @@ TEST(CommandLineTest, BuildingBlocksSizeAndCopyTheValueAtHand) {
     EXPECT_EQ(size, 0u);
 }
 
-}  // namespace
+}  // namespace command_line_test

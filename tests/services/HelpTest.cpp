@@ -5,7 +5,7 @@
 
 #include "services/PrintedInMode.h"
 
-namespace {
+namespace help_test {
 
 using namespace ytest::modes;
 
@@ -215,4 +215,4 @@ TEST(HelpTest, XmlHelpGoesToStandardOutputOnly) {
     }
 }
 
-}  // namespace
+}  // namespace help_test

@@ -6,7 +6,7 @@
 
 #include "services/IndexRequest.h"
 
-namespace {
+namespace index_request_test {
 
 TEST(IndexRequestTest, LowBitsReadAsASignedNumber) {
     const std::pair<int64_t, int32_t> cases[] = {
@@ -25,4 +25,4 @@ TEST(IndexRequestTest, LowBitsReadAsASignedNumber) {
     for (const auto& [value, expected] : cases) EXPECT_EQ(LowSigned32(value), expected) << value;
 }
 
-}  // namespace
+}  // namespace index_request_test

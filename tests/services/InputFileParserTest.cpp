@@ -12,7 +12,7 @@
 #include "services/InputFileParser.h"
 #include "support/Harness.h"
 
-namespace {
+namespace input_file_parser_test {
 
 using ytest::InstallTest;
 
@@ -401,4 +401,4 @@ TEST_F(InputFileParserTest, TextsAndAlphabetsInMemoryReadAsTheirFilesDo) {
                       "distinct characters from '!' to '~'");
 }
 
-}  // namespace
+}  // namespace input_file_parser_test

@@ -10,7 +10,7 @@
 #include "services/Lookups.h"
 #include "support/Harness.h"
 
-namespace {
+namespace lookups_test {
 
 using ytest::PinnedZone;
 
@@ -266,4 +266,4 @@ TEST(StateTexts, LocationsPoliciesPairsAndPlatforms) {
     EXPECT_FALSE(isUNCPath("/data"));
 }
 
-}  // namespace
+}  // namespace lookups_test

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace {
+namespace name_rules_test {
 
 // A list of records of the names given, the ids counting from 1.
 template <typename Record>
@@ -106,4 +106,4 @@ TEST(SameNameTest, ComparesTheWholeFieldUpToItsEnd) {
     EXPECT_FALSE(SameNameExactly(field, "ABCDEF"));
 }
 
-}  // namespace
+}  // namespace name_rules_test

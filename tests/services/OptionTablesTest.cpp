@@ -13,7 +13,7 @@
 
 #include "services/OptionTables.h"
 
-namespace {
+namespace option_tables_test {
 
 struct Row {
     int64_t value;
@@ -413,4 +413,4 @@ TEST(OptionTablesTest, MediaStatusListsStopAtTheFirstUnknownName) {
     }
 }
 
-}  // namespace
+}  // namespace option_tables_test

@@ -10,7 +10,7 @@
 #include "services/PrintedInMode.h"
 #include "support/Harness.h"
 
-namespace {
+namespace output_formatter_test {
 
 using namespace ytest::modes;
 
@@ -473,4 +473,4 @@ TEST_F(OutputFormatterTest, OutputCopiesNeedLevelTenErrorsDoNot) {
         << text;
 }
 
-}  // namespace
+}  // namespace output_formatter_test

@@ -10,7 +10,7 @@
 #include "services/AppTypes.h"
 #include "services/Pods.h"
 
-namespace {
+namespace pods_test {
 
 constexpr uint64_t kAll = ~uint64_t{0};
 
@@ -254,4 +254,4 @@ TEST(OptcmpTest, AnswersTheLowestRequestedBitNotAllowed) {
     for (const Case& c : cases) EXPECT_EQ(optcmp(c.requested, c.allowed), c.expected) << std::hex << c.requested;
 }
 
-}  // namespace
+}  // namespace pods_test

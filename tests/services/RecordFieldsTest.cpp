@@ -10,7 +10,7 @@
 
 #include "support/Harness.h"
 
-namespace {
+namespace record_fields_test {
 
 // A record with a field of every kind.
 struct SampleArgs {
@@ -362,4 +362,4 @@ TEST_F(RecordOptionsTest, AGroupedTablePrintsItsHelpAndUsageGroupByGroup) {
     EXPECT_EQ(output, kMediaUsage + kHint);
 }
 
-}  // namespace
+}  // namespace record_fields_test

@@ -7,7 +7,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace resolution_test {
 
 // The shapes of argument records whose names a resolution takes.
 struct FullRecord {
@@ -82,4 +82,4 @@ TEST(RefuseDeconfiguredTest, RefusesOnlyADeconfiguredClientOrAgentWithTheSdkCode
     }
 }
 
-}  // namespace
+}  // namespace resolution_test

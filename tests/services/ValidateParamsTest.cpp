@@ -11,7 +11,7 @@
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 
-namespace {
+namespace validate_params_test {
 
 // An id a check has not written.
 constexpr int kUntouched = -7;
@@ -631,4 +631,4 @@ TEST_F(ValidateParamsTest, EveryNameCheckComparesAndChoosesByItsRule) {
     EXPECT_EQ(roads.size(), std::size(kNameCheckRules));
 }
 
-}  // namespace
+}  // namespace validate_params_test

@@ -7,7 +7,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace agent_configuration_session_test {
 
 using ytest::Line;
 using ytest::ProcessRun;
@@ -49,4 +49,4 @@ TEST_F(AgentConfigurationSessionTest, CreatedListedDeletedAfterConfirmationAndLi
     EXPECT_EQ(runTool("ylist", {"backupset", "-c", "linux01", "-a", "Y_LINUX_FS"}).out, before);
 }
 
-}  // namespace
+}  // namespace agent_configuration_session_test

@@ -10,7 +10,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace aux_copy_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -81,4 +81,4 @@ TEST_F(AuxCopySessionTest, AnAuxCopyToThePrimaryCopyIsRefusedAndStartsNothing) {
     EXPECT_EQ(succeeds("ylist", {"job"}), before);
 }
 
-}  // namespace
+}  // namespace aux_copy_session_test

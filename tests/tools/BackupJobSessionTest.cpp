@@ -5,7 +5,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace backup_job_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -54,4 +54,4 @@ TEST_F(BackupJobSessionTest, ABackupIsListedSteeredAndListedAgainByLaterProcesse
     EXPECT_NE(again.err.find("jobcontrol: Error 0x"), std::string::npos) << again.err;
 }
 
-}  // namespace
+}  // namespace backup_job_session_test

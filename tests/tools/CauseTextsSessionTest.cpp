@@ -15,7 +15,7 @@
 #include "support/HttpServer.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace cause_texts_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -280,4 +280,4 @@ TEST_F(CauseTextsSessionTest, TheReadinessSummaryEndsItsLine) {
     }
 }
 
-}  // namespace
+}  // namespace cause_texts_session_test

@@ -6,7 +6,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace client_administration_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -43,4 +43,4 @@ TEST_F(ClientAdministrationSessionTest, AClientAddedToAGroupIsListedAsItsMember)
     EXPECT_EQ(listed.out, ytest::Line({{"NAME", 12}}) + ytest::Line({{"----", 12}}) + ytest::Line({{"winsrv01", 12}}));
 }
 
-}  // namespace
+}  // namespace client_administration_session_test

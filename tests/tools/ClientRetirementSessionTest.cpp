@@ -6,7 +6,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace client_retirement_session_test {
 
 using ytest::Line;
 using ytest::ProcessRun;
@@ -80,4 +80,4 @@ TEST_F(ClientRetirementSessionTest, ADatapodDeletedAndAnInstanceMovedAreListedSo
     EXPECT_EQ(instances.err, "instance: Error 0x303: Datapod Y_ORACLE is not installed on the client\n");
 }
 
-}  // namespace
+}  // namespace client_retirement_session_test

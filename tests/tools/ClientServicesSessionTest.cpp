@@ -15,7 +15,7 @@
 #include "support/CommandTest.h"
 #include "support/ReplyListener.h"
 
-namespace {
+namespace client_services_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -136,4 +136,4 @@ TEST_F(ClientServicesSessionTest, TheQuickRunExecutableRunsAScriptForTheRequesto
               "machine.");
 }
 
-}  // namespace
+}  // namespace client_services_session_test

@@ -12,7 +12,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace close_failure_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -60,4 +60,4 @@ TEST_F(CloseFailureSessionTest, ChangesWarnAndAreKeptReadsFailAndARefusalStaysAn
     EXPECT_EQ(again.err, "user: Error 0x303: User with the name [nell] already exists\n");
 }
 
-}  // namespace
+}  // namespace close_failure_session_test

@@ -9,7 +9,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace db_restore_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -94,4 +94,4 @@ TEST_F(DBRestoreSessionTest, AnOracleFindStartsNoJob) {
     EXPECT_EQ(after.out, before.out);
 }
 
-}  // namespace
+}  // namespace db_restore_session_test

@@ -11,7 +11,7 @@
 #include "support/Harness.h"
 
 namespace ytest {
-namespace {
+namespace demo_test {
 
 // The rest of the first line of the text that starts with the prefix; empty for none.
 std::string lineAfter(const std::string& text, const std::string& prefix) {
@@ -52,5 +52,5 @@ TEST(DemoTest, PrintsCommandsThatPasteAndLeavesASessionToGoOnWith) {
     std::filesystem::remove_all(temporary);
 }
 
-}  // namespace
+}  // namespace demo_test
 }  // namespace ytest

@@ -12,7 +12,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Protection.h"
 
-namespace {
+namespace entity_lifetime_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -229,4 +229,4 @@ TEST_F(EntityLifetimeSessionTest, AnActiveJobHoldsItsPolicyItsCopyAndItsClient) 
     EXPECT_EQ(afterwards.status, 0) << afterwards.err;
 }
 
-}  // namespace
+}  // namespace entity_lifetime_session_test

@@ -17,7 +17,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace erased_medium_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -477,4 +477,4 @@ TEST_F(WaitingBackupTest, ABackupWithNowhereToWriteWaitsSayingWhyAndGoesOnOnceAM
     EXPECT_EQ(restore("/home").status, 0);
 }
 
-}  // namespace
+}  // namespace erased_medium_session_test

@@ -8,7 +8,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace execute_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -56,4 +56,4 @@ TEST_F(ExecuteSessionTest, AResponseFileSaysWhetherTheRequestWasCarriedOut) {
     EXPECT_NE(full.out.find("clientName=\"linux01\""), std::string::npos) << full.out;
 }
 
-}  // namespace
+}  // namespace execute_session_test

@@ -14,7 +14,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace hardening_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -210,4 +210,4 @@ TEST_P(HardeningTest, ASecretSplitAtABlankIsNeverShown) {
 INSTANTIATE_TEST_SUITE_P(Parsing, HardeningTest, ::testing::Values(Parsing::New, Parsing::Old),
                          [](const auto& info) { return info.param == Parsing::New ? "New" : "Old"; });
 
-}  // namespace
+}  // namespace hardening_test

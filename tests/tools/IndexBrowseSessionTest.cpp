@@ -7,7 +7,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace index_browse_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -48,4 +48,4 @@ TEST_F(IndexBrowseSessionTest, BackedUpPathsAreListedAndTheServerChecked) {
     }
 }
 
-}  // namespace
+}  // namespace index_browse_session_test

@@ -8,7 +8,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace job_history_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -88,4 +88,4 @@ TEST_F(JobHistorySessionTest, FinishedBackupsAreListedRetainedAndReported) {
     EXPECT_NE(text.find("Jobs: 3\n"), std::string::npos) << text;
 }
 
-}  // namespace
+}  // namespace job_history_session_test

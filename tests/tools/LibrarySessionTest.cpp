@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace library_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -95,4 +95,4 @@ TEST_F(LibrarySessionTest, AVerificationPrintsWhatItFoundAndFailsOnEveryFailedCa
     }
 }
 
-}  // namespace
+}  // namespace library_session_test

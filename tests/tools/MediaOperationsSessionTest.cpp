@@ -7,7 +7,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace media_operations_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -81,4 +81,4 @@ TEST_F(MediaOperationsSessionTest, ATapeRefusedAsATwinStaysRefusedAfterItsMedium
     EXPECT_NE(atLocation.find("\nEX0001 "), std::string::npos) << atLocation;
 }
 
-}  // namespace
+}  // namespace media_operations_session_test

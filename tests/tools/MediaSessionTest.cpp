@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace media_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -107,4 +107,4 @@ TEST_F(MediaSessionTest, ABackupOnATapeCopyIsAmongTheContentsOfItsMedium) {
               Cells{"BC0001"});
 }
 
-}  // namespace
+}  // namespace media_session_test

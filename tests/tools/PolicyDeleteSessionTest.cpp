@@ -12,7 +12,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace policy_delete_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -138,4 +138,4 @@ TEST_F(PolicyDeleteSessionTest, ARetriedDeletionWithTwoCaseTwinsLeftRefuses) {
     EXPECT_EQ(listed({"spcopy", "-sp", "SP_Copies"}), (std::vector<std::string>{"Primary", "Offsite", "offsite"}));
 }
 
-}  // namespace
+}  // namespace policy_delete_session_test

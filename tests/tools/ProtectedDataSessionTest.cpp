@@ -10,7 +10,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace protected_data_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -150,4 +150,4 @@ TEST_F(ProtectedDataSessionTest, AMountIsSeenByTheAdminToolAndRefusedTwice) {
     EXPECT_EQ(twice.err, "snap: Error 0x40000018: The snapshot volume is mounted already.\n");
 }
 
-}  // namespace
+}  // namespace protected_data_session_test

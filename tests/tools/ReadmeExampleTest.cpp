@@ -17,7 +17,7 @@
 #include "ysdk/Admin.h"
 
 namespace ytest {
-namespace {
+namespace readme_example_test {
 
 class ReadmeExampleTest : public StoreCheckTest {};
 
@@ -103,5 +103,5 @@ TEST(ReadmeExitCodesTest, TheTableListsEveryCodeOfTheCommands) {
     EXPECT_NE(readme.find("A code above 255 (or below 0) leaves a tool as 255"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace readme_example_test
 }  // namespace ytest

@@ -8,7 +8,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace replication_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -64,4 +64,4 @@ TEST_F(ReplicationSessionTest, ASetAndPairAreListedStartedAndSuspendedByLaterPro
     EXPECT_NE(again.err.find("replication: Error 0x40000022"), std::string::npos) << again.err;
 }
 
-}  // namespace
+}  // namespace replication_session_test

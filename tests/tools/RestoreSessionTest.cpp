@@ -11,7 +11,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace restore_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -199,4 +199,4 @@ TEST_F(RestoreSessionTest, ARestoreOfAPathReadsTheNewestVersionAndWaitsForNoOlde
         << waiting.err;
 }
 
-}  // namespace
+}  // namespace restore_session_test

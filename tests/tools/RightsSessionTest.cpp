@@ -20,7 +20,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace rights_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -267,4 +267,4 @@ TEST_F(RightsSessionTest, TheSealingKeyIsTheOwnersAloneAndALostKeyIsTold) {
     EXPECT_EQ(ytest::fileMode(key), 0600);
 }
 
-}  // namespace
+}  // namespace rights_session_test

@@ -16,7 +16,7 @@
 #include "support/HttpServer.h"
 #include "support/CommandTest.h"
 
-namespace {
+namespace script_and_web_request_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -222,4 +222,4 @@ TEST_F(ScriptAndWebRequestSessionTest, OnlyAWebRequestLoadsLibcurl) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-}  // namespace
+}  // namespace script_and_web_request_session_test

@@ -6,7 +6,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace sign_in_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -55,4 +55,4 @@ TEST_P(SignInSessionTest, LaterToolsUseTheSessionUntilSignOut) {
 INSTANTIATE_TEST_SUITE_P(Parsing, SignInSessionTest, ::testing::Values(Parsing::New, Parsing::Old),
                          [](const auto& info) { return info.param == Parsing::New ? "New" : "Old"; });
 
-}  // namespace
+}  // namespace sign_in_session_test

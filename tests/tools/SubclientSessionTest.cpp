@@ -6,7 +6,7 @@
 
 #include "support/Hubserve.h"
 
-namespace {
+namespace subclient_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -83,4 +83,4 @@ TEST_F(SubclientSessionTest, ASubclientIsCreatedListedBackedUpChangedAndDeletedB
     EXPECT_NE(relisted.out.find("home"), std::string::npos) << relisted.out;
 }
 
-}  // namespace
+}  // namespace subclient_session_test

@@ -12,7 +12,7 @@
 
 #include "support/CommandTest.h"
 
-namespace {
+namespace terminal_session_test {
 
 using ytest::ToolAtTerminal;
 
@@ -81,4 +81,4 @@ TEST_F(TerminalSessionTest, ASignalAtAHiddenPromptLeavesTheTerminalAsFound) {
     }
 }
 
-}  // namespace
+}  // namespace terminal_session_test

@@ -9,7 +9,7 @@
 #include "ycommand/Subcommands.h"
 
 namespace ytest {
-namespace {
+namespace tools_test {
 
 const char* const kSubcommandTools[] = {"ylist",      "yinfo",    "ycreate", "ydelete", "ymodify",
                                         "yoperation", "ylibrary", "ymedia",  "ydrive"};
@@ -171,5 +171,5 @@ INSTANTIATE_TEST_SUITE_P(Parsing, ToolTest, ::testing::Values(Parsing::New, Pars
                                                                : std::string("ThroughEntryPoint");
                          });
 
-}  // namespace
+}  // namespace tools_test
 }  // namespace ytest

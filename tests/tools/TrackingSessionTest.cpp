@@ -10,7 +10,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace tracking_session_test {
 
 using ytest::ProcessRun;
 using ytest::runTool;
@@ -111,4 +111,4 @@ TEST_F(TrackingSessionTest, PlacesInUseAreKeptUntilTheyAreFree) {
     EXPECT_EQ(firstCells({"location"}), (Cells{"NAME", "----", "Offsite Vault", "Courier Van", "offsite vault"}));
 }
 
-}  // namespace
+}  // namespace tracking_session_test

@@ -13,7 +13,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace user_accounts_session_test {
 
 using ytest::Line;
 using ytest::ProcessRun;
@@ -397,4 +397,4 @@ TEST_F(UserAccountsSessionTest, ScramblePasswordWritesTheFormTheReaderTakes) {
     }
 }
 
-}  // namespace
+}  // namespace user_accounts_session_test

@@ -6,7 +6,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace check_readiness_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -107,4 +107,4 @@ TEST_F(CheckReadinessTest, EachFailingCallEndsWithTwo) {
     }
 }
 
-}  // namespace
+}  // namespace check_readiness_test

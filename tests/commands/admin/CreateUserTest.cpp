@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace create_user_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -440,4 +440,4 @@ TEST_F(CreateUserTest, NoPasswordReachesTheOutputTheLogOrTheJournal) {
             EXPECT_EQ(field.value.find(secret), std::string::npos) << entry.call << " " << field.name;
 }
 
-}  // namespace
+}  // namespace create_user_test

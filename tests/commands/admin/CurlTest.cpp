@@ -22,7 +22,7 @@
 #include "ycommand/Commands.h"
 #include "ycommand/Wrappers.h"
 
-namespace {
+namespace curl_test {
 
 using ytest::CannedResponse;
 using ytest::SeenRequest;
@@ -669,4 +669,4 @@ TEST_F(CurlTest, WithoutTheInstallationNameNothingIsSent) {
     EXPECT_TRUE(server.requests().empty());
 }
 
-}  // namespace
+}  // namespace curl_test

@@ -8,7 +8,7 @@
 #include "ycommand/Wrappers.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace execute_script_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -315,4 +315,4 @@ TEST_F(ExecuteScriptTest, ALongOutputReachesTheCallerWhole) {
     EXPECT_EQ(io.out + io.err, "");
 }
 
-}  // namespace
+}  // namespace execute_script_test

@@ -17,7 +17,7 @@
 #include "ycommand/Wrappers.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace execute_test {
 
 // What a run prints: text and error lines as ytest::Text and ytest::Error
 // give them, and the response, which the console shows between line ends and
@@ -748,4 +748,4 @@ TEST_F(ExecuteTaskTest, OtherSenderAndRequestsPassAsTheyStand) {
     }
 }
 
-}  // namespace
+}  // namespace execute_test

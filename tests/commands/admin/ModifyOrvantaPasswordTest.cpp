@@ -6,7 +6,7 @@
 #include "support/FreedMemory.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_orvanta_password_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -215,4 +215,4 @@ TEST_F(ModifyOrvantaPasswordTest, AGroupListingWithoutItsEntriesChangesNothing) 
     EXPECT_FALSE(signsIn("alice", "Never#1"));
 }
 
-}  // namespace
+}  // namespace modify_orvanta_password_test

@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_password_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -272,4 +272,4 @@ TEST_F(ModifyPasswordTest, RefusalsOfOptionsNamesAndDatapods) {
     EXPECT_EQ(journal("YSDKChangePasswords").size(), 1u);
 }
 
-}  // namespace
+}  // namespace modify_password_test

@@ -12,7 +12,7 @@
 #include "support/CommandTest.h"
 #include "support/ReplyListener.h"
 
-namespace {
+namespace quick_run_test {
 
 using namespace xmlmsg::quickrun;
 using ytest::HeardReply;
@@ -600,4 +600,4 @@ TEST_F(QuickRunTest, ThePasswordNeverReachesTheLog) {
     EXPECT_EQ(log.find(password), std::string::npos);
 }
 
-}  // namespace
+}  // namespace quick_run_test

@@ -6,7 +6,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace register_dock_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -274,4 +274,4 @@ TEST_F(RegisterDockTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     EXPECT_EQ(dockedRun.err, ytest::CloseFailedWarning("dock", ytest::kUnreachable));
 }
 
-}  // namespace
+}  // namespace register_dock_test

@@ -7,7 +7,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace send_logs_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -109,4 +109,4 @@ TEST_F(SendLogsTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     expectCloseFailureWarns(yclSendLogs, "sendlogs", args, {Text(kSaved)});
 }
 
-}  // namespace
+}  // namespace send_logs_test

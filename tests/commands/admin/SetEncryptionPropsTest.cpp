@@ -10,7 +10,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace set_encryption_props_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -270,4 +270,4 @@ TEST_F(SetEncryptionPropsTest, AToolProcessSetsWhatTheHubserveKeeps) {
     EXPECT_EQ(ytest::runTool("ysdkadmin", {"encryption", kHost, "999"}).status, 2);
 }
 
-}  // namespace
+}  // namespace set_encryption_props_test

@@ -16,7 +16,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace set_pass_phrase_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -356,4 +356,4 @@ TEST(PassPhraseCallTest, EveryPhraseAndSealedFormIsWipedWhenTheCallGoes) {
     }
 }
 
-}  // namespace
+}  // namespace set_pass_phrase_test

@@ -10,7 +10,7 @@
 #include "commands/admin/UserAccounts.h"
 #include "support/FreedMemory.h"
 
-namespace {
+namespace user_accounts_test {
 
 // The request lives on the heap here, so that the watch sees the block it
 // leaves; the commands keep theirs on the stack, and the same destructor
@@ -38,4 +38,4 @@ TEST(UserRequestTest, ThePasswordIsWipedWhenTheRequestGoes) {
     EXPECT_FALSE(watch.seen());
 }
 
-}  // namespace
+}  // namespace user_accounts_test

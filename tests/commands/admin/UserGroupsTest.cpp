@@ -6,7 +6,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace user_groups_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -217,4 +217,4 @@ TEST_F(UserGroupsTest, AChangeMadeWhileACommandHoldsTheGroupsItReadIsKept) {
     }
 }
 
-}  // namespace
+}  // namespace user_groups_test

@@ -7,7 +7,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace yendral_update_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -228,4 +228,4 @@ TEST_F(YendralUpdateTest, EachFailingCallEndsWithTwoAndAFailingCloseOnlyWarns) {
     EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
 }
 
-}  // namespace
+}  // namespace yendral_update_test

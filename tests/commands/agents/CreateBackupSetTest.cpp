@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace create_backup_set_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -197,4 +197,4 @@ TEST_F(CreateBackupSetTest, FailuresOfTheHubserveCreateNothing) {
     create(" -c linux01 -a Y_LINUX_FS -n Failing -sp SP_Weekly", 0, kCreated, "", "after the failures");
 }
 
-}  // namespace
+}  // namespace create_backup_set_test

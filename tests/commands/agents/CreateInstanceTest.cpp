@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace create_instance_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -303,4 +303,4 @@ TEST_F(CreateInstanceTest, FailuresOfTheHubserve) {
     create(kOracle + " -n F1", 0, kCreated, "", "after the failures");
 }
 
-}  // namespace
+}  // namespace create_instance_test

@@ -6,7 +6,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Session.h"
 
-namespace {
+namespace delete_backup_set_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -206,4 +206,4 @@ TEST_F(DeleteBackupSetTest, ArgumentFileKeysAndLaterOptions) {
     EXPECT_EQ(run.err, "backupset: Error 0x303: Invalid BackupSet name nothing\n");
 }
 
-}  // namespace
+}  // namespace delete_backup_set_test

@@ -6,7 +6,7 @@
 
 #include "support/Harness.h"
 
-namespace {
+namespace instance_args_test {
 
 class InstanceArgsTest : public ytest::InstallTest {
 protected:
@@ -178,4 +178,4 @@ TEST_F(InstanceArgsTest, TheDumpShowsEveryFieldButPasswordsAndTheCommandLinePoli
               "Network Bandwidth:[500]");
 }
 
-}  // namespace
+}  // namespace instance_args_test

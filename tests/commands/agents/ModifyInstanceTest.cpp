@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_instance_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -97,4 +97,4 @@ TEST_F(ModifyInstanceTest, AnArgumentFileWithOnlyTheLogPolicy) {
     expectSent("YSDKSetInstances", {"commandLineSP.id", "logSP.id", "logSP.name"}, {"0", "2", "SP_Weekly"}, "file");
 }
 
-}  // namespace
+}  // namespace modify_instance_test

@@ -8,7 +8,7 @@
 #include "commands/agents/SubclientArgs.h"
 #include "support/Harness.h"
 
-namespace {
+namespace subclient_args_test {
 
 class SubclientArgsTest : public ytest::InstallTest {
 protected:
@@ -119,4 +119,4 @@ TEST_F(SubclientArgsTest, WildcardValues) {
     EXPECT_EQ(ProcessInputFile(missing, error), 0x30a);
 }
 
-}  // namespace
+}  // namespace subclient_args_test

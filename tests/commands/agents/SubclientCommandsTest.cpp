@@ -9,7 +9,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace subclient_commands_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -622,4 +622,4 @@ TEST_F(SubclientCommandsTest, DeleteRefusalsAndTheTwinSpelledAsTyped) {
     EXPECT_EQ(firstCall("YSDKDeleteSubclient").field("subclient.id"), "2");
 }
 
-}  // namespace
+}  // namespace subclient_commands_test

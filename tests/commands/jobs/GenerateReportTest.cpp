@@ -8,7 +8,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace generate_report_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -335,4 +335,4 @@ TEST_F(GenerateReportTest, AFailingReportIsNotGenerated) {
                                                    "/no/such/folder/report.html: No such file or directory)."))});
 }
 
-}  // namespace
+}  // namespace generate_report_test

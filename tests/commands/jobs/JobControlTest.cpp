@@ -7,7 +7,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace job_control_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -386,4 +386,4 @@ TEST_F(JobControlTest, EachKindOfJobIsSteeredByWhoeverMayStartIt) {
     EXPECT_EQ(readJob(auxCopy).state, "Running");
 }
 
-}  // namespace
+}  // namespace job_control_test

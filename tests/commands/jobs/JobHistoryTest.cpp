@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace job_history_test {
 
 using ytest::Error;
 using ytest::Table;
@@ -314,4 +314,4 @@ TEST(ToUnixTimeTest, ReadsYearFirstAndIgnoresDaylightSaving) {
     }
 }
 
-}  // namespace
+}  // namespace job_history_test

@@ -5,7 +5,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace job_retention_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -175,4 +175,4 @@ TEST_F(JobRetentionTest, AFailingRetentionIsReportedAndTheSessionStillClosed) {
     EXPECT_EQ(retention(101), std::vector<std::string>{});
 }
 
-}  // namespace
+}  // namespace job_retention_test

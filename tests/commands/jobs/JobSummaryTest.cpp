@@ -5,7 +5,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace job_summary_test {
 
 using ytest::Error;
 using ytest::Table;
@@ -118,4 +118,4 @@ TEST_F(JobSummaryTest, AFailingCountOrCloseEndsTheCommandWithoutATable) {
     expectRun(yclListJobSummary, " -a Y_LINUX_FS", 2, {Error(error)}, "the open fails before the checks");
 }
 
-}  // namespace
+}  // namespace job_summary_test

@@ -8,7 +8,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace list_jobs_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -424,4 +424,4 @@ TEST_F(ListJobsTest, AFailedWaitAnswers0x205) {
     }
 }
 
-}  // namespace
+}  // namespace list_jobs_test

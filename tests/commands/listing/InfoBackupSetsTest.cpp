@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace info_backup_sets_test {
 
 using ytest::Error;
 using ytest::Properties;
@@ -87,4 +87,4 @@ TEST_F(InfoBackupSetsTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclInfoBackupSets, "backupset", " -c linux01 -a Y_LINUX_FS -b Archive", kCalls);
 }
 
-}  // namespace
+}  // namespace info_backup_sets_test

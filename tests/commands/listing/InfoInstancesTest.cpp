@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace info_instances_test {
 
 using ytest::Error;
 using ytest::Properties;
@@ -68,4 +68,4 @@ TEST_F(InfoInstancesTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclInfoInstances, "instance", " -c linux01 -a Y_ORACLE -i ORCL", kCalls);
 }
 
-}  // namespace
+}  // namespace info_instances_test

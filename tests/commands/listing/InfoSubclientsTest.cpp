@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace info_subclients_test {
 
 using ytest::Error;
 using ytest::Properties;
@@ -72,4 +72,4 @@ TEST_F(InfoSubclientsTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclInfoSubclients, "subclient", " -c linux01 -a Y_LINUX_FS -s home", kCalls);
 }
 
-}  // namespace
+}  // namespace info_subclients_test

@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_backup_sets_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -78,4 +78,4 @@ TEST_F(ListBackupSetsTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListBackupSets, "backupset", " -c linux01 -a Y_LINUX_FS", kCalls);
 }
 
-}  // namespace
+}  // namespace list_backup_sets_test

@@ -9,7 +9,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace list_clients_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -252,4 +252,4 @@ TEST_F(ListClientsTest, AnEmptyHubcellPrintsNothing) {
     expectRun(yclListClients, "", 0, {});
 }
 
-}  // namespace
+}  // namespace list_clients_test

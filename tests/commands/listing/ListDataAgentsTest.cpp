@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_data_agents_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -163,4 +163,4 @@ TEST_F(ListDataAgentsTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListDataAgents, "dataagent", " -c mixed13", kCalls);
 }
 
-}  // namespace
+}  // namespace list_data_agents_test

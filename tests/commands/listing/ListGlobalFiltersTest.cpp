@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_global_filters_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -59,4 +59,4 @@ TEST_F(ListGlobalFiltersTest, AFailingCallPrintsOnlyItsError) {
                                {"YSDKInitialize", "YSDKGetGlobalFilters", "YSDKDeInitialize"});
 }
 
-}  // namespace
+}  // namespace list_global_filters_test

@@ -21,7 +21,7 @@
 #include "xmlmsg/BrowseMessages.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_index_files_test {
 
 using namespace xmlmsg::browse;
 using ytest::Error;
@@ -510,4 +510,4 @@ TEST_F(ListIndexFilesTest, SigintOnlySetsTheQuitFlagWhichStopsTheBrowse) {
     EXPECT_TRUE(m_ksEvent.isSet()) << "the command signals its event at its end";
 }
 
-}  // namespace
+}  // namespace list_index_files_test

@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_instances_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -81,4 +81,4 @@ TEST_F(ListInstancesTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListInstances, "instance", " -c linux01 -a Y_ORACLE", kCalls);
 }
 
-}  // namespace
+}  // namespace list_instances_test

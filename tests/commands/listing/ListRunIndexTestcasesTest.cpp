@@ -14,7 +14,7 @@
 #include "xmlmsg/BrowseMessages.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_run_index_testcases_test {
 
 using namespace xmlmsg::browse;
 using ytest::Error;
@@ -208,4 +208,4 @@ TEST_F(ListRunIndexTestcasesTest, HelpPage) {
                                      {"h", "Displays help"}}))});
 }
 
-}  // namespace
+}  // namespace list_run_index_testcases_test

@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_sp_copies_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -68,4 +68,4 @@ TEST_F(ListSPCopiesTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListSPCopies, "spcopy", " -sp SP_Daily", kCalls);
 }
 
-}  // namespace
+}  // namespace list_sp_copies_test

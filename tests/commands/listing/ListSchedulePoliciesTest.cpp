@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_schedule_policies_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -149,4 +149,4 @@ TEST_F(ListSchedulePoliciesTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListSchedulePolicies, "schedulepolicy", " -cg Linux Servers", kGroup);
 }
 
-}  // namespace
+}  // namespace list_schedule_policies_test

@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_schedules_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -140,4 +140,4 @@ TEST_F(ListSchedulesTest, AFailingCallPrintsOnlyItsError) {
                                {"YSDKInitialize", "YSDKGetSchedules", "YSDKDeInitialize"});
 }
 
-}  // namespace
+}  // namespace list_schedules_test

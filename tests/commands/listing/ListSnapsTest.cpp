@@ -5,7 +5,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace list_snaps_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -87,4 +87,4 @@ TEST_F(ListSnapsTest, AFailingCloseNeverAnswersSuccess) {
     }
 }
 
-}  // namespace
+}  // namespace list_snaps_test

@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_subclients_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -72,4 +72,4 @@ TEST_F(ListSubclientsTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListSubclients, "subclient", " -c linux01 -a Y_ORACLE -i ORCL", kCalls);
 }
 
-}  // namespace
+}  // namespace list_subclients_test

@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace plain_listings_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -102,4 +102,4 @@ INSTANTIATE_TEST_SUITE_P(PlainListings, PlainListingTest, ::testing::ValuesIn(pl
                              return std::string(info.param.word);
                          });
 
-}  // namespace
+}  // namespace plain_listings_test

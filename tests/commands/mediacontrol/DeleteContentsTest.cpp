@@ -7,7 +7,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace delete_contents_test {
 
 const std::string kUsage =
     "Usage: deletecontents [-hs hubserver] -b barcode -srp scratchpool [-tf tokenfile] "
@@ -131,4 +131,4 @@ TEST_F(DeleteContentsTest, HelpAndAFailedSession) {
     EXPECT_EQ(run.output.rfind("deletecontents: Error 0x202: ", 0), 0u) << run.output;
 }
 
-}  // namespace
+}  // namespace delete_contents_test

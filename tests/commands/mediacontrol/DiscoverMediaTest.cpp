@@ -6,7 +6,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace discover_media_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -118,4 +118,4 @@ TEST_F(DiscoverMediaTest, TheArgumentFileIsReadWhereItStands) {
               {Error("discover: Error 0x30a: Unable to open the file [" + missing + "] given with the option -af.\n")});
 }
 
-}  // namespace
+}  // namespace discover_media_test

@@ -7,7 +7,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace drive_control_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -213,4 +213,4 @@ TEST_F(DriveControlTest, AFailingCallEndsWithItsError) {
     }
 }
 
-}  // namespace
+}  // namespace drive_control_test

@@ -7,7 +7,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace enable_disable_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -185,4 +185,4 @@ TEST_F(EnableDisableTest, AFailingRequestOrCloseEndsWithItsError) {
     EXPECT_EQ(drive.output, kSuccess + ytest::CloseFailedWarning("enable", ytest::kUnreachable));
 }
 
-}  // namespace
+}  // namespace enable_disable_test

@@ -8,7 +8,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace export_prevention_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -116,4 +116,4 @@ TEST_F(ExportPreventionTest, APreventedMediumIsNotExportedUntilItIsAllowedOrItsT
     expectOnce(exportMedia, " -b OLD001 -el \"Courier Van\"", 0, "Request successful.\n");
 }
 
-}  // namespace
+}  // namespace export_prevention_test

@@ -7,7 +7,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace library_control_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -451,4 +451,4 @@ TEST_F(LibraryControlTest, AFailingCallEndsWithItsError) {
     EXPECT_EQ(closing.output, kSuccess + ytest::CloseFailedWarning("fullscan", ytest::kUnreachable));
 }
 
-}  // namespace
+}  // namespace library_control_test

@@ -9,7 +9,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace load_media_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -140,4 +140,4 @@ TEST_F(LoadMediaTest, TheDriveIsTheFirstOfItsNameInLibraryOrderAndTheHubserveRef
     expectOnce(load, " -b BC0002 -s A -dr \"Drive 2\" -m ma01", 0, kLoaded);
 }
 
-}  // namespace
+}  // namespace load_media_test

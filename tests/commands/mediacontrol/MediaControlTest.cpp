@@ -8,7 +8,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace media_control_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -424,4 +424,4 @@ TEST_F(MediaControlTest, EachMediaCommandFillsTheMediaRequestAsItsOwn) {
     }
 }
 
-}  // namespace
+}  // namespace media_control_test

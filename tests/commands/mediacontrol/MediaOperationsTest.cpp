@@ -6,7 +6,7 @@
 #include "commands/mediacontrol/LibraryWorld.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace media_operations_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -165,4 +165,4 @@ TEST_F(MediaOperationsTest, TheArgumentFileTakesTheFirstLineOfEachKey) {
     EXPECT_NE(log.find(dump), std::string::npos) << log;
 }
 
-}  // namespace
+}  // namespace media_operations_test

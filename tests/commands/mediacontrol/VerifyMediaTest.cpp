@@ -9,7 +9,7 @@
 #include "sdk/YSDK.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace verify_media_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -152,4 +152,4 @@ TEST(VerificationResultTest, TheUniqueIdIsReadBetweenThePrefixAndTheFirstClosing
     for (const auto& c : cases) EXPECT_EQ(OtherMediumUniqueId(c.result), c.id) << c.result;
 }
 
-}  // namespace
+}  // namespace verify_media_test

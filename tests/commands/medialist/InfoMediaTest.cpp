@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace info_media_test {
 
 using ytest::Error;
 using ytest::Properties;
@@ -124,4 +124,4 @@ TEST_F(InfoMediaTest, TextsOfTheHubserveArePrintedAsData) {
     EXPECT_NE(run.out.find("\n" + status + "\t:\t%d\n"), std::string::npos) << run.out;
 }
 
-}  // namespace
+}  // namespace info_media_test

@@ -11,7 +11,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_media_contents_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -327,4 +327,4 @@ TEST_F(ListMediaContentsTest, AFailingCallPrintsOnlyItsErrorAndTheSessionIsClose
     }
 }
 
-}  // namespace
+}  // namespace list_media_contents_test

@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_media_libraries_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -121,4 +121,4 @@ TEST_F(ListMediaLibrariesTest, AFailingCallPrintsOnlyItsError) {
     expectFailuresPrintNothing(yclListMediaLibraries, "library", " -m ma02", kCalls);
 }
 
-}  // namespace
+}  // namespace list_media_libraries_test

@@ -5,7 +5,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_media_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -335,4 +335,4 @@ TEST_F(ListMediaTest, ANullArrayOfNoMediaIsAnEmptyList) {
     expectRun(yclListMedia, " -sp SP_Media", 0, {Text("No media have been allocated for this storage policy\n")});
 }
 
-}  // namespace
+}  // namespace list_media_test

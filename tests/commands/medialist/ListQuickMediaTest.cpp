@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_quick_media_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -222,4 +222,4 @@ TEST_F(ListQuickMediaTest, AFailingCallPrintsOnlyItsErrorAndTheSessionIsClosed) 
     expectRun(yclListQuickMedia, " -c linux01", 0, {Text(kNoMedia)});
 }
 
-}  // namespace
+}  // namespace list_quick_media_test

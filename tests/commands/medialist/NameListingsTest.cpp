@@ -10,7 +10,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace name_listings_test {
 
 using ytest::Error;
 using ytest::NameColumn;
@@ -261,4 +261,4 @@ TEST_F(NameListingsTest, TheDrivesOfALaterPoolFailingPrintNoDrive) {
                                                  "YSDKGetDrives", "YSDKGetDrives", "YSDKDeInitialize"}));
 }
 
-}  // namespace
+}  // namespace name_listings_test

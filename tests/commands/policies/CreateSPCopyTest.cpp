@@ -9,7 +9,7 @@
 #include "PolicyCopyFixture.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace create_sp_copy_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -444,4 +444,4 @@ TEST_F(CreateSPCopyTest, APolicyAndItsCopyAreListedByOtherProcesses) {
     EXPECT_EQ(again.err, "spcopy: Error 0x303: Duplicate Storage Policy Copy name VAULT2\n");
 }
 
-}  // namespace
+}  // namespace create_sp_copy_test

@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace create_sp_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -217,4 +217,4 @@ TEST_F(CreateSPTest, ACreatedPolicyIsListedByAnotherProcess) {
     EXPECT_EQ(listed.out, expected);
 }
 
-}  // namespace
+}  // namespace create_sp_test

@@ -6,7 +6,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace delete_agents_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -276,4 +276,4 @@ TEST_F(DeleteAgentsTest, FailuresOfTheHubserveAreShownWithCodeTwo) {
     EXPECT_EQ(mediaAgents(), (std::vector<std::string>{"ma01", "ma02", "MA01", "ma03"}));
 }
 
-}  // namespace
+}  // namespace delete_agents_test

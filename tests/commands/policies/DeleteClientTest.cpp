@@ -7,7 +7,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Session.h"
 
-namespace {
+namespace delete_client_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -262,4 +262,4 @@ TEST_F(DeleteClientTest, FailuresOfTheHubserveAreShownAndStopTheDeletion) {
     }
 }
 
-}  // namespace
+}  // namespace delete_client_test

@@ -8,7 +8,7 @@
 
 #include "commands/policies/PolicyDeletesFixture.h"
 
-namespace {
+namespace delete_sp_copy_test {
 
 using ytest::Error;
 using ytest::kArchiverPrompt;
@@ -254,4 +254,4 @@ TEST_F(DeleteSPCopyTest, FailuresOfTheHubserveDeleteNothing) {
     EXPECT_FALSE(holds(copies("SP_Copies"), "Scratch"));
 }
 
-}  // namespace
+}  // namespace delete_sp_copy_test

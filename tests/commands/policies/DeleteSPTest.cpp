@@ -8,7 +8,7 @@
 
 #include "commands/policies/PolicyDeletesFixture.h"
 
-namespace {
+namespace delete_sp_test {
 
 using ytest::Error;
 using ytest::kArchiverPrompt;
@@ -232,4 +232,4 @@ TEST_F(DeleteSPTest, AFailingCloseAfterTheDeletionOnlyWarns) {
     EXPECT_FALSE(isListed("Scratch"));
 }
 
-}  // namespace
+}  // namespace delete_sp_test

@@ -6,7 +6,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_client_group_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -203,4 +203,4 @@ TEST_F(ModifyClientGroupTest, HubserveFailuresChangeNothing) {
     }
 }
 
-}  // namespace
+}  // namespace modify_client_group_test

@@ -6,7 +6,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_global_filters_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -217,4 +217,4 @@ TEST_F(ModifyGlobalFiltersTest, HubserveFailuresChangeNothing) {
     }
 }
 
-}  // namespace
+}  // namespace modify_global_filters_test

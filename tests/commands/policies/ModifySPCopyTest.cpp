@@ -9,7 +9,7 @@
 #include "PolicyCopyFixture.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_sp_copy_test {
 
 using ytest::Error;
 using ytest::ProcessRun;
@@ -202,4 +202,4 @@ TEST_F(ModifySPCopyTest, ACopyMadeByOneProcessGetsADataPathFromAnother) {
     EXPECT_EQ(primary.err, "sp: Error 0x40000054: The copy already writes to that data path.\n");
 }
 
-}  // namespace
+}  // namespace modify_sp_copy_test

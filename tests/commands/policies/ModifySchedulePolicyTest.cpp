@@ -6,7 +6,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace modify_schedule_policy_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -272,4 +272,4 @@ TEST(BackupSetVisibilityTest, HiddenForOracleAndInformixTypesOnly) {
     for (const auto& c : cases) EXPECT_EQ(isBackupSetVisibleToUser(c.appType), c.visible) << c.appType;
 }
 
-}  // namespace
+}  // namespace modify_schedule_policy_test

@@ -5,7 +5,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Admin.h"
 
-namespace {
+namespace move_entity_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -199,4 +199,4 @@ TEST_F(MoveEntityTest, FailuresOfTheHubserveMoveNothing) {
     }
 }
 
-}  // namespace
+}  // namespace move_entity_test

@@ -10,7 +10,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Protection.h"
 
-namespace {
+namespace age_data_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -432,4 +432,4 @@ TEST_F(DemoAgeDataTest, ATapeLeftWithoutDataIsASpareOfAPoolOfItsLibrary) {
     EXPECT_EQ(medium("OFF003"), "Spare Scratch 0");
 }
 
-}  // namespace
+}  // namespace age_data_test

@@ -4,7 +4,7 @@
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace aux_copy_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -212,4 +212,4 @@ TEST_F(AuxCopyTest, AStartedJobIsPrintedAndListed) {
     EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
 }
 
-}  // namespace
+}  // namespace aux_copy_test

@@ -5,7 +5,7 @@
 #include "commands/protection/BackupArgs.h"
 #include "support/Harness.h"
 
-namespace {
+namespace backup_args_test {
 
 using ytest::InstallTest;
 
@@ -211,4 +211,4 @@ TEST_F(BackupArgsFileTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(args.c_str(), before);
 }
 
-}  // namespace
+}  // namespace backup_args_test

@@ -7,7 +7,7 @@
 #include "commands/protection/BackupOptions.h"
 #include "sdk/OptionFlags.h"
 
-namespace {
+namespace backup_options_test {
 
 // The positions of an option string that hold '1'.
 std::set<int> setPositions(const char (&options)[1024]) {
@@ -55,4 +55,4 @@ TEST(GenerateBackupOptions, TurnsNamesIntoBitsAndPositions) {
     }
 }
 
-}  // namespace
+}  // namespace backup_options_test

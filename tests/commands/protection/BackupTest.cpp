@@ -10,7 +10,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace backup_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -711,4 +711,4 @@ TEST_F(OracleBackupTest, InstanceScriptsAreIgnoredForOtherAgentTypes) {
     EXPECT_EQ(fields, expected);
 }
 
-}  // namespace
+}  // namespace backup_test

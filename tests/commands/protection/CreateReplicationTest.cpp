@@ -5,7 +5,7 @@
 #include "support/Harness.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace create_replication_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -291,4 +291,4 @@ TEST_F(CreateReplicationTest, PairCreationRefusals) {
     expectRun(yclCreateReplicationPair, " -h", 0, {Text(help)});
 }
 
-}  // namespace
+}  // namespace create_replication_test

@@ -5,7 +5,7 @@
 #include "ysdk/Admin.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace er_backup_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -230,4 +230,4 @@ TEST_F(ERBackupTest, SdkFailures) {
     EXPECT_NE(closing.out.find_first_of("0123456789"), std::string::npos) << closing.out;
 }
 
-}  // namespace
+}  // namespace er_backup_test

@@ -3,7 +3,7 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "support/Harness.h"
 
-namespace {
+namespace job_starter_args_test {
 
 using ytest::InstallTest;
 
@@ -77,4 +77,4 @@ TEST_F(SnapArgsFileTest, AVolumeIdOfZeroStopsTheFileBeforeItsMountPaths) {
     EXPECT_EQ(ProcessInputFile(pseudo), 0);
 }
 
-}  // namespace
+}  // namespace job_starter_args_test

@@ -4,7 +4,7 @@
 #include "commands/protection/ReplicationFixture.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace list_replication_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -140,4 +140,4 @@ TEST_F(ListReplicationTest, AFailingCallListsNothing) {
     expectFailuresPrintNothing(yclListReplicationPairs, "replicationpair", " -c winrep -rsn Docs", kPairCalls);
 }
 
-}  // namespace
+}  // namespace list_replication_test

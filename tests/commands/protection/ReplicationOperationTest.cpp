@@ -4,7 +4,7 @@
 #include "commands/protection/ReplicationFixture.h"
 #include "ycommand/Commands.h"
 
-namespace {
+namespace replication_operation_test {
 
 using ytest::Error;
 using ytest::Line;
@@ -188,4 +188,4 @@ TEST_F(ReplicationOperationTest, AFailingCloseAfterTheRequestsOnlyWarns) {
     expectCloseFailureWarns(yclReplication, "replication", " -c winrep -rsn Empty -o resume", {Text(kDone)});
 }
 
-}  // namespace
+}  // namespace replication_operation_test

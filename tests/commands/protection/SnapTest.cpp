@@ -5,7 +5,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Protection.h"
 
-namespace {
+namespace snap_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -233,4 +233,4 @@ TEST_F(SnapTest, ThePseudoMountRefusesEveryCall) {
     EXPECT_EQ(calls(), std::vector<std::string>{});
 }
 
-}  // namespace
+}  // namespace snap_test

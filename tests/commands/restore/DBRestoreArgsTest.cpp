@@ -7,7 +7,7 @@
 #include "kslib/ErrorStrings.h"
 #include "support/Harness.h"
 
-namespace {
+namespace db_restore_args_test {
 
 using ytest::scramblePassword;
 
@@ -282,4 +282,4 @@ TEST_F(DBRestoreArgsTest, AFileThatCannotBeOpenedChangesNothing) {
     }
 }
 
-}  // namespace
+}  // namespace db_restore_args_test

@@ -14,7 +14,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace db_restore_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -700,4 +700,4 @@ TEST_F(DBRestoreTest, InicWritesTheRequestNextToTheArgumentFile) {
               "a FIFO as the request file");
 }
 
-}  // namespace
+}  // namespace db_restore_test

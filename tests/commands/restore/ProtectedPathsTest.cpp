@@ -21,7 +21,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Paths.h"
 
-namespace {
+namespace protected_paths_test {
 
 using ysdk::paths::Family;
 
@@ -521,4 +521,4 @@ TEST_F(ProtectedPathsTest, ARestoreOfSeveralPathsIsRefusedWhenOneIsNotHeld) {
     for (Family family : ysdk::paths::kFamilies) EXPECT_TRUE(covered.contains(family)) << static_cast<int>(family);
 }
 
-}  // namespace
+}  // namespace protected_paths_test

@@ -11,7 +11,7 @@
 #include "commands/restore/DBRestoreRequest.h"
 #include "commands/restore/RestoreRequest.h"
 
-namespace {
+namespace request_secrets_test {
 
 struct SecretField {
     const char* name;
@@ -57,4 +57,4 @@ TEST(RequestSecretsTest, TheDatabaseRestoreWipesEveryPasswordField) {
     EXPECT_STREQ(request.prePostUser, "operator") << "only the secrets are wiped";
 }
 
-}  // namespace
+}  // namespace request_secrets_test

@@ -7,7 +7,7 @@
 #include "kslib/ErrorStrings.h"
 #include "support/Harness.h"
 
-namespace {
+namespace restore_args_test {
 
 using ytest::InstallTest;
 
@@ -236,4 +236,4 @@ TEST_F(RestoreArgsTest, FilesThatCannotBeOpened) {
     }
 }
 
-}  // namespace
+}  // namespace restore_args_test

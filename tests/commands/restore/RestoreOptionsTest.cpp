@@ -8,7 +8,7 @@
 #include "commands/restore/RestoreOptions.h"
 #include "sdk/OptionFlags.h"
 
-namespace {
+namespace restore_options_test {
 
 constexpr int64_t Bit(int n) { return int64_t{1} << n; }
 
@@ -123,4 +123,4 @@ TEST(GenerateOracleTableRestoreOptions, OrsTheTableValues) {
     }
 }
 
-}  // namespace
+}  // namespace restore_options_test

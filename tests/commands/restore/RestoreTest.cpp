@@ -15,7 +15,7 @@
 #include "ycommand/Commands.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace restore_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -813,4 +813,4 @@ TEST_F(RestoreTest, CompletedBackupsAddVersionsOfTheirContentToTheIndex) {
     EXPECT_EQ(lines.substr(secondEnd + 1), kHosts) << "a killed backup and a restore record nothing";
 }
 
-}  // namespace
+}  // namespace restore_test

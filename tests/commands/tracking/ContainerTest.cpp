@@ -7,7 +7,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace container_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -90,4 +90,4 @@ TEST_F(ContainerTest, ModificationRefusals) {
     });
 }
 
-}  // namespace
+}  // namespace container_test

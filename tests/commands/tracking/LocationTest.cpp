@@ -6,7 +6,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace location_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -119,4 +119,4 @@ TEST_F(LocationTest, ModificationRefusals) {
     });
 }
 
-}  // namespace
+}  // namespace location_test

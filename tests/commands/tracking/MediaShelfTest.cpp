@@ -9,7 +9,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace media_shelf_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -117,4 +117,4 @@ TEST_F(MediaShelfTest, RefusalsInTheOrderOfTheChecks) {
     }
 }
 
-}  // namespace
+}  // namespace media_shelf_test

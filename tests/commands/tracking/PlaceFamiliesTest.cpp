@@ -9,7 +9,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace place_families_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -289,4 +289,4 @@ TEST_F(PlaceFamiliesTest, ALocationOfAnUnknownTypeShowsAnEmptyTypeCell) {
                                  {{"Offsite Vault", "Stationary"}, {"Courier Van", ""}, {"offsite vault", "Stationary"}}))});
 }
 
-}  // namespace
+}  // namespace place_families_test

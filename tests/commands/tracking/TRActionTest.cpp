@@ -8,7 +8,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace tr_action_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -181,4 +181,4 @@ TEST_F(TRActionTest, ListsTheActionsWithTheirPolicies) {
     expectRun(yclListTRActions, "", 0, {}, "no action prints nothing, not even the header");
 }
 
-}  // namespace
+}  // namespace tr_action_test

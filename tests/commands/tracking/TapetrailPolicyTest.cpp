@@ -9,7 +9,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace tapetrail_policy_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -424,4 +424,4 @@ TEST_F(TapetrailPolicyTest, ModificationRefusals) {
     EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"Nightly Vault", "Weekly", "WEEKLY"}));
 }
 
-}  // namespace
+}  // namespace tapetrail_policy_test

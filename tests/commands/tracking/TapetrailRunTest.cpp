@@ -6,7 +6,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace tapetrail_run_test {
 
 using ytest::Error;
 using ytest::Text;
@@ -168,4 +168,4 @@ TEST_F(TapetrailRunTest, ADeletedPolicyTakesItsEndedActions) {
     EXPECT_EQ(listed(yclListTRPs), (std::vector<std::string>{"Weekly", "WEEKLY"}));
 }
 
-}  // namespace
+}  // namespace tapetrail_run_test

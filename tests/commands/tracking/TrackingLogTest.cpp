@@ -7,7 +7,7 @@
 
 #include "commands/tracking/TrackingFixture.h"
 
-namespace {
+namespace tracking_log_test {
 
 struct LogCase {
     const char* what;
@@ -106,4 +106,4 @@ TEST_F(TrackingLogTest, ALogOfLevel10ShowsEveryLine) {
                 EXPECT_NE(added[i].find(line), std::string::npos) << cases[i].what << ": " << line << added[i];
 }
 
-}  // namespace
+}  // namespace tracking_log_test

@@ -12,7 +12,7 @@
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace admin_tool_test {
 
 class AdminToolTest : public ytest::StoreCheckTest {};
 
@@ -301,4 +301,4 @@ TEST_F(HubcellLoadTest, ALoadThatBreaksAnInvariantOrTakesAJobInFlightLoadsNothin
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 2);
 }
 
-}  // namespace
+}  // namespace admin_tool_test

@@ -8,7 +8,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace agent_calls_test {
 
 template <size_t N>
 void put(char (&field)[N], const std::string& text) {
@@ -323,4 +323,4 @@ TEST_F(AgentCallsTest, TheAdminToolMarksArchivedData) {
     EXPECT_EQ(bits, 1u);
 }
 
-}  // namespace
+}  // namespace agent_calls_test

@@ -8,7 +8,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/Jobs.h"
 
-namespace {
+namespace backup_calls_test {
 
 class BackupCallsTest : public ytest::HubserveSessionTest {};
 
@@ -298,4 +298,4 @@ TEST_F(BackupCallsTest, TheXmlFlagAsksForTheRequestInsteadOfAJob) {
     EXPECT_FALSE(ysdk::admin::readJob(kHost, 1, &job).ok()) << "no job was started";
 }
 
-}  // namespace
+}  // namespace backup_calls_test

@@ -11,7 +11,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace barcode_calls_test {
 
 using ysdk::kCode;
 
@@ -281,4 +281,4 @@ TEST_F(BarcodeCallsTest, AStoreThatHoldsTwinsKeepsThemAndActsOnNeither) {
     EXPECT_EQ(discover("ex0003"), kCode<"BarcodeExists">);
 }
 
-}  // namespace
+}  // namespace barcode_calls_test

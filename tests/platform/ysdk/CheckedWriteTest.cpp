@@ -30,7 +30,7 @@
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace checked_write_test {
 
 using ysdk::kCode;
 
@@ -347,4 +347,4 @@ TEST_P(CheckedWriteTest, TheRemovalWaitsForTheCheckedWriteAndComesAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Roads, CheckedWriteTest, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace checked_write_test

@@ -10,7 +10,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace client_admin_calls_test {
 
 class ClientAdminCallsTest : public ytest::HubserveSessionTest {};
 
@@ -107,4 +107,4 @@ TEST_F(ClientAdminCallsTest, GroupControlNeedsAKnownGroupAndSetsItsMembers) {
     EXPECT_EQ(members, (std::vector<int64_t>{1, 2})) << "each client once, and no member without a client";
 }
 
-}  // namespace
+}  // namespace client_admin_calls_test

@@ -12,7 +12,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/Users.h"
 
-namespace {
+namespace client_retirement_calls_test {
 
 _YConfigureClientParameters Request(int id, int operation, int appType, int stepFlag, bool force = false) {
     _YConfigureClientParameters request;
@@ -285,4 +285,4 @@ TEST_F(ClientRetirementCallsTest, AMoveNeedsTheInstanceOnASourceAndADestinationT
     delete[] records;
 }
 
-}  // namespace
+}  // namespace client_retirement_calls_test

@@ -13,7 +13,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace client_services_calls_test {
 
 using ysdk::kCode;
 
@@ -295,4 +295,4 @@ TEST_F(ClientServicesCallsTest, TheRequestorIsAnAdministratorOfTheConfiguredHubs
     EXPECT_EQ(YSDKVerifyUser("operator", "op-secret"), kCode<"NoHost">);
 }
 
-}  // namespace
+}  // namespace client_services_calls_test

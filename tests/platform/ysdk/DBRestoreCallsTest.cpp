@@ -5,7 +5,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace db_restore_calls_test {
 
 class DBRestoreCallsTest : public ytest::HubserveSessionTest {
 protected:
@@ -162,4 +162,4 @@ TEST_F(DBRestoreCallsTest, TheXmlFlagHandsTheRequestBackAndStartsNothing) {
     EXPECT_EQ(YSDKDBRestore(&request, nullptr), ysdk::kCode<"BadRequest">);
 }
 
-}  // namespace
+}  // namespace db_restore_calls_test

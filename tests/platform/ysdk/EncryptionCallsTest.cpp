@@ -14,7 +14,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace encryption_calls_test {
 
 using ysdk::kCode;
 using ysdk::encryption::ClientEncryption;
@@ -166,4 +166,4 @@ TEST_F(EncryptionCallsTest, EncryptionGoesWithItsClient) {
     EXPECT_EQ(fresh.sealedPassPhrase, "");
 }
 
-}  // namespace
+}  // namespace encryption_calls_test

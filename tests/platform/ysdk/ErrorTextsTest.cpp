@@ -9,7 +9,7 @@
 #include "kslib/Placeholders.h"
 #include "sdk/YSDK.h"
 
-namespace {
+namespace error_texts_test {
 
 std::string textOf(YSDKResult code) { return YSDKGetErrorString(&code); }
 
@@ -57,4 +57,4 @@ TEST(ErrorTextsTest, CompletedTextsEndWithoutAPeriod) {
     }
 }
 
-}  // namespace
+}  // namespace error_texts_test

@@ -16,7 +16,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace execute_calls_test {
 
 using ysdk::kCode;
 
@@ -385,4 +385,4 @@ TEST_F(ExecuteCallsTest, HelpListsThePairsOfAKnownRequest) {
     EXPECT_EQ(help(4, "App_GetClientListRequest", "", kCode<"BadRequest">), Names{});
 }
 
-}  // namespace
+}  // namespace execute_calls_test

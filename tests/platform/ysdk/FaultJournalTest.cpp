@@ -10,7 +10,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace fault_journal_test {
 
 class FaultJournalTest : public ytest::HubserveTest {
 protected:
@@ -193,4 +193,4 @@ TEST_F(FaultJournalTest, ARefusedCallIsJournalledWithItsAnswer) {
     EXPECT_EQ(entries[0].pid, static_cast<int64_t>(getpid()));
 }
 
-}  // namespace
+}  // namespace fault_journal_test

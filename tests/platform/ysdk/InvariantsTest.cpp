@@ -16,7 +16,7 @@
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 
-namespace {
+namespace invariants_test {
 
 // A completed backup job of web01's www, a running restore of web01 to
 // itself, and a running backup of web01's www to Nightly.
@@ -537,4 +537,4 @@ TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
     }
 }
 
-}  // namespace
+}  // namespace invariants_test

@@ -27,7 +27,7 @@
 #include "ysdk/JobData.h"
 #include "ysdk/JobKinds.h"
 
-namespace {
+namespace job_data_test {
 
 using ysdk::kCode;
 using ysdk::data::Lack;
@@ -1568,4 +1568,4 @@ TEST_F(RetainingTest, AJobTakenOffTheLastCopyItIsRetainedOnIsRetainedNoMore) {
     EXPECT_FALSE(readJob(kHeldJob).pinned);
 }
 
-}  // namespace
+}  // namespace job_data_test

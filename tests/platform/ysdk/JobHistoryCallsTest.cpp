@@ -6,7 +6,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace job_history_calls_test {
 
 constexpr int kPin = 0x67;
 constexpr int kUnpin = 0x68;
@@ -167,4 +167,4 @@ TEST_F(JobHistoryCallsTest, AReportWithoutADestinationGoesToTheHubservesFolder) 
     EXPECT_EQ(YSDKGetJobSummaryReport(&request), ysdk::kCode<"BadRequest">) << "no last hours";
 }
 
-}  // namespace
+}  // namespace job_history_calls_test

@@ -25,7 +25,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace job_in_use_test {
 
 using ysdk::kCode;
 using ysdk::data::Removal;
@@ -524,4 +524,4 @@ TEST(InUseRoadsTest, EveryRoadHasAWayAndEveryUseARoadAndAKind) {
     }
 }
 
-}  // namespace
+}  // namespace job_in_use_test

@@ -19,7 +19,7 @@
 #include "ysdk/JobKinds.h"
 #include "ysdk/Rights.h"
 
-namespace {
+namespace job_kinds_test {
 
 using ysdk::Right;
 using ysdk::data::Reads;
@@ -137,4 +137,4 @@ TEST_F(JobKindsStartersTest, EveryKindHasAStarterAndEveryStarterStartsAKindOfThe
             << (kind.startedBy.empty() ? std::string_view("the admin API") : kind.startedBy);
 }
 
-}  // namespace
+}  // namespace job_kinds_test

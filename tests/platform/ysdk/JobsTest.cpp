@@ -13,7 +13,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace jobs_test {
 
 using ysdk::jobs::JobRecord;
 using ysdk::jobs::NewJob;
@@ -632,4 +632,4 @@ TEST_F(JobsTest, TheAdminToolMovesAJob) {
     }
 }
 
-}  // namespace
+}  // namespace jobs_test

@@ -9,7 +9,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace library_control_calls_test {
 
 using ysdk::kCode;
 
@@ -165,4 +165,4 @@ TEST_F(LibraryControlCallsTest, AScratchPoolIdIsNeverGivenAgain) {
               (std::vector<std::string>{"50 Spare Pool", "51 Twin Pool", "52 Twin Pool", "53 Busy Pool", "55 Second"}));
 }
 
-}  // namespace
+}  // namespace library_control_calls_test

@@ -6,7 +6,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace listing_test {
 
 using Names = std::vector<std::string>;
 
@@ -304,4 +304,4 @@ TEST_F(ListingTest, AgentTypesOfAClient) {
     delete[] agents;
 }
 
-}  // namespace
+}  // namespace listing_test

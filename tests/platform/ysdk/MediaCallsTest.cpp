@@ -8,7 +8,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace media_calls_test {
 
 using Barcodes = std::vector<std::string>;
 
@@ -477,4 +477,4 @@ TEST_F(MediaCallsTest, AWaitingBackupGoesOnOnceAMediumCanBeHad) {
     }
 }
 
-}  // namespace
+}  // namespace media_calls_test

@@ -10,7 +10,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace media_contents_calls_test {
 
 class MediaContentsCallsTest : public ytest::HubserveSessionTest {
 protected:
@@ -191,4 +191,4 @@ TEST_F(MediaContentsCallsTest, QuickMediaOfAClientNarrowedByLevelTimeAndPreceden
     quickMedia(unknown, ysdk::kCode<"NoSuchEntity">);
 }
 
-}  // namespace
+}  // namespace media_contents_calls_test

@@ -8,7 +8,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace media_operation_calls_test {
 
 using ysdk::kCode;
 
@@ -334,4 +334,4 @@ TEST_F(MediaOperationCallsTest, RelabellingNeedsTheUniqueIdOfTheOldBarcodeAndSpa
     EXPECT_TRUE(medium("OLD001").empty());
 }
 
-}  // namespace
+}  // namespace media_operation_calls_test

@@ -17,7 +17,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/Medium.h"
 
-namespace {
+namespace medium_test {
 
 using ysdk::kCode;
 using ysdk::medium::Place;
@@ -220,4 +220,4 @@ INSTANTIATE_TEST_SUITE_P(Places, MediumPlacesTest, ::testing::ValuesIn(kPlaceRow
                              return name;
                          });
 
-}  // namespace
+}  // namespace medium_test

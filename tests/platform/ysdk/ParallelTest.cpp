@@ -11,7 +11,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace parallel_test {
 
 class ParallelTest : public ytest::HubserveTest {
 protected:
@@ -140,4 +140,4 @@ TEST_F(ParallelTest, ReadThenWriteWorkOfSeveralProcessesLosesNoWriteAndFailsNone
     }
 }
 
-}  // namespace
+}  // namespace parallel_test

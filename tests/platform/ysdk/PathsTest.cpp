@@ -15,7 +15,7 @@
 #include "services/AppTypes.h"
 #include "ysdk/Paths.h"
 
-namespace {
+namespace paths_test {
 
 using ysdk::paths::Family;
 using ysdk::paths::Place;
@@ -368,4 +368,4 @@ TEST(PathsTest, TrailingSeparatorsGoButRootsStay) {
     for (const auto& c : cases) EXPECT_EQ(ysdk::paths::withoutTrailingSeparators(c.family, c.path), c.trimmed);
 }
 
-}  // namespace
+}  // namespace paths_test

@@ -9,7 +9,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace policy_copy_calls_test {
 
 class PolicyCopyCallsTest : public ytest::HubserveSessionTest {
 protected:
@@ -128,4 +128,4 @@ TEST_F(PolicyCopyCallsTest, TheDataPathsOfADeletedCopyGoWithIt) {
     EXPECT_EQ(addPath(request), 0) << "the new copy 25 writes to no data path yet";
 }
 
-}  // namespace
+}  // namespace policy_copy_calls_test

@@ -15,7 +15,7 @@
 #include "ysdk/JobHistory.h"
 #include "ysdk/Protection.h"
 
-namespace {
+namespace policy_deletes_calls_test {
 
 // A completed backup of linux01's subclient home.
 const std::string kCompletedJob900 =
@@ -291,4 +291,4 @@ TEST_F(PolicyDeletesCallsTest, UsersAndActiveJobsHoldAPolicyAndACopyAndAreNamed)
     EXPECT_EQ(DeletePolicy(21, ""), 0);
 }
 
-}  // namespace
+}  // namespace policy_deletes_calls_test

@@ -6,7 +6,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/Protection.h"
 
-namespace {
+namespace protection_calls_test {
 
 class ProtectionCallsTest : public ytest::HubserveSessionTest {
 protected:
@@ -136,4 +136,4 @@ TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {
     EXPECT_EQ(YSDKSnap(&mount), ysdk::kCode<"NoSuchSnapshot">) << "volumes are looked up in their Hubcell";
 }
 
-}  // namespace
+}  // namespace protection_calls_test

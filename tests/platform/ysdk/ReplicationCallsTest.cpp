@@ -9,7 +9,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace replication_calls_test {
 
 class ReplicationCallsTest : public ytest::HubserveSessionTest {
 protected:
@@ -88,4 +88,4 @@ TEST_F(ReplicationCallsTest, APairGoesToTheLastSetOfItsNameInItsAgent) {
     EXPECT_EQ(YSDKCreateReplicationPair(&pair), ysdk::kCode<"NoSuchReplication">) << "a set of another agent";
 }
 
-}  // namespace
+}  // namespace replication_calls_test

@@ -11,7 +11,7 @@
 
 #include "ysdk/RequestText.h"
 
-namespace {
+namespace request_text_test {
 
 struct Member {
     int id;
@@ -48,4 +48,4 @@ TEST(RequestTextTest, JoinsEachValueInOrderWithTheSeparatorBetweenTwo) {
     for (const Case& c : cases) EXPECT_EQ(c.joined, c.expected);
 }
 
-}  // namespace
+}  // namespace request_text_test

@@ -24,7 +24,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/Rights.h"
 
-namespace {
+namespace rights_test {
 
 using ysdk::kCode;
 using ysdk::Right;
@@ -470,4 +470,4 @@ TEST_F(RightsTest, EveryEndOfASessionHoldsAtOnceOnEveryRoadOfEveryCall) {
     }
 }
 
-}  // namespace
+}  // namespace rights_test

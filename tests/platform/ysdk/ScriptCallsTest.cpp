@@ -9,7 +9,7 @@
 #include "support/CommandTest.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace script_calls_test {
 
 using ysdk::kCode;
 
@@ -136,4 +136,4 @@ TEST_F(ScriptCallsTest, TheHeaderCarriesTheTokenOfALiveSessionOnALineOfItsOwn) {
     }
 }
 
-}  // namespace
+}  // namespace script_calls_test

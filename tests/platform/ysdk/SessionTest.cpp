@@ -12,7 +12,7 @@
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace session_test {
 
 using ytest::HubserveTest;
 
@@ -180,4 +180,4 @@ TEST_F(SessionTest, TheSignInSessionIsOpenButNotSignedIn) {
     EXPECT_EQ(ysdk::currentSession(), nullptr);
 }
 
-}  // namespace
+}  // namespace session_test

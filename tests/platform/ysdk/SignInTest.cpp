@@ -16,7 +16,7 @@
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace sign_in_test {
 
 using ytest::fileMode;
 using ytest::HubserveTest;
@@ -372,4 +372,4 @@ TEST_F(SignInTest, TheInstanceNameIsTheFocus) {
     EXPECT_NE(YSDKGetVMName(small, sizeof small), 0);
 }
 
-}  // namespace
+}  // namespace sign_in_test

@@ -8,7 +8,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace stand_in_codes_test {
 
 TEST(StandInCodesTest, EveryRowIsAnsweredWithItsTextAndNoFormat) {
     for (const ysdk::StandInCode& code : ysdk::kStandInCodes) {
@@ -48,4 +48,4 @@ TEST(StandInCodesTest, CodesOfTheIndexTestBlockAndUnknownCodesGetTheGenericText)
         EXPECT_EQ(YSDKGetErrorString(&code), generic) << std::hex << code;
 }
 
-}  // namespace
+}  // namespace stand_in_codes_test

@@ -13,7 +13,7 @@
 
 #include "support/Harness.h"
 
-namespace {
+namespace stand_in_map_test {
 
 const std::string kFolder = ytest::sourcePath("platform/ysdk");
 
@@ -89,4 +89,4 @@ TEST(StandInMapTest, AMissingFileAndAnUnmappedOneAreBothNamed) {
                                         }));
 }
 
-}  // namespace
+}  // namespace stand_in_map_test

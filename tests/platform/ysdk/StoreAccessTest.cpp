@@ -26,7 +26,7 @@
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace store_access_test {
 
 class StoreAccessTest : public ytest::HubserveTest {
 protected:
@@ -432,4 +432,4 @@ TEST_F(StoreAccessTest, NameLookupsUseAnIndex) {
     }
 }
 
-}  // namespace
+}  // namespace store_access_test

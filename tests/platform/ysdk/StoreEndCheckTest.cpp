@@ -15,7 +15,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace store_end_check_test {
 
 class StoreEndCheckTest : public ytest::DemoHubserveTest {
 protected:
@@ -158,4 +158,4 @@ TEST_F(StoreEndCheckTest, TheWatchAndTheStoresFilesShowEveryStoreWrittenByAnyPro
     }
 }
 
-}  // namespace
+}  // namespace store_end_check_test

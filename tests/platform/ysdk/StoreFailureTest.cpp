@@ -21,7 +21,7 @@
 #include "ysdk/Migrations.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace store_failure_test {
 
 using namespace std::chrono_literals;
 
@@ -175,4 +175,4 @@ TEST_F(StoreFailureTest, AFailedUpgradeNamesItsStepAndSqlitesMessage) {
     EXPECT_TRUE(std::filesystem::remove(storeFile("older")));
 }
 
-}  // namespace
+}  // namespace store_failure_test

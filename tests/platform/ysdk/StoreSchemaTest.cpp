@@ -24,7 +24,7 @@
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace store_schema_test {
 
 const std::string kSnapshot = ytest::sourcePath("tests/platform/ysdk/StoreSchema.txt");
 
@@ -762,4 +762,4 @@ TEST(StoreStepsTest, EveryStepHasANameOfItsOwnAndSqlOrAnUpgrade) {
     }
 }
 
-}  // namespace
+}  // namespace store_schema_test

@@ -15,7 +15,7 @@
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
-namespace {
+namespace store_test {
 
 using ytest::fileMode;
 
@@ -200,4 +200,4 @@ TEST_F(StoreTest, TokenTextsCarryTheirHost) {
         EXPECT_FALSE(ysdk::parseTokenText(bad, &parts)) << bad;
 }
 
-}  // namespace
+}  // namespace store_test

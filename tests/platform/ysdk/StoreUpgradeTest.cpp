@@ -21,7 +21,7 @@
 #include "ysdk/Migrations.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace store_upgrade_test {
 
 namespace inflight = ytest::inflight;
 
@@ -332,4 +332,4 @@ TEST_F(StoreUpgradeTest, ADrBackupStartedWithoutAPolicyTakesTheDrStoragePolicySe
     }
 }
 
-}  // namespace
+}  // namespace store_upgrade_test

@@ -24,7 +24,7 @@
 #include "ysdk/Names.h"
 #include "ysdk/Store.h"
 
-namespace {
+namespace stored_names_test {
 
 using ysdk::kCode;
 using ysdk::NamedKind;
@@ -918,4 +918,4 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
     EXPECT_EQ(ysdk::findNamed(*store, "jobs", {}, 1, "", kMissing, &found), kCode<"StoreFailure">) << "no named kind";
 }
 
-}  // namespace
+}  // namespace stored_names_test

@@ -10,7 +10,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace subclient_calls_test {
 
 class SubclientCallsTest : public ytest::HubserveSessionTest {
 protected:
@@ -187,4 +187,4 @@ TEST_F(SubclientCallsTest, TheAdminToolFindsASubclientByTheNamesOfItsLevels) {
     }
 }
 
-}  // namespace
+}  // namespace subclient_calls_test

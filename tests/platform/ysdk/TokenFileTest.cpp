@@ -7,7 +7,7 @@
 #include "support/Harness.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace token_file_test {
 
 using ytest::InstallTest;
 
@@ -48,4 +48,4 @@ TEST_F(TokenFileTest, AFifoIsNeitherReadNorReplaced) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-}  // namespace
+}  // namespace token_file_test

@@ -12,7 +12,7 @@
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace tracking_calls_test {
 
 using ysdk::kCode;
 
@@ -566,8 +566,6 @@ TEST_F(TrackingCallsTest, MediaAddedToAShelfAreNewMediaOfItsScratchPool) {
     delete[] media;
 }
 
-}  // namespace
-
 // A medium an action moves out of its library leaves the library's drive,
 // and keeps no scratch pool but one of the library it then lies in: picked
 // for the transit location, reached at the export location or in another
@@ -618,3 +616,5 @@ TEST_F(TrackingCallsTest, AMovedMediumLeavesTheDriveAndPoolOfTheLibraryItLeft) {
         EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 0) << "in no drive";
     }
 }
+
+}  // namespace tracking_calls_test

@@ -14,7 +14,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
 
-namespace {
+namespace user_calls_test {
 
 using ysdk::kCode;
 
@@ -352,4 +352,4 @@ TEST_F(UserCallsTest, GroupChangesApplyToTheGroupsStoredAtTheirWrite) {
     EXPECT_EQ(groupsOf(11), (Groups{"Operators"}));
 }
 
-}  // namespace
+}  // namespace user_calls_test
