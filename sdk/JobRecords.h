@@ -31,14 +31,18 @@ struct _YJobFailureReason {
     std::string text;
 };
 
+// The texts have no initializer: a job listing hands over an array of
+// thousands of these, 13 KB each, in memory that is zero already, and
+// zeroing each record again would write it all a second time (1.3 GB for
+// 100,000 jobs). A record made elsewhere is made with {}, which zeroes them.
 struct _YJobInfo {
     int64_t id = 0;
-    char operation[1024] = {};
-    char status[1024] = {};  // "Running", "Suspended", "Pending", "Waiting", "Queued" ...
-    char phase[1024] = {};
-    char furtherTexts[7][1024] = {};
+    char operation[1024];
+    char status[1024];  // "Running", "Suspended", "Pending", "Waiting", "Queued" ...
+    char phase[1024];
+    char furtherTexts[7][1024];
     std::vector<_YJobFailureReason> reasons;  // failure and pending reasons
-    char description[3072] = {};
+    char description[3072];
     int percentComplete = 0;
 };
 static_assert(sizeof(_YJobInfo) == 13352);

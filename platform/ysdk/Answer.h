@@ -33,16 +33,17 @@ namespace ysdk {
 struct AnswerArray {};
 inline constexpr AnswerArray kAnswerArray{};
 
-// Asks the kernel for the pages of a block in one go: huge pages where the
-// block is large enough, and the pages populated for writing. Advice only;
-// a kernel that does not follow it changes nothing.
-void populateBlock(void* block, size_t size);
+// Zeroes a block. A large one's whole pages are handed back to the kernel,
+// which gives them again zeroed, in one go, populated for writing (huge
+// pages where the block is large enough: advice, which a kernel may ignore).
+void zeroBlock(void* block, size_t size);
 
 }  // namespace ysdk
 
 // The allocation of `new (ysdk::kAnswerArray) T[n]`: memory from the usual
-// ::operator new[], so that the caller's delete[] releases it, populated
-// before the elements are constructed in it.
+// ::operator new[], so that the caller's delete[] releases it, zeroed and
+// populated before the elements are constructed in it (a job's texts are
+// left to it; see _YJobInfo).
 void* operator new[](std::size_t size, ysdk::AnswerArray);
 void operator delete[](void* block, ysdk::AnswerArray) noexcept;
 

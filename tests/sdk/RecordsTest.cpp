@@ -318,7 +318,7 @@ TEST(RecordsTest, CopiedDatabaseEntryCopiesItsTimeAndTexts) {
 }
 
 TEST(RecordsTest, CopiedJobOwnsItsFailureReasons) {
-    _YJobInfo source;
+    _YJobInfo source{};
     source.id = 41;
     std::strcpy(source.status, "Pending");
     source.reasons.push_back({5, "media not available"});

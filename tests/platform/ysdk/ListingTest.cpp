@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
+#include "ysdk/Answer.h"
 #include "ysdk/Errors.h"
 
 namespace listing_test {
@@ -148,6 +150,21 @@ TEST_F(ListingTest, ElementsThatOwnStorageAreReleasedByTheCaller) {
     EXPECT_EQ(subclients[0].content, (std::vector<std::string>{"/srv/projects", "/srv/shared"}));
     EXPECT_STREQ(subclients[0].storagePolicy, "SP_Weekly");
     delete[] subclients;
+}
+
+// An answer array's memory is zero whatever it held before (a job's texts
+// rely on it): a small block zeroed by hand, a large one's whole pages
+// handed back, with the partial pages at both ends and nothing beyond.
+TEST(AnswerArrayTest, ABlockIsZeroedToItsEdgesAndNoFurther) {
+    for (size_t size : {size_t{4096}, size_t{256} << 10, (size_t{5} << 20) + 123}) {
+        SCOPED_TRACE(size);
+        std::vector<unsigned char> memory(size + 2 * 4096, 0xab);
+        unsigned char* block = memory.data() + 4096 + 17;  // not on a page boundary
+        ysdk::zeroBlock(block, size);
+        EXPECT_EQ(std::count(block, block + size, 0), static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(block[-1], 0xab);
+        EXPECT_EQ(block[size], 0xab);
+    }
 }
 
 TEST_F(ListingTest, NoRowsGiveAnEmptyArrayAndAFaultANullOne) {
