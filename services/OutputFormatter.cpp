@@ -18,6 +18,14 @@ YEvDebug g_evDebug;
 
 namespace {
 
+// The size of the next block of a table's cells or texts: a short table's
+// first block is small (its pages are touched at every start of a tool, and
+// a large request of the heap makes it tidy its free lists); then each block
+// doubles the last, up to `most`, and holds at least what is `needed`.
+size_t nextBlockSize(size_t last, size_t first, size_t most, size_t needed) {
+    return std::max(last == 0 ? first : std::min(2 * last, most), needed);
+}
+
 // Limits of the output layer that callers rely on.
 constexpr size_t kApiTextLimit = 1023;      // one SPrintf text in API mode
 constexpr size_t kErrorMessageLimit = 2044; // one error message before its newline
@@ -160,7 +168,7 @@ void OutputFormatter::clearColumns() { columns_.clear(); }
 
 char* OutputFormatter::keepCellText(const char* text, size_t length) {
     if (cellTexts_.empty() || cellTextSize_ - cellTextUsed_ < length + 1) {
-        cellTextSize_ = std::max(kCellTextBlock, length + 1);
+        cellTextSize_ = nextBlockSize(cellTextSize_, kFirstCellTextBlock, kCellTextBlock, length + 1);
         cellTexts_.push_back(std::make_unique_for_overwrite<char[]>(cellTextSize_));
         cellTextUsed_ = 0;
     }
@@ -196,12 +204,11 @@ void OutputFormatter::fillCell(RowElement& cell, const _Column& column, const Ce
 
 RowElement* OutputFormatter::newCells(size_t count) {
     if (cellBlocks_.empty() || cellsSize_ - cellsUsed_ < count) {
-        cellsSize_ = std::max(kCellBlock, count);
-        cellBlocks_.push_back(std::make_unique_for_overwrite<RowElement[]>(cellsSize_));
+        cellsSize_ = nextBlockSize(cellsSize_, kFirstCellBlock, kCellBlock, count);
+        cellBlocks_.push_back(std::make_unique<RowElement[]>(cellsSize_));
         cellsUsed_ = 0;
     }
     RowElement* cells = cellBlocks_.back().get() + cellsUsed_;
-    std::fill_n(cells, count, RowElement{});
     cellsUsed_ += count;
     return cells;
 }

@@ -125,10 +125,12 @@ private:
     // Listings that insert every row at the front stay linear; sorting moves
     // the small row records, not their cells.
     std::deque<Row> rows_;
-    static constexpr size_t kCellBlock = 8 * 1024;  // cells a block holds
+    static constexpr size_t kFirstCellBlock = 64;   // cells the first block holds
+    static constexpr size_t kCellBlock = 8 * 1024;  // cells a block holds at most
     std::vector<std::unique_ptr<RowElement[]>> cellBlocks_;
     size_t cellsUsed_ = 0;  // cells of the last block in use
     size_t cellsSize_ = 0;  // cells of the last block
+    static constexpr size_t kFirstCellTextBlock = 2 * 1024;
     static constexpr size_t kCellTextBlock = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> cellTexts_;
     size_t cellTextUsed_ = 0;  // bytes of the last block in use

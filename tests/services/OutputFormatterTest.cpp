@@ -1,6 +1,8 @@
 #include "services/OutputFormatter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <list>
 #include <string>
@@ -40,6 +42,40 @@ const std::string kClientTable =
     "----       --                ------    \n"
     "client1    Linux             Yes       \n"
     "c2         Windows Server    No        \n";
+
+// A table's cells and texts are kept in blocks that grow with it: thousands
+// of rows, inserted at either end, the first with a text longer than the
+// first block, all print in their places.
+TEST_F(OutputFormatterTest, ALargeTablePrintsEveryRowInItsPlace) {
+    std::deque<std::pair<std::string, std::string>> rows;
+    Printed run = inMode(kApi, [&rows](OutputFormatter& sink) {
+        sink.SetColumn(0, "NAME", COL_TEXT, 0, true);
+        sink.SetColumn(1, "NUMBER", COL_TEXT, 0, true);
+        for (int i = 0; i < 3000; ++i) {
+            const std::string name = i == 0 ? std::string(3000, 'x') : "row" + std::to_string(i);
+            const std::string number = std::to_string(i * 37);
+            const bool atFront = i % 2 == 1;
+            sink.InsertRow(atFront ? 0 : static_cast<int>(rows.size()), name.c_str(), number.c_str());
+            if (atFront)
+                rows.emplace_front(name, number);
+            else
+                rows.emplace_back(name, number);
+        }
+        sink.Print();
+    });
+    size_t nameWidth = 4, numberWidth = 6;
+    for (const auto& [name, number] : rows) {
+        nameWidth = std::max(nameWidth, name.size());
+        numberWidth = std::max(numberWidth, number.size());
+    }
+    const auto line = [&](const std::string& name, const std::string& number) {
+        return name + std::string(nameWidth + 4 - name.size(), ' ') + number +
+               std::string(numberWidth + 4 - number.size(), ' ') + "\n";
+    };
+    std::string expected = line("NAME", "NUMBER") + line("----", "------");
+    for (const auto& [name, number] : rows) expected += line(name, number);
+    EXPECT_TRUE(run.output == expected) << "the table differs from its rows";
+}
 
 TEST_F(OutputFormatterTest, TableGoesToConsoleOrOutputStringByMode) {
     struct Case {
