@@ -34,11 +34,6 @@ constexpr int kAssociate = 1;
 // The flag of a generic schedule policy.
 constexpr int64_t kGenericPolicy = 0x8;
 
-bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
 bool knownFamily(int filterType) {
     for (int family : kFilterFamilies)
         if (family == filterType) return true;
@@ -104,15 +99,16 @@ YSDKResult YSDKSetSchedulePolicy(const _YSetSchedulePolicyParameters* request) {
     if (found != 0 && found != kCode<"NotAssociated">) return found;
     if (request->operation == kAssociate) {
         if (found == 0) return kCode<"AlreadyAssociated">;
-        if (!run(store,
-                 "INSERT INTO schedule_policy_targets(policy_id, client_id, type_id, instance_id, backup_set_id, "
-                 "subclient_id, group_id) VALUES (?1, NULLIF(?2, 0), NULLIF(?3, 0), NULLIF(?4, 0), NULLIF(?5, 0), "
-                 "NULLIF(?6, 0), NULLIF(?7, 0))",
-                 target))
+        if (!runStatement(
+                store,
+                "INSERT INTO schedule_policy_targets(policy_id, client_id, type_id, instance_id, backup_set_id, "
+                "subclient_id, group_id) VALUES (?1, NULLIF(?2, 0), NULLIF(?3, 0), NULLIF(?4, 0), NULLIF(?5, 0), "
+                "NULLIF(?6, 0), NULLIF(?7, 0))",
+                target))
             return kCode<"StoreFailure">;
     } else {
         if (found != 0) return found;
-        if (!run(store, "DELETE FROM schedule_policy_targets WHERE rowid = ?1", {held.integer(0)}))
+        if (!runStatement(store, "DELETE FROM schedule_policy_targets WHERE rowid = ?1", {held.integer(0)}))
             return kCode<"StoreFailure">;
     }
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
@@ -133,9 +129,9 @@ YSDKResult YSDKSetGlobalFilters(const _YSetOSFilterParameters* request) {
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
     const int64_t family = request->filterType;
-    if (!run(store, "DELETE FROM global_filters WHERE kind = ?1", {family})) return kCode<"StoreFailure">;
+    if (!runStatement(store, "DELETE FROM global_filters WHERE kind = ?1", {family})) return kCode<"StoreFailure">;
     for (const std::string& pattern : request->patterns)
-        if (!run(store, "INSERT INTO global_filters(kind, pattern) VALUES(?1, ?2)", {family, pattern}))
+        if (!runStatement(store, "INSERT INTO global_filters(kind, pattern) VALUES(?1, ?2)", {family, pattern}))
             return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
@@ -158,12 +154,13 @@ YSDKResult YSDKClientGroupControl(const _YClientGroupControlParams* request) {
     const int64_t group = request->clientGroupId;
     Statement found(store.handle(), "SELECT id FROM client_groups WHERE id = ?1", {group});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchClientGroup">)) return missing;
-    if (!run(store, "DELETE FROM client_group_members WHERE group_id = ?1", {group})) return kCode<"StoreFailure">;
+    if (!runStatement(store, "DELETE FROM client_group_members WHERE group_id = ?1", {group}))
+        return kCode<"StoreFailure">;
     for (const _YClientInfo& member : request->members)
-        if (!run(store,
-                 "INSERT OR IGNORE INTO client_group_members(group_id, client_id) SELECT ?1, id FROM clients "
-                 "WHERE id = ?2",
-                 {group, static_cast<int64_t>(member.id)}))
+        if (!runStatement(store,
+                          "INSERT OR IGNORE INTO client_group_members(group_id, client_id) SELECT ?1, id FROM clients "
+                          "WHERE id = ?2",
+                          {group, static_cast<int64_t>(member.id)}))
             return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -48,11 +48,6 @@ using namespace ysdk::media;
 
 namespace ysdk::media {
 
-bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
 YSDKResult done(bool ran) { return ran ? 0 : kCode<"StoreFailure">; }
 
 YSDKResult libraryEnabled(Store& store, int libraryId, bool* enabled) {
@@ -133,21 +128,22 @@ YSDKResult createPool(Store& store, const _YLibraryControlParams& request) {
     if (YSDKResult taken =
             requireNameFree(store, "scratch_pools", {request.libraryId}, name, kCode<"ScratchPoolExists">))
         return taken;
-    return done(run(store,
-                    "INSERT INTO scratch_pools(library_id, name, name_key, type_flags, low_watermark, high_watermark, "
-                    "default_media_type) VALUES (?1, ?2, folded_name(?2), ?3, ?4, ?5, ?6)",
-                    {request.libraryId, name, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
-                     FieldText(pool.defaultMediaType)}));
+    return done(
+        runStatement(store,
+                     "INSERT INTO scratch_pools(library_id, name, name_key, type_flags, low_watermark, high_watermark, "
+                     "default_media_type) VALUES (?1, ?2, folded_name(?2), ?3, ?4, ?5, ?6)",
+                     {request.libraryId, name, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
+                      FieldText(pool.defaultMediaType)}));
 }
 
 YSDKResult modifyPool(Store& store, const _YLibraryControlParams& request) {
     const _YSpareGroupInfo& pool = request.scratchPool;
     if (YSDKResult missing = findPool(store, request.scratchPoolId, request.libraryId)) return missing;
-    return done(run(store,
-                    "UPDATE scratch_pools SET type_flags = ?2, low_watermark = ?3, high_watermark = ?4, "
-                    "default_media_type = ?5 WHERE id = ?1",
-                    {request.scratchPoolId, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
-                     FieldText(pool.defaultMediaType)}));
+    return done(runStatement(store,
+                             "UPDATE scratch_pools SET type_flags = ?2, low_watermark = ?3, high_watermark = ?4, "
+                             "default_media_type = ?5 WHERE id = ?1",
+                             {request.scratchPoolId, pool.typeFlags, pool.lowWatermark, pool.highWatermark,
+                              FieldText(pool.defaultMediaType)}));
 }
 
 YSDKResult deletePool(Store& store, const _YLibraryControlParams& request) {
@@ -169,7 +165,7 @@ YSDKResult deletePool(Store& store, const _YLibraryControlParams& request) {
                         "AND s.silo_scratch_pool_id = ?1)))) ORDER BY p.id, c.id",
                         {request.scratchPoolId});
     if (YSDKResult refused = refuseInUse("scratch pool " + pool.text(0), {&dataPaths})) return refused;
-    return done(run(store, "DELETE FROM scratch_pools WHERE id = ?1", {request.scratchPoolId}));
+    return done(runStatement(store, "DELETE FROM scratch_pools WHERE id = ?1", {request.scratchPoolId}));
 }
 
 YSDKResult discover(Store& store, const _YLibraryControlParams& request) {
@@ -228,7 +224,7 @@ bool whyTapeStays(Store& store, int64_t port, const std::string& barcode, bool r
     if (known.empty()) return false;
     *reason = tape + "the medium " + known.front() +
               " has its barcode, and it stays refused until it is taken out of the port.";
-    return run(store, "UPDATE port_media SET refused_twin = 1 WHERE id = ?1", {port});
+    return runStatement(store, "UPDATE port_media SET refused_twin = 1 WHERE id = ?1", {port});
 }
 
 // Each tape waiting in a port enters the first free slot, in the order they
@@ -263,12 +259,14 @@ YSDKResult import(Store& store, int libraryId, Imported* imported) {
         std::string slot;
         if (!ysdk::medium::freeSlot(store, libraryId, &slot)) return kCode<"StoreFailure">;
         const bool entered =
-            medium == 0 ? run(store,
-                              "INSERT INTO media(library_id, barcode, location, status, media_type) "
-                              "SELECT library_id, barcode, ?2, ?3, media_type FROM port_media WHERE id = ?1",
-                              {tape.port, slot, std::string(ysdk::medium::stateText(ysdk::medium::State::New))})
-                        : ysdk::medium::comeInto(store, medium, libraryId, slot) && ysdk::medium::settle(store, medium);
-        if (!entered || !run(store, "DELETE FROM port_media WHERE id = ?1", {tape.port})) return kCode<"StoreFailure">;
+            medium == 0
+                ? runStatement(store,
+                               "INSERT INTO media(library_id, barcode, location, status, media_type) "
+                               "SELECT library_id, barcode, ?2, ?3, media_type FROM port_media WHERE id = ?1",
+                               {tape.port, slot, std::string(ysdk::medium::stateText(ysdk::medium::State::New))})
+                : ysdk::medium::comeInto(store, medium, libraryId, slot) && ysdk::medium::settle(store, medium);
+        if (!entered || !runStatement(store, "DELETE FROM port_media WHERE id = ?1", {tape.port}))
+            return kCode<"StoreFailure">;
     }
     return 0;
 }
@@ -290,16 +288,17 @@ YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request, I
     bool enabled = false;
     if (YSDKResult missing = libraryEnabled(store, id, &enabled)) return missing;
     if (request.operation == kEnable || request.operation == kDisable)
-        return done(run(store, "UPDATE libraries SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));
+        return done(
+            runStatement(store, "UPDATE libraries SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));
     if (!enabled) return kCode<"LibraryNotEnabled">;
     switch (request.operation) {
-    case kFullScan: return done(run(store, "UPDATE libraries SET state = 'Scanned' WHERE id = ?1", {id}));
+    case kFullScan: return done(runStatement(store, "UPDATE libraries SET state = 'Scanned' WHERE id = ?1", {id}));
     case kReset:
-        return done(run(store, "UPDATE libraries SET state = 'Reset' WHERE id = ?1", {id}) &&
-                    run(store,
-                        "UPDATE drives SET state = '' WHERE master_pool_id IN "
-                        "(SELECT id FROM master_drive_pools WHERE library_id = ?1)",
-                        {id}));
+        return done(runStatement(store, "UPDATE libraries SET state = 'Reset' WHERE id = ?1", {id}) &&
+                    runStatement(store,
+                                 "UPDATE drives SET state = '' WHERE master_pool_id IN "
+                                 "(SELECT id FROM master_drive_pools WHERE library_id = ?1)",
+                                 {id}));
     case kImport: return import(store, id, imported);
     case kDiscover: return discover(store, request);
     case kCreatePool: return createPool(store, request);
@@ -325,16 +324,18 @@ YSDKResult controlDrive(Store& store, const _YDriveControlParams& request) {
     DriveState drive;
     if (YSDKResult missing = findDrive(store, id, request.libraryId, &drive)) return missing;
     if (request.operation == kEnable || request.operation == kDisable)
-        return done(run(store, "UPDATE drives SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));
+        return done(
+            runStatement(store, "UPDATE drives SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));
     if (!libraryOn) return kCode<"LibraryNotEnabled">;
     if (!drive.enabled) return kCode<"DriveNotEnabled">;
-    if (request.operation == kReset) return done(run(store, "UPDATE drives SET state = '' WHERE id = ?1", {id}));
+    if (request.operation == kReset)
+        return done(runStatement(store, "UPDATE drives SET state = '' WHERE id = ?1", {id}));
     if (drive.cleaning) return kCode<"DriveCleaning">;
     if (request.operation == kClean)
-        return done(run(store, "UPDATE drives SET state = 'Cleaning' WHERE id = ?1", {id}));
+        return done(runStatement(store, "UPDATE drives SET state = 'Cleaning' WHERE id = ?1", {id}));
     if (drive.mediumId == 0) return kCode<"DriveEmpty">;
     switch (request.operation) {
-    case kUnload: return done(run(store, "UPDATE drives SET media_id = NULL WHERE id = ?1", {id}));
+    case kUnload: return done(runStatement(store, "UPDATE drives SET media_id = NULL WHERE id = ?1", {id}));
     case kStamp: {
         if (request.mediaIdentifier.empty()) return kCode<"BadRequest">;
         if (YSDKResult refused = checkBarcode(request.mediaIdentifier)) return refused;
@@ -345,8 +346,8 @@ YSDKResult controlDrive(Store& store, const _YDriveControlParams& request) {
         if (ownBarcode == Statement::Step::Done)
             if (YSDKResult known = refuseKnownBarcode(store, request.mediaIdentifier)) return known;
         // Under its new barcode the medium is a twin of none.
-        return done(run(store, "UPDATE media SET barcode = ?2, kept_barcode_twin = 0 WHERE id = ?1",
-                        {drive.mediumId, request.mediaIdentifier}));
+        return done(runStatement(store, "UPDATE media SET barcode = ?2, kept_barcode_twin = 0 WHERE id = ?1",
+                                 {drive.mediumId, request.mediaIdentifier}));
     }
     default: return 0;  // verify reads the medium and changes nothing
     }

@@ -15,8 +15,6 @@
 
 namespace ysdk::media {
 
-// Runs one statement with its values; false on a store failure.
-bool run(Store& store, const char* sql, std::initializer_list<Value> values);
 // 0 for a statement that ran, kCode<"StoreFailure"> for one that did not.
 YSDKResult done(bool ran);
 

@@ -180,9 +180,10 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
             return refuseWithText(kCode<"NoLastLocation">, "The medium " + medium.barcode +
                                                                " has no last export location: name the export "
                                                                "location.");
-        if (!run(store, "UPDATE media SET exported = 1, export_location_id = ?2, last_export_time = ?3 WHERE id = ?1",
-                 {medium.id, location, now}) ||
-            !run(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {medium.id}))
+        if (!runStatement(store,
+                          "UPDATE media SET exported = 1, export_location_id = ?2, last_export_time = ?3 WHERE id = ?1",
+                          {medium.id, location, now}) ||
+            !runStatement(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {medium.id}))
             return kCode<"StoreFailure">;
     }
     return 0;
@@ -205,10 +206,11 @@ YSDKResult markMedia(Store& store, const std::vector<Medium>& media, ysdk::mediu
         }
     }
     for (const Medium& medium : media)
-        if (!run(store,
-                 "UPDATE media SET status = ?2, scratch_pool_id = CASE WHEN ?2 = ?3 AND copy_id IS NULL THEN NULL "
-                 "ELSE scratch_pool_id END WHERE id = ?1",
-                 {medium.id, std::string(ysdk::medium::stateText(state)), bad}))
+        if (!runStatement(
+                store,
+                "UPDATE media SET status = ?2, scratch_pool_id = CASE WHEN ?2 = ?3 AND copy_id IS NULL THEN NULL "
+                "ELSE scratch_pool_id END WHERE id = ?1",
+                {medium.id, std::string(ysdk::medium::stateText(state)), bad}))
             return kCode<"StoreFailure">;
     return 0;
 }
@@ -250,7 +252,7 @@ YSDKResult loadMedium(Store& store, const _YMediaExportParams& request, const Me
         return refuseWithText(kCode<"MediumInDrive">, "The medium " + medium.barcode +
                                                           " is loaded in another drive: unload that drive first "
                                                           "(ydrive unload).");
-    return done(run(store, "UPDATE drives SET media_id = ?2 WHERE id = ?1", {request.driveId, medium.id}));
+    return done(runStatement(store, "UPDATE drives SET media_id = ?2 WHERE id = ?1", {request.driveId, medium.id}));
 }
 
 YSDKResult setExportPrevention(Store& store, const _YMediaExportParams& request, const std::vector<Medium>& media) {
@@ -259,8 +261,8 @@ YSDKResult setExportPrevention(Store& store, const _YMediaExportParams& request,
     int64_t unused = 0;
     if (!until.empty() && !history::readLocalTime(until, &unused)) return kCode<"BadRequest">;
     for (const Medium& medium : media)
-        if (!run(store, "UPDATE media SET export_prevented = ?2, export_prevented_until = ?3 WHERE id = ?1",
-                 {medium.id, prevent, until}))
+        if (!runStatement(store, "UPDATE media SET export_prevented = ?2, export_prevented_until = ?3 WHERE id = ?1",
+                          {medium.id, prevent, until}))
             return kCode<"StoreFailure">;
     return 0;
 }
@@ -504,10 +506,11 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
             const int64_t entry = row.integer64("id");
             const int64_t entryLibraryId = row.integer64("library_id");
             const std::string entrySlot(row.text("location"));
-            if (!run(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {mediumId}) ||
-                !run(store, "UPDATE drives SET media_id = ?2 WHERE media_id = ?1", {entry, mediumId}) ||
+            if (!runStatement(store, "UPDATE drives SET media_id = NULL WHERE media_id = ?1", {mediumId}) ||
+                !runStatement(store, "UPDATE drives SET media_id = ?2 WHERE media_id = ?1", {entry, mediumId}) ||
                 !ysdk::medium::comeInto(store, mediumId, entryLibraryId, entrySlot) ||
-                !run(store, "DELETE FROM media WHERE id = ?1", {entry}) || !ysdk::medium::settle(store, mediumId))
+                !runStatement(store, "DELETE FROM media WHERE id = ?1", {entry}) ||
+                !ysdk::medium::settle(store, mediumId))
                 return kCode<"StoreFailure">;
             if (mediumHoldsData && mediumLibrary != entryLibrary)
                 *moved = "The medium " + barcode + " holds data: it moved from the library " + mediumLibrary +
@@ -518,8 +521,9 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         default: return kCode<"StoreFailure">;
         }
         // Under its new barcode the medium is a twin of none.
-        return done(run(store, "UPDATE media SET barcode = ?2, label_unique_id = '', kept_barcode_twin = 0 WHERE id = ?1",
-                        {mediumId, barcode}));
+        return done(runStatement(
+            store, "UPDATE media SET barcode = ?2, label_unique_id = '', kept_barcode_twin = 0 WHERE id = ?1",
+            {mediumId, barcode}));
     });
 }
 

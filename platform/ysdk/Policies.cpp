@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kCreate = 1;
 
-bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
 // Answers 0 when the query has a row, kCode<"NoSuchDataPath"> when it has none.
 YSDKResult exists(Store& store, const char* sql, std::initializer_list<Value> values) {
     Statement query(store.handle(), sql, values);
@@ -95,22 +90,23 @@ YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& reques
     const int64_t id = insert.integer(0);
     if (!insert.run()) return kCode<"StoreFailure">;
     const bool written =
-        run(store,
-            "INSERT INTO storage_policy_settings(policy_id, media_agent_id, library_id, drive_pool_id, "
-            "scratch_pool_id, streams, incremental_policy_id, dedup_path, silo_backup, silo_media_agent_id, "
-            "silo_library_id, silo_drive_pool_id, silo_scratch_pool_id, dfm_server) "
-            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
-            {id, static_cast<int64_t>(request.mediaAgentId), static_cast<int64_t>(request.libraryId),
-             static_cast<int64_t>(request.drivePoolId), static_cast<int64_t>(request.scratchPoolId),
-             static_cast<int64_t>(request.streams), incremental, FieldText(request.deduplicationPath),
-             static_cast<int64_t>(request.siloBackup), static_cast<int64_t>(request.siloMediaAgentId),
-             static_cast<int64_t>(request.siloLibraryId), static_cast<int64_t>(request.siloDrivePoolId),
-             static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.dfmServerName)}) &&
-        run(store,
-            "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary) "
-            "VALUES(?1, 'Primary', folded_name('Primary'), 1)",
-            {id}) &&
-        (incremental == 0 || run(store, "UPDATE storage_policies SET incremental = 1 WHERE id = ?1", {incremental}));
+        runStatement(store,
+                     "INSERT INTO storage_policy_settings(policy_id, media_agent_id, library_id, drive_pool_id, "
+                     "scratch_pool_id, streams, incremental_policy_id, dedup_path, silo_backup, silo_media_agent_id, "
+                     "silo_library_id, silo_drive_pool_id, silo_scratch_pool_id, dfm_server) "
+                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+                     {id, static_cast<int64_t>(request.mediaAgentId), static_cast<int64_t>(request.libraryId),
+                      static_cast<int64_t>(request.drivePoolId), static_cast<int64_t>(request.scratchPoolId),
+                      static_cast<int64_t>(request.streams), incremental, FieldText(request.deduplicationPath),
+                      static_cast<int64_t>(request.siloBackup), static_cast<int64_t>(request.siloMediaAgentId),
+                      static_cast<int64_t>(request.siloLibraryId), static_cast<int64_t>(request.siloDrivePoolId),
+                      static_cast<int64_t>(request.siloScratchPoolId), FieldText(request.dfmServerName)}) &&
+        runStatement(store,
+                     "INSERT INTO storage_policy_copies(policy_id, name, name_key, is_primary) "
+                     "VALUES(?1, 'Primary', folded_name('Primary'), 1)",
+                     {id}) &&
+        (incremental == 0 ||
+         runStatement(store, "UPDATE storage_policies SET incremental = 1 WHERE id = ?1", {incremental}));
     return written ? 0 : kCode<"StoreFailure">;
 }
 

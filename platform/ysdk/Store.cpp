@@ -346,6 +346,11 @@ std::string_view Row::text(std::string_view name) const {
     return index < 0 ? std::string_view() : query_.textView(index);
 }
 
+bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values) {
+    Statement statement(store.handle(), sql, values);
+    return statement.run();
+}
+
 bool countRows(Statement& query, size_t* rows) {
     size_t counted = 0;
     Statement::Step step;

@@ -263,6 +263,9 @@ YSDKResult inWriteTransaction(Store& store, Body body) {
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
+// Runs one statement with its values bound; false on a store failure.
+bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values);
+
 // The point of a call between the checks that decide a write and that write:
 // a call that starts a job or a session, collects a job's logs or relabels a
 // medium passes it after its last check, inside the transaction of its write.

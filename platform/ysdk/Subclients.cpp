@@ -108,28 +108,24 @@ Fields setFields(const _YSetSubclientParameters& request) {
     return fields;
 }
 
-bool run(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
 bool writeContent(Store& store, int64_t id, const std::vector<std::string>& content) {
-    if (!run(store, "DELETE FROM subclient_content WHERE subclient_id = ?1", {id})) return false;
+    if (!runStatement(store, "DELETE FROM subclient_content WHERE subclient_id = ?1", {id})) return false;
     int64_t position = 0;
     for (const std::string& path : content)
-        if (!run(store, "INSERT INTO subclient_content(subclient_id, position, path) VALUES(?1, ?2, ?3)",
-                 {id, position++, path}))
+        if (!runStatement(store, "INSERT INTO subclient_content(subclient_id, position, path) VALUES(?1, ?2, ?3)",
+                          {id, position++, path}))
             return false;
     return true;
 }
 
 bool writeDatabases(Store& store, int64_t id, const std::vector<_YSQLDBInfo>& databases) {
-    if (!run(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id})) return false;
+    if (!runStatement(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id})) return false;
     int64_t position = 0;
     for (const _YSQLDBInfo& database : databases)
-        if (!run(store,
-                 "INSERT INTO subclient_databases(subclient_id, position, database_id, name) VALUES(?1, ?2, ?3, ?4)",
-                 {id, position++, static_cast<int64_t>(database.id), FieldText(database.name)}))
+        if (!runStatement(
+                store,
+                "INSERT INTO subclient_databases(subclient_id, position, database_id, name) VALUES(?1, ?2, ?3, ?4)",
+                {id, position++, static_cast<int64_t>(database.id), FieldText(database.name)}))
             return false;
     return true;
 }
@@ -211,20 +207,21 @@ YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request
     if (request.storagePolicyId > 0) {
         std::string policy;
         if (YSDKResult missing = storagePolicyName(store, request.storagePolicyId, &policy)) return missing;
-        if (!run(store, "UPDATE subclients SET storage_policy = ?2 WHERE id = ?1", {id, policy}))
+        if (!runStatement(store, "UPDATE subclients SET storage_policy = ?2 WHERE id = ?1", {id, policy}))
             return kCode<"StoreFailure">;
     }
     if (!request.descriptionLines.empty() &&
-        !run(store, "UPDATE subclients SET description = ?2 WHERE id = ?1",
-             {id, joined(request.descriptionLines, "\n")}))
+        !runStatement(store, "UPDATE subclients SET description = ?2 WHERE id = ?1",
+                      {id, joined(request.descriptionLines, "\n")}))
         return kCode<"StoreFailure">;
-    if (!run(store,
-             "UPDATE subclients SET inherited = ?2, compression = ?3, network_agents = ?4, single_instancing = ?5, "
-             "preserved = ?6, srm_mark = ?7, data_readers = ?8 WHERE id = ?1",
-             {id, static_cast<int64_t>(request.inheritedValue), static_cast<int64_t>(request.compression),
-              static_cast<int64_t>(request.networkAgents), request.singleInstancing,
-              static_cast<int64_t>(request.preservedValue), static_cast<int64_t>(request.srmMark),
-              static_cast<int64_t>(request.dataReaders)}))
+    if (!runStatement(
+            store,
+            "UPDATE subclients SET inherited = ?2, compression = ?3, network_agents = ?4, single_instancing = ?5, "
+            "preserved = ?6, srm_mark = ?7, data_readers = ?8 WHERE id = ?1",
+            {id, static_cast<int64_t>(request.inheritedValue), static_cast<int64_t>(request.compression),
+             static_cast<int64_t>(request.networkAgents), request.singleInstancing,
+             static_cast<int64_t>(request.preservedValue), static_cast<int64_t>(request.srmMark),
+             static_cast<int64_t>(request.dataReaders)}))
         return kCode<"StoreFailure">;
     if (isExchangeType(request.appType)) {
         if (!changeExchangeContent(store, id, request)) return kCode<"StoreFailure">;
@@ -315,7 +312,7 @@ YSDKResult YSDKDeleteSubclient(const _YDeleteSubclientParameters* request) {
     // Its jobs leave their copies; its content, databases, jobs and protected
     // files go with it (the schema's cascades).
     if (!data::takeJobsOffCopies(store, data::JobOwner::Subclient, id) ||
-        !run(store, "DELETE FROM subclients WHERE id = ?1", {id}))
+        !runStatement(store, "DELETE FROM subclients WHERE id = ?1", {id}))
         return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
@@ -400,9 +397,9 @@ YSDKResult YSDKSetVSSubclientContent(const _YSetVSSubclientContentParameters* re
     WriteTransaction transaction(store);
     if (!transaction.begun()) return transaction.failure();
     if (YSDKResult missing = subclientExists(store, request->subclientId)) return missing;
-    if (!run(store, "UPDATE subclients SET vs_content = ?2 WHERE id = ?1",
-             {static_cast<int64_t>(request->subclientId),
-              request->property + ";" + request->discoveredFirst + ";" + request->discoveredSecond}))
+    if (!runStatement(store, "UPDATE subclients SET vs_content = ?2 WHERE id = ?1",
+                      {static_cast<int64_t>(request->subclientId),
+                       request->property + ";" + request->discoveredFirst + ";" + request->discoveredSecond}))
         return kCode<"StoreFailure">;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }

@@ -533,11 +533,6 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
 // ---------------------------------------------------------------------------
 // Helpers of the section
 
-bool ysdk::tracking::runStatement(Store& store, const char* sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
-}
-
 YSDKResult ysdk::tracking::rowExists(Store& store, const char* sql, std::initializer_list<Value> values,
                                      YSDKResult none) {
     Statement query(store.handle(), sql, values);

@@ -26,9 +26,6 @@ YSDKResult writeCall(Call& call, Body body) {
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-// Runs a statement with its values bound; false on a store failure.
-bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values);
-
 // 0 when the query has a row, `none` when it has none.
 YSDKResult rowExists(Store& store, const char* sql, std::initializer_list<Value> values, YSDKResult none);
 // `found` when the query has a row, 0 when it has none.
