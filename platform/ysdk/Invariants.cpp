@@ -11,6 +11,7 @@
 #include "ysdk/Jobs.h"
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
+#include "ysdk/Tracking.h"
 
 namespace ysdk {
 
@@ -113,8 +114,7 @@ std::vector<Invariant> made() {
     // A restore reads from any copy, and writes to its destination client.
     const std::string restoring = operationsOf([](const JobKind& kind) { return kind.reads == data::Reads::AnyCopy; });
     const std::string inLibrary = medium::liesIn("m", {medium::Place::InLibrary});
-    // A Tapetrail action in these states can still put its media back where they lay.
-    const std::string actionMayPutBack = "a.state IN ('Pending', 'Picked', 'Reached')";
+    const std::string actionMayPutBack = tracking::actionMayPutBack("a.state");
     return {
         {"foreign_keys_hold", "Every reference names a row that exists.",
          "SELECT \"table\" AS child, rowid AS row, parent, fkid FROM pragma_foreign_key_check", ""},

@@ -31,7 +31,9 @@
 // lies in; one that comes into a library holds a slot of its own there.
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/YSDK.h"
@@ -324,7 +326,9 @@ const std::string kMediaToMove =
     "OR EXISTS (SELECT 1 FROM tapetrail_copies c JOIN storage_policy_copies k ON k.id = m.copy_id "
     "WHERE c.policy_id = p.id AND c.storage_policy_id IN (0, k.policy_id) AND c.copy_id IN (0, k.id))) "
     "AND NOT EXISTS (SELECT 1 FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
-    "WHERE am.media_id = m.id AND a.state IN ('Pending', 'Picked')) "
+    "WHERE am.media_id = m.id AND " +
+    isOpenAction("a.state") +
+    ") "
     "AND NOT ((p.destination_type = " +
     std::to_string(kTapetrailLocation) + " AND " + kAtLocation +
     " AND m.export_location_id = p.destination_id) OR (p.destination_type IN (" + std::to_string(kTapetrailLibrary) +
@@ -338,7 +342,8 @@ const std::string kMediaToMove =
 YSDKResult refuseWithOpenAction(Store& store, int64_t policy) {
     Statement open(store.handle(),
                    "SELECT a.id, p.name FROM tapetrail_actions a JOIN tapetrail_policies p ON p.id = a.policy_id "
-                   "WHERE a.policy_id = ?1 AND a.state IN ('Pending', 'Picked') ORDER BY a.id",
+                   "WHERE a.policy_id = ?1 AND " +
+                       isOpenAction("a.state") + " ORDER BY a.id",
                    {policy});
     switch (open.step()) {
     case Statement::Step::Done: return 0;
@@ -384,7 +389,7 @@ bool knownCommand(int operation) {
 
 struct Action {
     int64_t id = 0;
-    std::string state;
+    std::optional<ActionState> state;  // none for a text naming no state: every move refused
     bool suspended = false;
 };
 
@@ -438,9 +443,9 @@ bool moveMedia(Store& store, int64_t action, bool toTransit) {
     return runStatement(store, sql, {action}) && leaveTheLibrariesLeft(store, action);
 }
 
-bool setState(Store& store, int64_t action, const char* state) {
+bool setState(Store& store, int64_t action, ActionState state) {
     return runStatement(store, "UPDATE tapetrail_actions SET state = ?2, suspended = 0 WHERE id = ?1",
-                        {action, std::string(state)});
+                        {action, std::string(actionStateText(state))});
 }
 
 // Puts the media (every medium of the action when none is named) into the
@@ -464,7 +469,7 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
     Statement found(store.handle(), "SELECT id, state, suspended FROM tapetrail_actions WHERE id = ?1",
                     {static_cast<int64_t>(request.actionId)});
     if (YSDKResult missing = firstRow(found, kCode<"NoSuchTRAction">)) return missing;
-    const Action action{found.integer(0), found.text(1), found.integer(2) != 0};
+    const Action action{found.integer(0), actionStateNamed(found.text(1)), found.integer(2) != 0};
     for (int medium : request.mediaIds) {
         if (YSDKResult missing =
                 rowExists(store, "SELECT 1 FROM tapetrail_action_media WHERE action_id = ?1 AND media_id = ?2",
@@ -476,7 +481,7 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
     if (!mediaActedOn(store, action.id, request.mediaIds, &acted)) return kCode<"StoreFailure">;
     for (int64_t medium : acted)
         if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
-    const bool open = action.state == "Pending" || action.state == "Picked";
+    const bool open = action.state && isOpen(*action.state);
     const int operation = request.operation;
     if (action.suspended && operation != kTRActionResume && operation != kTRActionAbort &&
         operation != kTRActionDelete && knownCommand(operation))
@@ -484,24 +489,25 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
     bool done = false;
     switch (operation) {
     case kTRActionPick:
-        if (action.state != "Pending") return kCode<"TRActionStateRefused">;
-        done = moveMedia(store, action.id, true) && setState(store, action.id, "Picked");
+        if (action.state != ActionState::Pending) return kCode<"TRActionStateRefused">;
+        done = moveMedia(store, action.id, true) && setState(store, action.id, ActionState::Picked);
         break;
     case kTRActionReach:
         if (!open) return kCode<"TRActionStateRefused">;
-        done = moveMedia(store, action.id, false) && setState(store, action.id, "Reached");
+        done = moveMedia(store, action.id, false) && setState(store, action.id, ActionState::Reached);
         break;
     case kTRActionReturn:
-        if (action.state != "Reached") return kCode<"TRActionStateRefused">;
-        done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Returned");
+        if (action.state != ActionState::Reached) return kCode<"TRActionStateRefused">;
+        done = backWhereTheyLay(store, action.id) && setState(store, action.id, ActionState::Returned);
         break;
     case kTRActionRollback:
-        if (action.state != "Picked" && action.state != "Reached") return kCode<"TRActionStateRefused">;
-        done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Pending");
+        if (action.state != ActionState::Picked && action.state != ActionState::Reached)
+            return kCode<"TRActionStateRefused">;
+        done = backWhereTheyLay(store, action.id) && setState(store, action.id, ActionState::Pending);
         break;
     case kTRActionAbort:
         if (!open) return kCode<"TRActionStateRefused">;
-        done = backWhereTheyLay(store, action.id) && setState(store, action.id, "Aborted");
+        done = backWhereTheyLay(store, action.id) && setState(store, action.id, ActionState::Aborted);
         break;
     case kTRActionSuspend:
         if (!open) return kCode<"TRActionStateRefused">;
@@ -512,7 +518,7 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
         done = runStatement(store, "UPDATE tapetrail_actions SET suspended = 0 WHERE id = ?1", {action.id});
         break;
     case kTRActionContainer: {
-        if (!open && action.state != "Reached") return kCode<"TRActionStateRefused">;
+        if (!open && action.state != ActionState::Reached) return kCode<"TRActionStateRefused">;
         const int64_t container = request.containerId;
         if (container != 0)
             if (YSDKResult missing = rowExists(store, "SELECT 1 FROM containers WHERE id = ?1", {container},
@@ -532,6 +538,44 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
 
 // ---------------------------------------------------------------------------
 // Helpers of the section
+
+std::string_view ysdk::tracking::actionStateText(ActionState state) {
+    switch (state) {
+    case ActionState::Pending: return "Pending";
+    case ActionState::Picked: return "Picked";
+    case ActionState::Reached: return "Reached";
+    case ActionState::Returned: return "Returned";
+    case ActionState::Aborted: return "Aborted";
+    }
+    return "";
+}
+
+std::optional<ActionState> ysdk::tracking::actionStateNamed(std::string_view text) {
+    for (ActionState state : kActionStates)
+        if (text == actionStateText(state)) return state;
+    return std::nullopt;
+}
+
+bool ysdk::tracking::isOpen(ActionState state) { return state == ActionState::Pending || state == ActionState::Picked; }
+
+bool ysdk::tracking::mayPutBack(ActionState state) { return isOpen(state) || state == ActionState::Reached; }
+
+namespace {
+
+std::string statesWhere(const std::string& stateColumn, bool (*holds)(ActionState)) {
+    std::string states;
+    for (ActionState state : kActionStates)
+        if (holds(state)) (states += states.empty() ? "'" : ", '").append(actionStateText(state)) += "'";
+    return stateColumn + " IN (" + states + ")";
+}
+
+}  // namespace
+
+std::string ysdk::tracking::isOpenAction(const std::string& stateColumn) { return statesWhere(stateColumn, isOpen); }
+
+std::string ysdk::tracking::actionMayPutBack(const std::string& stateColumn) {
+    return statesWhere(stateColumn, mayPutBack);
+}
 
 YSDKResult ysdk::tracking::rowExists(Store& store, const char* sql, std::initializer_list<Value> values,
                                      YSDKResult none) {

@@ -1,10 +1,13 @@
 #pragma once
-// What the two files of the media tracking section share: the write of a call
-// that changes the store, and the test whether a Tapetrail policy names a
-// place or holder.
+// What the two files of the media tracking section share: the states of a
+// Tapetrail action, the write of a call that changes the store, and the test
+// whether a Tapetrail policy names a place or holder.
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ysdk/Answer.h"
@@ -14,6 +17,30 @@ namespace ysdk::tracking {
 
 // The type of a media shelf among the libraries.
 using medium::kShelfLibraryType;
+
+// The states of a Tapetrail action, as tapetrail_actions.state keeps them. A
+// run of its policy makes an action Pending; its commands move it on.
+enum class ActionState {
+    Pending,  // its media lie where they lay when the run chose them
+    Picked,  // its media taken out, at the transit location when there is one
+    Reached,  // its media at the policy's destination
+    Returned,  // its media put back where they lay, after they reached it
+    Aborted,  // its media put back where they lay, before they reached it
+};
+inline constexpr ActionState kActionStates[] = {ActionState::Pending, ActionState::Picked, ActionState::Reached,
+                                                ActionState::Returned, ActionState::Aborted};
+// The state as the store keeps it: "Pending", "Picked" ...
+std::string_view actionStateText(ActionState state);
+// The state a stored text names; none for a text naming no state.
+std::optional<ActionState> actionStateNamed(std::string_view text);
+// An open action's media are still on their way: it is pending or picked.
+bool isOpen(ActionState state);
+// An action can still put its media back where they lay: it is open or reached.
+bool mayPutBack(ActionState state);
+// Conditions of a query on the state a column holds: the action is open; it
+// can still put its media back.
+std::string isOpenAction(const std::string& stateColumn);
+std::string actionMayPutBack(const std::string& stateColumn);
 
 // Runs body(store) in one write transaction of the call's store, which is
 // committed when the body answers 0; answers the body's code otherwise.

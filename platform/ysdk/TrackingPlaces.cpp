@@ -133,8 +133,7 @@ YSDKResult refuseRememberedPlace(Store& store, const char* column, int64_t id) {
     Statement remembered(store.handle(),
                          std::string("SELECT a.id, m.barcode FROM tapetrail_action_media am JOIN tapetrail_actions a "
                                      "ON a.id = am.action_id JOIN media m ON m.id = am.media_id WHERE am.") +
-                             column + " = ?1 AND a.state IN ('Pending', 'Picked', 'Reached') ORDER BY a.id, m.id "
-                                      "LIMIT 1",
+                             column + " = ?1 AND " + actionMayPutBack("a.state") + " ORDER BY a.id, m.id LIMIT 1",
                          {id});
     switch (remembered.step()) {
     case Statement::Step::Done: return 0;

@@ -11,10 +11,12 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Tracking.h"
 
 namespace tracking_calls_test {
 
 using ysdk::kCode;
+using ysdk::tracking::ActionState;
 
 template <size_t N>
 void Put(char (&field)[N], const char* text) {
@@ -501,6 +503,95 @@ TEST_F(TrackingCallsTest, ALocationTapesCameBackFromIsDeletedAndOneATapeLiesAtOr
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE export_location_id IS NOT NULL"), 0);
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 3"), 0);
 }
+
+// What an action's state lets its commands, its policy and the places its
+// media came from do, for every state the store keeps: the state each command
+// leaves it in, or none where the command is refused.
+struct ActionStateCase {
+    ActionState state;
+    const char* pick;
+    const char* reach;
+    const char* giveBack;  // return
+    const char* rollBack;
+    const char* abort;
+    const char* suspend;
+    const char* box;  // out of its containers
+    bool holdsPolicy;  // the policy is not deleted
+    bool holdsPlace;  // the shelf its medium came from is not deleted
+};
+constexpr const char* kRefused = nullptr;
+const ActionStateCase kActionStateCases[] = {
+    {ActionState::Pending, "Picked", "Reached", kRefused, kRefused, "Aborted", "Pending", "Pending", true, true},
+    {ActionState::Picked, kRefused, "Reached", kRefused, "Pending", "Aborted", "Picked", "Picked", true, true},
+    {ActionState::Reached, kRefused, kRefused, "Returned", "Pending", kRefused, kRefused, "Reached", false, true},
+    {ActionState::Returned, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, false, false},
+    {ActionState::Aborted, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, false, false},
+};
+
+class ActionStateTest : public TrackingCallsTest, public ::testing::WithParamInterface<ActionState> {
+protected:
+    // Action 5 of Nightly Vault in the state, holding BC0001, which it took
+    // from the shelf 61; BC0001 lies in Tape Library 1 again.
+    void makeAction(ActionState state) {
+        changeHubcell(
+            "UPDATE media SET library_id = 1, exported = 0, export_location_id = NULL, container_id = NULL "
+            "WHERE id = 1;"
+            "DELETE FROM tapetrail_actions WHERE id = 5;"
+            "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, '" +
+            std::string(ysdk::tracking::actionStateText(state)) +
+            "');"
+            "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+            "from_location_id) VALUES (5, 1, 61, 0, NULL);");
+    }
+    std::string stateOfAction() { return hubcellText("SELECT state FROM tapetrail_actions WHERE id = 5"); }
+};
+
+TEST_P(ActionStateTest, TheStateDecidesWhatTheCommandsThePolicyAndThePlacesMayDo) {
+    const ActionState state = GetParam();
+    const ActionStateCase* found = nullptr;
+    for (const ActionStateCase& row : kActionStateCases)
+        if (row.state == state) found = &row;
+    ASSERT_NE(found, nullptr) << "a state without its row";
+    const ActionStateCase& expected = *found;
+    const std::string stored(ysdk::tracking::actionStateText(state));
+    const struct {
+        int operation;
+        const char* after;
+    } commands[] = {{0x5d, expected.pick},     {0x5c, expected.reach}, {0x5e, expected.giveBack},
+                    {0x61, expected.rollBack}, {0x60, expected.abort}, {0x6f, expected.suspend},
+                    {0x78, expected.box}};
+    for (const auto& command : commands) {
+        makeAction(state);
+        const YSDKResult answer = action(5, command.operation);
+        if (command.after == kRefused) {
+            EXPECT_EQ(answer, kCode<"TRActionStateRefused">) << stored << " " << command.operation;
+            EXPECT_EQ(stateOfAction(), stored) << command.operation;
+        } else {
+            EXPECT_EQ(answer, 0) << stored << " " << command.operation;
+            EXPECT_EQ(stateOfAction(), command.after) << stored << " " << command.operation;
+        }
+    }
+
+    makeAction(state);
+    _YDeleteMediaShelfParameters shelf;
+    shelf.id = 61;
+    if (expected.holdsPlace) {
+        EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), kCode<"TrackingPlaceInUse">) << stored;
+        EXPECT_STREQ(YSDKGetLastErrorString(),
+                     "The Tapetrail action 5 would put the medium BC0001 back there: "
+                     "return, roll back or abort the action first (yoperation traction).");
+    } else {
+        EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), 0) << stored;
+    }
+    _YDeleteTapetrailPolicyParameters policy;
+    policy.id = 1;
+    EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), expected.holdsPolicy ? kCode<"TapetrailActionOpen"> : 0) << stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, ActionStateTest, ::testing::ValuesIn(ysdk::tracking::kActionStates),
+                         [](const ::testing::TestParamInfo<ActionState>& info) {
+                             return std::string(ysdk::tracking::actionStateText(info.param));
+                         });
 
 // A media shelf that an action would put a tape back on is not deleted.
 TEST_F(TrackingCallsTest, AShelfAnActionWouldPutATapeBackOnIsNotDeleted) {
