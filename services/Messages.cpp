@@ -15,6 +15,12 @@ Stop NotSpecified(OutputFormatter& out, YCMDHelp& help, const char* what) {
     return stop;
 }
 
+Stop RefuseWithUsage(CommandFrame& frame, int code, const char* message) {
+    frame.out.DisplayError(code, "%s", message);
+    frame.Usage();
+    return StopWith(kUsageError);
+}
+
 Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name, int code) {
     out.DisplayError(kErrInvalidArgument, "Invalid %s name %s", kind, name.c_str());
     return StopWith(code);

@@ -10,6 +10,10 @@
 Stop NotSpecified(OutputFormatter& out, const char* what);
 Stop NotSpecified(OutputFormatter& out, YCMDHelp& help, const char* what);
 
+// The error line of code and message, then the usage line with its hint;
+// stops with 1.
+Stop RefuseWithUsage(CommandFrame& frame, int code, const char* message);
+
 // 0x303 "Invalid <kind> name <name>"; stops with code.
 Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name, int code = kFailure);
 

@@ -164,13 +164,6 @@ struct AgeDataCall {
     }
 };
 
-// 0x302 or 0x303 with the message and the usage line of the road; stops with 1.
-Stop RefuseWithUsage(AgeDataCall& call, int code, const char* message) {
-    call.out.DisplayError(code, "%s", message);
-    call.frame.Usage();
-    return StopWith(kUsageError);
-}
-
 // The ids decide what is pruned: each text is an id's digits alone (no list,
 // no sign, nothing after them) and not 0, else it is refused, naming it, with
 // 0x303 "Invalid storeId <text>" and 1.
@@ -200,7 +193,7 @@ Stop CheckByStoreId(AgeDataCall& call) {
         return StopWith(kFailure);
     }
     if (!call.storeIdOption.empty()) record.storeIds.push_back(call.storeIdOption);
-    if (record.storeIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Store ID not specified");
+    if (record.storeIds.empty()) return RefuseWithUsage(call.frame, kErrMissingValue, "Store ID not specified");
     if (Stop stop = ConvertStoreIds(call.out, record.storeIds, call.byStoreIdRequest.storeIds)) return stop;
     return CopyField(call.out, call.byStoreIdRequest.server, record.hubcellName, "Hubcell name")
                ? kGoOn
@@ -238,18 +231,19 @@ Stop Confirm(AgeDataCall& call) {
 Stop CheckByJobId(AgeDataCall& call) {
     _YAgeDataArgs& record = call.record;
     if (!call.jobIdOption.empty()) record.jobIds.push_back(call.jobIdOption);
-    if (record.jobIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Job ID not specified");
+    if (record.jobIds.empty()) return RefuseWithUsage(call.frame, kErrMissingValue, "Job ID not specified");
     if (!call.onAllCopies) {
         if (record.storagePolicy.empty())
-            return RefuseWithUsage(call, kErrMissingValue, "Storage Policy not specified");
-        if (record.copyName.empty()) return RefuseWithUsage(call, kErrMissingValue, "Secondary Copy not specified.");
+            return RefuseWithUsage(call.frame, kErrMissingValue, "Storage Policy not specified");
+        if (record.copyName.empty())
+            return RefuseWithUsage(call.frame, kErrMissingValue, "Secondary Copy not specified.");
     } else {
         if (!record.copyName.empty())
-            return RefuseWithUsage(call, kErrInvalidArgument,
+            return RefuseWithUsage(call.frame, kErrInvalidArgument,
                                    "Secondary Copy should not be specified when deleting jobs on all copies.");
         if (Stop stop = Confirm(call)) return stop;
     }
-    if (record.fileType.empty()) return RefuseWithUsage(call, kErrMissingValue, "File Type not specified");
+    if (record.fileType.empty()) return RefuseWithUsage(call.frame, kErrMissingValue, "File Type not specified");
     if (Stop stop = ConvertJobIds(call.out, record.jobIds, call.byJobIdRequest.jobIds)) return stop;
     const FileTypeWord* type = nullptr;
     for (const FileTypeWord& known : kFileTypes)
