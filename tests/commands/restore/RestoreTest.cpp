@@ -204,6 +204,27 @@ TEST_F(RestoreTest, ARestoreReadsTheNewestVersionOfEachPathWithinItsTimeRange) {
     }
 }
 
+// A deconfigured client, or one whose Datapod is, takes no restore; its
+// backups still restore to another client, and the refusal says so. Such a
+// restore then starts.
+TEST_F(RestoreTest, ARestoreRefusedForADeconfiguredDestinationNamesTheWayOn) {
+    traceCalls();
+    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE id = 8;");
+    const ytest::RunCase cases[] = {
+        {"in place, from a deconfigured client", kLinux + " -spath /etc/hosts", 2,
+         {Error("restore: Error 0x307: The client linux01 is deconfigured, which cannot be undone, so no restore "
+                "writes to it: restore to another client (-dc <client>).\n")}},
+        {"to a client whose Datapod is deconfigured", kLinux + " -spath /etc/hosts -dc mixed13", 2,
+         {Error("restore: Error 0x308: The Datapod of the restore is deconfigured on the client mixed13, so no "
+                "restore writes to it: restore to another client (-dc <client>).\n")}},
+    };
+    expectRuns(restore, cases,
+               [&](const ytest::RunCase& c) { EXPECT_FALSE(journal("YSDKRestore").empty()) << c.what; });
+    const ysdk::jobs::JobRecord job = startedJob(kLinux + " -spath /etc/hosts -dc OLDHOST");
+    EXPECT_EQ(job.state, "Running");
+    EXPECT_EQ(sent("YSDKRestore", "destinationClient.id"), "6");
+}
+
 TEST_F(RestoreTest, TheRequestCarriesEveryValueInItsField) {
     traceCalls();
     const std::string args =
