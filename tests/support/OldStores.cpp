@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kslib/Platform.h"
+#include "support/Harness.h"
 #include "ysdk/Migrations.h"
 #include "ysdk/Names.h"
 #include "ysdk/Store.h"
@@ -355,6 +356,25 @@ bool writeOldStore(const std::string& host, const std::string& sql, std::string*
     if (!db) return false;
     return (folding ? folding : ysdk::addNameFolding)(db.get()) && run(db.get(), sql, error) &&
            keyNames(db.get(), error);
+}
+
+const std::vector<KeptStore>& keptStores() {
+    static const std::vector<KeptStore> kept = {
+        {"previous_release_demo.sql", "the previous release's demo, a job of every kind in flight"},
+        {"kept_59edde0_pin_and_unpin.sql", "a job pinned with no retention, a retained one unpinned"},
+        {"kept_59edde0_deleted_scratch_pool.sql", "a scratch pool deleted that a copy's data path names"},
+        {"kept_59edde0_restore_to_a_deconfigured_datapod.sql",
+         "a restore in flight to a client whose Datapod was deconfigured"},
+        {"kept_59edde0_moved_instance.sql", "an instance moved to another client, its jobs left behind"},
+        {"kept_59edde0_boxed_tape_in_a_drive.sql", "a tape in a drive boxed into a container past its capacity"},
+        {"kept_59edde0_relabel_across_libraries.sql",
+         "a tape relabelled onto another library's barcode, left in its own library's drive"},
+    };
+    return kept;
+}
+
+bool loadKeptStore(const std::string& host, const std::string& fixture, std::string* error) {
+    return makeStoreAtStep(host, 0, 0) && writeOldStore(host, readFile(fixturePath(fixture)), error);
 }
 
 bool makeStoreWithJobsInFlight(const std::string& host, size_t steps, std::string* error) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ytest {
 
@@ -36,6 +37,26 @@ using NameFolding = bool (*)(sqlite3* db);
 // that build wrote it with the row (folded as `folding` folds names). False
 // with SQLite's message in `error` when the SQL fails.
 bool writeOldStore(const std::string& host, const std::string& sql, std::string* error, NameFolding folding = nullptr);
+
+// A store an earlier build made and used, kept in the project as its text
+// (sqlite3's .dump, ending with the store's schema version) below
+// tests/fixtures/. The file's header says which build made it, the commands
+// run, what that build left that this build's invariants refuse, and what
+// data of it must survive.
+struct KeptStore {
+    const char* fixture;  // its file below tests/fixtures/
+    const char* road;     // what that build did that it breaks, in a few words
+};
+
+// Every kept store, oldest build first.
+const std::vector<KeptStore>& keptStores();
+
+// Loads a kept store as the store of a host, as its build left it: through a
+// connection of its own, without the stand-in's checks or upgrade, each row
+// of a keyed kind given its name's key where the store keeps keys and the row
+// has none (writeOldStore). Opening it then upgrades it. False, with SQLite's
+// message in `error` when it has one, when it cannot be loaded.
+bool loadKeptStore(const std::string& host, const std::string& fixture, std::string* error = nullptr);
 
 // The jobs of makeStoreWithJobsInFlight, by their ids.
 namespace inflight {

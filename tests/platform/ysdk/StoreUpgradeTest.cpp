@@ -243,11 +243,9 @@ TEST_F(StoreUpgradeTest, AStoreOfEveryStepBeforeTheMediaWorldCarriesItsJobsInFli
 // The demo store the previous release left, with a job of every kind in
 // flight, as the store of a host.
 void loadPreviousReleaseDemo(const std::string& host, const std::string& more = "") {
-    ASSERT_TRUE(ytest::makeStoreAtStep(host, 0, 0));
     std::string error;
-    ASSERT_TRUE(
-        ytest::writeOldStore(host, ytest::readFile(ytest::fixturePath("previous_release_demo.sql")) + more, &error))
-        << error;
+    ASSERT_TRUE(ytest::loadKeptStore(host, "previous_release_demo.sql", &error)) << error;
+    ASSERT_TRUE(ytest::writeOldStore(host, more, &error)) << error;
 }
 
 // The demo store of the previous release keeps every invariant once upgraded:
