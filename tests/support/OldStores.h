@@ -58,6 +58,25 @@ const std::vector<KeptStore>& keptStores();
 // message in `error` when it has one, when it cannot be loaded.
 bool loadKeptStore(const std::string& host, const std::string& fixture, std::string* error = nullptr);
 
+// An invariant a store breaks once upgraded, with the first row that breaks it.
+struct UpgradeBreak {
+    std::string invariant;
+    std::string row;
+};
+
+// Opens a host's store, which upgrades it, and answers each invariant it then
+// breaks: of the store alone (as `ysdkadmin check` checks them), and of the
+// store against itself before the upgrade, where the old schema lets the
+// invariant read its value before. False, with the text in `error`, when the
+// store does not open or cannot be read.
+bool upgradeStore(const std::string& host, std::vector<UpgradeBreak>* broken, std::string* error);
+
+// The rows a query answers of a host's store as it is now, read through a
+// connection of its own (an old store is read as it is, not upgraded): each
+// row its columns joined by '|', a null column empty. A failing query
+// answers one row, "error: " and SQLite's message.
+std::vector<std::string> readRows(const std::string& host, const std::string& sql);
+
 // The jobs of makeStoreWithJobsInFlight, by their ids.
 namespace inflight {
 // Completed backups that the copy Primary of the storage policy Nightly holds
