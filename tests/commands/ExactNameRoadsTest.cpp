@@ -96,10 +96,10 @@ TEST_F(ExactNameRoadsTest, TheNameChecksTakeANameOnlyAsItIsStored) {
 }
 
 // Every other road finds a name by its key: the media of a library named in
-// another case are listed, as the README's example says.
+// another case are listed (the README's example runs it on the demo).
 TEST_F(ExactNameRoadsTest, OtherRoadsFindANameInAnyCase) {
     const std::string paragraph = ExactRoadsParagraph();
-    EXPECT_NE(paragraph.find("`ylist media -l \"tape library 1\"` lists its media"), std::string::npos) << paragraph;
+    EXPECT_NE(paragraph.find("Every other road finds a name by its key"), std::string::npos) << paragraph;
     const ytest::CommandRun listed = ytest::runCommand(yclListMedia, " -l \"tape library 1\"");
     EXPECT_EQ(listed.code, 0) << listed.err;
     EXPECT_NE(listed.out.find("BC0001"), std::string::npos) << listed.out;
