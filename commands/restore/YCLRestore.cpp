@@ -148,14 +148,20 @@ Stop CheckOptions(RestoreCall& call) {
     DrillDown& drill = call.drill;
     TakeNames(drill, args);
     if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
-    // The job whose data a restore writes back is named by its id alone; a
-    // find, which only reads, sends the job id as it was given.
-    if (call.restore && !args.jobId.empty()) {
-        int64_t jobId = 0;
-        if (!ReadJobId(out, GivenText{args.jobId, true}, jobId, JobIdUse::Changes)) return StopWith(kUsageError);
-        args.jobId = std::to_string(jobId);
-    }
     return AskCapabilities(out, drill);
+}
+
+// The job whose data a restore writes back is named by its id alone; a find,
+// which only reads, sends the job id as it was given. Read once the job path
+// was found to fit its field, so that a word too long for it is refused as
+// such (0x305) on both roads.
+Stop ReadRestoreJobId(RestoreCall& call) {
+    _YCLRestoreArgs& args = call.args;
+    if (!call.restore || args.jobId.empty()) return kGoOn;
+    int64_t jobId = 0;
+    if (!ReadJobId(call.out, GivenText{args.jobId, true}, jobId, JobIdUse::Changes)) return StopWith(kUsageError);
+    args.jobId = std::to_string(jobId);
+    return kGoOn;
 }
 
 // Checks 9 to 14 in the session: the clients, the local administrator rule and
@@ -425,6 +431,7 @@ int RunRestore(RestoreCall& call) {
     OutputFormatter& out = call.out;
     if (Stop stop = CheckOptions(call)) return stop.code();
     if (Stop stop = CheckFieldSizes(call)) return stop.code();
+    if (Stop stop = ReadRestoreJobId(call)) return stop.code();
     if (!call.frame.sdk.Open(call.frame.connection)) return kFailure;
     if (Stop stop = ResolveClientsAndAgents(call)) return stop.code();
     if (Stop stop = CheckRestoreOptions(call)) return stop.code();

@@ -181,8 +181,14 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     std::string error;
     {
         const WrittenNames written(*store);
-        if (!store->executeScript(script, &error))
+        const BarcodeTwinWatch barcodeTwins(*store);
+        if (!barcodeTwins.watching()) return failed(kCode<"StoreFailure">);
+        if (!store->executeScript(script, &error)) {
+            // A second medium of a barcode is named, with the medium that bears it.
+            if (BarcodeTwinWatch::isTwinRefusal(error) && !barcodeTwins.twin().empty())
+                return failed(kCode<"FixtureFailed">, "(" + sqlFile + ", nothing loaded: " + barcodeTwins.twin() + ")");
             return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+        }
         // A name the stand-in would refuse is refused from a fixture too.
         std::string refusal;
         if (const YSDKResult refused = checkWrittenNames(*store, written, &refusal)) {

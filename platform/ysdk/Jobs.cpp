@@ -4,8 +4,11 @@
 
 #include "ysdk/Jobs.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -197,13 +200,32 @@ YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, st
 // The job listing's selection: one job by id in any state, else the active
 // jobs; narrowed by category, agent type and names (without regard to case).
 // SQL after SELECT <columns>, with the values bound to it.
+// ?9 holds the ids of the jobs an XML input names, as ",4,6," (jobIdsNamed);
+// like a job id, they list those jobs in any state.
 const std::string kListedJobs =
     std::string(
         " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE ") +
-    kIsActiveJob + " END) AND (?3 = 0 OR app_type = ?3) AND " + namedOrAny("clients", "client_name", "?4") + " AND " +
-    namedOrAny("agents", "app_name", "?5") + " AND " + namedOrAny("instances", "instance_name", "?6") + " AND " +
-    namedOrAny("backup_sets", "backup_set_name", "?7") + " AND " + namedOrAny("subclients", "subclient_name", "?8");
+        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 WHEN ?9 <> '' THEN 1 ELSE ") +
+    kIsActiveJob + " END) AND (?9 = '' OR instr(?9, ',' || id || ',') > 0) AND (?3 = 0 OR app_type = ?3) AND " +
+    namedOrAny("clients", "client_name", "?4") + " AND " + namedOrAny("agents", "app_name", "?5") + " AND " +
+    namedOrAny("instances", "instance_name", "?6") + " AND " + namedOrAny("backup_sets", "backup_set_name", "?7") +
+    " AND " + namedOrAny("subclients", "subclient_name", "?8");
+
+// The jobs an XML input names, each by an element <job id="4"/> anywhere in
+// it (<jobs><job id="4"/><job id="6"/></jobs>), as ",4,6,"; false for a text
+// that is no XML or names no job by a whole number, which the listing refuses
+// rather than list every job as if it had none.
+bool jobIdsNamed(const std::string& xmlInput, std::string* ids) {
+    pugi::xml_document document;
+    if (!document.load_buffer(xmlInput.data(), xmlInput.size())) return false;
+    *ids = ",";
+    for (const pugi::xpath_node& job : document.select_nodes("//job[@id]")) {
+        const std::string id = job.node().attribute("id").value();
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return false;
+        *ids += std::to_string(std::strtoll(id.c_str(), nullptr, 10)) + ",";
+    }
+    return *ids != ",";
+}
 
 // Waits until the job has finished: 0 when it completed, else a wait code.
 // A time-out of 0 waits without limit; the wait ends with the session.
@@ -370,7 +392,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
 
 YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName, std::string* xml) {
     ReadTransaction reading(store);
-    const std::initializer_list<Value> values = {int64_t{0}, jobId, int64_t{0}, clientName, "", "", "", ""};
+    const std::initializer_list<Value> values = {int64_t{0}, jobId, int64_t{0}, clientName, "", "", "", "", ""};
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
     Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
     std::vector<JobRecord> jobs;
@@ -441,6 +463,11 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                               {"xml", yesNo(xml != nullptr)}});
     if (call.code()) return call.code();
     if (!result || (request->category & ~(kAdminJobs | kBackupJobs | kRestoreJobs)) != 0) return kCode<"BadRequest">;
+    std::string named;
+    if (!request->xmlInput.empty() && !jobIdsNamed(request->xmlInput, &named))
+        return refuseWithText(kCode<"BadRequest">,
+                              "The XML input of the job listing names no job: it names each job as <job id=\"4\"/> "
+                              "(<jobs><job id=\"4\"/><job id=\"6\"/></jobs>).");
     if (request->waitForCompletion) {
         if (request->jobId <= 0 || request->waitTimeoutSeconds < 0) return kCode<"BadRequest">;
         if (YSDKResult waited =
@@ -458,7 +485,8 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                                                  FieldText(request->appName),
                                                  FieldText(request->instanceName),
                                                  FieldText(request->backupSetName),
-                                                 FieldText(request->subclientName)};
+                                                 FieldText(request->subclientName),
+                                                 named};
     Statement count(store.handle(), std::string("SELECT count(*)") + kListedJobs, values);
     if (firstRow(count, kCode<"StoreFailure">) != 0) return kCode<"StoreFailure">;
     const size_t rows = static_cast<size_t>(count.integer(0));

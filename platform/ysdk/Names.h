@@ -199,6 +199,34 @@ private:
     std::vector<std::pair<std::string, int64_t>> rows_;
 };
 
+// While it lives, inside a write: a medium that the connection inserts, or
+// gives a barcode, while another medium bears that barcode (by the barcode
+// rule, neither a kept twin) is noted before the store's unique index
+// refuses it, so that the refusal can name both.
+class BarcodeTwinWatch {
+public:
+    explicit BarcodeTwinWatch(Store& store);
+    ~BarcodeTwinWatch();
+    BarcodeTwinWatch(const BarcodeTwinWatch&) = delete;
+    BarcodeTwinWatch& operator=(const BarcodeTwinWatch&) = delete;
+
+    // Whether the watch is set; false on a store failure.
+    bool watching() const { return watching_; }
+    // The last twin noted, naming both media ("media row 70 gives the barcode
+    // "bc0001 ", which media row 1 "BC0001" bears: ..."); empty for none.
+    const std::string& twin() const { return twin_; }
+    // Whether SQLite's text of a failed statement is the refusal of the index
+    // that keeps one medium to a barcode.
+    static bool isTwinRefusal(const std::string& sqliteText);
+
+private:
+    static void noted(sqlite3_context* context, int count, sqlite3_value** values);
+
+    sqlite3* db_;
+    bool watching_ = false;
+    std::string twin_;
+};
+
 // Inside a write: checks the name of every row written that is still there
 // with checkNewName (a tape's barcode as a medium's). 0 when all pass; else
 // the first refusal's code, with `refusal` naming the table, the row and

@@ -337,23 +337,34 @@ const std::string kMediaToMove =
     "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
     "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
 
-// A policy keeps an open action (pending or picked): deleting it would take
-// the action, and with it the record of where each of its media lay.
+// A policy keeps an action that may still put its media back (pending,
+// picked or reached): deleting the policy would take the action, and with it
+// the record of where each of its media lay, so that a tape would come back
+// only through an import. The refusal names the action and how to end it.
 YSDKResult refuseWithOpenAction(Store& store, int64_t policy) {
-    Statement open(store.handle(),
-                   "SELECT a.id, p.name FROM tapetrail_actions a JOIN tapetrail_policies p ON p.id = a.policy_id "
-                   "WHERE a.policy_id = ?1 AND " +
-                       isOpenAction("a.state") + " ORDER BY a.id",
+    Statement held(store.handle(),
+                   "SELECT a.id, a.state, p.name FROM tapetrail_actions a "
+                   "JOIN tapetrail_policies p ON p.id = a.policy_id WHERE a.policy_id = ?1 AND " +
+                       actionMayPutBack("a.state") + " ORDER BY a.id",
                    {policy});
-    switch (open.step()) {
+    switch (held.step()) {
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: return kCode<"StoreFailure">;
     case Statement::Step::Row: break;
     }
+    const std::string action = std::to_string(held.integer(0));
+    const std::string state = held.text(1);
+    const std::string holder = "The Tapetrail policy " + held.text(2) + " has ";
+    const std::optional<ActionState> named = actionStateNamed(state);
+    if (named && isOpen(*named))
+        return refuseWithText(kCode<"TapetrailActionOpen">,
+                              holder + "the open action " + action + " (" + state +
+                                  "): reach or abort it first (yoperation traction -tra " + action +
+                                  " -cmd reach, or -cmd abort).");
     return refuseWithText(kCode<"TapetrailActionOpen">,
-                          "The Tapetrail policy " + std::string(open.text(1)) + " has the open action " +
-                              std::to_string(open.integer(0)) +
-                              ": reach or abort the action first (yoperation traction).");
+                          holder + "the action " + action +
+                              ", whose media reached its destination: return them (yoperation traction -tra " +
+                              action + " -cmd return), or delete the action to leave them there (-cmd delete), first.");
 }
 
 YSDKResult runPolicy(Store& store, int64_t policy) {
@@ -608,12 +619,42 @@ YSDKResult ysdk::tracking::refuseBeyondCapacity(Store& store, int64_t container)
                                                       ": take media out of it, or give it a larger capacity.");
 }
 
+namespace {
+
+// kCode<"TrackingPlaceInUse"> naming the first policy the query answers (its
+// name, and what it names the place as) and the way on; 0 when it answers none.
+YSDKResult refuseNamedByPolicy(Statement& naming, const char* place) {
+    switch (naming.step()) {
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    case Statement::Step::Row: break;
+    }
+    return refuseWithText(kCode<"TrackingPlaceInUse">,
+                          "The Tapetrail policy " + naming.text(0) + " names the " + place + " " + naming.text(1) +
+                              ": change the policy or delete it first (ymodify trp, ydelete trp).");
+}
+
+}  // namespace
+
 YSDKResult ysdk::tracking::namedByPolicy(Store& store, int type, int64_t id) {
-    return noRow(store,
-                 "SELECT 1 FROM tapetrail_sources WHERE type = ?1 AND place_id = ?2 "
-                 "UNION ALL SELECT 1 FROM tapetrail_policies WHERE destination_type = ?1 AND destination_id = ?2 "
-                 "UNION ALL SELECT 1 FROM tapetrail_policies WHERE ?1 = 2 AND transit_location_id = ?2",
-                 {static_cast<int64_t>(type), id}, kCode<"TrackingPlaceInUse">);
+    Statement naming(store.handle(),
+                     "SELECT p.name, 'as a source' FROM tapetrail_sources s JOIN tapetrail_policies p "
+                     "ON p.id = s.policy_id WHERE s.type = ?1 AND s.place_id = ?2 "
+                     "UNION ALL SELECT name, 'as its destination' FROM tapetrail_policies "
+                     "WHERE destination_type = ?1 AND destination_id = ?2 "
+                     "UNION ALL SELECT name, 'as its transit location' FROM tapetrail_policies "
+                     "WHERE ?1 = ?3 AND transit_location_id = ?2",
+                     {static_cast<int64_t>(type), id, static_cast<int64_t>(kTapetrailLocation)});
+    return refuseNamedByPolicy(naming, type == kTapetrailLocation ? "export location"
+                                       : type == kTapetrailShelf  ? "media shelf"
+                                                                  : "library");
+}
+
+YSDKResult ysdk::tracking::containerNamedByPolicy(Store& store, int64_t id) {
+    Statement naming(store.handle(),
+                     "SELECT name, 'as the one its media go in' FROM tapetrail_policies WHERE container_id = ?1",
+                     {id});
+    return refuseNamedByPolicy(naming, "container");
 }
 
 // ---------------------------------------------------------------------------

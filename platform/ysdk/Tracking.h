@@ -65,7 +65,10 @@ YSDKResult refuseBeyondCapacity(Store& store, int64_t container);
 
 // kCode<"TrackingPlaceInUse"> when a Tapetrail policy names the place of that
 // type and id as a source or destination (or, for a location, as its transit
-// location); else 0.
+// location), naming the policy, what it names the place as and the way on;
+// else 0.
 YSDKResult namedByPolicy(Store& store, int type, int64_t id);
+// The same of a container that a Tapetrail policy puts its media in.
+YSDKResult containerNamedByPolicy(Store& store, int64_t id);
 
 }  // namespace ysdk::tracking

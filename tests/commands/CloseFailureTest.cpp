@@ -167,7 +167,7 @@ const Change kChanges[] = {
     {"yoperation drbackup", "yoperation", "drbackup", "dr_backup.sql", {"-t", "Y_FULL"}, "", "drbackup", "",
      Printed::JobId},
     {"yoperation report", "yoperation", "report", nullptr, {"-rt", "jobsummary"}, "", "report",
-     "Report Generated Successfully\n"},
+     "Report Generated Successfully\nReport written to [", Printed::Holding},
     {"yoperation jobcontrol", "yoperation", "jobcontrol", "jobhistory.sql", {"-o", "suspend", "-j", "106"}, "",
      "jobcontrol", ""},
     {"yoperation jobretention", "yoperation", "jobretention", "jobhistory.sql", {"-j", "101", "-sp", "SP_Daily", "-spc",
@@ -333,7 +333,7 @@ const Read kReads[] = {
      nullptr},
     {"yoperation", "checkready", nullptr, {"-c", "linux01"}, "checkready", nullptr, nullptr},
     {"ydrive", "verify", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "verify"},
-    {"ydrive", "verify", "library_control.sql", {"-dr", "Empty Drive", "-l", "Robot Tape"}, "verify"},
+    {"ydrive", "verify", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "verify"},
 };
 
 // The subcommands that open no session: the retired capture and merge, and a

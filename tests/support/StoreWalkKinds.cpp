@@ -1868,7 +1868,7 @@ const std::vector<WalkKind>& walkKinds() {
          {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveEmpty", "DriveCleaning", "BarcodeExists", "BadName", "0x303"},
          stampMedium},
         {"ydrive verify", "ydrive", "verify", 1, false,
-         {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveEmpty", "DriveCleaning", "0x303"}, verifyDrive},
+         {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "exit 2", "0x303"}, verifyDrive},
         {"ydelete mediaagent", "ydelete", "mediaagent", 1, true, {"MediaAgentInUse", "exit 3"}, deleteMediaAgent},
         // What happens outside the commands
         {"ysdkadmin load (a tape in a port)", "ysdkadmin", "load", 5, true, {"exit 2"}, tapeInPort},

@@ -378,10 +378,15 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}}, false},
         {{"a source client that does not fit", " -sc " + tooLong + " -a Y_LINUX_FS", 1,
          {Error("restore: Error 0x305: Client name cannot be more than 1023 characters\n")}}, false},
-        // A restore reads the job id as a number (a larger one is no job's);
-        // a find sends the text as it was given, in its field.
-        {{"a job id too large for a restore", kLinux + " -j " + std::string(1022, '7'), 1,
-         {Error("restore: Error 0x303: Invalid job Id " + std::string(1022, '7') + "\n")}}, false},
+        // A restore reads the job id as a number (a larger one is no job's)
+        // once its job path fits its field; a find sends the text as it was
+        // given, in that field. A word too long for it is that on both roads.
+        {{"a job id too large for a restore", kLinux + " -j " + std::string(1021, '7'), 1,
+         {Error("restore: Error 0x303: Invalid job Id " + std::string(1021, '7') + "\n")}}, false},
+        {{"a job path that does not fit a restore", kLinux + " -j " + std::string(1022, '7'), 1,
+         {Error("restore: Error 0x305: Job path cannot be more than 1023 characters\n")}}, false},
+        {{"a job id of 1,024 digits", kLinux + " -j " + std::string(1024, '7'), 1,
+         {Error("restore: Error 0x305: Job path cannot be more than 1023 characters\n")}}, false},
         {{"a job path that does not fit a find",
           af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n", "a14.txt") + " -j " +
               std::string(1022, '7'),

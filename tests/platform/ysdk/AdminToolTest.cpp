@@ -22,6 +22,17 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     const std::string twins = root + "/twins.sql";
     ytest::writeFile(twins,
                      "INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6), (91, 'DOCK NINE', 6);\n");
+    // A second medium of the demo's OFF001, in another case and with a blank.
+    const std::string barcodeTwin = root + "/barcode-twin.sql";
+    ytest::writeFile(barcodeTwin,
+                     "INSERT INTO locations(id, name, type) VALUES (94, 'Dock Twelve', 6);\n"
+                     "INSERT INTO media(id, library_id, barcode, location, status) VALUES "
+                     "(71, 1, 'off001 ', 'Slot 71', 'Spare');\n");
+    // The same medium marked as a kept twin of OFF001, as a store made before the barcode rule keeps it.
+    const std::string keptBarcodeTwin = root + "/kept-barcode-twin.sql";
+    ytest::writeFile(keptBarcodeTwin,
+                     "INSERT INTO media(id, library_id, barcode, location, status, scratch_pool_id, kept_barcode_twin) "
+                     "VALUES (72, 1, 'off001 ', 'Slot 72', 'Spare', 1, 1);\n");
     const std::string broken = root + "/broken.sql";
     ytest::writeFile(broken,
                      "INSERT INTO locations(id, name, type) VALUES (92, 'Dock Ten', 6), "
@@ -41,6 +52,14 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"load", "demo.example.com", dangling}, "", 2, "nothing loaded: agents row id "},
         {{"load", "demo.example.com", dangling}, "", 2, ": client_id 999 names no row of clients)\n"},
         {{"load", "demo.example.com", twins}, "", 0, "kept twin: locations row 91 \"DOCK NINE\"\n"},
+        {{"load", "demo.example.com", barcodeTwin},
+         "",
+         2,
+         "nothing loaded: media row 71 gives the barcode \"off001 \", which media row 1 \"OFF001\" bears: a barcode "
+         "names one medium, in any ASCII case and whatever blanks surround it)\n"},
+        // Nothing was loaded: the location it gave first is not there, and the same refusal follows.
+        {{"load", "demo.example.com", barcodeTwin}, "", 2, "nothing loaded: media row 71 gives the barcode"},
+        {{"load", "demo.example.com", keptBarcodeTwin}, "", 0, "kept twin: media row 72 \"off001 \"\n"},
         {{"load", "demo.example.com", broken},
          "",
          2,

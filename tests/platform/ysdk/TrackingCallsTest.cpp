@@ -3,6 +3,7 @@
 // operations they do not know, what is in use; a modification keeps what it
 // leaves empty or 0; a run picks the media its policy moves.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -402,26 +403,46 @@ TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
     }
 }
 
+// Each refusal names what holds the place: the policy that names it (and as
+// what), or the tape that lies there, and the way on.
 TEST_F(TrackingCallsTest, WhatIsInUseIsNotDeleted) {
+    const auto refusedNaming = [](YSDKResult answer, const std::string& text) {
+        EXPECT_EQ(answer, kCode<"TrackingPlaceInUse">);
+        EXPECT_EQ(std::string(YSDKGetLastErrorString()), text);
+    };
     _YDeleteLocationParameters location;
     location.id = 1;  // Nightly Vault's destination
-    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteLocation(&location),
+                  "The Tapetrail policy Nightly Vault names the export location as its destination: change the "
+                  "policy or delete it first (ymodify trp, ydelete trp).");
     changeHubcell("UPDATE media SET exported = 1, export_location_id = 2 WHERE id = 1;"
                   "UPDATE media SET container_id = 2 WHERE id = 2;");
     location.id = 2;  // BC0001 lies there
     EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
     _YDeleteContainerParameters container;
     container.id = 2;  // holds BC0002
-    EXPECT_EQ(YSDKDeleteContainer(&container), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteContainer(&container),
+                  "The container Crate holds the medium BC0002: take it out first (yoperation traction -cmd "
+                  "container, without -container, takes an action's media out), or bring it back into its library "
+                  "(ylibrary import).");
     _YSetTapetrailPolicyParameters boxed = policy("Boxed");
     boxed.containerId = 3;
     boxed.sources = {{60, "Shelf A", 0x21}};
+    boxed.transit = {2, "Courier Van", 2};
     ASSERT_EQ(setPolicy(boxed), 0);
     container.id = 3;  // Boxed names it
-    EXPECT_EQ(YSDKDeleteContainer(&container), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteContainer(&container),
+                  "The Tapetrail policy Boxed names the container as the one its media go in: change the policy or "
+                  "delete it first (ymodify trp, ydelete trp).");
     _YDeleteMediaShelfParameters shelf;
     shelf.id = 60;  // Boxed's source
-    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteMediaShelf(&shelf),
+                  "The Tapetrail policy Boxed names the media shelf as a source: change the policy or delete it "
+                  "first (ymodify trp, ydelete trp).");
+    location.id = 2;  // Boxed's transit location
+    refusedNaming(YSDKDeleteLocation(&location),
+                  "The Tapetrail policy Boxed names the export location as its transit location: change the policy "
+                  "or delete it first (ymodify trp, ydelete trp).");
     _YDeleteTapetrailPolicyParameters gone;
     gone.id = 4;
     ASSERT_EQ(YSDKDeleteTapetrailPolicy(&gone), 0);
@@ -516,16 +537,26 @@ struct ActionStateCase {
     const char* abort;
     const char* suspend;
     const char* box;  // out of its containers
-    bool holdsPolicy;  // the policy is not deleted
+    // Why the policy is not deleted, so that the action's record of where its
+    // media lay stays; null where it is deleted.
+    const char* holdsPolicy;
     bool holdsPlace;  // the shelf its medium came from is not deleted
 };
 constexpr const char* kRefused = nullptr;
+constexpr const char* kOpenHolds =
+    "The Tapetrail policy Nightly Vault has the open action 5 (%s): reach or abort it first (yoperation traction "
+    "-tra 5 -cmd reach, or -cmd abort).";
+constexpr const char* kReachedHolds =
+    "The Tapetrail policy Nightly Vault has the action 5, whose media reached its destination: return them "
+    "(yoperation traction -tra 5 -cmd return), or delete the action to leave them there (-cmd delete), first.";
 const ActionStateCase kActionStateCases[] = {
-    {ActionState::Pending, "Picked", "Reached", kRefused, kRefused, "Aborted", "Pending", "Pending", true, true},
-    {ActionState::Picked, kRefused, "Reached", kRefused, "Pending", "Aborted", "Picked", "Picked", true, true},
-    {ActionState::Reached, kRefused, kRefused, "Returned", "Pending", kRefused, kRefused, "Reached", false, true},
-    {ActionState::Returned, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, false, false},
-    {ActionState::Aborted, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, false, false},
+    {ActionState::Pending, "Picked", "Reached", kRefused, kRefused, "Aborted", "Pending", "Pending", kOpenHolds,
+     true},
+    {ActionState::Picked, kRefused, "Reached", kRefused, "Pending", "Aborted", "Picked", "Picked", kOpenHolds, true},
+    {ActionState::Reached, kRefused, kRefused, "Returned", "Pending", kRefused, kRefused, "Reached", kReachedHolds,
+     true},
+    {ActionState::Returned, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, nullptr, false},
+    {ActionState::Aborted, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, nullptr, false},
 };
 
 class ActionStateTest : public TrackingCallsTest, public ::testing::WithParamInterface<ActionState> {
@@ -585,7 +616,15 @@ TEST_P(ActionStateTest, TheStateDecidesWhatTheCommandsThePolicyAndThePlacesMayDo
     }
     _YDeleteTapetrailPolicyParameters policy;
     policy.id = 1;
-    EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), expected.holdsPolicy ? kCode<"TapetrailActionOpen"> : 0) << stored;
+    if (expected.holdsPolicy) {
+        EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), kCode<"TapetrailActionOpen">) << stored;
+        char text[512];
+        std::snprintf(text, sizeof text, expected.holdsPolicy, stored.c_str());
+        EXPECT_EQ(std::string(YSDKGetLastErrorString()), text);
+        EXPECT_EQ(stateOfAction(), stored) << "the action stays as it was";
+    } else {
+        EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), 0) << stored;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, ActionStateTest, ::testing::ValuesIn(ysdk::tracking::kActionStates),
