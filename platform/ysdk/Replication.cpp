@@ -113,12 +113,14 @@ YSDKResult newGroupNumber(Store& store, int* group) {
 YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request) {
     NewSet set;
     if (YSDKResult failed = findClient(store, 0, request.clientName, &set.clientId)) return failed;
+    int64_t policyId = 0;
+    if (YSDKResult missing = findNamed(store, "replication_policies", {}, 0, request.policyName,
+                                       kCode<"NoSuchReplicationPolicy">, &policyId))
+        return missing;
     Statement policy(store.handle(),
-                     "SELECT name, group_number, common_base_folder FROM replication_policies "
-                     "WHERE " +
-                         sameName("replication_policies", "name", "?1") + " ORDER BY id LIMIT 1",
-                     {request.policyName});
-    if (YSDKResult missing = firstRow(policy, kCode<"NoSuchReplicationPolicy">)) return missing;
+                     "SELECT name, group_number, common_base_folder FROM replication_policies WHERE id = ?1",
+                     {policyId});
+    if (YSDKResult failed = firstRow(policy, kCode<"StoreFailure">)) return failed;
     set.appType = request.appType;
     set.name = request.replicationSetName;
     set.policyName = policy.text(0);

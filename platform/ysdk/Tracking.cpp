@@ -9,7 +9,9 @@
 // container. A modification replaces the whole definition and keeps the
 // policy's rule, whose id it must send; a changed policy needs a destination
 // and a source. The stored definition is answered as such a request
-// (YSDKGetTapetrailPolicyDefinition), for a modification to start from. A
+// (YSDKGetTapetrailPolicyDefinition), for a modification to start from;
+// every place in it is named as its row is named now (a policy keeps its
+// places by type and id alone, so that a renamed place is named anew). A
 // policy with an open action (pending or picked) is not deleted.
 //
 // A run picks the media that hold a copy's data (of the policy's copies,
@@ -147,12 +149,12 @@ YSDKResult writeDefinition(Store& store, int64_t policy, int64_t rule, const _YS
         renameRow(store, "tapetrail_policies", policy, FieldText(request.name)) &&
         runStatement(store,
                      "UPDATE tapetrail_policies SET description = ?2, flags = ?3, destination_type = ?4, "
-                     "destination_id = ?5, destination_name = ?6, transit_location_id = NULLIF(?7, 0), "
-                     "container_id = NULLIF(?8, 0), container_capacity = ?9, container_pattern = ?10, "
-                     "quit_time = ?11, delay_time = ?12 WHERE id = ?1",
+                     "destination_id = ?5, transit_location_id = NULLIF(?6, 0), "
+                     "container_id = NULLIF(?7, 0), container_capacity = ?8, container_pattern = ?9, "
+                     "quit_time = ?10, delay_time = ?11 WHERE id = ?1",
                      {policy, FieldText(request.description),
                       static_cast<int64_t>(request.flags), static_cast<int64_t>(request.destination.type),
-                      static_cast<int64_t>(request.destination.id), FieldText(request.destination.name),
+                      static_cast<int64_t>(request.destination.id),
                       static_cast<int64_t>(request.transit.id), static_cast<int64_t>(request.containerId),
                       static_cast<int64_t>(request.containerCapacity),
                       request.containerId != 0 ? std::string() : FieldText(request.containerName),
@@ -202,15 +204,20 @@ YSDKResult modifyPolicy(Store& store, const _YSetTapetrailPolicyParameters& requ
 }
 
 // The stored definition of a policy as the request that would write it: every
-// place, copy and container with its id and its name (-1 and 0 as "all").
+// place, copy and container with its id and the name of its row (-1 and 0
+// as "all", a library destination of id 0 as "any").
 YSDKResult readDefinition(Store& store, int64_t policy, _YSetTapetrailPolicyParameters* definition) {
     Statement fields(store.handle(),
                      "SELECT p.name, p.description, p.flags, p.rule_id, r.options, r.media_count, r.due_back, "
-                     "p.destination_type, p.destination_id, p.destination_name, "
+                     "p.destination_type, p.destination_id, "
+                     "CASE WHEN p.destination_type = 0 THEN '' WHEN p.destination_id = 0 THEN 'any' "
+                     "ELSE COALESCE(dl.name, dp.name, '') END AS destination_name, "
                      "COALESCE(p.transit_location_id, 0) AS transit_id, COALESCE(t.name, '') AS transit_name, "
                      "COALESCE(p.container_id, 0) AS container_id, COALESCE(c.name, p.container_pattern) AS container, "
                      "p.container_capacity, p.quit_time, p.delay_time FROM tapetrail_policies p "
                      "JOIN tapetrail_rules r ON r.id = p.rule_id LEFT JOIN locations t ON t.id = p.transit_location_id "
+                     "LEFT JOIN locations dl ON p.destination_type = 2 AND dl.id = p.destination_id "
+                     "LEFT JOIN libraries dp ON p.destination_type <> 2 AND dp.id = p.destination_id "
                      "LEFT JOIN containers c ON c.id = p.container_id WHERE p.id = ?1",
                      {policy});
     if (YSDKResult missing = firstRow(fields, kCode<"NoSuchTapetrailPolicy">)) return missing;
@@ -278,10 +285,10 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
     const int64_t clone =
         rule ? insertedId(store,
                           "INSERT INTO tapetrail_policies(name, name_key, description, flags, rule_id, "
-                          "destination_type, destination_id, destination_name, transit_location_id, container_id, "
+                          "destination_type, destination_id, transit_location_id, container_id, "
                           "container_capacity, container_pattern, quit_time, delay_time) "
                           "SELECT ?2, folded_name(?2), description, flags, ?3, destination_type, destination_id, "
-                          "destination_name, transit_location_id, container_id, container_capacity, "
+                          "transit_location_id, container_id, container_capacity, "
                           "container_pattern, quit_time, delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
                           {policy, name, rule})
              : 0;

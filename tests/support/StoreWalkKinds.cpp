@@ -1495,8 +1495,8 @@ bool modifyTapetrailPolicy(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ymodify", "trp"});
     line.name("-trp", p[0]).add({"-desttype", "200"}).name("-destname", location[0]);
     keeps(line, "the policy moves media to the location named",
-          "SELECT " + same("destination_name", line.at("-destname")) +
-              " AND destination_id IN (SELECT id FROM locations WHERE " + same("name", line.at("-destname")) +
+          "SELECT destination_type = 2 AND destination_id IN (SELECT id FROM locations WHERE " +
+              same("name", line.at("-destname")) +
               ") FROM tapetrail_policies WHERE " + same("name", line.at("-trp")));
     return line.done(step);
 }

@@ -63,10 +63,11 @@ TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
 }
 
 // A pair's set is looked up within the client's agent, by id or by exact
-// name; between two sets of one exact name the last is taken.
+// name; between two sets of one exact name (twins a store kept from before)
+// the last is taken.
 TEST_F(ReplicationCallsTest, APairGoesToTheLastSetOfItsNameInItsAgent) {
-    changeHubcell("INSERT INTO replication_sets(id, client_id, app_type, name, group_number, common_base_folder) "
-                  "VALUES (50, 30, 84, 'Docs', 7, '');");
+    changeHubcell("INSERT INTO replication_sets(id, client_id, app_type, name, group_number, common_base_folder, "
+                  "kept_twin) VALUES (50, 30, 84, 'Docs', 7, '', 1);");
     const auto pairSet = [this] {
         return hubcellNumber("SELECT set_id FROM replication_pairs ORDER BY id DESC LIMIT 1");
     };

@@ -629,6 +629,79 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
     EXPECT_TRUE(write.commit());
 }
 
+// A store made before media agents, client groups and replication policies
+// kept their names' keys, and replication sets their exact names, unique
+// keeps the twins it holds, the first row of a name standing for it; from
+// then on the indexes refuse a new twin, whatever writes it.
+TEST_F(StoreSchemaTest, TwinsOfTheKindsOtherRowsNameSurviveTheUpgradeToOneName) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "media agents, client groups, replication policies and sets by one name", "named",
+        "INSERT INTO media_agents(id, name) VALUES (1, 'ma01'), (2, 'MA01'), (3, 'ma02');"
+        "INSERT INTO client_groups(id, name) VALUES (1, 'Linux'), (2, 'LINUX'), (3, 'Windows');"
+        "INSERT INTO replication_policies(id, name) VALUES (1, 'Files'), (2, 'FILES');"
+        "INSERT INTO clients(id, name, name_key) VALUES (1, 'rep', 'rep');"
+        "INSERT INTO replication_sets(id, client_id, app_type, name) VALUES (1, 1, 84, 'Docs'), (2, 1, 84, 'docs'),"
+        " (3, 1, 84, 'Docs'), (4, 1, 107, 'Docs');"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("named", &store), 0);
+    const struct {
+        const char* table;
+        const char* twins;  // the ids kept as twins
+    } kinds[] = {
+        {"media_agents", "2"},
+        {"client_groups", "2"},
+        {"replication_policies", "2"},
+        {"replication_sets", "3"},  // by the exact name within a client's agent
+    };
+    for (const auto& kind : kinds) {
+        const std::string sql = std::string("SELECT group_concat(id) FROM (SELECT id FROM ") + kind.table +
+                                " WHERE kept_twin = 1 ORDER BY id)";
+        EXPECT_EQ(firstText(*store, sql.c_str()), kind.twins) << kind.table;
+    }
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM (SELECT name_key FROM media_agents WHERE name_key IS NOT "
+                                  "folded_name(name) UNION ALL SELECT name_key FROM client_groups WHERE name_key IS "
+                                  "NOT folded_name(name) UNION ALL SELECT name_key FROM replication_policies WHERE "
+                                  "name_key IS NOT folded_name(name))"),
+              0);
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    for (const char* twin : {"INSERT INTO media_agents(name, name_key) VALUES ('Ma02', folded_name('Ma02'))",
+                             "INSERT INTO client_groups(name, name_key) VALUES ('windows', folded_name('windows'))",
+                             "INSERT INTO replication_policies(name, name_key) VALUES ('files', folded_name('files'))",
+                             "INSERT INTO replication_sets(client_id, app_type, name) VALUES (1, 107, 'Docs')"})
+        EXPECT_FALSE(store->executeScript(twin)) << twin;
+    // A replication set's name in another case is another name.
+    EXPECT_TRUE(store->executeScript("INSERT INTO replication_sets(client_id, app_type, name) VALUES (1, 107, 'DOCS')"));
+    EXPECT_TRUE(write.commit());
+}
+
+// A job a store holds keeps the media agent its name names by id once
+// upgraded: the one spelled so, else the last of that name in any case; a
+// name no media agent has leaves it none. A media agent deleted leaves its
+// jobs without one, their names kept.
+TEST_F(StoreSchemaTest, AJobsMediaAgentIsKeptByIdAfterTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "a job's media agent by id", "agents",
+        "INSERT INTO media_agents(id, name, name_key, kept_twin) VALUES (1, 'ma01', 'ma01', 0),"
+        " (2, 'MA01', 'ma01', 1), (3, 'ma02', 'ma02', 0);"
+        "INSERT INTO jobs(id, category, operation, state, media_agent_name, start_time, end_time) VALUES"
+        " (1, 2, 'Backup', 'Completed', 'MA01', 1, 2), (2, 2, 'Backup', 'Completed', 'Ma01', 1, 2),"
+        " (3, 2, 'Backup', 'Completed', 'ma02', 1, 2), (4, 2, 'Backup', 'Completed', 'gone', 1, 2),"
+        " (5, 2, 'Backup', 'Completed', '', 1, 2);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("agents", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || ':' || COALESCE(media_agent_id, '-'), ' ') FROM "
+                                "(SELECT * FROM jobs ORDER BY id)"),
+              "1:2 2:2 3:3 4:- 5:-");
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    ASSERT_TRUE(store->executeScript("DELETE FROM media_agents WHERE id = 3"));
+    EXPECT_EQ(firstText(*store, "SELECT COALESCE(media_agent_id, '-') || ':' || media_agent_name FROM jobs "
+                                "WHERE id = 3"),
+              "-:ma02");
+    EXPECT_TRUE(write.commit());
+}
+
 // A connection without the stand-in's name folding, as the sqlite3 shell
 // opens the store, reads it and finds it whole: no part of the schema calls
 // the stand-in's own SQL function.

@@ -299,6 +299,43 @@ TEST_F(TrackingCallsTest, TheStoredDefinitionIsTheRequestThatWritesIt) {
     EXPECT_EQ(YSDKGetTapetrailPolicyDefinition(4, nullptr), kCode<"BadRequest">);
 }
 
+// A definition names its destination as the row it names is named now,
+// whatever name the request that wrote it carried: a renamed place is named
+// anew, and the place that takes its old name is no policy's destination.
+TEST_F(TrackingCallsTest, TheDestinationIsNamedAsItsPlaceIsNamedNow) {
+    const auto destination = [](int policyId) {
+        _YSetTapetrailPolicyParameters stored;
+        EXPECT_EQ(YSDKGetTapetrailPolicyDefinition(policyId, &stored), 0);
+        return std::to_string(stored.destination.type) + ":" + std::to_string(stored.destination.id) + ":" +
+               stored.destination.name;
+    };
+    _YSetTapetrailPolicyParameters toShelf = policy("To The Shelf");
+    toShelf.destination = {60, "shelf a", 0x21};
+    ASSERT_EQ(setPolicy(policy("To The Vault")), 0);
+    ASSERT_EQ(setPolicy(toShelf), 0);
+    EXPECT_EQ(destination(4), "2:1:Offsite Vault");
+    EXPECT_EQ(destination(5), "33:60:Shelf A");
+
+    // Renamed, Offsite Vault leaves its old name to its twin offsite vault (3).
+    ASSERT_EQ(setLocation(3, 1, "Old Vault", 0), 0);
+    _YSetMediaShelfParameters shelf;
+    shelf.operation = 0xf;
+    shelf.id = 60;
+    Put(shelf.name, "Shelf Z");
+    _YSetMediaShelfInfo shelfInfo;
+    ASSERT_EQ(YSDKSetMediaShelf(&shelf, &shelfInfo), 0);
+    EXPECT_EQ(destination(4), "2:1:Old Vault");
+    EXPECT_EQ(destination(5), "33:60:Shelf Z");
+
+    // Written back as it came, the definition keeps the place it named.
+    _YSetTapetrailPolicyParameters stored;
+    ASSERT_EQ(YSDKGetTapetrailPolicyDefinition(4, &stored), 0);
+    ASSERT_EQ(setPolicy(stored), 0);
+    EXPECT_EQ(destination(4), "2:1:Old Vault");
+    // A policy without a destination names none.
+    EXPECT_EQ(destination(2), "0:0:");
+}
+
 TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     // BC0001 and MD01..MD03 hold SP_Daily's Primary copy in Tape Library 1;
     // MD04 its Offsite copy; MD05 lies exported at Offsite Vault already.
