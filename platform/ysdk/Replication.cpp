@@ -17,6 +17,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Names.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -88,9 +89,13 @@ struct NewSet {
     std::string filterPaths;
 };
 
-// Runs inside the caller's write transaction.
+// Runs inside the caller's write transaction. A set is of a Datapod its
+// client has (AgentNotInstalled, naming the client, when it has none).
 YSDKResult insertSet(Store& store, const NewSet& set) {
     if (YSDKResult refused = checkNewName(set.name, "replication_sets")) return refused;
+    Statement agent(store.handle(), "SELECT 1 FROM agents WHERE client_id = ?1 AND type_id = ?2",
+                    {set.clientId, set.appType});
+    if (YSDKResult missing = requireAgentRow(store, agent, set.clientId)) return missing;
     if (YSDKResult refused = refuseDuplicate(store, set.clientId, set.appType, set.name)) return refused;
     Statement insert(store.handle(),
                      "INSERT INTO replication_sets(client_id, app_type, name, group_number, common_base_folder, "

@@ -38,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
@@ -488,8 +489,16 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
     if (!mediaActedOn(store, action.id, request.mediaIds, &acted)) return kCode<"StoreFailure">;
     for (int64_t medium : acted)
         if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
-    const bool open = action.state && isOpen(*action.state);
+    // A command that moves the action's media moves none that another open action expects where it lies.
     const int operation = request.operation;
+    if (operation == kTRActionPick || operation == kTRActionReach || operation == kTRActionReturn ||
+        operation == kTRActionRollback || operation == kTRActionAbort) {
+        std::vector<int64_t> moved;
+        if (!mediaActedOn(store, action.id, {}, &moved)) return kCode<"StoreFailure">;
+        for (int64_t medium : moved)
+            if (YSDKResult held = refuseMovingActionMedium(store, medium, action.id)) return held;
+    }
+    const bool open = action.state && isOpen(*action.state);
     if (action.suspended && operation != kTRActionResume && operation != kTRActionAbort &&
         operation != kTRActionDelete && knownCommand(operation))
         return kCode<"TRActionStateRefused">;
@@ -582,6 +591,41 @@ std::string ysdk::tracking::isOpenAction(const std::string& stateColumn) { retur
 
 std::string ysdk::tracking::actionMayPutBack(const std::string& stateColumn) {
     return statesWhere(stateColumn, mayPutBack);
+}
+
+std::string ysdk::tracking::liesWhereActionExpects(const std::string& medium, const std::string& action,
+                                                   const std::string& remembered) {
+    const std::string whereItLay = "(" + medium + ".library_id = " + remembered + ".from_library_id AND " + medium +
+                                   ".exported = " + remembered + ".from_exported AND " + medium +
+                                   ".export_location_id IS " + remembered + ".from_location_id)";
+    return "(CASE " + action + ".state WHEN '" + std::string(actionStateText(ActionState::Pending)) + "' THEN " +
+           whereItLay + " WHEN '" + std::string(actionStateText(ActionState::Picked)) + "' THEN " + whereItLay +
+           " OR (" + medium + ".exported <> 0 AND " + medium + ".export_location_id IS NOT NULL) ELSE 1 END)";
+}
+
+bool ysdk::tracking::whyActionHoldsMedium(Store& store, int64_t medium, int64_t besides, std::string* why) {
+    why->clear();
+    Statement open(store.handle(),
+                   "SELECT m.barcode, a.id, p.name FROM tapetrail_action_media am JOIN tapetrail_actions a "
+                   "ON a.id = am.action_id JOIN tapetrail_policies p ON p.id = a.policy_id JOIN media m "
+                   "ON m.id = am.media_id WHERE am.media_id = ?1 AND a.id <> ?2 AND " +
+                       isOpenAction("a.state") + " ORDER BY a.id LIMIT 1",
+                   {medium, besides});
+    switch (open.step()) {
+    case Statement::Step::Done: return true;
+    case Statement::Step::Error: return false;
+    case Statement::Step::Row: break;
+    }
+    *why = "The medium " + kslib::escapeControls(open.text(0)) + " is on its way in the open Tapetrail action " +
+           std::to_string(open.integer(1)) + " of the policy " + kslib::escapeControls(open.text(2)) +
+           ": reach or abort the action first (yoperation traction).";
+    return true;
+}
+
+YSDKResult ysdk::tracking::refuseMovingActionMedium(Store& store, int64_t medium, int64_t besides) {
+    std::string why;
+    if (!whyActionHoldsMedium(store, medium, besides, &why)) return kCode<"StoreFailure">;
+    return why.empty() ? 0 : refuseWithText(kCode<"TapetrailActionOpen">, why);
 }
 
 YSDKResult ysdk::tracking::rowExists(Store& store, const char* sql, std::initializer_list<Value> values,

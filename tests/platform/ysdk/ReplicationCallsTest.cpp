@@ -39,6 +39,16 @@ TEST_F(ReplicationCallsTest, SetCreationRefusesDuplicatesUnknownPoliciesAndHosts
     std::strcpy(destination.destinationHost, "dest01");
     EXPECT_EQ(YSDKCreateRepSetNew(&destination), 0);
     EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kCode<"ReplicationSetExists">);
+
+    // A set is of a Datapod its client has: norep has no replication agent.
+    destination.clientId = 26;
+    destination.replicationSetName = "Nowhere";
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kCode<"AgentNotInstalled">);
+    policy.policyName = "RP_Files";
+    policy.clientName = "norep";
+    policy.replicationSetName = "Nowhere";
+    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kCode<"AgentNotInstalled">);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM replication_sets WHERE name = 'Nowhere'"), 0);
 }
 
 TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
