@@ -293,8 +293,9 @@ TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
         "INSERT INTO media(id, library_id, barcode, unique_id, label_unique_id, export_prevented, "
         "export_prevented_until) VALUES (4, 1, 'A1', 'u1', 'u2', 1, '12/31/2030');"
         "INSERT INTO clients(id, name) VALUES (8, 'web');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (8, 29, 'File System');"
         "INSERT INTO agent_passwords(entity, client_id, app_type, account_user) VALUES"
-        " ('8/29', 8, 29, 'kept'), ('99/29', 99, 29, 'orphan');"
+        " ('8/29/0/0/0', 8, 29, 'kept'), ('99/29/0/0/0', 99, 29, 'orphan');"
         "INSERT INTO client_encryption(client_id, cipher) VALUES (8, 2), (99, 3);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("old", &store), 0);
@@ -453,9 +454,10 @@ TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead)
         "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3);"
         "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1), (2, 1, 'B', 2);"
         "INSERT INTO clients(id, name, name_key) VALUES (1, 'web01', 'web01');"
+        "INSERT INTO jobs(id, category, operation, state, client_id, start_time, end_time) VALUES"
+        " (10, 2, 'Backup', 'Completed', 1, 1, 2), (11, 2, 'Backup', 'Completed', 1, 1, 2),"
+        " (12, 2, 'Backup', 'Completed', 1, 1, 2);"
         "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
-        " (10, 2, 'Backup', 'Completed', 1, 2), (11, 2, 'Backup', 'Completed', 1, 2),"
-        " (12, 2, 'Backup', 'Completed', 1, 2),"
         " (21, 1, 'Aux Copy', 'Waiting', 1, 0), (22, 1, 'Aux Copy', 'Completed', 1, 2),"
         " (23, 1, 'Aux Copy', 'Running', 1, 0);"
         "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time, end_time) VALUES"
@@ -480,6 +482,7 @@ TEST_F(StoreSchemaTest, BackupsInFlightRecordTheirSubclientsContentOnTheUpgrade)
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "what a backup protects", "content",
         "INSERT INTO clients(id, name, name_key) VALUES (1, 'web', 'web');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (1, 29, 'File System');"
         "INSERT INTO instances(id, client_id, type_id, name, name_key) VALUES (1, 1, 29, 'fs', 'fs');"
         "INSERT INTO backup_sets(id, instance_id, name, name_key) VALUES (1, 1, 'bs', 'bs');"
         "INSERT INTO subclients(id, backup_set_id, name, name_key) VALUES (1, 1, 'www', 'www'), (2, 1, 'etc', 'etc');"
@@ -585,6 +588,7 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
         " (7, 'twin', 'h', 0), (8, 'TWIN', 'h', 1);"
         "INSERT INTO user_groups(id, name) VALUES (1, 'Operators'), (2, 'operators'), (3, 'g\u00c4rger');"
         "INSERT INTO clients(id, name) VALUES (1, '\uff21\uff22\uff23'), (2, 'ABC'), (3, 'abd');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (1, 22, 'Oracle'), (2, 22, 'Oracle'), (3, 22, 'Oracle');"
         "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 1, 22, 'ORCL'), (2, 2, 22, 'orcl'),"
         " (3, 2, 22, 'Orcl');"
         "INSERT INTO locations(id, name, type) VALUES (1, 'Vault', 1), (2, 'VAULT', 1);",
@@ -640,6 +644,7 @@ TEST_F(StoreSchemaTest, TwinsOfTheKindsOtherRowsNameSurviveTheUpgradeToOneName) 
         "INSERT INTO client_groups(id, name) VALUES (1, 'Linux'), (2, 'LINUX'), (3, 'Windows');"
         "INSERT INTO replication_policies(id, name) VALUES (1, 'Files'), (2, 'FILES');"
         "INSERT INTO clients(id, name, name_key) VALUES (1, 'rep', 'rep');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (1, 84, 'Replication'), (1, 107, 'Replication');"
         "INSERT INTO replication_sets(id, client_id, app_type, name) VALUES (1, 1, 84, 'Docs'), (2, 1, 84, 'docs'),"
         " (3, 1, 84, 'Docs'), (4, 1, 107, 'Docs');"));
     std::unique_ptr<ysdk::Store> store;
