@@ -621,6 +621,17 @@ std::vector<Invariant> made() {
          "A change that leaves a copy an active job writes to without the last data path it could write through (an "
          "enabled library with a media agent) is refused: let the job finish, or kill it first (yoperation "
          "jobcontrol -o kill -j <job>)."},
+        {"active_job_keeps_its_media_agent", "An active job keeps the media agent it runs through.",
+         "SELECT json_extract(b.value, '$[0]') AS job, json_extract(b.value, '$[1]') AS media_agent "
+         "FROM json_each(?1) b JOIN jobs j ON j.id = json_extract(b.value, '$[0]') WHERE " +
+             jobs::isActiveJob("j.state") +
+             " AND (j.media_agent_id IS NOT json_extract(b.value, '$[1]') OR NOT EXISTS (SELECT 1 FROM media_agents m "
+             "WHERE m.id = json_extract(b.value, '$[1]')))",
+         "SELECT json_group_array(json_array(id, media_agent_id)) FROM jobs WHERE media_agent_id IS NOT NULL AND " +
+             active,
+         nullptr,
+         "A change that deletes the media agent a job in flight runs through is refused: let the job finish, or "
+         "kill it first (yoperation jobcontrol -o kill -j <job>)."},
         {"emptied_medium_leaves_its_copy",
          "A medium whose last job's data went leaves its copy, spare again (or still bad).",
          "SELECT m.id, m.barcode, m.status, m.copy_id FROM json_each(?1) b JOIN media m ON m.id = b.value "

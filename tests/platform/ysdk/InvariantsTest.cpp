@@ -325,6 +325,10 @@ const BreakingCase kCases[] = {
      "DELETE FROM jobs_read WHERE reader_job_id = 51;"},
     // Nightly's Primary writes through the Office Tape Library alone.
     {"active_writer_keeps_a_data_path", kRunningBackup, "UPDATE libraries SET enabled = 0 WHERE id = 1;"},
+    // The running backup goes through backup01, which a load deletes.
+    {"active_job_keeps_its_media_agent",
+     kRunningBackup + "UPDATE jobs SET media_agent_id = 1, media_agent_name = 'backup01' WHERE id = 53;",
+     "DELETE FROM media_agents WHERE id = 1;"},
     {"emptied_medium_leaves_its_copy", kHeldOnTape,
      "DELETE FROM media_jobs WHERE job_id = 50; UPDATE job_copies SET library_id = 2 WHERE job_id = 50;"},
 };
