@@ -363,23 +363,31 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         if (YSDKResult failed = firstRow(known, kCode<"StoreFailure">)) return failed;
         if (known.integer(0) == 0) return kCode<"NoSuchEntity">;
     }
+    // The media agent a job names is kept by its id too, so that the row holds.
+    int64_t mediaAgentId = 0;
+    if (!job.mediaAgentName.empty())
+        if (YSDKResult missing = findNamed(store, "media_agents", {}, 0, job.mediaAgentName,
+                                           kCode<"NoSuchMediaAgent">, &mediaAgentId))
+            return missing;
     Statement insert(store.handle(),
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
                      "media_agent_name, storage_policy_name, backup_level, options, priority, percent_complete, "
-                     "description, start_time, end_time, destination_client_id, destination_client_name) "
+                     "description, start_time, end_time, destination_client_id, destination_client_name, "
+                     "media_agent_id) "
                      "VALUES(?1, ?2, ?3, ?4, NULLIF(?5, 0), " + nameOfRow("clients", "?5", "?6") +
                          ", ?7, ?8, NULLIF(?9, 0), " + nameOfRow("instances", "?9", "?10") + ", NULLIF(?11, 0), " +
                          nameOfRow("backup_sets", "?11", "?12") + ", NULLIF(?13, 0), " +
-                         nameOfRow("subclients", "?13", "?14") +
-                         ", ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, NULLIF(?24, 0), " +
-                         nameOfRow("clients", "?24", "?25") + ")",
+                         nameOfRow("subclients", "?13", "?14") + ", " + nameOfRow("media_agents", "?26", "?15") +
+                         ", ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, NULLIF(?24, 0), " +
+                         nameOfRow("clients", "?24", "?25") + ", NULLIF(?26, 0))",
                      {job.category, job.operation, job.state, job.phase, job.target.clientId, job.target.clientName,
                       job.target.appType, job.target.appName, job.target.instanceId, job.target.instanceName,
                       job.target.backupSetId, job.target.backupSetName, job.target.subclientId,
                       job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
                       job.options, job.priority, isState(job.state, State::Completed) ? 100 : 0, job.description,
-                      start, finished ? start : 0, job.destinationClientId, job.destinationClientName});
+                      start, finished ? start : 0, job.destinationClientId, job.destinationClientName,
+                      mediaAgentId});
     if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)

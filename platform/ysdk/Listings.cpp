@@ -43,15 +43,14 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
     if (groupFlag == 0)
         return answerQuery(call, "SELECT id, name, platform, os, inactive, release FROM clients ORDER BY id", {},
                            records, count, fill);
-    Statement findGroup(
-        call.store().handle(),
-        "SELECT id FROM client_groups WHERE " + sameName("client_groups", "name", "?1") + " ORDER BY id LIMIT 1",
-        {group});
-    if (YSDKResult missing = firstRow(findGroup, kCode<"NoSuchClientGroup">)) return missing;
+    int64_t groupId = 0;
+    if (YSDKResult missing =
+            findNamed(call.store(), "client_groups", {}, 0, group, kCode<"NoSuchClientGroup">, &groupId))
+        return missing;
     return answerQuery(call,
                        "SELECT c.id, c.name, c.platform, c.os, c.inactive, c.release FROM clients c "
                        "JOIN client_group_members g ON g.client_id = c.id WHERE g.group_id = ?1 ORDER BY c.id",
-                       {findGroup.integer(0)}, records, count, fill);
+                       {groupId}, records, count, fill);
 }
 
 YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* request, _YAppTypeInfo** records,

@@ -35,6 +35,9 @@ constexpr NamedKind kNamedKinds[] = {
     {"containers", "name", "container", kLongestName, NameRule::Key, {}},
     {"iron_mountain_ids", "name", "Iron Mountain ID", kLongestName, NameRule::Key, {}},
     {"tapetrail_policies", "name", "Tapetrail policy", kLongestName, NameRule::Key, {}},
+    {"media_agents", "name", "media agent", kLongestName, NameRule::Key, {}},
+    {"client_groups", "name", "client group", kLongestName, NameRule::Key, {}},
+    {"replication_policies", "name", "replication policy", kLongestName, NameRule::Key, {}},
     {"media", "barcode", "medium", kLongestName, NameRule::Barcode, {}},
 };
 

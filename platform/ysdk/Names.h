@@ -51,8 +51,8 @@ enum class NameRule {
 // are unique (none: unique in the Hubcell). A kind whose rule is Key keeps
 // each name's key beside it and is unique by it within its scope (its unique
 // index names the scope's columns, then the key). A replication set is unique
-// by its exact name within its client's agent, which the call that creates
-// one checks.
+// by its exact name within its client's agent (its unique index names the
+// scope's columns, then the name), which the call that creates one checks.
 struct NamedKind {
     const char* table;
     const char* column;
@@ -88,8 +88,7 @@ enum class AmongTwins { TakeLast, Refuse };
 // them may differ in case. Media compare barcodes by the barcode rule (ASCII
 // case and the blanks around set aside, nothing else: a fullwidth or
 // zero-width character makes another barcode). A kind the stand-in keeps no
-// key of (media agents, client groups, alerts) compares keys, folded as it is
-// read. Names the Hubserve gives itself, no kind's (its scripts and their
+// key of (alerts) compares keys, folded as it is read. Names the Hubserve gives itself, no kind's (its scripts and their
 // databases), are not looked up here: their columns compare them without
 // regard to ASCII case (COLLATE NOCASE), the one script of a name in any ASCII
 // case. The key drops the default-ignorable characters (kslib::foldedName), so

@@ -147,8 +147,9 @@ TEST_F(GenerateReportTest, ChecksTheFiltersAndSendsTheReportRequest) {
          {"0x1e73", all, "", "", "0x0", "1", "1", "0"}},
         {"client ids in the order of the names", " -rt jobsummary -c linux01 -c WINSRV01,mixed13", 0,
          {Text(htmlReport())}, {"0x1e73", all, "1,2,3", "", "0x0", "0", "24", "0"}},
+        // Of the twins Linux Servers (1) and LINUX SERVERS (4), a name spelled as neither takes the last.
         {"client groups with admin jobs", " -rt jobsummary -jt admin -cg linux servers", 0, {Text(htmlReport())},
-         {"0x1e68", Hex(0x1 | kDescriptionBit), "", "1", "0x0", "0", "24", "0"}},
+         {"0x1e68", Hex(0x1 | kDescriptionBit), "", "4", "0x0", "0", "24", "0"}},
         {"a backup report takes every backup type", " -rt jobsummary -jt backup -js NOBACKUP", 0, {Text(htmlReport())},
          {"0x1e23", Hex(0x22 | 0xbc00 | 0x8000000 | kDescriptionBit), "", "", "0x0", "0", "24", "0"}},
         {"a backup type and a 64-bit job id", " -rt jobsummary -jt Backup -t y_inc -j 4294967297", 0,
