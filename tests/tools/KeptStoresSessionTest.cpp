@@ -96,16 +96,45 @@ protected:
         EXPECT_EQ(restoreReads(shop), backups);
     }
 
-    // A restore in flight whose destination's Datapod was deconfigured ended.
+    // A job pinned and retained nowhere is retained for ever on Nightly's
+    // Primary, which holds it; a job retained there and unpinned is pinned.
+    void retainedOnPrimaryAndPinned(const std::string& job) {
+        const ProcessRun retention = runTool("ysdkadmin", {"retention", kHost, job});
+        EXPECT_EQ(retention.status, 0) << retention.err;
+        EXPECT_EQ(retention.out, "Nightly\tPrimary\tinfinite\n") << "job " << job;
+        EXPECT_EQ(read("SELECT pinned FROM jobs WHERE id = " + job), "1") << "job " << job;
+    }
+
+    // The data path of the copy Offsite, whose scratch pool is gone, takes
+    // the first pool of its library (Scratch).
+    void dataPathTakesItsLibrarysFirstPool() {
+        EXPECT_EQ(read("SELECT library_id || ' ' || scratch_pool_id FROM copy_data_paths WHERE copy_id = 2"), "1 1");
+    }
+
+    // A restore in flight whose destination's Datapod was deconfigured ended
+    // failed, saying so.
     void restoreEnded(const std::string& job) {
-        EXPECT_NE(read("SELECT end_time FROM jobs WHERE id = " + job), "0") << "its destination is deconfigured";
+        EXPECT_EQ(read("SELECT state FROM jobs WHERE id = " + job), "Failed") << "its destination is deconfigured";
+        EXPECT_NE(read("SELECT text FROM job_reasons WHERE job_id = " + job), "");
+    }
+
+    // OFF001, boxed while Drive A held it, lies in Drive A, out of Box 1,
+    // which holds OFF003 and OFF004 within its capacity.
+    void boxedTapeBackInItsDrive() {
+        EXPECT_EQ(read("SELECT media_id FROM drives WHERE name = 'Drive A'"), "1");
+        EXPECT_EQ(read("SELECT m.barcode FROM media m JOIN containers k ON k.id = m.container_id "
+                       "WHERE k.name = 'Box 1' ORDER BY m.barcode"),
+                  "OFF003 OFF004");
     }
 
     // The tape of id 2, relabelled BR0001, lies in its slot of the Branch
-    // Autoloader, whose barcode it took.
+    // Autoloader, whose barcode it took, out of the office's Drive B; in no
+    // scratch pool, it is new until a discovery gives it one.
     void relabelledTapeLiesInItsLibrary() {
-        EXPECT_EQ(read("SELECT barcode || ' ' || library_id || ' ' || location FROM media WHERE id = 2"),
-                  "BR0001 3 Slot 1");
+        EXPECT_EQ(read("SELECT barcode || ' ' || library_id || ' ' || location || ' ' || status FROM media "
+                       "WHERE id = 2"),
+                  "BR0001 3 Slot 1 New");
+        EXPECT_EQ(read("SELECT count(*) FROM drives WHERE media_id = 2"), "0");
     }
 
 public:
@@ -115,21 +144,27 @@ public:
         EXPECT_EQ(restoreReads({"-sc", "db01", "-a", "Y_ORACLE", "-i", "SHOP"}), "12");
     }
     void pinAndUnpin() {
+        retainedOnPrimaryAndPinned("5");
+        retainedOnPrimaryAndPinned("4");
         EXPECT_EQ(restoreReads({"-sc", "web01", "-a", "Y_LINUX_FS", "-i", "DefaultInstanceName", "-b",
                                 "defaultBackupSet", "-spath", "/var/www"}),
                   "4");
         EXPECT_EQ(restoreReads({"-sc", "db01", "-a", "Y_ORACLE", "-i", "SHOP"}), "3 5");
     }
-    void deletedScratchPool() {}
+    void deletedScratchPool() { dataPathTakesItsLibrarysFirstPool(); }
     void restoreToADeconfiguredDatapod() {
         restoreEnded("7");
         EXPECT_EQ(read("SELECT state FROM jobs WHERE id = 6"), "Running");
     }
     void movedInstance() { movedInstanceSurvives("3 5", {"6"}); }
-    void boxedTapeInADrive() {}
+    void boxedTapeInADrive() { boxedTapeBackInItsDrive(); }
     void relabelAcrossLibraries() { relabelledTapeLiesInItsLibrary(); }
     void everyRoadOfThePreviousRelease() {
+        retainedOnPrimaryAndPinned("3");
+        retainedOnPrimaryAndPinned("1");
+        dataPathTakesItsLibrarysFirstPool();
         restoreEnded("5");
+        boxedTapeBackInItsDrive();
         relabelledTapeLiesInItsLibrary();
         movedInstanceSurvives("4", {"2"});
     }
