@@ -81,7 +81,8 @@ protected:
         const std::vector<std::string> shop = {"-sc", "web03", "-a", "Y_ORACLE", "-i", "SHOP"};
         EXPECT_EQ(restoreReads(shop), backups);
         const ProcessRun onDb01 = runTool("yoperation", {"restore", "-sc", "db01", "-a", "Y_ORACLE", "-i", "SHOP"});
-        EXPECT_NE(onDb01.status, 0) << "SHOP lies on web03 now: " << onDb01.out;
+        EXPECT_EQ(onDb01.status, 2) << "SHOP lies on web03 now: " << onDb01.out;
+        EXPECT_EQ(onDb01.err, "restore: Error 0x303: Invalid Instance name SHOP\n");
         for (const std::string& job : writingToDb01) {
             const ProcessRun killed = runTool("yoperation", {"jobcontrol", "-o", "kill", "-j", job});
             EXPECT_EQ(killed.status, 0) << job << ": " << killed.err;
@@ -115,7 +116,9 @@ protected:
     // failed, saying so.
     void restoreEnded(const std::string& job) {
         EXPECT_EQ(read("SELECT state FROM jobs WHERE id = " + job), "Failed") << "its destination is deconfigured";
-        EXPECT_NE(read("SELECT text FROM job_reasons WHERE job_id = " + job), "");
+        EXPECT_EQ(read("SELECT text FROM job_reasons WHERE job_id = " + job),
+                  "The client db01 the restore writes to has its Datapod of the restore's type deconfigured: the job "
+                  "ends.");
     }
 
     // OFF001, boxed while Drive A held it, lies in Drive A, out of Box 1,
