@@ -424,7 +424,8 @@ TEST_F(HubcellLoadTest, AFixtureCannotEndTheLoadsTransaction) {
 
 // A load checks every invariant over two moments with the values it read
 // before it: a running restore keeps the job it reads, a finished job its
-// state, and a new job an id above every id given before.
+// state. A fixture's job may take an id below one given before, in a gap:
+// the store's own job starts keep ids rising.
 TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
     changeHubcell(
         "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, "
@@ -446,8 +447,6 @@ TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
          "reader_job=51, job=50"},
         {"UPDATE jobs SET state = 'Killed' WHERE id = 50;",
          "finished_job_keeps_its_state (A finished job keeps its state.): id=50, was=Completed, state=Killed"},
-        {"INSERT INTO jobs(id, category, operation, state, start_time) VALUES (49, 1, 'Data Aging', 'Running', 1);",
-         "job_ids_increase (A new job's id is above every job id given before.): id=49"},
     };
     for (const auto& c : cases) {
         std::string fixture;
@@ -457,7 +456,12 @@ TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
         EXPECT_EQ(hubcellText("SELECT group_concat(id || ' ' || state, ', ') FROM jobs"), "50 Completed, 51 Running")
             << c.sql;
         EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs_read WHERE reader_job_id = 51 AND job_id = 50"), 1) << c.sql;
-    }
+    }    std::string fixture;
+    const ysdk::admin::Status history = load(
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, start_time, end_time) "
+        "VALUES (49, 2, 'Backup', 'Failed', 1, 'linux01', 29, 1, 2);",
+        &fixture);
+    EXPECT_TRUE(history.ok()) << history.message;
 }
 
 }  // namespace admin_tool_test
