@@ -74,8 +74,16 @@ const char* const kUsage =
     "  encryption <host> <clientid>   print a client's encryption properties, one per line (\"not set\"\n"
     "                                 for a setting never given), and whether it has a pass-phrase\n"
     "  check <host>                   check the store against its invariants: print each that breaks\n"
-    "                                 (\"broken: <invariant>: <what holds>\") and below it the rows that\n"
-    "                                 break it, one a line; exit 2 when any breaks\n"
+    "                                 (\"broken: <invariant>: <what holds>\"), below it the rows that\n"
+    "                                 break it, one a line, then whether ysdkadmin repair mends them\n"
+    "                                 (\"mended by: ysdkadmin repair <host>\") or what to do about the\n"
+    "                                 rows no repair mends (\"no repair mends <n> of them: <what to do>\");\n"
+    "                                 exit 2 when any breaks\n"
+    "  repair <host>                  run the repair of every invariant: print each row it mended\n"
+    "                                 (\"repaired: <invariant>: <row>\"), then what still breaks as check\n"
+    "                                 prints it, with what to do; exit 2 when any still breaks. A build\n"
+    "                                 newer than the one that last wrote a store repairs it when it opens\n"
+    "                                 it; every command prints what that repair mended on standard error\n"
     "  --help                         print this text\n";
 
 // An error quotes what was typed or stored: its control characters, and its
@@ -267,22 +275,42 @@ int printUser(const std::string& host, const std::string& user) {
     return 0;
 }
 
-int checkStore(const std::string& host) {
-    std::vector<ysdk::admin::BrokenInvariant> broken;
-    size_t checked = 0;
-    ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
-    if (!status.ok()) return finish(status);
+// An invariant that breaks, its rows, and what mends them (check and repair).
+void printBroken(const std::string& host, const ysdk::admin::BrokenInvariant& invariant) {
+    std::printf("broken: %s: %s\n", invariant.name.c_str(), invariant.holds.c_str());
     // A row quotes stored values as they are: escaped wherever it goes, as a field.
-    for (const auto& invariant : broken) {
-        std::printf("broken: %s: %s\n", invariant.name.c_str(), invariant.holds.c_str());
-        for (const std::string& row : invariant.rows) std::printf("    %s\n", kslib::escapeControls(row).c_str());
-    }
+    for (const std::string& row : invariant.rows) std::printf("    %s\n", kslib::escapeControls(row).c_str());
+    if (invariant.mendedByRepair) std::printf("    mended by: ysdkadmin repair %s\n", host.c_str());
+    if (!invariant.unmended.empty())
+        std::printf("    no repair mends %zu of them: %s\n", invariant.unmended.size(), invariant.advice.c_str());
+}
+
+int reportBroken(const std::string& host, const std::vector<ysdk::admin::BrokenInvariant>& broken, size_t checked) {
+    for (const auto& invariant : broken) printBroken(host, invariant);
     if (!broken.empty()) {
         std::fprintf(stderr, "ysdkadmin: %zu of %zu invariants of %s break\n", broken.size(), checked, host.c_str());
         return kFailure;
     }
     std::printf("All %zu invariants hold.\n", checked);
     return 0;
+}
+
+int checkStore(const std::string& host) {
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
+    if (!status.ok()) return finish(status);
+    return reportBroken(host, broken, checked);
+}
+
+int repairStore(const std::string& host) {
+    std::vector<std::string> mended;
+    std::vector<ysdk::admin::BrokenInvariant> left;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::repairStore(host, &mended, &left, &checked);
+    if (!status.ok()) return finish(status);
+    for (const std::string& row : mended) std::printf("repaired: %s\n", kslib::escapeControls(row).c_str());
+    return reportBroken(host, left, checked);
 }
 
 int run(const std::string& command, const Options& options) {
@@ -381,6 +409,7 @@ int run(const std::string& command, const Options& options) {
         return printClientEncryption(w[0], id);
     }
     if (command == "check" && needs(1, 1)) return checkStore(w[0]);
+    if (command == "repair" && needs(1, 1)) return repairStore(w[0]);
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 
@@ -396,5 +425,9 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!readOptions(std::vector<std::string>(argv + 2, argv + argc), &options, &error)) return usageError(error);
-    return run(command, options);
+    const int code = run(command, options);
+    // What opening a store repaired, as a build newer than the one that last wrote it opens it.
+    for (const std::string& row : ysdk::admin::takeRepairsMade())
+        std::fprintf(stderr, "ysdkadmin: repaired on opening: %s\n", kslib::escapeControls(row).c_str());
+    return code;
 }

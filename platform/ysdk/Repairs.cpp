@@ -33,8 +33,7 @@ namespace {
 constexpr int kRounds = 8;
 
 bool run(Store& store, const std::string& sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
+    return runStatement(store, sql.c_str(), values);
 }
 
 // The ids of a list the invariant's query joined ("3,1,2"), in ascending order.
@@ -64,14 +63,6 @@ bool idsOf(Store& store, const std::string& sql, std::initializer_list<Value> va
 bool endJob(Store& store, int64_t jobId, YSDKResult code, const std::string& text) {
     const YSDKResult ended = jobs::failJob(store, jobId, {code, text});
     return ended == 0 || ended == kCode<"JobStateRefused"> || ended == kCode<"NoSuchJob">;
-}
-
-// SQL text of a name of the store's schema (a table or column the schema
-// itself answered, never input).
-std::string quotedName(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 // The named kind of a table the invariant's row names; null for none.
@@ -136,8 +127,11 @@ bool instanceOf(Store& store, const std::string& sql, int64_t id, InstanceOf* in
 }  // namespace
 
 bool repairAll(Store& store, std::vector<Mended>* mended, std::string* failure) {
+    Breaks before;
+    if (!breaksNow(store, &before, failure)) return false;
+    if (before.empty()) return true;
     for (int round = 0; round < kRounds; ++round) {
-        bool mendedAny = false;
+        const int64_t changes = sqlite3_total_changes64(store.handle());
         for (const Invariant& invariant : invariants()) {
             if (!invariant.repair || !invariant.before.empty()) continue;
             std::vector<BrokenRow> rows;
@@ -145,28 +139,24 @@ bool repairAll(Store& store, std::vector<Mended>* mended, std::string* failure) 
                 *failure = invariant.name + ": " + *failure;
                 return false;
             }
-            if (rows.empty()) continue;
             for (const BrokenRow& row : rows) {
                 if (invariant.repair(store, row)) continue;
                 *failure = invariant.name + " (" + row.shown() + "): " + sqlite3_errmsg(store.handle());
                 return false;
             }
-            // The rows that still break it are those the repair could not mend.
-            std::vector<BrokenRow> left;
-            if (!brokenRowsOf(store, invariant, "", &left, failure)) {
-                *failure = invariant.name + ": " + *failure;
-                return false;
-            }
-            std::set<std::string> unmended;
-            for (const BrokenRow& row : left) unmended.insert(row.shown());
-            for (const BrokenRow& row : rows) {
-                std::string shown = row.shown();
-                if (unmended.count(shown)) continue;
-                mended->push_back({invariant.name, std::move(shown)});
-                mendedAny = true;
-            }
         }
-        if (!mendedAny) break;
+        if (sqlite3_total_changes64(store.handle()) == changes) break;
+    }
+    // A row is mended that broke its invariant before the repairs and no
+    // longer does, whichever repair mended it.
+    Breaks after;
+    if (!breaksNow(store, &after, failure)) return false;
+    for (const Invariant& invariant : invariants()) {
+        const auto broke = before.find(invariant.name);
+        if (broke == before.end()) continue;
+        const std::set<std::string>& left = after[invariant.name];
+        for (const std::string& row : broke->second)
+            if (!left.count(row)) mended->push_back({invariant.name, row});
     }
     return true;
 }

@@ -27,10 +27,11 @@ struct Mended {
 
 // Runs the repair of every invariant of a store alone (the step invariants,
 // which compare a change with the store before it, aside) over the rows that
-// break it, round after round while a round mends a row: a repair may leave a
-// row that another mends. Each row mended goes to `mended`. Inside the
-// caller's write; false on a store failure, `failure` naming the invariant
-// and SQLite's text.
+// break it, round after round while a round changes the store: a repair may
+// leave a row that another mends. Each row that broke an invariant before and
+// no longer does goes to `mended`, under that invariant, whichever repair
+// mended it. Inside the caller's write; false on a store failure, `failure`
+// naming the invariant and SQLite's text.
 bool repairAll(Store& store, std::vector<Mended>* mended, std::string* failure);
 // Writes each row mended to the installation's debug log (level 1), naming
 // the store, the invariant, the row and what ran the repairs.

@@ -5,6 +5,7 @@
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
 #include "support/Hubserve.h"
+#include "support/OldStores.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Jobs.h"
@@ -346,6 +347,168 @@ TEST_F(HubcellLoadTest, ALoadThatBreaksAnInvariantOrTakesAJobInFlightLoadsNothin
     const ysdk::admin::Status planted = load("UPDATE drives SET media_id = 1 WHERE id IN (1, 2);", &fixture);
     EXPECT_TRUE(planted.ok()) << planted.message;
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 2);
+}
+
+// `ysdkadmin check` says what mends each break: the repair (`ysdkadmin
+// repair`), or what the administrator does where no repair mends it.
+// `ysdkadmin repair` mends what a repair mends, prints each row it mended,
+// and names what is left with what to do. Any verb that opens a store an
+// earlier build wrote last prints what opening it repaired.
+TEST_F(AdminToolTest, RepairMendsWhatARepairMendsAndCheckSaysWhatToDoAboutTheRest) {
+    const std::string host = "demo.example.com";
+    ASSERT_EQ(ytest::runTool("ysdkadmin", {"create", host}).status, 0);
+    ASSERT_EQ(ytest::runTool("ysdkadmin", {"load", host, ytest::fixturePath("demo.sql")}).status, 0);
+    // Job 2 pinned and retained nowhere; a box of capacity 1 holding OFF002 and BR0001.
+    std::string error;
+    ASSERT_TRUE(ytest::writeOldStore(host,
+                                     "UPDATE jobs SET pinned = 1 WHERE id = 2;"
+                                     "INSERT INTO containers(id, name, capacity) VALUES (1, 'Box', 1);"
+                                     "UPDATE media SET container_id = 1 WHERE id IN (2, 5);",
+                                     &error))
+        << error;
+    const std::string pinned =
+        "broken: pinned_job_retained: A pinned job is retained on some copy.\n"
+        "    id=2\n"
+        "    mended by: ysdkadmin repair demo.example.com\n";
+    const std::string box =
+        "broken: container_within_its_capacity: A container of a capacity holds no more media than its capacity.\n"
+        "    id=1, name=Box, capacity=1, media=2\n"
+        "    no repair mends 1 of them: Give the container the capacity of the media it holds (ymodify container "
+        "-container <name> -cap <media>), or take the media beyond its capacity out of it; no repair chooses which "
+        "tapes leave a box.\n";
+    const ytest::ProcessRun check = ytest::runTool("ysdkadmin", {"check", host});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.out, box + pinned);
+    const ytest::ProcessRun repair = ytest::runTool("ysdkadmin", {"repair", host});
+    EXPECT_EQ(repair.status, 2);
+    EXPECT_EQ(repair.out, "repaired: pinned_job_retained: id=2\n" + box);
+    const ytest::ProcessRun retention = ytest::runTool("ysdkadmin", {"retention", host, "2"});
+    EXPECT_EQ(retention.out, "Nightly\tPrimary\tinfinite\n");
+
+    ASSERT_EQ(ytest::runTool("ysdkadmin", {"mounts", host}).err, "");
+    ASSERT_TRUE(ytest::writeOldStore(host,
+                                     "UPDATE containers SET capacity = 2; PRAGMA application_id = 0;"
+                                     "UPDATE jobs SET pinned = 1 WHERE id = 3;",
+                                     &error))
+        << error;
+    const ytest::ProcessRun opened = ytest::runTool("ysdkadmin", {"mounts", host});
+    EXPECT_EQ(opened.status, 0);
+    EXPECT_EQ(opened.err, "ysdkadmin: repaired on opening: pinned_job_retained: id=3\n");
+    const ytest::ProcessRun whole = ytest::runTool("ysdkadmin", {"repair", host});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.out.rfind("All ", 0), 0u) << whole.out;
+    EXPECT_NE(ytest::runTool("ysdkadmin", {"--help"}).out.find("  repair <host>"), std::string::npos);
+}
+
+// A store that breaks invariants already (as an earlier build left it: a
+// tape in two drives, an agent of a client that is gone) still loads a
+// fixture that adds no break, and one that adds a break is refused naming
+// only what it adds.
+TEST_F(HubcellLoadTest, ALoadIsRefusedOnlyForWhatItBreaksItself) {
+    std::string error;
+    ASSERT_TRUE(ytest::writeOldStore(kHost,
+                                     "UPDATE drives SET media_id = 1 WHERE id IN (1, 2);"
+                                     "INSERT INTO agents(id, client_id, type_id, name) VALUES (90, 999, 29, 'fs');",
+                                     &error))
+        << error;
+    std::string fixture;
+    const ysdk::admin::Status clean =
+        load("INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6);", &fixture);
+    EXPECT_TRUE(clean.ok()) << clean.message;
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 90"), 1);
+
+    const int64_t user = hubcellNumber("SELECT id FROM users WHERE name = 'tester'");
+    const ysdk::admin::Status refused =
+        load("UPDATE users SET email = 'op' || char(27) || '@example.com' WHERE id = " + std::to_string(user) +
+                 "; INSERT INTO agents(id, client_id, type_id, name) VALUES (91, 998, 29, 'fs');",
+             &fixture);
+    EXPECT_EQ(refused.message, std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                                   ", nothing loaded: agents row id 91: client_id 998 names no row of clients)");
+    const ysdk::admin::Status refusedToo =
+        load("UPDATE users SET email = 'op' || char(27) || '@example.com' WHERE id = " + std::to_string(user) + ";",
+             &fixture);
+    EXPECT_EQ(refusedToo.message,
+              std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                  ", nothing loaded: it would break user_texts_plain (A user's full name and e-mail hold no control "
+                  "character, nor does the description but between its lines.): id=" +
+                  std::to_string(user) + ")");
+    EXPECT_EQ(hubcellText("SELECT email FROM users WHERE id = " + std::to_string(user)).find('\x1b'),
+              std::string::npos);
+
+    // The test leaves the store as the Hubcell had it.
+    ASSERT_TRUE(
+        ytest::writeOldStore(kHost, "UPDATE drives SET media_id = NULL; DELETE FROM agents WHERE id = 90;", &error))
+        << error;
+}
+
+// A fixture runs inside the load's own transaction, which it cannot end: a
+// statement that begins, commits or rolls back a transaction, or sets or
+// releases a savepoint, refuses the load, and nothing of it stays, neither
+// what came before that statement nor what came after.
+TEST_F(HubcellLoadTest, AFixtureCannotEndTheLoadsTransaction) {
+    ysdk::jobs::NewJob backup;
+    backup.operation = "Backup";
+    backup.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 2, "home"};
+    backup.storagePolicyName = "SP_Daily";
+    const int64_t job = startJob(backup);
+    const std::string refusal =
+        "a fixture may not begin, commit or roll back a transaction, nor set or release a savepoint: the load is one "
+        "transaction of its own";
+    for (const char* statement : {"COMMIT;", "commit transaction;", "END;", "ROLLBACK; BEGIN;", "BEGIN IMMEDIATE;",
+                                  "SAVEPOINT inner; RELEASE inner;", "ROLLBACK TO joined_write;"}) {
+        std::string fixture;
+        const ysdk::admin::Status loaded =
+            load(std::string("INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6);") + statement +
+                     "DELETE FROM jobs WHERE id = " + std::to_string(job) + ";",
+                 &fixture);
+        EXPECT_EQ(loaded.message, std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                                      ", nothing loaded: " + refusal + ")")
+            << statement;
+        EXPECT_EQ(hubcellText("SELECT state FROM jobs WHERE id = " + std::to_string(job)), "Running") << statement;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 90"), 0) << statement;
+    }
+}
+
+// A load checks every invariant over two moments with the values it read
+// before it: a running restore keeps the job it reads, a finished job its
+// state. A fixture's job may take an id below one given before, in a gap:
+// the store's own job starts keep ids rising.
+TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
+    changeHubcell(
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, "
+        "subclient_name, start_time, end_time) VALUES (50, 2, 'Backup', 'Completed', 1, 'linux01', 29, 2, 'home', 1, "
+        "2);"
+        "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (50, 1, 2);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+        "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'linux01', 29, 1, 'linux01', 1);"
+        "INSERT INTO jobs_read VALUES (51, 50);");
+    const struct {
+        const char* sql;
+        const char* breaks;
+    } cases[] = {
+        {"DELETE FROM jobs WHERE id = 50;",
+         "active_reader_keeps_what_it_reads (An active restore or aux copy never loses a job it reads.): "
+         "reader_job=51, job=50"},
+        {"DELETE FROM jobs_read WHERE reader_job_id = 51;",
+         "active_reader_keeps_what_it_reads (An active restore or aux copy never loses a job it reads.): "
+         "reader_job=51, job=50"},
+        {"UPDATE jobs SET state = 'Killed' WHERE id = 50;",
+         "finished_job_keeps_its_state (A finished job keeps its state.): id=50, was=Completed, state=Killed"},
+    };
+    for (const auto& c : cases) {
+        std::string fixture;
+        const ysdk::admin::Status loaded = load(c.sql, &fixture);
+        EXPECT_EQ(loaded.code, ysdk::kCode<"FixtureFailed">) << c.sql;
+        EXPECT_NE(loaded.message.find(c.breaks), std::string::npos) << c.sql << ": " << loaded.message;
+        EXPECT_EQ(hubcellText("SELECT group_concat(id || ' ' || state, ', ') FROM jobs"), "50 Completed, 51 Running")
+            << c.sql;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs_read WHERE reader_job_id = 51 AND job_id = 50"), 1) << c.sql;
+    }    std::string fixture;
+    const ysdk::admin::Status history = load(
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, start_time, end_time) "
+        "VALUES (49, 2, 'Backup', 'Failed', 1, 'linux01', 29, 1, 2);",
+        &fixture);
+    EXPECT_TRUE(history.ok()) << history.message;
 }
 
 }  // namespace admin_tool_test
