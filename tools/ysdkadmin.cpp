@@ -142,13 +142,12 @@ bool readOptions(const std::vector<std::string>& args, Options* options, std::st
     return true;
 }
 
-// A stored text as the tool prints it in a field: backslashes doubled and
-// control characters escaped, so that a line holds each field whole.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return kslib::escapeControls(out);
-}
+// A stored text as the tool prints it in a field: as it is, so that a path
+// copied from the output is the stored path, but for its control characters
+// (a tab, a line end among them) and its bytes that are no UTF-8, escaped as
+// its errors show them, so that a line holds each field whole and nothing
+// acts on a terminal.
+std::string escaped(const std::string& text) { return kslib::escapeControls(text); }
 
 int printJournal(const std::string& host) {
     std::vector<ysdk::admin::JournalEntry> entries;

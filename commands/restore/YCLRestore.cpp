@@ -201,16 +201,22 @@ Stop ResolveClientsAndAgents(RestoreCall& call) {
 }
 
 // Checks 15 to 20: what is restored, the option names and the priority; and
-// a find that would start a restore is refused.
+// a find that would start a restore, or a search that could write what it
+// finds nowhere, is refused.
 Stop CheckRestoreOptions(RestoreCall& call) {
     OutputFormatter& out = call.out;
     _YCLRestoreArgs& args = call.args;
     const int given = !args.jobId.empty() + !args.sourcePaths.empty() + !args.subclientName.empty();
-    if (given > 1) {
-        out.DisplayError(kErrInvalidArgument, "Only one out of subclient or sourcepath or jobid must be specified");
-        call.frame.Usage();
-        return StopWith(kUsageError);
-    }
+    // Exactly one names what is restored, but for a one-touch or full
+    // restore, which takes everything: with none, nothing would be.
+    const bool everything = args.oneTouch != 0 || args.fullPod != 0;
+    if (given > 1 || (given == 0 && !everything && call.restore))
+        return RefuseWithUsage(call.frame, kErrInvalidArgument,
+                               "Only one out of subclient or sourcepath or jobid must be specified");
+    if (given == 0 && !everything)
+        return RefuseWithUsage(call.frame, kErrMissingValue,
+                               "Source paths not specified: a find searches the paths its argument file gives "
+                               "under [sourcepaths]");
     if (!args.jobId.empty()) {
         args.sourcePaths.push_back(kJobPathPrefix + args.jobId);
         args.options.push_back(kIndexFreeOption);
@@ -238,6 +244,10 @@ Stop CheckRestoreOptions(RestoreCall& call) {
         out.DisplayError(kErrInvalidArgument, "Find requires the restore option YR_BROWSE");
         return StopWith(kUsageError);
     }
+    // A search writes what it finds to the result file alone.
+    if ((call.restoreMask & kBrowseBit) != 0 && call.resultFile.empty())
+        return RefuseWithUsage(call.frame, kErrMissingValue,
+                               "Results file not specified: a search writes what it finds to the file named with -rf");
     return kGoOn;
 }
 

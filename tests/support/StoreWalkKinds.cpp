@@ -412,7 +412,7 @@ bool find(WalkWorld& world, WalkStep* step) {
     line.add({"-af", line.file("find.af", "[sourceclient]\n" + e[0] + "\n[dataagent]\n" + appName(e[1]) +
                                               "\n[backupset]\n" + e[3] + "\n[options]\nYR_BROWSE\n[sourcepaths]\n" +
                                               pathAsTyped(world, e[4]) + "\n")});
-    if (world.chance(0.5)) line.add({"-rf", world.file("found.txt")});
+    line.add({"-rf", world.file("found.txt")});
     return line.done(step);
 }
 

@@ -198,6 +198,34 @@ TEST_F(AdminToolTest, NothingItPrintsActsOnATerminal) {
     EXPECT_TRUE(actsOnNothing(check.out)) << check.out;
 }
 
+// A subclient's paths are printed as they are stored, to a pipe as to a
+// terminal, so that a path copied from the output is the subclient's path;
+// a control character is still shown escaped.
+TEST_F(AdminToolTest, ASubclientsPathsArePrintedAsStored) {
+    const std::string host = "paths.example.com";
+    ASSERT_TRUE(ysdk::admin::createStore(host).ok());
+    ASSERT_TRUE(ysdk::admin::loadHubcell(host, ytest::fixturePath("demo.sql")).ok());
+    {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(host, &store), 0);
+        ysdk::WriteTransaction write(*store);
+        ASSERT_TRUE(write.begun());
+        ysdk::Statement plant(store->handle(), "UPDATE subclients SET description = ?1 WHERE id = 7",
+                              {std::string("Dept \\ shares\x1b[2J")});
+        ASSERT_TRUE(plant.run());
+        ASSERT_TRUE(write.commit());
+    }
+    const ytest::ProcessRun byId = ytest::runTool("ysdkadmin", {"subclient", host, "7"});
+    EXPECT_EQ(byId.status, 0) << byId.err;
+    EXPECT_NE(byId.out.find("\ncontent\tD:\\Shares\n"), std::string::npos) << byId.out;
+    EXPECT_NE(byId.out.find("\ndescription\tDept \\ shares\\x1b[2J\n"), std::string::npos) << byId.out;
+    const ytest::ProcessRun byName = ytest::runTool(
+        "ysdkadmin", {"subclient", host, "files01", "33", "DefaultInstanceName", "defaultBackupSet", "shares"});
+    EXPECT_EQ(byName.out, byId.out);
+    const ytest::ProcessRun onTerminal = ytest::runToolOnTerminal("ysdkadmin", {"subclient", host, "7"});
+    EXPECT_NE(onTerminal.out.find("content\tD:\\Shares"), std::string::npos) << onTerminal.out;
+}
+
 // A load checks references when it ends: a fixture may give a row before the
 // row it names, and one that leaves a reference naming no row is refused
 // whole, naming the first few.

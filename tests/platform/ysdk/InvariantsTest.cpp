@@ -598,7 +598,7 @@ const PlantedState kPlantedStates[] = {
      "data_path_exists"},
     {"a released tape a spare of no pool",
      "DELETE FROM media_chunks WHERE media_id = 3; DELETE FROM media_jobs WHERE media_id = 3;"
-     "DELETE FROM job_copies WHERE job_id = 1;"
+     "DELETE FROM job_copies WHERE job_id = 1; DELETE FROM protected_files WHERE job_id = 1;"
      "UPDATE media SET copy_id = NULL, status = 'Spare' WHERE id = 3;",
      "spare_medium_in_a_pool"},
     {"a deleted location a tape came back from",
