@@ -66,6 +66,8 @@ const Remover kRemovers[] = {
     {"ydelete shelf", {}, "refused while a medium lies on it"},
     {"ydelete iron", {}, "an Iron Mountain ID holds no data"},
     {"ydelete trp", {}, "a Tapetrail policy holds no data"},
+    {"yoperation traction", {},
+     "-cmd delete deletes a Tapetrail action, its media left where they are; an action holds no data"},
     {"ylibrary scratchpool", {}, "deleting a scratch pool is refused while a medium lies in it"},
     {"ymodify clientgroup", {}, "takes a client out of a group, not out of the Hubcell"},
     {"ymodify schedulepolicy", {}, "takes clients and subclients off a schedule policy, not out of the Hubcell"},
