@@ -438,6 +438,14 @@ std::vector<Invariant> made() {
              "= " +
              policyNamed("j.storage_policy_name") + " AND c.is_primary <> 0)",
          ""},
+        // A task named by its client's name alone kept no id of it, and its client could go under it.
+        {"active_task_holds_its_client",
+         "An active task that names a client keeps it by its id, and the client is configured.",
+         "SELECT j.id, j.client_id, j.client_name AS client FROM jobs j LEFT JOIN clients c ON c.id = j.client_id "
+         "WHERE " +
+             jobs::isActiveJob("j.state") + " AND lower(j.operation) = lower('" + std::string(kJobOperation<"Task">) +
+             "') AND (j.client_id IS NOT NULL OR j.client_name <> '') AND (c.id IS NULL OR c.inactive <> 0)",
+         ""},
         // Its row goes with the policy or the copy it names (the schema's cascades).
         {"active_aux_copy_keeps_its_target", "An active aux copy keeps its storage policy and the copy it names.",
          "SELECT j.id, j.operation, j.state FROM jobs j WHERE " + jobs::isActiveJob("j.state") +

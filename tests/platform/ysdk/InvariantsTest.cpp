@@ -165,6 +165,11 @@ const BreakingCase kCases[] = {
     {"active_writer_of_a_configured_client", kRunningBackup, "UPDATE clients SET inactive = 1 WHERE id = 1;"},
     {"active_writer_has_a_primary_copy", kRunningBackup,
      "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;"},
+    // A task that named its client by name alone kept no id of it.
+    {"active_task_holds_its_client",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time) "
+     "VALUES (54, 1, 'Task', 'Running', 1, 'web01', 1);",
+     "UPDATE jobs SET client_id = NULL WHERE id = 54;"},
     // The aux copy's row goes as the deletion of the copy it names takes it.
     {"active_aux_copy_keeps_its_target",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);"
