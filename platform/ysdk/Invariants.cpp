@@ -457,6 +457,13 @@ std::vector<Invariant> made() {
              active + " GROUP BY operation HAVING count(*) > 1",
          ""},
 
+        // Snapshots. A volume names the client it is mounted on as the client spells its name.
+        {"mounted_volume_on_a_configured_client",
+         "A mounted snapshot volume lies on a configured client, named as the client spells its name.",
+         "SELECT s.volume_id, s.mount_host AS client FROM snapshots s WHERE s.mounted = 'Yes' COLLATE NOCASE "
+         "AND NOT EXISTS (SELECT 1 FROM clients c WHERE c.name = s.mount_host AND c.inactive = 0)",
+         ""},
+
         // Steps.
         {"job_ids_increase", "A new job's id is above every job id given before.",
          "SELECT id FROM jobs WHERE id <= json_extract(?1, '$.highest') "

@@ -33,6 +33,17 @@ class ClientRetirementSessionTest : public ytest::HubserveTest {};
 TEST_F(ClientRetirementSessionTest, ClientsRetiredWithScriptedAnswersLeaveTheListing) {
     ASSERT_EQ(runTool("ylist", {"client"}).out, Clients("Yes", true));
 
+    // A snapshot volume is mounted on linux01: it is retired once the volume is unmounted.
+    ProcessRun mounted = runTool("ydelete", {"client", "-c", "linux01", "-deconfigure"}, "y\n");
+    EXPECT_EQ(mounted.status, 2);
+    EXPECT_NE(mounted.err.find("client: Error 0x40000080: The client linux01 is still used by snapshot volume 502 "
+                               "mounted at /mnt/snap502 (unmount it: yoperation snap -o unmount -v 502).\n"),
+              std::string::npos)
+        << mounted.err;
+    ASSERT_EQ(runTool("ylist", {"client"}).out, Clients("Yes", true));
+    ProcessRun unmounted = runTool("yoperation", {"snap", "-o", "unmount", "-v", "502"});
+    ASSERT_EQ(unmounted.status, 0) << unmounted.err;
+
     // Deconfigured only: still listed, not active, and its backups are refused.
     ProcessRun deconfigured = runTool("ydelete", {"client", "-c", "linux01", "-deconfigure"}, "y\n");
     EXPECT_EQ(deconfigured.status, 0) << deconfigured.err;

@@ -178,6 +178,9 @@ const BreakingCase kCases[] = {
     {"one_dr_backup_and_one_data_aging",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'Running', 1);",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'suspended', 1);"},
+    {"mounted_volume_on_a_configured_client",
+     "UPDATE snapshots SET mounted = 'Yes', mount_host = 'web01', mount_path = '/mnt/700' WHERE id = 1;",
+     "UPDATE clients SET inactive = 1 WHERE id = 1;"},
     {"job_ids_increase",
      kCompletedJob +
          "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (60, 2, 'Backup', 'Running', 1);"
