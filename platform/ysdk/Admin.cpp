@@ -183,8 +183,13 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     std::string error;
     {
         const WrittenNames written(*store);
-        if (!store->executeScript(script, &error))
+        if (!store->executeScript(script, &error)) {
+            // A store that refused the write (its file or file system
+            // read-only, a full disk) is named with the system's reason: the
+            // fixture is not at fault.
+            if (isExplained(kCode<"StoreFailure">)) return failed(kCode<"StoreFailure">);
             return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+        }
         // A name the stand-in would refuse is refused from a fixture too.
         std::string refusal;
         if (const YSDKResult refused = checkWrittenNames(*store, written, &refusal)) {
