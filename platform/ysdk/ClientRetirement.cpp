@@ -15,10 +15,11 @@
 // refused; deconfiguring what is deconfigured already changes nothing.
 // Deconfiguring a client or a Datapod is the first step of deleting it, and
 // is refused on the same grounds: while a job in flight uses what the
-// deletion would take (data::refuseWhileInUse), another client's
-// replication set replicates to the client, or a snapshot volume is mounted
-// on it, neither step changes anything, so a deletion refused leaves the
-// client as it was. A media
+// deletion would take (data::refuseWhileInUse), or another client's
+// replication set replicates to the client, neither step changes anything,
+// so a deletion refused leaves the client as it was. Either step unmounts
+// the snapshot volumes mounted on the client, which stay, to be mounted on
+// another (a volume lies only on a configured client). A media
 // agent that still serves libraries is deleted only when forced; its
 // libraries are then left without a media agent. A sequence of requests is
 // carried out whole or not at all.
@@ -62,10 +63,8 @@ YSDKResult clientState(Store& store, int clientId, bool* inactive) {
 }
 
 // What refuses a client's deletion, and so its deconfiguring, its first
-// step: a job in flight that uses what the deletion would take, another
-// client's replication set that replicates to it, or a snapshot volume
-// mounted on it, which its administrator unmounts first (nothing is taken
-// from under whoever reads the volume).
+// step: a job in flight that uses what the deletion would take, or another
+// client's replication set that replicates to it.
 YSDKResult refuseClientDeletion(Store& store, int clientId) {
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::ClientDeletion, clientId})) return refused;
     Statement client(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
@@ -75,21 +74,21 @@ YSDKResult refuseClientDeletion(Store& store, int clientId) {
                            "JOIN clients c ON c.id = r.client_id WHERE r.destination_client_id = ?1 "
                            "AND r.client_id <> ?1 ORDER BY r.id",
                            {clientId});
-    Statement mounted(store.handle(),
-                      "SELECT 'snapshot volume ' || s.volume_id || ' mounted at ' || s.mount_path || "
-                      "' (unmount it: yoperation snap -o unmount -v ' || s.volume_id || ')' FROM snapshots s "
-                      "JOIN clients c ON c.name = s.mount_host WHERE c.id = ?1 AND s.mounted = 'Yes' COLLATE NOCASE "
-                      "ORDER BY s.volume_id, s.id",
-                      {clientId});
-    return refuseInUse("client " + client.text(0), {&replicatedTo, &mounted});
+    return refuseInUse("client " + client.text(0), {&replicatedTo});
 }
+
+// The snapshot volumes mounted on the client are unmounted as it is retired.
+constexpr const char* kUnmountVolumesOnClient =
+    "UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '' WHERE mounted = 'Yes' COLLATE NOCASE "
+    "AND mount_host = (SELECT name FROM clients WHERE id = ?1)";
 
 YSDKResult deconfigureClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
     if (YSDKResult refused = refuseClientDeletion(store, clientId)) return refused;
     return runAll(store,
-                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
+                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1",
+                   kUnmountVolumesOnClient},
                   clientId)
                ? 0
                : kCode<"StoreFailure">;
@@ -103,8 +102,10 @@ YSDKResult deleteClient(Store& store, int clientId) {
     if (!inactive) return kCode<"ClientNotDeconfigured">;
     if (YSDKResult refused = refuseClientDeletion(store, clientId)) return refused;
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
-    return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
-                                                                                          : kCode<"StoreFailure">;
+    return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) &&
+                   runAll(store, {kUnmountVolumesOnClient}, clientId) && remove.run()
+               ? 0
+               : kCode<"StoreFailure">;
 }
 
 // Whether the agent of a type on a client is deconfigured; kCode<"NoSuchEntity"> for

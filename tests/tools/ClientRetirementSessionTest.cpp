@@ -33,22 +33,16 @@ class ClientRetirementSessionTest : public ytest::HubserveTest {};
 TEST_F(ClientRetirementSessionTest, ClientsRetiredWithScriptedAnswersLeaveTheListing) {
     ASSERT_EQ(runTool("ylist", {"client"}).out, Clients("Yes", true));
 
-    // A snapshot volume is mounted on linux01: it is retired once the volume is unmounted.
-    ProcessRun mounted = runTool("ydelete", {"client", "-c", "linux01", "-deconfigure"}, "y\n");
-    EXPECT_EQ(mounted.status, 2);
-    EXPECT_NE(mounted.err.find("client: Error 0x40000080: The client linux01 is still used by snapshot volume 502 "
-                               "mounted at /mnt/snap502 (unmount it: yoperation snap -o unmount -v 502).\n"),
-              std::string::npos)
-        << mounted.err;
-    ASSERT_EQ(runTool("ylist", {"client"}).out, Clients("Yes", true));
-    ProcessRun unmounted = runTool("yoperation", {"snap", "-o", "unmount", "-v", "502"});
-    ASSERT_EQ(unmounted.status, 0) << unmounted.err;
-
-    // Deconfigured only: still listed, not active, and its backups are refused.
+    // Deconfigured only: still listed, not active, and its backups are
+    // refused; the snapshot volume mounted on it is unmounted, and stays.
     ProcessRun deconfigured = runTool("ydelete", {"client", "-c", "linux01", "-deconfigure"}, "y\n");
     EXPECT_EQ(deconfigured.status, 0) << deconfigured.err;
     EXPECT_EQ(deconfigured.out, "Deconfigured the client successfully.\n");
     EXPECT_EQ(runTool("ylist", {"client"}).out, Clients("No", true));
+    EXPECT_EQ(runTool("ysdkadmin", {"mounts", kHost}).out,
+              "501\t1001\tunmounted\t\t\n"
+              "502\t1001\tunmounted\t\t\n"
+              "601\t1002\tunmounted\t\t\n");
     ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
     EXPECT_EQ(backup.status, 2);

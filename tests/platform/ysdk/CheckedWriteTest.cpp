@@ -247,11 +247,10 @@ const Road kRoads[] = {
          return stat((logFolder() + "/Job90_logs.txt").c_str(), &status) == 0;
      },
      0},
-    // The medium was relabelled for a client still configured (and no volume mounted on it).
+    // The medium was relabelled for a client still configured.
     {"RelabellingScriptAgainstDeconfiguringItsClient",
      "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, unique_id) "
-     "VALUES (90, 1, 1, 'RACE01', 'Slot 9', 'Spare', 'UID-RACE');"
-     "UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '' WHERE volume_id = 502;",
+     "VALUES (90, 1, 1, 'RACE01', 'Slot 9', 'Spare', 'UID-RACE');",
      relabelForLinux01, [] { return configureClient(1, 0, kDeconfigure); },
      [] { return numberOf("SELECT count(*) FROM media WHERE barcode = 'RACE02'") == 1; }, 0},
 };

@@ -139,9 +139,9 @@ TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {
 
 // A volume mounts only on a client the Hubcell holds, configured, named as
 // every look-up names a client; it keeps the client as the client spells its
-// name, and the client is neither deconfigured nor deleted while a volume is
-// mounted on it: the refusal names the volume and how to unmount it.
-TEST_F(ProtectionCallsTest, AVolumeMountsOnAConfiguredClientThatKeepsItWhileMounted) {
+// name, and as the client is deconfigured or deleted the volume is
+// unmounted, and stays, to be mounted on another client.
+TEST_F(ProtectionCallsTest, AVolumeMountsOnAConfiguredClientAndIsUnmountedAsTheClientIsRetired) {
     const auto mountOn = [](const std::string& client) {
         _YCLSnapParams mount;
         mount.operation = "mount";
@@ -154,7 +154,8 @@ TEST_F(ProtectionCallsTest, AVolumeMountsOnAConfiguredClientThatKeepsItWhileMoun
         std::vector<ysdk::copies::SnapshotMount> mounts;
         EXPECT_TRUE(ysdk::admin::snapshotMounts(kHost, &mounts).ok());
         for (const auto& mount : mounts)
-            if (mount.volumeId == 501) return std::string(mount.mounted ? "mounted on " : "unmounted ") + mount.host;
+            if (mount.volumeId == 501)
+                return std::string(mount.mounted ? "mounted on " : "unmounted ") + mount.host + " " + mount.path;
         return std::string("none");
     };
     const struct {
@@ -171,31 +172,22 @@ TEST_F(ProtectionCallsTest, AVolumeMountsOnAConfiguredClientThatKeepsItWhileMoun
         YSDKResult code = mountOn(c.client);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(YSDKGetErrorString(&code), c.refusal.empty() ? ysdk::errorText(code) : c.refusal);
-        EXPECT_EQ(mountOf501(), "unmounted ");
+        EXPECT_EQ(mountOf501(), "unmounted  ");
     }
     ASSERT_EQ(mountOn("Oldhost"), 0) << "case twins, neither spelled so: the later";
-    EXPECT_EQ(mountOf501(), "mounted on OLDHOST");
+    EXPECT_EQ(mountOf501(), "mounted on OLDHOST /mnt/501");
 
+    _YConfigureClientParameters deleteTwin;
+    deleteTwin.clientId = 5;
+    deleteTwin.operation = 2;
+    ASSERT_EQ(YSDKConfigureClient(&deleteTwin), 0);
+    EXPECT_EQ(mountOf501(), "mounted on OLDHOST /mnt/501") << "its twin's deletion leaves the volume mounted";
     _YConfigureClientParameters deconfigure;
     deconfigure.clientId = 6;
     deconfigure.operation = 4;
-    YSDKResult code = YSDKConfigureClient(&deconfigure);
-    EXPECT_EQ(code, ysdk::kCode<"EntityInUse">);
-    EXPECT_EQ(YSDKGetErrorString(&code),
-              std::string("The client OLDHOST is still used by snapshot volume 501 mounted at /mnt/501 (unmount it: "
-                          "yoperation snap -o unmount -v 501)."));
-    EXPECT_EQ(hubcellNumber("SELECT inactive FROM clients WHERE id = 6"), 0);
-    _YConfigureClientParameters deconfigureTwin = deconfigure;
-    deconfigureTwin.clientId = 5;
-    deconfigureTwin.operation = 2;
-    EXPECT_EQ(YSDKConfigureClient(&deconfigureTwin), 0)
-        << "its twin, deconfigured, is deleted: nothing is mounted on it";
-
-    _YCLSnapParams unmount;
-    unmount.operation = "unmount";
-    unmount.volumeIds = {501};
-    ASSERT_EQ(YSDKSnap(&unmount), 0);
-    EXPECT_EQ(YSDKConfigureClient(&deconfigure), 0) << "once the volume is unmounted";
+    ASSERT_EQ(YSDKConfigureClient(&deconfigure), 0);
+    EXPECT_EQ(mountOf501(), "unmounted  ");
+    EXPECT_EQ(mountOn("linux01"), 0) << "the volume mounts on another client";
 }
 
 }  // namespace protection_calls_test
