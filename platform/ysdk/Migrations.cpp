@@ -1873,6 +1873,10 @@ WHERE subclient_name = '' AND subclient_id IN (SELECT id FROM subclients);
 DELETE FROM settings WHERE key = 'dr_storage_policy'
 AND NOT EXISTS (SELECT 1 FROM storage_policies p WHERE p.name_key = folded_name(settings.value));
 )SQL"},
+    // 37: a task keeps its client by id, and a mounted snapshot volume names
+    // a configured client as the client spells its name; older builds kept
+    // the name a request typed (upgrades::clientsKeptByName).
+    {"clients of tasks and mounts by their rows", "", upgrades::clientsKeptByName},
 };
 
 }  // namespace
