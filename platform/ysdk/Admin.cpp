@@ -201,8 +201,10 @@ std::string brokenByLoad(const std::vector<BrokenInvariant>& broken) {
     return text;
 }
 
+// The user an administrator acts on or as, named as every privileged change
+// names a row: twins none of which is spelled so are refused as ambiguous.
 Status findUserOf(Store& store, const std::string& user, UserRecord* record) {
-    YSDKResult code = findUser(store, user, record);
+    YSDKResult code = findUser(store, user, record, AmongTwins::Refuse);
     return code == 0 ? Status{} : failed(code, "(user " + user + ")");
 }
 
@@ -258,6 +260,10 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
                                       ", nothing loaded: a fixture may not begin, commit or roll back a "
                                       "transaction, nor set or release a savepoint: the load is one transaction "
                                       "of its own)");
+                // A store that refused the write (its file or file system
+                // read-only, a full disk) is named with the system's reason:
+                // the fixture is not at fault.
+                if (isExplained(kCode<"StoreFailure">)) return failed(kCode<"StoreFailure">);
                 // A second medium of a barcode is named, with the medium that bears it.
                 if (BarcodeTwinWatch::isTwinRefusal(error) && !barcodeTwins.twin().empty())
                     return failed(kCode<"FixtureFailed">,
@@ -302,9 +308,12 @@ Status addUser(const std::string& host, const std::string& user, const std::stri
 Status openSession(const std::string& host, const std::string& user, int64_t validSeconds, std::string* token) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(transaction.failure());
     UserRecord record;
     if (Status found = findUserOf(*store, user, &record); !found.ok()) return found;
     YSDKResult code = startSession(*store, record, validSeconds, token);
+    if (code == 0 && !transaction.commit()) code = kCode<"StoreFailure">;
     return code == 0 ? Status{} : failed(code);
 }
 
@@ -319,9 +328,12 @@ Status signIn(const std::string& host, const std::string& user, int64_t validSec
 Status revokeSessions(const std::string& host, const std::string& user) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(transaction.failure());
     UserRecord record;
     if (Status found = findUserOf(*store, user, &record); !found.ok()) return found;
     YSDKResult code = revokeUserSessions(*store, record.id);
+    if (code == 0 && !transaction.commit()) code = kCode<"StoreFailure">;
     return code == 0 ? Status{} : failed(code);
 }
 

@@ -1929,6 +1929,10 @@ UPDATE jobs SET media_agent_id = COALESCE(
 WHERE media_agent_name <> '';
 CREATE INDEX jobs_by_media_agent ON jobs(media_agent_id);
 )SQL"},
+    // 40: a task keeps its client by id, and a mounted snapshot volume names
+    // a configured client as the client spells its name; older builds kept
+    // the name a request typed (upgrades::clientsKeptByName).
+    {"clients of tasks and mounts by their rows", "", upgrades::clientsKeptByName},
 };
 
 }  // namespace
