@@ -358,6 +358,7 @@ TEST_F(AdminVerbTwinsTest, EveryVerbThatNamesARowFollowsTheOneRuleOfNames) {
          "web01", "Web01", "", {}, [](const ytest::ProcessRun& run) { return twinPrinted(run, "description"); }},
         {"encryption", Naming::None},
         {"check", Naming::None},
+        {"repair", Naming::None},
     };
     for (const ysdkadmin::Verb& verb : ysdkadmin::kVerbs) {
         SCOPED_TRACE(std::string(verb.word));
