@@ -629,7 +629,10 @@ std::vector<Invariant> made() {
          "A copy an active job writes to keeps a data path to write through while it had one.",
          "SELECT json_extract(b.value, '$[0]') AS job, json_extract(b.value, '$[1]') AS copy FROM json_each(?1) b "
          "JOIN jobs j ON j.id = json_extract(b.value, '$[0]') WHERE " +
-             jobs::isActiveJob("j.state") + " AND NOT " + data::writablePathSql("json_extract(b.value, '$[1]')"),
+             jobs::isActiveJob("j.state") + " AND NOT " + data::writablePathSql("json_extract(b.value, '$[1]')") +
+             // A copy the job no longer writes to (an aux copy's target deleted with its row) needs no path.
+             " AND EXISTS (SELECT 1 FROM (" + data::activeWriterCopiesSql() +
+             ") w WHERE w.job_id = json_extract(b.value, '$[0]') AND w.copy_id = json_extract(b.value, '$[1]'))",
          "SELECT json_group_array(json_array(w.job_id, w.copy_id)) FROM (" + data::activeWriterCopiesSql() +
              ") w WHERE " + data::writablePathSql("w.copy_id"),
          nullptr,

@@ -209,7 +209,7 @@ TEST_F(RestoreTest, ARestoreReadsTheNewestVersionOfEachPathWithinItsTimeRange) {
 // restore then starts.
 TEST_F(RestoreTest, ARestoreRefusedForADeconfiguredDestinationNamesTheWayOn) {
     traceCalls();
-    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE id = 8;");
+    changeHubcell(ytest::deconfiguredClient(1) + "UPDATE agents SET inactive = 1 WHERE id = 8;");
     const ytest::RunCase cases[] = {
         {"in place, from a deconfigured client", kLinux + " -spath /etc/hosts", 2,
          {Error("restore: Error 0x307: The client linux01 is deconfigured, which cannot be undone, so no restore "

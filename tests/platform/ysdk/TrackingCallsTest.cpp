@@ -630,7 +630,7 @@ TEST_F(TrackingCallsTest, ARelabelLeavesAMediumOfAnActionOrAwayFromItsLibraryAlo
     changeHubcell(
         "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type, unique_id) "
         "VALUES (90, 1, 1, 'OLD777', 'Slot 9', 'Spare', 'LTO-8', 'UID-777');"
-        "UPDATE media SET container_id = 2, export_location_id = 1 WHERE id = 2;"
+        "UPDATE media SET container_id = 2, exported = 1, export_location_id = 1 WHERE id = 2;"
         "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Picked');"
         "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, from_location_id) "
         "VALUES (5, 2, 1, 0, NULL);");
@@ -661,7 +661,7 @@ TEST_F(TrackingCallsTest, ARelabelLeavesAMediumOfAnActionOrAwayFromItsLibraryAlo
     EXPECT_EQ(hubcellText(kept), "1 1 1");
 
     // Back in its slot of Tape Library 1, it is the entry of the label read there, and gives way.
-    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 2;");
+    changeHubcell("UPDATE media SET container_id = NULL, exported = 0, export_location_id = NULL WHERE id = 2;");
     EXPECT_EQ(relabel(), 0);
     EXPECT_EQ(hubcellText("SELECT location FROM media WHERE id = 90 AND barcode = 'BC0002'"), "Slot 2");
 }
