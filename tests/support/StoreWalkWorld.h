@@ -48,6 +48,9 @@ struct WalkWorld {
     // A near twin of a name: another letter case, a blank, a tab, a NEL or a
     // no-break space around it.
     std::string twinOf(std::string name);
+    // A name in another letter case: its ASCII letters' cases swapped, or
+    // itself where it has none.
+    static std::string otherCase(std::string name);
     // A name no row is likely to have.
     std::string stranger();
     // A file under the installation's root.
