@@ -35,12 +35,27 @@ namespace {
 // breaks it and a seed whose walk of that many steps breaks it; their mends
 // are under way, and the list empties as they land.
 const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {
-    {"store_as_the_model_holds: ymodify shelf -o 2 ~twin",
-     {"ymodify shelf -o 2 of a shelf named in another case renames the shelf to the spelling typed", 11, 888}},
-    {"success_reaches_its_names: yoperation snap ~stranger",
-     {"yoperation snap -o mount -dc of a client that does not exist mounts the volume", 7, 153}},
-    {"store_as_the_model_holds: yoperation snap ~stranger",
-     {"yoperation snap -o mount -dc of a client that does not exist mounts the volume on it", 7, 153}},
+    {"success_reaches_its_names: yoperation snap ~twin",
+     {"yoperation snap -o mount -dc of a client's near twin mounts the volume", 1969, 111}},
+    {"store_as_the_model_holds: yoperation snap ~twin",
+     {"yoperation snap -o mount -dc of a client's near twin mounts the volume on it", 1969, 111}},
+    {"success_keeps_its_promise: yoperation execute (a task)",
+     {"a task request naming its client by name starts a job that holds no client", 1, 83}},
+    {"store_as_the_model_holds: yoperation execute (a task)",
+     {"a task request naming its client by name starts a job that holds no client", 1, 83}},
+    {"success_reaches_its_names: yoperation execute (a task)",
+     {"a task request naming a client that does not exist starts a job", 2, 168}},
+    {"active_reader_keeps_what_it_reads: ysdkadmin load (a deletion)",
+     {"ysdkadmin load of the deletion of a job an active restore reads loads", 2, 181}},
+    // A load's COMMIT, END or ROLLBACK ends its transaction: what follows is
+    // written outside it, unchecked, and a refusal leaves it written.
+    {"active_job_stays: ysdkadmin load (a transaction statement)",
+     {"ysdkadmin load of a deletion and a statement ending its transaction deletes an active job", 6, 21}},
+    {"refused_step_changes_nothing: ysdkadmin load (a transaction statement)",
+     {"ysdkadmin load of a deletion and a statement ending its transaction refuses it and keeps the deletion", 6, 21}},
+    {"active_reader_keeps_what_it_reads: ysdkadmin load (a transaction statement)",
+     {"ysdkadmin load of a deletion and a statement ending its transaction deletes a job an active restore reads", 12,
+      148}},
 };
 
 // The walk's own checks beside the store's invariants.
@@ -240,7 +255,11 @@ std::string WalkWorld::newName() {
         "Weekly",   "Vault",      "Straße",       "Café",        "Cafe\u0301", "STRASSE", "ＷＥＥＫＬＹ",
         "vault ",   "Σοφός",      "ΣΟΦΟΣ",        "Ёжик",        "ёЖИК",       "\u212aelvin", "kelvin",
         "Tresor",   "Archiv",     "Offsite 2",    "Δ-Copy",      "Копия",      "Ärger",   "ÄRGER"};
-    return oneOf(names);
+    if (chance(0.4)) return oneOf(names);
+    // Else a fresh name, mostly one no row has yet: a stem of one of those
+    // alphabets and a number.
+    static const std::vector<std::string> stems = {"Weekly", "Vault", "Straße", "Σοφός", "Копия", "Café", "Tresor"};
+    return oneOf(stems) + "-" + std::to_string(below(100000));
 }
 
 std::string WalkWorld::twinOf(std::string name) {
@@ -335,6 +354,7 @@ void WalkReach::add(const WalkReach& other) {
     steps += other.steps;
     pastParserAndRights += other.pastParserAndRights;
     reachedHubserve += other.reachedHubserve;
+    upgradedSteps += other.upgradedSteps;
 }
 
 std::string WalkReach::table() const {
@@ -346,6 +366,10 @@ std::string WalkReach::table() const {
         std::snprintf(line, sizeof line, "  %-52s %7llu %7llu ", name.c_str(),
                       static_cast<unsigned long long>(reach.steps), static_cast<unsigned long long>(reach.successes));
         text += line + refusals + "\n";
+    }
+    if (steps > 0 && upgradedSteps == steps) {
+        text += "Writing kinds the upgraded stores give nothing to draw from:\n";
+        for (const auto& [name, lack] : walkKindsUpgradedStoresLack()) text += "  " + name + ": " + lack + "\n";
     }
     text += "Deep states, and the step that first reached each:\n";
     for (const auto& [name, step] : deepStates)
@@ -365,7 +389,7 @@ std::string WalkReach::table() const {
 
 std::string WalkReach::text() const {
     std::string text = "steps\t" + std::to_string(steps) + "\t" + std::to_string(pastParserAndRights) + "\t" +
-                       std::to_string(reachedHubserve) + "\n";
+                       std::to_string(reachedHubserve) + "\t" + std::to_string(upgradedSteps) + "\n";
     for (const auto& [name, reach] : kinds) {
         text += "kind\t" + name + "\t" + std::to_string(reach.steps) + "\t" + std::to_string(reach.successes);
         for (const auto& [code, count] : reach.refusals) text += "\t" + code + "=" + std::to_string(count);
@@ -393,12 +417,13 @@ bool WalkReach::read(const std::string& text, WalkReach* reach) {
             *out = std::stoull(value);
             return true;
         };
-        uint64_t a = 0, b = 0, c = 0;
-        if (fields[0] == "steps" && fields.size() == 4 && number(fields[1], &a) && number(fields[2], &b) &&
-            number(fields[3], &c)) {
+        uint64_t a = 0, b = 0, c = 0, d = 0;
+        if (fields[0] == "steps" && fields.size() == 5 && number(fields[1], &a) && number(fields[2], &b) &&
+            number(fields[3], &c) && number(fields[4], &d)) {
             reach->steps += a;
             reach->pastParserAndRights += b;
             reach->reachedHubserve += c;
+            reach->upgradedSteps += d;
         } else if (fields[0] == "kind" && fields.size() >= 4 && number(fields[2], &a) && number(fields[3], &b)) {
             KindReach& kind = reach->kinds[fields[1]];
             kind.steps += a;
@@ -421,8 +446,9 @@ bool WalkReach::read(const std::string& text, WalkReach* reach) {
 
 std::vector<std::string> WalkReach::longRunFailures() const {
     std::vector<std::string> failures;
+    const bool upgradedAlone = steps > 0 && upgradedSteps == steps;
     for (const WalkKind& kind : walkKinds()) {
-        if (!kind.writes) continue;
+        if (!kind.writes || (upgradedAlone && walkKindsUpgradedStoresLack().count(kind.name))) continue;
         const auto found = kinds.find(kind.name);
         if (found == kinds.end() || found->second.successes == 0)
             failures.push_back("the kind " + kind.name + " never succeeded");
@@ -538,11 +564,19 @@ struct StoreWalk::State {
         return values;
     }
 
-    // The first invariant the store breaks now, described; empty while all hold.
-    std::string brokenInvariant(const std::vector<std::string>& before, std::string* name) {
+    // The first invariant the store breaks now, described; empty while all
+    // hold. An invariant left out for a kind of the steps just taken
+    // ("<invariant>: <kind>") is not checked after them.
+    std::string brokenInvariant(const std::vector<std::string>& before, std::string* name,
+                                const std::vector<WalkStep>& steps) {
         const std::vector<ysdk::Invariant>& all = ysdk::invariants();
+        auto leftOut = [&](const std::string& invariant) {
+            return skipped.count(invariant) || std::any_of(steps.begin(), steps.end(), [&](const WalkStep& step) {
+                       return skipped.count(invariant + ": " + walkKinds()[step.kind].name);
+                   });
+        };
         for (size_t i = 0; i < all.size(); ++i) {
-            if (skipped.count(all[i].name)) continue;
+            if (leftOut(all[i].name)) continue;
             ysdk::Invariant recorded;
             if (processes && all[i].name == kActiveJobStays)
                 recorded = {all[i].name, all[i].holds, std::string("SELECT job, operation FROM ") + kDeletedActiveJobs,
@@ -738,7 +772,7 @@ struct StoreWalk::State {
                        kslib::escapeControls(answer.output);
             }
         }
-        return brokenInvariant(invariantsBefore, name);
+        return brokenInvariant(invariantsBefore, name, round);
     }
 
     // Takes the steps of one round, in this process or as tool processes.
@@ -782,7 +816,7 @@ struct StoreWalk::State {
             *name = kNoStoreFailure + ": " + kind.name;
             return *name + " answered a store failure: " + kslib::escapeControls(answer.output);
         }
-        std::string broken = brokenInvariant(invariantsBefore, name);
+        std::string broken = brokenInvariant(invariantsBefore, name, {step});
         if (!broken.empty()) return broken;
         if (!answer.code.empty() &&
             !mayAnswer(kind, step.flavour, answer, reachesNone(step, reached), nameTaken(step, reached)) &&
@@ -1255,9 +1289,9 @@ std::string failureReport(StoreWalk& walk, const std::string& at, const std::str
     const char* seconds = std::getenv("YCMD_WALK_SHRINK_SECONDS");
     const std::vector<WalkStep> shrunk = walk.shrink(
         shrinkSteps, &shrunkBroken, seconds && *seconds ? std::strtoull(seconds, nullptr, 10) : kWalkShrinkSeconds);
-    std::string failure = at + " broke " + broken + "\nShrunk to " + std::to_string(shrunk.size()) +
-                          " steps, which break " + shrunkBroken + "\nThe script that replays them:\n" +
-                          walk.scriptOf(shrunk);
+    std::string failure = "Caught by " + walk.broke() + "\n" + at + " broke " + broken + "\nShrunk to " +
+                          std::to_string(shrunk.size()) + " steps, which break " + shrunkBroken +
+                          "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
     if (!savedStart.empty())
         failure += walk.saveStart() ? "The store it began with is saved in " + savedStart + "\n"
                                     : "The store it began with could not be saved in " + savedStart + "\n";
@@ -1290,7 +1324,8 @@ std::string walkBreaking(ysdk::Store& store, const std::string& host, const std:
     walk.alsoCheck(check);
     while (walk.stepsTaken() < steps) {
         const std::string broken = walk.takeStep();
-        if (!broken.empty()) return walk.broke() == check ? broken : "";
+        // An invariant left out after a kind ("<invariant>: <kind>") breaks as the invariant.
+        if (!broken.empty()) return walk.broke() == check || check.rfind(walk.broke() + ": ", 0) == 0 ? broken : "";
     }
     return "";
 }

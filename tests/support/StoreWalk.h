@@ -173,6 +173,8 @@ struct WalkReach {
     // of the stand-in's, or the admin tool's); the others the tools refused
     // themselves, by their own checks and look-ups, or the parser or the rights did.
     uint64_t reachedHubserve = 0;
+    // The steps walked from a store an earlier build left, once upgraded.
+    uint64_t upgradedSteps = 0;
 
     void add(const WalkReach& other);
     // The table a run prints: per kind and flavour the steps, the successes
@@ -183,9 +185,15 @@ struct WalkReach {
     std::string text() const;
     static bool read(const std::string& text, WalkReach* reach);
     // What a long run fails for: each kind that writes and never succeeded
-    // plainly, and each deep state never reached.
+    // plainly (but, where every step was walked from an upgraded store, those
+    // walkKindsUpgradedStoresLack() names), and each deep state never reached.
     std::vector<std::string> longRunFailures() const;
 };
+
+// The writing kinds that no store an earlier build left (ytest::keptStores())
+// gives a row to draw from, each with what it lacks: a walk from upgraded
+// stores alone never draws them.
+const std::map<std::string, std::string>& walkKindsUpgradedStoresLack();
 
 // The deep states a long run must reach, by name.
 const std::vector<std::string>& walkDeepStateNames();

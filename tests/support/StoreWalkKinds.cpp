@@ -4,6 +4,7 @@
 // with what its success promises. A kind whose pool is empty draws nothing.
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "services/AppTypes.h"
 #include "support/StoreWalkWorld.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/JobRecords.h"
 
 namespace ytest {
@@ -482,9 +484,19 @@ std::string strayKeys(WalkWorld& world, Line& line, const Words& keys) {
     line.says("holds the key [" + key + "], which this command does not read");
     return "[" + key + "]\nweb01\n";
 }
+// Whether a job of the operation writes data onto its storage policy's
+// primary copy (a backup, an archive ...), which a restore by path or by job
+// then reads: SQL from the kinds of job.
+std::string writesData(const std::string& operation) {
+    std::string listed;
+    for (const ysdk::JobKind& kind : ysdk::jobKinds())
+        if (kind.writes == ysdk::data::Writes::PrimaryCopy)
+            listed += (listed.empty() ? "'" : ", '") + std::string(kind.operation) + "'";
+    return operation + " IN (" + listed + ")";
+}
 // The restore the step printed: of the source named, into the destination
-// client named (the source's own without one), reading completed backups of
-// the backup set named; refused where a path asked for climbs.
+// client named (the source's own without one), reading completed jobs that
+// wrote data of the backup set named; refused where a path asked for climbs.
 void restoreStarted(Line& line, const RestoreSource& source, int destination, const Words& paths,
                     const std::string& destinationPath) {
     line.effect([=](WalkModelChange& m) {
@@ -496,11 +508,13 @@ void restoreStarted(Line& line, const RestoreSource& source, int destination, co
                     {"backup_set_id", idText(m.reached(source.backupSet))}, {"destination_client_id", idText(into)}});
     });
     started(line, "Restore", same("j.client_name", line.at("-sc")));
-    line.promise("it reads completed backups of the backup set named, at least one",
-                 "SELECT 'job ' || r.job_id || ' it reads is no completed backup of the backup set' FROM jobs_read r "
-                 "JOIN jobs b ON b.id = r.job_id WHERE r.reader_job_id = ?99 AND NOT (b.operation = 'Backup' AND "
-                 "b.state = 'Completed' AND b.backup_set_id = ?83) UNION ALL SELECT 'it reads no job' WHERE NOT "
-                 "EXISTS (SELECT 1 FROM jobs_read WHERE reader_job_id = ?99)");
+    line.promise("it reads completed jobs that wrote data of the backup set named, at least one",
+                 "SELECT 'job ' || r.job_id || ' it reads is no completed job that wrote data of the backup set' FROM "
+                 "jobs_read r JOIN jobs b ON b.id = r.job_id WHERE r.reader_job_id = ?99 AND NOT (" +
+                     writesData("b.operation") +
+                     " AND "
+                     "b.state = 'Completed' AND b.backup_set_id = ?83) UNION ALL SELECT 'it reads no job' WHERE NOT "
+                     "EXISTS (SELECT 1 FROM jobs_read WHERE reader_job_id = ?99)");
     line.promise("it restores to the path asked",
                  "SELECT 'it restores elsewhere: ' || options FROM jobs WHERE id = ?99 AND "
                  "instr(options, 'destinationPath=' || ?91 || ' ') = 0",
@@ -852,7 +866,7 @@ bool replication(WalkWorld& world, WalkStep* step) {
     static const Words operations = {"start", "startfullsync", "abort", "forceabort"};
     Line line(world, {"yoperation", "replication"});
     const int client = line.named("-c", r[0], "clients");
-    line.named("-rsn", r[1], "replication_sets", WalkRule::Exact, client);
+    line.named("-rsn", r[1], "replication_sets", WalkRule::OneRule, client);
     line.add({"-rpi", r[2], "-o", world.oneOf(operations)});
     keeps(line, "the pair is still there", "SELECT count(*) FROM replication_pairs WHERE id = ?91", {r[2]});
     return line.done(step);
@@ -1068,8 +1082,11 @@ bool deleteClient(WalkWorld& world, WalkStep* step) {
     line.add({deconfigure ? "-deconfigure" : "-y"});
     line.input("y\nyes\n");
     line.effect([=](WalkModelChange& m) {
-        if (deconfigure) m.set("clients", m.reached(client), "inactive", "1");
-        else m.remove("clients", m.reached(client));
+        if (!deconfigure) return m.remove("clients", m.reached(client));
+        // Deconfiguring a client deconfigures its Datapods with it.
+        m.set("clients", m.reached(client), "inactive", "1");
+        for (const auto& [id, agent] : m.rows("agents"))
+            if (agent.parent == m.reached(client)) m.set("agents", id, "inactive", "1");
     });
     line.effect(mediaWritten);
     if (deconfigure)
@@ -1888,6 +1905,81 @@ bool keptTwin(WalkWorld& world, WalkStep* step) {
                 {twin}, step, [=](WalkModelChange& m) { m.make(table, twin, 0); });
 }
 
+// A user kept beside a twin of its name, as an older store kept it: the
+// second user's name in other case, with the second user's password.
+bool keptTwinUser(WalkWorld& world, WalkStep* step) {
+    const std::string twin = WalkWorld::otherCase(kWalkSecondUser);
+    if (world.any("SELECT 1 FROM users WHERE name = ?1", {twin})) return false;
+    return load(world, "user-twin.sql",
+                "INSERT INTO users(name, password_hash, admin, kept_case_twin) SELECT " + quoted(twin) +
+                    ", password_hash, 0, 1 FROM users WHERE name = " + quoted(kWalkSecondUser) + ";",
+                "the twin is kept beside the name it twins", "SELECT count(*) FROM users WHERE name = ?91", {twin},
+                step, [=](WalkModelChange& m) {
+                    m.make("users", twin, 0, {{"sessions", "0"}});
+                });
+}
+
+// A small load an administrator runs by hand: the deletion of a job, mostly
+// one an active job reads, which the load takes only where every invariant
+// still holds, the values of before among them.
+WalkRow jobToDelete(WalkWorld& world) {
+    WalkRow job;
+    if (world.chance(0.6) &&
+        world.pick("SELECT r.job_id FROM jobs_read r JOIN jobs j ON j.id = r.reader_job_id WHERE " +
+                       ysdk::jobs::isActiveJob("j.state"),
+                   &job))
+        return job;
+    world.pick("SELECT id FROM jobs", &job);
+    return job;
+}
+// A load of SQL that deletes a job (jobToDelete), as `sqlOf` writes the deletion.
+bool loadDeletingJob(WalkWorld& world, WalkStep* step, const std::string& file,
+                     const std::function<std::string(const std::string& deletion)>& sqlOf) {
+    const WalkRow job = jobToDelete(world);
+    if (job.empty()) return false;
+    Line line(world, {"ysdkadmin", "load", world.host});
+    line.add({line.file(file, sqlOf("DELETE FROM jobs WHERE id = " + job[0] + ";\n"))});
+    const int deleted = line.typed(job[0], "jobs", WalkRule::Digits);
+    line.effect([=](WalkModelChange& m) { m.remove("jobs", m.reached(deleted)); });
+    keeps(line, "the job is gone", "SELECT NOT EXISTS (SELECT 1 FROM jobs WHERE id = ?91)", {job[0]});
+    return line.input("").done(step);
+}
+bool deletionLoad(WalkWorld& world, WalkStep* step) {
+    return loadDeletingJob(world, step, "delete.sql", [](const std::string& deletion) { return deletion; });
+}
+// The same deletion with a statement that would end the load's transaction,
+// before it or after: the load either refuses it and changes nothing, or
+// loads it whole within its own transaction.
+bool transactionLoad(WalkWorld& world, WalkStep* step) {
+    static const Words kEnds = {"COMMIT;\n", "END;\n", "ROLLBACK;\n"};
+    return loadDeletingJob(world, step, "transaction.sql", [&](const std::string& deletion) {
+        const bool after = world.chance(0.5);
+        const std::string end = world.oneOf(kEnds);
+        return (after ? deletion + end : end + deletion) + "BEGIN;\n";
+    });
+}
+
+// An administrator ends every session of a user, named as typed: mostly the
+// second user or one the walk made, now and then in other case or as a near
+// twin. Never the walk's own administrator, whose session the walk runs on.
+bool revokeUser(WalkWorld& world, WalkStep* step) {
+    WalkRow user;
+    if (!world.pick("SELECT name FROM users WHERE folded_name(name) <> folded_name(?1)", &user, {kWalkFirstUser}))
+        return false;
+    std::string typed = user[0];
+    if (world.chance(0.2))
+        typed = WalkWorld::otherCase(typed);
+    else if (world.chance(0.1))
+        typed = world.twinOf(typed);
+    if (modelNameKey(typed) == modelNameKey(kWalkFirstUser)) return false;
+    Line line(world, {"ysdkadmin", "revoke", world.host, typed});
+    const int revoked = line.wordNames(3, "users", WalkRule::OneRuleRefusing);
+    line.effect([=](WalkModelChange& m) { m.set("users", m.reached(revoked), "sessions", "0"); });
+    keeps(line, "no session of the user named is live",
+          "SELECT NOT EXISTS (SELECT 1 FROM sessions WHERE user_id = ?81 AND revoked = 0)");
+    return line.input("").done(step);
+}
+
 // ---- Media tracking ----
 
 // A named place of the tracking tables: the tool's word, its option, its table.
@@ -2221,6 +2313,53 @@ bool boxTapetrailMedia(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
+// A task request sent as a generic request: its job runs on the client its
+// first association names by name, which the Hubserve finds by the one twin
+// rule: a configured client mostly, now and then a deconfigured one, one
+// named in other case or as a near twin, or one that is gone.
+std::string xmlText(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+bool taskRequest(WalkWorld& world, WalkStep* step) {
+    WalkRow client;
+    if (world.chance(0.15)) {
+        if (!world.pick("SELECT DISTINCT client_name FROM jobs WHERE client_name <> '' AND client_id NOT IN "
+                        "(SELECT id FROM clients)",
+                        &client))
+            client = {world.stranger()};
+    } else if (!world.pick("SELECT name FROM clients", &client)) {
+        return false;
+    }
+    std::string name = client[0];
+    if (world.chance(0.15))
+        name = WalkWorld::otherCase(name);
+    else if (world.chance(0.1))
+        name = world.twinOf(name);
+    Line line(world, {"yoperation", "execute"});
+    const std::string request = "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"" + xmlText(name) +
+                                "\" appName=\"File System\"/><subTasks><subTask subTaskType=\"3\"/></subTasks>"
+                                "</taskInfo></TMMsg_CreateTaskReq>";
+    line.add({"-af", line.file("task.xml", request)});
+    const int named = line.typed(name, "clients");
+    line.effect([=](WalkModelChange& m) {
+        if (valueOf(m, "clients", m.reached(named), "inactive") == "1")
+            m.wrong("a task started on a deconfigured client");
+        jobStarted(m, "Task", {{"client_id", idText(m.reached(named))}});
+    });
+    started(line, "Task", "j.client_id = ?81");
+    return line.done(step);
+}
+
 // ---- Reading ----
 
 // A kind that only reads: its words from a pool, or fixed.
@@ -2551,6 +2690,7 @@ const std::vector<WalkKind>& walkKinds() {
          loadMedium},
         {"ymedia preventexport", "ymedia", "preventexport", 1, true, {"LibraryNotEnabled", "0x31c", "BarcodeTwins"},
          prevent},
+        {"yoperation execute (a task)", "yoperation", "execute", 3, true, {"0x307", "0x308"}, taskRequest},
         {"ymedia allowexport", "ymedia", "allowexport", 1, true, {"LibraryNotEnabled", "0x31c", "BarcodeTwins"},
          allow},
         {"ymedia verify", "ymedia", "verify", 1, false,
@@ -2579,6 +2719,10 @@ const std::vector<WalkKind>& walkKinds() {
         {"ysdkadmin load (a deduplication store)", "ysdkadmin", "load", 1, true, {"exit 2"}, dedupStore},
         {"ysdkadmin load (a label of another tape)", "ysdkadmin", "load", 2, true, {"exit 2"}, labelOfAnother},
         {"ysdkadmin load (a kept twin)", "ysdkadmin", "load", 1, true, {"exit 2"}, keptTwin},
+        {"ysdkadmin load (a kept twin of a user)", "ysdkadmin", "load", 1, true, {"exit 2"}, keptTwinUser},
+        {"ysdkadmin load (a deletion)", "ysdkadmin", "load", 2, true, {"exit 2"}, deletionLoad},
+        {"ysdkadmin load (a transaction statement)", "ysdkadmin", "load", 1, true, {"exit 2"}, transactionLoad},
+        {"ysdkadmin revoke", "ysdkadmin", "revoke", 2, true, {"exit 2"}, revokeUser},
         // Media tracking
         {"ycreate location", "ycreate", "location", 3, true, {}, createLocation},
         {"ycreate container", "ycreate", "container", 3, true, {}, createContainer},
@@ -2662,6 +2806,11 @@ const std::map<std::string, std::string>& walkVerbsLeftOut() {
         {"ylist submitXML", "runs index test cases from files against the index server, never the store"},
     };
     return leftOut;
+}
+
+const std::map<std::string, std::string>& walkKindsUpgradedStoresLack() {
+    static const std::map<std::string, std::string> lack = {};
+    return lack;
 }
 
 namespace {

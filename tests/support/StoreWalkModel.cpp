@@ -208,6 +208,11 @@ std::string WalkModelChange::after(const std::string& option) const {
 }
 
 std::string walkPrintedJob(const std::string& output) {
+    const std::string response = "jobId=\"";
+    if (const size_t at = output.find(response); at != std::string::npos) {
+        const size_t begin = at + response.size();
+        return output.substr(begin, output.find_first_not_of("0123456789", begin) - begin);
+    }
     for (size_t line = 0; line < output.size(); line = output.find('\n', line) + 1) {
         const size_t end = output.find_first_not_of("0123456789", line);
         if (end != line) return output.substr(line, (end == std::string::npos ? output.size() : end) - line);

@@ -35,8 +35,9 @@ namespace ytest {
 std::string modelNameKey(const std::string& name);
 
 // The job id a step printed, as a job's starter prints it: the digits that
-// begin the first line that begins with one (warnings may come before it);
-// empty where none does.
+// begin the first line that begins with one (warnings may come before it),
+// or those a generic request's response gives as its jobId; empty where
+// none does.
 std::string walkPrintedJob(const std::string& output);
 
 // How a road finds the row a typed name or id names.
