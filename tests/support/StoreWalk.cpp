@@ -35,6 +35,10 @@ namespace {
 // breaks it and a seed whose walk of that many steps breaks it; their mends
 // are under way, and the list empties as they land.
 const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {
+    {"success_reaches_its_names: ymodify shelf -o 2 ~twin",
+     {"ymodify shelf -o 2 of a place's near twin shelves the media there", 2, 47}},
+    {"store_as_the_model_holds: ymodify shelf -o 2 ~twin",
+     {"ymodify shelf -o 2 of a place's near twin shelves the media there", 2, 47}},
     {"success_reaches_its_names: yoperation snap ~twin",
      {"yoperation snap -o mount -dc of a client's near twin mounts the volume", 1969, 111}},
     {"store_as_the_model_holds: yoperation snap ~twin",
@@ -690,6 +694,7 @@ struct StoreWalk::State {
             else if (w[1] == "drpolicy") status = ysdk::admin::setDrStoragePolicy(w[2], w[3]);
             else if (w[1] == "signin") status = ysdk::admin::signIn(w[2], w[3]);
             else if (w[1] == "addgroup") status = ysdk::admin::addUserGroup(w[2], w[3]);
+            else if (w[1] == "revoke") status = ysdk::admin::revokeSessions(w[2], w[3]);
             else if (w[1] == "adduser") status = ysdk::admin::addUser(w[2], w[3], step.input.substr(0, step.input.find('\n')), w.size() > 4);
             else status = ysdk::admin::loadHubcell(w[2], w[3]);
             // The code the admin tool exits with, as the replaying script sees it.

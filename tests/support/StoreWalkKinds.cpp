@@ -1911,8 +1911,8 @@ bool keptTwinUser(WalkWorld& world, WalkStep* step) {
     const std::string twin = WalkWorld::otherCase(kWalkSecondUser);
     if (world.any("SELECT 1 FROM users WHERE name = ?1", {twin})) return false;
     return load(world, "user-twin.sql",
-                "INSERT INTO users(name, password_hash, admin, kept_case_twin) SELECT " + quoted(twin) +
-                    ", password_hash, 0, 1 FROM users WHERE name = " + quoted(kWalkSecondUser) + ";",
+                "INSERT INTO users(name, password_hash, admin, kept_twin, name_key) SELECT " + quoted(twin) +
+                    ", password_hash, 0, 1, name_key FROM users WHERE name = " + quoted(kWalkSecondUser) + ";",
                 "the twin is kept beside the name it twins", "SELECT count(*) FROM users WHERE name = ?91", {twin},
                 step, [=](WalkModelChange& m) {
                     m.make("users", twin, 0, {{"sessions", "0"}});
