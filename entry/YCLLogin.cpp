@@ -90,8 +90,11 @@ bool CopyPassword(OutputFormatter& out, char (&field)[128], const char* clear) {
     return true;
 }
 
-// Turns the password as the option or the file holds it into clear text.
-bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
+// Turns the password as the option or the file holds it into clear text;
+// stops with 1 for one too long, and with 2, naming the key file and what is
+// wrong with it, when the installation's key cannot open a stored form (no
+// password is sent that would be refused as a wrong one).
+Stop UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     const std::string& stored = call.args.password;
     // A stored form is longer than its clear text, so this buffer always suffices.
     std::vector<char> clear(stored.size() + 1, '\0');
@@ -102,12 +105,23 @@ bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     } else {
         opened = YKsAsciiCrypt().Decrypt(stored.c_str(), clear.data(), stored.size());
     }
+    if (opened == KSPW_NO_KEY) {
+        const std::string fault = kslib::passwordKeyFault();
+        out.DisplayError(kErrRefused, "The stored password cannot be opened: %s.",
+                         fault.empty() ? "the password key cannot be read" : fault.c_str());
+        return StopWith(kFailure);
+    }
     call.passwordNotScrambled = opened == KSPW_BAD_FORM;
     clear.back() = '\0';
     bool copied = CopyPassword(out, call.request.password, clear.data());
     WipeSecret(clear.data(), clear.size());
-    return copied;
+    return copied ? kGoOn : StopWith(kUsageError);
 }
+
+// What the help record leaves unsaid: the option that writes a sign-in file.
+constexpr const char* kSignInFileNotes =
+    "-oli <file> writes, after the sign-in, an argument file (mode 0600) with the host, the user and the strong\n"
+    "form of the password, from which ylogin -af <file> signs in on this installation.\n";
 
 // The options of the command, in the order its help shows them.
 CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
@@ -133,7 +147,7 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
         call.samlSignIn = true;
         return kGoOn;
     };
-    return RecordOptions(
+    CommandOptions options = RecordOptions(
         frame, call.args, "Logs into the given Hubserver by accepting the username and password",
         {"hs", "u", "p", "ps", "clp", "af", "f", "gt", "getSamlToken", "samlLoginFile", "samlLoginToken", "hsn", "sso",
          "localadmin", "ValidForMins", "h"},
@@ -160,6 +174,8 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
          {"KsAccountsReq", call.accountsRequest, kHidden},
          {"featureType", call.featureType, kHidden},
          {"ysdktoken", call.ysdkToken, kHidden}});
+    options.notes = kSignInFileNotes;
+    return options;
 }
 
 // Options that cannot go together stop with 2.
@@ -253,7 +269,7 @@ Stop TakeGivenCredentials(OutputFormatter& out, LoginCall& call) {
         return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
                                                                                           : StopWith(kUsageError);
     if (AsksPassword(call)) return kGoOn;
-    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
+    return UnscramblePassword(out, call);
 }
 
 // The user name and password that were not given, asked for on the console;
@@ -327,8 +343,11 @@ Stop WriteSignInFile(OutputFormatter& out, LoginCall& call) {
     KSPassword passwords;
     std::vector<char> stored(KSPassword::storedSize(sizeof call.request.password), '\0');
     unsigned long size = stored.size();
-    if (passwords.encryptStrong(call.request.password, stored.data(), &size, nullptr) != KSPW_OK) {
-        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
+    std::string keyFault;
+    if (passwords.encryptStrong(call.request.password, stored.data(), &size, &keyFault) != KSPW_OK) {
+        const std::string failure =
+            std::string(GetErrorString(kErrWriteFailed)) + " " + call.oliFile + ": " + keyFault + ".";
+        out.DisplayError(kErrWriteFailed, "%s", failure.c_str());
         return StopWith(kFailure);
     }
     std::string text = "[server]\n" + FieldText(call.connection.hubserveHost) + "\n[user]\n" +

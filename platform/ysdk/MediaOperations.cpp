@@ -8,7 +8,8 @@
 //
 //   5                  export: the media leave the library (and any drive) for the export location named
 //                      (in any case or spelling), or, for an empty name, each for the location it was last exported to;
-//                      a medium whose export is prevented (without end, or until a time not reached yet) is refused
+//                      a medium whose export is prevented (without end, or until a time not reached yet) is refused,
+//                      and so is one on its way in an open Tapetrail action (tracking::refuseMovingActionMedium)
 //   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status); a medium marked bad stays
 //                      bad: marking it full or appendable is refused, naming it, and no medium changes
 //   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
@@ -60,6 +61,7 @@
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
+#include "ysdk/Tracking.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -172,6 +174,7 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
     const std::string now = nowText();
     for (const Medium& medium : media) {
         if (YSDKResult away = refuseOutOfLibrary(medium)) return away;
+        if (YSDKResult held = ysdk::tracking::refuseMovingActionMedium(store, medium.id)) return held;
         if (exportPreventedNow(medium))
             return refuseWithText(kCode<"ExportPrevented">, "Export of the medium " + medium.barcode +
                                                                 " is prevented: allow it first (ymedia allowexport).");
@@ -485,21 +488,36 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         const int64_t mediumId = medium.integer64("id");
         const std::string mediumLibrary(medium.text("library"));
         const bool mediumHoldsData = medium.integer("holds_data") != 0;
-        Statement label(store.handle(),
-                        "SELECT m.id, m.library_id, l.name AS library, m.location, m.copy_id IS NOT NULL OR "
-                        "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id) AS holds_data "
-                        "FROM media m JOIN libraries l ON l.id = m.library_id WHERE " +
-                            sameName("media", "m.barcode", "?1") + " AND m.id <> ?2 ORDER BY m.id LIMIT 1",
-                        {barcode, mediumId});
+        Statement label(
+            store.handle(),
+            "SELECT m.id, m.library_id, l.name AS library, m.location, m.copy_id IS NOT NULL OR "
+            "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id) AS holds_data, " +
+                ysdk::medium::liesIn("m", {ysdk::medium::Place::InLibrary}) + " AS in_library, " +
+                ysdk::medium::locationText("m") +
+                " AS lies_at, (SELECT COALESCE(min(a.id), 0) FROM tapetrail_action_media am JOIN tapetrail_actions a "
+                "ON a.id = am.action_id WHERE am.media_id = m.id AND " +
+                tracking::actionMayPutBack("a.state") +
+                ") AS action FROM media m JOIN libraries l ON l.id = m.library_id WHERE " +
+                sameName("media", "m.barcode", "?1") + " AND m.id <> ?2 ORDER BY m.id LIMIT 1",
+            {barcode, mediumId});
         switch (label.step()) {
         case Statement::Step::Row: {
             const Row row(label);
             const std::string entryLibrary(row.text("library"));
+            const std::string cannotMakeWay = ": it cannot make way for the medium of barcode " + oldBarcode + ".";
             if (row.integer("holds_data") != 0)
-                return refuseWithText(kCode<"BarcodeExists">, "The medium of barcode " + barcode +
-                                                                  " holds data: it cannot make way for the medium "
-                                                                  "of barcode " +
-                                                                  oldBarcode + ".");
+                return refuseWithText(kCode<"BarcodeExists">,
+                                      "The medium of barcode " + barcode + " holds data" + cannotMakeWay);
+            // A medium a Tapetrail action moves, or one away from its library,
+            // is another tape than the one whose label was read: it stays.
+            if (row.integer64("action") != 0)
+                return refuseWithText(kCode<"BarcodeExists">,
+                                      "The medium of barcode " + barcode + " belongs to the Tapetrail action " +
+                                          std::to_string(row.integer64("action")) + cannotMakeWay);
+            if (row.integer("in_library") == 0)
+                return refuseWithText(kCode<"BarcodeExists">, "The medium of barcode " + barcode + " lies at " +
+                                                                  std::string(row.text("lies_at")) +
+                                                                  ", out of its library" + cannotMakeWay);
             // The tape lies where its label was read: it leaves any drive
             // and slot it held, takes the entry's drive and slot, and the
             // entry goes.

@@ -1873,6 +1873,66 @@ WHERE subclient_name = '' AND subclient_id IN (SELECT id FROM subclients);
 DELETE FROM settings WHERE key = 'dr_storage_policy'
 AND NOT EXISTS (SELECT 1 FROM storage_policies p WHERE p.name_key = folded_name(settings.value));
 )SQL"},
+    // 37: a Tapetrail policy names its destination by its type and id alone:
+    // the definition answers the name of the row they name, so that a place
+    // renamed, or another given its old name, leaves no stale name behind.
+    {"a Tapetrail destination named by its row",
+     R"SQL(
+ALTER TABLE tapetrail_policies DROP COLUMN destination_name;
+)SQL"},
+    // 38: the names other rows name these kinds by are unique too, by the
+    // names' one key (ysdk/Names.h) for media agents, client groups and
+    // replication policies, and, as replication sets compare names exactly
+    // on purpose, by the exact name within a client's agent for them. A
+    // store that already holds twins keeps them: every twin but the first row
+    // of its name is marked kept_twin, which the index leaves out.
+    {"media agents, client groups, replication policies and sets by one name",
+     R"SQL(
+ALTER TABLE media_agents ADD COLUMN name_key TEXT;
+ALTER TABLE media_agents ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE media_agents SET name_key = folded_name(name);
+UPDATE media_agents SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM media_agents) WHERE n > 1);
+CREATE UNIQUE INDEX media_agents_name_key ON media_agents(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE client_groups ADD COLUMN name_key TEXT;
+ALTER TABLE client_groups ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE client_groups SET name_key = folded_name(name);
+UPDATE client_groups SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM client_groups) WHERE n > 1);
+CREATE UNIQUE INDEX client_groups_name_key ON client_groups(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE replication_policies ADD COLUMN name_key TEXT;
+ALTER TABLE replication_policies ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE replication_policies SET name_key = folded_name(name);
+UPDATE replication_policies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM replication_policies) WHERE n > 1);
+CREATE UNIQUE INDEX replication_policies_name_key ON replication_policies(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE replication_sets ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE replication_sets SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY client_id, app_type, name ORDER BY id) AS n FROM replication_sets) WHERE n > 1);
+CREATE UNIQUE INDEX replication_sets_name ON replication_sets(client_id, app_type, name) WHERE kept_twin = 0;
+)SQL"},
+    // 39: a job keeps the id of the media agent it names beside its name, as
+    // a restore keeps its destination client's, so that the key holds the
+    // row: a job a store holds already takes the media agent its name names
+    // (the one spelled so, else the last of that name in any case or
+    // spelling), and a deleted media agent leaves the jobs that named it
+    // none, their name kept as it was.
+    {"a job's media agent by id",
+     R"SQL(
+ALTER TABLE jobs ADD COLUMN media_agent_id INTEGER REFERENCES media_agents(id) ON DELETE SET NULL;
+UPDATE jobs SET media_agent_id = COALESCE(
+    (SELECT max(m.id) FROM media_agents m WHERE m.name = jobs.media_agent_name),
+    (SELECT max(m.id) FROM media_agents m WHERE m.name_key = folded_name(jobs.media_agent_name)))
+WHERE media_agent_name <> '';
+CREATE INDEX jobs_by_media_agent ON jobs(media_agent_id);
+)SQL"},
+    // 40: a task keeps its client by id, and a mounted snapshot volume names
+    // a configured client as the client spells its name; older builds kept
+    // the name a request typed (upgrades::clientsKeptByName).
+    {"clients of tasks and mounts by their rows", "", upgrades::clientsKeptByName},
 };
 
 }  // namespace

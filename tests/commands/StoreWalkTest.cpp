@@ -33,7 +33,6 @@
 #include "support/StoreWalkWorld.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
-#include "ysdk/Repairs.h"
 
 namespace store_walk_test {
 
@@ -503,24 +502,7 @@ protected:
         size_t checked = 0;
         ASSERT_TRUE(ysdk::admin::checkStore(kOldHost, &broken, &checked).ok());
         ASSERT_GT(checked, 0u);
-        if (!broken.empty()) {
-            // What the open left broken, the store's repairs mend, as an
-            // administrator runs them: the walk begins from the store repaired.
-            std::vector<ysdk::repairs::Mended> mended;
-            std::string failure;
-            ASSERT_EQ(ysdk::inWriteTransaction(*store,
-                                               [&]() -> YSDKResult {
-                                                   return ysdk::repairs::repairAll(*store, &mended, &failure)
-                                                              ? 0
-                                                              : ysdk::kCode<"StoreFailure">;
-                                               }),
-                      0)
-                << failure;
-            for (const ysdk::repairs::Mended& row : mended)
-                std::cout << "[ upgrade  ] the open left " << row.invariant << " broken, repaired: " << row.row << "\n";
-            broken.clear();
-            ASSERT_TRUE(ysdk::admin::checkStore(kOldHost, &broken, &checked).ok());
-        }
+        // The open ran every repair: nothing is left for an administrator to mend.
         for (const ysdk::admin::BrokenInvariant& invariant : broken)
             ADD_FAILURE() << "the upgraded store breaks " << invariant.name << ": " << invariant.rows.front();
         ASSERT_TRUE(broken.empty());

@@ -682,7 +682,7 @@ bool find(WalkWorld& world, WalkStep* step) {
     line.add({"-af", line.file("find.af", "[sourceclient]\n" + e[0] + "\n[dataagent]\n" + appName(e[1]) +
                                               "\n[backupset]\n" + e[3] + "\n[options]\nYR_BROWSE\n[sourcepaths]\n" +
                                               pathAsTyped(world, e[4]) + "\n" + strayKeys(world, line, kStrayFileKeys))});
-    if (world.chance(0.5)) line.add({"-rf", world.file("found.txt")});
+    line.add({"-rf", world.file("found.txt")});
     return line.done(step);
 }
 
@@ -2173,8 +2173,8 @@ bool modifyTapetrailPolicy(WalkWorld& world, WalkStep* step) {
         m.set("tapetrail_policies", m.reached(policy), "destination_id", idText(m.reached(to)));
     });
     keeps(line, "the policy moves media to the location named",
-          "SELECT " + same("destination_name", line.at("-destname")) +
-              " AND destination_id IN (SELECT id FROM locations WHERE " + same("name", line.at("-destname")) +
+          "SELECT destination_type = 2 AND destination_id IN (SELECT id FROM locations WHERE " +
+              same("name", line.at("-destname")) +
               ") FROM tapetrail_policies WHERE " + same("name", line.at("-trp")));
     return line.done(step);
 }
@@ -2640,8 +2640,9 @@ const std::vector<WalkKind>& walkKinds() {
         {"ycreate spcopy", "ycreate", "spcopy", 5, true, {"0x31c"},
          createCopy},
         {"ydelete spcopy", "ydelete", "spcopy", 4, true, {"EntityHasActiveJob", "EntityInUse"}, deleteCopy},
-        {"ymodify spcopy", "ymodify", "spcopy", 3, true, {"DataPathExists", "0x31c"}, modifyCopy},
-        {"ycreate repset", "ycreate", "repset", 1, true, {"0x307", "0x308"},
+        {"ymodify spcopy", "ymodify", "spcopy", 3, true, {"DataPathExists", "NoSuchDataPath", "0x31c"}, modifyCopy},
+        {"ycreate repset", "ycreate", "repset", 1, true,
+         {"ReplicationSetExists", "AgentNotInstalled", "0x303", "0x307", "0x308"},
          createReplicationSet},
         {"ycreate replicationpair", "ycreate", "replicationpair", 1, true, {"0x307", "0x308"},
          createReplicationPair},
@@ -2662,10 +2663,12 @@ const std::vector<WalkKind>& walkKinds() {
         {"ysdkadmin signin", "ysdkadmin", "signin", 1, true, {}, signInFirst},
         // Media
         {"ymedia export", "ymedia", "export", 6, true,
-         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "BarcodeTwins"},
+         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "NoSuchLocation", "BarcodeTwins",
+          "TapetrailActionOpen", "0x303"},
          exportMedium},
         {"yoperation media", "yoperation", "media", 2, true,
-         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "BarcodeTwins"},
+         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "NoSuchLocation", "BarcodeTwins",
+          "TapetrailActionOpen", "0x303"},
          exportByOperation},
         {"ymedia markbad", "ymedia", "markbad", 2, true, {"LibraryNotEnabled", "0x31c", "BarcodeTwins"}, markBad},
         {"ymedia markfull", "ymedia", "markfull", 3, true,
@@ -2680,9 +2683,9 @@ const std::vector<WalkKind>& walkKinds() {
         {"ylibrary discover", "ylibrary", "discover", 2, true, {"LibraryNotEnabled", "0x31c"}, discoverLibrary},
         {"ylibrary import", "ylibrary", "import", 4, true, {"TapeLeftInPort", "LibraryNotEnabled", "0x31c"}, importTapes},
         {"ylibrary enable", "ylibrary", "enable", 3, true, {}, enableLibrary},
-        {"ylibrary disable", "ylibrary", "disable", 1, true, {}, disableLibrary},
-        {"ylibrary fullscan", "ylibrary", "fullscan", 1, true, {"LibraryNotEnabled", "0x31c"}, fullScan},
-        {"ylibrary reset", "ylibrary", "reset", 1, true, {"LibraryNotEnabled", "0x31c"}, resetLibrary},
+        {"ylibrary disable", "ylibrary", "disable", 1, true, {"EntityHasActiveJob"}, disableLibrary},
+        {"ylibrary fullscan", "ylibrary", "fullscan", 1, true, {"LibraryNotEnabled", "0x31c", "0x303"}, fullScan},
+        {"ylibrary reset", "ylibrary", "reset", 1, true, {"LibraryNotEnabled", "0x31c", "0x303"}, resetLibrary},
         {"ylibrary scratchpool", "ylibrary", "scratchpool", 3, true,
          {"ScratchPoolInUse", "EntityInUse", "LibraryNotEnabled", "0x31c"}, scratchPool},
         {"ymedia load", "ymedia", "load", 3, true,
@@ -2712,8 +2715,9 @@ const std::vector<WalkKind>& walkKinds() {
          {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveEmpty", "DriveCleaning", "BarcodeExists", "BadName"},
          stampMedium},
         {"ydrive verify", "ydrive", "verify", 1, false,
-         {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveEmpty", "DriveCleaning"}, verifyDrive},
-        {"ydelete mediaagent", "ydelete", "mediaagent", 1, true, {"MediaAgentInUse", "exit 3"}, deleteMediaAgent},
+         {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "exit 2", "0x303"}, verifyDrive},
+        {"ydelete mediaagent", "ydelete", "mediaagent", 1, true, {"MediaAgentInUse", "EntityHasActiveJob", "exit 3"},
+         deleteMediaAgent},
         // What happens outside the commands
         {"ysdkadmin load (a tape in a port)", "ysdkadmin", "load", 5, true, {"exit 2"}, tapeInPort},
         {"ysdkadmin load (a deduplication store)", "ysdkadmin", "load", 1, true, {"exit 2"}, dedupStore},
@@ -2745,7 +2749,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ydelete trp", "ydelete", "trp", 2, true, {"TapetrailActionOpen"}, deleteTapetrailPolicy},
         {"yoperation tapetrail", "yoperation", "tapetrail", 5, true, {"TapetrailActionOpen"}, runTapetrailPolicy},
         {"yoperation traction", "yoperation", "traction", 7, true,
-         {"TRActionStateRefused", "0x31c"}, steerTapetrailAction},
+         {"TRActionStateRefused", "TapetrailActionOpen", "NoSuchTRAction", "0x303", "0x31c"}, steerTapetrailAction},
         {"yoperation traction -cmd container", "yoperation", "traction", 3, true,
          {"TRActionStateRefused", "MediaNotInAction", "ContainerFull", "0x31c"},
          boxTapetrailMedia},

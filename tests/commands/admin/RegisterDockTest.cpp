@@ -85,7 +85,13 @@ TEST_F(RegisterDockTest, RegisterFillsTheRequestFromOptionsAndArgumentFile) {
         const ytest::CommandRun run = ytest::runCommand(yclRegister, c.args);
         EXPECT_EQ(run.code, 0) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, kRegistered) << c.what;
-        EXPECT_EQ(run.err, "") << c.what;
+        // The override of both.args, which its host name makes no use of, is named as a key the command ignores.
+        EXPECT_EQ(run.err, c.args.find(both) == std::string::npos
+                               ? ""
+                               : "register: Warning: The argument file [" + both +
+                                     "] holds the key [overridehostname], which this command does not read: it is "
+                                     "ignored.\n")
+            << c.what;
         EXPECT_EQ(registered(), c.sent) << c.what;
         EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKRegister", "YSDKDeInitialize"})) << c.what;
     }
@@ -182,7 +188,7 @@ TEST_F(RegisterDockTest, RegisterRefusals) {
 
     // Deconfiguring is one-way: registering the name of a deconfigured client
     // says so and how the name is had anew, and configures nothing.
-    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1;");
+    changeHubcell(ytest::deconfiguredClient(1));
     expectRun(yclRegister, " -hn LINUX01", 2,
               {Error("register: Error 0x400000d3: A client of that name is registered already, and deconfigured, "
                      "which cannot be undone: delete it (ydelete client) to register its name anew.\n")},

@@ -43,6 +43,8 @@ const std::string kAllClients = Line({{"NAME", 12}, {"OS", 23}, {"ACTIVE", 10}})
 const std::string kLinuxServers =
     Line({{"NAME", 11}}) + Line({{"----", 11}}) + Line({{"linux01", 11}}) + Line({{"mixed12", 11}}) +
     Line({{"mixed13", 11}});
+// The member of its twin "LINUX SERVERS", which a name that neither spells reaches, the last of the name.
+const std::string kLinuxServersTwin = Line({{"NAME", 11}}) + Line({{"----", 11}}) + Line({{"OLDHOST", 11}});
 
 TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
     traceCalls();
@@ -121,7 +123,9 @@ TEST_F(ListClientsTest, NamesSortWithEveryLetterFoldedAndOtherCharactersInPlace)
     const std::vector<std::string> sorted = {"0node", "9lives", "@home", "[rack]", "_svc", "`tick", "alpha",
                                              "Alpha2", "azalea", "AZURE", "xZa", "xzb", "yacht", "Yankee",
                                              "Zebra", "zulu", "{web}"};
-    std::string sql = "DELETE FROM clients; DELETE FROM client_group_members;";
+    // The clients go with the volume mounted on one of them.
+    std::string sql = "DELETE FROM clients; DELETE FROM client_group_members; UPDATE snapshots SET mounted = 'No', "
+                      "mount_host = '', mount_path = '';";
     for (size_t i = 0; i < inserted.size(); ++i) {
         sql += "INSERT INTO clients(id, name, os) VALUES (" + std::to_string(i + 1) + ", '" + inserted[i] + "', 'os');";
         sql += "INSERT INTO client_group_members(group_id, client_id) VALUES (3, " + std::to_string(i + 1) + ");";
@@ -144,7 +148,8 @@ TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
         int code;
         std::vector<ytest::Printed> printed;
     } cases[] = {
-        {"linux servers", 0, {Text(kLinuxServers)}},
+        {"Linux Servers", 0, {Text(kLinuxServers)}},
+        {"linux servers", 0, {Text(kLinuxServersTwin)}},
         {"Empty Group", 0, {}},
         {"No Such Group", 2, {Error("client: Error 0x40000007: The client group does not exist.\n")}},
     };
@@ -248,7 +253,7 @@ TEST_F(ListClientsTest, ATokenFileThatCannotBeReadIsNamed) {
 }
 
 TEST_F(ListClientsTest, AnEmptyHubcellPrintsNothing) {
-    changeHubcell("DELETE FROM clients;");
+    changeHubcell("DELETE FROM clients; UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '';");
     expectRun(yclListClients, "", 0, {});
 }
 

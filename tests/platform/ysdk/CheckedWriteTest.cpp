@@ -218,6 +218,18 @@ const Road kRoads[] = {
      },
      [] { return configureClient(1, 0, kDeconfigure); },
      [] { return numberOf("SELECT count(*) FROM update_jobs") == 1; }, kCode<"EntityHasActiveJob">},
+    // The task names its client by its name alone.
+    {"TaskAgainstDeconfiguringItsClient", "",
+     [] {
+         _YExecuteParams request;
+         request.requestText =
+             "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"MIXED13\"/></taskInfo></TMMsg_CreateTaskReq>";
+         _YExecuteInfo info;
+         return YSDKQExecute(&request, &info);
+     },
+     [] { return configureClient(3, 0, kDeconfigure); },
+     [] { return numberOf("SELECT count(*) FROM jobs WHERE operation = 'Task' AND client_id = 3") == 1; },
+     kCode<"EntityHasActiveJob">},
     // The password change ends every session of the user, the one just opened too.
     {"SignInAgainstAPasswordChange", "", bobSignsIn, changeBobsPassword,
      [] {
