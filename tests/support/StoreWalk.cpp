@@ -34,33 +34,7 @@ namespace {
 // The checks the walk leaves out for now, each with the road that still
 // breaks it and a seed whose walk of that many steps breaks it; their mends
 // are under way, and the list empties as they land.
-const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {
-    {"success_reaches_its_names: ymodify shelf -o 2 ~twin",
-     {"ymodify shelf -o 2 of a place's near twin shelves the media there", 2, 47}},
-    {"store_as_the_model_holds: ymodify shelf -o 2 ~twin",
-     {"ymodify shelf -o 2 of a place's near twin shelves the media there", 2, 47}},
-    {"success_reaches_its_names: yoperation snap ~twin",
-     {"yoperation snap -o mount -dc of a client's near twin mounts the volume", 1969, 111}},
-    {"store_as_the_model_holds: yoperation snap ~twin",
-     {"yoperation snap -o mount -dc of a client's near twin mounts the volume on it", 1969, 111}},
-    {"success_keeps_its_promise: yoperation execute (a task)",
-     {"a task request naming its client by name starts a job that holds no client", 1, 83}},
-    {"store_as_the_model_holds: yoperation execute (a task)",
-     {"a task request naming its client by name starts a job that holds no client", 1, 83}},
-    {"success_reaches_its_names: yoperation execute (a task)",
-     {"a task request naming a client that does not exist starts a job", 2, 168}},
-    {"active_reader_keeps_what_it_reads: ysdkadmin load (a deletion)",
-     {"ysdkadmin load of the deletion of a job an active restore reads loads", 2, 181}},
-    // A load's COMMIT, END or ROLLBACK ends its transaction: what follows is
-    // written outside it, unchecked, and a refusal leaves it written.
-    {"active_job_stays: ysdkadmin load (a transaction statement)",
-     {"ysdkadmin load of a deletion and a statement ending its transaction deletes an active job", 6, 21}},
-    {"refused_step_changes_nothing: ysdkadmin load (a transaction statement)",
-     {"ysdkadmin load of a deletion and a statement ending its transaction refuses it and keeps the deletion", 6, 21}},
-    {"active_reader_keeps_what_it_reads: ysdkadmin load (a transaction statement)",
-     {"ysdkadmin load of a deletion and a statement ending its transaction deletes a job an active restore reads", 12,
-      148}},
-};
+const std::map<std::string, WalkAwaitingMend> kAwaitingMends = {};
 
 // The walk's own checks beside the store's invariants.
 const std::string kRefusedStepChangesNothing = "refused_step_changes_nothing";
