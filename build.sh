@@ -96,6 +96,8 @@ walk)
     for log in "$runs"/*.log; do
         grep -q "broke" "$log" && sed -n '/broke/,/^\[  FAILED/p' "$log"
     done
+    # What caught each failing seed: an invariant, or the walk's own check with its kind.
+    cat "$runs"/*.log | grep "^Caught by " | sort | uniq -c || true
     YCMD_WALK_REACH_FILES="$(ls "$runs"/*.reach | tr '\n' ' ')" build/walk/bin/test_commands \
         --gtest_filter='StoreWalkLongRun.*' --gtest_brief=1 || failed=1
     exit $failed

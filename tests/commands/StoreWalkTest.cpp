@@ -73,7 +73,9 @@ std::vector<TableVerb> tableVerbs() {
     }
     return verbs;
 }
-std::string verbName(const std::string& tool, const std::string& word) { return word.empty() ? tool : tool + " " + word; }
+std::string verbName(const std::string& tool, const std::string& word) {
+    return word.empty() ? tool : tool + " " + word;
+}
 
 TEST(StoreWalkKinds, EveryVerbOfTheCommandTableIsAKindOrLeftOutWithItsReason) {
     const std::vector<TableVerb> verbs = tableVerbs();
@@ -168,9 +170,11 @@ TEST(StoreWalkReach, ALongRunFailsForEachWritingKindThatNeverSucceededAndEachDee
         std::function<void(ytest::WalkReach&)> change;
         std::vector<std::string> failures;
     } cases[] = {
-        {"a writing kind refused each time", [&](ytest::WalkReach& r) { r.kinds[writing].successes = 0; },
+        {"a writing kind refused each time",
+         [&](ytest::WalkReach& r) { r.kinds[writing].successes = 0; },
          {"the kind ydelete client never succeeded"}},
-        {"a writing kind never drawn", [&](ytest::WalkReach& r) { r.kinds.erase(writing); },
+        {"a writing kind never drawn",
+         [&](ytest::WalkReach& r) { r.kinds.erase(writing); },
          {"the kind ydelete client never succeeded"}},
         {"a writing kind that succeeded only as a twin",
          [&](ytest::WalkReach& r) {
@@ -178,10 +182,19 @@ TEST(StoreWalkReach, ALongRunFailsForEachWritingKindThatNeverSucceededAndEachDee
              r.kinds[writing + " ~twin"].successes = 1;
          },
          {"the kind ydelete client never succeeded"}},
+        {"a writing kind never drawn from upgraded stores, which do not lack it",
+         [&](ytest::WalkReach& r) {
+             ASSERT_FALSE(ytest::walkKindsUpgradedStoresLack().count(writing));
+             r.kinds.erase(writing);
+             r.upgradedSteps = r.steps;
+         },
+         {"the kind ydelete client never succeeded"}},
         {"a reading kind never drawn", [&](ytest::WalkReach& r) { r.kinds.erase(reading); }, {}},
-        {"a deep state never reached", [&](ytest::WalkReach& r) { r.deepStates[deep] = 0; },
+        {"a deep state never reached",
+         [&](ytest::WalkReach& r) { r.deepStates[deep] = 0; },
          {"never reached a moved instance"}},
-        {"a deep state missing", [&](ytest::WalkReach& r) { r.deepStates.erase(deep); },
+        {"a deep state missing",
+         [&](ytest::WalkReach& r) { r.deepStates.erase(deep); },
          {"never reached a moved instance"}},
     };
     for (const auto& c : cases) {
@@ -199,6 +212,8 @@ TEST(StoreWalkReach, TheReachOfSeveralRunsAddsUpThroughItsText) {
     two.deepStates["a moved instance"] = 3;
     two.deepStates["a kept twin"] = 0;
     two.steps = 5;
+    two.reachedHubserve = 4;
+    two.upgradedSteps = 5;
     ytest::WalkReach sum;
     ASSERT_TRUE(ytest::WalkReach::read(one.text(), &sum));
     ASSERT_TRUE(ytest::WalkReach::read(two.text(), &sum));
@@ -210,7 +225,10 @@ TEST(StoreWalkReach, TheReachOfSeveralRunsAddsUpThroughItsText) {
     EXPECT_EQ(sum.deepStates["a kept twin"], 7u) << "a state one run reached is reached";
     EXPECT_EQ(sum.steps, one.steps + 5);
     EXPECT_EQ(sum.pastParserAndRights, one.pastParserAndRights);
-    for (const char* broken : {"kind\tx\tone\t2\n", "steps\t1\n", "deep\ta\n", "kind\tx\t1\t1\t0x303\n", "what\n"}) {
+    EXPECT_EQ(sum.reachedHubserve, one.reachedHubserve + 4);
+    EXPECT_EQ(sum.upgradedSteps, 5u) << "the steps walked from upgraded stores count apart";
+    for (const char* broken :
+         {"kind\tx\tone\t2\n", "steps\t1\n", "steps\t1\t1\t1\n", "deep\ta\n", "kind\tx\t1\t1\t0x303\n", "what\n"}) {
         ytest::WalkReach ignored;
         EXPECT_FALSE(ytest::WalkReach::read(broken, &ignored)) << broken;
     }
@@ -247,8 +265,8 @@ TEST_F(StoreWalkRunTest, AWalkFromAGivenStoreSavesItAndItsReplayBeginsFromIt) {
     fault.code = 0x40000005;
     ASSERT_TRUE(ysdk::admin::setFault(kDemoHost, fault).ok());
     const std::string saved = root + "/given.db";
-    const std::string failure = ytest::walkSeed(*store, kDemoHost, root, 20250601, 400, nullptr,
-                                                ytest::kWalkShrinkSteps, saved);
+    const std::string failure =
+        ytest::walkSeed(*store, kDemoHost, root, 20250601, 400, nullptr, ytest::kWalkShrinkSteps, saved);
     ASSERT_NE(failure.find("The store it began with is saved in " + saved), std::string::npos) << failure;
     EXPECT_NE(failure.find("\ncp " + saved + " \"$YCOMMAND_HOME\"/hubserve/"), std::string::npos) << failure;
     EXPECT_EQ(failure.find("tests/fixtures/demo.sql"), std::string::npos) << "the demo is not loaded: " << failure;
@@ -256,8 +274,9 @@ TEST_F(StoreWalkRunTest, AWalkFromAGivenStoreSavesItAndItsReplayBeginsFromIt) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(saved.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
-    ysdk::Statement given(db, "SELECT (SELECT count(*) FROM locations WHERE name = 'Given Vault'), "
-                              "(SELECT count(*) FROM users WHERE name = 'operator')");
+    ysdk::Statement given(db,
+                          "SELECT (SELECT count(*) FROM locations WHERE name = 'Given Vault'), "
+                          "(SELECT count(*) FROM users WHERE name = 'operator')");
     ASSERT_EQ(given.step(), ysdk::Statement::Step::Row);
     EXPECT_EQ(given.integer(0), 1);
     EXPECT_EQ(given.integer(1), 0) << "the walk's second user is its set-up's";
@@ -291,8 +310,8 @@ TEST_F(StoreWalkRunTest, AHeldCallWritesOnlyOnceReleasedWhileOthersAct) {
 // that job out, and holds a job deleted while still active.
 TEST_F(StoreWalkRunTest, TheRecordOfActiveJobsDeletedHoldsOnlyJobsDeletedWhileActive) {
     ASSERT_TRUE(ytest::recordDeletedActiveJobs(store->handle()));
-    const std::vector<std::string> archiveLogs = {"-c", "db01", "-a", "Y_ORACLE", "-i", "SHOP", "-b", "default",
-                                                  "-s", "archivelogs"};
+    const std::vector<std::string> archiveLogs = {"-c",   "db01", "-a",      "Y_ORACLE", "-i",
+                                                  "SHOP", "-b",   "default", "-s",       "archivelogs"};
     std::vector<std::string> backup = {"backup", "-t", "Y_DIFF"};
     backup.insert(backup.end(), archiveLogs.begin(), archiveLogs.end());
     const ytest::ProcessRun killed = ytest::runTool("yoperation", backup);
@@ -303,9 +322,9 @@ TEST_F(StoreWalkRunTest, TheRecordOfActiveJobsDeletedHoldsOnlyJobsDeletedWhileAc
     deletion.insert(deletion.end(), archiveLogs.begin(), archiveLogs.end());
     const ytest::ProcessRun deleted = ytest::runTool("ydelete", deletion);
     ASSERT_EQ(deleted.status, 0) << deleted.out << deleted.err;
-    const ytest::ProcessRun active = ytest::runTool(
-        "yoperation", {"backup", "-c", "web01", "-a", "Y_LINUX_FS", "-i", "DefaultInstanceName", "-b",
-                       "defaultBackupSet", "-s", "default", "-t", "Y_INC"});
+    const ytest::ProcessRun active =
+        ytest::runTool("yoperation", {"backup", "-c", "web01", "-a", "Y_LINUX_FS", "-i", "DefaultInstanceName", "-b",
+                                      "defaultBackupSet", "-s", "default", "-t", "Y_INC"});
     ASSERT_EQ(active.status, 0) << active.err;
     const std::string activeJob = active.out.substr(0, active.out.find_first_not_of("0123456789"));
     leaveInvariantUnchecked("active_job_stays", "the test deletes an active job, as a fault would");
@@ -322,17 +341,34 @@ TEST_F(StoreWalkRunTest, TheRecordOfActiveJobsDeletedHoldsOnlyJobsDeletedWhileAc
     EXPECT_EQ(recorded.text(0), activeJob);
 }
 
-// Every check awaiting a mend names an invariant or one of the walk's own
-// checks, and the road that breaks it.
+// Every check awaiting a mend names an invariant (alone, or after a kind of
+// step: left out only after that kind) or one of the walk's own checks after
+// a kind, and the road that breaks it.
 TEST(StoreWalkChecks, EveryCheckAwaitingAMendIsOne) {
-    const std::vector<std::string> own = {"refused_step_changes_nothing: ", "reading_step_changes_nothing: ",
-                                          "success_keeps_its_promise: ", "writing_step_promises: ", "code_in_its_list: ",
-                                          "no_store_failure: "};
+    const std::vector<std::string> own = {"refused_step_changes_nothing",
+                                          "reading_step_changes_nothing",
+                                          "success_keeps_its_promise",
+                                          "writing_step_promises",
+                                          "code_in_its_list",
+                                          "no_store_failure",
+                                          "success_reaches_its_names",
+                                          "success_warns",
+                                          "store_as_the_model_holds"};
+    auto isKind = [](const std::string& name) {
+        return std::any_of(ytest::walkKinds().begin(), ytest::walkKinds().end(), [&](const ytest::WalkKind& kind) {
+            for (ytest::WalkFlavour flavour : ytest::kWalkFlavours)
+                if (kind.name + ytest::flavourSuffix(flavour) == name) return true;
+            return false;
+        });
+    };
     for (const auto& [name, mend] : ytest::walkChecksAwaitingMends()) {
-        EXPECT_TRUE(std::any_of(own.begin(), own.end(),
-                                [&](const std::string& prefix) { return name.rfind(prefix, 0) == 0; }) ||
-                    std::any_of(ysdk::invariants().begin(), ysdk::invariants().end(),
-                                [&](const ysdk::Invariant& invariant) { return invariant.name == name; }))
+        const size_t colon = name.find(": ");
+        const std::string check = name.substr(0, colon);
+        const bool ownCheck = std::find(own.begin(), own.end(), check) != own.end();
+        const bool invariant = std::any_of(ysdk::invariants().begin(), ysdk::invariants().end(),
+                                           [&](const ysdk::Invariant& known) { return known.name == check; });
+        EXPECT_TRUE((ownCheck || invariant) &&
+                    (colon == std::string::npos ? invariant : isKind(name.substr(colon + 2))))
             << name;
         EXPECT_FALSE(mend.road.empty()) << name << " names no road";
         EXPECT_GT(mend.steps, 0u) << name;
@@ -341,8 +377,7 @@ TEST(StoreWalkChecks, EveryCheckAwaitingAMendIsOne) {
 
 // Every check awaiting a mend is still broken by its seed's walk: an entry
 // whose check the walk no longer breaks fails here, so that it leaves the list.
-class StoreWalkAwaitingMendTest : public ytest::DemoHubserveTest,
-                                  public ::testing::WithParamInterface<std::string> {};
+class StoreWalkAwaitingMendTest : public ytest::DemoHubserveTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(StoreWalkAwaitingMendTest, TheWalkStillBreaksIt) {
     const ytest::WalkAwaitingMend& mend = ytest::walkChecksAwaitingMends().at(GetParam());
@@ -377,9 +412,11 @@ protected:
 // by the first fixed seed's test alone), over the store of `host`; prints
 // its reach and adds it to the file a long run sums. A walk over another
 // store than the demo Hubcell names where a failure saves it (`savedStart`,
-// to which the seed and ".db" are added).
+// to which the seed and ".db" are added); one from an upgraded store says so
+// in its reach.
 void walkFromEnvironment(ysdk::Store& store, const std::string& host, const std::string& root, uint64_t fixedSeed,
-                         uint64_t firstFixedSeed, uint64_t fixedSteps, const std::string& savedStart = "") {
+                         uint64_t firstFixedSeed, uint64_t fixedSteps, const std::string& savedStart = "",
+                         bool upgraded = false) {
     const bool byHand = std::getenv("YCMD_WALK_SEED") != nullptr;
     if (byHand && fixedSeed != firstFixedSeed) GTEST_SKIP() << "YCMD_WALK_SEED walks one seed";
     const uint64_t seed = fromEnvironment("YCMD_WALK_SEED", fixedSeed);
@@ -392,6 +429,7 @@ void walkFromEnvironment(ysdk::Store& store, const std::string& host, const std:
         workers > 0 ? ytest::walkSeedInProcesses(store, host, root, seed, steps, workers, &reach, shrink, saved)
                     : ytest::walkSeed(store, host, root, seed, steps, &reach, shrink, saved);
     if (!failure.empty()) ADD_FAILURE() << failure;
+    if (upgraded) reach.upgradedSteps = reach.steps;
     std::cout << reach.table();
     if (const char* file = std::getenv("YCMD_WALK_REACH"); file && *file) {
         ytest::WalkReach sum;
@@ -409,37 +447,66 @@ TEST_P(StoreWalkTest, EveryStepKeepsEveryInvariant) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoreWalkTest, ::testing::ValuesIn(kSeeds));
 
-// The upgrade walk: a store as the build before the schema step "what a job
-// reads" left it, holding a small Hubcell with a job of every kind in flight,
-// is upgraded by opening it, keeps every invariant, and is walked on, its
-// jobs in flight moved on by the walk's steps.
-constexpr uint64_t kUpgradeSeeds[] = {19, 4051};
-constexpr uint64_t kUpgradeSteps = 150;
+// The upgrade walks: each from a store an earlier build left, upgraded by
+// opening it, keeping every invariant, and walked on, its jobs in flight
+// moved on by the walk's steps. The stores: one as the build before the
+// schema step "what a job reads" left it, holding a small Hubcell with a job
+// of every kind in flight, and each store kept in the project
+// (ytest::keptStores()). By hand (YCMD_WALK_SEED) a seed walks the store its
+// remainder by their number picks, so that consecutive seeds walk them all.
+struct UpgradeStart {
+    const char* fixture;  // a kept store; null for the one made at the step
+    uint64_t seed;
+    uint64_t steps;
+};
+std::vector<UpgradeStart> upgradeStarts() {
+    std::vector<UpgradeStart> starts = {{nullptr, 19, 100}};
+    uint64_t seed = 4051;
+    for (const ytest::KeptStore& kept : ytest::keptStores()) starts.push_back({kept.fixture, seed++, 25});
+    return starts;
+}
+std::string upgradeStartName(const ::testing::TestParamInfo<UpgradeStart>& info) {
+    std::string name = info.param.fixture ? info.param.fixture : "jobs_in_flight_before_what_a_job_reads";
+    name = name.substr(0, name.find('.'));
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
 
 // The fixture of a walk by hand, its installation then configured for the
 // old store's host, whose store the walk is given once upgraded.
-class StoreWalkUpgradeTest : public WalkByHandTest, public ::testing::WithParamInterface<uint64_t> {
+class StoreWalkUpgradeTest : public WalkByHandTest, public ::testing::WithParamInterface<UpgradeStart> {
 protected:
     static constexpr const char* kOldHost = "old.example.com";
 
     void SetUp() override {
         WalkByHandTest::SetUp();
         if (HasFatalFailure()) return;
+        if (const char* byHand = std::getenv("YCMD_WALK_SEED"); byHand && *byHand) {
+            const std::vector<UpgradeStart> starts = upgradeStarts();
+            if (starts[std::strtoull(byHand, nullptr, 10) % starts.size()].fixture != GetParam().fixture)
+                GTEST_SKIP() << "YCMD_WALK_SEED walks the store its remainder picks";
+        }
         store.reset();
         setSetting("Hubserve", "host", kOldHost);
         std::string error;
-        ASSERT_TRUE(ytest::makeStoreWithJobsInFlight(kOldHost, ytest::stepNamed("what a job reads"), &error))
-            << error;
+        if (GetParam().fixture) {
+            ASSERT_TRUE(ytest::loadKeptStore(kOldHost, GetParam().fixture, &error)) << error;
+        } else {
+            ASSERT_TRUE(ytest::makeStoreWithJobsInFlight(kOldHost, ytest::stepNamed("what a job reads"), &error))
+                << error;
+        }
         const YSDKResult opened = ysdk::Store::open(kOldHost, &store);
         ASSERT_EQ(opened, 0) << "the store upgrades as it opens: " << YSDKGetErrorString(&opened);
         std::vector<ysdk::admin::BrokenInvariant> broken;
         size_t checked = 0;
         ASSERT_TRUE(ysdk::admin::checkStore(kOldHost, &broken, &checked).ok());
         ASSERT_GT(checked, 0u);
+        // The open ran every repair: nothing is left for an administrator to mend.
         for (const ysdk::admin::BrokenInvariant& invariant : broken)
             ADD_FAILURE() << "the upgraded store breaks " << invariant.name << ": " << invariant.rows.front();
         ASSERT_TRUE(broken.empty());
-        {
+        if (!GetParam().fixture) {
             // Jobs are still in flight once upgraded, for the walk to move on.
             ysdk::Statement active(store->handle(), "SELECT count(*) FROM jobs WHERE end_time = 0");
             ASSERT_EQ(active.step(), ysdk::Statement::Step::Row);
@@ -458,11 +525,12 @@ protected:
 TEST_P(StoreWalkUpgradeTest, EveryStepAfterTheUpgradeKeepsEveryInvariant) {
     // Saved where the installation's removal leaves it, for the replay script.
     const char* temporary = std::getenv("TMPDIR");
-    walkFromEnvironment(*store, kOldHost, root, GetParam(), kUpgradeSeeds[0], kUpgradeSteps,
-                        std::string(temporary && *temporary ? temporary : "/tmp") + "/ycommand-walk-upgraded");
+    const std::string saved = std::string(temporary && *temporary ? temporary : "/tmp") + "/ycommand-walk-upgraded-" +
+                              upgradeStartName({GetParam(), 0});
+    walkFromEnvironment(*store, kOldHost, root, GetParam().seed, GetParam().seed, GetParam().steps, saved, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Upgraded, StoreWalkUpgradeTest, ::testing::ValuesIn(kUpgradeSeeds));
+INSTANTIATE_TEST_SUITE_P(Upgraded, StoreWalkUpgradeTest, ::testing::ValuesIn(upgradeStarts()), upgradeStartName);
 
 // Several tool processes walk one store, one of each round held between its
 // checks and its write while the others act.
@@ -483,8 +551,7 @@ TEST(StoreWalkLongRun, EveryWritingKindSucceededAndEveryDeepStateWasReached) {
     if (!files || !*files) GTEST_SKIP() << "a long run names its reach files (./build.sh walk)";
     ytest::WalkReach sum;
     std::istringstream names(files);
-    for (std::string file; names >> file;)
-        ASSERT_TRUE(ytest::WalkReach::read(ytest::readFile(file), &sum)) << file;
+    for (std::string file; names >> file;) ASSERT_TRUE(ytest::WalkReach::read(ytest::readFile(file), &sum)) << file;
     std::cout << sum.table();
     for (const std::string& failure : sum.longRunFailures()) ADD_FAILURE() << failure;
     EXPECT_GE(sum.pastParserAndRights * 10, sum.steps * 6) << "at least 60% of the steps get past the parser and "

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -42,6 +43,13 @@ const std::string kSuccessKeepsItsPromise = "success_keeps_its_promise";
 const std::string kWritingStepPromises = "writing_step_promises";
 const std::string kCodeInItsList = "code_in_its_list";
 const std::string kNoStoreFailure = "no_store_failure";
+// The checks of the walk's model (support/StoreWalkModel.h): a success gave
+// names that each reach a row by the rule of its road, and left the store as
+// the model, moved on by its effects, holds it.
+const std::string kSuccessReachesItsNames = "success_reaches_its_names";
+// A success prints the warnings it owes (a key of its argument file that it does not read).
+const std::string kSuccessWarns = "success_warns";
+const std::string kStoreAsModelled = "store_as_the_model_holds";
 
 const std::string kStoreFailureText = "The Hubserve failed to carry out the request.";
 const YSDKResult kStoreFailure = ysdk::kCode<"StoreFailure">;
@@ -76,6 +84,13 @@ std::string hexCode(YSDKResult code) {
     return text;
 }
 
+// Whether a code is the Hubserve's own refusal, past the session and the rights.
+bool isStandInRefusal(const std::string& code) {
+    if (kParserAndRights.count(code)) return false;
+    return std::any_of(std::begin(ysdk::kStandInCodes), std::end(ysdk::kStandInCodes),
+                       [&](const ysdk::StandInCode& known) { return hexCode(known.value) == code; });
+}
+
 struct Statement {
     sqlite3_stmt* statement = nullptr;
     ~Statement() { sqlite3_finalize(statement); }
@@ -85,13 +100,15 @@ struct Statement {
 
 // How a deep state is reached: a key the query answers that it did not
 // answer when the walk began, a key whose value changed from the first it
-// had, or a key the query answered once and answers no more.
-enum class Reached { Appears, Changes, Vanishes };
+// had, or a key the query answered just before a step whose row is gone
+// after it (`rows` answers the keys of every row of its kind).
+enum class Reached { Appears, Changes, Removed };
 
 struct DeepState {
     const char* name;
     Reached reached;
     const char* sql;  // rows of a key, and for Changes its value
+    const char* rows = "";  // for Removed, the keys of every row of its kind
 };
 
 const DeepState kDeepStates[] = {
@@ -109,12 +126,14 @@ const DeepState kDeepStates[] = {
      "SELECT id FROM jobs WHERE operation = 'Restore' AND destination_client_name <> '' AND "
      "folded_name(destination_client_name) <> folded_name(client_name)"},
     {"a waiting aux copy", Reached::Appears, "SELECT id FROM jobs WHERE operation = 'Aux Copy' AND state = 'Waiting'"},
-    {"a deleted client that held backups", Reached::Vanishes,
+    {"a deleted client that held backups", Reached::Removed,
      "SELECT DISTINCT c.id FROM clients c JOIN jobs j ON j.client_id = c.id WHERE j.operation = 'Backup' AND "
-     "j.state = 'Completed'"},
-    {"a deleted backup set that held backups", Reached::Vanishes,
+     "j.state = 'Completed'",
+     "SELECT id FROM clients"},
+    {"a deleted backup set that held backups", Reached::Removed,
      "SELECT DISTINCT b.id FROM backup_sets b JOIN jobs j ON j.backup_set_id = b.id WHERE j.operation = 'Backup' "
-     "AND j.state = 'Completed'"},
+     "AND j.state = 'Completed'",
+     "SELECT id FROM backup_sets"},
 };
 
 // ---- The replay script ----
@@ -214,7 +233,11 @@ std::string WalkWorld::newName() {
         "Weekly",   "Vault",      "Straße",       "Café",        "Cafe\u0301", "STRASSE", "ＷＥＥＫＬＹ",
         "vault ",   "Σοφός",      "ΣΟΦΟΣ",        "Ёжик",        "ёЖИК",       "\u212aelvin", "kelvin",
         "Tresor",   "Archiv",     "Offsite 2",    "Δ-Copy",      "Копия",      "Ärger",   "ÄRGER"};
-    return oneOf(names);
+    if (chance(0.4)) return oneOf(names);
+    // Else a fresh name, mostly one no row has yet: a stem of one of those
+    // alphabets and a number.
+    static const std::vector<std::string> stems = {"Weekly", "Vault", "Straße", "Σοφός", "Копия", "Café", "Tresor"};
+    return oneOf(stems) + "-" + std::to_string(below(100000));
 }
 
 std::string WalkWorld::twinOf(std::string name) {
@@ -235,6 +258,13 @@ std::string WalkWorld::twinOf(std::string name) {
     return name == given ? name + " " : name;
 }
 
+std::string WalkWorld::otherCase(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+        return std::isupper(c) ? std::tolower(c) : std::toupper(c);
+    });
+    return name;
+}
+
 std::string WalkWorld::stranger() {
     static const std::vector<std::string> names = {"nosuch", "Nowhere", "Σκιά", "Призрак", "ghost01", "ＧＨＯＳＴ"};
     return oneOf(names);
@@ -251,10 +281,19 @@ const char* flavourSuffix(WalkFlavour flavour) {
 }
 
 std::string walkCodeValue(const std::string& code) {
+    const size_t qualified = code.find(" (");
+    if (qualified != std::string::npos) return code.back() == ')' ? walkCodeValue(code.substr(0, qualified)) : "";
     if (code.rfind("0x", 0) == 0 || code.rfind("exit ", 0) == 0) return code;
     for (const ysdk::StandInCode& known : ysdk::kStandInCodes)
         if (known.name == code) return hexCode(known.value);
     return "";
+}
+
+bool walkCodeFits(const std::string& code, const WalkAnswer& answer) {
+    if (walkCodeValue(code) != answer.code) return false;
+    const size_t qualified = code.find(" (");
+    return qualified == std::string::npos ||
+           answer.output.find(code.substr(qualified + 2, code.size() - qualified - 3)) != std::string::npos;
 }
 
 WalkAnswer walkAnswerOf(int status, const std::string& output) {
@@ -292,6 +331,8 @@ void WalkReach::add(const WalkReach& other) {
     }
     steps += other.steps;
     pastParserAndRights += other.pastParserAndRights;
+    reachedHubserve += other.reachedHubserve;
+    upgradedSteps += other.upgradedSteps;
 }
 
 std::string WalkReach::table() const {
@@ -304,17 +345,29 @@ std::string WalkReach::table() const {
                       static_cast<unsigned long long>(reach.steps), static_cast<unsigned long long>(reach.successes));
         text += line + refusals + "\n";
     }
+    if (steps > 0 && upgradedSteps == steps) {
+        text += "Writing kinds the upgraded stores give nothing to draw from:\n";
+        for (const auto& [name, lack] : walkKindsUpgradedStoresLack()) text += "  " + name + ": " + lack + "\n";
+    }
     text += "Deep states, and the step that first reached each:\n";
     for (const auto& [name, step] : deepStates)
         text += "  " + name + ": " + (step == 0 ? std::string("never") : "step " + std::to_string(step)) + "\n";
-    std::snprintf(line, sizeof line, "%llu steps, %llu of them (%.1f%%) past the parser and the rights\n",
+    auto share = [&](uint64_t part) {
+        return steps == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(steps);
+    };
+    std::snprintf(line, sizeof line,
+                  "%llu steps, %llu of them (%.1f%%) past the parser and the rights; %llu (%.1f%%) acted on by the "
+                  "Hubserve (a success or its refusal), %llu (%.1f%%) refused by the tools' own checks\n",
                   static_cast<unsigned long long>(steps), static_cast<unsigned long long>(pastParserAndRights),
-                  steps == 0 ? 0.0 : 100.0 * static_cast<double>(pastParserAndRights) / static_cast<double>(steps));
+                  share(pastParserAndRights), static_cast<unsigned long long>(reachedHubserve), share(reachedHubserve),
+                  static_cast<unsigned long long>(pastParserAndRights - std::min(pastParserAndRights, reachedHubserve)),
+                  share(pastParserAndRights - std::min(pastParserAndRights, reachedHubserve)));
     return text + line;
 }
 
 std::string WalkReach::text() const {
-    std::string text = "steps\t" + std::to_string(steps) + "\t" + std::to_string(pastParserAndRights) + "\n";
+    std::string text = "steps\t" + std::to_string(steps) + "\t" + std::to_string(pastParserAndRights) + "\t" +
+                       std::to_string(reachedHubserve) + "\t" + std::to_string(upgradedSteps) + "\n";
     for (const auto& [name, reach] : kinds) {
         text += "kind\t" + name + "\t" + std::to_string(reach.steps) + "\t" + std::to_string(reach.successes);
         for (const auto& [code, count] : reach.refusals) text += "\t" + code + "=" + std::to_string(count);
@@ -342,10 +395,13 @@ bool WalkReach::read(const std::string& text, WalkReach* reach) {
             *out = std::stoull(value);
             return true;
         };
-        uint64_t a = 0, b = 0;
-        if (fields[0] == "steps" && fields.size() == 3 && number(fields[1], &a) && number(fields[2], &b)) {
+        uint64_t a = 0, b = 0, c = 0, d = 0;
+        if (fields[0] == "steps" && fields.size() == 5 && number(fields[1], &a) && number(fields[2], &b) &&
+            number(fields[3], &c) && number(fields[4], &d)) {
             reach->steps += a;
             reach->pastParserAndRights += b;
+            reach->reachedHubserve += c;
+            reach->upgradedSteps += d;
         } else if (fields[0] == "kind" && fields.size() >= 4 && number(fields[2], &a) && number(fields[3], &b)) {
             KindReach& kind = reach->kinds[fields[1]];
             kind.steps += a;
@@ -368,8 +424,9 @@ bool WalkReach::read(const std::string& text, WalkReach* reach) {
 
 std::vector<std::string> WalkReach::longRunFailures() const {
     std::vector<std::string> failures;
+    const bool upgradedAlone = steps > 0 && upgradedSteps == steps;
     for (const WalkKind& kind : walkKinds()) {
-        if (!kind.writes) continue;
+        if (!kind.writes || (upgradedAlone && walkKindsUpgradedStoresLack().count(kind.name))) continue;
         const auto found = kinds.find(kind.name);
         if (found == kinds.end() || found->second.successes == 0)
             failures.push_back("the kind " + kind.name + " never succeeded");
@@ -433,6 +490,9 @@ struct StoreWalk::State {
     std::vector<std::map<std::string, std::string>> deepKeys;
     std::string lastBroken;  // the check the last failing step broke, for the shrinking
     bool processes = false;  // the steps run as tool processes, a round at a time
+    // What the walk made, as its model holds it; in a round of tool processes,
+    // whose steps run in no one order, it is read from the store after each round.
+    WalkModel model;
     std::set<std::string> skipped = checksLeftOut();
     uint64_t rounds = 0;
 
@@ -482,11 +542,19 @@ struct StoreWalk::State {
         return values;
     }
 
-    // The first invariant the store breaks now, described; empty while all hold.
-    std::string brokenInvariant(const std::vector<std::string>& before, std::string* name) {
+    // The first invariant the store breaks now, described; empty while all
+    // hold. An invariant left out for a kind of the steps just taken
+    // ("<invariant>: <kind>") is not checked after them.
+    std::string brokenInvariant(const std::vector<std::string>& before, std::string* name,
+                                const std::vector<WalkStep>& steps) {
         const std::vector<ysdk::Invariant>& all = ysdk::invariants();
+        auto leftOut = [&](const std::string& invariant) {
+            return skipped.count(invariant) || std::any_of(steps.begin(), steps.end(), [&](const WalkStep& step) {
+                       return skipped.count(invariant + ": " + walkKinds()[step.kind].name);
+                   });
+        };
         for (size_t i = 0; i < all.size(); ++i) {
-            if (skipped.count(all[i].name)) continue;
+            if (leftOut(all[i].name)) continue;
             ysdk::Invariant recorded;
             if (processes && all[i].name == kActiveJobStays)
                 recorded = {all[i].name, all[i].holds, std::string("SELECT job, operation FROM ") + kDeletedActiveJobs,
@@ -518,12 +586,17 @@ struct StoreWalk::State {
                         (state.reached == Reached::Changes && seen != keys.end() && seen->second != value))
                         reached = step;
                 }
-                if (state.reached == Reached::Vanishes)
+                if (state.reached == Reached::Removed) {
+                    std::set<std::string> rows;
+                    for (const WalkRow& row : world.rows(state.rows)) rows.insert(row[0]);
                     for (const auto& [key, value] : keys)
-                        if (!now.count(key)) reached = step;
+                        if (!rows.count(key)) reached = step;
+                }
             }
-            // Appearing keys count against the start alone; the others remember every key once seen.
-            if (state.reached != Reached::Appears || step == 0)
+            // Appearing keys count against the start alone, changing ones
+            // against the first value seen; removed ones against the look before.
+            if (state.reached == Reached::Removed) keys = now;
+            else if (state.reached == Reached::Changes || step == 0)
                 for (const auto& [key, value] : now) keys.emplace(key, value);
         }
     }
@@ -532,13 +605,17 @@ struct StoreWalk::State {
     // then its flavour.
     WalkStep draw() {
         const std::vector<WalkKind>& kinds = walkKinds();
+        // The more jobs in flight, the more often a kind that ends them is drawn.
+        const WalkRows inFlight = world.rows("SELECT count(*) FROM jobs WHERE " + ysdk::jobs::isActiveJob("state"));
+        const int active = inFlight.empty() ? 0 : std::stoi(inFlight.front().front());
+        auto weightOf = [&](const WalkKind& kind) { return kind.endsJobs ? kind.weight * (1 + active) : kind.weight; };
         int total = 0;
-        for (const WalkKind& kind : kinds) total += kind.weight;
+        for (const WalkKind& kind : kinds) total += weightOf(kind);
         WalkStep step;
         for (;;) {
             int drawn = static_cast<int>(world.below(static_cast<size_t>(total)));
             size_t index = 0;
-            while (drawn >= kinds[index].weight) drawn -= kinds[index++].weight;
+            while (drawn >= weightOf(kinds[index])) drawn -= weightOf(kinds[index++]);
             step = WalkStep{};
             if (kinds[index].make(world, &step)) {
                 step.kind = index;
@@ -591,6 +668,7 @@ struct StoreWalk::State {
             else if (w[1] == "drpolicy") status = ysdk::admin::setDrStoragePolicy(w[2], w[3]);
             else if (w[1] == "signin") status = ysdk::admin::signIn(w[2], w[3]);
             else if (w[1] == "addgroup") status = ysdk::admin::addUserGroup(w[2], w[3]);
+            else if (w[1] == "revoke") status = ysdk::admin::revokeSessions(w[2], w[3]);
             else if (w[1] == "adduser") status = ysdk::admin::addUser(w[2], w[3], step.input.substr(0, step.input.find('\n')), w.size() > 4);
             else status = ysdk::admin::loadHubcell(w[2], w[3]);
             // The code the admin tool exits with, as the replaying script sees it.
@@ -652,6 +730,7 @@ struct StoreWalk::State {
             count(round[i], roundAnswers[i]);
         }
         if (dataVersion() != version) lookForDeepStates(number + round.size() - 1);
+        model.read(db());
         for (size_t i = 0; i < round.size(); ++i) {
             const WalkKind& kind = walkKinds()[round[i].kind];
             const WalkAnswer& answer = roundAnswers[i];
@@ -665,14 +744,14 @@ struct StoreWalk::State {
                 *name = kNoStoreFailure + ": " + kind.name;
                 return *name + step + " answered a store failure: " + kslib::escapeControls(answer.output);
             }
-            if (!answer.code.empty() && !mayAnswer(kind, round[i].flavour, answer.code) &&
-                !listed(walkGoneCodes(), answer.code) && !skipped.count(kCodeInItsList + ": " + kind.name)) {
+            if (!answer.code.empty() && !mayAnswer(kind, round[i].flavour, answer, true, true) &&
+                !skipped.count(kCodeInItsList + ": " + kind.name)) {
                 *name = kCodeInItsList + ": " + kind.name;
                 return *name + step + " answered " + answer.code + ", which its kind does not list: " +
                        kslib::escapeControls(answer.output);
             }
         }
-        return brokenInvariant(invariantsBefore, name);
+        return brokenInvariant(invariantsBefore, name, round);
     }
 
     // Takes the steps of one round, in this process or as tool processes.
@@ -683,27 +762,21 @@ struct StoreWalk::State {
         return broken;
     }
 
-    // The job id a step printed first, as a job's starter prints it.
-    static std::string printedJob(const std::string& output) {
-        const size_t end = output.find_first_not_of("0123456789");
-        return end == 0 ? "" : output.substr(0, end);
-    }
-
     // Takes a step and checks the store after it: answers what broke (and in
     // `name` the check), empty while everything holds.
     std::string takeAndCheck(const WalkStep& step, uint64_t number, std::string* name) {
         const WalkKind& kind = walkKinds()[step.kind];
         const std::vector<std::string> invariantsBefore = readBefore();
-        std::vector<std::string> promisedBefore;
+        const std::vector<WalkReached> reached = model.reach(step.names, step.words);
+        // What each promise reads before the step, and where it cannot be read, why.
+        std::vector<std::string> promisedBefore, unreadBefore;
         for (const WalkPromise& promise : step.promises) {
             WalkRows rows;
             std::string error;
-            promisedBefore.push_back(!promise.before.empty() &&
-                                             walkQuery(db(), promise.before, parameters(step, promise, "", ""),
-                                                       &rows, &error) &&
-                                             !rows.empty()
-                                         ? rows.front().front()
-                                         : "");
+            const bool read = promise.before.empty() ||
+                              walkQuery(db(), promise.before, parameters(step, promise, "", "", reached), &rows, &error);
+            promisedBefore.push_back(read && !rows.empty() ? rows.front().front() : "");
+            unreadBefore.push_back(read ? "" : error);
         }
         const std::string version = dataVersion();
         sqlite3_exec(before, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
@@ -722,9 +795,10 @@ struct StoreWalk::State {
             *name = kNoStoreFailure + ": " + kind.name;
             return *name + " answered a store failure: " + kslib::escapeControls(answer.output);
         }
-        std::string broken = brokenInvariant(invariantsBefore, name);
+        std::string broken = brokenInvariant(invariantsBefore, name, {step});
         if (!broken.empty()) return broken;
-        if (!answer.code.empty() && !mayAnswer(kind, step.flavour, answer.code) &&
+        if (!answer.code.empty() &&
+            !mayAnswer(kind, step.flavour, answer, reachesNone(step, reached), nameTaken(step, reached)) &&
             !skipped.count(kCodeInItsList + ": " + kind.name)) {
             *name = kCodeInItsList + ": " + kind.name;
             return *name + " answered " + answer.code + ", which its kind does not list: " +
@@ -745,27 +819,113 @@ struct StoreWalk::State {
             *name = kWritingStepPromises + ": " + kind.name;
             return *name + " writes, answered success and promised nothing";
         }
-        if (answer.code.empty() && !skipped.count(kSuccessKeepsItsPromise + ": " + kindName)) {
-            const std::string job = printedJob(answer.output);
-            for (size_t i = 0; i < step.promises.size(); ++i) {
-                WalkRows rows;
-                std::string error;
-                const bool read = walkQuery(db(), step.promises[i].after,
-                                            parameters(step, step.promises[i], promisedBefore[i], job), &rows, &error);
-                if (read && rows.empty()) continue;
+        if (answer.code.empty()) {
+            std::string broken = successNamesItsRows(step, kindName, answer, reached, name);
+            if (broken.empty()) broken = promisesKept(step, kindName, answer, reached, promisedBefore, unreadBefore, name);
+            if (!broken.empty()) return broken;
+        }
+        return compareWithModel(step, kindName, answer, reached, changed, name);
+    }
+
+    // A success's promises kept, each read before and after the step.
+    std::string promisesKept(const WalkStep& step, const std::string& kindName, const WalkAnswer& answer,
+                             const std::vector<WalkReached>& reached, const std::vector<std::string>& promisedBefore,
+                             const std::vector<std::string>& unreadBefore, std::string* name) {
+        if (skipped.count(kSuccessKeepsItsPromise + ": " + kindName)) return "";
+        const std::string job = walkPrintedJob(answer.output);
+        for (size_t i = 0; i < step.promises.size(); ++i) {
+            if (!unreadBefore[i].empty()) {
                 *name = kSuccessKeepsItsPromise + ": " + kindName;
-                return *name + " answered success and yet does not keep its promise: " + step.promises[i].says +
-                       (read ? " (" + rows.front().front() + ")" : " (cannot be read: " + error + ")");
+                return *name + " answered success, and its promise cannot be read before the step: " +
+                       step.promises[i].says + " (" + unreadBefore[i] + ")";
             }
+            WalkRows rows;
+            std::string error;
+            const bool read = walkQuery(db(), step.promises[i].after,
+                                        parameters(step, step.promises[i], promisedBefore[i], job, reached), &rows,
+                                        &error);
+            if (read && rows.empty()) continue;
+            *name = kSuccessKeepsItsPromise + ": " + kindName;
+            return *name + " answered success and yet does not keep its promise: " + step.promises[i].says +
+                   (read ? " (" + rows.front().front() + ")" : " (cannot be read: " + error + ")");
         }
         return "";
     }
 
-    // The parameters of a promise's query: the words, then ?90 ... ?99.
+    // Whether a name of the step reaches no row, or several twins of which
+    // its road takes none; or a flavour changed a name the model does not keep.
+    static bool reachesNone(const WalkStep& step, const std::vector<WalkReached>& reached) {
+        for (size_t slot : step.nameSlots)
+            if (step.words[slot] != step.plain[slot] &&
+                std::none_of(step.names.begin(), step.names.end(), [&](const WalkName& name) { return name.word == slot; }))
+                return true;
+        for (size_t i = 0; i < reached.size(); ++i)
+            if (step.names[i].use == WalkUse::Names && reached[i].how != WalkReached::How::Row) return true;
+        return false;
+    }
+    // Whether a name the step gives a new row is taken already.
+    static bool nameTaken(const WalkStep& step, const std::vector<WalkReached>& reached) {
+        for (size_t i = 0; i < reached.size(); ++i)
+            if (step.names[i].use == WalkUse::Gives && reached[i].how == WalkReached::How::Row) return true;
+        return false;
+    }
+
+    // A success printed the warnings it owes, and reached a row for each of
+    // its names by the model.
+    std::string successNamesItsRows(const WalkStep& step, const std::string& kindName, const WalkAnswer& answer,
+                                    const std::vector<WalkReached>& reached, std::string* name) {
+        for (const std::string& text : step.says) {
+            if (answer.output.find(text) != std::string::npos || skipped.count(kSuccessWarns + ": " + kindName))
+                continue;
+            *name = kSuccessWarns + ": " + kindName;
+            return *name + " answered success without the warning that it " + text + ": " +
+                   kslib::escapeControls(answer.output);
+        }
+        for (size_t i = 0; i < reached.size(); ++i) {
+            const WalkName& named = step.names[i];
+            const bool row = reached[i].how == WalkReached::How::Row;
+            if (named.use == WalkUse::Finds || row == (named.use == WalkUse::Names) ||
+                skipped.count(kSuccessReachesItsNames + ": " + kindName))
+                continue;
+            *name = kSuccessReachesItsNames + ": " + kindName;
+            if (named.use == WalkUse::Gives)
+                return *name + " answered success, and yet " + kslib::escapeControls(step.words[named.word]) +
+                       " is taken by " + named.kind + " row " + std::to_string(reached[i].id) + ": " +
+                       kslib::escapeControls(answer.output);
+            return *name + " answered success, and yet " +
+                   kslib::escapeControls(named.word ? step.words[named.word] : named.typed) + " names " +
+                   (reached[i].how == WalkReached::How::None ? "no row of " : "several twins of ") + named.kind +
+                   " by the rule of its road: " + kslib::escapeControls(answer.output);
+        }
+        return "";
+    }
+
+    // The store holds what the model, moved on by a success's effect, holds.
+    std::string compareWithModel(const WalkStep& step, const std::string& kindName, const WalkAnswer& answer,
+                                 const std::vector<WalkReached>& reached, bool changed, std::string* name) {
+        if (answer.code.empty()) {
+            model.apply(step.effect, reached, step.words, answer.output);
+        } else if (changed) {
+            // A refusal that left done what it says it left done.
+            model.read(db());
+            return "";
+        }
+        if (!changed && !model.changed()) return "";
+        const std::string differs = model.compare(db());
+        if (differs.empty() || skipped.count(kStoreAsModelled + ": " + kindName)) return "";
+        *name = kStoreAsModelled + ": " + kindName;
+        return *name + " left the store otherwise than the model holds it:" + differs;
+    }
+
+    // The parameters of a promise's query: the words, ?81 ... ?89 the ids the
+    // model reached for the step's names, then ?90 ... ?99.
     static std::vector<std::string> parameters(const WalkStep& step, const WalkPromise& promise,
-                                               const std::string& before, const std::string& job) {
+                                               const std::string& before, const std::string& job,
+                                               const std::vector<WalkReached>& reached) {
         std::vector<std::string> values = step.words;
         values.resize(99);
+        for (size_t i = 0; i < reached.size() && i < 9; ++i)
+            values[80 + i] = reached[i].how == WalkReached::How::Row ? std::to_string(reached[i].id) : "";
         values[89] = before;
         std::copy(promise.values.begin(), promise.values.end(), values.begin() + 90);
         values[96] = step.flavour == WalkFlavour::SecondUser ? "second user" : "";
@@ -773,12 +933,18 @@ struct StoreWalk::State {
         return values;
     }
 
-    static bool listed(const std::vector<std::string>& codes, const std::string& code) {
+    static bool listed(const std::vector<std::string>& codes, const WalkAnswer& answer) {
         return std::any_of(codes.begin(), codes.end(),
-                           [&](const std::string& listedCode) { return walkCodeValue(listedCode) == code; });
+                           [&](const std::string& listedCode) { return walkCodeFits(listedCode, answer); });
     }
-    bool mayAnswer(const WalkKind& kind, WalkFlavour flavour, const std::string& code) {
-        return listed(kind.codes, code) || listed(walkFlavourCodes(flavour), code);
+    // A code the kind or the flavour lists; one of a name no row has where
+    // `namesNone` (a name of the step reaches none by the model, or another
+    // step of a round of processes may have removed what it names); one of a
+    // name taken where `taken` (a name it gives a new row is taken already).
+    bool mayAnswer(const WalkKind& kind, WalkFlavour flavour, const WalkAnswer& answer, bool namesNone, bool taken) {
+        return listed(kind.codes, answer) || listed(walkFlavourCodes(flavour), answer) ||
+               (namesNone && listed(processes ? walkGoneCodes() : walkNameCodes(), answer)) ||
+               (taken && listed(walkTakenCodes(), answer));
     }
 
     void count(const WalkStep& step, const WalkAnswer& answer) {
@@ -788,6 +954,8 @@ struct StoreWalk::State {
         if (answer.code.empty()) ++kind.successes;
         else ++kind.refusals[answer.code];
         if (!kParserAndRights.count(answer.code)) ++reach.pastParserAndRights;
+        if (answer.code.empty() || step.words[0] == "ysdkadmin" || isStandInRefusal(answer.code))
+            ++reach.reachedHubserve;
     }
 };
 
@@ -848,6 +1016,7 @@ StoreWalk::StoreWalk(ysdk::Store& store, std::string host, std::string root, Wal
     for (int which = 0; which < 2; ++which) state.startTokens[which] = readFile(state.tokenFile(which));
     state.deepKeys.resize(std::size(kDeepStates));
     state.lookForDeepStates(0);
+    state.model.read(state.db());
 }
 
 StoreWalk::~StoreWalk() = default;
@@ -996,7 +1165,7 @@ bool StoreWalk::saveStart() const {
     return saved;
 }
 
-std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
+std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken, uint64_t seconds) {
     State& state = *state_;
     const std::string signature = state.lastBroken;
     std::vector<WalkStep> steps = state.taken;
@@ -1010,6 +1179,7 @@ std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
     state.store.makeWritable();
     auto fails = [&](std::vector<WalkStep>* candidate) {
         copyStore(state.start, state.db());
+        state.model.read(state.db());
         for (int which = 0; which < 2; ++which) writeFile(state.tokenFile(which), state.startTokens[which]);
         for (size_t first = 0; first < candidate->size();) {
             size_t end = first + 1;
@@ -1030,9 +1200,14 @@ std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
         }
         return false;
     };
-    // Bounded by the steps replayed, so that a failure that needs its many
-    // steps is still reported in time.
-    auto spent = [&] { return replayed >= budget; };
+    // Bounded by the steps replayed and by the time, so that a failure that
+    // needs its many steps is still reported in time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool outOfTime = false;
+    auto spent = [&] {
+        outOfTime = outOfTime || std::chrono::steady_clock::now() >= deadline;
+        return replayed >= budget || outOfTime;
+    };
     // First the shortest tail of the steps that fails alone: most failures
     // need only the last few steps, taken from the store the walk began with.
     for (size_t tail = 1; tail < steps.size() && !spent(); tail *= 2) {
@@ -1071,7 +1246,11 @@ std::vector<WalkStep> StoreWalk::shrink(uint64_t budget, std::string* broken) {
         candidate[i].flavour = WalkFlavour::Plain;
         if (fails(&candidate)) steps = std::move(candidate);
     }
-    if (broken->empty()) fails(&steps);
+    // Out of time, the steps found so far are the best replay: they are not replayed again.
+    if (broken->empty() && !outOfTime) fails(&steps);
+    if (outOfTime)
+        *broken = "(the shrinking ran out of its " + std::to_string(seconds) +
+                  " seconds: the fewest failing steps it found) " + (broken->empty() ? state.lastBroken : *broken);
     state.taken = walked;
     state.answers = answered;
     state.reach = reached;
@@ -1086,10 +1265,12 @@ namespace {
 std::string failureReport(StoreWalk& walk, const std::string& at, const std::string& broken, uint64_t shrinkSteps,
                           const std::string& savedStart) {
     std::string shrunkBroken;
-    const std::vector<WalkStep> shrunk = walk.shrink(shrinkSteps, &shrunkBroken);
-    std::string failure = at + " broke " + broken + "\nShrunk to " + std::to_string(shrunk.size()) +
-                          " steps, which break " + shrunkBroken + "\nThe script that replays them:\n" +
-                          walk.scriptOf(shrunk);
+    const char* seconds = std::getenv("YCMD_WALK_SHRINK_SECONDS");
+    const std::vector<WalkStep> shrunk = walk.shrink(
+        shrinkSteps, &shrunkBroken, seconds && *seconds ? std::strtoull(seconds, nullptr, 10) : kWalkShrinkSeconds);
+    std::string failure = "Caught by " + walk.broke() + "\n" + at + " broke " + broken + "\nShrunk to " +
+                          std::to_string(shrunk.size()) + " steps, which break " + shrunkBroken +
+                          "\nThe script that replays them:\n" + walk.scriptOf(shrunk);
     if (!savedStart.empty())
         failure += walk.saveStart() ? "The store it began with is saved in " + savedStart + "\n"
                                     : "The store it began with could not be saved in " + savedStart + "\n";
@@ -1122,7 +1303,8 @@ std::string walkBreaking(ysdk::Store& store, const std::string& host, const std:
     walk.alsoCheck(check);
     while (walk.stepsTaken() < steps) {
         const std::string broken = walk.takeStep();
-        if (!broken.empty()) return walk.broke() == check ? broken : "";
+        // An invariant left out after a kind ("<invariant>: <kind>") breaks as the invariant.
+        if (!broken.empty()) return walk.broke() == check || check.rfind(walk.broke() + ": ", 0) == 0 ? broken : "";
     }
     return "";
 }

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "support/StoreWalkModel.h"
 #include "ysdk/Store.h"
 
 namespace ytest {
@@ -59,9 +60,11 @@ struct WalkFile {
 
 // What a step promises when it succeeds: `after` answers the rows that break
 // the promise once the step succeeded. Its parameters: ?1 ... the step's
-// words (?1 the tool), ?90 the one value `before` answered just before the
-// step ran, ?91 ... `values`, ?97 "second user" for a step of the second
-// user, and ?99 the job id the step printed.
+// words (?1 the tool), ?81 ... ?89 the ids of the rows the walk's model
+// reached for the step's names (in their order; empty for none), ?90 the one
+// value `before` answered just before the step ran, ?91 ... `values`, ?97
+// "second user" for a step of the second user, and ?99 the job id the step
+// printed.
 struct WalkPromise {
     std::string says;
     std::string after;
@@ -83,6 +86,13 @@ struct WalkStep {
     std::string input;
     std::vector<WalkFile> files;
     std::vector<WalkPromise> promises;
+    // What its words name, and what its success does, as the walk's model
+    // reads them (support/StoreWalkModel.h).
+    std::vector<WalkName> names;
+    WalkEffect effect;
+    // What its success prints: the warnings it owes (a key of its argument
+    // file it does not read ...).
+    std::vector<std::string> says;
 };
 
 // The pools a kind draws from, and the store it reads them in.
@@ -98,9 +108,16 @@ struct WalkKind {
     bool writes = false;
     // The codes it may answer besides success: stand-in codes by name
     // ("EntityHasActiveJob"), the SDK's and the tools' by number ("0x303"),
-    // a bare exit status as "exit 3". A store failure is never one.
+    // a bare exit status as "exit 3"; a code followed by a text in brackets
+    // ("0x303 (Invalid job Id)") only with an answer that says that text. A
+    // store failure is never one, nor a code of a name no row has: the model
+    // says where a name reaches none (walkNameCodes()).
     std::vector<std::string> codes;
     bool (*make)(WalkWorld& world, WalkStep* step) = nullptr;
+    // It moves jobs in flight on, to their end mostly: the world draws it
+    // the more often the more jobs are in flight, as a Hubserve's agents end
+    // jobs as time goes, so that a long walk does not jam.
+    bool endsJobs = false;
 };
 const std::vector<WalkKind>& walkKinds();
 // The verbs of the tools' command table that the walk leaves out, "tool verb"
@@ -109,13 +126,22 @@ const std::map<std::string, std::string>& walkVerbsLeftOut();
 // The codes every kind may answer in a flavour beside its own: what a near
 // twin, an unknown name or the second user's missing right are refused with.
 const std::vector<std::string>& walkFlavourCodes(WalkFlavour flavour);
+// What a step is refused with where a name it gives reaches no row by the
+// rule of its road, or several twins none of which the road takes: the tools'
+// look-ups (0x303) and the Hubserve's. A step may answer so only where the
+// walk's model reaches no row for one of its names.
+const std::vector<std::string>& walkNameCodes();
+// What a step is refused with where a name it gives a new row (or a row a
+// new name) is taken already, by the rule of its road: it may answer so only
+// where the walk's model finds a row bearing the name.
+const std::vector<std::string>& walkTakenCodes();
 // What a step answers when something it names is gone or retired: in a
 // round of tool processes another step of the round may have removed or
 // deconfigured it after the round was drawn, so that any step may answer so
 // there.
 const std::vector<std::string>& walkGoneCodes();
 // The value of a code as the walk names it ("0x303", "EntityHasActiveJob",
-// "exit 3"); empty for a name no list holds.
+// "exit 3", "0x303 (Invalid job Id)"); empty for a name no list holds.
 std::string walkCodeValue(const std::string& code);
 
 // What a step answered: its exit status, the code it printed ("0x40000081";
@@ -126,6 +152,9 @@ struct WalkAnswer {
     std::string output;
 };
 WalkAnswer walkAnswerOf(int status, const std::string& output);
+// Whether an answer is the code a list names: its value, and the text it
+// names in brackets where it names one.
+bool walkCodeFits(const std::string& code, const WalkAnswer& answer);
 
 // How far a walk reached.
 struct KindReach {
@@ -140,19 +169,31 @@ struct WalkReach {
     std::map<std::string, uint64_t> deepStates;
     uint64_t steps = 0;
     uint64_t pastParserAndRights = 0;  // the steps answered by more than the parser or the rights
+    // The steps the Hubserve acted on: a success, or its own refusal (a code
+    // of the stand-in's, or the admin tool's); the others the tools refused
+    // themselves, by their own checks and look-ups, or the parser or the rights did.
+    uint64_t reachedHubserve = 0;
+    // The steps walked from a store an earlier build left, once upgraded.
+    uint64_t upgradedSteps = 0;
 
     void add(const WalkReach& other);
     // The table a run prints: per kind and flavour the steps, the successes
-    // and the refusals by code; then the deep states and the share of steps
-    // past the parser and the rights.
+    // and the refusals by code; then the deep states, the share of steps past
+    // the parser and the rights and, apart, the share the Hubserve acted on.
     std::string table() const;
     // One line a row, for a file that several runs add up (read()).
     std::string text() const;
     static bool read(const std::string& text, WalkReach* reach);
     // What a long run fails for: each kind that writes and never succeeded
-    // plainly, and each deep state never reached.
+    // plainly (but, where every step was walked from an upgraded store, those
+    // walkKindsUpgradedStoresLack() names), and each deep state never reached.
     std::vector<std::string> longRunFailures() const;
 };
+
+// The writing kinds that no store an earlier build left (ytest::keptStores())
+// gives a row to draw from, each with what it lacks: a walk from upgraded
+// stores alone never draws them.
+const std::map<std::string, std::string>& walkKindsUpgradedStoresLack();
 
 // The deep states a long run must reach, by name.
 const std::vector<std::string>& walkDeepStateNames();
@@ -170,6 +211,12 @@ const std::map<std::string, WalkAwaitingMend>& walkChecksAwaitingMends();
 // The checks a walk by hand leaves out, to walk on past faults it found
 // already: those YCMD_WALK_LEAVE_OUT names, separated by commas.
 std::vector<std::string> walkChecksLeftOutByHand();
+
+// The steps a failure's shrinking replays at most, by default: a few minutes
+// of a test build's.
+inline constexpr uint64_t kWalkShrinkSteps = 4000;
+// The seconds a failure's shrinking runs at most, by default.
+inline constexpr uint64_t kWalkShrinkSeconds = 300;
 
 class StoreWalk {
 public:
@@ -200,9 +247,10 @@ public:
     std::string script() const;
     // The fewest of the steps taken (their words simplified where they can
     // be) that still break the check the last step broke, replayed from the
-    // store the walk began with, `budget` steps replayed at most; `broken`
-    // receives what they break.
-    std::vector<WalkStep> shrink(uint64_t budget, std::string* broken);
+    // store the walk began with, `budget` steps replayed at most and for
+    // `seconds` at most: then the fewest found so far; `broken` receives what
+    // they break, and where the time ran out says so.
+    std::vector<WalkStep> shrink(uint64_t budget, std::string* broken, uint64_t seconds = kWalkShrinkSeconds);
     // Checks one of the checks awaiting a mend too.
     void alsoCheck(const std::string& check);
     // The check the last failing step broke: an invariant's name, or the
@@ -219,9 +267,6 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// The steps a failure's shrinking replays at most, by default: a few minutes
-// of a test build's.
-inline constexpr uint64_t kWalkShrinkSteps = 4000;
 
 // Walks a number of steps from a seed over the store of `host`, a fresh demo
 // Hubcell: empty when everything holds, else the failure with the seed, the

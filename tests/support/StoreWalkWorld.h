@@ -43,11 +43,15 @@ struct WalkWorld {
     }
 
     // A new name: one of a few in several alphabets and spellings, so that
-    // twins meet and names beyond ASCII are made and looked up.
+    // twins meet and names beyond ASCII are made and looked up; else, more
+    // often, a fresh one of those alphabets, which no row is likely to have.
     std::string newName();
     // A near twin of a name: another letter case, a blank, a tab, a NEL or a
     // no-break space around it.
     std::string twinOf(std::string name);
+    // A name in another letter case: its ASCII letters' cases swapped, or
+    // itself where it has none.
+    static std::string otherCase(std::string name);
     // A name no row is likely to have.
     std::string stranger();
     // A file under the installation's root.
