@@ -729,6 +729,33 @@ TEST_F(StoredNamesTest, AnExportGoesToTheLocationSpelledSoElseTheLastOfItsName) 
     EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 1"), twin);
 }
 
+// A kept twin stays one only while it keeps its own name: renamed to its own
+// spelling it is the twin it was; renamed to a name of its own it is held by
+// the one-name rule as every other row is, so that no later row takes its
+// name in another case.
+TEST_F(StoredNamesTest, ARenamedTwinIsHeldByTheOneNameRule) {
+    const int64_t first = hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'");
+    const int64_t twin = copyRow("locations", first, "name = 'COURIER VAN', kept_twin = 1");
+    const auto rename = [](int64_t id, const char* name) {
+        _YSetLocationParameters request;
+        request.operation = kTrackingModify;
+        request.id = static_cast<int>(id);
+        Put(request.name, name);
+        _YSetLocationInfo info;
+        return YSDKSetLocation(&request, &info);
+    };
+    const std::string mark = "SELECT kept_twin FROM locations WHERE id = " + std::to_string(twin);
+    ASSERT_EQ(rename(twin, "COURIER VAN"), 0);
+    EXPECT_EQ(hubcellNumber(mark), 1) << "renamed to its own spelling";
+    ASSERT_EQ(rename(twin, "Courier Truck"), 0);
+    EXPECT_EQ(hubcellText("SELECT name FROM locations WHERE id = " + std::to_string(twin)), "Courier Truck");
+    EXPECT_EQ(hubcellNumber(mark), 0) << "renamed to a name of its own";
+    const ysdk::admin::Status secondRow =
+        load("INSERT INTO locations(name, name_key, type) VALUES ('courier truck', 'courier truck', 1);");
+    EXPECT_FALSE(secondRow.ok()) << "a row took the renamed row's name in another case";
+    EXPECT_EQ(rows("locations WHERE name_key = 'courier truck'"), 1);
+}
+
 // The scope columns of a kind, in their order.
 std::vector<std::string> scopeOf(const NamedKind& kind) {
     std::vector<std::string> columns;
