@@ -439,6 +439,12 @@ const PlantedState kPlantedStates[] = {
      "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
      "UPDATE clients SET inactive = 1 WHERE id = 2; UPDATE agents SET inactive = 1 WHERE client_id = 2;",
      "active_restore_has_its_destination"},
+    // The client alone is deconfigured: its Datapods are still configured.
+    {"a running restore to a client deconfigured alone",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+     "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
+     "UPDATE clients SET inactive = 1 WHERE id = 2;",
+     "active_restore_has_its_destination"},
     {"a running restore to a deleted client",
      "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
      "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
