@@ -320,7 +320,6 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         return kCode<"BadRequest">;
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
-    reachedCheckedWrite();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     {
@@ -341,6 +340,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         if (YSDKResult failed = firstRow(known, kCode<"StoreFailure">)) return failed;
         if (known.integer(0) == 0) return kCode<"NoSuchEntity">;
     }
+    reachedCheckedWrite(job.operation);
     Statement insert(store.handle(),
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
