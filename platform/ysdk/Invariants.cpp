@@ -134,12 +134,15 @@ std::vector<Invariant> made() {
                                    " WHERE name_key IS NOT folded_name(name)";
                         }),
          ""},
-        {"names_unique_by_key", "No two rows of a keyed kind's scope share a name key, kept twins aside.",
+        {"names_unique_by_key",
+         "Of the rows of a keyed kind's scope that share a name key, exactly one is no kept twin: the one the "
+         "kind's unique index holds.",
          overNamedKinds(true,
                         [](const NamedKind& kind) {
                             const std::string table = kind.table;
-                            return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids FROM " + table +
-                                   " WHERE kept_twin = 0 GROUP BY " + scopeOf(kind) + "name_key HAVING count(*) > 1";
+                            return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids, "
+                                   "sum(kept_twin = 0) AS held FROM " + table + " GROUP BY " + scopeOf(kind) +
+                                   "name_key HAVING sum(kept_twin = 0) <> 1";
                         }),
          ""},
         {"names_pass_the_name_check",

@@ -536,10 +536,42 @@ TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
                                 {std::string(kind.table) + "_name_key"});
         std::string scope;
         while (columns.step() == ysdk::Statement::Step::Row) scope += columns.text(0) + ", ";
-        EXPECT_NE(unique->broken.find(std::string("FROM ") + kind.table + " WHERE kept_twin = 0 GROUP BY " + scope +
-                                      "name_key "),
+        EXPECT_NE(unique->broken.find(std::string("FROM ") + kind.table + " GROUP BY " + scope + "name_key "),
                   std::string::npos)
             << kind.table << " by " << scope << "name_key";
+    }
+}
+
+// Each name is held by one row that is no kept twin, the one the unique
+// index holds: a kept twin beside it keeps the rule; a second row held, a
+// kept twin left alone (as a rename that kept its mark left it), and twins
+// that are all kept twins break it, so that no row escapes the one-name rule
+// by its mark.
+TEST_F(InvariantsTest, EachNameIsHeldByOneRowThatIsNoKeptTwin) {
+    const ysdk::Invariant* unique = named("names_unique_by_key");
+    ASSERT_NE(unique, nullptr);
+    const std::string keptTwin = "INSERT INTO clients(id, name, name_key, kept_twin) VALUES (90, 'WEB01', 'web01', 1);";
+    const struct {
+        const char* what;
+        std::string change;
+        std::vector<std::string> broken;
+    } cases[] = {
+        {"a kept twin beside the row held", keptTwin, {}},
+        {"a second row held", "DROP INDEX clients_name_key; INSERT INTO clients(id, name, name_key) VALUES (90, 'WEB01', 'web01');",
+         {"kind=clients, name_key=web01, ids=1,90, held=2"}},
+        {"a kept twin alone", "UPDATE clients SET kept_twin = 1 WHERE id = 1;",
+         {"kind=clients, name_key=web01, ids=1, held=0"}},
+        {"a row renamed to a name of its own, marked a kept twin",
+         keptTwin + "UPDATE clients SET name = 'web09', name_key = 'web09' WHERE id = 90; "
+                    "UPDATE clients SET kept_twin = 1 WHERE id = 90;",
+         {"kind=clients, name_key=web09, ids=90, held=0"}},
+        {"twins that are all kept twins", keptTwin + "UPDATE clients SET kept_twin = 1 WHERE id = 1;",
+         {"kind=clients, name_key=web01, ids=1,90, held=0"}},
+    };
+    for (const auto& c : cases) {
+        run("BEGIN;" + c.change);
+        EXPECT_EQ(broken(*unique), c.broken) << c.what;
+        run("ROLLBACK;");
     }
 }
 
