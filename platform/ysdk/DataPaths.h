@@ -4,6 +4,8 @@
 // library is magnetic (type 3) the drive pool (under one of the library's
 // master pools) and the scratch pool belong to the library.
 
+#include <string>
+
 #include "sdk/YSDKResult.h"
 #include "ysdk/Store.h"
 
@@ -22,5 +24,13 @@ struct DataPathIds {
 
 // 0 for a data path that exists, kCode<"NoSuchDataPath"> for one that does not.
 YSDKResult checkDataPath(Store& store, const DataPathIds& path);
+
+// The SQL condition that a stored data path (the SQL of its media agent,
+// library and scratch pool columns) names what exists, as a storage policy or
+// copy is given one: a library of the media agent (or of none, once a forced
+// deletion took its media agent) and, unless the library is magnetic, a
+// scratch pool of it. Its drive pool is left out: data is written through
+// the library's drives whatever their pool, and no road removes one.
+std::string dataPathExists(const std::string& mediaAgent, const std::string& library, const std::string& scratchPool);
 
 }  // namespace ysdk

@@ -447,31 +447,6 @@ bool recordOnCopy(Store& store, int64_t jobId, int64_t copyId) {
     return sqlite3_changes(store.handle()) == 0 || placeJob(store, jobId, copyId);
 }
 
-// A medium that holds no job's data any more leaves its copy as a spare: of
-// the scratch pool given (an erase names one), else of the pool it came
-// from, else of the first scratch pool in its library that its copy's data
-// paths name, else of its library's first scratch pool. In a library without
-// a scratch pool it is new, as an imported tape is, until a discovery gives
-// it a pool. A medium marked bad stays bad and leaves every scratch pool.
-bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
-    Statement copy(store.handle(), "SELECT COALESCE(copy_id, 0) FROM media WHERE id = ?1", {mediumId});
-    if (copy.step() != Statement::Step::Row) return false;
-    const std::string pool =
-        "COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d JOIN scratch_pools p "
-        "ON p.id = d.scratch_pool_id AND p.library_id = media.library_id LIMIT 1), (SELECT p.id FROM scratch_pools p "
-        "WHERE p.library_id = media.library_id ORDER BY p.id LIMIT 1))";
-    const std::string bad = medium::stateSql(State::Bad);
-    Statement release(store.handle(),
-                      std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
-                          ") UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
-                          "status = CASE WHEN status = " + bad + " THEN status WHEN " + pool + " IS NULL THEN " +
-                          medium::stateSql(State::New) + " ELSE " + medium::stateSql(State::Spare) +
-                          " END, scratch_pool_id = CASE WHEN status = " + bad + " THEN NULL ELSE " + pool +
-                          " END WHERE id = ?3",
-                      {copy.integer(0), scratchPoolId, mediumId});
-    return release.run();
-}
-
 bool runEach(Store& store, std::initializer_list<const char*> statements, std::initializer_list<Value> values) {
     for (const char* sql : statements) {
         Statement statement(store.handle(), sql, values);
@@ -654,6 +629,25 @@ bool holdsJob(Store& store, int64_t jobId, int64_t copyId, bool* holds) {
     return step != Statement::Step::Error;
 }
 
+bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId) {
+    Statement copy(store.handle(), "SELECT COALESCE(copy_id, 0) FROM media WHERE id = ?1", {mediumId});
+    if (copy.step() != Statement::Step::Row) return false;
+    const std::string pool =
+        "COALESCE(NULLIF(?2, 0), scratch_pool_id, (SELECT p.id FROM paths d JOIN scratch_pools p "
+        "ON p.id = d.scratch_pool_id AND p.library_id = media.library_id LIMIT 1), (SELECT p.id FROM scratch_pools p "
+        "WHERE p.library_id = media.library_id ORDER BY p.id LIMIT 1))";
+    const std::string bad = medium::stateSql(State::Bad);
+    Statement release(store.handle(),
+                      std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
+                          ") UPDATE media SET copy_id = NULL, total_data_gb = '0.00', last_backup_time = '', "
+                          "status = CASE WHEN status = " + bad + " THEN status WHEN " + pool + " IS NULL THEN " +
+                          medium::stateSql(State::New) + " ELSE " + medium::stateSql(State::Spare) +
+                          " END, scratch_pool_id = CASE WHEN status = " + bad + " THEN NULL ELSE " + pool +
+                          " END WHERE id = ?3",
+                      {copy.integer(0), scratchPoolId, mediumId});
+    return release.run();
+}
+
 bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
     Statement media(store.handle(),
                     "SELECT p.media_id FROM media_jobs p JOIN media m ON m.id = p.media_id "
@@ -678,7 +672,10 @@ bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId) {
         case Statement::Step::Error: return false;
         }
     }
-    // Held by no copy, the job's data is gone: its index entries go with it.
+    return forgetIndexOfUnheldJob(store, jobId);
+}
+
+bool forgetIndexOfUnheldJob(Store& store, int64_t jobId) {
     return runEach(store,
                    {"DELETE FROM protected_files WHERE job_id = ?1 "
                     "AND NOT EXISTS (SELECT 1 FROM job_copies WHERE job_id = ?1)"},

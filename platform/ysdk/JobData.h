@@ -203,6 +203,17 @@ bool holdsJob(Store& store, int64_t jobId, int64_t copyId, bool* holds);
 // Takes a job off a copy, and each medium it leaves without any job's data
 // off the copy too. Inside the caller's write; false on a store failure.
 bool takeOffCopy(Store& store, int64_t jobId, int64_t copyId);
+// A job held by no copy has no data left: its index entries go. Inside the
+// caller's write; false on a store failure.
+bool forgetIndexOfUnheldJob(Store& store, int64_t jobId);
+// A medium that holds no job's data any more leaves its copy as a spare: of
+// the scratch pool given (an erase names one; 0 for none), else of the pool
+// it came from, else of the first scratch pool in its library that its
+// copy's data paths name, else of its library's first scratch pool. In a
+// library without a scratch pool it is new, as an imported tape is, until a
+// discovery gives it a pool. A medium marked bad stays bad and leaves every
+// scratch pool. Inside the caller's write; false on a store failure.
+bool releaseMedium(Store& store, int64_t mediumId, int64_t scratchPoolId);
 // Takes each (job id, copy id) row the query answers off its copy.
 bool takeOffCopies(Store& store, Statement& pairs);
 // What the jobs that go with it belong to, when it is deleted.

@@ -183,12 +183,7 @@ YSDKResult retain(Store& store, const _YJobRetentionParameters& request) {
         return found;
     if (request.operation == kJobPin) {
         if (YSDKResult refused = refuseUnheld(store, request.jobId, copyId)) return refused;
-        Statement upsert(store.handle(),
-                         "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(job_id, copy_id) DO UPDATE SET retain_until = excluded.retain_until",
-                         {request.jobId, copyId, until});
-        if (!upsert.run()) return kCode<"StoreFailure">;
-        if (!updatePinned(store, request.jobId)) return kCode<"StoreFailure">;
+        if (!retainOn(store, request.jobId, copyId, until)) return kCode<"StoreFailure">;
     } else {
         // Releasing a job the copy does not keep, or does not hold, leaves nothing to do.
         if (!releaseRetention(store, request.jobId, copyId)) return kCode<"StoreFailure">;
@@ -391,6 +386,14 @@ bool updatePinned(Store& store, int64_t jobId) {
                      "UPDATE jobs SET pinned = EXISTS(SELECT 1 FROM job_retention WHERE job_id = ?1) WHERE id = ?1",
                      {jobId});
     return pinned.run();
+}
+
+bool retainOn(Store& store, int64_t jobId, int64_t copyId, int64_t until) {
+    Statement upsert(store.handle(),
+                     "INSERT INTO job_retention(job_id, copy_id, retain_until) VALUES(?1, ?2, ?3) "
+                     "ON CONFLICT(job_id, copy_id) DO UPDATE SET retain_until = excluded.retain_until",
+                     {jobId, copyId, until});
+    return upsert.run() && updatePinned(store, jobId);
 }
 
 bool releaseRetention(Store& store, int64_t jobId, int64_t copyId) {

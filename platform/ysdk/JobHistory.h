@@ -37,6 +37,9 @@ YSDKResult readRetention(Store& store, int64_t jobId, std::vector<Retention>* re
 // Pins the job when it is retained on any copy and releases it when it is
 // retained on none, after its retention changed; false on a store failure.
 bool updatePinned(Store& store, int64_t jobId);
+// Retains a job on a copy that holds it (data::holdsJob, which the caller
+// asks), for ever (0) or until a moment, and pins it; false on a store failure.
+bool retainOn(Store& store, int64_t jobId, int64_t copyId, int64_t until);
 // Releases a job's retention on a copy, if it has one there, and pins the
 // job only while it is retained on another; false on a store failure.
 bool releaseRetention(Store& store, int64_t jobId, int64_t copyId);

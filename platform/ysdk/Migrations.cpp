@@ -1880,7 +1880,7 @@ AND NOT EXISTS (SELECT 1 FROM storage_policies p WHERE p.name_key = folded_name(
     // scope), escaped the index, so that a row of its name in any case could
     // be stored beside it. The first of such rows, by id, becomes the row the
     // index holds, now and whenever a deletion or a change of a row's key or
-    // scope leaves its name so; a kept twin renamed or moved to a name of its
+    // scope leaves a name so; a kept twin renamed or moved to a name of its
     // own in its scope is no twin any more.
     {"one row of each name held by the index",
      R"SQL(

@@ -68,6 +68,13 @@ YSDKResult ysdk::checkDataPath(Store& store, const DataPathIds& path) {
                   {static_cast<int64_t>(path.scratchPoolId), library});
 }
 
+std::string ysdk::dataPathExists(const std::string& mediaAgent, const std::string& library,
+                                const std::string& scratchPool) {
+    return "EXISTS (SELECT 1 FROM libraries l WHERE l.id = " + library + " AND (l.media_agent_id IS NULL OR " +
+           "l.media_agent_id = " + mediaAgent + ") AND (l.type = " + std::to_string(kMagneticLibraryType) +
+           " OR EXISTS (SELECT 1 FROM scratch_pools sp WHERE sp.id = " + scratchPool + " AND sp.library_id = l.id)))";
+}
+
 namespace {
 
 YSDKResult createPolicy(Store& store, const _YSetStoragePolicyParameters& request) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "kslib/Platform.h"
+#include "sdk/YSDK.h"
+#include "support/Harness.h"
+#include "ysdk/Admin.h"
+#include "ysdk/Errors.h"
+#include "ysdk/Invariants.h"
 #include "ysdk/Migrations.h"
 #include "ysdk/Names.h"
 #include "ysdk/Store.h"
@@ -355,6 +360,93 @@ bool writeOldStore(const std::string& host, const std::string& sql, std::string*
     if (!db) return false;
     return (folding ? folding : ysdk::addNameFolding)(db.get()) && run(db.get(), sql, error) &&
            keyNames(db.get(), error);
+}
+
+const std::vector<KeptStore>& keptStores() {
+    static const std::vector<KeptStore> kept = {
+        {"previous_release_demo.sql", "the previous release's demo, a job of every kind in flight"},
+        {"kept_d916050_every_road.sql", "every road the previous release left unmended, each on rows of its own"},
+        {"kept_59edde0_pin_and_unpin.sql", "a job pinned with no retention, a retained one unpinned"},
+        {"kept_59edde0_deleted_scratch_pool.sql", "a scratch pool deleted that a copy's data path names"},
+        {"kept_59edde0_restore_to_a_deconfigured_datapod.sql",
+         "a restore in flight to a client whose Datapod was deconfigured"},
+        {"kept_59edde0_moved_instance.sql", "an instance moved to another client, its jobs left behind"},
+        {"kept_59edde0_boxed_tape_in_a_drive.sql", "a tape in a drive boxed into a container past its capacity"},
+        {"kept_59edde0_relabel_across_libraries.sql",
+         "a tape relabelled onto another library's barcode, left in its own library's drive"},
+    };
+    return kept;
+}
+
+bool loadKeptStore(const std::string& host, const std::string& fixture, std::string* error) {
+    return makeStoreAtStep(host, 0, 0) && writeOldStore(host, readFile(fixturePath(fixture)), error);
+}
+
+bool upgradeStore(const std::string& host, std::vector<UpgradeBreak>* broken, std::string* error) {
+    // The value each step invariant reads of the store before the upgrade.
+    std::vector<std::pair<const ysdk::Invariant*, std::string>> before;
+    {
+        std::string path;
+        sqlite3* db = nullptr;
+        if (ysdk::storePath(host, &path) != 0 ||
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            *error = "the store of " + host + " cannot be read";
+            return false;
+        }
+        const Connection closing(db, sqlite3_close);
+        for (const ysdk::Invariant& invariant : ysdk::invariants()) {
+            if (invariant.before.empty()) continue;
+            ysdk::Statement query(db, invariant.before.c_str());
+            if (query.step() == ysdk::Statement::Step::Row) before.emplace_back(&invariant, query.text(0));
+        }
+    }
+    ysdk::forgetRefusalText();
+    std::unique_ptr<ysdk::Store> store;
+    const YSDKResult opened = ysdk::Store::open(host, &store);
+    if (opened != 0) {
+        *error = YSDKGetErrorString(&opened);
+        return false;
+    }
+    for (const auto& [invariant, value] : before) {
+        std::vector<std::string> rows;
+        if (!ysdk::brokenRows(*store, *invariant, value, &rows)) {
+            *error = invariant->name + ": " + (rows.empty() ? "the store failed" : rows.front());
+            return false;
+        }
+        if (!rows.empty()) broken->push_back({invariant->name, rows.front()});
+    }
+    store.reset();
+    std::vector<ysdk::admin::BrokenInvariant> alone;
+    size_t checked = 0;
+    const ysdk::admin::Status status = ysdk::admin::checkStore(host, &alone, &checked);
+    if (!status.ok()) {
+        *error = status.message;
+        return false;
+    }
+    for (const ysdk::admin::BrokenInvariant& invariant : alone) broken->push_back({invariant.name, invariant.rows.front()});
+    return true;
+}
+
+std::vector<std::string> readRows(const std::string& host, const std::string& sql) {
+    Connection db = openStoreFile(host, false);
+    if (!db || !ysdk::addNameFolding(db.get())) return {"error: the store of " + host + " does not open"};
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        return {"error: " + std::string(sqlite3_errmsg(db.get()))};
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finishing(statement, sqlite3_finalize);
+    std::vector<std::string> rows;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            row += (column ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rows.push_back(row);
+    }
+    if (stepped != SQLITE_DONE) rows.push_back("error: " + std::string(sqlite3_errmsg(db.get())));
+    return rows;
 }
 
 bool makeStoreWithJobsInFlight(const std::string& host, size_t steps, std::string* error) {

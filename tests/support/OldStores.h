@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ytest {
 
@@ -36,6 +37,45 @@ using NameFolding = bool (*)(sqlite3* db);
 // that build wrote it with the row (folded as `folding` folds names). False
 // with SQLite's message in `error` when the SQL fails.
 bool writeOldStore(const std::string& host, const std::string& sql, std::string* error, NameFolding folding = nullptr);
+
+// A store an earlier build made and used, kept in the project as its text
+// (sqlite3's .dump, ending with the store's schema version) below
+// tests/fixtures/. The file's header says which build made it, the commands
+// run, what that build left that this build's invariants refuse, and what
+// data of it must survive.
+struct KeptStore {
+    const char* fixture;  // its file below tests/fixtures/
+    const char* road;     // what that build did that it breaks, in a few words
+};
+
+// Every kept store, oldest build first.
+const std::vector<KeptStore>& keptStores();
+
+// Loads a kept store as the store of a host, as its build left it: through a
+// connection of its own, without the stand-in's checks or upgrade, each row
+// of a keyed kind given its name's key where the store keeps keys and the row
+// has none (writeOldStore). Opening it then upgrades it. False, with SQLite's
+// message in `error` when it has one, when it cannot be loaded.
+bool loadKeptStore(const std::string& host, const std::string& fixture, std::string* error = nullptr);
+
+// An invariant a store breaks once upgraded, with the first row that breaks it.
+struct UpgradeBreak {
+    std::string invariant;
+    std::string row;
+};
+
+// Opens a host's store, which upgrades it, and answers each invariant it then
+// breaks: of the store alone (as `ysdkadmin check` checks them), and of the
+// store against itself before the upgrade, where the old schema lets the
+// invariant read its value before. False, with the text in `error`, when the
+// store does not open or cannot be read.
+bool upgradeStore(const std::string& host, std::vector<UpgradeBreak>* broken, std::string* error);
+
+// The rows a query answers of a host's store as it is now, read through a
+// connection of its own (an old store is read as it is, not upgraded): each
+// row its columns joined by '|', a null column empty. A failing query
+// answers one row, "error: " and SQLite's message.
+std::vector<std::string> readRows(const std::string& host, const std::string& sql);
 
 // The jobs of makeStoreWithJobsInFlight, by their ids.
 namespace inflight {

@@ -33,7 +33,7 @@ TEST_F(BackupCallsTest, ABackupThatWroteToNoCopyRecordsNoIndexEntries) {
     // SP_Daily's Primary writes to Disk Library: it holds the backup, whose home folder is recorded.
     changeHubcell(
         "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
-        "VALUES (1, 1, 2, 0, 0);");
+        "VALUES (1, 2, 2, 0, 0);");
     EXPECT_EQ(completed("SP_Daily"), std::make_pair(int64_t{1}, int64_t{1}));
 }
 
@@ -43,7 +43,7 @@ TEST_F(BackupCallsTest, ABackupThatWroteToNoCopyRecordsNoIndexEntries) {
 TEST_F(BackupCallsTest, ABackupIndexesTheContentItsSubclientHeldAsItStarted) {
     changeHubcell(
         "INSERT INTO copy_data_paths(copy_id, media_agent_id, library_id, drive_pool_id, scratch_pool_id) "
-        "VALUES (1, 1, 2, 0, 0);");
+        "VALUES (1, 2, 2, 0, 0);");
     // Sets the content of linux01's home through the subclient call.
     const auto setHome = [](std::vector<std::string> content) {
         _YSetSubclientParameters request;

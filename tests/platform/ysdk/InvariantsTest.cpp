@@ -62,117 +62,213 @@ const std::string kHeldOnTape = kCompletedJob +
                                 "UPDATE media SET copy_id = 1, status = 'Active', scratch_pool_id = NULL WHERE id = 2;"
                                 "INSERT INTO media_jobs VALUES (2, 50);";
 
+// What a repair leaves of a medium and of a job: OFF002's state, copy and
+// scratch pool; a job's state and the code of its last reason.
+const std::string kMediumTwo =
+    "SELECT status || ' copy ' || COALESCE(copy_id, '-') || ' pool ' || COALESCE(scratch_pool_id, '-') FROM media "
+    "WHERE id = 2";
+std::string jobEnded(int id) {
+    return "SELECT j.state || ' ' || COALESCE((SELECT printf('0x%x', r.code) FROM job_reasons r WHERE r.job_id = j.id "
+           "ORDER BY r.position DESC LIMIT 1), '-') FROM jobs j WHERE j.id = " +
+           std::to_string(id);
+}
+const std::string kJobFiftyOne = jobEnded(51), kJobFiftyTwo = jobEnded(52), kJobFiftyThree = jobEnded(53);
+
 struct BreakingCase {
     const char* invariant;
     std::string setup;  // what the store holds before the change (the invariant holds)
     std::string change;  // what breaks it
+    // What the invariant's repair leaves of the rows it mends: a query's one
+    // text (the side of the rule it chose), and the text. None for an
+    // invariant no repair mends, which gives its advice.
+    std::string repaired = "";
+    std::string kept = "";
+    // The tables whose rows the repair may take: what the break left that no
+    // data stands behind.
+    std::vector<std::string> mayLose = {};
 };
 
 const BreakingCase kCases[] = {
     // A row that a CHECK constraint refuses, written past the check.
     {"integrity_holds", "CREATE TABLE checked(value INTEGER CHECK (value > 0));",
      "PRAGMA ignore_check_constraints = ON; INSERT INTO checked VALUES (-1); PRAGMA ignore_check_constraints = OFF;"},
-    {"foreign_keys_hold", "", "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 999);"},
-    {"name_keys_are_folded_names", "", "UPDATE clients SET name_key = 'web1' WHERE id = 1;"},
+    // The record of a job that does not exist goes, with its chunk (which its
+    // insertion made), as the deletion of the job would have taken them.
+    {"foreign_keys_hold",
+     "",
+     "INSERT INTO media_jobs(media_id, job_id) VALUES (1, 999);",
+     "SELECT count(*) || ' ' || (SELECT count(*) FROM media_chunks WHERE job_id = 999) FROM media_jobs "
+     "WHERE job_id = 999",
+     "0 0",
+     {"media_jobs", "media_chunks"}},
+    {"name_keys_are_folded_names", "", "UPDATE clients SET name_key = 'web1' WHERE id = 1;",
+     "SELECT name_key FROM clients WHERE id = 1", "web01"},
     {"names_unique_by_key", "",
-     "DROP INDEX clients_name_key; INSERT INTO clients(name, name_key) VALUES ('WEB01', 'web01');"},
+     "DROP INDEX clients_name_key; INSERT INTO clients(name, name_key) VALUES ('WEB01', 'web01');",
+     "SELECT group_concat(kept_twin, ' ') FROM (SELECT kept_twin FROM clients WHERE name_key = 'web01' ORDER BY id)",
+     "0 1"},
     {"names_pass_the_name_check", "", "UPDATE locations SET name = 'Iron' || char(31) || 'Vault';"},
     {"barcode_names_one_medium", "",
-     "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;"},
-    {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;"},
+     "DROP INDEX one_medium_per_barcode; UPDATE media SET barcode = 'off001' || char(160) WHERE id = 2;",
+     "SELECT group_concat(kept_barcode_twin, ' ') FROM (SELECT kept_barcode_twin FROM media WHERE id IN (1, 2) ORDER "
+     "BY id)",
+     "0 1"},
+    {"spare_medium_holds_nothing", "", "UPDATE media SET copy_id = 1 WHERE id = 2;", kMediumTwo, "Spare copy - pool 1"},
     // OFF002 took job 50 into Nightly's Primary; the job goes and the tape stays.
-    {"medium_in_a_copy_holds_a_job", kHeldOnTape, "DELETE FROM media_jobs WHERE job_id = 50;"},
-    {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);"},
-    {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;"},
-    {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;"},
-    {"medium_in_one_drive", "", "UPDATE drives SET media_id = 1 WHERE id = 2;"},
-    {"drive_holds_a_medium_of_its_library", "", "UPDATE drives SET media_id = 3 WHERE id = 2;"},
+    {"medium_in_a_copy_holds_a_job", kHeldOnTape,
+     "DELETE FROM media_jobs WHERE job_id = 50; DELETE FROM job_copies WHERE job_id = 50;", kMediumTwo,
+     "Spare copy - pool 1"},
+    {"medium_holds_jobs_of_its_copy", kCompletedJob, "INSERT INTO media_jobs VALUES (1, 50);",
+     "SELECT group_concat(copy_id) FROM job_copies WHERE job_id = 50", "1"},
+    {"bad_medium_in_no_pool", "", "UPDATE media SET status = 'Bad' WHERE id = 2;", kMediumTwo, "Bad copy - pool -"},
+    {"medium_pool_of_its_library", "", "UPDATE media SET scratch_pool_id = 2 WHERE id = 2;", kMediumTwo,
+     "New copy - pool -"},
+    {"medium_in_one_drive", "", "UPDATE drives SET media_id = 1 WHERE id = 2;",
+     "SELECT group_concat(id) FROM drives WHERE media_id = 1", "1"},
+    {"drive_holds_a_medium_of_its_library", "", "UPDATE drives SET media_id = 3 WHERE id = 2;",
+     "SELECT exported || ' ' || location || ' drive ' || (SELECT group_concat(id) FROM drives WHERE media_id = 3) FROM "
+     "media WHERE id = 3",
+     "0 Slot 3 drive 2"},
     // OFF002 is put in the slot OFF001 keeps while Drive A holds it.
-    {"one_medium_per_slot", "", "UPDATE media SET location = 'Slot 1' WHERE id = 2;"},
+    {"one_medium_per_slot", "", "UPDATE media SET location = 'Slot 1' WHERE id = 2;",
+     "SELECT group_concat(location, ' ') FROM (SELECT location FROM media WHERE id IN (1, 2) ORDER BY id)",
+     "Slot 1 Slot 2"},
     // A box of capacity 1 holds OFF002, then BR0001 too.
     {"container_within_its_capacity",
      "INSERT INTO containers(id, name, name_key, capacity) VALUES (1, 'Box', 'box', 1);"
      "UPDATE media SET container_id = 1 WHERE id = 2;",
      "UPDATE media SET container_id = 1 WHERE id = 5;"},
-    {"spare_medium_in_a_pool", "", "UPDATE media SET scratch_pool_id = NULL WHERE id = 2;"},
-    {"medium_copy_exists", "", "UPDATE media SET copy_id = 99 WHERE id = 1;"},
+    {"spare_medium_in_a_pool", "", "UPDATE media SET scratch_pool_id = NULL WHERE id = 2;", kMediumTwo,
+     "New copy - pool -"},
+    {"medium_copy_exists", "", "UPDATE media SET copy_id = 99 WHERE id = 1;",
+     "SELECT copy_id || ' ' || status FROM media WHERE id = 1", "1 Active"},
     {"exported_medium_at_a_location", "", "UPDATE media SET export_location_id = NULL WHERE id = 3;"},
-    {"held_in_a_magnetic_library", kHeldInLibrary, "UPDATE job_copies SET library_id = 1 WHERE job_id = 50;"},
+    // Job 50 lies in the disk library and on OFF002 too.
+    {"held_in_a_magnetic_library",
+     kHeldInLibrary + "UPDATE media SET copy_id = 1, status = 'Active', scratch_pool_id = NULL WHERE id = 2;"
+                      "INSERT INTO media_jobs VALUES (2, 50);",
+     "UPDATE job_copies SET library_id = 1 WHERE job_id = 50;",
+     "SELECT COALESCE(library_id, '-') FROM job_copies WHERE job_id = 50", "-"},
     // The policy names Logs' Primary as a copy of Nightly.
-    {"tapetrail_policy_places_exist", kTapetrailPolicy,
-     "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) VALUES (1, 0, 1, 3);"},
+    {"tapetrail_policy_places_exist",
+     kTapetrailPolicy,
+     "INSERT INTO tapetrail_copies(policy_id, position, storage_policy_id, copy_id) VALUES (1, 0, 1, 3);",
+     "SELECT count(*) || ' ' || (SELECT count(*) FROM tapetrail_sources) FROM tapetrail_copies",
+     "0 1",
+     {"tapetrail_copies"}},
     {"tapetrail_action_remembers_places_that_exist",
      kTapetrailPolicy +
          "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (1, 1, 'Reached');"
          "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, from_location_id) "
          "VALUES (1, 3, 1, 1, 1);",
-     "DELETE FROM locations WHERE id = 1;"},
-    {"held_job_completed", kHeldInLibrary, "UPDATE jobs SET state = 'Running', end_time = 0 WHERE id = 50;"},
+     "DELETE FROM locations WHERE id = 1;",
+     "SELECT from_library_id || ' ' || from_exported || ' ' || COALESCE(from_location_id, '-') FROM "
+     "tapetrail_action_media",
+     "1 1 -"},
+    {"held_job_completed",
+     kHeldInLibrary,
+     "UPDATE jobs SET state = 'Running', end_time = 0 WHERE id = 50;",
+     "SELECT count(*) FROM job_copies WHERE job_id = 50",
+     "0",
+     {"job_copies"}},
     {"held_job_has_a_place", kHeldOnTape, "DELETE FROM media_jobs WHERE job_id = 50;"},
-    {"retention_on_a_holding_copy", kHeldInLibrary + "UPDATE jobs SET pinned = 1 WHERE id = 50;",
-     "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 2);"},
-    {"retained_job_pinned", kHeldInLibrary, "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 1);"},
-    {"pinned_job_retained", kHeldInLibrary, "UPDATE jobs SET pinned = 1 WHERE id = 50;"},
+    {"retention_on_a_holding_copy",
+     kHeldInLibrary + "UPDATE jobs SET pinned = 1 WHERE id = 50;",
+     "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 2);",
+     "SELECT count(*) || ' pinned ' || (SELECT pinned FROM jobs WHERE id = 50) FROM job_retention WHERE job_id = 50",
+     "0 pinned 0",
+     {"job_retention"}},
+    {"retained_job_pinned", kHeldInLibrary, "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 1);",
+     "SELECT pinned FROM jobs WHERE id = 50", "1"},
+    {"pinned_job_retained", kHeldInLibrary, "UPDATE jobs SET pinned = 1 WHERE id = 50;",
+     "SELECT group_concat(copy_id || ' until ' || retain_until) || ' pinned ' || (SELECT pinned FROM jobs WHERE id = "
+     "50) FROM job_retention WHERE job_id = 50",
+     "1 until 0 pinned 1"},
     {"index_entry_of_a_held_job",
      kHeldInLibrary +
          "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www', 2);",
-     "DELETE FROM job_copies WHERE job_id = 50;"},
+     "DELETE FROM job_copies WHERE job_id = 50;",
+     "SELECT count(*) FROM protected_files WHERE job_id = 50",
+     "0",
+     {"protected_files"}},
     // The running backup 53 recorded its content; the running restore 51 records some.
     {"content_recorded_by_a_backup",
      kRunningRestore + kRunningBackup + "INSERT INTO job_content VALUES (53, 0, '/var/www');",
-     "INSERT INTO job_content VALUES (51, 0, '/var/www');"},
+     "INSERT INTO job_content VALUES (51, 0, '/var/www');",
+     "SELECT count(*) || ' ' || (SELECT count(*) FROM job_content WHERE job_id = 53) FROM job_content WHERE job_id = "
+     "51",
+     "0 1",
+     {"job_content"}},
     // Job 50 recorded /var/www as it started; the index takes a path it never read.
     {"index_entry_of_recorded_content",
      kHeldInLibrary + "INSERT INTO job_content VALUES (50, 0, '/var/www');"
                       "INSERT INTO protected_files(client_id, job_id, path, backup_time) "
                       "VALUES (1, 50, '/var/www', 2);",
-     "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www/new', 2);"},
-    {"active_reader_reads_held_data",
-     kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
-     "DELETE FROM job_copies WHERE job_id = 50;"},
+     "INSERT INTO protected_files(client_id, job_id, path, backup_time) VALUES (1, 50, '/var/www/new', 2);",
+     "SELECT group_concat(path, ' ') FROM (SELECT path FROM job_content WHERE job_id = 50 ORDER BY position)",
+     "/var/www /var/www/new"},
+    {"active_reader_reads_held_data", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+     "DELETE FROM job_copies WHERE job_id = 50;", kJobFiftyOne, "Failed 0x4000001a"},
     // The aux copy of Nightly reads job 3, which Logs' primary copy holds.
-    {"active_aux_copy_reads_its_primary_copy", kRunningAuxCopy, "INSERT INTO jobs_read VALUES (52, 3);"},
+    {"active_aux_copy_reads_its_primary_copy", kRunningAuxCopy, "INSERT INTO jobs_read VALUES (52, 3);", kJobFiftyTwo,
+     "Failed 0x4000001a"},
     {"aux_copy_writes_to_a_secondary_copy",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);",
-     "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 1);"},
+     "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 1);",
+     "SELECT COALESCE(copy_id, 'every secondary copy') FROM aux_copy_jobs WHERE job_id = 52", "every secondary copy"},
     // Two primary copies of Nightly.
-    {"policy_has_one_primary_copy", "", "UPDATE storage_policy_copies SET is_primary = 1 WHERE id = 2;"},
-    {"named_storage_policy_exists", "", "UPDATE subclients SET storage_policy = 'Nightly2' WHERE id = 1;"},
+    {"policy_has_one_primary_copy", "", "UPDATE storage_policy_copies SET is_primary = 1 WHERE id = 2;",
+     "SELECT group_concat(id) FROM storage_policy_copies WHERE policy_id = 1 AND is_primary <> 0", "1"},
+    {"named_storage_policy_exists", "", "UPDATE subclients SET storage_policy = 'Nightly2' WHERE id = 1;",
+     "SELECT '[' || storage_policy || ']' FROM subclients WHERE id = 1", "[]"},
     // Nightly's Primary writes to the branch's scratch pool through the office library.
-    {"data_path_exists", "", "UPDATE copy_data_paths SET scratch_pool_id = 2 WHERE copy_id = 1;"},
-    {"incremental_policy_exists", kPolicySettings, "UPDATE storage_policies SET incremental = 0 WHERE id = 1;"},
+    {"data_path_exists", "", "UPDATE copy_data_paths SET scratch_pool_id = 2 WHERE copy_id = 1;",
+     "SELECT library_id || ' ' || scratch_pool_id FROM copy_data_paths WHERE copy_id = 1", "1 1"},
+    {"incremental_policy_exists", kPolicySettings, "UPDATE storage_policies SET incremental = 0 WHERE id = 1;",
+     "SELECT incremental_policy_id FROM storage_policy_settings WHERE policy_id = 2", "0"},
     {"source_copy_of_its_policy", kPolicySettings,
-     "UPDATE storage_policy_copy_settings SET source_copy_id = 3 WHERE copy_id = 2;"},
-    {"replication_set_names_what_exists", "", "UPDATE replication_sets SET destination_client_id = 9 WHERE id = 1;"},
+     "UPDATE storage_policy_copy_settings SET source_copy_id = 3 WHERE copy_id = 2;",
+     "SELECT source_copy_id FROM storage_policy_copy_settings WHERE copy_id = 2", "0"},
+    {"replication_set_names_what_exists", "", "UPDATE replication_sets SET destination_client_id = 9 WHERE id = 1;",
+     "SELECT destination_client_id FROM replication_sets WHERE id = 1", "0"},
     // web01's backup of January, its instance's row moved to db01 alone.
-    {"job_of_its_entities", "", "UPDATE jobs SET client_id = 2 WHERE id = 2;"},
-    {"job_names_its_entities", "", "UPDATE jobs SET client_name = 'web02' WHERE id = 2;"},
+    {"job_of_its_entities", "", "UPDATE jobs SET client_id = 2 WHERE id = 2;",
+     "SELECT client_id || ' ' || client_name FROM jobs WHERE id = 2", "1 web01"},
+    {"job_names_its_entities", "", "UPDATE jobs SET client_name = 'web02' WHERE id = 2;",
+     "SELECT client_name FROM jobs WHERE id = 2", "web01"},
     {"index_entry_of_its_job",
      kHeldInLibrary + "INSERT INTO protected_files(client_id, subclient_id, job_id, path, backup_time) "
                       "VALUES (1, 2, 50, '/var/www', 2);",
-     "UPDATE protected_files SET client_id = 2 WHERE job_id = 50;"},
+     "UPDATE protected_files SET client_id = 2 WHERE job_id = 50;",
+     "SELECT client_id FROM protected_files WHERE job_id = 50", "1"},
     // The Database Logs policy's target names db01's SHOP on web01.
-    {"settings_of_their_entities", "", "UPDATE schedule_policy_targets SET client_id = 1 WHERE policy_id = 3;"},
+    {"settings_of_their_entities", "", "UPDATE schedule_policy_targets SET client_id = 1 WHERE policy_id = 3;",
+     "SELECT client_id FROM schedule_policy_targets WHERE policy_id = 3", "2"},
     {"user_texts_plain", "", "UPDATE users SET email = 'op' || char(27) || '@example.com';"},
     {"job_state_known", "",
-     "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', 'Sleeping', 1);"},
-    {"end_time_once_finished", kCompletedJob, "UPDATE jobs SET end_time = 0 WHERE id = 50;"},
+     "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', 'Sleeping', 1);",
+     "SELECT group_concat(state) FROM jobs WHERE start_time = 1", "Failed"},
+    {"end_time_once_finished", kCompletedJob, "UPDATE jobs SET end_time = 0 WHERE id = 50;",
+     "SELECT end_time FROM jobs WHERE id = 50", "1"},
     // It ends as it starts, then a second before it.
     {"job_ends_after_it_starts", kCompletedJob + "UPDATE jobs SET start_time = 2 WHERE id = 50;",
-     "UPDATE jobs SET start_time = 3 WHERE id = 50;"},
+     "UPDATE jobs SET start_time = 3 WHERE id = 50;", "SELECT end_time FROM jobs WHERE id = 50", "3"},
     {"active_restore_has_its_destination", kRunningRestore,
-     "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;"},
-    {"active_writer_of_a_configured_client", kRunningBackup, "UPDATE clients SET inactive = 1 WHERE id = 1;"},
+     "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;", kJobFiftyOne, "Failed 0x308"},
+    {"active_writer_of_a_configured_client", kRunningBackup, "UPDATE clients SET inactive = 1 WHERE id = 1;",
+     kJobFiftyThree, "Failed 0x307"},
     {"active_writer_has_a_primary_copy", kRunningBackup,
-     "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;"},
+     "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;", kJobFiftyThree, "Failed 0x40000016"},
     // The aux copy's row goes as the deletion of the copy it names takes it.
     {"active_aux_copy_keeps_its_target",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);"
      "INSERT INTO aux_copy_jobs(job_id, policy_id, copy_id) VALUES (52, 1, 2);",
-     "DELETE FROM aux_copy_jobs WHERE job_id = 52;"},
+     "DELETE FROM aux_copy_jobs WHERE job_id = 52;", kJobFiftyTwo, "Failed 0x40000016"},
     {"one_dr_backup_and_one_data_aging",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'Running', 1);",
-     "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'suspended', 1);"},
+     "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'suspended', 1);",
+     "SELECT group_concat(state, ' ') FROM (SELECT state FROM jobs WHERE operation = 'Data Aging' ORDER BY id)",
+     "Running Failed"},
     {"job_ids_increase",
      kCompletedJob +
          "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (60, 2, 'Backup', 'Running', 1);"
@@ -216,6 +312,38 @@ protected:
         return value;
     }
 
+    // The first column of the first row of a query, as text.
+    std::string text(const std::string& sql) {
+        ysdk::Statement query(store->handle(), sql.c_str());
+        EXPECT_EQ(query.step(), ysdk::Statement::Step::Row) << sql;
+        return query.text(0);
+    }
+
+    // The invariants of a store alone that break now.
+    std::set<std::string> brokenInvariants() {
+        std::set<std::string> names;
+        for (const ysdk::Invariant& invariant : ysdk::invariants())
+            if (invariant.before.empty() && !broken(invariant).empty()) names.insert(invariant.name);
+        return names;
+    }
+
+    // The rows of every table, by its name.
+    std::map<std::string, int64_t> rowCounts() {
+        std::vector<std::string> tables;
+        {
+            ysdk::Statement query(store->handle(),
+                                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+            while (query.step() == ysdk::Statement::Step::Row) tables.push_back(query.text(0));
+        }
+        std::map<std::string, int64_t> counts;
+        for (const std::string& table : tables) {
+            ysdk::Statement count(store->handle(), ("SELECT count(*) FROM \"" + table + "\"").c_str());
+            EXPECT_EQ(count.step(), ysdk::Statement::Step::Row) << table;
+            counts[table] = count.integer(0);
+        }
+        return counts;
+    }
+
     void run(const std::string& sql) {
         std::string error;
         ASSERT_TRUE(store->executeScript(sql, &error)) << sql << ": " << error;
@@ -247,6 +375,47 @@ TEST_F(InvariantsTest, EachInvariantAnswersTheRowsOfAChangeThatBreaksIt) {
         run("ROLLBACK;");
     }
     for (const BreakingCase& c : kCases) EXPECT_TRUE(names.count(c.invariant)) << c.invariant << " is no invariant";
+}
+
+// Each invariant's repair mends the break of its case: the invariant holds
+// again, on the side of the rule the case names, no invariant that held
+// breaks, and no table loses a row but those the case names. An invariant
+// that no repair mends gives the administrator's advice.
+TEST_F(InvariantsTest, EachRepairMendsItsBreakAndLosesNothingElse) {
+    for (const ysdk::Invariant& invariant : ysdk::invariants()) {
+        const auto c = std::find_if(std::begin(kCases), std::end(kCases),
+                                    [&](const BreakingCase& c) { return invariant.name == c.invariant; });
+        if (c == std::end(kCases)) continue;  // the test above names it
+        if (!invariant.repair) {
+            EXPECT_FALSE(invariant.advice.empty()) << invariant.name << " has neither a repair nor the advice";
+            EXPECT_EQ(c->repaired, "") << invariant.name << " has no repair to leave " << c->kept;
+            continue;
+        }
+        EXPECT_TRUE(invariant.before.empty()) << invariant.name << ": a step invariant is mended by no repair";
+        EXPECT_NE(c->repaired, "") << invariant.name << ": its case names no side the repair leaves";
+        run("BEGIN;" + c->setup);
+        run(c->change);
+        const std::set<std::string> brokenBefore = brokenInvariants();
+        const std::map<std::string, int64_t> rowsBefore = rowCounts();
+        // Round after round, as the upgrade runs the repairs: a row a round
+        // leaves (a reference of the row it took) is the next round's.
+        for (int round = 0; round < 3; ++round) {
+            std::vector<ysdk::BrokenRow> rows;
+            std::string failure;
+            ASSERT_TRUE(ysdk::brokenRowsOf(*store, invariant, "", &rows, &failure)) << failure;
+            EXPECT_TRUE(round > 0 || !rows.empty()) << invariant.name;
+            for (const ysdk::BrokenRow& row : rows) EXPECT_TRUE(invariant.repair(*store, row)) << row.shown();
+        }
+        EXPECT_EQ(broken(invariant), std::vector<std::string>{}) << invariant.name << " holds once repaired";
+        EXPECT_EQ(text(c->repaired), c->kept) << invariant.name;
+        for (const std::string& name : brokenInvariants())
+            EXPECT_TRUE(brokenBefore.count(name)) << "the repair of " << invariant.name << " breaks " << name;
+        for (const auto& [table, count] : rowCounts())
+            if (count < rowsBefore.at(table) &&
+                std::find(c->mayLose.begin(), c->mayLose.end(), table) == c->mayLose.end())
+                ADD_FAILURE() << "the repair of " << invariant.name << " takes rows of " << table;
+        run("ROLLBACK;");
+    }
 }
 
 TEST_F(InvariantsTest, BrokenRowsNameTheirColumns) {
@@ -546,7 +715,8 @@ TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
 // index holds: a kept twin beside it keeps the rule; a second row held, a
 // kept twin left alone (as a rename that kept its mark left it), and twins
 // that are all kept twins break it, so that no row escapes the one-name rule
-// by its mark.
+// by its mark. The repair lets the first row of the name be the one held and
+// keeps the others as twins.
 TEST_F(InvariantsTest, EachNameIsHeldByOneRowThatIsNoKeptTwin) {
     const ysdk::Invariant* unique = named("names_unique_by_key");
     ASSERT_NE(unique, nullptr);
@@ -555,22 +725,37 @@ TEST_F(InvariantsTest, EachNameIsHeldByOneRowThatIsNoKeptTwin) {
         const char* what;
         std::string change;
         std::vector<std::string> broken;
+        const char* repaired;  // clients 1 and 90, each with its mark, once repaired
     } cases[] = {
-        {"a kept twin beside the row held", keptTwin, {}},
-        {"a second row held", "DROP INDEX clients_name_key; INSERT INTO clients(id, name, name_key) VALUES (90, 'WEB01', 'web01');",
-         {"kind=clients, name_key=web01, ids=1,90, held=2"}},
+        {"a kept twin beside the row held", keptTwin, {}, "1:0 90:1"},
+        {"a second row held",
+         "DROP INDEX clients_name_key; INSERT INTO clients(id, name, name_key) VALUES (90, 'WEB01', 'web01');",
+         {"kind=clients, name_key=web01, ids=1,90, held=2"},
+         "1:0 90:1"},
         {"a kept twin alone", "UPDATE clients SET kept_twin = 1 WHERE id = 1;",
-         {"kind=clients, name_key=web01, ids=1, held=0"}},
+         {"kind=clients, name_key=web01, ids=1, held=0"},
+         "1:0"},
         {"a row renamed to a name of its own, marked a kept twin",
          keptTwin + "UPDATE clients SET name = 'web09', name_key = 'web09' WHERE id = 90; "
                     "UPDATE clients SET kept_twin = 1 WHERE id = 90;",
-         {"kind=clients, name_key=web09, ids=90, held=0"}},
+         {"kind=clients, name_key=web09, ids=90, held=0"},
+         "1:0 90:0"},
         {"twins that are all kept twins", keptTwin + "UPDATE clients SET kept_twin = 1 WHERE id = 1;",
-         {"kind=clients, name_key=web01, ids=1,90, held=0"}},
+         {"kind=clients, name_key=web01, ids=1,90, held=0"},
+         "1:0 90:1"},
     };
     for (const auto& c : cases) {
         run("BEGIN;" + c.change);
         EXPECT_EQ(broken(*unique), c.broken) << c.what;
+        std::vector<ysdk::BrokenRow> rows;
+        std::string failure;
+        ASSERT_TRUE(ysdk::brokenRowsOf(*store, *unique, "", &rows, &failure)) << failure;
+        for (const ysdk::BrokenRow& row : rows) EXPECT_TRUE(unique->repair(*store, row)) << c.what;
+        EXPECT_EQ(broken(*unique), std::vector<std::string>{}) << c.what << ", repaired";
+        EXPECT_EQ(text("SELECT group_concat(id || ':' || kept_twin, ' ') FROM (SELECT * FROM clients "
+                       "WHERE id IN (1, 90) ORDER BY id)"),
+                  c.repaired)
+            << c.what << ", repaired";
         run("ROLLBACK;");
     }
 }

@@ -25,28 +25,6 @@ namespace store_upgrade_test {
 
 namespace inflight = ytest::inflight;
 
-// The value each step invariant reads of a store before a change, where the
-// store's schema lets it read one (an older schema may lack what it reads).
-struct Before {
-    const ysdk::Invariant* invariant;
-    std::string value;
-};
-
-std::vector<Before> readBefore(const std::string& host) {
-    std::string path;
-    EXPECT_EQ(ysdk::storePath(host, &path), 0);
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
-    std::vector<Before> values;
-    for (const ysdk::Invariant& invariant : ysdk::invariants()) {
-        if (invariant.before.empty()) continue;
-        ysdk::Statement query(db, invariant.before.c_str());
-        if (query.step() == ysdk::Statement::Step::Row) values.push_back({&invariant, query.text(0)});
-    }
-    return values;
-}
-
 // A job as the upgraded store holds it: its state, storage policy, reasons
 // and the jobs it reads.
 struct Upgraded {
@@ -74,22 +52,11 @@ protected:
 };
 
 void StoreUpgradeTest::upgradeAndCheck(const std::string& host, const std::set<std::string>& leftOut) {
-    const std::vector<Before> before = readBefore(host);
-    ysdk::forgetRefusalText();
-    std::unique_ptr<ysdk::Store> store;
-    const YSDKResult opened = ysdk::Store::open(host, &store);
-    ASSERT_EQ(opened, 0) << YSDKGetErrorString(&opened);
-    for (const Before& step : before) {
-        std::vector<std::string> rows;
-        ASSERT_TRUE(ysdk::brokenRows(*store, *step.invariant, step.value, &rows)) << step.invariant->name;
-        EXPECT_TRUE(rows.empty()) << step.invariant->name << ": " << rows.front();
-    }
-    store.reset();
-    std::vector<ysdk::admin::BrokenInvariant> broken;
-    size_t checked = 0;
-    ASSERT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok());
-    for (const ysdk::admin::BrokenInvariant& invariant : broken)
-        if (!leftOut.count(invariant.name)) ADD_FAILURE() << invariant.name << ": " << invariant.rows.front();
+    std::vector<ytest::UpgradeBreak> broken;
+    std::string error;
+    ASSERT_TRUE(ytest::upgradeStore(host, &broken, &error)) << error;
+    for (const ytest::UpgradeBreak& invariant : broken)
+        if (!leftOut.count(invariant.invariant)) ADD_FAILURE() << invariant.invariant << ": " << invariant.row;
 }
 
 std::string StoreUpgradeTest::text(const std::string& host, const std::string& sql) {
@@ -243,11 +210,9 @@ TEST_F(StoreUpgradeTest, AStoreOfEveryStepBeforeTheMediaWorldCarriesItsJobsInFli
 // The demo store the previous release left, with a job of every kind in
 // flight, as the store of a host.
 void loadPreviousReleaseDemo(const std::string& host, const std::string& more = "") {
-    ASSERT_TRUE(ytest::makeStoreAtStep(host, 0, 0));
     std::string error;
-    ASSERT_TRUE(
-        ytest::writeOldStore(host, ytest::readFile(ytest::fixturePath("previous_release_demo.sql")) + more, &error))
-        << error;
+    ASSERT_TRUE(ytest::loadKeptStore(host, "previous_release_demo.sql", &error)) << error;
+    ASSERT_TRUE(ytest::writeOldStore(host, more, &error)) << error;
 }
 
 // The demo store of the previous release keeps every invariant once upgraded:
