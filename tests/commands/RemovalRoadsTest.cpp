@@ -1,12 +1,13 @@
 // The roads that remove a job's data or what it lies on (data::kRemovals)
-// against the tools' command table: every subcommand that removes rows (its
-// tool deletes, or its word or help page says that it deletes, prunes, erases,
-// deconfigures or removes) is a row below, with the roads it takes or with
-// why it takes none; every road a row takes is one of data::kRemovals, which
-// the tables of what a job in flight holds and of what becomes of a medium
-// walk; and every road of data::kRemovals is taken by some subcommand. A new
-// subcommand that removes rows without a row here fails, and so does a road
-// left out of data::kRemovals.
+// against the tools' command table and ysdkadmin's verbs: every subcommand
+// that removes rows (its tool deletes, or its word or help page says that it
+// deletes, prunes, erases, deconfigures or removes) and every verb of
+// ysdkadmin (as its help lists them) is a row below, with the roads it takes
+// or with why it takes none; every road a row takes is one of
+// data::kRemovals, which the tables of what a job in flight holds and of what
+// becomes of a medium walk; and every road of data::kRemovals is taken by
+// some subcommand. A new subcommand that removes rows, or a new verb, without
+// a row here fails, and so does a road left out of data::kRemovals.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,55 @@ const Remover kRemovers[] = {
     {"ycurl", {}, "DELETE is a request it sends to a web server, not to the Hubserve's store"},
 };
 
+// Every verb of ysdkadmin, the stand-in's admin tool: the roads it takes, or
+// why it takes none.
+const Remover kAdminVerbs[] = {
+    {"create", {}, "makes a store"},
+    {"load", {},
+     "a fixture's SQL removes what it says, past the roads; the store it leaves is checked against every "
+     "invariant, those over two moments with what the store held before it, so that a job in flight and what it "
+     "uses stay"},
+    {"adduser", {}, "makes a user"},
+    {"signin", {}, "opens a session"},
+    {"revoke", {}, "ends a user's sessions, which hold no job's data"},
+    {"addgroup", {}, "makes a user group"},
+    {"user", {}, "reads a user"},
+    {"fault", {}, "sets a call's fault"},
+    {"clearfaults", {}, "removes faults, which hold no job's data"},
+    {"trace", {}, "switches the journal of calls"},
+    {"journal", {}, "reads the journal of calls"},
+    {"clearjournal", {}, "empties the journal of calls, which holds no job's data"},
+    {"jobstate", {}, "moves a job to a state; a job that completes writes its data, one that fails or is killed "
+                     "leaves what it read"},
+    {"archived", {}, "marks an entity as holding archived data, or takes the mark away; no data goes"},
+    {"drpolicy", {}, "sets the DR storage policy"},
+    {"cleardrpolicy", {}, "clears the DR storage policy setting; the policy stays"},
+    {"copies", {}, "reads the copies that hold a job"},
+    {"mounts", {}, "reads the snapshot volumes"},
+    {"retention", {}, "reads a job's retention"},
+    {"subclient", {}, "reads a subclient"},
+    {"encryption", {}, "reads a client's encryption properties"},
+    {"check", {}, "reads the store's invariants"},
+};
+
+// The verbs of ysdkadmin as its help lists them: the first word of each of
+// its lines of a verb ("  create <host> ...").
+std::set<std::string> adminVerbs() {
+    const ytest::ProcessRun help = ytest::runTool("ysdkadmin", {"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    std::set<std::string> verbs;
+    size_t at = 0;
+    while (at < help.out.size()) {
+        const size_t end = std::min(help.out.find('\n', at), help.out.size());
+        const std::string line = help.out.substr(at, end - at);
+        at = end + 1;
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || !std::islower(static_cast<unsigned char>(line[2])))
+            continue;
+        verbs.insert(line.substr(2, line.find(' ', 2) - 2));
+    }
+    return verbs;
+}
+
 bool sayRemoving(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* stem : {"delet", "prun", "eras", "deconfig", "remov"})
@@ -111,18 +162,40 @@ TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItT
                                          "(data::Removal), or why it takes none";
 }
 
+// Every verb of ysdkadmin has a row; every row names a verb.
+TEST_F(RemovalRoadsTest, EveryVerbOfTheAdminToolTakesItsRoadsOrSaysWhyItTakesNone) {
+    const std::set<std::string> verbs = adminVerbs();
+    // The table sees the verbs it is meant to judge.
+    for (const char* known : {"create", "load", "check", "subclient"})
+        EXPECT_TRUE(verbs.count(known)) << known << " is not found among the verbs";
+    std::set<std::string> rows;
+    for (const Remover& verb : kAdminVerbs) {
+        SCOPED_TRACE(verb.subcommand);
+        EXPECT_TRUE(rows.insert(verb.subcommand).second) << "a second row";
+        EXPECT_TRUE(verbs.count(verb.subcommand)) << "no verb of ysdkadmin";
+        EXPECT_NE(verb.roads.empty(), std::string(verb.noRoad).empty())
+            << "a row names the roads it takes, or why it takes none";
+    }
+    for (const std::string& verb : verbs)
+        EXPECT_TRUE(rows.count(verb)) << "ysdkadmin " << verb
+                                      << " has no row: give it one naming the removal roads it takes "
+                                         "(data::Removal), or why it takes none";
+}
+
 // Every road a subcommand takes is in data::kRemovals, once, and every road
 // there is taken by some subcommand.
 TEST(RemovalRoadsTable, TheRoadsOfTheSubcommandsAreTheRoadsOfTheTable) {
     const std::vector<Removal> table(std::begin(ysdk::data::kRemovals), std::end(ysdk::data::kRemovals));
     std::set<Removal> taken;
-    for (const Remover& remover : kRemovers)
-        for (Removal road : remover.roads) {
-            taken.insert(road);
-            EXPECT_EQ(std::count(table.begin(), table.end(), road), 1)
-                << remover.subcommand << " takes the road " << roadName(road)
-                << ", which data::kRemovals must list once";
-        }
+    for (const std::span<const Remover> rows :
+         {std::span<const Remover>(kRemovers), std::span<const Remover>(kAdminVerbs)})
+        for (const Remover& remover : rows)
+            for (Removal road : remover.roads) {
+                taken.insert(road);
+                EXPECT_EQ(std::count(table.begin(), table.end(), road), 1)
+                    << remover.subcommand << " takes the road " << roadName(road)
+                    << ", which data::kRemovals must list once";
+            }
     for (Removal road : table) EXPECT_TRUE(taken.count(road)) << roadName(road) << " is taken by no subcommand";
 }
 
