@@ -130,6 +130,25 @@ bool sayRemoving(std::string text) {
 
 class RemovalRoadsTest : public ytest::InstallTest {};
 
+// A table's rows against what must have one (`judged`, each of `listed`):
+// each row once, of something listed, naming its roads or why it takes none;
+// each judged one with its row.
+void expectRows(std::span<const Remover> table, const std::set<std::string>& listed,
+                const std::set<std::string>& judged) {
+    std::set<std::string> rows;
+    for (const Remover& remover : table) {
+        SCOPED_TRACE(remover.subcommand);
+        EXPECT_TRUE(rows.insert(remover.subcommand).second) << "a second row";
+        EXPECT_TRUE(listed.count(remover.subcommand)) << "none of the list's";
+        EXPECT_NE(remover.roads.empty(), std::string(remover.noRoad).empty())
+            << "a row names the roads it takes, or why it takes none";
+    }
+    for (const std::string& name : judged)
+        EXPECT_TRUE(rows.count(name)) << name
+                                      << " has no row: give it one naming the removal roads it takes "
+                                         "(data::Removal), or why it takes none";
+}
+
 // Every subcommand of the command list whose tool deletes, or whose word or
 // help page says that it removes, has a row; every row names a listed one.
 TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItTakesNone) {
@@ -147,19 +166,7 @@ TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItT
     ASSERT_GT(listed.size(), 120u);
     for (const char* known : {"ydelete client", "yoperation agedata", "ymedia deletecontents", "ycurl"})
         EXPECT_TRUE(removing.count(known)) << known << " is not found to remove rows";
-
-    std::set<std::string> rows;
-    for (const Remover& remover : kRemovers) {
-        SCOPED_TRACE(remover.subcommand);
-        EXPECT_TRUE(rows.insert(remover.subcommand).second) << "a second row";
-        EXPECT_TRUE(listed.count(remover.subcommand)) << "no subcommand of the command list";
-        EXPECT_NE(remover.roads.empty(), std::string(remover.noRoad).empty())
-            << "a row names the roads it takes, or why it takes none";
-    }
-    for (const std::string& name : removing)
-        EXPECT_TRUE(rows.count(name)) << name
-                                      << " removes rows: give it a row naming the removal roads it takes "
-                                         "(data::Removal), or why it takes none";
+    expectRows(kRemovers, listed, removing);
 }
 
 // Every verb of ysdkadmin has a row; every row names a verb.
@@ -168,18 +175,7 @@ TEST_F(RemovalRoadsTest, EveryVerbOfTheAdminToolTakesItsRoadsOrSaysWhyItTakesNon
     // The table sees the verbs it is meant to judge.
     for (const char* known : {"create", "load", "check", "subclient"})
         EXPECT_TRUE(verbs.count(known)) << known << " is not found among the verbs";
-    std::set<std::string> rows;
-    for (const Remover& verb : kAdminVerbs) {
-        SCOPED_TRACE(verb.subcommand);
-        EXPECT_TRUE(rows.insert(verb.subcommand).second) << "a second row";
-        EXPECT_TRUE(verbs.count(verb.subcommand)) << "no verb of ysdkadmin";
-        EXPECT_NE(verb.roads.empty(), std::string(verb.noRoad).empty())
-            << "a row names the roads it takes, or why it takes none";
-    }
-    for (const std::string& verb : verbs)
-        EXPECT_TRUE(rows.count(verb)) << "ysdkadmin " << verb
-                                      << " has no row: give it one naming the removal roads it takes "
-                                         "(data::Removal), or why it takes none";
+    expectRows(kAdminVerbs, verbs, verbs);
 }
 
 // Every road a subcommand takes is in data::kRemovals, once, and every road
