@@ -90,8 +90,11 @@ bool CopyPassword(OutputFormatter& out, char (&field)[128], const char* clear) {
     return true;
 }
 
-// Turns the password as the option or the file holds it into clear text.
-bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
+// Turns the password as the option or the file holds it into clear text;
+// stops with 1 for one too long, and with 2, naming the key file and what is
+// wrong with it, when the installation's key cannot open a stored form (no
+// password is sent that would be refused as a wrong one).
+Stop UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     const std::string& stored = call.args.password;
     // A stored form is longer than its clear text, so this buffer always suffices.
     std::vector<char> clear(stored.size() + 1, '\0');
@@ -102,11 +105,17 @@ bool UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     } else {
         opened = YKsAsciiCrypt().Decrypt(stored.c_str(), clear.data(), stored.size());
     }
+    if (opened == KSPW_NO_KEY) {
+        const std::string fault = kslib::passwordKeyFault();
+        out.DisplayError(kErrRefused, "The stored password cannot be opened: %s.",
+                         fault.empty() ? "the password key cannot be read" : fault.c_str());
+        return StopWith(kFailure);
+    }
     call.passwordNotScrambled = opened == KSPW_BAD_FORM;
     clear.back() = '\0';
     bool copied = CopyPassword(out, call.request.password, clear.data());
     WipeSecret(clear.data(), clear.size());
-    return copied;
+    return copied ? kGoOn : StopWith(kUsageError);
 }
 
 // The options of the command, in the order its help shows them.
@@ -253,7 +262,7 @@ Stop TakeGivenCredentials(OutputFormatter& out, LoginCall& call) {
         return CopyPassword(out, call.request.password, call.clearPassword.value.c_str()) ? kGoOn
                                                                                           : StopWith(kUsageError);
     if (AsksPassword(call)) return kGoOn;
-    return UnscramblePassword(out, call) ? kGoOn : StopWith(kUsageError);
+    return UnscramblePassword(out, call);
 }
 
 // The user name and password that were not given, asked for on the console;
@@ -327,8 +336,11 @@ Stop WriteSignInFile(OutputFormatter& out, LoginCall& call) {
     KSPassword passwords;
     std::vector<char> stored(KSPassword::storedSize(sizeof call.request.password), '\0');
     unsigned long size = stored.size();
-    if (passwords.encryptStrong(call.request.password, stored.data(), &size, nullptr) != KSPW_OK) {
-        out.DisplayError(kErrWriteFailed, "%s", GetErrorString(kErrWriteFailed));
+    std::string keyFault;
+    if (passwords.encryptStrong(call.request.password, stored.data(), &size, &keyFault) != KSPW_OK) {
+        const std::string failure =
+            std::string(GetErrorString(kErrWriteFailed)) + " " + call.oliFile + ": " + keyFault + ".";
+        out.DisplayError(kErrWriteFailed, "%s", failure.c_str());
         return StopWith(kFailure);
     }
     std::string text = "[server]\n" + FieldText(call.connection.hubserveHost) + "\n[user]\n" +

@@ -12,6 +12,7 @@
 
 #include "kslib/PlainText.h"
 #include "kslib/Platform.h"
+#include "tools/AdminVerbs.h"
 #include "ysdk/Admin.h"
 #include "ysdk/TokenFile.h"
 
@@ -20,61 +21,15 @@ namespace {
 constexpr int kUsageError = 1;
 constexpr int kFailure = 2;
 
-const char* const kUsage =
-    "usage: ysdkadmin <command> [arguments]\n"
-    "Administers the stand-in Hubserve stores under $YCOMMAND_HOME/hubserve.\n"
-    "\n"
-    "  create <host>                  create the store of a Hubserve host\n"
-    "  load <host> <file.sql>         load a Hubcell from an SQL fixture file; references are checked\n"
-    "                                 when it ends, and nothing is loaded when one names no row or a\n"
-    "                                 name or barcode the Hubserve would refuse (a control character,\n"
-    "                                 text that is not UTF-8, too long), or when the store it leaves\n"
-    "                                 would break an invariant (see check) or lose a job in flight\n"
-    "                                 (each invariant is named with its first rows); each row it keeps\n"
-    "                                 as a twin of another's name or barcode is printed (\"kept twin:\n"
-    "                                 <table> row <id> <name>\")\n"
-    "  adduser <host> <user> [-admin] add a user; the password is the first line of standard input\n"
-    "  signin <host> <user> [-instance <name>] [-minutes <n>]\n"
-    "                                 open a session for the user and write it as the default token\n"
-    "                                 of the installation instance (Instance001 unless given)\n"
-    "  revoke <host> <user>           end every session of the user\n"
-    "  addgroup <host> <group>        add a user group\n"
-    "  user <host> <user>             print what no listing shows of a user: full name, e-mail,\n"
-    "                                 description lines, whether the login is enabled, the password\n"
-    "                                 aging days and the user's groups, one per line\n"
-    "  fault <host> <call> <code|null> [-from <k>] [-times <n>]\n"
-    "                                 make a call answer an error code, or null (a listing a null\n"
-    "                                 array, a DR backup or data aging no job), from its k-th call\n"
-    "                                 on (counted from now), for n calls or without end\n"
-    "  clearfaults <host> [<call>]    remove the faults of one call, or all faults\n"
-    "  trace <host> on|off            journal every call from now on, or stop journalling (the default)\n"
-    "  journal <host>                 print the journal of calls, one call per line\n"
-    "  clearjournal <host>            empty the journal\n"
-    "  jobstate <host> <jobid> <state>\n"
-    "                                 move a job to a state: Running, Pending, Waiting, Suspended,\n"
-    "                                 Queued, or the finished Completed, Failed, Killed\n"
-    "  archived <host> <sp|spcopy|backupset|client> <id> <bits>\n"
-    "                                 mark an entity as holding data that deleting it would prune:\n"
-    "                                 bit 1 archiver jobs, bit 2 reference copy jobs (0 removes the mark)\n"
-    "  drpolicy <host> <policy>       set the storage policy the Hubserve writes its DR backups to (its\n"
-    "                                 primary copy); without one a DR backup is refused\n"
-    "  cleardrpolicy <host>           clear the DR storage policy\n"
-    "  copies <host> <jobid>          print the storage policy copies that hold a job's data:\n"
-    "                                 policy and copy, tab-separated, one copy a line\n"
-    "  mounts <host>                  print every snapshot volume: volume id, job id, mounted or\n"
-    "                                 unmounted, host and path, tab-separated, one volume a line\n"
-    "  retention <host> <jobid>       print the storage policy copies a job is retained on:\n"
-    "                                 policy, copy and the date it is kept until, or \"infinite\"\n"
-    "  subclient <host> <id>          print a subclient's content and settings, one per line\n"
-    "  subclient <host> <client> <datapod type> <instance> <backupset> <subclient>\n"
-    "                                 the same of a subclient named as the tools name it, its Datapod by\n"
-    "                                 its type number (29 for Y_LINUX_FS, 33 for Y_WINDOWS_FS)\n"
-    "  encryption <host> <clientid>   print a client's encryption properties, one per line (\"not set\"\n"
-    "                                 for a setting never given), and whether it has a pass-phrase\n"
-    "  check <host>                   check the store against its invariants: print each that breaks\n"
-    "                                 (\"broken: <invariant>: <what holds>\") and below it the rows that\n"
-    "                                 break it, one a line; exit 2 when any breaks\n"
-    "  --help                         print this text\n";
+// The help: what the tool does, then each verb's lines, in the list's order.
+std::string usage() {
+    std::string text =
+        "usage: ysdkadmin <command> [arguments]\n"
+        "Administers the stand-in Hubserve stores under $YCOMMAND_HOME/hubserve.\n"
+        "\n";
+    for (const ysdkadmin::Verb& verb : ysdkadmin::kVerbs) text += verb.help;
+    return text + "  --help                         print this text\n";
+}
 
 // An error quotes what was typed or stored: its control characters, and its
 // bytes that are no UTF-8, are shown escaped wherever it goes, as the tools
@@ -83,7 +38,7 @@ void showError(const std::string& message) { std::cerr << "ysdkadmin: " << kslib
 
 int usageError(const std::string& message) {
     showError(message);
-    std::cerr << kUsage;
+    std::cerr << usage();
     return kUsageError;
 }
 
@@ -389,9 +344,11 @@ int main(int argc, char** argv) {
     if (argc < 2) return usageError("no command given");
     std::string command = argv[1];
     if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    // A verb is known by its row in the one list of verbs alone.
+    if (!ysdkadmin::verbNamed(command)) return usageError("unknown command or wrong number of arguments: " + command);
     Options options;
     std::string error;
     if (!readOptions(std::vector<std::string>(argv + 2, argv + argc), &options, &error)) return usageError(error);

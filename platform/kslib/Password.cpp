@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -75,8 +76,10 @@ KeyFile readKey(const std::string& path, unsigned char* key, std::string& reason
     // replaced: it is not used, and not quietly tightened either, so that its
     // owner learns of it and decides whether to make a new one.
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        reason = "The password key file " + path +
-                 " may be read or written by others than its owner: it is not used. Make it the owner's alone "
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        reason = "The password key file " + path + " (mode " + mode +
+                 ") may be read or written by others than its owner: it is not used. Make it the owner's alone "
                  "(chmod 600), or replace it if others may have read it";
         return KeyFile::Unusable;
     }
@@ -263,6 +266,12 @@ bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing
     if (state == KeyFile::Absent) reason = "The password key file " + path + " does not exist";
     if (absent) *absent = state == KeyFile::Absent;
     return state == KeyFile::Read;
+}
+
+std::string passwordKeyFault() {
+    SecretBytes key(kKeyBytes);
+    std::string reason;
+    return loadKey(key.data(), false, reason) ? "" : reason;
 }
 
 }  // namespace kslib

@@ -81,4 +81,10 @@ int openWithKey(StoredForm form, std::string_view stored, char* clear, unsigned 
 bool loadKeyFile(const std::string& path, unsigned char* key, bool createMissing, std::string& reason,
                  bool* absent = nullptr);
 
+// Why the installation's key cannot be read now, as KSPassword::decrypt and
+// YKsAsciiCrypt::Decrypt read it (they answer KSPW_NO_KEY then, and make no
+// key): the key file and what is wrong with it, its mode when others may
+// read or write it; empty when it can be read.
+std::string passwordKeyFault();
+
 }  // namespace kslib

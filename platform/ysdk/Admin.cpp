@@ -140,8 +140,10 @@ std::string brokenByLoad(const std::vector<BrokenInvariant>& broken) {
     return text;
 }
 
+// The user an administrator acts on or as, named as every privileged change
+// names a row: twins none of which is spelled so are refused as ambiguous.
 Status findUserOf(Store& store, const std::string& user, UserRecord* record) {
-    YSDKResult code = findUser(store, user, record);
+    YSDKResult code = findUser(store, user, record, AmongTwins::Refuse);
     return code == 0 ? Status{} : failed(code, "(user " + user + ")");
 }
 
@@ -181,8 +183,13 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     std::string error;
     {
         const WrittenNames written(*store);
-        if (!store->executeScript(script, &error))
+        if (!store->executeScript(script, &error)) {
+            // A store that refused the write (its file or file system
+            // read-only, a full disk) is named with the system's reason: the
+            // fixture is not at fault.
+            if (isExplained(kCode<"StoreFailure">)) return failed(kCode<"StoreFailure">);
             return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+        }
         // A name the stand-in would refuse is refused from a fixture too.
         std::string refusal;
         if (const YSDKResult refused = checkWrittenNames(*store, written, &refusal)) {
@@ -218,9 +225,12 @@ Status addUser(const std::string& host, const std::string& user, const std::stri
 Status openSession(const std::string& host, const std::string& user, int64_t validSeconds, std::string* token) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(transaction.failure());
     UserRecord record;
     if (Status found = findUserOf(*store, user, &record); !found.ok()) return found;
     YSDKResult code = startSession(*store, record, validSeconds, token);
+    if (code == 0 && !transaction.commit()) code = kCode<"StoreFailure">;
     return code == 0 ? Status{} : failed(code);
 }
 
@@ -235,9 +245,12 @@ Status signIn(const std::string& host, const std::string& user, int64_t validSec
 Status revokeSessions(const std::string& host, const std::string& user) {
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    WriteTransaction transaction(*store);
+    if (!transaction.begun()) return failed(transaction.failure());
     UserRecord record;
     if (Status found = findUserOf(*store, user, &record); !found.ok()) return found;
     YSDKResult code = revokeUserSessions(*store, record.id);
+    if (code == 0 && !transaction.commit()) code = kCode<"StoreFailure">;
     return code == 0 ? Status{} : failed(code);
 }
 

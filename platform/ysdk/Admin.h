@@ -55,11 +55,15 @@ Status addUser(const std::string& host, const std::string& user, const std::stri
 // than the full one. Only the test fixture calls it, for stores that live for
 // one test; a store made by the tools keeps the full cost.
 Status useTestPasswordCost(const std::string& host);
+// The user whom a session is opened for or whose sessions end is named as
+// every privileged change names a row (findNamed): among twins none of which
+// is spelled so, the name is refused as ambiguous.
 // Opens a session for the user and hands back its token text.
 Status openSession(const std::string& host, const std::string& user, int64_t validSeconds, std::string* token);
 // Opens a session for the user and writes it as the default token of the
 // instance with the focus.
 Status signIn(const std::string& host, const std::string& user, int64_t validSeconds = kDefaultSessionSeconds);
+// Ends every session of the user.
 Status revokeSessions(const std::string& host, const std::string& user);
 
 // User groups and what no listing shows of a user (ysdk/Users.h).

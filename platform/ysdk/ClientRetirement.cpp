@@ -17,7 +17,9 @@
 // is refused on the same grounds: while a job in flight uses what the
 // deletion would take (data::refuseWhileInUse), or another client's
 // replication set replicates to the client, neither step changes anything,
-// so a deletion refused leaves the client as it was. A media
+// so a deletion refused leaves the client as it was. Either step unmounts
+// the snapshot volumes mounted on the client, which stay, to be mounted on
+// another (a volume lies only on a configured client). A media
 // agent that still serves libraries is deleted only when forced; its
 // libraries are then left without a media agent. A sequence of requests is
 // carried out whole or not at all.
@@ -75,12 +77,18 @@ YSDKResult refuseClientDeletion(Store& store, int clientId) {
     return refuseInUse("client " + client.text(0), {&replicatedTo});
 }
 
+// The snapshot volumes mounted on the client are unmounted as it is retired.
+constexpr const char* kUnmountVolumesOnClient =
+    "UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '' WHERE mounted = 'Yes' COLLATE NOCASE "
+    "AND mount_host = (SELECT name FROM clients WHERE id = ?1)";
+
 YSDKResult deconfigureClient(Store& store, int clientId) {
     bool inactive = false;
     if (YSDKResult failed = clientState(store, clientId, &inactive)) return failed;
     if (YSDKResult refused = refuseClientDeletion(store, clientId)) return refused;
     return runAll(store,
-                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1"},
+                  {"UPDATE clients SET inactive = 1 WHERE id = ?1", "UPDATE agents SET inactive = 1 WHERE client_id = ?1",
+                   kUnmountVolumesOnClient},
                   clientId)
                ? 0
                : kCode<"StoreFailure">;
@@ -94,8 +102,10 @@ YSDKResult deleteClient(Store& store, int clientId) {
     if (!inactive) return kCode<"ClientNotDeconfigured">;
     if (YSDKResult refused = refuseClientDeletion(store, clientId)) return refused;
     Statement remove(store.handle(), "DELETE FROM clients WHERE id = ?1", {clientId});
-    return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) && remove.run() ? 0
-                                                                                          : kCode<"StoreFailure">;
+    return data::takeJobsOffCopies(store, data::JobOwner::Client, clientId) &&
+                   runAll(store, {kUnmountVolumesOnClient}, clientId) && remove.run()
+               ? 0
+               : kCode<"StoreFailure">;
 }
 
 // Whether the agent of a type on a client is deconfigured; kCode<"NoSuchEntity"> for

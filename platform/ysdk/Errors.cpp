@@ -103,6 +103,8 @@ void forgetRefusalText() {
     refusedText.clear();
 }
 
+bool isExplained(YSDKResult code) { return refusalText(code) != nullptr; }
+
 }  // namespace ysdk
 
 const char* YSDKGetErrorString(const YSDKResult* code) {

@@ -330,6 +330,10 @@ YSDKResult refuseWithText(YSDKResult code, const std::string& text);
 // failed statement of the store, whose caller answers StoreFailure).
 void explainCode(YSDKResult code, const std::string& text);
 void forgetRefusalText();
+// Whether the code has a text of its own in this thread now (refuseWithText,
+// explainCode): a failed statement of the store has one when the store's
+// files refused it (a read-only file or file system, a full disk).
+bool isExplained(YSDKResult code);
 // Refuses with the code's own text completed by the file that could not be
 // written and the system's reason for `reason`, an errno code
 // ("The report cannot be written at the destination path (out/r.html: No

@@ -34,6 +34,7 @@
 #include "ysdk/Execute.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 #include "ysdk/Session.h"
 
@@ -277,7 +278,12 @@ std::string userAccessOf(Store& store, std::vector<TMMsg::SubTaskInfo>& subTasks
     return any ? "; user access: " + joined(marks) : "";
 }
 
-// Starts one job for the task, on the client of its first association.
+// Starts one job for the task, on the client of its first association: the
+// client of its id, else of its name (findConfiguredClient), which must be
+// there and configured; a task without an association, or whose first names
+// no client, works on none. The client is checked and the job started in one
+// write, so that the client cannot go or be deconfigured in between; the job
+// then holds its client by id, as every job in flight holds what it works on.
 Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
     using namespace xmlmsg::task;
     jobs::NewJob job;
@@ -304,7 +310,14 @@ Answer createTask(Store& store, TMMsg::CreateTaskReq& task, bool elements) {
     job.description = "Task of " + std::to_string(subTasks ? subTasks->size() : 0) + " subtasks";
     if (subTasks) job.description += userAccessOf(store, *subTasks);
     int64_t id = 0;
-    if (YSDKResult failed = jobs::createJob(store, job, &id)) return failure(failed);
+    const YSDKResult started = inWriteTransaction(store, [&]() -> YSDKResult {
+        if (job.target.clientId != 0 || !job.target.clientName.empty())
+            if (YSDKResult refused =
+                    findConfiguredClient(store, job.target.clientId, job.target.clientName, &job.target.clientId))
+                return refused;
+        return jobs::createJob(store, job, &id);
+    });
+    if (started) return failure(started);
     pugi::xml_document document;
     pugi::xml_node response = document.append_child("TMMsg_CreateTaskResp");
     put(response, "taskId", std::to_string(id), elements);

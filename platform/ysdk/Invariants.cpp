@@ -461,6 +461,14 @@ std::vector<Invariant> made() {
              "= " +
              policyNamed("j.storage_policy_name") + " AND c.is_primary <> 0)",
          "", repairs::endWriterWithoutPrimaryCopy, ""},
+        // A task named by its client's name alone kept no id of it, and its client could go under it.
+        {"active_task_holds_its_client",
+         "An active task that names a client keeps it by its id, and the client is configured.",
+         "SELECT j.id, j.client_id, j.client_name AS client FROM jobs j LEFT JOIN clients c ON c.id = j.client_id "
+         "WHERE " +
+             jobs::isActiveJob("j.state") + " AND lower(j.operation) = lower('" + std::string(kJobOperation<"Task">) +
+             "') AND (j.client_id IS NOT NULL OR j.client_name <> '') AND (c.id IS NULL OR c.inactive <> 0)",
+         "", repairs::holdTaskClient, ""},
         // Its row goes with the policy or the copy it names (the schema's cascades).
         {"active_aux_copy_keeps_its_target", "An active aux copy keeps its storage policy and the copy it names.",
          "SELECT j.id, j.operation, j.state FROM jobs j WHERE " + jobs::isActiveJob("j.state") +
@@ -471,6 +479,13 @@ std::vector<Invariant> made() {
          "SELECT operation, group_concat(id) AS jobs FROM jobs WHERE operation IN ('DR Backup', 'Data Aging') AND " +
              active + " GROUP BY operation HAVING count(*) > 1",
          "", repairs::endSecondJob, ""},
+
+        // Snapshots. A volume names the client it is mounted on as the client spells its name.
+        {"mounted_volume_on_a_configured_client",
+         "A mounted snapshot volume lies on a configured client, named as the client spells its name.",
+         "SELECT s.id, s.volume_id, s.mount_host AS client FROM snapshots s WHERE s.mounted = 'Yes' COLLATE NOCASE "
+         "AND NOT EXISTS (SELECT 1 FROM clients c WHERE c.name = s.mount_host AND c.inactive = 0)",
+         "", repairs::keepMountOnItsClient, ""},
 
         // Steps.
         {"job_ids_increase", "A new job's id is above every job id given before.",

@@ -63,8 +63,10 @@ YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId);
 // the entry's place, in its library, slot and drive (medium::settle). When a
 // medium holding data so comes into another library, `moved` says so, naming
 // both; else it is empty. Refusals: kCode<"UniqueIdMismatch">,
-// kCode<"BarcodeExists"> (the other medium holds data), each with a text
-// that names the barcode.
+// kCode<"BarcodeExists"> (the other medium holds data, belongs to a Tapetrail
+// action that may still move it or put it back, or lies out of its library,
+// where no library read a label: it is another tape, and stays), each with a
+// text that names the barcode.
 YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
                          const std::string& uniqueId, std::string* moved);
 

@@ -60,6 +60,7 @@
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
+#include "ysdk/Tracking.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -485,21 +486,36 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
         const int64_t mediumId = medium.integer64("id");
         const std::string mediumLibrary(medium.text("library"));
         const bool mediumHoldsData = medium.integer("holds_data") != 0;
-        Statement label(store.handle(),
-                        "SELECT m.id, m.library_id, l.name AS library, m.location, m.copy_id IS NOT NULL OR "
-                        "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id) AS holds_data "
-                        "FROM media m JOIN libraries l ON l.id = m.library_id WHERE " +
-                            sameName("media", "m.barcode", "?1") + " AND m.id <> ?2 ORDER BY m.id LIMIT 1",
-                        {barcode, mediumId});
+        Statement label(
+            store.handle(),
+            "SELECT m.id, m.library_id, l.name AS library, m.location, m.copy_id IS NOT NULL OR "
+            "EXISTS (SELECT 1 FROM media_jobs j WHERE j.media_id = m.id) AS holds_data, " +
+                ysdk::medium::liesIn("m", {ysdk::medium::Place::InLibrary}) + " AS in_library, " +
+                ysdk::medium::locationText("m") +
+                " AS lies_at, (SELECT COALESCE(min(a.id), 0) FROM tapetrail_action_media am JOIN tapetrail_actions a "
+                "ON a.id = am.action_id WHERE am.media_id = m.id AND " +
+                tracking::actionMayPutBack("a.state") +
+                ") AS action FROM media m JOIN libraries l ON l.id = m.library_id WHERE " +
+                sameName("media", "m.barcode", "?1") + " AND m.id <> ?2 ORDER BY m.id LIMIT 1",
+            {barcode, mediumId});
         switch (label.step()) {
         case Statement::Step::Row: {
             const Row row(label);
             const std::string entryLibrary(row.text("library"));
+            const std::string cannotMakeWay = ": it cannot make way for the medium of barcode " + oldBarcode + ".";
             if (row.integer("holds_data") != 0)
-                return refuseWithText(kCode<"BarcodeExists">, "The medium of barcode " + barcode +
-                                                                  " holds data: it cannot make way for the medium "
-                                                                  "of barcode " +
-                                                                  oldBarcode + ".");
+                return refuseWithText(kCode<"BarcodeExists">,
+                                      "The medium of barcode " + barcode + " holds data" + cannotMakeWay);
+            // A medium a Tapetrail action moves, or one away from its library,
+            // is another tape than the one whose label was read: it stays.
+            if (row.integer64("action") != 0)
+                return refuseWithText(kCode<"BarcodeExists">,
+                                      "The medium of barcode " + barcode + " belongs to the Tapetrail action " +
+                                          std::to_string(row.integer64("action")) + cannotMakeWay);
+            if (row.integer("in_library") == 0)
+                return refuseWithText(kCode<"BarcodeExists">, "The medium of barcode " + barcode + " lies at " +
+                                                                  std::string(row.text("lies_at")) +
+                                                                  ", out of its library" + cannotMakeWay);
             // The tape lies where its label was read: it leaves any drive
             // and slot it held, takes the entry's drive and slot, and the
             // entry goes.

@@ -310,7 +310,10 @@ YSDKResult YSDKPruneDataByStoreId(const _YPruneDataBySIDBStoreIdParameters* requ
 }
 
 // Mounts each volume on the destination client at its path, or unmounts it:
-// all of them or, when one is refused, none.
+// all of them or, when one is refused, none. The destination is a client the
+// Hubcell holds, configured (findConfiguredClient), and a volume keeps it as
+// the client spells its name; the check and the mount are one write, and the
+// client cannot be deleted or deconfigured while a volume is mounted on it.
 YSDKResult YSDKSnap(const _YCLSnapParams* request) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKSnap", {{"operation", request->operation},
@@ -328,6 +331,14 @@ YSDKResult YSDKSnap(const _YCLSnapParams* request) {
     Store& store = call.store();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
+    std::string host;
+    if (mount) {
+        int clientId = 0;
+        if (YSDKResult refused = findConfiguredClient(store, 0, request->destinationClient, &clientId)) return refused;
+        Statement client(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
+        if (YSDKResult failed = firstRow(client, kCode<"StoreFailure">)) return failed;
+        host = client.text(0);
+    }
     auto path = request->mountPaths.begin();
     for (int volumeId : request->volumeIds) {
         Statement query(store.handle(), "SELECT id, mounted FROM snapshots WHERE volume_id = ?1 AND hubcell_id = ?2",
@@ -338,8 +349,7 @@ YSDKResult YSDKSnap(const _YCLSnapParams* request) {
         if (!mount && !mounted) return kCode<"SnapshotNotMounted">;
         Statement update(store.handle(),
                          "UPDATE snapshots SET mounted = ?2, mount_host = ?3, mount_path = ?4 WHERE id = ?1",
-                         {query.integer(0), std::string(mount ? "Yes" : "No"),
-                          mount ? request->destinationClient : std::string(), mount ? *path : std::string()});
+                         {query.integer(0), std::string(mount ? "Yes" : "No"), host, mount ? *path : std::string()});
         if (!update.run()) return kCode<"StoreFailure">;
         if (mount) ++path;
     }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "sdk/ResultCodes.h"
 #include "ysdk/Errors.h"
+#include "ysdk/Names.h"
 
 namespace ysdk {
 
@@ -54,6 +56,16 @@ YSDKResult refuseUnlessConfigured(Store& store, int clientId, int appType) {
     if (appType == 0) return 0;
     if (client.isNull(1)) return agentNotInstalled(store, clientId);
     return client.integer(1) != 0 ? kSdkAgentDeconfigured : 0;
+}
+
+YSDKResult findConfiguredClient(Store& store, int id, const std::string& name, int* clientId) {
+    const YSDKResult found = findClient(store, id, name, clientId);
+    if (found == kCode<"NoSuchEntity">)
+        return refuseWithText(
+            found, "The Hubcell holds no client " +
+                       (id != 0 ? "of id " + std::to_string(id) : "named " + kslib::escapeControls(name)) + ".");
+    if (found != 0) return found;
+    return refuseUnlessConfigured(store, *clientId, 0);
 }
 
 YSDKResult refuseInUse(const std::string& entity, std::initializer_list<Statement*> users) {

@@ -32,6 +32,14 @@ YSDKResult requireAgentRow(Store& store, Statement& query, int clientId);
 // SDK's agent deconfigured (0x308).
 YSDKResult refuseUnlessConfigured(Store& store, int clientId, int appType);
 
+// The client that work a request names by id or by name goes to (a task's, a
+// snapshot volume's mount): the row the one look-up takes (findClient, the
+// one twin order), which must be configured. NoSuchEntity, its text naming
+// the client as the request named it, when there is none; the SDK's client
+// deconfigured (0x307) for a deconfigured one. Inside the caller's write, so
+// that the client stays as checked until the work is recorded.
+YSDKResult findConfiguredClient(Store& store, int id, const std::string& name, int* clientId);
+
 // What holds an entity: each query answers texts in its first column (the
 // users of an entity, "subclient etc of client linux01"), or job ids. (What
 // a job in flight holds is data::refuseWhileInUse, ysdk/JobData.h.)

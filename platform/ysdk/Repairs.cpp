@@ -627,6 +627,19 @@ bool endWriterWithoutPrimaryCopy(Store& store, const BrokenRow& row) {
                       " the job writes to is gone, or has no primary copy: the job ends.");
 }
 
+bool holdTaskClient(Store& store, const BrokenRow& row) {
+    int clientId = 0;
+    const YSDKResult found =
+        findConfiguredClient(store, static_cast<int>(row.integer("client_id")), row.text("client"), &clientId);
+    if (found == kCode<"StoreFailure">) return false;
+    forgetRefusalText();
+    if (found == 0)
+        return run(store, "UPDATE jobs SET client_id = ?2 WHERE id = ?1", {row.integer("id"), int64_t{clientId}});
+    return endJob(store, row.integer("id"), found,
+                  "The client " + row.text("client") + " the task works on " +
+                      (found == kSdkClientDeconfigured ? "is deconfigured" : "is gone") + ": the job ends.");
+}
+
 bool endAuxCopyWithoutTarget(Store& store, const BrokenRow& row) {
     return endJob(store, row.integer("id"), kCode<"NoSuchStoragePolicy">,
                   "The storage policy or the copy the aux copy writes to is gone: the job ends.");
@@ -640,6 +653,18 @@ bool endSecondJob(Store& store, const BrokenRow& row) {
                         ") is already running: the Hubserve runs one at a time, and this one ends."))
             return false;
     return true;
+}
+
+bool keepMountOnItsClient(Store& store, const BrokenRow& row) {
+    int clientId = 0;
+    const YSDKResult found = findConfiguredClient(store, 0, row.text("client"), &clientId);
+    if (found == kCode<"StoreFailure">) return false;
+    forgetRefusalText();
+    if (found != 0)
+        return run(store, "UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '' WHERE id = ?1",
+                   {row.integer("id")});
+    return run(store, "UPDATE snapshots SET mount_host = (SELECT name FROM clients WHERE id = ?2) WHERE id = ?1",
+               {row.integer("id"), int64_t{clientId}});
 }
 
 }  // namespace ysdk::repairs

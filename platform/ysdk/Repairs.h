@@ -162,9 +162,19 @@ bool setEndTime(Store& store, const BrokenRow& row);
 bool endRestoreWithoutDestination(Store& store, const BrokenRow& row);
 bool endWriterOfDeconfiguredClient(Store& store, const BrokenRow& row);
 bool endWriterWithoutPrimaryCopy(Store& store, const BrokenRow& row);
+// A task in flight that names its client by its name alone holds the client
+// that name stands for now (findConfiguredClient, the one twin order); one
+// whose client is gone or deconfigured ends failed, its reason naming the
+// client, as its start would be refused now.
+bool holdTaskClient(Store& store, const BrokenRow& row);
 bool endAuxCopyWithoutTarget(Store& store, const BrokenRow& row);
 // Of several DR backups (or data aging jobs) in flight the first goes on;
 // the others end failed, as their start would be refused.
 bool endSecondJob(Store& store, const BrokenRow& row);
+// A volume mounted on a client by another spelling of its name (the one twin
+// order) keeps the client's own; one mounted on a client the Hubcell no
+// longer holds configured is unmounted, as retiring the client unmounts it:
+// the snapshot stays, to be mounted again.
+bool keepMountOnItsClient(Store& store, const BrokenRow& row);
 
 }  // namespace ysdk::repairs

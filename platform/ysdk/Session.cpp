@@ -233,9 +233,9 @@ YSDKResult addUser(Store& store, const std::string& name, const std::string& pas
     return insert.run() && transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
 
-YSDKResult findUser(Store& store, const std::string& name, UserRecord* user) {
+YSDKResult findUser(Store& store, const std::string& name, UserRecord* user, AmongTwins among) {
     int64_t id = 0;
-    if (YSDKResult missing = findNamed(store, "users", {}, 0, name, kCode<"NoSuchUser">, &id)) return missing;
+    if (YSDKResult missing = findNamed(store, "users", {}, 0, name, kCode<"NoSuchUser">, &id, among)) return missing;
     Statement query(store.handle(), "SELECT id, name, admin FROM users WHERE id = ?1", {id});
     if (YSDKResult failed = firstRow(query, kCode<"StoreFailure">)) return failed;
     *user = UserRecord{query.integer(0), query.text(1), query.integer(2) != 0};

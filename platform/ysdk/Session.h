@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sdk/YSDKResult.h"
+#include "ysdk/Names.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
@@ -54,8 +55,10 @@ YSDKResult checkNameFree(Store& store, const std::string& name);
 // kCode<"UserExists"> when the name is taken in any case, kCode<"EmptyPassword">,
 // kCode<"BadLoginName">; kCode<"StoreFailure"> on a store failure.
 YSDKResult addUser(Store& store, const std::string& name, const std::string& password, bool admin);
-// kCode<"NoSuchUser"> when there is no user of that name.
-YSDKResult findUser(Store& store, const std::string& name, UserRecord* user);
+// The user of that name, as every look-up by name takes it (findNamed):
+// kCode<"NoSuchUser"> when there is none; among twins none of which is
+// spelled so, the last, or with AmongTwins::Refuse kCode<"AmbiguousName">.
+YSDKResult findUser(Store& store, const std::string& name, UserRecord* user, AmongTwins among = AmongTwins::TakeLast);
 // kCode<"SignInRefused"> for an unknown user, a wrong or empty password or a
 // user whose login is disabled (none of them told apart).
 YSDKResult checkPassword(Store& store, const std::string& name, const std::string& password, UserRecord* user);

@@ -2,7 +2,7 @@
 // against the tools' command table and ysdkadmin's verbs: every subcommand
 // that removes rows (its tool deletes, or its word or help page says that it
 // deletes, prunes, erases, deconfigures or removes) and every verb of
-// ysdkadmin (as its help lists them) is a row below, with the roads it takes
+// ysdkadmin (its one list of verbs) is a row below, with the roads it takes
 // or with why it takes none; every road a row takes is one of
 // data::kRemovals, which the tables of what a job in flight holds and of what
 // becomes of a medium walk; and every road of data::kRemovals is taken by
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "tools/AdminVerbs.h"
 #include "ysdk/JobData.h"
 
 namespace removal_roads_test {
@@ -103,24 +104,6 @@ const Remover kAdminVerbs[] = {
     {"check", {}, "reads the store's invariants"},
 };
 
-// The verbs of ysdkadmin as its help lists them: the first word of each of
-// its lines of a verb ("  create <host> ...").
-std::set<std::string> adminVerbs() {
-    const ytest::ProcessRun help = ytest::runTool("ysdkadmin", {"--help"});
-    EXPECT_EQ(help.status, 0) << help.err;
-    std::set<std::string> verbs;
-    size_t at = 0;
-    while (at < help.out.size()) {
-        const size_t end = std::min(help.out.find('\n', at), help.out.size());
-        const std::string line = help.out.substr(at, end - at);
-        at = end + 1;
-        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || !std::islower(static_cast<unsigned char>(line[2])))
-            continue;
-        verbs.insert(line.substr(2, line.find(' ', 2) - 2));
-    }
-    return verbs;
-}
-
 bool sayRemoving(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* stem : {"delet", "prun", "eras", "deconfig", "remov"})
@@ -170,11 +153,10 @@ TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItT
 }
 
 // Every verb of ysdkadmin has a row; every row names a verb.
-TEST_F(RemovalRoadsTest, EveryVerbOfTheAdminToolTakesItsRoadsOrSaysWhyItTakesNone) {
-    const std::set<std::string> verbs = adminVerbs();
-    // The table sees the verbs it is meant to judge.
-    for (const char* known : {"create", "load", "check", "subclient"})
-        EXPECT_TRUE(verbs.count(known)) << known << " is not found among the verbs";
+TEST(RemovalRoadsTable, EveryVerbOfTheAdminToolTakesItsRoadsOrSaysWhyItTakesNone) {
+    std::set<std::string> verbs;
+    for (const ysdkadmin::Verb& verb : ysdkadmin::kVerbs) verbs.emplace(verb.word);
+    SCOPED_TRACE("the verbs of ysdkadmin");
     expectRows(kAdminVerbs, verbs, verbs);
 }
 

@@ -449,6 +449,34 @@ TEST_F(LoginTest, TheSignInFileHoldsTheStrongFormPrivatelyAndSignsInAgain) {
     EXPECT_EQ(notCreated.err, "ylogin: Error 0x303: Failed to create file " + nowhere + ": No such file or directory\n");
 }
 
+// A password key file others may read is not used: a stored password is not
+// opened and no sign-in file is written, and each refusal names the key file
+// and its mode rather than answering as a wrong password or an unwritable file.
+TEST_F(LoginTest, AKeyFileOthersMayReadIsNamedWithItsMode) {
+    const std::string oli = root + "/signin.args";
+    ASSERT_EQ(login("-u tester -clp " + password + " -oli " + oli).code, 0);
+    const std::string stored = scriptForm(password);
+    const std::string key = instance + "/Keys/password.key";
+    ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+    const std::string fault = "The password key file " + key +
+                              " (mode 0644) may be read or written by others than its owner: it is not used. Make it "
+                              "the owner's alone (chmod 600), or replace it if others may have read it.";
+    for (const std::string& args : {"-af " + oli, "-u tester -p " + stored}) {
+        SCOPED_TRACE(args);
+        const CommandRun refused = login(args, "wrong\n");
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_EQ(refused.err, "ylogin: Error 0x304: The stored password cannot be opened: " + fault + "\n");
+    }
+    const std::string other = root + "/other.args";
+    const CommandRun unwritten = login("-u tester -clp " + password + " -oli " + other);
+    EXPECT_EQ(unwritten.code, 2);
+    EXPECT_EQ(unwritten.err, "ylogin: Error 0x70c: Unable to write the file. " + other + ": " + fault + "\n");
+    EXPECT_EQ(access(other.c_str(), F_OK), -1) << "no sign-in file is written";
+
+    ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+    EXPECT_EQ(login("-af " + oli).code, 0) << "the owner's key alone opens it again";
+}
+
 TEST_F(LoginTest, SamlTokensAreSavedPrivatelyAndSignIn) {
     traceCalls();
     const std::string path = instance + "/SamlToken.token";

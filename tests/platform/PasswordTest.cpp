@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -207,9 +208,14 @@ TEST_F(PasswordTest, AKeyFileOthersMayReadOrWriteIsNotUsed) {
         std::string reason;
         EXPECT_EQ(kslib::loadKeyFile(keyPath(), key, true, reason), c.used);
         if (!c.used) {
-            EXPECT_EQ(reason, "The password key file " + keyPath() +
-                                  " may be read or written by others than its owner: it is not used. Make it the "
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(c.mode));
+            EXPECT_EQ(reason, "The password key file " + keyPath() + " (mode " + mode +
+                                  ") may be read or written by others than its owner: it is not used. Make it the "
                                   "owner's alone (chmod 600), or replace it if others may have read it");
+            EXPECT_EQ(kslib::passwordKeyFault(), reason) << "as the sign-in reads the key";
+        } else {
+            EXPECT_EQ(kslib::passwordKeyFault(), "");
         }
         struct stat st {};
         ASSERT_EQ(stat(keyPath().c_str(), &st), 0);

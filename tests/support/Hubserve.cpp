@@ -413,6 +413,12 @@ void HubserveTest::changeHubcell(const std::string& sql) {
     ASSERT_TRUE(status.ok()) << status.message;
 }
 
+std::string deconfiguredClient(int clientId) {
+    const std::string id = std::to_string(clientId);
+    return "UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '' WHERE mount_host = "
+           "(SELECT name FROM clients WHERE id = " + id + "); UPDATE clients SET inactive = 1 WHERE id = " + id + ";";
+}
+
 void HubserveTest::addCaseTwin(const std::string& name, bool administrator) {
     changeHubcell("INSERT INTO users(name, password_hash, admin, kept_twin) VALUES ('" + name + "', '', " +
                   (administrator ? "1" : "0") + ", 1);");

@@ -115,6 +115,11 @@ private:
     std::vector<std::string> unchecked_;  // the invariants this test breaks on purpose
 };
 
+// The SQL that leaves a client of a Hubcell deconfigured as deconfiguring
+// leaves it: not active, and no snapshot volume mounted on it (the test
+// Hubcell mounts one on linux01); its Datapods as they are.
+std::string deconfiguredClient(int clientId);
+
 class HubserveTest : public StoreCheckTest {
 protected:
     // The host the build makes the starting store for (tests/CMakeLists.txt).

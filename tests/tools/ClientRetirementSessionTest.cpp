@@ -33,11 +33,16 @@ class ClientRetirementSessionTest : public ytest::HubserveTest {};
 TEST_F(ClientRetirementSessionTest, ClientsRetiredWithScriptedAnswersLeaveTheListing) {
     ASSERT_EQ(runTool("ylist", {"client"}).out, Clients("Yes", true));
 
-    // Deconfigured only: still listed, not active, and its backups are refused.
+    // Deconfigured only: still listed, not active, and its backups are
+    // refused; the snapshot volume mounted on it is unmounted, and stays.
     ProcessRun deconfigured = runTool("ydelete", {"client", "-c", "linux01", "-deconfigure"}, "y\n");
     EXPECT_EQ(deconfigured.status, 0) << deconfigured.err;
     EXPECT_EQ(deconfigured.out, "Deconfigured the client successfully.\n");
     EXPECT_EQ(runTool("ylist", {"client"}).out, Clients("No", true));
+    EXPECT_EQ(runTool("ysdkadmin", {"mounts", kHost}).out,
+              "501\t1001\tunmounted\t\t\n"
+              "502\t1001\tunmounted\t\t\n"
+              "601\t1002\tunmounted\t\t\n");
     ProcessRun backup = runTool("yoperation", {"backup", "-c", "linux01", "-a", "Y_LINUX_FS", "-b",
                                                "defaultBackupSet", "-s", "home", "-t", "Y_FULL"});
     EXPECT_EQ(backup.status, 2);

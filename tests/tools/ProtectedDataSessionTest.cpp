@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CommandTest.h"
 #include "support/Hubserve.h"
 
 namespace protected_data_session_test {
@@ -148,6 +149,32 @@ TEST_F(ProtectedDataSessionTest, AMountIsSeenByTheAdminToolAndRefusedTwice) {
     ProcessRun twice = runTool("yoperation", {"snap", "-o", "mount", "-v", "601", "-dc", "linux01", "-dpath", "/mnt/f"});
     EXPECT_EQ(twice.status, 2);
     EXPECT_EQ(twice.err, "snap: Error 0x40000018: The snapshot volume is mounted already.\n");
+}
+
+// A volume mounts only on a configured client the Hubcell holds, which the
+// admin tool then shows as the client spells its name.
+TEST_F(ProtectedDataSessionTest, AMountNeedsAConfiguredClientOfTheHubcell) {
+    const struct {
+        const char* client;
+        std::string err;
+    } refused[] = {
+        {"nosuch77", "snap: Error 0x4000000f: The Hubcell holds no client named nosuch77.\n"},
+        {"oldhost", "snap: " + ytest::kClientDeconfigured + "\n"},
+    };
+    for (const auto& c : refused) {
+        ProcessRun mounted =
+            runTool("yoperation", {"snap", "-o", "mount", "-v", "501", "-dc", c.client, "-dpath", "/mnt/x"});
+        EXPECT_EQ(mounted.status, 2) << c.client;
+        EXPECT_EQ(mounted.err, c.err);
+        EXPECT_EQ(mounted.out, "");
+    }
+    ProcessRun mounted =
+        runTool("yoperation", {"snap", "-o", "mount", "-v", "501", "-dc", "MIXED13", "-dpath", "/mnt/x"});
+    EXPECT_EQ(mounted.status, 0) << mounted.err;
+    EXPECT_EQ(runTool("ysdkadmin", {"mounts", kHost}).out,
+              "501\t1001\tmounted\tmixed13\t/mnt/x\n"
+              "502\t1001\tmounted\tlinux01\t/mnt/snap502\n"
+              "601\t1002\tunmounted\t\t\n");
 }
 
 }  // namespace protected_data_session_test

@@ -246,7 +246,7 @@ TEST_F(RightsSessionTest, TheSealingKeyIsTheOwnersAloneAndALostKeyIsTold) {
     const ProcessRun readable = runTool("ymodify", oracle, answers);
     EXPECT_EQ(readable.status, 2);
     EXPECT_NE(readable.err.find("password: Error 0x400000cb: The password key file " + key +
-                                " may be read or written by others than its owner: it is not used."),
+                                " (mode 0644) may be read or written by others than its owner: it is not used."),
               std::string::npos)
         << readable.err;
     EXPECT_EQ(ytest::fileMode(key), 0644) << "left as it was, for its owner to judge";

@@ -571,6 +571,8 @@ protected:
 
 TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
     ytest::UserIdOverride uid("1000");
+    // Both case twins configured, so that the Hubserve starts the task on either.
+    changeHubcell("UPDATE clients SET inactive = 0 WHERE id = 5;");
     const std::string fileSystem = "<associations clientName=\"LINUX01\" appName=\"file system\"/>";
     struct Case {
         const char* what;
@@ -587,7 +589,7 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
         {"a Unix file-system agent type and a client id",
          request(Task("<associations clientId=\"3\" appType=\"29\"/>", SubTask(3))), "-localuser", "3"},
         {"a name wins over a type; the last client wins",
-         request(Task("<associations appName=\"File System\" appType=\"33\" clientName=\"x\"/><associations "
+         request(Task("<associations appName=\"File System\" appType=\"33\" clientName=\"mixed13\"/><associations "
                       "clientName=\"winsrv01\" appType=\"33\"/>",
                       SubTask(3))),
          "-localuser", "2"},
@@ -636,7 +638,8 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
     }
 
     // The setting nCLIENTID names the client whatever the associations name,
-    // a client id they carry included.
+    // a client id they carry included; the Hubserve then starts the task on
+    // the client the associations name, and refuses one it lacks.
     setSetting("FileSystemAgent", "nCLIENTID", "42");
     for (const std::string association : {"clientName=\"nosuch\"", "clientId=\"3\""}) {
         SCOPED_TRACE(association);
@@ -646,7 +649,12 @@ TEST_F(ExecuteTaskTest, FileSystemSubtasksGetTheAccessInformation) {
             YAPI_API);
         EXPECT_EQ(firstCall("KSSIDINFO::GetUserAccesInfo").field("entity"), "42");
         EXPECT_TRUE(journal("YSDKGetClients").empty());
-        EXPECT_EQ(RunsWith(run), "-localuser");
+        if (association.find("nosuch") != std::string::npos) {
+            EXPECT_EQ(run.code, 2);
+            EXPECT_NE(run.output.find("The Hubcell holds no client named nosuch."), std::string::npos) << run.output;
+        } else {
+            EXPECT_EQ(RunsWith(run), "-localuser");
+        }
     }
 }
 

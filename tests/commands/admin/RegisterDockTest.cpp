@@ -182,7 +182,7 @@ TEST_F(RegisterDockTest, RegisterRefusals) {
 
     // Deconfiguring is one-way: registering the name of a deconfigured client
     // says so and how the name is had anew, and configures nothing.
-    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1;");
+    changeHubcell(ytest::deconfiguredClient(1));
     expectRun(yclRegister, " -hn LINUX01", 2,
               {Error("register: Error 0x400000d3: A client of that name is registered already, and deconfigured, "
                      "which cannot be undone: delete it (ydelete client) to register its name anew.\n")},

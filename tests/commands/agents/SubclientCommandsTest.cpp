@@ -400,7 +400,7 @@ TEST_F(SubclientCommandsTest, CreateRefusals) {
     ytest::CommandRun hundred = ytest::runCommand(yclCreateSubclient, kLinux + " -f /a -n " + longName);
     EXPECT_EQ(hundred.code, 0) << hundred.err;
     // A deconfigured client: the last client of the name is the one looked at.
-    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1");
+    changeHubcell(ytest::deconfiguredClient(1));
     expectRun(yclCreateSubclient, kLinux + " -n x -f /a", 2,
               {Error("subclient: " + ytest::kClientDeconfigured + "\n")});
 }

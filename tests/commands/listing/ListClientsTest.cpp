@@ -121,7 +121,9 @@ TEST_F(ListClientsTest, NamesSortWithEveryLetterFoldedAndOtherCharactersInPlace)
     const std::vector<std::string> sorted = {"0node", "9lives", "@home", "[rack]", "_svc", "`tick", "alpha",
                                              "Alpha2", "azalea", "AZURE", "xZa", "xzb", "yacht", "Yankee",
                                              "Zebra", "zulu", "{web}"};
-    std::string sql = "DELETE FROM clients; DELETE FROM client_group_members;";
+    // The clients go with the volume mounted on one of them.
+    std::string sql = "DELETE FROM clients; DELETE FROM client_group_members; UPDATE snapshots SET mounted = 'No', "
+                      "mount_host = '', mount_path = '';";
     for (size_t i = 0; i < inserted.size(); ++i) {
         sql += "INSERT INTO clients(id, name, os) VALUES (" + std::to_string(i + 1) + ", '" + inserted[i] + "', 'os');";
         sql += "INSERT INTO client_group_members(group_id, client_id) VALUES (3, " + std::to_string(i + 1) + ");";
@@ -248,7 +250,7 @@ TEST_F(ListClientsTest, ATokenFileThatCannotBeReadIsNamed) {
 }
 
 TEST_F(ListClientsTest, AnEmptyHubcellPrintsNothing) {
-    changeHubcell("DELETE FROM clients;");
+    changeHubcell("DELETE FROM clients; UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '';");
     expectRun(yclListClients, "", 0, {});
 }
 

@@ -273,7 +273,7 @@ TEST_F(BackupTest, RefusedClientsAgentTypesAndBackups) {
         std::string error;
         std::vector<std::string> calls;
     } cases[] = {
-        {"a deconfigured client", "UPDATE clients SET inactive = 1 WHERE id = 1;", kHome + " -t Y_FULL",
+        {"a deconfigured client", ytest::deconfiguredClient(1), kHome + " -t Y_FULL",
          "backup: " + ytest::kClientDeconfigured + "\n",
          {"YSDKInitialize", "YSDKGetClients", "YSDKDeInitialize"}},
         {"a deconfigured agent type", "", " -c winsrv01 -a Y_MSSQL -i MSSQLSERVER -t Y_FULL",

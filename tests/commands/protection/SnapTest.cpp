@@ -151,14 +151,14 @@ TEST_F(SnapTest, ChecksInTheSession) {
 TEST_F(SnapTest, MountAndUnmountChangeTheMountState) {
     traceCalls();
     EXPECT_EQ(mountOf(501), "unmounted");
-    ytest::CommandRun mounted = ytest::runCommand(yclSnap, " -o MOUNT -v 501 -dc linux02 -dpath /mnt/s501");
+    ytest::CommandRun mounted = ytest::runCommand(yclSnap, " -o MOUNT -v 501 -dc mixed12 -dpath /mnt/s501");
     EXPECT_EQ(mounted.code, 0) << mounted.err;
     EXPECT_EQ(mounted.out, "Snap operation successful.");
     EXPECT_EQ(sent("operation"), "MOUNT") << "sent as typed";
     EXPECT_EQ(sent("serverHost"), "");
     EXPECT_EQ(sent("hubcellId"), "2");
     EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKSnap", "YSDKDeInitialize"}));
-    EXPECT_EQ(mountOf(501), "mounted linux02 /mnt/s501");
+    EXPECT_EQ(mountOf(501), "mounted mixed12 /mnt/s501");
 
     struct Case {
         const char* what;
@@ -167,14 +167,14 @@ TEST_F(SnapTest, MountAndUnmountChangeTheMountState) {
         std::string error;
         std::string volume502;
     } cases[] = {
-        {"a second mount", " -o mount -v 501 -dc linux02 -dpath /mnt/x", 2,
+        {"a second mount", " -o mount -v 501 -dc mixed12 -dpath /mnt/x", 2,
          "snap: Error 0x40000018: The snapshot volume is mounted already.\n", "mounted linux01 /mnt/snap502"},
         {"unmount without client or path", " -o unmount -v 502", 0, "", "unmounted"},
         {"unmount of an unmounted volume", " -o unmount -v 502", 2,
          "snap: Error 0x40000019: The snapshot volume is not mounted.\n", "unmounted"},
         {"-v without a value sends volume 0", " -o unmount -v", 2,
          "snap: Error 0x40000017: The Hubcell holds no snapshot volume of that id.\n", "unmounted"},
-        {"the job's volumes", " -o mount -j 1001 -dc linux03 -dpath /a -dpath /b", 2,
+        {"the job's volumes", " -o mount -j 1001 -dc mixed13 -dpath /a -dpath /b", 2,
          "snap: Error 0x40000018: The snapshot volume is mounted already.\n", "unmounted"},
     };
     for (const Case& c : cases) {
@@ -185,22 +185,22 @@ TEST_F(SnapTest, MountAndUnmountChangeTheMountState) {
         EXPECT_EQ(mountOf(502), c.volume502) << c.what;
     }
     EXPECT_EQ(sent("volumeIds"), "501,502") << "the job's volumes in the Hubserve's order";
-    EXPECT_EQ(mountOf(501), "mounted linux02 /mnt/s501") << "a refused request changes nothing";
+    EXPECT_EQ(mountOf(501), "mounted mixed12 /mnt/s501") << "a refused request changes nothing";
 }
 
 TEST_F(SnapTest, TheFileAndTheOptionsAddUpInCommandLineOrder) {
     traceCalls();
     const std::string file =
-        argsFile("[volumeid]\n501\n[destinationmountpath]\n/mnt/f501\n[HubcellId]\n2\n[destinationclient]\nlinux09\n"
+        argsFile("[volumeid]\n501\n[destinationmountpath]\n/mnt/f501\n[HubcellId]\n2\n[destinationclient]\nwinsrv01\n"
                  "[server]\n" + std::string(kHost) + "\n");
-    ytest::CommandRun run = ytest::runCommand(yclSnap, " -o mount -v 601 -dpath /mnt/o601 -af " + file + " -dc linux02");
+    ytest::CommandRun run = ytest::runCommand(yclSnap, " -o mount -v 601 -dpath /mnt/o601 -af " + file + " -dc mixed12");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(sent("volumeIds"), "601,501");
     EXPECT_EQ(sent("mountPaths"), "/mnt/o601|/mnt/f501");
-    EXPECT_EQ(sent("destinationClient"), "linux02");
+    EXPECT_EQ(sent("destinationClient"), "mixed12");
     EXPECT_EQ(sent("serverHost"), kHost);
-    EXPECT_EQ(mountOf(601), "mounted linux02 /mnt/o601");
-    EXPECT_EQ(mountOf(501), "mounted linux02 /mnt/f501");
+    EXPECT_EQ(mountOf(601), "mounted mixed12 /mnt/o601");
+    EXPECT_EQ(mountOf(501), "mounted mixed12 /mnt/f501");
 }
 
 TEST_F(SnapTest, SdkFailuresLeaveNoSuccessTextAndAFailingCloseOnlyWarns) {

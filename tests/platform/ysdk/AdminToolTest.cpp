@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,6 +8,7 @@
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
 #include "support/Hubserve.h"
+#include "tools/AdminVerbs.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Jobs.h"
@@ -177,6 +181,181 @@ TEST_F(AdminToolTest, NothingItPrintsActsOnATerminal) {
     EXPECT_EQ(check.status, 2);
     EXPECT_NE(check.out.find("state=" + shown + "\n"), std::string::npos) << check.out;
     EXPECT_TRUE(actsOnNothing(check.out)) << check.out;
+}
+
+// Every verb of the admin tool that names a row by its name follows the one
+// rule of names, as the list of verbs says of it: one that reads takes the
+// twin spelled as given, else the last; one that acts on a row or as it takes
+// the twin spelled so, and refuses a name no twin spells as ambiguous; one
+// that makes a row refuses a name a twin holds in any spelling. Each pair of
+// twins here is a row "first" and a later row "second"; the table has a row
+// for every verb of the list, so that a verb left out fails.
+class AdminVerbTwinsTest : public ytest::StoreCheckTest {
+protected:
+    static constexpr const char* kHost = "twins.example.com";
+
+    void SetUp() override {
+        StoreCheckTest::SetUp();
+        if (HasFatalFailure()) return;
+        const std::string fixture = root + "/twins.sql";
+        ytest::writeFile(
+            fixture,
+            "INSERT INTO users(id, name, password_hash, full_name) VALUES (1, 'bob', '', 'first'), "
+            "(2, 'Bob', '', 'second');"
+            "INSERT INTO user_groups(id, name) VALUES (1, 'Night Shift'), (2, 'NIGHT SHIFT');"
+            "INSERT INTO storage_policies(id, name, type, incremental, flags) VALUES (1, 'Daily', 1, 0, 0), "
+            "(2, 'DAILY', 1, 0, 0);"
+            "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary, is_snap) VALUES "
+            "(1, 1, 'Primary', 1, 0), (2, 2, 'Primary', 1, 0);"
+            "INSERT INTO clients(id, name, platform, os, inactive, release) VALUES (1, 'web01', 1, 'Linux', 0, 13), "
+            "(2, 'WEB01', 1, 'Linux', 0, 13);"
+            "INSERT INTO agents(id, client_id, type_id, name, inactive) VALUES (1, 1, 29, 'Linux File System', 0), "
+            "(2, 2, 29, 'Linux File System', 0);"
+            "INSERT INTO instances(id, client_id, type_id, name, commandline_sp, log_sp, on_demand, description) "
+            "VALUES (1, 1, 29, 'DefaultInstanceName', '', '', 0, ''), (2, 2, 29, 'DefaultInstanceName', '', '', 0, '');"
+            "INSERT INTO backup_sets(id, instance_id, name, is_default, inherited, on_demand, description) VALUES "
+            "(1, 1, 'defaultBackupSet', 1, 0, 0, ''), (2, 2, 'defaultBackupSet', 1, 0, 0, '');"
+            "INSERT INTO subclients(id, backup_set_id, name, is_default, storage_policy, description) VALUES "
+            "(1, 1, 'www', 0, 'Daily', 'first'), (2, 2, 'www', 0, 'Daily', 'second');");
+        ASSERT_TRUE(ysdk::admin::createStore(kHost).ok());
+        const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, fixture);
+        ASSERT_TRUE(loaded.ok()) << loaded.message;
+    }
+
+    static int64_t number(const std::string& sql) {
+        std::unique_ptr<ysdk::Store> store;
+        if (ysdk::Store::open(kHost, &store) != 0) return -1;
+        ysdk::Statement query(store->handle(), sql, {});
+        return query.step() == ysdk::Statement::Step::Row ? query.integer(0) : -1;
+    }
+    static void change(const std::string& sql) {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        ysdk::WriteTransaction write(*store);
+        ASSERT_TRUE(write.begun());
+        ASSERT_TRUE(store->executeScript(sql));
+        ASSERT_TRUE(write.commit());
+    }
+    // Which of the pair of twins (ids 1 and 2) a condition on `twin`, their
+    // id, holds of: "first", "second", "first second" or "".
+    static std::string twinsWhere(const std::string& condition) {
+        std::string reached;
+        for (const char* twin : {"1", "2"})
+            if (number("SELECT " + condition + " FROM (SELECT " + twin + " AS twin)") > 0)
+                reached += std::string(reached.empty() ? "" : " ") + (twin[0] == '1' ? "first" : "second");
+        return reached;
+    }
+    // The twin a printed field names.
+    static std::string twinPrinted(const ytest::ProcessRun& run, const std::string& field) {
+        if (run.out.find(field + "\tfirst\n") != std::string::npos) return "first";
+        return run.out.find(field + "\tsecond\n") != std::string::npos ? "second" : "";
+    }
+};
+
+// How a verb of the list names rows, as this test expects it, and how a run
+// of it shows which twin it reached (after `prepare`, run before each run).
+struct VerbTwins {
+    const char* verb;
+    ysdkadmin::Naming naming;
+    // Its words with "*" where the twins' name goes; empty for a verb that names none.
+    std::vector<std::string> words = {};
+    std::string spelled = "";  // the first twin's own spelling
+    std::string unspelled = "";  // a spelling no twin has
+    std::string input = "";
+    std::function<void()> prepare = {};
+    std::function<std::string(const ytest::ProcessRun&)> reached = {};
+};
+
+TEST_F(AdminVerbTwinsTest, EveryVerbThatNamesARowFollowsTheOneRuleOfNames) {
+    using ysdkadmin::Naming;
+    const auto sessionsWhere = [](const std::string& condition) {
+        return twinsWhere("(SELECT count(*) FROM sessions s WHERE s.user_id = twin AND " + condition + ")");
+    };
+    const auto bothSignedIn = [] {
+        change("DELETE FROM sessions;");
+        std::string token;
+        for (const char* user : {"bob", "Bob"}) ASSERT_TRUE(ysdk::admin::openSession(kHost, user, 600, &token).ok());
+    };
+    const VerbTwins cases[] = {
+        {"create", Naming::None},
+        {"load", Naming::None},
+        {"adduser", Naming::Makes, {"adduser", kHost, "*"}, "bob", "BOB", "pass word\n", {},
+         [](const ytest::ProcessRun&) { return number("SELECT count(*) FROM users") == 2 ? "" : "made"; }},
+        {"signin", Naming::ActsOn, {"signin", kHost, "*"}, "bob", "BOB", "", [] { change("DELETE FROM sessions;"); },
+         [&](const ytest::ProcessRun&) { return sessionsWhere("s.revoked = 0"); }},
+        {"revoke", Naming::ActsOn, {"revoke", kHost, "*"}, "bob", "BOB", "", bothSignedIn,
+         [&](const ytest::ProcessRun&) { return sessionsWhere("s.revoked = 1"); }},
+        {"addgroup", Naming::Makes, {"addgroup", kHost, "*"}, "Night Shift", "night shift", "", {},
+         [](const ytest::ProcessRun&) { return number("SELECT count(*) FROM user_groups") == 2 ? "" : "made"; }},
+        {"user", Naming::Reads, {"user", kHost, "*"}, "bob", "BOB", "", {},
+         [](const ytest::ProcessRun& run) { return twinPrinted(run, "fullName"); }},
+        {"fault", Naming::None},
+        {"clearfaults", Naming::None},
+        {"trace", Naming::None},
+        {"journal", Naming::None},
+        {"clearjournal", Naming::None},
+        {"jobstate", Naming::None},
+        {"archived", Naming::None},
+        {"drpolicy", Naming::ActsOn, {"drpolicy", kHost, "*"}, "Daily", "daily", "",
+         [] { change("DELETE FROM settings WHERE key = 'dr_storage_policy';"); },
+         [](const ytest::ProcessRun&) {
+             return twinsWhere("(SELECT count(*) FROM settings e JOIN storage_policies p ON p.name = e.value "
+                               "WHERE e.key = 'dr_storage_policy' AND p.id = twin)");
+         }},
+        {"cleardrpolicy", Naming::None},
+        {"copies", Naming::None},
+        {"mounts", Naming::None},
+        {"retention", Naming::None},
+        {"subclient", Naming::Reads, {"subclient", kHost, "*", "29", "DefaultInstanceName", "defaultBackupSet", "www"},
+         "web01", "Web01", "", {}, [](const ytest::ProcessRun& run) { return twinPrinted(run, "description"); }},
+        {"encryption", Naming::None},
+        {"check", Naming::None},
+    };
+    for (const ysdkadmin::Verb& verb : ysdkadmin::kVerbs) {
+        SCOPED_TRACE(std::string(verb.word));
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const VerbTwins& row) { return verb.word == row.verb; });
+        if (c == std::end(cases)) {
+            ADD_FAILURE() << "the verb " << verb.word << " has no row here";
+            continue;
+        }
+        EXPECT_EQ(verb.naming, c->naming) << "the list of verbs says another rule";
+        EXPECT_EQ(c->words.empty(), c->naming == Naming::None) << "a verb that names a row by its name is run here";
+        if (c->words.empty()) continue;
+        const auto run = [&](const std::string& name) {
+            if (c->prepare) c->prepare();
+            std::vector<std::string> words = c->words;
+            std::replace(words.begin(), words.end(), std::string("*"), name);
+            return ytest::runTool("ysdkadmin", words, c->input);
+        };
+        const ytest::ProcessRun spelled = run(c->spelled);
+        const std::string spelledReached = c->reached(spelled);
+        const ytest::ProcessRun unspelled = run(c->unspelled);
+        const std::string unspelledReached = c->reached(unspelled);
+        switch (c->naming) {
+        case Naming::Reads:
+        case Naming::ActsOn:
+            EXPECT_EQ(spelled.status, 0) << spelled.err;
+            EXPECT_EQ(spelledReached, "first") << "the twin spelled as given";
+            if (c->naming == Naming::Reads) {
+                EXPECT_EQ(unspelled.status, 0) << unspelled.err;
+                EXPECT_EQ(unspelledReached, "second") << "no twin spelled so: the last";
+            } else {
+                EXPECT_EQ(unspelled.status, 2);
+                EXPECT_NE(unspelled.err.find(" is ambiguous: none is spelled so"), std::string::npos) << unspelled.err;
+                EXPECT_EQ(unspelledReached, "") << "a refused name acts on no twin";
+            }
+            break;
+        case Naming::Makes:
+            for (const ytest::ProcessRun* made : {&spelled, &unspelled}) {
+                EXPECT_EQ(made->status, 2);
+                EXPECT_NE(made->err.find("already exists"), std::string::npos) << made->err;
+            }
+            EXPECT_EQ(spelledReached + unspelledReached, "") << "no row made";
+            break;
+        case Naming::None: break;
+        }
+    }
 }
 
 // A load checks references when it ends: a fixture may give a row before the

@@ -183,11 +183,12 @@ YSDKResult relabelForLinux01() {
     return YSDKExecuteScript(&script, &info);
 }
 
-// A task job on mixed12, its client named by name alone, as yoperation execute sends one.
-YSDKResult taskOnMixed12() {
+// A task job on mixed13, its client named by name alone and in another case,
+// as yoperation execute sends one.
+YSDKResult taskOnMixed13() {
     _YExecuteParams request;
     request.requestText =
-        "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"mixed12\"/>"
+        "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"MIXED13\"/>"
         "<subTasks><subTask subTaskType=\"3\"/></subTasks></taskInfo></TMMsg_CreateTaskReq>";
     _YExecuteInfo info;
     const YSDKResult code = YSDKQExecute(&request, &info);
@@ -296,9 +297,10 @@ const Road kRoads[] = {
      [] { return updateClient(2, "winsrv01", true); }, [] { return configureClient(2, 0, kDeconfigure); },
      [] { return numberOf("SELECT count(*) FROM update_jobs WHERE target_id = 2 AND upgrade = 1") == 1; },
      kCode<"EntityHasActiveJob">, kSdkClientDeconfigured},
-    {"TaskAgainstDeconfiguringItsClient", kJobOperation<"Task">, "", taskOnMixed12,
-     [] { return configureClient(4, 0, kDeconfigure); },
-     [] { return numberOf("SELECT count(*) FROM jobs WHERE operation = 'Task' AND client_name = 'mixed12'") == 1; },
+    // The task names its client by its name alone, in another case.
+    {"TaskAgainstDeconfiguringItsClient", kJobOperation<"Task">, "", taskOnMixed13,
+     [] { return configureClient(3, 0, kDeconfigure); },
+     [] { return numberOf("SELECT count(*) FROM jobs WHERE operation = 'Task' AND client_id = 3") == 1; },
      kCode<"EntityHasActiveJob">, kSdkClientDeconfigured},
     // The password change ends every session of the user, the one just opened too.
     {"SignInAgainstAPasswordChange", kCheckedCall<"YSDKLoginApi">, "", bobSignsIn, changeBobsPassword,

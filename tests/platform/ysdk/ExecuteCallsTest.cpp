@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ResultCodes.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "xmlmsg/BrowseMessages.h"
@@ -173,6 +174,77 @@ TEST_F(ExecuteCallsTest, ATaskRequestStartsAJobOnItsClient) {
     ASSERT_EQ(send(Text("<TMMsg_CreateTaskReq><nothing/></TMMsg_CreateTaskReq>")), 0);
     EXPECT_EQ(info.exitValue, kCode<"RequestNotReadable">);
     EXPECT_EQ(info.response, ErrorResponse(kCode<"RequestNotReadable">, ysdk::errorText(kCode<"RequestNotReadable">)));
+}
+
+// A task works on the client of its first association, named by its id or
+// by its name as every look-up names a client (the twin spelled so, else the
+// last): one the Hubcell lacks, or a deconfigured one, is refused and no job
+// starts; the job keeps its client by id, and holds it while it runs, however
+// the request named it.
+TEST_F(ExecuteCallsTest, ATaskWorksOnAConfiguredClientAndHoldsItWhileItRuns) {
+    const auto task = [](const std::string& association) {
+        return "<TMMsg_CreateTaskReq><taskInfo><associations " + association +
+               " appName=\"File System\"/><subTasks><subTask subTaskType=\"3\"/></subTasks></taskInfo>"
+               "</TMMsg_CreateTaskReq>";
+    };
+    struct Case {
+        const char* what;
+        std::string association;
+        YSDKResult code;
+        std::string refusal;  // the refusal's text; empty for the code's own
+        int64_t client;  // the client id the job keeps
+    };
+    const Case cases[] = {
+        {"a name in another case", "clientName=\"LINUX01\"", 0, "", 1},
+        {"an id", "clientId=\"3\"", 0, "", 3},
+        {"case twins, neither spelled so: the later", "clientName=\"Oldhost\"", 0, "", 6},
+        {"a name the Hubcell lacks", "clientName=\"nosuch77\"", kCode<"NoSuchEntity">,
+         "The Hubcell holds no client named nosuch77.", 0},
+        {"a name that is a suffix of a client's", "clientName=\"inux01\"", kCode<"NoSuchEntity">,
+         "The Hubcell holds no client named inux01.", 0},
+        {"an id the Hubcell lacks", "clientId=\"77\"", kCode<"NoSuchEntity">, "The Hubcell holds no client of id 77.",
+         0},
+        {"the deconfigured twin spelled so", "clientName=\"oldhost\"", kSdkClientDeconfigured, "", 0},
+        {"a deconfigured client by its id", "clientId=\"5\" clientName=\"OLDHOST\"", kSdkClientDeconfigured, "", 0},
+    };
+    std::vector<int64_t> started;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t jobs = hubcellNumber("SELECT count(*) FROM jobs");
+        YSDKResult code = send(Text(task(c.association)));
+        EXPECT_EQ(code, c.code);
+        if (code != 0) {
+            EXPECT_EQ(YSDKGetErrorString(&code), c.refusal.empty() ? ysdk::errorText(code) : c.refusal);
+            EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs"), jobs) << "no job started";
+            continue;
+        }
+        const size_t at = info.response.find("jobId=\"");
+        ASSERT_NE(at, std::string::npos) << info.response;
+        const int64_t id = std::stoll(info.response.substr(at + 7));
+        EXPECT_EQ(hubcellNumber("SELECT client_id FROM jobs WHERE id = " + std::to_string(id)), c.client);
+        started.push_back(id);
+    }
+
+    // The task on linux01, named by its name alone, holds it while it runs.
+    for (int64_t id : started) ASSERT_TRUE(ysdk::admin::setJobState(kHost, id, "Killed").ok());
+    ASSERT_EQ(send(Text(task("clientName=\"linux01\""))), 0);
+    const int64_t job = std::stoll(info.response.substr(info.response.find("jobId=\"") + 7));
+    _YConfigureClientParameters deconfigure;
+    deconfigure.clientId = 1;
+    deconfigure.operation = 4;
+    YSDKResult refused = YSDKConfigureClient(&deconfigure);
+    EXPECT_EQ(refused, kCode<"EntityHasActiveJob">);
+    EXPECT_EQ(YSDKGetErrorString(&refused),
+              "The client linux01 is in use by an active job (" + std::to_string(job) +
+                  ", Task, Running), which works on the client linux01. Let the job finish, or kill it "
+                  "(yoperation jobcontrol -o kill -j " + std::to_string(job) + ").");
+    EXPECT_EQ(hubcellNumber("SELECT inactive FROM clients WHERE id = 1"), 0);
+
+    // A task without an association works on no client.
+    ASSERT_EQ(send(Text("<TMMsg_CreateTaskReq><taskInfo/></TMMsg_CreateTaskReq>")), 0);
+    const int64_t clientless = std::stoll(info.response.substr(info.response.find("jobId=\"") + 7));
+    EXPECT_EQ(hubcellText("SELECT COALESCE(client_id, 'none') FROM jobs WHERE id = " + std::to_string(clientless)),
+              "none");
 }
 
 TEST_F(ExecuteCallsTest, ABrowseRequestListsIntoTheOutputFileWithAValidToken) {

@@ -259,6 +259,12 @@ const BreakingCase kCases[] = {
      kJobFiftyThree, "Failed 0x307"},
     {"active_writer_has_a_primary_copy", kRunningBackup,
      "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;", kJobFiftyThree, "Failed 0x40000016"},
+    // A task that named its client by name alone kept no id of it: it holds the client its name names.
+    {"active_task_holds_its_client",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time) "
+     "VALUES (54, 1, 'Task', 'Running', 1, 'WEB01', 1);",
+     "UPDATE jobs SET client_id = NULL WHERE id = 54;", "SELECT client_id || ' ' || state FROM jobs WHERE id = 54",
+     "1 Running"},
     // The aux copy's row goes as the deletion of the copy it names takes it.
     {"active_aux_copy_keeps_its_target",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (52, 1, 'Aux Copy', 'Running', 1);"
@@ -269,6 +275,11 @@ const BreakingCase kCases[] = {
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'suspended', 1);",
      "SELECT group_concat(state, ' ') FROM (SELECT state FROM jobs WHERE operation = 'Data Aging' ORDER BY id)",
      "Running Failed"},
+    // A volume mounted on web01 as another spelling names it: it keeps the client's own.
+    {"mounted_volume_on_a_configured_client",
+     "UPDATE snapshots SET mounted = 'Yes', mount_host = 'web01', mount_path = '/mnt/700' WHERE id = 1;",
+     "UPDATE snapshots SET mount_host = 'WEB01' WHERE id = 1;",
+     "SELECT mounted || ' ' || mount_host || ' ' || mount_path FROM snapshots WHERE id = 1", "Yes web01 /mnt/700"},
     {"job_ids_increase",
      kCompletedJob +
          "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (60, 2, 'Backup', 'Running', 1);"
@@ -414,6 +425,47 @@ TEST_F(InvariantsTest, EachRepairMendsItsBreakAndLosesNothingElse) {
             if (count < rowsBefore.at(table) &&
                 std::find(c->mayLose.begin(), c->mayLose.end(), table) == c->mayLose.end())
                 ADD_FAILURE() << "the repair of " << invariant.name << " takes rows of " << table;
+        run("ROLLBACK;");
+    }
+}
+
+// The repairs of a task and of a mounted volume whose client is gone, or
+// deconfigured, on the side their cases above do not show: the task ends, its
+// reason's code saying why, and the volume is unmounted.
+TEST_F(InvariantsTest, ATaskOrAVolumeWhoseClientIsGoneOrDeconfiguredEndsOrIsUnmounted) {
+    const std::string task = "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time) "
+                             "VALUES (54, 1, 'Task', 'Running', ";
+    const std::string mounted = "UPDATE snapshots SET mounted = 'Yes', mount_path = '/mnt/700', mount_host = ";
+    const std::string deconfigured = "UPDATE clients SET inactive = 1 WHERE id = 1;";
+    const std::string volume = "SELECT mounted || ' ' || mount_host || ' ' || mount_path FROM snapshots WHERE id = 1";
+    const struct {
+        const char* what;
+        const char* invariant;
+        std::string change;
+        std::string query;
+        std::string left;
+    } cases[] = {
+        {"a task whose client is deconfigured", "active_task_holds_its_client", task + "1, 'web01', 1);" + deconfigured,
+         jobEnded(54), "Failed 0x307"},
+        {"a task named by a client the Hubcell lacks", "active_task_holds_its_client",
+         task + "NULL, 'gone77', 1);", jobEnded(54), "Failed 0x4000000f"},
+        {"a volume on a deconfigured client", "mounted_volume_on_a_configured_client",
+         mounted + "'web01' WHERE id = 1;" + deconfigured, volume, "No  "},
+        {"a volume on a host the Hubcell lacks", "mounted_volume_on_a_configured_client",
+         mounted + "'gone77' WHERE id = 1;", volume, "No  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ysdk::Invariant* invariant = named(c.invariant);
+        ASSERT_NE(invariant, nullptr);
+        run("BEGIN;" + c.change);
+        std::vector<ysdk::BrokenRow> rows;
+        std::string failure;
+        ASSERT_TRUE(ysdk::brokenRowsOf(*store, *invariant, "", &rows, &failure)) << failure;
+        EXPECT_EQ(rows.size(), 1u);
+        for (const ysdk::BrokenRow& row : rows) EXPECT_TRUE(invariant->repair(*store, row)) << row.shown();
+        EXPECT_EQ(broken(*invariant), std::vector<std::string>{});
+        EXPECT_EQ(text(c.query), c.left);
         run("ROLLBACK;");
     }
 }

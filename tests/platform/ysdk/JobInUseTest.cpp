@@ -129,7 +129,7 @@ const Way kWays[] = {
          return YSDKConfigureClients(&requests);
      }},
     {"delete linux01 deconfigured", Removal::ClientDeletion,
-     "UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE client_id = 1;", false,
+     ytest::deconfiguredClient(1) + "UPDATE agents SET inactive = 1 WHERE client_id = 1;", false,
      [] { return configureClient(0, 2, 0); }, "active_writer_of_a_configured_client",
      "active_restore_has_its_destination"},
     {"deconfigure linux01's file system Datapod", Removal::AgentDeletion, "", false,

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ResultCodes.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
@@ -134,6 +135,59 @@ TEST_F(ProtectionCallsTest, ASnapRequestIsCarriedOutWholeOrNotAtAll) {
     mount.hubcellId = 5;
     mount.operation = "mount";
     EXPECT_EQ(YSDKSnap(&mount), ysdk::kCode<"NoSuchSnapshot">) << "volumes are looked up in their Hubcell";
+}
+
+// A volume mounts only on a client the Hubcell holds, configured, named as
+// every look-up names a client; it keeps the client as the client spells its
+// name, and as the client is deconfigured or deleted the volume is
+// unmounted, and stays, to be mounted on another client.
+TEST_F(ProtectionCallsTest, AVolumeMountsOnAConfiguredClientAndIsUnmountedAsTheClientIsRetired) {
+    const auto mountOn = [](const std::string& client) {
+        _YCLSnapParams mount;
+        mount.operation = "mount";
+        mount.volumeIds = {501};
+        mount.mountPaths = {"/mnt/501"};
+        mount.destinationClient = client;
+        return YSDKSnap(&mount);
+    };
+    const auto mountOf501 = [] {
+        std::vector<ysdk::copies::SnapshotMount> mounts;
+        EXPECT_TRUE(ysdk::admin::snapshotMounts(kHost, &mounts).ok());
+        for (const auto& mount : mounts)
+            if (mount.volumeId == 501)
+                return std::string(mount.mounted ? "mounted on " : "unmounted ") + mount.host + " " + mount.path;
+        return std::string("none");
+    };
+    const struct {
+        const char* client;
+        YSDKResult code;
+        std::string refusal;  // empty for the code's own text
+    } refused[] = {
+        {"nosuch77", ysdk::kCode<"NoSuchEntity">, "The Hubcell holds no client named nosuch77."},
+        {"linux0", ysdk::kCode<"NoSuchEntity">, "The Hubcell holds no client named linux0."},
+        {"oldhost", kSdkClientDeconfigured, ""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.client);
+        YSDKResult code = mountOn(c.client);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(YSDKGetErrorString(&code), c.refusal.empty() ? ysdk::errorText(code) : c.refusal);
+        EXPECT_EQ(mountOf501(), "unmounted  ");
+    }
+    ASSERT_EQ(mountOn("Oldhost"), 0) << "case twins, neither spelled so: the later";
+    EXPECT_EQ(mountOf501(), "mounted on OLDHOST /mnt/501");
+
+    _YConfigureClientParameters deleteTwin;
+    deleteTwin.clientId = 5;
+    deleteTwin.operation = 2;
+    ASSERT_EQ(YSDKConfigureClient(&deleteTwin), 0);
+    EXPECT_EQ(mountOf501(), "mounted on OLDHOST /mnt/501") << "its twin's deletion leaves the volume mounted";
+    _YConfigureClientParameters deconfigure;
+    deconfigure.clientId = 6;
+    deconfigure.operation = 4;
+    ASSERT_EQ(YSDKConfigureClient(&deconfigure), 0);
+    EXPECT_EQ(mountOf501(), "unmounted  ");
+    EXPECT_EQ(mountOn("linux01"), 0) << "the volume mounts on another client";
 }
 
 }  // namespace protection_calls_test

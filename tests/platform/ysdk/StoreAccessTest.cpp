@@ -23,6 +23,7 @@
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
 #include "support/Hubserve.h"
+#include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Store.h"
 
@@ -213,6 +214,31 @@ TEST_F(StoreAccessTest, AListingWorksOnAStoreItMayNotChange) {
     EXPECT_EQ(answers, (std::vector<std::string>{"0x0", std::to_string(clients), kStoreFailure,
                                                  refusal("write", storeFile(), "Permission denied")}));
     EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM jobs"), jobs);
+}
+
+// A Hubcell load into a store its owner may only read names the store and
+// the system's reason, not the fixture, and loads nothing.
+TEST_F(StoreAccessTest, ALoadIntoAStoreItMayNotWriteNamesTheStoreAndTheReason) {
+    const int64_t clients = hubcellNumber("SELECT COUNT(*) FROM clients");
+    const std::string fixture = root + "/more.sql";
+    ytest::writeFile(fixture, "INSERT INTO clients(id, name) VALUES (90, 'late90');\n");
+    {
+        // The last writer to close removes the WAL and the shared memory, as a store at rest is.
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(kHost, &store), 0);
+        ASSERT_TRUE(store->makeWritable());
+    }
+    handInstallationToOtherUser(root);
+    ASSERT_EQ(chmod(storeFile().c_str(), 0400), 0);
+    const std::vector<std::string> answers = ytest::answersOfChild([&]() -> std::vector<std::string> {
+        if (!becomeOtherUser()) return {kCannotChangeUser};
+        const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, fixture);
+        return {hex(loaded.code), loaded.message};
+    });
+    ASSERT_EQ(chmod(storeFile().c_str(), 0600), 0);
+    if (const std::string reason = cannotRun(answers); !reason.empty()) GTEST_SKIP() << reason;
+    EXPECT_EQ(answers, (std::vector<std::string>{kStoreFailure, refusal("write", storeFile(), "Permission denied")}));
+    EXPECT_EQ(hubcellNumber("SELECT COUNT(*) FROM clients"), clients);
 }
 
 // What a user who owns the store finds after making it read-only for a

@@ -504,6 +504,52 @@ TEST_F(TrackingCallsTest, ALocationTapesCameBackFromIsDeletedAndOneATapeLiesAtOr
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 3"), 0);
 }
 
+// A relabel onto the barcode of another medium makes that medium's row give
+// way only where the label was read, in a library: a medium that a Tapetrail
+// action may still move or put back, or one boxed away from its library, is
+// another tape, and the relabel is refused, naming it, changing nothing.
+TEST_F(TrackingCallsTest, ARelabelLeavesAMediumOfAnActionOrAwayFromItsLibraryAlone) {
+    // OLD777 is a spare of Tape Library 1; BC0002, boxed in Crate at Offsite
+    // Vault, is on its way in the open action 5 of Nightly Vault.
+    changeHubcell(
+        "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, media_type, unique_id) "
+        "VALUES (90, 1, 1, 'OLD777', 'Slot 9', 'Spare', 'LTO-8', 'UID-777');"
+        "UPDATE media SET container_id = 2, export_location_id = 1 WHERE id = 2;"
+        "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Picked');"
+        "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, from_location_id) "
+        "VALUES (5, 2, 1, 0, NULL);");
+    const auto relabel = [] {
+        _YExecuteScriptParams script;
+        script.databaseName = "hubserv";
+        script.scriptName = "SetMediaBarcode";
+        script.mode = 1;
+        script.outputFormat = "xls";
+        script.inputs = {{0, "BC0002"}, {0, "OLD777"}, {0, "UID-777"}};
+        _YExecuteScriptInfo info;
+        return YSDKExecuteScript(&script, &info);
+    };
+    const std::string cannot = ": it cannot make way for the medium of barcode OLD777.";
+    const std::string kept = "SELECT (SELECT count(*) FROM media WHERE id = 2 AND barcode = 'BC0002') || ' ' || "
+                             "(SELECT count(*) FROM media WHERE id = 90 AND barcode = 'OLD777') || ' ' || "
+                             "(SELECT count(*) FROM tapetrail_action_media WHERE action_id = 5)";
+    EXPECT_EQ(relabel(), kCode<"BarcodeExists">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 ("The medium of barcode BC0002 belongs to the Tapetrail action 5" + cannot).c_str());
+    EXPECT_EQ(hubcellText(kept), "1 1 1") << "the action keeps its tape";
+
+    // Once the action returned it, BC0002 still lies boxed, away from its library.
+    changeHubcell("UPDATE tapetrail_actions SET state = 'Returned' WHERE id = 5;");
+    EXPECT_EQ(relabel(), kCode<"BarcodeExists">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 ("The medium of barcode BC0002 lies at Crate, out of its library" + cannot).c_str());
+    EXPECT_EQ(hubcellText(kept), "1 1 1");
+
+    // Back in its slot of Tape Library 1, it is the entry of the label read there, and gives way.
+    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 2;");
+    EXPECT_EQ(relabel(), 0);
+    EXPECT_EQ(hubcellText("SELECT location FROM media WHERE id = 90 AND barcode = 'BC0002'"), "Slot 2");
+}
+
 // What an action's state lets its commands, its policy and the places its
 // media came from do, for every state the store keeps: the state each command
 // leaves it in, or none where the command is refused.
