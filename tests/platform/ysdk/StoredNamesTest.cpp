@@ -763,7 +763,8 @@ TEST_F(StoredNamesTest, ARenamedTwinIsHeldByTheOneNameRule) {
 // stays a kept twin.
 TEST_F(StoredNamesTest, EveryKeyedKindKeepsEachNameHeldWhenItsHeldRowGoes) {
     const char* bySql = "the test copies, renames and deletes rows of every kind by SQL, past what refers to them";
-    for (const char* invariant : {"foreign_keys_hold", "job_names_its_entities", "policy_has_one_primary_copy"})
+    for (const char* invariant : {"foreign_keys_hold", "job_names_its_entities", "policy_has_one_primary_copy",
+                                  "mounted_volume_on_a_configured_client"})
         leaveInvariantUnchecked(invariant, bySql);
     ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
     for (const NamedKind& kind : ysdk::namedKinds()) {
