@@ -118,6 +118,11 @@ Stop UnscramblePassword(OutputFormatter& out, LoginCall& call) {
     return copied ? kGoOn : StopWith(kUsageError);
 }
 
+// What the help record leaves unsaid: the option that writes a sign-in file.
+constexpr const char* kSignInFileNotes =
+    "-oli <file> writes, after the sign-in, an argument file (mode 0600) with the host, the user and the strong\n"
+    "form of the password, from which ylogin -af <file> signs in on this installation.\n";
+
 // The options of the command, in the order its help shows them.
 CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
     const auto password = [&frame, &call](bool strong) {
@@ -142,7 +147,7 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
         call.samlSignIn = true;
         return kGoOn;
     };
-    return RecordOptions(
+    CommandOptions options = RecordOptions(
         frame, call.args, "Logs into the given Hubserver by accepting the username and password",
         {"hs", "u", "p", "ps", "clp", "af", "f", "gt", "getSamlToken", "samlLoginFile", "samlLoginToken", "hsn", "sso",
          "localadmin", "ValidForMins", "h"},
@@ -169,6 +174,8 @@ CommandOptions LoginOptionTable(CommandFrame& frame, LoginCall& call) {
          {"KsAccountsReq", call.accountsRequest, kHidden},
          {"featureType", call.featureType, kHidden},
          {"ysdktoken", call.ysdkToken, kHidden}});
+    options.notes = kSignInFileNotes;
+    return options;
 }
 
 // Options that cannot go together stop with 2.

@@ -1,8 +1,8 @@
 #pragma once
 // What a drive answers when it is asked to verify its medium and cannot read
-// one: the outcome of the verification, not a failure of the request
-// (ydrive verify prints it as its result). The stand-in Hubserve answers them
-// under the names DriveEmpty and DriveCleaning.
+// one: the outcome of the verification, which ydrive verify prints as its
+// result (and, having verified nothing, ends with 2). The stand-in Hubserve
+// answers them under the names DriveEmpty and DriveCleaning.
 
 #include "sdk/YSDKResult.h"
 

@@ -149,7 +149,9 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
 // On success `result`, when given, names the jobs of the selection the caller may not steer.
 YSDKResult YSDKJobControl(const _YJobControlParameters* request, _YJobControlInfo* result = nullptr);
 YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request);
-YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request);
+// Writes the report at the request's destination path; without one the
+// Hubserve chooses the file and gives its path back in that field.
+YSDKResult YSDKGetJobSummaryReport(_YJobSummaryReportParameters* request);
 
 // Libraries, drives and media
 YSDKResult YSDKLibraryControl(const _YLibraryControlParams* request);

@@ -42,8 +42,7 @@ constexpr const char* kReadFailed = "Error: Failed to read user option\n";
 Confirmation AskOnce(OutputFormatter& out, YKsConsole& console, const char* prompt) {
     char answer[kAnswerSize] = {};
     for (;;) {
-        if (console.Read(answer, kAnswerSize, prompt, false) <= 0) {
-            out.SPrintf("%s", kReadFailed);
+        if (!ReadTypedAnswer(out, console, answer, kAnswerSize, prompt)) {
             g_evDebug.debugLvl(0, "%s", kReadFailed);
             return Confirmation::Failed;
         }
@@ -64,6 +63,12 @@ void SetEntityField(KsEntities::GenericEntity& entity, EntityField field, int64_
 void SetEntityField(KsEntities::GenericEntity& entity, EntityField field, const std::string& value) {
     const FieldPlace place = PlaceOf(field);
     entity.setstring(place.index, place.field, value, KsEntities::kGenericEntityClass, place.id);
+}
+
+bool ReadTypedAnswer(OutputFormatter& out, YKsConsole& console, char* answer, int size, const char* prompt) {
+    if (console.Read(answer, size, prompt, false) > 0) return true;
+    out.SPrintf("%s", kReadFailed);
+    return false;
 }
 
 bool CheckArchivedData(OutputFormatter& out, ArchiveConfirmation& step) {

@@ -64,6 +64,13 @@ struct ArchiveConfirmation {
     void AddEntity() { entities.push_back(entity); }
 };
 
+// Reads one typed answer into `answer` (size bytes), as every typed
+// confirmation of a deletion reads it. A console that gives no line (the end
+// of input, a read error, a line too long or holding a NUL byte), or an empty
+// line, prints "Error: Failed to read user option" on the normal output and
+// answers false: the command deletes nothing and ends with 2.
+bool ReadTypedAnswer(OutputFormatter& out, YKsConsole& console, char* answer, int size, const char* prompt);
+
 // Asks the SDK about the entity list; a failure is reported (its code and
 // text) and answers false.
 bool CheckArchivedData(OutputFormatter& out, ArchiveConfirmation& step);

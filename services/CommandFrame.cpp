@@ -295,13 +295,20 @@ void CommandFrame::Usage() {
 }
 
 void ShowUnsupportedOption(OutputFormatter& out, const CommandLineW& parser, const std::string& word) {
-    if (parser.secretBefore().empty()) {
+    if (!parser.secretBefore().empty()) {
+        out.DisplayError(kErrUnsupportedOption,
+                         "Unsupported option after the value of -%S. A value holding a blank must be quoted.",
+                         parser.secretBefore().c_str());
+    } else if (parser.wordHadDash()) {
         out.DisplayError(kErrUnsupportedOption, "Unsupported option -%S", word.c_str());
-        return;
+    } else if (!parser.valueBefore().empty()) {
+        // A word without a dash is no option: it is named as it was typed.
+        out.DisplayError(kErrUnsupportedOption,
+                         "Unsupported word %S after the value of -%S. A value holding a blank must be quoted.",
+                         word.c_str(), parser.valueBefore().c_str());
+    } else {
+        out.DisplayError(kErrUnsupportedOption, "Unsupported word %S. An option begins with a dash.", word.c_str());
     }
-    out.DisplayError(kErrUnsupportedOption,
-                     "Unsupported option after the value of -%S. A value holding a blank must be quoted.",
-                     parser.secretBefore().c_str());
 }
 
 Stop RejectOption(CommandFrame& frame, const std::string& word) {

@@ -276,7 +276,8 @@ void SetOptionTableObserver(std::function<void(const std::string& command, const
 // 0x301 "Unsupported option -<word>". A word right after the value of a
 // password or token is not shown, since it may be the rest of that secret
 // split off at a blank: the error names the secret's option and says that a
-// value holding a blank must be quoted.
+// value holding a blank must be quoted. A word typed without a dash (argv
+// mode) is named as it was typed, with the option whose value it followed.
 void ShowUnsupportedOption(OutputFormatter& out, const CommandLineW& parser, const std::string& word);
 // ShowUnsupportedOption and the usage line with its hint; stops with 1.
 Stop RejectOption(CommandFrame& frame, const std::string& word);

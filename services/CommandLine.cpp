@@ -116,11 +116,14 @@ bool CommandLineW::secretValue() const { return isMaskedOption(("-" + option_).c
 
 void CommandLineW::noteValueTaken() {
     if (secretValue()) secretTaken_ = option_;
+    valueTaken_ = option_;
 }
 
 void CommandLineW::noteNextWord() {
     secretBefore_ = std::move(secretTaken_);
     secretTaken_.clear();
+    valueBefore_ = std::move(valueTaken_);
+    valueTaken_.clear();
 }
 
 void CommandLineW::getSize(unsigned long& size) {

@@ -41,6 +41,10 @@ public:
     // A word that follows a secret's value may be the rest of that secret,
     // split off at a blank.
     const std::string& secretBefore() const { return secretBefore_; }
+    // The option (without its dash) whose value was taken right before the
+    // current option word; empty when none was. A word without a dash after
+    // it is most often the rest of that value, split off at a blank.
+    const std::string& valueBefore() const { return valueBefore_; }
 
     // The option text as given (string mode); empty in argv mode.
     const std::string& commandLine() const { return commandLine_; }
@@ -68,4 +72,6 @@ private:
     bool dashed_ = false;
     std::string secretTaken_;  // the current option, when its secret value was taken
     std::string secretBefore_;  // see secretBefore()
+    std::string valueTaken_;  // the current option, when its value was taken
+    std::string valueBefore_;  // see valueBefore()
 };

@@ -165,6 +165,7 @@ int InputFileParser::NoValue(const std::string& key) {
 }
 
 const std::list<std::string>* InputFileParser::Find(const std::string& key) const {
+    asked_.insert(key);
     auto found = values_.find(key);
     if (found == values_.end() || found->second.empty()) return nullptr;
     return &found->second;
@@ -313,6 +314,7 @@ int InputFileParser::GetAllLines(std::list<std::string>& lines) const {
 }
 
 bool InputFileParser::IsOptionSupplied(std::string key) const {
+    asked_.insert(key);
     const std::string keyLine = "[" + key + "]";
     for (const auto& line : lines_)
         if (line == keyLine) return true;
@@ -326,6 +328,12 @@ std::vector<std::string> InputFileParser::Keys() const {
         std::string key = line.substr(1, line.size() - 2);
         if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
     }
+    return keys;
+}
+
+std::vector<std::string> InputFileParser::KeysNotAsked() const {
+    std::vector<std::string> keys = Keys();
+    std::erase_if(keys, [this](const std::string& key) { return asked_.count(key) != 0; });
     return keys;
 }
 

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     bool IsOptionSupplied(std::string key) const;
     // The keys the file's key lines open, in file order, each once; the empty key left out.
     std::vector<std::string> Keys() const;
+    // Those of Keys() that no lookup (a getter, IsOptionSupplied) has asked
+    // for: the keys the reading passed over.
+    std::vector<std::string> KeysNotAsked() const;
     void GetLastError(std::string& text) const;
 
 private:
@@ -85,6 +89,7 @@ private:
     std::string FileName() const;
 
     std::map<std::string, std::list<std::string>> values_;
+    mutable std::set<std::string> asked_;  // the keys a lookup asked for
     std::list<std::string> lines_;
     std::string lastError_;
     std::string fileName_;  // the file Parse read; empty for ParseText

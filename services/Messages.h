@@ -10,6 +10,10 @@
 Stop NotSpecified(OutputFormatter& out, const char* what);
 Stop NotSpecified(OutputFormatter& out, YCMDHelp& help, const char* what);
 
+// The error line of code and message, then the usage line with its hint;
+// stops with 1.
+Stop RefuseWithUsage(CommandFrame& frame, int code, const char* message);
+
 // 0x303 "Invalid <kind> name <name>"; stops with code.
 Stop InvalidName(OutputFormatter& out, const char* kind, const std::string& name, int code = kFailure);
 
@@ -19,6 +23,14 @@ Stop AmbiguousName(OutputFormatter& out, const char* kind, const std::string& na
 
 // 0x303 "Invalid <what> <value>"; stops with code.
 Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& value, int code = kUsageError);
+
+// A number that a command stores, as its option gave it: decimal digits
+// after an optional sign, within the int range, read into `number`. A value
+// that is no such number ("abc", "12abc", "1.5", one beyond the range) is
+// refused, naming it, with 0x303 "Invalid <what> <value>: a whole number is
+// needed", an option given without a value with 0x302 "<what> not
+// specified"; each stops with 1. An option not given leaves the number as it is.
+Stop ReadStoredNumber(OutputFormatter& out, const GivenText& option, const char* what, int& number);
 
 // 0x303 "Unsupported Datapod Type <name>"; stops with 1.
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name);

@@ -31,7 +31,9 @@ constexpr int kAmbiguousName = -2;
 // keyed named kinds, ysdk::namedKinds()): users, user groups, clients,
 // instances, backup sets, subclients, storage policies and their copies,
 // libraries and the media shelves among them, scratch pools, export
-// locations, containers, Iron Mountain IDs and Tapetrail policies. Among
+// locations, containers, Iron Mountain IDs, Tapetrail policies, media agents
+// and client groups (and replication policies, which the tools send by name
+// alone). Among
 // twins of a typed name every look-up takes the row the Hubserve's own
 // look-ups take: the one spelled exactly as typed, else the last, whether its
 // command takes the first or the last of a name otherwise; so one typed name
@@ -55,6 +57,8 @@ template <> inline constexpr bool kKeepsTwins<_YLocationInfo> = true;
 template <> inline constexpr bool kKeepsTwins<_YContainerInfo> = true;
 template <> inline constexpr bool kKeepsTwins<_YIronMountainInfo> = true;
 template <> inline constexpr bool kKeepsTwins<_YTapetrailPolicyInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YMediaAgentInfo> = true;
+template <> inline constexpr bool kKeepsTwins<_YClientGroupInfo> = true;
 
 // Whole-text comparison of a record's fixed name field without regard to
 // case, in every alphabet.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "kslib/PlainText.h"
+#include "ycommand/CmdLineHelpers.h"
 
 YEvDebug g_evDebug;
 
@@ -70,15 +71,29 @@ void writeTo(FILE* stream, std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Whether what the output layer last wrote on standard output ended within a
+// line: a tool ends that line (EndConsoleLine).
+bool consoleLineOpen = false;
+
 // Standard output in console mode: on a terminal, a stored or typed text's
 // control characters (an escape sequence that would retitle or clear the
 // screen of whoever reads it) and bytes that are no UTF-8 are shown escaped,
 // line ends and tabs aside; elsewhere (a pipe, a file) every byte goes as it is.
-void writeOut(std::string_view text) { kslib::writeShown(stdout, text); }
+void writeOut(std::string_view text) {
+    if (text.empty()) return;
+    kslib::writeShown(stdout, text);
+    consoleLineOpen = text.back() != '\n';
+}
+
+// The value, then blanks up to the width; the value takes `shown` columns
+// (its display width: "Café" takes four, whatever its bytes).
+void appendPadded(std::string& text, std::string_view value, size_t shown, size_t width) {
+    text.append(value);
+    if (shown < width) text.append(width - shown, ' ');
+}
 
 void appendPadded(std::string& text, std::string_view value, size_t width) {
-    text.append(value);
-    if (value.size() < width) text.append(width - value.size(), ' ');
+    appendPadded(text, value, kslib::displayWidth(value), width);
 }
 
 const char* cellText(const RowElement& cell, int type) {
@@ -194,7 +209,7 @@ void OutputFormatter::fillCell(RowElement& cell, const _Column& column, const Ce
         if (const char* const* text = value ? std::get_if<const char*>(value) : nullptr; text && *text) {
             size_t length = std::strlen(*text);
             (column.type == COL_TEXT ? cell.text2 : cell.text4) = keepCellText(*text, length);
-            cell.width = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+            cell.width = static_cast<uint32_t>(std::min<size_t>(kslib::displayWidth({*text, length}), UINT32_MAX));
         }
         break;
     default:
@@ -291,7 +306,7 @@ void OutputFormatter::Print() {
     std::string table;
     if (!rows_.empty()) {
         for (size_t c = 0; c < columns_.size(); ++c) {
-            size_t widest = columns_[c].name.size();
+            size_t widest = kslib::displayWidth(columns_[c].name);
             for (const auto& row : rows_)
                 widest = std::max<size_t>(widest, cellAt(row, static_cast<int>(c)).width);
             columns_[c].width = static_cast<int>(std::min<size_t>(widest + 4, INT_MAX));
@@ -307,7 +322,7 @@ void OutputFormatter::Print() {
         for (const _Column& column : columns_) {
             if (!column.visible || column.name.empty()) continue;
             appendPadded(table, column.name, static_cast<size_t>(column.width));
-            appendPadded(underline, std::string(column.name.size(), '-'), static_cast<size_t>(column.width));
+            appendPadded(underline, std::string(kslib::displayWidth(column.name), '-'), static_cast<size_t>(column.width));
         }
         if (!underline.empty()) table += "\n" + underline + "\n";
 
@@ -316,8 +331,8 @@ void OutputFormatter::Print() {
             for (size_t c = 0; c < columns_.size(); ++c) {
                 const _Column& column = columns_[c];
                 if (!column.visible) continue;
-                appendPadded(table, cellValue(digits, cellAt(row, static_cast<int>(c)), column.type),
-                             static_cast<size_t>(column.width));
+                const RowElement& cell = cellAt(row, static_cast<int>(c));
+                appendPadded(table, cellValue(digits, cell, column.type), cell.width, static_cast<size_t>(column.width));
             }
             table += '\n';
         }
@@ -328,7 +343,7 @@ void OutputFormatter::Print() {
 void OutputFormatter::DisplayProperties(std::list<Property> properties) {
     size_t width = 0;
     for (const Property& property : properties)
-        width = std::max(width, strnlen(property.name, sizeof property.name));
+        width = std::max(width, kslib::displayWidth({property.name, strnlen(property.name, sizeof property.name)}));
 
     std::string text;
     for (const Property& property : properties) {
@@ -426,4 +441,10 @@ void OutputFormatter::DisplayError(int code, const char* format, ...) {
     g_evDebug.debugLvl(0, "Command [%s] failed with Error code [0x%x] Error string [%s]", name_.c_str(),
                        static_cast<unsigned>(code), message.c_str());
     if (out_) out_->append(message);
+}
+
+void EndConsoleLine() {
+    if (!consoleLineOpen) return;
+    writeOut("\n");
+    std::fflush(stdout);
 }

@@ -36,7 +36,7 @@ struct RowElement {
     char* text2 = nullptr;  // a copy the formatter keeps until its rows are cleared
     char* text4 = nullptr;  // a copy the formatter keeps until its rows are cleared
     int64_t int64Value = 0;
-    uint32_t width = 0;     // characters the value prints as
+    uint32_t width = 0;     // columns the value takes where it is shown (kslib::displayWidth)
 };
 
 // One line of a property list; the value is not owned and must outlive

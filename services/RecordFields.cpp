@@ -90,8 +90,10 @@ std::string ArgumentFilesDocument() {
         "takes its first value line, a list key every line. Keys match with case. A key that is absent or has\n"
         "no value leaves its value as the options before -af set it; an option after -af replaces the file's\n"
         "value (the database restore and the DR backup read no option after -af). A key the command does not\n"
-        "read (one this document does not list for it) is named in a warning on standard error, and the\n"
-        "command goes on without it.\n\n"
+        "read is named in a warning on standard error, and the command goes on without it: one this\n"
+        "document does not list for it (a misspelt key, a key of another command), and one it lists that the\n"
+        "command does not read for this file (the keys of another agent's part, a key read only as an earlier\n"
+        "key leaves it).\n\n"
         "Passwords are stored in the argument files' substitution form: the character at position i of the\n"
         "password (counting from 0), of code c from 32 (blank) to 123 (`{`), is written as the character at\n"
         "position c - 32 of alphabet i mod 16, the alphabets being the 16 lines of `share/argfile-alphabets`\n"
@@ -117,6 +119,10 @@ std::string ArgumentFilesDocument() {
     return text;
 }
 
+namespace {
+
+// Of `keys`, those that no record listed for the commands that list `fields`
+// names; for a record no command lists, those that `rowKeys` does not name.
 std::vector<std::string> KeysNotListed(const std::vector<std::string>& keys, const void* fields,
                                        const std::vector<ArgumentFileKey>& rowKeys) {
     std::set<std::string> commands;
@@ -131,4 +137,12 @@ std::vector<std::string> KeysNotListed(const std::vector<std::string>& keys, con
     for (const std::string& key : keys)
         if (!read.count(key)) unread.push_back(key);
     return unread;
+}
+
+}  // namespace
+
+std::vector<std::string> KeysNotRead(const InputFileParser& file, bool readWhole, const void* fields,
+                                     const std::vector<ArgumentFileKey>& rowKeys) {
+    const std::vector<std::string> notAsked = file.KeysNotAsked();
+    return readWhole ? notAsked : KeysNotListed(notAsked, fields, rowKeys);
 }

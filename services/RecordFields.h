@@ -279,14 +279,18 @@ int ReadFields(InputFileParser& file, Record& record, std::string& error,
     return flagFailure;
 }
 
-// The keys of the file that no record of its command reads, in file order.
+// The keys of the file that its command did not read on this road, in file
+// order: those the reading never asked for (a misspelt key, a key of another
+// command, another agent's part, a key read only as an earlier one leaves
+// it). When the reading stopped early, only those that no record listed for
+// the command names either: the keys after the stop were never asked for.
 template <typename Record>
-std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFields<Record>& fields);
+std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFields<Record>& fields, bool readWhole);
 
 // Reads the argument file that the record's ArgumentFile row names: 0, the
 // reader's code when the file cannot be read (with its text in error and the
 // record unchanged), or the code that ended the reading of the keys. A file
-// that was read puts in `unread`, when given, the keys its command does not
+// that was read puts in `unread`, when given, the keys its command did not
 // read (UnreadKeys).
 template <typename Record>
 int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Record>& fields = Record::fields,
@@ -296,14 +300,16 @@ int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Reco
         file.GetLastError(error);
         return code;
     }
-    if (unread) *unread = UnreadKeys(file, fields);
-    return ReadFields(file, record, error, fields);
+    const int code = ReadFields(file, record, error, fields);
+    if (unread) *unread = UnreadKeys(file, fields, code == 0);
+    return code;
 }
 
 // Names each key of an argument file that its command does not read in a
 // warning, "<command>: Warning: The argument file [<file>] holds the key
 // [<key>], which this command does not read: it is ignored.", so that a
-// misspelt key is not dropped without a word; the command goes on.
+// misspelt key, or one meant for another command, is not dropped without a
+// word; the command goes on.
 void WarnUnreadKeys(OutputFormatter& out, const std::string& file, const std::vector<std::string>& keys);
 
 // ReadArgumentFile, each key of the file that its command does not read
@@ -502,13 +508,15 @@ bool ListArgumentFile(const char* command, const RecordFields<Record>& fields, c
 // The document docs/argument-files.md, made from every listed record.
 std::string ArgumentFilesDocument();
 
-// Of `keys`, those that no record listed for the commands that list `fields`
-// names (their own records and the parts they read, each key after its
-// prefix); for a record no command lists, those that `rowKeys` does not name.
-std::vector<std::string> KeysNotListed(const std::vector<std::string>& keys, const void* fields,
-                                       const std::vector<ArgumentFileKey>& rowKeys);
+// The keys of the file that the reading never asked for; when it did not
+// read the whole file, only those that no record listed for the commands
+// that list `fields` names (their own records and the parts they read, each
+// key after its prefix), or for a record no command lists, that `rowKeys`
+// does not name.
+std::vector<std::string> KeysNotRead(const InputFileParser& file, bool readWhole, const void* fields,
+                                     const std::vector<ArgumentFileKey>& rowKeys);
 
 template <typename Record>
-std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFields<Record>& fields) {
-    return KeysNotListed(file.Keys(), &fields, ArgumentFileKeys(fields));
+std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFields<Record>& fields, bool readWhole) {
+    return KeysNotRead(file, readWhole, &fields, readWhole ? std::vector<ArgumentFileKey>{} : ArgumentFileKeys(fields));
 }

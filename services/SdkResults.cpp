@@ -35,7 +35,7 @@ void ReportArgumentFileError(OutputFormatter& out, YSDKResult code, const std::s
 
 Stop ScriptRunFailed(YSDKResult code) {
     const char* text = YSDKGetErrorString(&code);
-    std::fprintf(stderr, "%s: Error 0x%lx: %s", "execscript", static_cast<unsigned long>(static_cast<uint32_t>(code)),
+    std::fprintf(stderr, "%s: Error 0x%lx: %s\n", "execscript", static_cast<unsigned long>(static_cast<uint32_t>(code)),
                  text ? text : "");
     std::fflush(stderr);
     return StopWith(kFailure);

@@ -18,8 +18,8 @@ void ReportSdkError(OutputFormatter& out, YSDKResult code);
 // Reports an SDK failure and stops with 2, the code of a failed SDK call.
 Stop SdkFailed(OutputFormatter& out, YSDKResult code);
 // The failure of a server script's run (YSDKExecuteScript): "execscript:
-// Error 0x<code>: <text>" on standard error alone, whatever the output mode,
-// without a line end; neither logged nor handed to the caller. Stops with 2.
+// Error 0x<code>: <text>" and a line end on standard error alone, whatever
+// the output mode; neither logged nor handed to the caller. Stops with 2.
 Stop ScriptRunFailed(YSDKResult code);
 // Prints a server script's output with the format (one text of any length);
 // an empty output is the error 0x201 "Failed to populate output." and stops with 2.

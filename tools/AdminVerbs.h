@@ -30,11 +30,13 @@ inline constexpr Verb kVerbs[] = {
      "  load <host> <file.sql>         load a Hubcell from an SQL fixture file; references are checked\n"
      "                                 when it ends, and nothing is loaded when one names no row or a\n"
      "                                 name or barcode the Hubserve would refuse (a control character,\n"
-     "                                 text that is not UTF-8, too long), or when the store it leaves\n"
+     "                                 text that is not UTF-8, too long), when it gives a second medium\n"
+     "                                 a barcode (both media are named), or when the store it leaves\n"
      "                                 would break an invariant (see check) or lose a job in flight\n"
      "                                 (each invariant is named with its first rows); each row it keeps\n"
-     "                                 as a twin of another's name or barcode is printed (\"kept twin:\n"
-     "                                 <table> row <id> <name>\")\n"},
+     "                                 as a twin of another's name, and each medium the fixture marks as\n"
+     "                                 a kept barcode twin, is printed (\"kept twin: <table> row <id>\n"
+     "                                 <name>\")\n"},
     {"adduser", Naming::Makes,
      "  adduser <host> <user> [-admin] add a user; the password is the first line of standard input\n"},
     {"signin", Naming::ActsOn,
@@ -88,8 +90,17 @@ inline constexpr Verb kVerbs[] = {
      "                                 for a setting never given), and whether it has a pass-phrase\n"},
     {"check", Naming::None,
      "  check <host>                   check the store against its invariants: print each that breaks\n"
-     "                                 (\"broken: <invariant>: <what holds>\") and below it the rows that\n"
-     "                                 break it, one a line; exit 2 when any breaks\n"},
+     "                                 (\"broken: <invariant>: <what holds>\"), below it the rows that\n"
+     "                                 break it, one a line, then whether ysdkadmin repair mends them\n"
+     "                                 (\"mended by: ysdkadmin repair <host>\") or what to do about the\n"
+     "                                 rows no repair mends (\"no repair mends <n> of them: <what to do>\");\n"
+     "                                 exit 2 when any breaks\n"},
+    {"repair", Naming::None,
+     "  repair <host>                  run the repair of every invariant: print each row it mended\n"
+     "                                 (\"repaired: <invariant>: <row>\"), then what still breaks as check\n"
+     "                                 prints it, with what to do; exit 2 when any still breaks. A build\n"
+     "                                 newer than the one that last wrote a store repairs it when it opens\n"
+     "                                 it; every command prints what that repair mended on standard error\n"},
 };
 
 // The row of a verb; null for a word that is none.

@@ -61,6 +61,7 @@ int runCommand(YCLCommandFunction command, ThroughEntry throughEntry, int first,
         const YAPI_Output console{YAPI_CONSOLE, nullptr};
         status = throughEntry(options.c_str(), &console).status;
     }
+    EndConsoleLine();
     YAPI_Exit();
     return exitStatus(status);
 }

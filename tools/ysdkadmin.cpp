@@ -95,13 +95,12 @@ bool readOptions(const std::vector<std::string>& args, Options* options, std::st
     return true;
 }
 
-// A stored text as the tool prints it in a field: backslashes doubled and
-// control characters escaped, so that a line holds each field whole.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return kslib::escapeControls(out);
-}
+// A stored text as the tool prints it in a field: as it is, so that a path
+// copied from the output is the stored path, but for its control characters
+// (a tab, a line end among them) and its bytes that are no UTF-8, escaped as
+// its errors show them, so that a line holds each field whole and nothing
+// acts on a terminal.
+std::string escaped(const std::string& text) { return kslib::escapeControls(text); }
 
 int printJournal(const std::string& host) {
     std::vector<ysdk::admin::JournalEntry> entries;
@@ -221,22 +220,42 @@ int printUser(const std::string& host, const std::string& user) {
     return 0;
 }
 
-int checkStore(const std::string& host) {
-    std::vector<ysdk::admin::BrokenInvariant> broken;
-    size_t checked = 0;
-    ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
-    if (!status.ok()) return finish(status);
+// An invariant that breaks, its rows, and what mends them (check and repair).
+void printBroken(const std::string& host, const ysdk::admin::BrokenInvariant& invariant) {
+    std::printf("broken: %s: %s\n", invariant.name.c_str(), invariant.holds.c_str());
     // A row quotes stored values as they are: escaped wherever it goes, as a field.
-    for (const auto& invariant : broken) {
-        std::printf("broken: %s: %s\n", invariant.name.c_str(), invariant.holds.c_str());
-        for (const std::string& row : invariant.rows) std::printf("    %s\n", kslib::escapeControls(row).c_str());
-    }
+    for (const std::string& row : invariant.rows) std::printf("    %s\n", kslib::escapeControls(row).c_str());
+    if (invariant.mendedByRepair) std::printf("    mended by: ysdkadmin repair %s\n", host.c_str());
+    if (!invariant.unmended.empty())
+        std::printf("    no repair mends %zu of them: %s\n", invariant.unmended.size(), invariant.advice.c_str());
+}
+
+int reportBroken(const std::string& host, const std::vector<ysdk::admin::BrokenInvariant>& broken, size_t checked) {
+    for (const auto& invariant : broken) printBroken(host, invariant);
     if (!broken.empty()) {
         std::fprintf(stderr, "ysdkadmin: %zu of %zu invariants of %s break\n", broken.size(), checked, host.c_str());
         return kFailure;
     }
     std::printf("All %zu invariants hold.\n", checked);
     return 0;
+}
+
+int checkStore(const std::string& host) {
+    std::vector<ysdk::admin::BrokenInvariant> broken;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::checkStore(host, &broken, &checked);
+    if (!status.ok()) return finish(status);
+    return reportBroken(host, broken, checked);
+}
+
+int repairStore(const std::string& host) {
+    std::vector<std::string> mended;
+    std::vector<ysdk::admin::BrokenInvariant> left;
+    size_t checked = 0;
+    ysdk::admin::Status status = ysdk::admin::repairStore(host, &mended, &left, &checked);
+    if (!status.ok()) return finish(status);
+    for (const std::string& row : mended) std::printf("repaired: %s\n", kslib::escapeControls(row).c_str());
+    return reportBroken(host, left, checked);
 }
 
 int run(const std::string& command, const Options& options) {
@@ -335,6 +354,7 @@ int run(const std::string& command, const Options& options) {
         return printClientEncryption(w[0], id);
     }
     if (command == "check" && needs(1, 1)) return checkStore(w[0]);
+    if (command == "repair" && needs(1, 1)) return repairStore(w[0]);
     return usageError("unknown command or wrong number of arguments: " + command);
 }
 
@@ -352,5 +372,9 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!readOptions(std::vector<std::string>(argv + 2, argv + argc), &options, &error)) return usageError(error);
-    return run(command, options);
+    const int code = run(command, options);
+    // What opening a store repaired, as a build newer than the one that last wrote it opens it.
+    for (const std::string& row : ysdk::admin::takeRepairsMade())
+        std::fprintf(stderr, "ysdkadmin: repaired on opening: %s\n", kslib::escapeControls(row).c_str());
+    return code;
 }

@@ -234,12 +234,6 @@ Stop PrepareTask(CommandFrame& frame, _YExecuteParams& request, const std::strin
 
 }  // namespace
 
-Stop RefuseWithUsage(CommandFrame& frame, int errorCode, const char* message) {
-    frame.out.DisplayError(errorCode, "%s", message);
-    frame.Usage();
-    return StopWith(kUsageError);
-}
-
 Stop PrepareSpecialRequest(CommandFrame& frame, _YExecuteParams& request, bool& browse) {
     // Decided on the request as it will run: its text or the element its tag
     // names, with the pairs in. The Hubserve alone reads a binary request file.

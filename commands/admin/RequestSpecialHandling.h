@@ -15,9 +15,7 @@
 
 #include "sdk/YSDK.h"
 #include "services/CommandFrame.h"
-
-// Reports the error, prints the usage line with its hint and stops with 1.
-Stop RefuseWithUsage(CommandFrame& frame, int errorCode, const char* message);
+#include "services/Messages.h"
 
 // Prepares the request (the session is open; the request text, tag, insert
 // flag and output file name are in the record): changes its text, or refuses

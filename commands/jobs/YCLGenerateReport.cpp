@@ -232,6 +232,8 @@ int yclGenerateReport(std::string args, YAPI_OutputMode mode, std::string* out, 
     request.descriptionLines.assign(call.args.descriptionLines.begin(), call.args.descriptionLines.end());
     if (YSDKResult answer = YSDKGetJobSummaryReport(&request)) return SdkFailed(formatter, answer).code();
     formatter.SPrintf("Report Generated Successfully\n");
+    // Where the report went: the destination path given, or the one the Hubserve chose.
+    formatter.SPrintfstring("Report written to [%s].\n", &request.destinationPath);
     g_evDebug.debugLvl(1, "Report Generated Successfully");
     return frame.FinishSession(kSuccess);
 }

@@ -24,8 +24,7 @@ namespace {
 struct JobControlOptions {
     GivenText jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
     bool allJobs = false;
-    int priority = 0;
-    bool priorityGiven = false;
+    GivenText priority;
     std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
     int autoResumeInterval = 0;
 
@@ -33,12 +32,6 @@ struct JobControlOptions {
 };
 
 using Args = JobControlOptions;
-
-Stop TakePriority(CommandFrame& frame, Args& o) {
-    frame.parser->getArgument(o.priority);
-    o.priorityGiven = true;
-    return kGoOn;
-}
 
 const RecordFields<Args> JobControlOptions::fields{{
     {.option = "c", .label = "\nClient Name:[", .field = &Args::client, .help = Optional(kClientHelp), .ending = "]"},
@@ -52,7 +45,7 @@ const RecordFields<Args> JobControlOptions::fields{{
     {.option = "s", .label = "\nSubClient Name:[", .field = &Args::subclient, .help = Optional(kSubclientHelp),
      .ending = "]"},
     {.option = "p", .label = "\nPriority[", .field = &Args::priority, .help = Optional({"priority", "Job priority"}),
-     .ending = "]", .take = TakePriority},
+     .ending = "]"},
     {.option = "o", .field = &Args::operation,
      .help = {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
     {.option = "autoResumeInt", .field = &Args::autoResumeInterval,
@@ -146,9 +139,13 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (!o.operation.given) return NotSpecified(formatter, frame.help, "Operation").code();
     const int operation = GetJobOperationId(o.operation.value.c_str());
     if (operation == 0) return InvalidValue(formatter, "operation", o.operation.value).code();
+    // The priority is a whole number wherever it is given; a change of
+    // priority needs one from 0 to 999.
+    int priority = 0;
+    if (Stop stop = ReadStoredNumber(formatter, o.priority, "Job priority", priority)) return stop.code();
     if (operation == kJobChangePriority) {
-        if (!o.priorityGiven) return NotSpecified(formatter, "Job priority").code();
-        if (o.priority < 0 || o.priority > kJobHighestPriority) {
+        if (!o.priority.given) return NotSpecified(formatter, "Job priority").code();
+        if (priority < 0 || priority > kJobHighestPriority) {
             formatter.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
             return kUsageError;
         }
@@ -186,7 +183,7 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
 
     request.operation = operation;
     request.jobId = jobId;
-    request.priority = o.priority;
+    request.priority = priority;
     request.totalFilesToTransfer = o.totalFiles;
     request.filesTransferred = o.filesTransferred;
     request.filesSinceLastUpdate = o.filesSinceLastUpdate;

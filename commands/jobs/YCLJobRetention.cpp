@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <ctime>
 #include <string>
 
 #include "commands/jobs/JobLookup.h"
@@ -69,8 +70,15 @@ Stop CheckOptions(CommandFrame& frame, const JobRetentionOptions& o, _YJobRetent
         return StopWith(kUsageError);
     }
     if (request.operation == kJobPin && !o.retainDate.empty() && o.retainDate != kInfinite) {
-        if (int code = VerifyTimeFormat(o.retainDate)) {
+        int64_t until = 0;
+        if (int code = VerifyTimeFormat(o.retainDate, until)) {
             ReportSdkError(out, code);
+            return StopWith(kUsageError);
+        }
+        // A date that has passed would keep the job nowhere.
+        if (until <= static_cast<int64_t>(std::time(nullptr))) {
+            out.DisplayError(kErrInvalidArgument, "The retain date %S has passed: give a date to come, or infinite.",
+                             o.retainDate.c_str());
             return StopWith(kUsageError);
         }
         request.retainUntil.dateTime = o.retainDate;

@@ -3,8 +3,9 @@
 // code, the name of the output sink that heads every error line, and the
 // help page. A verification that found no medium to read (the drive is empty
 // or being cleaned) has that as its outcome: the Hubserve's text is printed as
-// the result and the command succeeds. Any other failure (a refusal, an ended
-// session, a store failure) is an error, as for the other words.
+// the result, and as nothing was verified the command fails (2), as stampmedia
+// of that drive does. Any other failure (a refusal, an ended session, a store
+// failure) is an error, as for the other words.
 
 #include <vector>
 
@@ -47,7 +48,8 @@ bool IsVerificationOutcome(YSDKResult result) { return result == kSdkDriveEmpty 
 // The answer of a verification. It reads the medium and changes nothing:
 // like a listing, it closes its session before it prints what it found, so
 // that a failing close is its error (2). Found no medium to read, it prints
-// the Hubserve's text as it is on a line of its own.
+// the Hubserve's text as it is on a line of its own, and answers 2: a script
+// never takes a drive that held nothing to verify for a verified one.
 int VerificationAnswered(CommandFrame& frame, YSDKResult result) {
     if (result != 0 && !IsVerificationOutcome(result)) return SdkFailed(frame.out, result).code();
     if (Stop stop = frame.Close()) return stop.code();
@@ -59,7 +61,7 @@ int VerificationAnswered(CommandFrame& frame, YSDKResult result) {
     const std::string outcome = text ? text : "";
     g_evDebug.debugLvl(1, "%s", outcome.c_str());
     frame.out.SPrintf("%s\n", outcome.c_str());
-    return kSuccess;
+    return kFailure;
 }
 
 }  // namespace

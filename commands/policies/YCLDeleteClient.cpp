@@ -150,11 +150,17 @@ Stop Configure(OutputFormatter& out, std::vector<_YConfigureClientParameters>& r
     return result ? SdkFailed(out, result) : kGoOn;
 }
 
+constexpr const char* kDeconfiguredFirst =
+    "The client is deconfigured first, which cannot be undone: a no to the question about archived data that may "
+    "follow leaves it deconfigured, not deleted.";
+
 // What the help record leaves unsaid: deconfiguring is one-way.
 constexpr const char* kDeconfigureNotes =
     "Deconfiguring cannot be undone: no command configures a deconfigured client again, and registering\n"
-    "its name answers that it is registered already. Its backups can still be restored; to back it up\n"
-    "again, delete it (which takes its backups off their copies) and register it anew (yoperation register).\n";
+    "its name answers that it is registered already. Its backups can still be restored to another client\n"
+    "(yoperation restore -dc); to back it up again, delete it (which takes its backups off their copies)\n"
+    "and register it anew (yoperation register). A deletion deconfigures first: a no to its question\n"
+    "about archived data leaves the client deconfigured.\n";
 
 }  // namespace
 
@@ -173,12 +179,15 @@ int yclDeleteClient(std::string args, YAPI_OutputMode mode, std::string* out, bo
     removeDuplicates(record.names);
     AfterOptions(frame, record);
     if (!record.withoutQuestion) {
-        const char* question =
+        // Before the first yes, a deletion says what a later no to the
+        // archived-data question leaves behind, since deconfiguring comes first.
+        const std::string question =
             record.deconfigureOnly
                 ? "This command deconfigures the client, do you want to continue (y/n) ? [n]"
-                : "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]";
+                : std::string(kDeconfiguredFirst) +
+                      "\nThis command deconfigures and deletes the client, do you want to continue (y/n) ? [n]";
         // A console that cannot be read answers no.
-        if (confirmation.console.ReadYesNo(question, YKsConsole::kNo) == YKsConsole::kNo) {
+        if (confirmation.console.ReadYesNo(question.c_str(), YKsConsole::kNo) == YKsConsole::kNo) {
             output.SPrintf("Operation aborted.\n");
             return kSuccess;
         }

@@ -31,14 +31,20 @@ const RecordFields<Args> DeleteMediaAgentArgs::fields{{
     {.option = "y", .field = &Args::withoutQuestion, .help = Optional({"", "Delete without confirmation"})},
 }};
 
+// What the help record leaves unsaid: the option that forces the deletion.
+constexpr const char* kForceNotes =
+    "A MediaAgent that still serves libraries is deleted only with -forceDelete; its libraries stay, without a\n"
+    "MediaAgent.\n";
+
 }  // namespace
 
 int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv,
                         int argc) {
     CommandFrame frame("mediaagent", args, mode, out, argvMode, argv, argc);
     Args record;
-    const CommandOptions options =
+    CommandOptions options =
         RecordOptions(frame, record, "Deconfigures and Deletes a MediaAgent", {"hs", "m", "y", "tf", "tk", "h"});
+    options.notes = kForceNotes;
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
 
     OutputFormatter& output = frame.out;

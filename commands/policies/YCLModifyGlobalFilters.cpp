@@ -39,12 +39,6 @@ const RecordFields<Args> GlobalFilterArgs::fields{{
      .help = {"filter file", "Reads files/folders/patterns to be excluded from a file"}, .ending = "]"},
 }};
 
-Stop RefuseWithUsage(CommandFrame& frame, int code, const char* message) {
-    frame.out.DisplayError(code, "%s", message);
-    frame.Usage();
-    return StopWith(kUsageError);
-}
-
 // Removes later equal patterns (case-sensitive, whole text), keeping the
 // order of the rest; each removal is logged. A hash set of the patterns seen
 // keeps it linear: lists of many thousand patterns are common.

@@ -49,6 +49,12 @@ const RecordFields<Args> ModifyCopyArgs::fields{{
     {.option = "nstr", .field = &Args::streams},
 }};
 
+// What the help record leaves unsaid: the one word of -o, and the options it hides.
+constexpr const char* kOperationNotes =
+    "-o takes one word, add_datapath, in this case alone: it adds the data path of -m and -l, with the drive\n"
+    "pool -d and the scratch pool -srp (which a magnetic library does without), to the copy. -isp, -ddpath and\n"
+    "-nstr are taken and change nothing.\n";
+
 // The checks before the session: the required names, those of the
 // operation, and every text against the field it is sent in.
 Stop CheckOptions(CommandFrame& frame, const Args& a) {
@@ -92,8 +98,9 @@ int yclModifySPCopy(std::string args, YAPI_OutputMode mode, std::string* out, bo
     // Errors carry the word "sp"; the help and usage name the command itself.
     frame.help.name = "spcopy";
     Args a;
-    const CommandOptions options = RecordOptions(frame, a, "Modifies a existing storage policy copy",
-                                                 {"hs", "sp", "spc", "o", "m", "l", "d", "srp", "tf", "tk", "h"});
+    CommandOptions options = RecordOptions(frame, a, "Modifies a existing storage policy copy",
+                                           {"hs", "sp", "spc", "o", "m", "l", "d", "srp", "tf", "tk", "h"});
+    options.notes = kOperationNotes;
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
     if (Stop stop = ApplySession(frame, a)) return stop.code();
     if (Stop stop = CheckOptions(frame, a)) return stop.code();

@@ -9,6 +9,7 @@
 #include "commands/protection/JobStarterArgs.h"
 #include "kslib/Console.h"
 #include "sdk/YSDK.h"
+#include "services/ArchiveConfirmation.h"
 #include "services/CommandFrame.h"
 #include "services/EntityLookup.h"
 #include "services/JobOutput.h"
@@ -77,7 +78,8 @@ constexpr const char* kPruningNotes =
     "Pruning by job id takes -delbyjobid, -j <jobid> and -ft Y_LOG|Y_DATA|Y_DATA_LOG, and either\n"
     " -sp <storagepolicy> -spc <copy>              to prune the jobs from that copy, or\n"
     " -delJobsOnAllCopies [-sp <storagepolicy>]    to prune them from every copy (of that storage policy),\n"
-    "                                              after a typed confirmation.\n"
+    "                                              after a typed confirmation (one that is not read or does\n"
+    "                                              not match prunes nothing and ends with 2).\n"
     "Pruning by store id takes -delbystoreid and -sid <storeid>.\n"
     "The argument file may give job ids under [jobid] and store ids under [storeid]; -delbyjobid -h and\n"
     "-delbystoreid -h show the usage of each road.\n";
@@ -162,13 +164,6 @@ struct AgeDataCall {
     }
 };
 
-// 0x302 or 0x303 with the message and the usage line of the road; stops with 1.
-Stop RefuseWithUsage(AgeDataCall& call, int code, const char* message) {
-    call.out.DisplayError(code, "%s", message);
-    call.frame.Usage();
-    return StopWith(kUsageError);
-}
-
 // The ids decide what is pruned: each text is an id's digits alone (no list,
 // no sign, nothing after them) and not 0, else it is refused, naming it, with
 // 0x303 "Invalid storeId <text>" and 1.
@@ -198,7 +193,7 @@ Stop CheckByStoreId(AgeDataCall& call) {
         return StopWith(kFailure);
     }
     if (!call.storeIdOption.empty()) record.storeIds.push_back(call.storeIdOption);
-    if (record.storeIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Store ID not specified");
+    if (record.storeIds.empty()) return RefuseWithUsage(call.frame, kErrMissingValue, "Store ID not specified");
     if (Stop stop = ConvertStoreIds(call.out, record.storeIds, call.byStoreIdRequest.storeIds)) return stop;
     return CopyField(call.out, call.byStoreIdRequest.server, record.hubcellName, "Hubcell name")
                ? kGoOn
@@ -206,8 +201,10 @@ Stop CheckByStoreId(AgeDataCall& call) {
 }
 
 // The typed confirmation of pruning on all copies, asked on the console in
-// every output mode. Whatever does not confirm (a "no", a read that fails, a
-// wrong text) ends the command with 0.
+// every output mode. A "no" (or its default) is the operator's choice: nothing
+// is pruned, and 0. A text that cannot be read, or that does not match, is no
+// choice and no success either: nothing is pruned, and 2, as an answer the
+// archived-data confirmation of a deletion cannot read.
 Stop Confirm(AgeDataCall& call) {
     YKsConsole console(true);
     if (console.ReadYesNo("This command deletes the job on all copies, do you want to continue (y/n) ? [n]",
@@ -218,16 +215,14 @@ Stop Confirm(AgeDataCall& call) {
     }
     char typed[kConfirmationBuffer] = {};
     const std::string prompt = std::string("To confim this action, type \"") + kConfirmationText + "\" ";
-    const int length = console.Read(typed, kConfirmationSize, prompt.c_str(), false);
-    if (length <= 0) {
-        call.out.SPrintf("Error: Failed to read user option\n");
+    if (!ReadTypedAnswer(call.out, console, typed, kConfirmationSize, prompt.c_str())) {
         g_evDebug.debugLvl(0, "Error: Failed to read the string\n");
-        return StopWith(kSuccess);
+        return StopWith(kFailure);
     }
     if (strcasecmp(typed, kConfirmationText) != 0) {
-        call.out.SPrintf("The input string is incorrect.");
+        call.out.SPrintf("The input string is incorrect.\n");
         g_evDebug.debugLvl(0, "Error : The input string is incorrect.");
-        return StopWith(kSuccess);
+        return StopWith(kFailure);
     }
     g_evDebug.debugLvl(10, "Operation on to delete the job on all copies confirmed.");
     return kGoOn;
@@ -236,18 +231,19 @@ Stop Confirm(AgeDataCall& call) {
 Stop CheckByJobId(AgeDataCall& call) {
     _YAgeDataArgs& record = call.record;
     if (!call.jobIdOption.empty()) record.jobIds.push_back(call.jobIdOption);
-    if (record.jobIds.empty()) return RefuseWithUsage(call, kErrMissingValue, "Job ID not specified");
+    if (record.jobIds.empty()) return RefuseWithUsage(call.frame, kErrMissingValue, "Job ID not specified");
     if (!call.onAllCopies) {
         if (record.storagePolicy.empty())
-            return RefuseWithUsage(call, kErrMissingValue, "Storage Policy not specified");
-        if (record.copyName.empty()) return RefuseWithUsage(call, kErrMissingValue, "Secondary Copy not specified.");
+            return RefuseWithUsage(call.frame, kErrMissingValue, "Storage Policy not specified");
+        if (record.copyName.empty())
+            return RefuseWithUsage(call.frame, kErrMissingValue, "Secondary Copy not specified.");
     } else {
         if (!record.copyName.empty())
-            return RefuseWithUsage(call, kErrInvalidArgument,
+            return RefuseWithUsage(call.frame, kErrInvalidArgument,
                                    "Secondary Copy should not be specified when deleting jobs on all copies.");
         if (Stop stop = Confirm(call)) return stop;
     }
-    if (record.fileType.empty()) return RefuseWithUsage(call, kErrMissingValue, "File Type not specified");
+    if (record.fileType.empty()) return RefuseWithUsage(call.frame, kErrMissingValue, "File Type not specified");
     if (Stop stop = ConvertJobIds(call.out, record.jobIds, call.byJobIdRequest.jobIds)) return stop;
     const FileTypeWord* type = nullptr;
     for (const FileTypeWord& known : kFileTypes)

@@ -148,14 +148,20 @@ Stop CheckOptions(RestoreCall& call) {
     DrillDown& drill = call.drill;
     TakeNames(drill, args);
     if (!KnownAgentType(out, args.appTypeName, drill.agentType)) return StopWith(kUsageError);
-    // The job whose data a restore writes back is named by its id alone; a
-    // find, which only reads, sends the job id as it was given.
-    if (call.restore && !args.jobId.empty()) {
-        int64_t jobId = 0;
-        if (!ReadJobId(out, GivenText{args.jobId, true}, jobId, JobIdUse::Changes)) return StopWith(kUsageError);
-        args.jobId = std::to_string(jobId);
-    }
     return AskCapabilities(out, drill);
+}
+
+// The job whose data a restore writes back is named by its id alone; a find,
+// which only reads, sends the job id as it was given. Read once the job path
+// was found to fit its field, so that a word too long for it is refused as
+// such (0x305) on both roads.
+Stop ReadRestoreJobId(RestoreCall& call) {
+    _YCLRestoreArgs& args = call.args;
+    if (!call.restore || args.jobId.empty()) return kGoOn;
+    int64_t jobId = 0;
+    if (!ReadJobId(call.out, GivenText{args.jobId, true}, jobId, JobIdUse::Changes)) return StopWith(kUsageError);
+    args.jobId = std::to_string(jobId);
+    return kGoOn;
 }
 
 // Checks 9 to 14 in the session: the clients, the local administrator rule and
@@ -195,16 +201,22 @@ Stop ResolveClientsAndAgents(RestoreCall& call) {
 }
 
 // Checks 15 to 20: what is restored, the option names and the priority; and
-// a find that would start a restore is refused.
+// a find that would start a restore, or a search that could write what it
+// finds nowhere, is refused.
 Stop CheckRestoreOptions(RestoreCall& call) {
     OutputFormatter& out = call.out;
     _YCLRestoreArgs& args = call.args;
     const int given = !args.jobId.empty() + !args.sourcePaths.empty() + !args.subclientName.empty();
-    if (given > 1) {
-        out.DisplayError(kErrInvalidArgument, "Only one out of subclient or sourcepath or jobid must be specified");
-        call.frame.Usage();
-        return StopWith(kUsageError);
-    }
+    // Exactly one names what is restored, but for a one-touch or full
+    // restore, which takes everything: with none, nothing would be.
+    const bool everything = args.oneTouch != 0 || args.fullPod != 0;
+    if (given > 1 || (given == 0 && !everything && call.restore))
+        return RefuseWithUsage(call.frame, kErrInvalidArgument,
+                               "Only one out of subclient or sourcepath or jobid must be specified");
+    if (given == 0 && !everything)
+        return RefuseWithUsage(call.frame, kErrMissingValue,
+                               "Source paths not specified: a find searches the paths its argument file gives "
+                               "under [sourcepaths]");
     if (!args.jobId.empty()) {
         args.sourcePaths.push_back(kJobPathPrefix + args.jobId);
         args.options.push_back(kIndexFreeOption);
@@ -232,6 +244,10 @@ Stop CheckRestoreOptions(RestoreCall& call) {
         out.DisplayError(kErrInvalidArgument, "Find requires the restore option YR_BROWSE");
         return StopWith(kUsageError);
     }
+    // A search writes what it finds to the result file alone.
+    if ((call.restoreMask & kBrowseBit) != 0 && call.resultFile.empty())
+        return RefuseWithUsage(call.frame, kErrMissingValue,
+                               "Results file not specified: a search writes what it finds to the file named with -rf");
     return kGoOn;
 }
 
@@ -415,6 +431,7 @@ int RunRestore(RestoreCall& call) {
     OutputFormatter& out = call.out;
     if (Stop stop = CheckOptions(call)) return stop.code();
     if (Stop stop = CheckFieldSizes(call)) return stop.code();
+    if (Stop stop = ReadRestoreJobId(call)) return stop.code();
     if (!call.frame.sdk.Open(call.frame.connection)) return kFailure;
     if (Stop stop = ResolveClientsAndAgents(call)) return stop.code();
     if (Stop stop = CheckRestoreOptions(call)) return stop.code();

@@ -2,18 +2,20 @@
 // description.
 
 #include "commands/tracking/TrackingShapes.h"
+#include "services/Messages.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 struct ContainerArgs {
     std::string name;
-    int capacity = 0;
+    GivenText capacity;
     std::string trackingId;
     std::string description;
 };
 
-// The help marks -cap as required; without it the capacity is 0.
+// The help marks -cap as required; without it the capacity is 0, and a value
+// that is no whole number is refused.
 const RecordFields<ContainerArgs> kFields{{
     {.option = "container", .label = "\nContainer Name:[", .field = &ContainerArgs::name,
      .help = {"containername", "Container name to be created"}},
@@ -45,7 +47,8 @@ int yclCreateContainer(std::string args, YAPI_OutputMode mode, std::string* out,
     ContainerArgs container;
     return CreateCommand<Containers>(frame, container, kFields, kWords, [&](_YSetContainerParameters& request) {
         request.operation = kTrackingCreate;
-        request.capacity = container.capacity;
+        if (Stop stop = ReadStoredNumber(frame.out, container.capacity, "Container capacity", request.capacity))
+            return stop;
         return Copied(
             CopyField(frame.out, request.trackingId, container.trackingId, "Container tracking id") &&
             CopyField(frame.out, request.description, container.description, "Container description"));

@@ -1,7 +1,9 @@
 // ymodify container: renames a container and sends its capacity, tracking id
-// and description, each as given (0 or empty when absent).
+// and description, each as given (0 or empty when absent); a capacity that is
+// no whole number is refused.
 
 #include "commands/tracking/TrackingShapes.h"
+#include "services/Messages.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -10,7 +12,7 @@ struct ContainerArgs {
     std::string name;
     std::string newName;
     bool newNameGiven = false;
-    int capacity = 0;
+    GivenText capacity;
     std::string trackingId;
     std::string description;
 };
@@ -53,7 +55,8 @@ int yclModifyContainer(std::string args, YAPI_OutputMode mode, std::string* out,
         frame, container, kFields, kWords,
         [&](_YSetContainerParameters& request) {
             request.operation = kTrackingModify;
-            request.capacity = container.capacity;
+            if (Stop stop = ReadStoredNumber(frame.out, container.capacity, "Container capacity", request.capacity))
+                return stop;
             return Copied(
                 CopyField(frame.out, request.name, container.newName, "New container name") &&
                 CopyField(frame.out, request.trackingId, container.trackingId, "Container tracking id") &&

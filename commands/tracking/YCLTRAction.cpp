@@ -5,6 +5,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <string>
+
 #include "commands/tracking/TrackingShapes.h"
 #include "services/ValidateParams.h"
 #include "ycommand/Commands.h"
@@ -39,18 +42,40 @@ const RecordFields<ActionArgs> kFields{{
 struct ActionCommand {
     const char* word;
     int code;
+    const char* does;  // what the help page says it does
 };
 // Compared without regard to case, in this order.
 constexpr ActionCommand kCommands[] = {
-    {"reach", kTRActionReach},   {"pick", kTRActionPick},           {"return", kTRActionReturn},
-    {"abort", kTRActionAbort},   {"container", kTRActionContainer}, {"rollback", kTRActionRollback},
-    {"delete", kTRActionDelete}, {"suspend", kTRActionSuspend},     {"resume", kTRActionResume},
+    {"reach", kTRActionReach, "brings the media to the policy's destination"},
+    {"pick", kTRActionPick, "takes the media out, to the policy's transit location when it has one"},
+    {"return", kTRActionReturn, "puts media that reached the destination back where they lay"},
+    {"abort", kTRActionAbort, "puts the media of a pending or picked action back and ends it"},
+    {"container", kTRActionContainer,
+     "puts the media (those of -b, else all) in the -container, or without one out of their containers"},
+    {"rollback", kTRActionRollback, "puts picked or reached media back; the action is pending again"},
+    {"delete", kTRActionDelete, "deletes the action, leaving its media where they are"},
+    {"suspend", kTRActionSuspend, "holds the action until it is resumed"},
+    {"resume", kTRActionResume, "lets a suspended action go on"},
 };
 
 int CommandCode(const std::string& word) {
     for (const ActionCommand& command : kCommands)
         if (strcasecmp(word.c_str(), command.word) == 0) return command.code;
     return 0;
+}
+
+// What the help record leaves unsaid: the words of -cmd, from the one table.
+const char* CommandNotes() {
+    static const std::string notes = [] {
+        std::string text = "-cmd takes one of these words, in any case:\n";
+        for (const ActionCommand& command : kCommands) {
+            std::string word = command.word;
+            word.resize(std::max<size_t>(word.size(), 11), ' ');
+            text += " " + word + command.does + "\n";
+        }
+        return text + "Another word is sent as it is, for the Hubserve to answer.\n";
+    }();
+    return notes.c_str();
 }
 
 // The first action of the id; none is 0x303 "Invalid action ID <id>" and 2.
@@ -78,10 +103,10 @@ Stop MediaOfBarcodes(OutputFormatter& out, const std::list<std::string>& barcode
 int yclTRAction(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("traction", args, mode, out, argvMode, argv, argc);
     ActionArgs action;
-    if (Stop stop = frame.ReadOptions(RecordOptions(frame, action, "Execute command on a Tapetrail action",
-                                                    {"hs", "tra", "cmd", "b", "container", "tf", "tk", "h"}, {},
-                                                    kFields)))
-        return stop.code();
+    CommandOptions options = RecordOptions(frame, action, "Execute command on a Tapetrail action",
+                                           {"hs", "tra", "cmd", "b", "container", "tf", "tk", "h"}, {}, kFields);
+    options.notes = CommandNotes();
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
     LogCommandLineInput(DumpFields(action, kFields));
     OutputFormatter& output = frame.out;
     if (action.actionId == 0) return NotSpecified(output, frame.help, "Tapetrail Action ID").code();

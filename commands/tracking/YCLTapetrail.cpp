@@ -23,14 +23,20 @@ const RecordFields<RunArgs> kFields{{
     {.option = "cmd", .field = &RunArgs::command, .help = Optional({"policycmd", "Policy Command"})},
 }};
 
+// What the help record leaves unsaid: the words of -cmd.
+constexpr const char* kCommandNotes =
+    "-cmd clone (in any case) clones the policy, under the name -newname gives; any other word, or none, runs\n"
+    "the policy.\n";
+
 }  // namespace
 
 int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("tapetrail", args, mode, out, argvMode, argv, argc);
     RunArgs run;
-    if (Stop stop = frame.ReadOptions(RecordOptions(frame, run, "Runs a Tapetrail policy",
-                                                    {"hs", "trp", "newname", "cmd", "tf", "tk", "h"}, {}, kFields)))
-        return stop.code();
+    CommandOptions options =
+        RecordOptions(frame, run, "Runs a Tapetrail policy", {"hs", "trp", "newname", "cmd", "tf", "tk", "h"}, {}, kFields);
+    options.notes = kCommandNotes;
+    if (Stop stop = frame.ReadOptions(options)) return stop.code();
     LogCommandLineInput(DumpFields(run, kFields));
     OutputFormatter& output = frame.out;
     // A missing name is reported before the session options are looked at.

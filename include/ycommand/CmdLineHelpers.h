@@ -43,3 +43,9 @@ YCMD_API std::string RetCmdLineStringExcludingPAssword(int argc, char** argv);
 // The process table shows a process's own words to every user for the whole
 // run: a tool copies its words for the command and then wipes its own.
 YCMD_API void WipeSecretArguments(int argc, char** argv);
+
+// Ends the console's last line: when what the command printed on standard
+// output in console mode ends within a line, a line end follows, so that the
+// shell's prompt, and the last line a script reads, stand on lines of their
+// own. The text a caller's output string receives is not touched.
+YCMD_API void EndConsoleLine();

@@ -150,6 +150,28 @@ bool isWellFormedUtf8(std::string_view text) {
     return true;
 }
 
+size_t displayWidth(std::string_view text) {
+    size_t width = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++width;
+            ++at;
+            continue;
+        }
+        utf8proc_int32_t character = 0;
+        const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                                                         static_cast<utf8proc_ssize_t>(text.size() - at), &character);
+        if (length <= 0) {
+            ++width;
+            ++at;
+            continue;
+        }
+        width += static_cast<size_t>(std::max(utf8proc_charwidth(character), 0));
+        at += static_cast<size_t>(length);
+    }
+    return width;
+}
+
 NameFault nameFault(std::string_view name, size_t longestBytes) {
     if (holdsControlCharacter(name)) return NameFault::ControlCharacter;
     if (!isWellFormedUtf8(name)) return NameFault::NotUtf8;

@@ -49,6 +49,12 @@ bool sameNameInAnyCase(std::string_view a, std::string_view b);
 // surrogate, nothing above U+10FFFF.
 bool isWellFormedUtf8(std::string_view text);
 
+// How many columns the text takes where it is shown: each character as wide
+// as utf8proc says (an East Asian wide character two, a combining accent or a
+// zero-width character none), each byte that is no UTF-8 one. So "Café" takes
+// four whether its é is typed as one character or as e and its accent.
+size_t displayWidth(std::string_view text);
+
 // What keeps a name from being stored; the tools and the stand-in Hubserve
 // check every name they store with it, in this order.
 enum class NameFault {

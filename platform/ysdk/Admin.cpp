@@ -1,8 +1,13 @@
 #include "ysdk/Admin.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kslib/Files.h"
@@ -14,6 +19,7 @@
 #include "ysdk/JobData.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
+#include "ysdk/Repairs.h"
 #include "ysdk/Store.h"
 #include "ysdk/TokenFile.h"
 
@@ -28,18 +34,46 @@ Status failed(YSDKResult code, const std::string& detail = "") {
     return Status{code, message};
 }
 
+// What the repairs of the stores this process opened mended ("<invariant>: <row>").
+std::vector<std::string>& repairsMade() {
+    static std::vector<std::string> made;
+    return made;
+}
+
 Status openStore(const std::string& host, std::unique_ptr<Store>* store) {
     forgetRefusalText();
     YSDKResult code = Store::open(host, store);
-    return code == 0 ? Status{} : failed(code, "(host " + host + ")");
+    if (code != 0) return failed(code, "(host " + host + ")");
+    const std::vector<std::string>& repaired = (*store)->repairsAtOpen();
+    repairsMade().insert(repairsMade().end(), repaired.begin(), repaired.end());
+    return Status{};
 }
 
-// SQL text of a name of the store's schema.
-std::string quotedName(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
+// While it lives, the store's connection refuses the statements that end or
+// nest a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE) as
+// SQLite prepares them: a fixture runs inside the load's own transaction.
+class TransactionStatementsRefused {
+public:
+    explicit TransactionStatementsRefused(Store& store) : db_(store.handle()) {
+        sqlite3_set_authorizer(db_, refuseTransactions, this);
+    }
+    ~TransactionStatementsRefused() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+    TransactionStatementsRefused(const TransactionStatementsRefused&) = delete;
+    TransactionStatementsRefused& operator=(const TransactionStatementsRefused&) = delete;
+
+    // Whether a statement of the fixture was refused.
+    bool refused() const { return refused_; }
+
+private:
+    static int refuseTransactions(void* self, int action, const char*, const char*, const char*, const char*) {
+        if (action != SQLITE_TRANSACTION && action != SQLITE_SAVEPOINT) return SQLITE_OK;
+        static_cast<TransactionStatementsRefused*>(self)->refused_ = true;
+        return SQLITE_DENY;
+    }
+
+    sqlite3* db_;
+    bool refused_ = false;
+};
 
 // "a", or "(a, b)" for the columns of a reference of several.
 std::string listed(const std::vector<std::string>& items) {
@@ -72,18 +106,31 @@ std::string danglingReference(Store& store, const std::string& table, int64_t ro
     return zero ? text + " (0 for none is NULL now)" : text;
 }
 
+// The invariant of the list named so; null for none.
+const Invariant* invariantNamed(std::string_view name) {
+    for (const Invariant& invariant : invariants())
+        if (invariant.name == name) return &invariant;
+    return nullptr;
+}
+
 // The first few references of the store that name no row, and how many
-// more there are; empty when there is none.
-std::string danglingReferences(Store& store) {
-    Statement check(store.handle(), "PRAGMA foreign_key_check");
+// more there are, but those `old` holds (the rows of foreign_keys_hold the
+// store broke before the change, as shown); empty when there is none. False
+// on a store failure.
+bool danglingReferences(Store& store, const std::set<std::string>& old, std::string* text, std::string* failure) {
+    std::vector<BrokenRow> rows;
+    if (!brokenRowsOf(store, *invariantNamed("foreign_keys_hold"), "", &rows, failure)) return false;
     std::vector<std::string> named;
     size_t total = 0;
-    while (check.step() == Statement::Step::Row) {
+    for (const BrokenRow& row : rows) {
+        if (old.count(row.shown())) continue;
         if (named.size() < kNamedFew)
-            named.push_back(danglingReference(store, check.text(0), check.integer(1), check.text(2), check.integer(3)));
+            named.push_back(danglingReference(store, row.text("child"), row.integer("row"), row.text("parent"),
+                                              row.integer("fkid")));
         ++total;
     }
-    return total == 0 ? "" : namedFew(named, total);
+    text->assign(total == 0 ? "" : namedFew(named, total));
+    return true;
 }
 
 #ifdef YCMD_TEST_SEAMS
@@ -105,24 +152,38 @@ bool uncheckedByLoads(const std::string& invariant) {
 #endif
 }
 
+// Whether a load checks a step invariant. A fixture writes job history with
+// the ids it names, in the gaps between ids given too (the store keeps no
+// record of a deleted job's id): that the store gives a new job an id above
+// every id given before is the rule of its own job starts, and the key
+// refuses an id a job holds. Every other step invariant a load keeps.
+bool checkedByLoads(const Invariant& invariant) { return invariant.name != "job_ids_increase"; }
+
 // The invariants that break now, in the list's order, each with its rows:
 // those of a store alone, and the step invariants whose values read before
-// the change `before` gives (by name). False on a store failure, `failure`
-// naming the invariant and SQLite's text.
+// the change `before` gives (by name). A row `old` holds under its
+// invariant's name (one the store broke before the change) is left out. False
+// on a store failure, `failure` naming the invariant and SQLite's text.
 bool brokenInvariants(Store& store, const std::vector<std::pair<const Invariant*, std::string>>& before,
-                      std::vector<BrokenInvariant>* broken, size_t* checked, std::string* failure) {
+                      const Breaks& old, std::vector<BrokenInvariant>* broken, size_t* checked, std::string* failure) {
     for (const Invariant& invariant : invariants()) {
         const std::string* value = nullptr;
         for (const auto& [stepInvariant, read] : before)
             if (stepInvariant == &invariant) value = &read;
         if (!invariant.before.empty() && !value) continue;
-        BrokenInvariant found{invariant.name, invariant.holds, {}};
+        BrokenInvariant found{invariant.name, invariant.holds, {}, {}, invariant.advice, false};
         if (!brokenRows(store, invariant, value ? *value : "", &found.rows)) {
             *failure = "(" + invariant.name + ": " + found.rows.front() + ")";
             return false;
         }
         ++*checked;
-        if (!found.rows.empty()) broken->push_back(std::move(found));
+        if (const auto held = old.find(invariant.name); held != old.end())
+            std::erase_if(found.rows, [&](const std::string& row) { return held->second.count(row) != 0; });
+        if (found.rows.empty()) continue;
+        // Whether a repair mends its rows: the list says, until a trial of the repairs tells (checkStore).
+        found.mendedByRepair = invariant.repair != nullptr;
+        if (!invariant.repair) found.unmended = found.rows;
+        broken->push_back(std::move(found));
     }
     return true;
 }
@@ -171,24 +232,44 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     // row before the row it names; the pragma ends with the transaction.
     if (!transaction.begun() || !store->executeScript("PRAGMA defer_foreign_keys=ON"))
         return failed(transaction.failure());
-    // A load keeps every job in flight: what a fixture's SQL removes (by a
-    // cascade too) is refused with the rest of the load.
+    // What the store breaks already is told from what the load would break:
+    // the rows of each invariant of a store alone, and the values each step
+    // invariant reads before a change (that no job in flight is gone, nor
+    // what one reads, that a finished job keeps its state ...).
+    std::string error;
+    Breaks old;
+    if (!breaksNow(*store, &old, &error)) return failed(kCode<"StoreFailure">, "(" + error + ")");
     std::vector<std::pair<const Invariant*, std::string>> before;
     for (const Invariant& invariant : invariants()) {
-        if (invariant.name != "active_job_stays" || uncheckedByLoads(invariant.name)) continue;
+        if (invariant.before.empty() || !checkedByLoads(invariant) || uncheckedByLoads(invariant.name)) continue;
         std::string value;
         if (!readBefore(*store, invariant, &value)) return failed(kCode<"StoreFailure">);
         before.emplace_back(&invariant, std::move(value));
     }
-    std::string error;
     {
         const WrittenNames written(*store);
-        if (!store->executeScript(script, &error)) {
-            // A store that refused the write (its file or file system
-            // read-only, a full disk) is named with the system's reason: the
-            // fixture is not at fault.
-            if (isExplained(kCode<"StoreFailure">)) return failed(kCode<"StoreFailure">);
-            return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+        const BarcodeTwinWatch barcodeTwins(*store);
+        if (!barcodeTwins.watching()) return failed(kCode<"StoreFailure">);
+        {
+            // The fixture runs inside the load's transaction, which it may not end.
+            const TransactionStatementsRefused refused(*store);
+            if (!store->executeScript(script, &error)) {
+                if (refused.refused())
+                    return failed(kCode<"FixtureFailed">,
+                                  "(" + sqlFile +
+                                      ", nothing loaded: a fixture may not begin, commit or roll back a "
+                                      "transaction, nor set or release a savepoint: the load is one transaction "
+                                      "of its own)");
+                // A store that refused the write (its file or file system
+                // read-only, a full disk) is named with the system's reason:
+                // the fixture is not at fault.
+                if (isExplained(kCode<"StoreFailure">)) return failed(kCode<"StoreFailure">);
+                // A second medium of a barcode is named, with the medium that bears it.
+                if (BarcodeTwinWatch::isTwinRefusal(error) && !barcodeTwins.twin().empty())
+                    return failed(kCode<"FixtureFailed">,
+                                  "(" + sqlFile + ", nothing loaded: " + barcodeTwins.twin() + ")");
+                return failed(kCode<"FixtureFailed">, "(" + sqlFile + ": " + error + ")");
+            }
         }
         // A name the stand-in would refuse is refused from a fixture too.
         std::string refusal;
@@ -202,12 +283,14 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
         if (!keyNames(*store) || !keptTwins(*store, written, &kept)) return failed(kCode<"StoreFailure">);
         if (twins) *twins = std::move(kept);
     }
-    const std::string dangling = danglingReferences(*store);
+    std::string dangling;
+    if (!danglingReferences(*store, old["foreign_keys_hold"], &dangling, &error))
+        return failed(kCode<"StoreFailure">, "(" + error + ")");
     if (!dangling.empty()) return failed(kCode<"FixtureFailed">, "(" + sqlFile + ", nothing loaded: " + dangling + ")");
-    // The store the load leaves holds every invariant, or nothing is loaded.
+    // The store the load leaves breaks no invariant it did not break before, or nothing is loaded.
     std::vector<BrokenInvariant> broken;
     size_t checked = 0;
-    if (!brokenInvariants(*store, before, &broken, &checked, &error)) return failed(kCode<"StoreFailure">, error);
+    if (!brokenInvariants(*store, before, old, &broken, &checked, &error)) return failed(kCode<"StoreFailure">, error);
     std::erase_if(broken, [](const BrokenInvariant& invariant) { return uncheckedByLoads(invariant.name); });
     if (!broken.empty())
         return failed(kCode<"FixtureFailed">,
@@ -469,9 +552,61 @@ Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken,
     std::unique_ptr<Store> store;
     if (Status opened = openStore(host, &store); !opened.ok()) return opened;
     std::string failure;
-    if (!brokenInvariants(*store, {}, broken, checked, &failure)) return failed(kCode<"StoreFailure">, failure);
+    if (!brokenInvariants(*store, {}, {}, broken, checked, &failure)) return failed(kCode<"StoreFailure">, failure);
+    if (broken->empty() || std::none_of(broken->begin(), broken->end(),
+                                        [](const BrokenInvariant& invariant) { return invariant.mendedByRepair; }))
+        return Status{};
+    // Which rows the repairs would mend: they run, and are rolled back. A
+    // store this process may not write keeps what its invariants say.
+    WriteTransaction trial(*store);
+    if (!trial.begun()) return Status{};
+    std::vector<repairs::Mended> mended;
+    if (!repairs::repairAll(*store, &mended, &failure)) return failed(kCode<"StoreFailure">, "(" + failure + ")");
+    for (BrokenInvariant& invariant : *broken) {
+        invariant.mendedByRepair = false;
+        invariant.unmended.clear();
+        for (const std::string& row : invariant.rows) {
+            const bool mendedRow = std::any_of(mended.begin(), mended.end(), [&](const repairs::Mended& done) {
+                return done.invariant == invariant.name && done.row == row;
+            });
+            if (mendedRow)
+                invariant.mendedByRepair = true;
+            else
+                invariant.unmended.push_back(row);
+        }
+    }
     return Status{};
 }
+
+Status repairStore(const std::string& host, std::vector<std::string>* mended, std::vector<BrokenInvariant>* left,
+                   size_t* checked) {
+    mended->clear();
+    left->clear();
+    *checked = 0;
+    std::unique_ptr<Store> store;
+    if (Status opened = openStore(host, &store); !opened.ok()) return opened;
+    *mended = takeRepairsMade();
+    {
+        WriteTransaction transaction(*store);
+        if (!transaction.begun()) return failed(transaction.failure());
+        std::vector<repairs::Mended> repaired;
+        std::string failure;
+        if (!repairs::repairAll(*store, &repaired, &failure)) return failed(kCode<"StoreFailure">, "(" + failure + ")");
+        if (!transaction.commit()) return failed(kCode<"StoreFailure">);
+        repairs::logRepairs(*store, repaired, "ysdkadmin repair");
+        for (const repairs::Mended& row : repaired) mended->push_back(row.invariant + ": " + row.row);
+    }
+    std::string failure;
+    if (!brokenInvariants(*store, {}, {}, left, checked, &failure)) return failed(kCode<"StoreFailure">, failure);
+    // What is left no repair mends.
+    for (BrokenInvariant& invariant : *left) {
+        invariant.mendedByRepair = false;
+        invariant.unmended = invariant.rows;
+    }
+    return Status{};
+}
+
+std::vector<std::string> takeRepairsMade() { return std::exchange(repairsMade(), {}); }
 
 #ifdef YCMD_TEST_SEAMS
 void setLoadLeavesUnchecked(std::vector<std::string> invariants) { loadLeavesUnchecked() = std::move(invariants); }

@@ -36,12 +36,19 @@ Status createStore(const std::string& host);
 // row holding a broken one refuses the load, named, and nothing is loaded.
 // Names are keyed; a row whose name's key another row of its kind holds is
 // kept as a twin. `twins`, when given, receives a line for each row written
-// that is a kept twin ("locations row 7 "vault""). Before it commits, the
-// load checks what it leaves: every reference names a row, the store holds
-// every invariant of a store alone (ysdk/Invariants.h), and no job that was
-// active before it (a running backup a cascade would take) is gone; else
-// it is rolled back, naming each invariant it would break with its first
-// rows, and nothing is loaded.
+// that is a kept twin ("locations row 7 "vault""). The fixture runs inside
+// the load's transaction, which it cannot end: a statement that begins,
+// commits or rolls back a transaction, or sets or releases a savepoint, is
+// refused, and nothing is loaded. Before it commits, the load checks what it
+// leaves against what the store held before it: it adds no reference that
+// names no row and no row breaking an invariant of a store alone
+// (ysdk/Invariants.h; what the store broke before, as an earlier build left
+// it, does not count), and it keeps every invariant over two moments with the
+// values read before it (no job active before it is gone, nor a job one
+// reads, a finished job keeps its state ...; not that a new job's id is above
+// those given before, the rule of the store's own job starts, as a fixture
+// writes history with the ids it names); else it is rolled back, naming each invariant it would break with
+// its first rows, and nothing is loaded.
 Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins = nullptr);
 #ifdef YCMD_TEST_SEAMS
 // Test builds only: the invariants a load leaves unchecked, for a test that
@@ -143,15 +150,33 @@ Status findSubclient(const std::string& host, const SubclientNames& names, int64
 Status readClientEncryption(const std::string& host, int64_t clientId, encryption::ClientEncryption* encryption);
 
 // An invariant of the store (ysdk/Invariants.h) that breaks, with the rows
-// that break it, each as "column=value, ...".
+// that break it, each as "column=value, ...": those its repair mends and
+// those no repair mends, with what the administrator is told to do about them.
 struct BrokenInvariant {
     std::string name;
     std::string holds;
     std::vector<std::string> rows;
+    std::vector<std::string> unmended;  // the rows no repair mends
+    std::string advice;  // what to do about them
+    bool mendedByRepair = false;  // a repair mends some of its rows (ysdkadmin repair)
 };
 // Checks the store against every invariant that holds of it alone (those
 // that compare it with itself before a change aside): `broken` receives each
 // that breaks, in the list's order, and `checked` how many were checked.
+// Which rows a repair mends is tried: the repairs run in a transaction that
+// is rolled back (a store this process may not write is taken to be mended
+// by the repairs its invariants have).
 Status checkStore(const std::string& host, std::vector<BrokenInvariant>* broken, size_t* checked);
+// Runs every invariant's repair on the store (ysdk/Repairs.h), in one
+// transaction, each row mended written to the debug log: `mended` receives
+// them ("<invariant>: <row>"), those that opening the store mended first, and
+// `left` what still breaks after them, which no repair mends, with
+// `checked` as checkStore gives it.
+Status repairStore(const std::string& host, std::vector<std::string>* mended, std::vector<BrokenInvariant>* left,
+                   size_t* checked);
+// What the repairs made when this process opened stores mended, since the
+// last call ("<invariant>: <row>"): a build newer than the one that last
+// wrote a store repairs it as it opens it.
+std::vector<std::string> takeRepairsMade();
 
 }  // namespace ysdk::admin

@@ -41,7 +41,8 @@ bool knownFamily(int filterType) {
 }
 
 // The entity of an association exists: the client group, or the client with
-// each level the request names below it.
+// each level the request names below it, its Datapod of the agent type named
+// (when one is) among them, the instance of that type.
 YSDKResult checkEntity(Store& store, const _YSetSchedulePolicyParameters& request) {
     if (request.clientGroupId != 0) {
         Statement group(store.handle(), "SELECT 1 FROM client_groups WHERE id = ?1", {request.clientGroupId});
@@ -49,13 +50,16 @@ YSDKResult checkEntity(Store& store, const _YSetSchedulePolicyParameters& reques
     }
     Statement client(store.handle(),
                      "SELECT 1 FROM clients c WHERE c.id = ?1 "
-                     "AND (?2 = 0 OR EXISTS (SELECT 1 FROM instances i WHERE i.id = ?2 AND i.client_id = c.id)) "
+                     "AND (?5 = 0 OR EXISTS (SELECT 1 FROM agents a WHERE a.client_id = c.id AND a.type_id = ?5)) "
+                     "AND (?2 = 0 OR EXISTS (SELECT 1 FROM instances i WHERE i.id = ?2 AND i.client_id = c.id "
+                     "  AND (?5 = 0 OR i.type_id = ?5))) "
                      "AND (?3 = 0 OR EXISTS (SELECT 1 FROM backup_sets b JOIN instances i ON i.id = b.instance_id "
                      "  WHERE b.id = ?3 AND i.client_id = c.id AND (?2 = 0 OR i.id = ?2))) "
                      "AND (?4 = 0 OR EXISTS (SELECT 1 FROM subclients s JOIN backup_sets b ON b.id = s.backup_set_id "
                      "  JOIN instances i ON i.id = b.instance_id "
                      "  WHERE s.id = ?4 AND i.client_id = c.id AND (?3 = 0 OR b.id = ?3) AND (?2 = 0 OR i.id = ?2)))",
-                     {request.clientId, request.instanceId, request.backupSetId, request.subclientId});
+                     {request.clientId, request.instanceId, request.backupSetId, request.subclientId,
+                      request.appType});
     return firstRow(client, kCode<"NoSuchEntity">);
 }
 

@@ -21,8 +21,10 @@
 // the snapshot volumes mounted on the client, which stay, to be mounted on
 // another (a volume lies only on a configured client). A media
 // agent that still serves libraries is deleted only when forced; its
-// libraries are then left without a media agent. A sequence of requests is
-// carried out whole or not at all.
+// libraries are then left without a media agent. Nor is one deleted while
+// an active job runs through it or updates it, or writes to a copy whose
+// one data path to write through it serves (data::refuseWhileInUse). A
+// sequence of requests is carried out whole or not at all.
 
 #include <strings.h>
 
@@ -138,7 +140,9 @@ YSDKResult deleteAgent(Store& store, int clientId, int appType) {
     if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::AgentDeletion, clientId, appType}))
         return refused;
     // The jobs of the agent's instances leave their copies; the instances
-    // take their backup sets, subclients and jobs with them.
+    // take their backup sets, subclients and jobs with them, and the
+    // replication sets, passwords and schedule associations of the Datapod
+    // go with it.
     Statement instances(store.handle(), "SELECT id FROM instances WHERE client_id = ?1 AND type_id = ?2 ORDER BY id",
                         {clientId, appType});
     std::vector<int> instanceIds;
@@ -147,6 +151,9 @@ YSDKResult deleteAgent(Store& store, int clientId, int appType) {
         if (!data::takeJobsOffCopies(store, data::JobOwner::Instance, instance)) return kCode<"StoreFailure">;
     const char* const removals[] = {
         "DELETE FROM instances WHERE client_id = ?1 AND type_id = ?2",
+        "DELETE FROM replication_sets WHERE client_id = ?1 AND app_type = ?2",
+        "DELETE FROM agent_passwords WHERE client_id = ?1 AND app_type = ?2",
+        "DELETE FROM schedule_policy_targets WHERE client_id = ?1 AND type_id = ?2",
         "DELETE FROM agents WHERE client_id = ?1 AND type_id = ?2",
     };
     for (const char* sql : removals) {
@@ -163,6 +170,8 @@ YSDKResult deleteMediaAgent(Store& store, int mediaAgentId, bool force) {
                     {mediaAgentId});
     if (YSDKResult missing = firstRow(query, kCode<"NoSuchMediaAgent">)) return missing;
     if (query.integer(0) > 0 && !force) return kCode<"MediaAgentInUse">;
+    if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::MediaAgentDeletion, mediaAgentId}))
+        return refused;
     // Its libraries stay, without a media agent (the schema sets it to NULL).
     Statement remove(store.handle(), "DELETE FROM media_agents WHERE id = ?1", {mediaAgentId});
     return remove.run() ? 0 : kCode<"StoreFailure">;

@@ -46,8 +46,6 @@ namespace {
 
 // The position in the update request's option text that asks for an upgrade.
 constexpr size_t kUpgradePosition = 17;
-// The client id that stands for the Hubserve itself in an update request.
-constexpr int kHubserveClientId = 2;
 constexpr int kDefaultPort = 8400;
 constexpr int kDockFlag = 0x1;
 constexpr int kRoamingFlag = 0x2;

@@ -123,7 +123,9 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000060, "ClientNotDeconfigured", "The client must be deconfigured before it is deleted."},
     {0x40000061, "AgentNotDeconfigured", "The Datapod must be deconfigured on the client before it is deleted."},
     {0x40000062, "NoSuchMediaAgent", "The Hubcell holds no media agent of that id."},
-    {0x40000063, "MediaAgentInUse", "The media agent still serves libraries: only a forced deletion removes it."},
+    {0x40000063, "MediaAgentInUse",
+     "The media agent still serves libraries: only a forced deletion removes it (ydelete mediaagent -forceDelete), "
+     "leaving its libraries without a media agent."},
     {0x40000064, "InstanceNotOnSources", "The instance is not on any of the source clients named."},
     {0x40000065, "MoveToSameClient", "The instance is on the destination client already."},
     // client administration
@@ -145,7 +147,8 @@ inline constexpr StandInCode kStandInCodes[] = {
     {0x40000088, "TapetrailPolicyIncomplete",
      "A changed Tapetrail policy needs a destination and at least one source."},
     {0x40000089, "TapetrailActionOpen",
-     "The Tapetrail policy has an open action: reach or abort the action first (yoperation traction)."},
+     "The Tapetrail policy has an action that may still put its media back: reach, abort or return the action "
+     "first (yoperation traction)."},
     {0x4000008a, "UpdateJobRunning", "An update job of the client is running already: wait for it to end."},
     {0x4000008b, "ScriptNeedsClient", "The script reports on a client: name the client of the request."},
     // media: listing

@@ -2,17 +2,18 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "sdk/TrackingRecords.h"
 #include "ysdk/Answer.h"
 #include "ysdk/DataPaths.h"
+#include "ysdk/JobData.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 #include "ysdk/Repairs.h"
+#include "ysdk/Session.h"
 #include "ysdk/Tracking.h"
 
 namespace ysdk {
@@ -28,32 +29,24 @@ std::string scopeOf(const NamedKind& kind) {
     return columns;
 }
 
-// A query over every named kind (keyed ones alone when asked) of the SQL that
-// `select` makes of its table.
+// Which named kinds a query over them takes.
+enum class Kinds {
+    All,
+    Keyed,  // the kinds unique by their names' keys
+    Unique,  // the kinds an index keeps unique by a name: the keyed kinds and replication sets, by the exact name
+};
+
+// A query over the named kinds taken of the SQL that `select` makes of its table.
 template <typename Select>
-std::string overNamedKinds(bool keyedOnly, Select select) {
+std::string overNamedKinds(Kinds taken, Select select) {
     std::string query;
     for (const NamedKind& kind : namedKinds()) {
-        if (keyedOnly && kind.rule != NameRule::Key) continue;
+        if (taken == Kinds::Keyed && kind.rule != NameRule::Key) continue;
+        if (taken == Kinds::Unique && kind.rule == NameRule::Barcode) continue;
         if (!query.empty()) query += " UNION ALL ";
         query += select(kind);
     }
     return query;
-}
-
-// The operations in lower case, as an SQL list, of the kinds of job that
-// the condition takes (the jobs table's operations compare without regard to
-// case).
-template <typename Takes>
-std::string operationsOf(Takes takes) {
-    std::string list;
-    for (const JobKind& kind : jobKinds()) {
-        if (!takes(kind)) continue;
-        list += list.empty() ? "'" : ", '";
-        for (char c : kind.operation) list += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        list += "'";
-    }
-    return "(" + list + ")";
 }
 
 // The rows of `table` (alias t, with client_id, instance_id, backup_set_id
@@ -72,6 +65,12 @@ std::string entitiesDisagree(const std::string& table, const std::string& typeCo
            "OR (i.id IS NOT NULL AND (i.client_id IS NOT t.client_id" +
            (typeColumn.empty() ? "" : " OR (t." + typeColumn + " <> 0 AND i.type_id IS NOT t." + typeColumn + ")") +
            "))";
+}
+
+// The SQL condition that a client (its id the SQL expression gives) has a
+// Datapod of the agent type the other gives.
+std::string hasDatapod(const std::string& client, const std::string& type) {
+    return "EXISTS (SELECT 1 FROM agents a WHERE a.client_id = " + client + " AND a.type_id = " + type + ")";
 }
 
 // The SQL condition that a place of a Tapetrail policy (its type and id
@@ -98,11 +97,11 @@ std::vector<Invariant> made() {
     const std::string active = jobs::isActiveJob("state");
     const std::string finished = jobs::isKnownJobState("state") + " AND NOT (" + active + ")";
     const std::string writingToPrimary =
-        operationsOf([](const JobKind& kind) { return kind.writes == data::Writes::PrimaryCopy; });
+        operationsSql([](const JobKind& kind) { return kind.writes == data::Writes::PrimaryCopy; });
     const std::string writingToAuxCopies =
-        operationsOf([](const JobKind& kind) { return kind.writes == data::Writes::AuxCopyTargets; });
+        operationsSql([](const JobKind& kind) { return kind.writes == data::Writes::AuxCopyTargets; });
     // A restore reads from any copy, and writes to its destination client.
-    const std::string restoring = operationsOf([](const JobKind& kind) { return kind.reads == data::Reads::AnyCopy; });
+    const std::string restoring = operationsSql([](const JobKind& kind) { return kind.reads == data::Reads::AnyCopy; });
     const std::string inLibrary = medium::liesIn("m", {medium::Place::InLibrary});
     const std::string actionMayPutBack = tracking::actionMayPutBack("a.state");
     return {
@@ -116,11 +115,12 @@ std::vector<Invariant> made() {
          "shell's .recover command saves what of it remains readable."},
 
         // Names. Two invariants only restate a unique index of the schema:
-        // names_unique_by_key (each keyed kind's <table>_name_key) and
+        // names_unique_by_key (each keyed kind's <table>_name_key, and
+        // replication_sets_name) and
         // barcode_names_one_medium (one_medium_per_barcode); every other
         // invariant is a rule no index or foreign key of the schema keeps.
         {"name_keys_are_folded_names", "A row of a keyed kind keeps its name's key: name_key is folded_name(name).",
-         overNamedKinds(true,
+         overNamedKinds(Kinds::Keyed,
                         [](const NamedKind& kind) {
                             const std::string table = kind.table;
                             return "SELECT '" + table + "' AS kind, id, name, name_key FROM " + table +
@@ -128,20 +128,21 @@ std::vector<Invariant> made() {
                         }),
          "", repairs::keyTheName, ""},
         {"names_unique_by_key",
-         "Of the rows of a keyed kind's scope that share a name key, exactly one is no kept twin: the one the "
-         "kind's unique index holds.",
-         overNamedKinds(true,
+         "Of the rows of a keyed kind's scope that share a name key, or the replication sets of a client's agent "
+         "that share a name, exactly one is no kept twin: the one the kind's unique index holds.",
+         overNamedKinds(Kinds::Unique,
                         [](const NamedKind& kind) {
                             const std::string table = kind.table;
-                            return "SELECT '" + table + "' AS kind, name_key, group_concat(id) AS ids, "
-                                   "sum(kept_twin = 0) AS held FROM " + table + " GROUP BY " + scopeOf(kind) +
-                                   "name_key HAVING sum(kept_twin = 0) <> 1";
+                            const std::string key = kind.rule == NameRule::Key ? "name_key" : kind.column;
+                            return "SELECT '" + table + "' AS kind, " + key + " AS name_key, group_concat(id) AS ids, "
+                                   "sum(kept_twin = 0) AS held FROM " + table + " GROUP BY " + scopeOf(kind) + key +
+                                   " HAVING sum(kept_twin = 0) <> 1";
                         }),
          "", repairs::keepNameTwins, ""},
         {"names_pass_the_name_check",
          "Every stored name and barcode passes the one name check: no control character, well-formed UTF-8, "
          "no longer than its kind keeps.",
-         overNamedKinds(false,
+         overNamedKinds(Kinds::All,
                         [](const NamedKind& kind) {
                             const std::string table = kind.table, column = kind.column;
                             const std::string fault = "name_fault(" + column + ", '" + table + "')";
@@ -257,6 +258,12 @@ std::vector<Invariant> made() {
              "(am.from_location_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM locations e "
              "WHERE e.id = am.from_location_id)))",
          "", repairs::rememberWhereMediumLies, ""},
+        {"open_action_medium_where_expected",
+         "A medium on its way in an open Tapetrail action lies where the action expects it.",
+         "SELECT am.action_id, a.state, am.media_id, m.barcode FROM tapetrail_action_media am "
+         "JOIN tapetrail_actions a ON a.id = am.action_id JOIN media m ON m.id = am.media_id WHERE NOT " +
+             tracking::liesWhereActionExpects("m", "a", "am"),
+         "", repairs::rememberWhereMediumLies, ""},
 
         // Where a job's data lives.
         {"held_job_completed", "Every job a copy holds has completed.",
@@ -270,6 +277,14 @@ std::vector<Invariant> made() {
          "The copy holds the job on none of its media and in no library (as builds before media recorded their jobs "
          "left it): its data may lie on any medium of the copy, which keeps them; prune the job off the copy when its "
          "data is no longer needed (yoperation agedata -delbyjobid -j <job>)."},
+        {"held_job_on_a_copy_of_its_policy",
+         "A copy holds a job that names a storage policy only if it is a copy of that policy.",
+         "SELECT h.job_id, h.copy_id, j.storage_policy_name AS policy FROM job_copies h JOIN jobs j ON j.id = h.job_id "
+         "JOIN storage_policy_copies c ON c.id = h.copy_id WHERE j.storage_policy_name <> '' AND c.policy_id IS NOT " +
+             policyNamed("j.storage_policy_name"),
+         "", repairs::nameThePolicyOfItsCopies,
+         "A job that copies of several storage policies hold: prune it off the copies of the policies it does not "
+         "name (yoperation agedata -delbyjobid -j <job> -sp <policy>) once its data there is no longer needed."},
         {"retention_on_a_holding_copy", "A job is retained only on a copy that holds it.",
          "SELECT r.job_id, r.copy_id FROM job_retention r WHERE NOT EXISTS "
          "(SELECT 1 FROM job_copies h WHERE h.job_id = r.job_id AND h.copy_id = r.copy_id)",
@@ -303,6 +318,12 @@ std::vector<Invariant> made() {
          "SELECT s.reader_job_id, r.operation, s.job_id FROM jobs_read s JOIN jobs r ON r.id = s.reader_job_id WHERE " +
              jobs::isActiveJob("r.state") + " AND NOT EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = s.job_id)",
          "", repairs::endReaderOfGoneData, ""},
+        {"active_restore_reads_its_source_client", "An active restore reads only jobs of its source client.",
+         "SELECT s.reader_job_id, r.client_id, s.job_id, d.client_id AS job_client FROM jobs_read s "
+         "JOIN jobs r ON r.id = s.reader_job_id JOIN jobs d ON d.id = s.job_id WHERE " +
+             jobs::isActiveJob("r.state") + " AND lower(r.operation) IN " + restoring +
+             " AND d.client_id IS NOT r.client_id",
+         "", repairs::endRestoreOfAnotherClient, ""},
         {"active_aux_copy_reads_its_primary_copy",
          "An active aux copy reads only what its own policy's primary "
          "copy holds.",
@@ -404,6 +425,31 @@ std::vector<Invariant> made() {
          "OR (b.id IS NOT NULL AND folded_name(j.backup_set_name) IS NOT b.name_key) "
          "OR (s.id IS NOT NULL AND folded_name(j.subclient_name) IS NOT s.name_key)",
          "", repairs::nameJobEntities, ""},
+        // A restore that older builds stored without its destination's name
+        // restores to its source client, which its destination id names.
+        {"job_names_its_media_agent_and_destination",
+         "A job's media agent and destination client names are those of the rows its ids name (a restore's "
+         "destination left unnamed being its source client).",
+         "SELECT j.id, j.media_agent_id, j.destination_client_id FROM jobs j "
+         "LEFT JOIN media_agents m ON m.id = j.media_agent_id LEFT JOIN clients c ON c.id = j.destination_client_id "
+         "WHERE (m.id IS NOT NULL AND folded_name(j.media_agent_name) IS NOT m.name_key) "
+         "OR (c.id IS NOT NULL AND folded_name(j.destination_client_name) IS NOT c.name_key AND NOT "
+         "(j.destination_client_name = '' AND j.destination_client_id IS j.client_id))",
+         "", repairs::nameJobMediaAgentAndDestination, ""},
+        {"update_job_of_its_target",
+         "An update job updates its own client, a media agent of its id and name (while active, one that exists), "
+         "or the Hubserve.",
+         "SELECT u.job_id, u.target_kind, u.target_id, u.target_name FROM update_jobs u JOIN jobs j ON j.id = u.job_id "
+         "WHERE NOT CASE u.target_kind WHEN 'client' THEN j.client_id IS u.target_id AND "
+         "folded_name(u.target_name) IS folded_name(j.client_name) "
+         "WHEN 'mediaagent' THEN EXISTS (SELECT 1 FROM media_agents m WHERE m.id = u.target_id AND "
+         "m.name_key = folded_name(u.target_name)) OR (NOT EXISTS (SELECT 1 FROM media_agents m WHERE m.id = "
+         "u.target_id) AND NOT (" +
+             jobs::isActiveJob("j.state") + ")) WHEN 'hubserve' THEN u.target_id = " +
+             std::to_string(kHubserveClientId) + " ELSE 0 END",
+         "", repairs::followTheUpdateTarget,
+         "An update job of a kind of target this build does not know: let it finish, or kill it (yoperation "
+         "jobcontrol -o kill -j <job>)."},
         {"index_entry_of_its_job",
          "An index entry's client, backup set and subclient are its job's, and those of each other.",
          "SELECT f.id, f.job_id, f.client_id, f.backup_set_id, f.subclient_id FROM protected_files f "
@@ -415,13 +461,55 @@ std::vector<Invariant> made() {
          "f.client_id)",
          "", repairs::followTheJob, ""},
         {"settings_of_their_entities",
-         "An agent password's and a schedule policy target's client (and agent type) are those of the instance, "
+         "An agent password's and a schedule policy target's client and agent type are those of the instance, "
          "backup set and subclient it names.",
          entitiesDisagree("agent_passwords", "app_type", "'agent password' AS kind, t.id AS row, t.client_id") +
-             " UNION ALL " + entitiesDisagree("schedule_policy_targets", "", "'schedule target', t.rowid, t.client_id"),
+             " UNION ALL " +
+             entitiesDisagree("schedule_policy_targets", "type_id", "'schedule target', t.rowid, t.client_id"),
          "", repairs::followTheEntity,
          "An agent password whose agent type is not its instance's: set the Datapod's passwords of the entity again "
          "(ymodify orvantapassword)."},
+        {"datapod_installed_for_what_names_it",
+         "An instance, a replication set, an agent password and a schedule policy target name an agent type of "
+         "which their client has a Datapod.",
+         "SELECT 'instance' AS kind, id AS row, client_id, type_id FROM instances t WHERE NOT " +
+             hasDatapod("t.client_id", "t.type_id") +
+             " UNION ALL SELECT 'replication set', id, client_id, app_type FROM replication_sets t WHERE NOT " +
+             hasDatapod("t.client_id", "t.app_type") +
+             " UNION ALL SELECT 'agent password', id, client_id, app_type FROM agent_passwords t WHERE NOT " +
+             hasDatapod("t.client_id", "t.app_type") +
+             " UNION ALL SELECT 'schedule target', rowid, client_id, type_id FROM schedule_policy_targets t "
+             "WHERE t.client_id IS NOT NULL AND t.type_id IS NOT NULL AND NOT " +
+             hasDatapod("t.client_id", "t.type_id"),
+         "", repairs::installDeconfiguredDatapod, ""},
+        {"agent_password_names_its_entity",
+         "An agent password's entity is the ids of its client, agent type, instance, backup set and subclient.",
+         "SELECT id, entity FROM agent_passwords WHERE entity IS NOT (client_id || '/' || app_type || '/' || "
+         "COALESCE(instance_id, 0) || '/' || COALESCE(backup_set_id, 0) || '/' || COALESCE(subclient_id, 0))",
+         "", nullptr,
+         "An agent password is sealed for the entity it names; one whose ids name another entity cannot be opened "
+         "for them: set the passwords of the Datapod's entity again (ymodify password)."},
+        {"subclient_database_of_its_instance",
+         "A subclient's SQL Server database is a database of its instance, named as that database is.",
+         "SELECT d.subclient_id, d.position, d.database_id, d.name FROM subclient_databases d "
+         "JOIN subclients s ON s.id = d.subclient_id JOIN backup_sets b ON b.id = s.backup_set_id "
+         "WHERE NOT EXISTS (SELECT 1 FROM sql_databases q WHERE q.id = d.database_id AND q.instance_id = b.instance_id "
+         "AND q.name = d.name)",
+         "", repairs::nameOrDropSubclientDatabase, ""},
+        // A snapshot names its job by its id, of the Hubcell its hubcell_id
+        // names; the store need not hold it, and no id is given twice.
+        {"snapshot_of_a_backup",
+         "A snapshot of a job the store holds is of a backup, on a copy of the storage policy the backup names.",
+         "SELECT s.id, s.job_id, s.copy FROM snapshots s JOIN jobs j ON s.job_id GLOB '[1-9]*' AND "
+         "s.job_id NOT GLOB '*[^0-9]*' AND j.id = CAST(s.job_id AS INTEGER) WHERE j.category <> " +
+             std::to_string(jobs::kBackupJobs) +
+             " OR (s.copy <> '' AND NOT EXISTS (SELECT 1 FROM storage_policy_copies c WHERE c.policy_id = " +
+             policyNamed("j.storage_policy_name") + " AND " + sameName("storage_policy_copies", "c.name_key", "s.copy") +
+             "))",
+         "", nullptr,
+         "A snapshot is the Hubserve's record of what a backup made: check the snapshot's job and copy against the "
+         "job and its storage policy (ylist snap -j <job>), and mount none of it until they agree; no repair guesses "
+         "which of them is wrong."},
         {"user_texts_plain",
          "A user's full name and e-mail hold no control character, nor does the description but between its lines.",
          "SELECT id FROM users WHERE " + holdsControl("full_name", false) + " OR " + holdsControl("email", false) +
@@ -453,6 +541,14 @@ std::vector<Invariant> made() {
          "SELECT j.id, j.operation, c.name AS client FROM jobs j JOIN clients c ON c.id = j.client_id WHERE " +
              jobs::isActiveJob("j.state") + " AND lower(j.operation) IN " + writingToPrimary + " AND c.inactive <> 0",
          "", repairs::endWriterOfDeconfiguredClient, ""},
+        {"active_writer_of_a_configured_datapod",
+         "An active job that writes a client's data to its storage policy works for a configured Datapod of its "
+         "type, where its client has one.",
+         "SELECT j.id, j.operation, j.client_id, j.app_type FROM jobs j WHERE " + jobs::isActiveJob("j.state") +
+             " AND lower(j.operation) IN " + writingToPrimary +
+             " AND (SELECT min(a.inactive) FROM agents a WHERE a.client_id = j.client_id AND a.type_id = "
+             "COALESCE((SELECT i.type_id FROM instances i WHERE i.id = j.instance_id), j.app_type)) <> 0",
+         "", repairs::endWriterOfDeconfiguredDatapod, ""},
         {"active_writer_has_a_primary_copy",
          "An active job that writes to the primary copy of the storage policy it names has that copy.",
          "SELECT j.id, j.operation, j.storage_policy_name AS policy FROM jobs j WHERE " + jobs::isActiveJob("j.state") +
@@ -476,8 +572,11 @@ std::vector<Invariant> made() {
              " AND NOT EXISTS (SELECT 1 FROM aux_copy_jobs a WHERE a.job_id = j.id)",
          "", repairs::endAuxCopyWithoutTarget, ""},
         {"one_dr_backup_and_one_data_aging", "At most one DR backup and one data aging job are active.",
-         "SELECT operation, group_concat(id) AS jobs FROM jobs WHERE operation IN ('DR Backup', 'Data Aging') AND " +
-             active + " GROUP BY operation HAVING count(*) > 1",
+         "SELECT min(operation) AS operation, group_concat(id) AS jobs FROM jobs WHERE lower(operation) IN " +
+             operationsSql([](const JobKind& kind) {
+                 return kind.operation == kJobOperation<"DR Backup"> || kind.operation == kJobOperation<"Data Aging">;
+             }) +
+             " AND " + active + " GROUP BY lower(operation) HAVING count(*) > 1",
          "", repairs::endSecondJob, ""},
 
         // Snapshots. A volume names the client it is mounted on as the client spells its name.
@@ -488,11 +587,16 @@ std::vector<Invariant> made() {
          "", repairs::keepMountOnItsClient, ""},
 
         // Steps.
+        // A job is the one of its id before while its kind and start stay:
+        // an id given again within the step, to another job, is not.
         {"job_ids_increase", "A new job's id is above every job id given before.",
-         "SELECT id FROM jobs WHERE id <= json_extract(?1, '$.highest') "
-         "AND id NOT IN (SELECT value FROM json_each(?1, '$.ids'))",
+         "SELECT j.id FROM jobs j WHERE j.id <= json_extract(?1, '$.highest') "
+         "AND NOT EXISTS (SELECT 1 FROM json_each(?1, '$.jobs') b WHERE json_extract(b.value, '$[0]') = j.id "
+         "AND json_extract(b.value, '$[1]') = j.category AND json_extract(b.value, '$[2]') = j.operation "
+         "AND json_extract(b.value, '$[3]') = j.start_time)",
          "SELECT json_object('highest', max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'jobs'), 0), "
-         "COALESCE((SELECT max(id) FROM jobs), 0)), 'ids', json((SELECT json_group_array(id) FROM jobs)))",
+         "COALESCE((SELECT max(id) FROM jobs), 0)), 'jobs', json((SELECT json_group_array(json_array(id, category, "
+         "operation, start_time)) FROM jobs)))",
          nullptr,
          "A change that gives a job an id at or below one given before is refused: let the store give each new job its "
          "id."},
@@ -521,6 +625,28 @@ std::vector<Invariant> made() {
          nullptr,
          "A change that takes from a restore or aux copy in flight a job whose data it reads is refused: kill the "
          "reader first (yoperation jobcontrol -o kill -j <job>) and let it end."},
+        {"active_writer_keeps_a_data_path",
+         "A copy an active job writes to keeps a data path to write through while it had one.",
+         "SELECT json_extract(b.value, '$[0]') AS job, json_extract(b.value, '$[1]') AS copy FROM json_each(?1) b "
+         "JOIN jobs j ON j.id = json_extract(b.value, '$[0]') WHERE " +
+             jobs::isActiveJob("j.state") + " AND NOT " + data::writablePathSql("json_extract(b.value, '$[1]')"),
+         "SELECT json_group_array(json_array(w.job_id, w.copy_id)) FROM (" + data::activeWriterCopiesSql() +
+             ") w WHERE " + data::writablePathSql("w.copy_id"),
+         nullptr,
+         "A change that leaves a copy an active job writes to without the last data path it could write through (an "
+         "enabled library with a media agent) is refused: let the job finish, or kill it first (yoperation "
+         "jobcontrol -o kill -j <job>)."},
+        {"active_job_keeps_its_media_agent", "An active job keeps the media agent it runs through.",
+         "SELECT json_extract(b.value, '$[0]') AS job, json_extract(b.value, '$[1]') AS media_agent "
+         "FROM json_each(?1) b JOIN jobs j ON j.id = json_extract(b.value, '$[0]') WHERE " +
+             jobs::isActiveJob("j.state") +
+             " AND (j.media_agent_id IS NOT json_extract(b.value, '$[1]') OR NOT EXISTS (SELECT 1 FROM media_agents m "
+             "WHERE m.id = json_extract(b.value, '$[1]')))",
+         "SELECT json_group_array(json_array(id, media_agent_id)) FROM jobs WHERE media_agent_id IS NOT NULL AND " +
+             active,
+         nullptr,
+         "A change that deletes the media agent a job in flight runs through is refused: let the job finish, or "
+         "kill it first (yoperation jobcontrol -o kill -j <job>)."},
         {"emptied_medium_leaves_its_copy",
          "A medium whose last job's data went leaves its copy, spare again (or still bad).",
          "SELECT m.id, m.barcode, m.status, m.copy_id FROM json_each(?1) b JOIN media m ON m.id = b.value "

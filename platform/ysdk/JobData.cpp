@@ -831,12 +831,22 @@ namespace {
 // What a road removes, as queries over its ids (?1, and ?2 for a Datapod's
 // type); an empty query selects nothing.
 struct RoadQueries {
-    std::string named;       // what it removes, as its refusal names it
-    std::string workedOn;    // the jobs that work on what it removes
-    std::string copies;      // the copies it deletes
-    std::string taken;       // the jobs whose data it takes
-    std::string restoredTo;  // the restores that write to the client (or its Datapod) it removes
+    std::string named{};       // what it removes, as its refusal names it
+    std::string workedOn{};    // the jobs that work on what it removes
+    std::string copies{};      // the copies it deletes
+    std::string taken{};       // the jobs whose data it takes
+    std::string restoredTo{};  // the restores that write to the client (or its Datapod) it removes
+    std::string used{};        // the jobs that run through or update the media agent it removes
+    std::string stranded{};    // (job_id, copy_id): a copy a job writes to, left without a data path to write through
 };
+
+// The copies active jobs write to that have a data path to write through
+// now and would have none without the libraries for which the SQL condition
+// (over path_library) holds, as rows (job_id, copy_id).
+std::string strandedWithout(const std::string& libraries) {
+    return "SELECT w.job_id, w.copy_id FROM (" + activeWriterCopiesSql() + ") w WHERE " +
+           writablePathSql("w.copy_id") + " AND NOT " + writablePathSql("w.copy_id", libraries);
+}
 
 // The restores whose destination client is ?1 (and, for a Datapod's
 // removal, whose agent type is ?2).
@@ -848,27 +858,27 @@ std::string restoresTo(Scope scope) {
 
 RoadQueries queriesOf(Removal road) {
     const auto owner = [](Scope scope, const std::string& named) {
-        return RoadQueries{named, jobsGoingWith(scope), "", jobsGoingWith(scope), ""};
+        return RoadQueries{.named = named, .workedOn = jobsGoingWith(scope), .taken = jobsGoingWith(scope)};
     };
     switch (road) {
-    case Removal::PruneByJob: return {"SELECT 'data of job ' || ?1", "", "", "SELECT ?1", ""};
+    case Removal::PruneByJob: return {.named = "SELECT 'data of job ' || ?1", .taken = "SELECT ?1"};
     case Removal::PruneByStore:
-        return {"SELECT 'deduplication store ' || ?1", "", "",
-                "SELECT job_id FROM job_copies WHERE copy_id IN (SELECT copy_id FROM dedup_stores WHERE id = ?1)",
-                ""};
+        return {.named = "SELECT 'deduplication store ' || ?1",
+                .taken = "SELECT job_id FROM job_copies WHERE copy_id IN "
+                         "(SELECT copy_id FROM dedup_stores WHERE id = ?1)"};
     case Removal::PolicyDeletion:
-        return {"SELECT 'storage policy ' || name FROM storage_policies WHERE id = ?1",
-                "SELECT job_id FROM aux_copy_jobs WHERE policy_id = ?1",
-                "SELECT id FROM storage_policy_copies WHERE policy_id = ?1",
-                "SELECT h.job_id FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
-                "WHERE c.policy_id = ?1",
-                ""};
+        return {.named = "SELECT 'storage policy ' || name FROM storage_policies WHERE id = ?1",
+                .workedOn = "SELECT job_id FROM aux_copy_jobs WHERE policy_id = ?1",
+                .copies = "SELECT id FROM storage_policy_copies WHERE policy_id = ?1",
+                .taken = "SELECT h.job_id FROM job_copies h JOIN storage_policy_copies c ON c.id = h.copy_id "
+                         "WHERE c.policy_id = ?1"};
     case Removal::CopyDeletion:
-        return {"SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
-                "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
+        return {.named = "SELECT 'copy ' || c.name || ' of storage policy ' || p.name FROM storage_policy_copies c "
+                         "JOIN storage_policies p ON p.id = c.policy_id WHERE c.id = ?1",
                 // An aux copy holds the one copy it names, even with nothing left to write there.
-                "SELECT job_id FROM aux_copy_jobs WHERE copy_id = ?1", "SELECT ?1",
-                "SELECT job_id FROM job_copies WHERE copy_id = ?1", ""};
+                .workedOn = "SELECT job_id FROM aux_copy_jobs WHERE copy_id = ?1",
+                .copies = "SELECT ?1",
+                .taken = "SELECT job_id FROM job_copies WHERE copy_id = ?1"};
     case Removal::ClientDeletion: {
         RoadQueries client = owner(Scope::Client, "SELECT " + pathOf(Scope::Client, "?1"));
         client.restoredTo = restoresTo(Scope::Client);
@@ -878,17 +888,27 @@ RoadQueries queriesOf(Removal road) {
         RoadQueries agent = owner(Scope::Agent, "SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
                                                 "JOIN clients c ON c.id = a.client_id WHERE a.client_id = ?1 AND "
                                                 "a.type_id = ?2 ORDER BY a.id LIMIT 1");
+        // A job of the client's agent type that names no instance works on the Datapod too.
+        agent.workedOn += " UNION SELECT id FROM jobs WHERE client_id = ?1 AND app_type = ?2";
         agent.restoredTo = restoresTo(Scope::Agent);
         return agent;
     }
     case Removal::BackupSetDeletion: return owner(Scope::BackupSet, "SELECT " + pathOf(Scope::BackupSet, "?1"));
     case Removal::SubclientDeletion: return owner(Scope::Subclient, "SELECT " + pathOf(Scope::Subclient, "?1"));
     case Removal::MediumErase:
-        return {"SELECT 'medium ' || barcode FROM media WHERE id = ?1", "", "",
-                "SELECT job_id FROM media_jobs WHERE media_id = ?1", ""};
-    // A move takes no data: its jobs go with the instance.
-    case Removal::InstanceMove:
-        return {"SELECT " + pathOf(Scope::Instance, "?1"), jobsGoingWith(Scope::Instance), "", "", ""};
+        return {.named = "SELECT 'medium ' || barcode FROM media WHERE id = ?1",
+                .taken = "SELECT job_id FROM media_jobs WHERE media_id = ?1"};
+    // A move takes no data, but its jobs go with the instance to another
+    // client: a job that reads them would read another client's data.
+    case Removal::InstanceMove: return owner(Scope::Instance, "SELECT " + pathOf(Scope::Instance, "?1"));
+    case Removal::LibraryDisabling:
+        return {.named = "SELECT 'library ' || name FROM libraries WHERE id = ?1",
+                .stranded = strandedWithout("path_library.id = ?1")};
+    case Removal::MediaAgentDeletion:
+        return {.named = "SELECT 'media agent ' || name FROM media_agents WHERE id = ?1",
+                .used = "SELECT id FROM jobs WHERE media_agent_id = ?1 UNION SELECT job_id FROM update_jobs "
+                        "WHERE target_kind = 'mediaagent' AND target_id = ?1",
+                .stranded = strandedWithout("path_library.media_agent_id = ?1")};
     }
     return {};
 }
@@ -911,7 +931,8 @@ bool idsOfRemoval(Store& store, const std::string& sql, const Removed& removed, 
 
 // What a removal takes that a job may use.
 struct Taken {
-    std::set<int64_t> workedOn, copies, jobs, restoredTo;
+    std::set<int64_t> workedOn, copies, jobs, restoredTo, used;
+    std::map<int64_t, int64_t> stranded;  // job id: the copy it writes to
 };
 
 // What a job works on, as a refusal names it: its deepest entity, or an aux
@@ -921,6 +942,10 @@ bool workedOnBy(Store& store, int64_t jobId, std::string* named) {
                     "SELECT CASE WHEN j.subclient_id IS NOT NULL THEN " + pathOf(Scope::Subclient, "j.subclient_id") +
                         " WHEN j.backup_set_id IS NOT NULL THEN " + pathOf(Scope::BackupSet, "j.backup_set_id") +
                         " WHEN j.instance_id IS NOT NULL THEN " + pathOf(Scope::Instance, "j.instance_id") +
+                        " WHEN EXISTS (SELECT 1 FROM agents a WHERE a.client_id = j.client_id AND a.type_id = "
+                        "j.app_type) THEN (SELECT 'Datapod ' || a.name || ' of client ' || c.name FROM agents a "
+                        "JOIN clients c ON c.id = a.client_id WHERE a.client_id = j.client_id AND a.type_id = "
+                        "j.app_type ORDER BY a.id LIMIT 1)"
                         " WHEN j.client_id IS NOT NULL THEN " + pathOf(Scope::Client, "j.client_id") +
                         " ELSE (SELECT 'storage policy ' || p.name FROM aux_copy_jobs a JOIN storage_policies p "
                         "ON p.id = a.policy_id WHERE a.job_id = j.id) END FROM jobs j WHERE j.id = ?1",
@@ -941,6 +966,19 @@ bool useOf(Store& store, const jobs::JobRecord& job, const Taken& taken, std::st
             *use = "writes to " + copyNamed(target);
             return true;
         }
+    if (const auto stranded = taken.stranded.find(job.id); stranded != taken.stranded.end()) {
+        Statement copy(store.handle(),
+                       "SELECT c.id, c.name, p.name FROM storage_policy_copies c JOIN storage_policies p "
+                       "ON p.id = c.policy_id WHERE c.id = ?1",
+                       {stranded->second});
+        if (firstRow(copy, kCode<"StoreFailure">) != 0) return false;
+        *use = "writes to " + copyNamed(targetOf(Row(copy))) + " through it alone";
+        return true;
+    }
+    if (taken.used.count(job.id)) {
+        *use = "uses it";
+        return true;
+    }
     if (taken.workedOn.count(job.id)) {
         std::string named;
         if (!workedOnBy(store, job.id, &named)) return false;
@@ -978,7 +1016,11 @@ YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
     if (!idsOfRemoval(store, queries.workedOn, removed, &taken.workedOn) ||
         !idsOfRemoval(store, queries.copies, removed, &taken.copies) ||
         !idsOfRemoval(store, queries.taken, removed, &taken.jobs) ||
-        !idsOfRemoval(store, queries.restoredTo, removed, &taken.restoredTo))
+        !idsOfRemoval(store, queries.restoredTo, removed, &taken.restoredTo) ||
+        !idsOfRemoval(store, queries.used, removed, &taken.used) ||
+        !forEachOfRemoval(store, queries.stranded, removed, [&taken](const Row& row) {
+            taken.stranded.emplace(row.integer64(0), row.integer64(1));
+        }))
         return kCode<"StoreFailure">;
     for (int64_t id : activeJobs) {
         jobs::JobRecord job;
@@ -999,6 +1041,26 @@ YSDKResult refuseWhileInUse(Store& store, const Removed& removed) {
                                   std::to_string(job.id) + ").");
     }
     return 0;
+}
+
+std::string activeWriterCopiesSql() {
+    const std::string active = jobs::isActiveJob("j.state");
+    return "SELECT job_id, copy_id FROM (SELECT j.id AS job_id, " +
+           primaryCopyOf(policyNamed("j.storage_policy_name")) + " AS copy_id FROM jobs j WHERE " + active +
+           " AND lower(j.operation) IN " +
+           operationsSql([](const JobKind& kind) { return kind.writes == Writes::PrimaryCopy; }) +
+           ") WHERE copy_id IS NOT NULL UNION ALL SELECT a.job_id, target.id FROM aux_copy_jobs a JOIN jobs j "
+           "ON j.id = a.job_id JOIN storage_policy_copies target ON target.policy_id = a.policy_id WHERE " +
+           active + " AND " + kAuxCopyTarget;
+}
+
+std::string writablePathSql(const std::string& copyId, const std::string& passedOver) {
+    return "EXISTS (SELECT 1 FROM (SELECT library_id FROM copy_data_paths WHERE copy_id = " + copyId +
+           " UNION ALL SELECT s.library_id FROM storage_policy_settings s JOIN storage_policy_copies path_copy "
+           "ON path_copy.policy_id = s.policy_id AND path_copy.is_primary <> 0 WHERE path_copy.id = " + copyId +
+           ") path JOIN libraries path_library ON path_library.id = path.library_id WHERE path_library.enabled <> 0 "
+           "AND path_library.media_agent_id IS NOT NULL" +
+           (passedOver.empty() ? "" : " AND NOT (" + passedOver + ")") + ")";
 }
 
 YSDKResult setDrStoragePolicy(Store& store, const std::string& policy) {

@@ -53,15 +53,18 @@
 //
 // In use. A job in flight (a state not jobs::isFinished) holds what
 // it uses: the entity it works on (its client, instance, backup set or
-// subclient, whose deletion would take the job with it; an aux copy's
-// storage policy), the client a restore writes to (its destination client
-// and that client's Datapod of the restore's type), the copies it writes to
-// and the jobs whose data it reads. Every road that removes data or what it
-// lies on, or moves an instance away from its client, asks refuseWhileInUse
-// before its first write, inside its write transaction, and is refused,
-// changing nothing, while an active job uses what it would remove; so no
-// deletion takes a job in flight, no restore writes to a client that went,
-// and no job waits for data that went.
+// subclient, whose deletion would take the job with it; the Datapod of its
+// client and agent type; an aux copy's storage policy), the client a
+// restore writes to (its destination client and that client's Datapod of
+// the restore's type), the copies it writes to and, where a copy has one, a
+// data path to write through (an enabled library with a media agent), the
+// media agent it runs through or updates, and the jobs whose data it reads.
+// Every road that removes data or what it lies on, or moves an instance
+// away from its client, asks refuseWhileInUse before its first write, inside
+// its write transaction, and is refused, changing nothing, while an active
+// job uses what it would remove; so no deletion takes a job in flight, no
+// restore writes to a client that went, no job loses the last data path it
+// could write through, and no job waits for data that went.
 
 #include <cstdint>
 #include <memory>
@@ -254,11 +257,13 @@ enum class Removal {
     SubclientDeletion,  // a subclient: the subclient
     MediumErase,        // all a medium holds: the medium
     InstanceMove,       // an instance, with all it holds and its jobs, to another client: the instance
+    LibraryDisabling,   // a library, out of the data paths jobs write through: the library
+    MediaAgentDeletion, // a media agent, its libraries left without one: the media agent
 };
 inline constexpr Removal kRemovals[] = {
-    Removal::PruneByJob,     Removal::PruneByStore,  Removal::PolicyDeletion,    Removal::CopyDeletion,
-    Removal::ClientDeletion, Removal::AgentDeletion, Removal::BackupSetDeletion, Removal::SubclientDeletion,
-    Removal::MediumErase,    Removal::InstanceMove,
+    Removal::PruneByJob,     Removal::PruneByStore,     Removal::PolicyDeletion,     Removal::CopyDeletion,
+    Removal::ClientDeletion, Removal::AgentDeletion,    Removal::BackupSetDeletion,  Removal::SubclientDeletion,
+    Removal::MediumErase,    Removal::InstanceMove,     Removal::LibraryDisabling,   Removal::MediaAgentDeletion,
 };
 struct Removed {
     Removal road = Removal::PruneByJob;
@@ -275,6 +280,17 @@ struct Removed {
 // or kill it (yoperation jobcontrol -o kill -j 7).". kCode<"StoreFailure"> on
 // a store failure. Inside the caller's write.
 YSDKResult refuseWhileInUse(Store& store, const Removed& removed);
+
+// The copies the active jobs write to, as SQL rows (job_id, copy_id): the
+// primary copy of the storage policy that a job of a kind writing there
+// names, and each target copy of an aux copy.
+std::string activeWriterCopiesSql();
+// The SQL condition that the copy whose id the SQL expression gives has a
+// data path a job can write through now: one of its own, or for a primary
+// copy its policy's, to a library that is enabled and has a media agent. A
+// path through a library for which the SQL condition `passedOver` holds
+// (over the alias path_library), when one is given, does not count.
+std::string writablePathSql(const std::string& copyId, const std::string& passedOver = "");
 
 // Sets the storage policy the Hubserve writes its DR backups to, named as
 // every look-up names one (the setting keeps the policy's own spelling), or

@@ -303,7 +303,9 @@ std::string renderHtml(const ReportText& report) {
     return html;
 }
 
-YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request) {
+// Writes the report at the request's destination, or at a file of the
+// Hubserve's own whose path `written` then names.
+YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request, std::string* written) {
     const int categories = reportCategories(request.reportKind);
     if (categories == 0 || request.lastHours < 1 ||
         (request.outputFormat != 0 && request.outputFormat != 1))
@@ -341,8 +343,9 @@ YSDKResult writeReport(Store& store, const _YJobSummaryReportParameters& request
         std::filesystem::create_directories(folder, failed);
         path = (folder / (text ? "jobsummary.txt" : "jobsummary.html")).string();
     }
-    const int failed = setData(path, content, 0644);
-    return failed == 0 ? 0 : refuseForFile(kCode<"ReportNotWritten">, path, failed);
+    if (const int failed = setData(path, content, 0644)) return refuseForFile(kCode<"ReportNotWritten">, path, failed);
+    *written = path;
+    return 0;
 }
 
 }  // namespace
@@ -451,7 +454,7 @@ YSDKResult YSDKJobRetention(const _YJobRetentionParameters* request) {
     return retain(call.store(), *request);
 }
 
-YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request) {
+YSDKResult YSDKGetJobSummaryReport(_YJobSummaryReportParameters* request) {
     if (!request) return kCode<"BadRequest">;
     Call call("YSDKGetJobSummaryReport", {{"reportKind", hex(request->reportKind)},
                                          {"clientIds", joined(request->clientIds)},
@@ -466,5 +469,5 @@ YSDKResult YSDKGetJobSummaryReport(const _YJobSummaryReportParameters* request) 
                                          {"jobId", std::to_string(request->jobId)},
                                          {"descriptionLines", joined(request->descriptionLines)}});
     if (call.code()) return call.code();
-    return writeReport(call.store(), *request);
+    return writeReport(call.store(), *request, &request->destinationPath);
 }

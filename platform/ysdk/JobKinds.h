@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ysdk/Errors.h"
@@ -64,6 +65,10 @@ inline constexpr JobKind kJobKinds[] = {
 
 // The whole table.
 std::span<const JobKind> jobKinds();
+// The operations of the kinds that `takes` takes, in lower case, as an SQL
+// list ("('backup', 'dr backup')") for lower(<operation column>) IN ...: the
+// jobs table's operations compare without regard to case.
+std::string operationsSql(bool (*takes)(const JobKind& kind));
 // The row of an operation, compared without regard to case (as the jobs
 // table's operations are); null for an operation no kind has.
 const JobKind* findJobKind(std::string_view operation);

@@ -4,8 +4,11 @@
 
 #include "ysdk/Jobs.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -197,13 +200,32 @@ YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, st
 // The job listing's selection: one job by id in any state, else the active
 // jobs; narrowed by category, agent type and names (without regard to case).
 // SQL after SELECT <columns>, with the values bound to it.
+// ?9 holds the ids of the jobs an XML input names, as ",4,6," (jobIdsNamed);
+// like a job id, they list those jobs in any state.
 const std::string kListedJobs =
     std::string(
         " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 ELSE ") +
-    kIsActiveJob + " END) AND (?3 = 0 OR app_type = ?3) AND " + namedOrAny("clients", "client_name", "?4") + " AND " +
-    namedOrAny("agents", "app_name", "?5") + " AND " + namedOrAny("instances", "instance_name", "?6") + " AND " +
-    namedOrAny("backup_sets", "backup_set_name", "?7") + " AND " + namedOrAny("subclients", "subclient_name", "?8");
+        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 WHEN ?9 <> '' THEN 1 ELSE ") +
+    kIsActiveJob + " END) AND (?9 = '' OR instr(?9, ',' || id || ',') > 0) AND (?3 = 0 OR app_type = ?3) AND " +
+    namedOrAny("clients", "client_name", "?4") + " AND " + namedOrAny("agents", "app_name", "?5") + " AND " +
+    namedOrAny("instances", "instance_name", "?6") + " AND " + namedOrAny("backup_sets", "backup_set_name", "?7") +
+    " AND " + namedOrAny("subclients", "subclient_name", "?8");
+
+// The jobs an XML input names, each by an element <job id="4"/> anywhere in
+// it (<jobs><job id="4"/><job id="6"/></jobs>), as ",4,6,"; false for a text
+// that is no XML or names no job by a whole number, which the listing refuses
+// rather than list every job as if it had none.
+bool jobIdsNamed(const std::string& xmlInput, std::string* ids) {
+    pugi::xml_document document;
+    if (!document.load_buffer(xmlInput.data(), xmlInput.size())) return false;
+    *ids = ",";
+    for (const pugi::xpath_node& job : document.select_nodes("//job[@id]")) {
+        const std::string id = job.node().attribute("id").value();
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return false;
+        *ids += std::to_string(std::strtoll(id.c_str(), nullptr, 10)) + ",";
+    }
+    return *ids != ",";
+}
 
 // Waits until the job has finished: 0 when it completed, else a wait code.
 // A time-out of 0 waits without limit; the wait ends with the session.
@@ -340,24 +362,32 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         if (YSDKResult failed = firstRow(known, kCode<"StoreFailure">)) return failed;
         if (known.integer(0) == 0) return kCode<"NoSuchEntity">;
     }
+    // The media agent a job names is kept by its id too, so that the row holds.
+    int64_t mediaAgentId = 0;
+    if (!job.mediaAgentName.empty())
+        if (YSDKResult missing = findNamed(store, "media_agents", {}, 0, job.mediaAgentName,
+                                           kCode<"NoSuchMediaAgent">, &mediaAgentId))
+            return missing;
     reachedCheckedWrite(job.operation);
     Statement insert(store.handle(),
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "
                      "media_agent_name, storage_policy_name, backup_level, options, priority, percent_complete, "
-                     "description, start_time, end_time, destination_client_id, destination_client_name) "
+                     "description, start_time, end_time, destination_client_id, destination_client_name, "
+                     "media_agent_id) "
                      "VALUES(?1, ?2, ?3, ?4, NULLIF(?5, 0), " + nameOfRow("clients", "?5", "?6") +
                          ", ?7, ?8, NULLIF(?9, 0), " + nameOfRow("instances", "?9", "?10") + ", NULLIF(?11, 0), " +
                          nameOfRow("backup_sets", "?11", "?12") + ", NULLIF(?13, 0), " +
-                         nameOfRow("subclients", "?13", "?14") +
-                         ", ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, NULLIF(?24, 0), " +
-                         nameOfRow("clients", "?24", "?25") + ")",
+                         nameOfRow("subclients", "?13", "?14") + ", " + nameOfRow("media_agents", "?26", "?15") +
+                         ", ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, NULLIF(?24, 0), " +
+                         nameOfRow("clients", "?24", "?25") + ", NULLIF(?26, 0))",
                      {job.category, job.operation, job.state, job.phase, job.target.clientId, job.target.clientName,
                       job.target.appType, job.target.appName, job.target.instanceId, job.target.instanceName,
                       job.target.backupSetId, job.target.backupSetName, job.target.subclientId,
                       job.target.subclientName, job.mediaAgentName, job.storagePolicyName, job.backupLevel,
                       job.options, job.priority, isState(job.state, State::Completed) ? 100 : 0, job.description,
-                      start, finished ? start : 0, job.destinationClientId, job.destinationClientName});
+                      start, finished ? start : 0, job.destinationClientId, job.destinationClientName,
+                      mediaAgentId});
     if (!insert.run()) return kCode<"StoreFailure">;
     const int64_t created = sqlite3_last_insert_rowid(store.handle());
     for (const FailureReason& reason : job.reasons)
@@ -370,7 +400,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
 
 YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName, std::string* xml) {
     ReadTransaction reading(store);
-    const std::initializer_list<Value> values = {int64_t{0}, jobId, int64_t{0}, clientName, "", "", "", ""};
+    const std::initializer_list<Value> values = {int64_t{0}, jobId, int64_t{0}, clientName, "", "", "", "", ""};
     Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
     Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
     std::vector<JobRecord> jobs;
@@ -441,6 +471,11 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                               {"xml", yesNo(xml != nullptr)}});
     if (call.code()) return call.code();
     if (!result || (request->category & ~(kAdminJobs | kBackupJobs | kRestoreJobs)) != 0) return kCode<"BadRequest">;
+    std::string named;
+    if (!request->xmlInput.empty() && !jobIdsNamed(request->xmlInput, &named))
+        return refuseWithText(kCode<"BadRequest">,
+                              "The XML input of the job listing names no job: it names each job as <job id=\"4\"/> "
+                              "(<jobs><job id=\"4\"/><job id=\"6\"/></jobs>).");
     if (request->waitForCompletion) {
         if (request->jobId <= 0 || request->waitTimeoutSeconds < 0) return kCode<"BadRequest">;
         if (YSDKResult waited =
@@ -458,7 +493,8 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                                                  FieldText(request->appName),
                                                  FieldText(request->instanceName),
                                                  FieldText(request->backupSetName),
-                                                 FieldText(request->subclientName)};
+                                                 FieldText(request->subclientName),
+                                                 named};
     Statement count(store.handle(), std::string("SELECT count(*)") + kListedJobs, values);
     if (firstRow(count, kCode<"StoreFailure">) != 0) return kCode<"StoreFailure">;
     const size_t rows = static_cast<size_t>(count.integer(0));

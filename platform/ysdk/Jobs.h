@@ -25,8 +25,10 @@ namespace ysdk::jobs {
 // category, kCode<"NoSuchEntity"> for a target id the store does not hold or
 // one that does not lie within those named above it (an instance of another
 // client or agent type, a subclient of another backup set ...),
+// kCode<"NoSuchMediaAgent"> for a media agent name no media agent has,
 // kCode<"StoreFailure"> on a store failure. The job keeps each name of its
-// target as given where it names the row of its id, else the row's own name.
+// target as given where it names the row of its id, else the row's own name,
+// and the id of the media agent its media agent name names (findNamed).
 // Runs inside the caller's write transaction when one is open, else in one of
 // its own.
 YSDKResult createJob(Store& store, const NewJob& job, int64_t* id);

@@ -4,12 +4,15 @@
 //
 // A library request names the library by id and its operation by code:
 //
-//   60000 / 60001   enables / disables the library (a disabled library takes no other request)
+//   60000 / 60001   enables / disables the library (a disabled library takes no other request); a library
+//                   that an active job's copy writes through, by no other data path, is not disabled
+//                   (data::refuseWhileInUse)
 //   0x47            full scan: the library is marked scanned
 //   0x0c            reset: the library is marked reset and its drives stop cleaning
 //   0x28            import: the media waiting in its import/export ports enter its slots as new media,
 //                   a medium out of its library (exported, in a container, on a media shelf) as itself, come back
-//                   (settled there, medium::settle: a spare from another library is new there, for discovery);
+//                   (settled there, medium::settle: a spare from another library is new there, for discovery),
+//                   but for one on its way in an open Tapetrail action, which stays in its port;
 //                   a tape whose barcode a medium in a library has already stays in its port, refused
 //                   for as long as it is there (nothing but a Hubcell fixture takes a tape out), as does
 //                   a tape whose barcode no medium may have (checkNewName), and the call, its other
@@ -38,10 +41,12 @@
 #include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobData.h"
 #include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
 #include "ysdk/Medium.h"
+#include "ysdk/Tracking.h"
 
 using namespace ysdk;
 using namespace ysdk::media;
@@ -212,6 +217,14 @@ bool whyTapeStays(Store& store, int64_t port, const std::string& barcode, bool r
         return true;
     }
     if (!returningMedium(store, barcode, medium)) return false;
+    if (*medium > 0) {
+        std::string held;
+        if (!tracking::whyActionHoldsMedium(store, *medium, 0, &held)) return false;
+        if (!held.empty()) {
+            *reason = tape + held;
+            return true;
+        }
+    }
     if (*medium >= 0 && !refusedBefore) return true;
     std::vector<std::string> known;
     if (!mediaOfBarcode(store, barcode, &known)) return false;
@@ -287,6 +300,8 @@ YSDKResult controlLibrary(Store& store, const _YLibraryControlParams& request, I
     }
     bool enabled = false;
     if (YSDKResult missing = libraryEnabled(store, id, &enabled)) return missing;
+    if (request.operation == kDisable)
+        if (YSDKResult refused = data::refuseWhileInUse(store, {data::Removal::LibraryDisabling, id})) return refused;
     if (request.operation == kEnable || request.operation == kDisable)
         return done(
             runStatement(store, "UPDATE libraries SET enabled = ?2 WHERE id = ?1", {id, request.operation == kEnable}));

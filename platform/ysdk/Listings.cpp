@@ -8,8 +8,13 @@
 // everything at that level (pairCondition). Rows come in the order of their
 // ids, which is the order in which the Hubcell was filled.
 
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
+#include "ysdk/JobHistory.h"
 
 using namespace ysdk;
 
@@ -38,15 +43,14 @@ YSDKResult YSDKGetClients(_YClientInfo** records, int32_t* count, std::string gr
     if (groupFlag == 0)
         return answerQuery(call, "SELECT id, name, platform, os, inactive, release FROM clients ORDER BY id", {},
                            records, count, fill);
-    Statement findGroup(
-        call.store().handle(),
-        "SELECT id FROM client_groups WHERE " + sameName("client_groups", "name", "?1") + " ORDER BY id LIMIT 1",
-        {group});
-    if (YSDKResult missing = firstRow(findGroup, kCode<"NoSuchClientGroup">)) return missing;
+    int64_t groupId = 0;
+    if (YSDKResult missing =
+            findNamed(call.store(), "client_groups", {}, 0, group, kCode<"NoSuchClientGroup">, &groupId))
+        return missing;
     return answerQuery(call,
                        "SELECT c.id, c.name, c.platform, c.os, c.inactive, c.release FROM clients c "
                        "JOIN client_group_members g ON g.client_id = c.id WHERE g.group_id = ?1 ORDER BY c.id",
-                       {findGroup.integer(0)}, records, count, fill);
+                       {groupId}, records, count, fill);
 }
 
 YSDKResult YSDKGetApplicationTypes(const _YGetApplicationTypesParameters* request, _YAppTypeInfo** records,
@@ -293,12 +297,27 @@ YSDKResult YSDKGetGlobalFilters(_YGlobalFilterInfo** records, int32_t* count) {
                     records, count, fill);
 }
 
+namespace {
+
+// A time the store keeps as seconds since the epoch (a snapshot's creation)
+// as the date and time of the local zone, as the job history shows its
+// times; a text that is no such number as it is.
+std::string shownTime(std::string_view stored) {
+    int64_t seconds = 0;
+    const char* end = stored.data() + stored.size();
+    const auto [stop, failure] = std::from_chars(stored.data(), end, seconds);
+    return failure == std::errc() && stop == end && !stored.empty() ? history::localTimeText(seconds)
+                                                                    : std::string(stored);
+}
+
+}  // namespace
+
 YSDKResult YSDKGetSnaps(const _YGetSnapsParameters* request, _YSnapInfo** records, int32_t* count) {
     if (!request) return kCode<"BadRequest">;
     auto fill = [](const Row& row, _YSnapInfo& snap) {
         snap.volumeId = row.integer(0);
         snap.source = row.text(1);
-        snap.creationTime = row.text(2);
+        snap.creationTime = shownTime(row.text(2));
         snap.mounted = row.text(3);
         snap.mountHost = row.text(4);
         snap.mountPath = row.text(5);

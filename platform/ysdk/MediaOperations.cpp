@@ -8,7 +8,8 @@
 //
 //   5                  export: the media leave the library (and any drive) for the export location named
 //                      (in any case or spelling), or, for an empty name, each for the location it was last exported to;
-//                      a medium whose export is prevented (without end, or until a time not reached yet) is refused
+//                      a medium whose export is prevented (without end, or until a time not reached yet) is refused,
+//                      and so is one on its way in an open Tapetrail action (tracking::refuseMovingActionMedium)
 //   0x42, 0x2b, 0x5b   mark the media bad, full or appendable (their status); a medium marked bad stays
 //                      bad: marking it full or appendable is refused, naming it, and no medium changes
 //   0x12               erases the one medium named, which no drive may hold nor a job in flight read from
@@ -173,6 +174,7 @@ YSDKResult exportMedia(Store& store, const _YMediaExportParams& request, const s
     const std::string now = nowText();
     for (const Medium& medium : media) {
         if (YSDKResult away = refuseOutOfLibrary(medium)) return away;
+        if (YSDKResult held = ysdk::tracking::refuseMovingActionMedium(store, medium.id)) return held;
         if (exportPreventedNow(medium))
             return refuseWithText(kCode<"ExportPrevented">, "Export of the medium " + medium.barcode +
                                                                 " is prevented: allow it first (ymedia allowexport).");

@@ -1873,7 +1873,67 @@ WHERE subclient_name = '' AND subclient_id IN (SELECT id FROM subclients);
 DELETE FROM settings WHERE key = 'dr_storage_policy'
 AND NOT EXISTS (SELECT 1 FROM storage_policies p WHERE p.name_key = folded_name(settings.value));
 )SQL"},
-    // 37: each name of a keyed kind is held in the kind's unique index by one
+    // 37: a Tapetrail policy names its destination by its type and id alone:
+    // the definition answers the name of the row they name, so that a place
+    // renamed, or another given its old name, leaves no stale name behind.
+    {"a Tapetrail destination named by its row",
+     R"SQL(
+ALTER TABLE tapetrail_policies DROP COLUMN destination_name;
+)SQL"},
+    // 38: the names other rows name these kinds by are unique too, by the
+    // names' one key (ysdk/Names.h) for media agents, client groups and
+    // replication policies, and, as replication sets compare names exactly
+    // on purpose, by the exact name within a client's agent for them. A
+    // store that already holds twins keeps them: every twin but the first row
+    // of its name is marked kept_twin, which the index leaves out.
+    {"media agents, client groups, replication policies and sets by one name",
+     R"SQL(
+ALTER TABLE media_agents ADD COLUMN name_key TEXT;
+ALTER TABLE media_agents ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE media_agents SET name_key = folded_name(name);
+UPDATE media_agents SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM media_agents) WHERE n > 1);
+CREATE UNIQUE INDEX media_agents_name_key ON media_agents(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE client_groups ADD COLUMN name_key TEXT;
+ALTER TABLE client_groups ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE client_groups SET name_key = folded_name(name);
+UPDATE client_groups SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM client_groups) WHERE n > 1);
+CREATE UNIQUE INDEX client_groups_name_key ON client_groups(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE replication_policies ADD COLUMN name_key TEXT;
+ALTER TABLE replication_policies ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE replication_policies SET name_key = folded_name(name);
+UPDATE replication_policies SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY name_key ORDER BY id) AS n FROM replication_policies) WHERE n > 1);
+CREATE UNIQUE INDEX replication_policies_name_key ON replication_policies(name_key) WHERE kept_twin = 0;
+
+ALTER TABLE replication_sets ADD COLUMN kept_twin INTEGER NOT NULL DEFAULT 0;
+UPDATE replication_sets SET kept_twin = 1 WHERE id IN (SELECT id FROM (SELECT id, row_number() OVER
+    (PARTITION BY client_id, app_type, name ORDER BY id) AS n FROM replication_sets) WHERE n > 1);
+CREATE UNIQUE INDEX replication_sets_name ON replication_sets(client_id, app_type, name) WHERE kept_twin = 0;
+)SQL"},
+    // 39: a job keeps the id of the media agent it names beside its name, as
+    // a restore keeps its destination client's, so that the key holds the
+    // row: a job a store holds already takes the media agent its name names
+    // (the one spelled so, else the last of that name in any case or
+    // spelling), and a deleted media agent leaves the jobs that named it
+    // none, their name kept as it was.
+    {"a job's media agent by id",
+     R"SQL(
+ALTER TABLE jobs ADD COLUMN media_agent_id INTEGER REFERENCES media_agents(id) ON DELETE SET NULL;
+UPDATE jobs SET media_agent_id = COALESCE(
+    (SELECT max(m.id) FROM media_agents m WHERE m.name = jobs.media_agent_name),
+    (SELECT max(m.id) FROM media_agents m WHERE m.name_key = folded_name(jobs.media_agent_name)))
+WHERE media_agent_name <> '';
+CREATE INDEX jobs_by_media_agent ON jobs(media_agent_id);
+)SQL"},
+    // 40: a task keeps its client by id, and a mounted snapshot volume names
+    // a configured client as the client spells its name; older builds kept
+    // the name a request typed (upgrades::clientsKeptByName).
+    {"clients of tasks and mounts by their rows", "", upgrades::clientsKeptByName},
+    // 41: each name of a keyed kind is held in the kind's unique index by one
     // of its rows: of the rows of a scope that share a key, exactly one is no
     // kept twin. A kept twin that is left alone, or whose twins are all kept
     // twins (the row the index held deleted, renamed or moved to another
@@ -2017,15 +2077,16 @@ AND NOT EXISTS (SELECT 1 FROM storage_policies
     WHERE name_key = new.name_key AND kept_twin = 0);
 END;
 
-UPDATE storage_policy_copies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM storage_policy_copies GROUP BY policy_id, name_key
-    HAVING sum(kept_twin = 0) = 0);
+UPDATE storage_policy_copies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM storage_policy_copies
+    GROUP BY policy_id, name_key HAVING sum(kept_twin = 0) = 0);
 CREATE TRIGGER storage_policy_copies_name_held_after_a_deletion AFTER DELETE ON storage_policy_copies BEGIN
 UPDATE storage_policy_copies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policy_copies
     WHERE policy_id = old.policy_id AND name_key = old.name_key)
 AND NOT EXISTS (SELECT 1 FROM storage_policy_copies
     WHERE policy_id = old.policy_id AND name_key = old.name_key AND kept_twin = 0);
 END;
-CREATE TRIGGER storage_policy_copies_name_held_after_a_change AFTER UPDATE OF name_key, policy_id ON storage_policy_copies BEGIN
+CREATE TRIGGER storage_policy_copies_name_held_after_a_change AFTER UPDATE OF name_key, policy_id
+ON storage_policy_copies BEGIN
 UPDATE storage_policy_copies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policy_copies
     WHERE policy_id = old.policy_id AND name_key = old.name_key)
 AND NOT EXISTS (SELECT 1 FROM storage_policy_copies
@@ -2148,6 +2209,82 @@ UPDATE tapetrail_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM tape
     WHERE name_key = new.name_key)
 AND NOT EXISTS (SELECT 1 FROM tapetrail_policies
     WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+UPDATE media_agents SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM media_agents GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER media_agents_name_held_after_a_deletion AFTER DELETE ON media_agents BEGIN
+UPDATE media_agents SET kept_twin = 0 WHERE id = (SELECT min(id) FROM media_agents
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM media_agents
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER media_agents_name_held_after_a_change AFTER UPDATE OF name_key ON media_agents BEGIN
+UPDATE media_agents SET kept_twin = 0 WHERE id = (SELECT min(id) FROM media_agents
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM media_agents
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE media_agents SET kept_twin = 0 WHERE id = (SELECT min(id) FROM media_agents
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM media_agents
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE client_groups SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM client_groups GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER client_groups_name_held_after_a_deletion AFTER DELETE ON client_groups BEGIN
+UPDATE client_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM client_groups
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM client_groups
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER client_groups_name_held_after_a_change AFTER UPDATE OF name_key ON client_groups BEGIN
+UPDATE client_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM client_groups
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM client_groups
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE client_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM client_groups
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM client_groups
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE replication_policies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM replication_policies GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER replication_policies_name_held_after_a_deletion AFTER DELETE ON replication_policies BEGIN
+UPDATE replication_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM replication_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER replication_policies_name_held_after_a_change AFTER UPDATE OF name_key ON replication_policies BEGIN
+UPDATE replication_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM replication_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE replication_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_policies
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM replication_policies
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE replication_sets SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM replication_sets
+    GROUP BY client_id, app_type, name HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER replication_sets_name_held_after_a_deletion AFTER DELETE ON replication_sets BEGIN
+UPDATE replication_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name)
+AND NOT EXISTS (SELECT 1 FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name AND kept_twin = 0);
+END;
+CREATE TRIGGER replication_sets_name_held_after_a_change AFTER UPDATE OF name, client_id, app_type
+ON replication_sets BEGIN
+UPDATE replication_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name)
+AND NOT EXISTS (SELECT 1 FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name AND kept_twin = 0);
+UPDATE replication_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_sets
+    WHERE client_id = new.client_id AND app_type = new.app_type AND name = new.name)
+AND NOT EXISTS (SELECT 1 FROM replication_sets
+    WHERE client_id = new.client_id AND app_type = new.app_type AND name = new.name AND kept_twin = 0);
 END;
 )SQL"},
 };

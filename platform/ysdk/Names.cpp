@@ -35,6 +35,9 @@ constexpr NamedKind kNamedKinds[] = {
     {"containers", "name", "container", kLongestName, NameRule::Key, {}},
     {"iron_mountain_ids", "name", "Iron Mountain ID", kLongestName, NameRule::Key, {}},
     {"tapetrail_policies", "name", "Tapetrail policy", kLongestName, NameRule::Key, {}},
+    {"media_agents", "name", "media agent", kLongestName, NameRule::Key, {}},
+    {"client_groups", "name", "client group", kLongestName, NameRule::Key, {}},
+    {"replication_policies", "name", "replication policy", kLongestName, NameRule::Key, {}},
     {"media", "barcode", "medium", kLongestName, NameRule::Barcode, {}},
 };
 
@@ -280,6 +283,54 @@ WrittenNames::~WrittenNames() { sqlite3_update_hook(db_, nullptr, nullptr); }
 void WrittenNames::written(void* self, int operation, const char*, const char* table, sqlite3_int64 row) {
     if (operation == SQLITE_DELETE || !checkedKindOf(table)) return;
     static_cast<WrittenNames*>(self)->rows_.emplace_back(table, row);
+}
+
+namespace {
+
+// The two triggers of a barcode twin watch: on a medium inserted, and on a
+// medium given another barcode (or no longer kept as a twin).
+constexpr const char* kBarcodeTwinFunction = "barcode_twin_noted";
+const std::string kBarcodeTwinOf = "SELECT barcode_twin_noted(NEW.id, NEW.barcode, m.id, m.barcode) FROM main.media m "
+                                   "WHERE m.kept_barcode_twin = 0 AND " + trimmedBarcode("m.barcode") + " = " +
+                                   trimmedBarcode("NEW.barcode") + " COLLATE NOCASE";
+const std::string kBarcodeTwinTriggers =
+    "CREATE TEMP TRIGGER barcode_twin_inserted BEFORE INSERT ON main.media WHEN NEW.kept_barcode_twin = 0 BEGIN " +
+    kBarcodeTwinOf + " ORDER BY m.id LIMIT 1; END; "
+    "CREATE TEMP TRIGGER barcode_twin_updated BEFORE UPDATE OF barcode, kept_barcode_twin ON main.media "
+    "WHEN NEW.kept_barcode_twin = 0 BEGIN " + kBarcodeTwinOf + " AND m.id <> OLD.id ORDER BY m.id LIMIT 1; END;";
+
+}  // namespace
+
+BarcodeTwinWatch::BarcodeTwinWatch(Store& store) : db_(store.handle()) {
+    watching_ = sqlite3_create_function_v2(db_, kBarcodeTwinFunction, 4, SQLITE_UTF8, this, &BarcodeTwinWatch::noted,
+                                           nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db_, kBarcodeTwinTriggers.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+BarcodeTwinWatch::~BarcodeTwinWatch() {
+    sqlite3_exec(db_, "DROP TRIGGER IF EXISTS temp.barcode_twin_inserted; DROP TRIGGER IF EXISTS temp.barcode_twin_updated",
+                 nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, kBarcodeTwinFunction, 4, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool BarcodeTwinWatch::isTwinRefusal(const std::string& sqliteText) {
+    return sqliteText.find("one_medium_per_barcode") != std::string::npos;
+}
+
+void BarcodeTwinWatch::noted(sqlite3_context* context, int, sqlite3_value** values) {
+    auto* watch = static_cast<BarcodeTwinWatch*>(sqlite3_user_data(context));
+    const auto text = [values](int at) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(values[at]));
+        return kslib::escapeControls(bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_value_bytes(values[at])))
+                                           : std::string_view());
+    };
+    // A row inserted without its id has none yet.
+    const bool numbered = sqlite3_value_type(values[0]) == SQLITE_INTEGER && sqlite3_value_int64(values[0]) > 0;
+    watch->twin_ = (numbered ? "media row " + std::to_string(sqlite3_value_int64(values[0])) : std::string("a new medium")) +
+                   " gives the barcode \"" + text(1) + "\", which media row " +
+                   std::to_string(sqlite3_value_int64(values[2])) + " \"" + text(3) +
+                   "\" bears: a barcode names one medium, in any ASCII case and whatever blanks surround it";
+    sqlite3_result_null(context);
 }
 
 YSDKResult checkWrittenNames(Store& store, const WrittenNames& written, std::string* refusal) {

@@ -55,8 +55,8 @@ enum class NameRule {
 // are unique (none: unique in the Hubcell). A kind whose rule is Key keeps
 // each name's key beside it and is unique by it within its scope (its unique
 // index names the scope's columns, then the key). A replication set is unique
-// by its exact name within its client's agent, which the call that creates
-// one checks.
+// by its exact name within its client's agent (its unique index names the
+// scope's columns, then the name), which the call that creates one checks.
 struct NamedKind {
     const char* table;
     const char* column;
@@ -92,8 +92,7 @@ enum class AmongTwins { TakeLast, Refuse };
 // them may differ in case. Media compare barcodes by the barcode rule (ASCII
 // case and the blanks around set aside, nothing else: a fullwidth or
 // zero-width character makes another barcode). A kind the stand-in keeps no
-// key of (media agents, client groups, alerts) compares keys, folded as it is
-// read. Names the Hubserve gives itself, no kind's (its scripts and their
+// key of (alerts) compares keys, folded as it is read. Names the Hubserve gives itself, no kind's (its scripts and their
 // databases), are not looked up here: their columns compare them without
 // regard to ASCII case (COLLATE NOCASE), the one script of a name in any ASCII
 // case. The key drops the default-ignorable characters (kslib::foldedName), so
@@ -202,6 +201,34 @@ private:
 
     sqlite3* db_;
     std::vector<std::pair<std::string, int64_t>> rows_;
+};
+
+// While it lives, inside a write: a medium that the connection inserts, or
+// gives a barcode, while another medium bears that barcode (by the barcode
+// rule, neither a kept twin) is noted before the store's unique index
+// refuses it, so that the refusal can name both.
+class BarcodeTwinWatch {
+public:
+    explicit BarcodeTwinWatch(Store& store);
+    ~BarcodeTwinWatch();
+    BarcodeTwinWatch(const BarcodeTwinWatch&) = delete;
+    BarcodeTwinWatch& operator=(const BarcodeTwinWatch&) = delete;
+
+    // Whether the watch is set; false on a store failure.
+    bool watching() const { return watching_; }
+    // The last twin noted, naming both media ("media row 70 gives the barcode
+    // "bc0001 ", which media row 1 "BC0001" bears: ..."); empty for none.
+    const std::string& twin() const { return twin_; }
+    // Whether SQLite's text of a failed statement is the refusal of the index
+    // that keeps one medium to a barcode.
+    static bool isTwinRefusal(const std::string& sqliteText);
+
+private:
+    static void noted(sqlite3_context* context, int count, sqlite3_value** values);
+
+    sqlite3* db_;
+    bool watching_ = false;
+    std::string twin_;
 };
 
 // Inside a write: checks the name of every row written that is still there

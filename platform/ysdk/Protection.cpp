@@ -96,7 +96,7 @@ YSDKResult startSingleJob(Call& call, const SingleJob& single, const std::string
     if (!write.begun()) return write.failure();
     {
         Statement running(store.handle(),
-                          "SELECT id FROM jobs WHERE operation = ?1 AND " + jobs::isActiveJob("state") +
+                          "SELECT id FROM jobs WHERE operation = ?1 COLLATE NOCASE AND " + jobs::isActiveJob("state") +
                               " ORDER BY id LIMIT 1",
                           {std::string(single.operation)});
         if (YSDKResult refused = refuseSecondJob(single.kind, running)) return refused;

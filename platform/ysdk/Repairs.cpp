@@ -19,6 +19,7 @@
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 #include "ysdk/Refusals.h"
+#include "ysdk/Session.h"
 #include "ysdk/Users.h"
 
 namespace ysdk::repairs {
@@ -32,8 +33,7 @@ namespace {
 constexpr int kRounds = 8;
 
 bool run(Store& store, const std::string& sql, std::initializer_list<Value> values) {
-    Statement statement(store.handle(), sql, values);
-    return statement.run();
+    return runStatement(store, sql.c_str(), values);
 }
 
 // The ids of a list the invariant's query joined ("3,1,2"), in ascending order.
@@ -63,14 +63,6 @@ bool idsOf(Store& store, const std::string& sql, std::initializer_list<Value> va
 bool endJob(Store& store, int64_t jobId, YSDKResult code, const std::string& text) {
     const YSDKResult ended = jobs::failJob(store, jobId, {code, text});
     return ended == 0 || ended == kCode<"JobStateRefused"> || ended == kCode<"NoSuchJob">;
-}
-
-// SQL text of a name of the store's schema (a table or column the schema
-// itself answered, never input).
-std::string quotedName(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 // The named kind of a table the invariant's row names; null for none.
@@ -136,8 +128,11 @@ bool instanceOf(Store& store, const std::string& sql, int64_t id, InstanceOf* in
 }  // namespace
 
 bool repairAll(Store& store, std::vector<Mended>* mended, std::string* failure) {
+    Breaks before;
+    if (!breaksNow(store, &before, failure)) return false;
+    if (before.empty()) return true;
     for (int round = 0; round < kRounds; ++round) {
-        bool mendedAny = false;
+        const int64_t changes = sqlite3_total_changes64(store.handle());
         for (const Invariant& invariant : invariants()) {
             if (!invariant.repair || !invariant.before.empty()) continue;
             std::vector<BrokenRow> rows;
@@ -145,28 +140,24 @@ bool repairAll(Store& store, std::vector<Mended>* mended, std::string* failure) 
                 *failure = invariant.name + ": " + *failure;
                 return false;
             }
-            if (rows.empty()) continue;
             for (const BrokenRow& row : rows) {
                 if (invariant.repair(store, row)) continue;
                 *failure = invariant.name + " (" + row.shown() + "): " + sqlite3_errmsg(store.handle());
                 return false;
             }
-            // The rows that still break it are those the repair could not mend.
-            std::vector<BrokenRow> left;
-            if (!brokenRowsOf(store, invariant, "", &left, failure)) {
-                *failure = invariant.name + ": " + *failure;
-                return false;
-            }
-            std::set<std::string> unmended;
-            for (const BrokenRow& row : left) unmended.insert(row.shown());
-            for (const BrokenRow& row : rows) {
-                std::string shown = row.shown();
-                if (unmended.count(shown)) continue;
-                mended->push_back({invariant.name, std::move(shown)});
-                mendedAny = true;
-            }
         }
-        if (!mendedAny) break;
+        if (sqlite3_total_changes64(store.handle()) == changes) break;
+    }
+    // A row is mended that broke its invariant before the repairs and no
+    // longer does, whichever repair mended it.
+    Breaks after;
+    if (!breaksNow(store, &after, failure)) return false;
+    for (const Invariant& invariant : invariants()) {
+        const auto broke = before.find(invariant.name);
+        if (broke == before.end()) continue;
+        const std::set<std::string>& left = after[invariant.name];
+        for (const std::string& row : broke->second)
+            if (!left.count(row)) mended->push_back({invariant.name, row});
     }
     return true;
 }
@@ -351,6 +342,15 @@ bool takeUnfinishedJobOffCopy(Store& store, const BrokenRow& row) {
     return data::takeOffCopy(store, row.integer("job_id"), row.integer("copy_id"));
 }
 
+bool nameThePolicyOfItsCopies(Store& store, const BrokenRow& row) {
+    return run(store,
+               "UPDATE jobs SET storage_policy_name = (SELECT p.name FROM job_copies h JOIN storage_policy_copies c "
+               "ON c.id = h.copy_id JOIN storage_policies p ON p.id = c.policy_id WHERE h.job_id = jobs.id LIMIT 1) "
+               "WHERE id = ?1 AND (SELECT count(DISTINCT c.policy_id) FROM job_copies h JOIN storage_policy_copies c "
+               "ON c.id = h.copy_id WHERE h.job_id = jobs.id) = 1",
+               {row.integer("job_id")});
+}
+
 bool releaseRetentionOffCopy(Store& store, const BrokenRow& row) {
     return history::releaseRetention(store, row.integer("job_id"), row.integer("copy_id"));
 }
@@ -393,6 +393,12 @@ bool endAuxCopyOffItsPrimary(Store& store, const BrokenRow& row) {
     return endJob(store, row.integer("reader_job_id"), kCode<"NoProtectedFiles">,
                   "The primary copy of the aux copy's storage policy does not hold job " + row.text("job_id") +
                       ", which the aux copy reads: the job ends. Start it again for what the primary copy holds.");
+}
+
+bool endRestoreOfAnotherClient(Store& store, const BrokenRow& row) {
+    return endJob(store, row.integer("reader_job_id"), kCode<"NoProtectedFiles">,
+                  "Job " + row.text("job_id") + ", whose data the restore reads, is another client's: the job ends. "
+                  "Start it again for what its source client's jobs hold.");
 }
 
 bool targetEverySecondaryCopy(Store& store, const BrokenRow& row) {
@@ -542,6 +548,37 @@ bool nameJobEntities(Store& store, const BrokenRow& row) {
                {row.integer("id")});
 }
 
+bool nameJobMediaAgentAndDestination(Store& store, const BrokenRow& row) {
+    return run(store,
+               "UPDATE jobs SET media_agent_name = COALESCE((SELECT name FROM media_agents WHERE id = "
+               "jobs.media_agent_id), media_agent_name), destination_client_name = COALESCE((SELECT name FROM clients "
+               "WHERE id = jobs.destination_client_id), destination_client_name) WHERE id = ?1",
+               {row.integer("id")});
+}
+
+bool followTheUpdateTarget(Store& store, const BrokenRow& row) {
+    const int64_t jobId = row.integer("job_id");
+    const std::string kind = row.text("target_kind");
+    if (kind == "client")
+        return run(store,
+                   "UPDATE update_jobs SET target_id = j.client_id, target_name = j.client_name FROM jobs j "
+                   "WHERE j.id = update_jobs.job_id AND update_jobs.job_id = ?1 AND j.client_id IS NOT NULL",
+                   {jobId});
+    if (kind == "hubserve")
+        return run(store, "UPDATE update_jobs SET target_id = ?2 WHERE job_id = ?1",
+                   {jobId, int64_t{kHubserveClientId}});
+    if (kind != "mediaagent") return true;
+    std::vector<int64_t> agent;
+    if (!idsOf(store, "SELECT id FROM media_agents WHERE id = ?1", {row.integer("target_id")}, &agent)) return false;
+    if (agent.empty())
+        return endJob(store, jobId, kCode<"NoSuchMediaAgent">,
+                      "The media agent " + row.text("target_name") + " the job updates is gone: the job ends.");
+    return run(store,
+               "UPDATE update_jobs SET target_name = m.name FROM media_agents m WHERE m.id = update_jobs.target_id "
+               "AND update_jobs.job_id = ?1",
+               {jobId});
+}
+
 bool followTheJob(Store& store, const BrokenRow& row) {
     const int64_t entry = row.integer("id");
     // An entry of a job that exists takes its job's entities; any other
@@ -568,7 +605,10 @@ bool followTheEntity(Store& store, const BrokenRow& row) {
         return run(store,
                    "UPDATE schedule_policy_targets SET client_id = COALESCE((SELECT i.client_id FROM instances i "
                    "WHERE i.id = " +
-                       instanceOfEntity("schedule_policy_targets") + "), client_id) WHERE rowid = ?1",
+                       instanceOfEntity("schedule_policy_targets") +
+                       "), client_id), type_id = CASE WHEN type_id IS NULL THEN NULL ELSE COALESCE((SELECT "
+                       "i.type_id FROM instances i WHERE i.id = " +
+                       instanceOfEntity("schedule_policy_targets") + "), type_id) END WHERE rowid = ?1",
                    {row.integer("row")});
     // A password is sealed for its entity: it moves with the instance it lies under.
     InstanceOf instance;
@@ -578,6 +618,31 @@ bool followTheEntity(Store& store, const BrokenRow& row) {
                       row.integer("row"), &instance) &&
            (!instance.found ||
             users::moveAgentPasswords(store, instance.id, instance.clientId) != kCode<"StoreFailure">);
+}
+
+bool installDeconfiguredDatapod(Store& store, const BrokenRow& row) {
+    // Named as another client's Datapod of the type is, where one is.
+    return run(store,
+               "INSERT INTO agents(client_id, type_id, name, inactive) SELECT ?1, ?2, COALESCE((SELECT name FROM "
+               "agents WHERE type_id = ?2 ORDER BY id LIMIT 1), 'Agent type ' || ?2), 1 WHERE EXISTS (SELECT 1 FROM "
+               "clients WHERE id = ?1) AND NOT EXISTS (SELECT 1 FROM agents WHERE client_id = ?1 AND type_id = ?2)",
+               {row.integer("client_id"), row.integer("type_id")});
+}
+
+bool nameOrDropSubclientDatabase(Store& store, const BrokenRow& row) {
+    const std::initializer_list<Value> database = {row.integer("subclient_id"), row.integer("position")};
+    const std::string ofItsInstance =
+        "FROM sql_databases q JOIN backup_sets b ON b.instance_id = q.instance_id JOIN subclients s "
+        "ON s.backup_set_id = b.id WHERE s.id = subclient_databases.subclient_id AND q.id = "
+        "subclient_databases.database_id";
+    return run(store,
+               "UPDATE subclient_databases SET name = (SELECT q.name " + ofItsInstance +
+                   ") WHERE subclient_id = ?1 AND position = ?2 AND EXISTS (SELECT 1 " + ofItsInstance + ")",
+               database) &&
+           run(store,
+               "DELETE FROM subclient_databases WHERE subclient_id = ?1 AND position = ?2 AND NOT EXISTS (SELECT 1 " +
+                   ofItsInstance + ")",
+               database);
 }
 
 bool endJobOfUnknownState(Store& store, const BrokenRow& row) {
@@ -619,6 +684,12 @@ bool endRestoreWithoutDestination(Store& store, const BrokenRow& row) {
 bool endWriterOfDeconfiguredClient(Store& store, const BrokenRow& row) {
     return endJob(store, row.integer("id"), kSdkClientDeconfigured,
                   "The client " + row.text("client") + " the job works for is deconfigured: the job ends.");
+}
+
+bool endWriterOfDeconfiguredDatapod(Store& store, const BrokenRow& row) {
+    return endJob(store, row.integer("id"), kSdkAgentDeconfigured,
+                  "The Datapod of agent type " + row.text("app_type") +
+                      " the job works for is deconfigured on its client: the job ends.");
 }
 
 bool endWriterWithoutPrimaryCopy(Store& store, const BrokenRow& row) {

@@ -27,10 +27,11 @@ struct Mended {
 
 // Runs the repair of every invariant of a store alone (the step invariants,
 // which compare a change with the store before it, aside) over the rows that
-// break it, round after round while a round mends a row: a repair may leave a
-// row that another mends. Each row mended goes to `mended`. Inside the
-// caller's write; false on a store failure, `failure` naming the invariant
-// and SQLite's text.
+// break it, round after round while a round changes the store: a repair may
+// leave a row that another mends. Each row that broke an invariant before and
+// no longer does goes to `mended`, under that invariant, whichever repair
+// mended it. Inside the caller's write; false on a store failure, `failure`
+// naming the invariant and SQLite's text.
 bool repairAll(Store& store, std::vector<Mended>* mended, std::string* failure);
 // Writes each row mended to the installation's debug log (level 1), naming
 // the store, the invariant, the row and what ran the repairs.
@@ -88,13 +89,18 @@ bool holdJobOnMediumNotLibrary(Store& store, const BrokenRow& row);
 // A Tapetrail policy's source or copy that is gone leaves the policy; a
 // destination that is gone leaves it with none, so that it moves no tape.
 bool dropGoneTapetrailPlace(Store& store, const BrokenRow& row);
-// A Tapetrail action whose medium remembers a place that is gone remembers
+// A Tapetrail action whose medium remembers a place that is gone, or an open
+// one whose medium a road moved from where the action expects it, remembers
 // where the medium lies now, so that putting it back leaves it there.
 bool rememberWhereMediumLies(Store& store, const BrokenRow& row);
 // A copy that holds a job that has not completed holds only a part of its
 // data: the job is taken off the copy (data::takeOffCopy); one in flight
 // writes it again when it completes.
 bool takeUnfinishedJobOffCopy(Store& store, const BrokenRow& row);
+// A job that copies of one storage policy hold, other than the one it names,
+// names that policy: the copies hold its data, its name is a copy of a name.
+// A job that copies of several policies hold is the administrator's.
+bool nameThePolicyOfItsCopies(Store& store, const BrokenRow& row);
 // A retention on a copy that does not hold the job comes off
 // (history::releaseRetention), the job pinned only while retained elsewhere.
 bool releaseRetentionOffCopy(Store& store, const BrokenRow& row);
@@ -115,6 +121,9 @@ bool recordIndexedPath(Store& store, const BrokenRow& row);
 // primary copy, ends failed with its reason (jobs::failJob).
 bool endReaderOfGoneData(Store& store, const BrokenRow& row);
 bool endAuxCopyOffItsPrimary(Store& store, const BrokenRow& row);
+// A restore in flight that reads the data of another client's job ends
+// failed with its reason (jobs::failJob), as its start would be refused.
+bool endRestoreOfAnotherClient(Store& store, const BrokenRow& row);
 // An aux copy whose target is no secondary copy of its policy targets every
 // secondary copy of its policy (a target of none).
 bool targetEverySecondaryCopy(Store& store, const BrokenRow& row);
@@ -145,11 +154,24 @@ bool forgetGoneReplicationTargets(Store& store, const BrokenRow& row);
 bool followTheInstance(Store& store, const BrokenRow& row);
 // A job keeps the names of the rows its ids name.
 bool nameJobEntities(Store& store, const BrokenRow& row);
+bool nameJobMediaAgentAndDestination(Store& store, const BrokenRow& row);
+// An update job updates what its ids name: its client's, a media agent's
+// name as the media agent bears it, the Hubserve by its id; one in flight
+// whose media agent is gone ends failed, as its start would be refused.
+bool followTheUpdateTarget(Store& store, const BrokenRow& row);
 // An index entry follows its job, or the backup set and subclient it names.
 bool followTheJob(Store& store, const BrokenRow& row);
 // An agent password and a schedule policy target follow their entity's
-// client (users::moveAgentPasswords seals a password anew for it).
+// client (users::moveAgentPasswords seals a password anew for it); a
+// schedule policy target takes its instance's agent type.
 bool followTheEntity(Store& store, const BrokenRow& row);
+// A client without the Datapod an instance, a replication set, an agent
+// password or a schedule association of it names has it again, deconfigured,
+// so that nothing of it is lost and no job starts on it.
+bool installDeconfiguredDatapod(Store& store, const BrokenRow& row);
+// A subclient's database that its instance has under another name takes that
+// name; one its instance lacks leaves the subclient: nothing stands behind it.
+bool nameOrDropSubclientDatabase(Store& store, const BrokenRow& row);
 // A job in a state this build does not know ends failed, its reason naming
 // the state.
 bool endJobOfUnknownState(Store& store, const BrokenRow& row);
@@ -161,6 +183,7 @@ bool setEndTime(Store& store, const BrokenRow& row);
 // would be refused now.
 bool endRestoreWithoutDestination(Store& store, const BrokenRow& row);
 bool endWriterOfDeconfiguredClient(Store& store, const BrokenRow& row);
+bool endWriterOfDeconfiguredDatapod(Store& store, const BrokenRow& row);
 bool endWriterWithoutPrimaryCopy(Store& store, const BrokenRow& row);
 // A task in flight that names its client by its name alone holds the client
 // that name stands for now (findConfiguredClient, the one twin order); one

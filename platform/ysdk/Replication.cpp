@@ -17,6 +17,7 @@
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/Names.h"
+#include "ysdk/Refusals.h"
 #include "ysdk/RequestText.h"
 
 using namespace ysdk;
@@ -88,9 +89,13 @@ struct NewSet {
     std::string filterPaths;
 };
 
-// Runs inside the caller's write transaction.
+// Runs inside the caller's write transaction. A set is of a Datapod its
+// client has (AgentNotInstalled, naming the client, when it has none).
 YSDKResult insertSet(Store& store, const NewSet& set) {
     if (YSDKResult refused = checkNewName(set.name, "replication_sets")) return refused;
+    Statement agent(store.handle(), "SELECT 1 FROM agents WHERE client_id = ?1 AND type_id = ?2",
+                    {set.clientId, set.appType});
+    if (YSDKResult missing = requireAgentRow(store, agent, set.clientId)) return missing;
     if (YSDKResult refused = refuseDuplicate(store, set.clientId, set.appType, set.name)) return refused;
     Statement insert(store.handle(),
                      "INSERT INTO replication_sets(client_id, app_type, name, group_number, common_base_folder, "
@@ -113,12 +118,14 @@ YSDKResult newGroupNumber(Store& store, int* group) {
 YSDKResult createRepSet(Store& store, const _YCLCreateRepsetParameters& request) {
     NewSet set;
     if (YSDKResult failed = findClient(store, 0, request.clientName, &set.clientId)) return failed;
+    int64_t policyId = 0;
+    if (YSDKResult missing = findNamed(store, "replication_policies", {}, 0, request.policyName,
+                                       kCode<"NoSuchReplicationPolicy">, &policyId))
+        return missing;
     Statement policy(store.handle(),
-                     "SELECT name, group_number, common_base_folder FROM replication_policies "
-                     "WHERE " +
-                         sameName("replication_policies", "name", "?1") + " ORDER BY id LIMIT 1",
-                     {request.policyName});
-    if (YSDKResult missing = firstRow(policy, kCode<"NoSuchReplicationPolicy">)) return missing;
+                     "SELECT name, group_number, common_base_folder FROM replication_policies WHERE id = ?1",
+                     {policyId});
+    if (YSDKResult failed = firstRow(policy, kCode<"StoreFailure">)) return failed;
     set.appType = request.appType;
     set.name = request.replicationSetName;
     set.policyName = policy.text(0);

@@ -27,7 +27,8 @@
 // reads; it is refused when one of its source paths selects nothing, naming
 // the first. It writes to its destination client (its source client when it
 // names none), which must be configured with its Datapod of the restore's
-// type, and which it keeps by id (restore::takeDestination). A search writes one line per selected entry, every version,
+// type (a refusal says that a restore to another client works), and which it
+// keeps by id (restore::takeDestination). A search writes one line per selected entry, every version,
 // ordered by path and version:
 //   <path> TAB <size> TAB <version> TAB <backup time, UTC, YYYY-MM-DDTHH:MM:SSZ> TAB <job id>
 
@@ -319,6 +320,24 @@ std::string entryAgentType(const std::string& backupSetColumn) {
 
 namespace ysdk::restore {
 
+namespace {
+
+// The refusal of a restore to a client that is deconfigured, or whose Datapod
+// of the restore's type is: the code, naming the client, and the way on. The
+// backups of a deconfigured client still restore to another client, while
+// deleting the client, which the refusal of its other uses advises, would
+// take them off their copies.
+YSDKResult refuseDeconfiguredDestination(Store& store, int clientId, YSDKResult code) {
+    Statement client(store.handle(), "SELECT name FROM clients WHERE id = ?1", {clientId});
+    if (YSDKResult missing = firstRow(client, kCode<"NoSuchEntity">)) return missing;
+    const std::string what = code == kSdkClientDeconfigured
+                                 ? "The client " + client.text(0) + " is deconfigured, which cannot be undone"
+                                 : "The Datapod of the restore is deconfigured on the client " + client.text(0);
+    return refuseWithText(code, what + ", so no restore writes to it: restore to another client (-dc <client>).");
+}
+
+}  // namespace
+
 YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std::string& destinationClient,
                        std::optional<YSDKResult>* code) {
     Statement rule(store.handle(),
@@ -339,7 +358,10 @@ YSDKResult takeDestination(Store& store, int id, const std::string& name, jobs::
     if (YSDKResult missing = findClient(store, named ? id : job->target.clientId,
                                         named ? name : job->target.clientName, &clientId))
         return missing;
-    if (YSDKResult refused = refuseUnlessConfigured(store, clientId, job->target.appType)) return refused;
+    const YSDKResult refused = refuseUnlessConfigured(store, clientId, job->target.appType);
+    if (refused == kSdkClientDeconfigured || refused == kSdkAgentDeconfigured)
+        return refuseDeconfiguredDestination(store, clientId, refused);
+    if (refused) return refused;
     job->destinationClientId = clientId;
     return 0;
 }

@@ -24,7 +24,8 @@ YSDKResult findRefusal(Store& store, const std::string& sourceClient, const std:
 // source client: the one the request names by id or by name (findClient),
 // else its source client. It must be configured, with its Datapod of the
 // restore's agent type configured (refuseUnlessConfigured), as a backup
-// needs its client configured. Answers 0 with the client's id in the job.
+// needs its client configured; the refusal names the client and says that a
+// restore to another client works. Answers 0 with the client's id in the job.
 YSDKResult takeDestination(Store& store, int id, const std::string& name, jobs::NewJob* job);
 
 // A Restore job of the request's source client, agent, instance and backup

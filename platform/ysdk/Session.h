@@ -104,6 +104,8 @@ YSDKResult revokeUserSessions(Store& store, int64_t userId);
 // The Hubserve client name a store answers for its sessions (its host unless
 // set otherwise in its settings).
 std::string hubserveClientName(Store& store);
+// The client id that stands for the Hubserve itself (an update of the Hubserve).
+constexpr int kHubserveClientId = 2;
 
 // The process's session.
 struct ProcessSession {

@@ -17,9 +17,11 @@
 #include "kslib/PlainText.h"
 #include "kslib/Platform.h"
 #include "kslib/YEvDebug.h"
+#include "ysdk/Build.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Migrations.h"
 #include "ysdk/Names.h"
+#include "ysdk/Repairs.h"
 
 namespace ysdk {
 
@@ -47,6 +49,14 @@ void stopMemoryCount() {
 int userVersion(sqlite3* db) {
     Statement query(db, "PRAGMA user_version");
     return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
+}
+
+// The build that last wrote the store, as it recorded itself; 0 for none (a
+// store no build of the record wrote, or one that cannot be read, which the
+// upgrade then refuses).
+int32_t writtenBy(sqlite3* db) {
+    Statement query(db, "PRAGMA application_id");
+    return query.step() == Statement::Step::Row ? static_cast<int32_t>(query.integer(0)) : 0;
 }
 
 // The store's file of a connection ("" for none).
@@ -346,6 +356,12 @@ std::string_view Row::text(std::string_view name) const {
     return index < 0 ? std::string_view() : query_.textView(index);
 }
 
+std::string quotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values) {
     Statement statement(store.handle(), sql, values);
     return statement.run();
@@ -424,8 +440,9 @@ YSDKResult Store::openPath(const std::string& host, const std::string& path, con
     // The first read: SQLite opens the WAL and the shared memory here, making them when they are not there.
     const int version = userVersion(opened->db_);
     if (version < 0) return opened->refuse(notOpened, "open");
+    opened->writtenBy_ = writtenBy(opened->db_);
     keepSideFilesWritable(path, status);
-    if (YSDKResult failed = opened->migrate(version)) return failed;
+    if (YSDKResult failed = opened->migrate(version, create)) return failed;
     *store = std::move(opened);
     return 0;
 }
@@ -461,19 +478,40 @@ bool Store::makeWritable() {
     return true;
 }
 
-YSDKResult Store::migrate(int version) {
+YSDKResult Store::migrate(int version, bool create) {
     const int latest = static_cast<int>(migrations().size());
-    if (version == latest) return 0;
+    if (version == latest) {
+        if (!build::newerThan(writtenBy_)) return 0;
+        // This build is newer than the one that last wrote the store: it
+        // repairs what that build left, once it may write the store.
+        FileRefusal refusal;
+        if (unwritableFile(path_, &refusal)) {
+            YEvDebug log;
+            log.debugLvl(1, "Hubserve store %s: opened unrepaired, for reading: %s refuses writes (%s)", path_.c_str(),
+                         refusal.file.c_str(), refusal.reason.c_str());
+            return 0;
+        }
+        if (!makeWritable()) return refuse(kCode<"StoreFailure">, "write");
+        return runSteps(latest, create);
+    }
     // A step may rebuild tables, which SQLite's procedure does with foreign
     // keys off (the pragma does nothing inside a transaction); they are
     // checked before the steps commit.
     if (!makeWritable() || !executeScript("PRAGMA foreign_keys=OFF")) return refuse(kCode<"StoreFailure">, "write");
-    const YSDKResult migrated = runSteps(latest);
+    const YSDKResult migrated = runSteps(latest, create);
     if (!executeScript("PRAGMA foreign_keys=ON") && migrated == 0) return refuse(kCode<"StoreFailure">, "write");
     return migrated;
 }
 
-YSDKResult Store::runSteps(int latest) {
+bool Store::repair(std::string* failure) {
+    std::vector<repairs::Mended> mended;
+    if (!repairs::repairAll(*this, &mended, failure)) return false;
+    repairs::logRepairs(*this, mended, "the upgrade by build " + build::name());
+    for (const repairs::Mended& row : mended) repairsAtOpen_.push_back(row.invariant + ": " + row.row);
+    return true;
+}
+
+YSDKResult Store::runSteps(int latest, bool create) {
     WriteTransaction transaction(*this);
     if (!transaction.begun())
         return transaction.failure() == kCode<"StoreFailure"> ? refuse(kCode<"StoreFailure">, "write")
@@ -483,12 +521,17 @@ YSDKResult Store::runSteps(int latest) {
     if (from > latest)
         return upgradeRefused(db_, "its schema version is " + std::to_string(from) + ", made by a later build " +
                                        "than this one, which knows versions up to " + std::to_string(latest));
+    // Another process may have upgraded the store since it was opened.
+    writtenBy_ = writtenBy(db_);
+    if (from == latest && !build::newerThan(writtenBy_)) return 0;
     for (int version = from; version < latest; ++version) {
         const Migration& step = migrations()[static_cast<size_t>(version)];
         if (!executeScript(step.sql) || (step.upgrade && !step.upgrade(*this, from)))
             return upgradeRefused(db_, "its step " + std::to_string(version + 1) + " (" + std::string(step.name) +
                                            ") failed: " + sqlite3_errmsg(db_));
     }
+    std::string failure;
+    if (!create && !repair(&failure)) return upgradeRefused(db_, "the repair of " + failure);
     {
         Statement violation(db_, "PRAGMA foreign_key_check");
         switch (violation.step()) {
@@ -627,7 +670,13 @@ WriteTransaction::~WriteTransaction() {
 
 bool WriteTransaction::commit() {
     if (!begun_ || done_) return false;
-    done_ = store_.executeScript(joined_ ? "RELEASE joined_write" : "COMMIT");
+    if (joined_) return done_ = store_.executeScript("RELEASE joined_write");
+    // The build's number is our own constant, never input.
+    const int32_t thisBuild = build::number();
+    if (store_.writtenBy_ != thisBuild && !store_.executeScript("PRAGMA application_id = " + std::to_string(thisBuild)))
+        return false;
+    done_ = store_.executeScript("COMMIT");
+    if (done_) store_.writtenBy_ = thisBuild;
     return done_;
 }
 

@@ -26,6 +26,14 @@
 // from input. The schema is versioned with PRAGMA user_version: a store is
 // brought up to date whenever it is opened, by the steps of Migrations.h
 // (append a step to add the tables of new calls; never edit an old one).
+// A store records the build that last wrote it (Build.h) in PRAGMA
+// application_id, which every write of another build sets as it commits. A
+// build newer than that one repairs the store as it opens it, as a schema
+// step does: the repairs of every invariant (Repairs.h) run inside the
+// upgrade's transaction, each row they mend written to the debug log (level
+// 1). Opening a store the same build wrote reads one value more than its
+// schema version. A store the process may not write is opened unrepaired,
+// for reading, until a process that may write it opens it.
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -169,6 +177,9 @@ public:
 
     sqlite3* handle() const { return db_; }
     const std::string& host() const { return host_; }
+    // What the repairs of its opening mended (a newer build's, or a schema
+    // step's): "<invariant>: <row>", one a row, in the order they ran.
+    const std::vector<std::string>& repairsAtOpen() const { return repairsAtOpen_; }
     // Lets the connection change the store from now on, and checkpoint when
     // it closes; false when it cannot.
     bool makeWritable();
@@ -186,14 +197,22 @@ private:
     bool connect();
     // Answers `answer`, explained by the file and the system's reason when the store's files refused to `verb`.
     YSDKResult refuse(YSDKResult answer, const char* verb);
-    // Brings the store up to the last step; a failed step's text names it.
-    YSDKResult migrate(int version);
-    YSDKResult runSteps(int latest);
+    // Brings the store up to the last step, and repairs it when this build
+    // is newer than the one that last wrote it (a store being made needs no
+    // repair); a failed step's or repair's text names it.
+    YSDKResult migrate(int version, bool create);
+    YSDKResult runSteps(int latest, bool create);
+    // Runs every invariant's repair inside the upgrade; false on a store failure, `failure` naming it.
+    bool repair(std::string* failure);
+
+    friend class WriteTransaction;
 
     sqlite3* db_ = nullptr;
     std::string host_;
     std::string path_;
     bool writable_ = false;
+    int32_t writtenBy_ = 0;  // the build that last wrote the store, as it recorded itself (build::number)
+    std::vector<std::string> repairsAtOpen_;
     WriteCheck writeCheck_;
 };
 
@@ -212,7 +231,8 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction (letting the store be changed first);
-// ROLLBACK on destruction unless commit() succeeded. A write that waited the
+// ROLLBACK on destruction unless commit() succeeded, which records this
+// build as the one that last wrote the store when the store names another. A write that waited the
 // whole busy timeout for another process's lock has not begun, and answers
 // kCode<"StoreBusy"> (failure()), apart from every other store failure. A write begun while a
 // statement of the store is still open (prepared and not yet destroyed) is
@@ -262,6 +282,10 @@ YSDKResult inWriteTransaction(Store& store, Body body) {
     if (YSDKResult result = body()) return result;
     return transaction.commit() ? 0 : kCode<"StoreFailure">;
 }
+
+// SQL text of a name of the store's schema, quoted: a table or column that
+// the schema itself answered (a pragma's row), never input.
+std::string quotedName(const std::string& name);
 
 // Runs one statement with its values bound; false on a store failure.
 bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values);

@@ -7,7 +7,8 @@
 // set (in any case) is refused. A modify of an Exchange agent type adds the
 // request's entries and takes off its removal list; any other modify replaces
 // the content when the request carries some and keeps it otherwise, and so
-// for the SQL Server databases. Content of paths that its backups would
+// for the SQL Server databases, each a database of the subclient's instance
+// (by id, with its row's name). Content of paths that its backups would
 // index and its own restore could not ask for (a "." or ".." segment, a path
 // that is not whole in its agent's family) is refused by both, with the
 // restore's code (DotSegmentPath). The default subclient cannot be deleted,
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string_view>
 
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/Answer.h"
 #include "ysdk/JobData.h"
@@ -118,16 +120,26 @@ bool writeContent(Store& store, int64_t id, const std::vector<std::string>& cont
     return true;
 }
 
-bool writeDatabases(Store& store, int64_t id, const std::vector<_YSQLDBInfo>& databases) {
-    if (!runStatement(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id})) return false;
+// A subclient's databases are databases of its instance, each kept by its id
+// with the name its row bears; one its instance lacks is refused
+// (NoSuchEntity, naming its id).
+YSDKResult writeDatabases(Store& store, int64_t id, const std::vector<_YSQLDBInfo>& databases) {
+    if (!runStatement(store, "DELETE FROM subclient_databases WHERE subclient_id = ?1", {id}))
+        return kCode<"StoreFailure">;
     int64_t position = 0;
-    for (const _YSQLDBInfo& database : databases)
-        if (!runStatement(
-                store,
-                "INSERT INTO subclient_databases(subclient_id, position, database_id, name) VALUES(?1, ?2, ?3, ?4)",
-                {id, position++, static_cast<int64_t>(database.id), FieldText(database.name)}))
-            return false;
-    return true;
+    for (const _YSQLDBInfo& database : databases) {
+        Statement insert(store.handle(),
+                         "INSERT INTO subclient_databases(subclient_id, position, database_id, name) "
+                         "SELECT s.id, ?2, d.id, d.name FROM subclients s JOIN backup_sets b ON b.id = s.backup_set_id "
+                         "JOIN sql_databases d ON d.instance_id = b.instance_id WHERE s.id = ?1 AND d.id = ?3",
+                         {id, position++, static_cast<int64_t>(database.id)});
+        if (!insert.run()) return kCode<"StoreFailure">;
+        if (sqlite3_changes(store.handle()) == 0)
+            return refuseWithText(kCode<"NoSuchEntity">, "The subclient's instance holds no SQL Server database of "
+                                                         "the id " + std::to_string(database.id) + " (" +
+                                                             kslib::escapeControls(FieldText(database.name)) + ").");
+    }
+    return 0;
 }
 
 bool readContent(Store& store, int64_t id, std::vector<std::string>* content) {
@@ -192,9 +204,8 @@ YSDKResult createSubclient(Store& store, const _YSetSubclientParameters& request
          static_cast<int64_t>(request.dataReaders)});
     if (insert.step() != Statement::Step::Row) return kCode<"StoreFailure">;
     const int64_t id = insert.integer(0);
-    if (!insert.run() || !writeContent(store, id, request.content) ||
-        !writeDatabases(store, id, request.sqlDatabases))
-        return kCode<"StoreFailure">;
+    if (!insert.run() || !writeContent(store, id, request.content)) return kCode<"StoreFailure">;
+    if (YSDKResult refused = writeDatabases(store, id, request.sqlDatabases)) return refused;
     info->subclientId = static_cast<int>(id);
     return 0;
 }
@@ -228,7 +239,8 @@ YSDKResult modifySubclient(Store& store, const _YSetSubclientParameters& request
     } else if (!request.content.empty() && !writeContent(store, id, request.content)) {
         return kCode<"StoreFailure">;
     }
-    if (!request.sqlDatabases.empty() && !writeDatabases(store, id, request.sqlDatabases)) return kCode<"StoreFailure">;
+    if (!request.sqlDatabases.empty())
+        if (YSDKResult refused = writeDatabases(store, id, request.sqlDatabases)) return refused;
     info->subclientId = static_cast<int>(id);
     return 0;
 }

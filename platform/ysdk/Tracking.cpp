@@ -9,7 +9,9 @@
 // container. A modification replaces the whole definition and keeps the
 // policy's rule, whose id it must send; a changed policy needs a destination
 // and a source. The stored definition is answered as such a request
-// (YSDKGetTapetrailPolicyDefinition), for a modification to start from. A
+// (YSDKGetTapetrailPolicyDefinition), for a modification to start from;
+// every place in it is named as its row is named now (a policy keeps its
+// places by type and id alone, so that a renamed place is named anew). A
 // policy with an open action (pending or picked) is not deleted.
 //
 // A run picks the media that hold a copy's data (of the policy's copies,
@@ -36,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kslib/PlainText.h"
 #include "sdk/YSDK.h"
 #include "ysdk/MediaControl.h"
 #include "ysdk/Names.h"
@@ -147,12 +150,12 @@ YSDKResult writeDefinition(Store& store, int64_t policy, int64_t rule, const _YS
         renameRow(store, "tapetrail_policies", policy, FieldText(request.name)) &&
         runStatement(store,
                      "UPDATE tapetrail_policies SET description = ?2, flags = ?3, destination_type = ?4, "
-                     "destination_id = ?5, destination_name = ?6, transit_location_id = NULLIF(?7, 0), "
-                     "container_id = NULLIF(?8, 0), container_capacity = ?9, container_pattern = ?10, "
-                     "quit_time = ?11, delay_time = ?12 WHERE id = ?1",
+                     "destination_id = ?5, transit_location_id = NULLIF(?6, 0), "
+                     "container_id = NULLIF(?7, 0), container_capacity = ?8, container_pattern = ?9, "
+                     "quit_time = ?10, delay_time = ?11 WHERE id = ?1",
                      {policy, FieldText(request.description),
                       static_cast<int64_t>(request.flags), static_cast<int64_t>(request.destination.type),
-                      static_cast<int64_t>(request.destination.id), FieldText(request.destination.name),
+                      static_cast<int64_t>(request.destination.id),
                       static_cast<int64_t>(request.transit.id), static_cast<int64_t>(request.containerId),
                       static_cast<int64_t>(request.containerCapacity),
                       request.containerId != 0 ? std::string() : FieldText(request.containerName),
@@ -202,15 +205,20 @@ YSDKResult modifyPolicy(Store& store, const _YSetTapetrailPolicyParameters& requ
 }
 
 // The stored definition of a policy as the request that would write it: every
-// place, copy and container with its id and its name (-1 and 0 as "all").
+// place, copy and container with its id and the name of its row (-1 and 0
+// as "all", a library destination of id 0 as "any").
 YSDKResult readDefinition(Store& store, int64_t policy, _YSetTapetrailPolicyParameters* definition) {
     Statement fields(store.handle(),
                      "SELECT p.name, p.description, p.flags, p.rule_id, r.options, r.media_count, r.due_back, "
-                     "p.destination_type, p.destination_id, p.destination_name, "
+                     "p.destination_type, p.destination_id, "
+                     "CASE WHEN p.destination_type = 0 THEN '' WHEN p.destination_id = 0 THEN 'any' "
+                     "ELSE COALESCE(dl.name, dp.name, '') END AS destination_name, "
                      "COALESCE(p.transit_location_id, 0) AS transit_id, COALESCE(t.name, '') AS transit_name, "
                      "COALESCE(p.container_id, 0) AS container_id, COALESCE(c.name, p.container_pattern) AS container, "
                      "p.container_capacity, p.quit_time, p.delay_time FROM tapetrail_policies p "
                      "JOIN tapetrail_rules r ON r.id = p.rule_id LEFT JOIN locations t ON t.id = p.transit_location_id "
+                     "LEFT JOIN locations dl ON p.destination_type = 2 AND dl.id = p.destination_id "
+                     "LEFT JOIN libraries dp ON p.destination_type <> 2 AND dp.id = p.destination_id "
                      "LEFT JOIN containers c ON c.id = p.container_id WHERE p.id = ?1",
                      {policy});
     if (YSDKResult missing = firstRow(fields, kCode<"NoSuchTapetrailPolicy">)) return missing;
@@ -278,10 +286,10 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
     const int64_t clone =
         rule ? insertedId(store,
                           "INSERT INTO tapetrail_policies(name, name_key, description, flags, rule_id, "
-                          "destination_type, destination_id, destination_name, transit_location_id, container_id, "
+                          "destination_type, destination_id, transit_location_id, container_id, "
                           "container_capacity, container_pattern, quit_time, delay_time) "
                           "SELECT ?2, folded_name(?2), description, flags, ?3, destination_type, destination_id, "
-                          "destination_name, transit_location_id, container_id, container_capacity, "
+                          "transit_location_id, container_id, container_capacity, "
                           "container_pattern, quit_time, delay_time FROM tapetrail_policies WHERE id = ?1 RETURNING id",
                           {policy, name, rule})
              : 0;
@@ -337,23 +345,34 @@ const std::string kMediaToMove =
     "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
     "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
 
-// A policy keeps an open action (pending or picked): deleting it would take
-// the action, and with it the record of where each of its media lay.
+// A policy keeps an action that may still put its media back (pending,
+// picked or reached): deleting the policy would take the action, and with it
+// the record of where each of its media lay, so that a tape would come back
+// only through an import. The refusal names the action and how to end it.
 YSDKResult refuseWithOpenAction(Store& store, int64_t policy) {
-    Statement open(store.handle(),
-                   "SELECT a.id, p.name FROM tapetrail_actions a JOIN tapetrail_policies p ON p.id = a.policy_id "
-                   "WHERE a.policy_id = ?1 AND " +
-                       isOpenAction("a.state") + " ORDER BY a.id",
+    Statement held(store.handle(),
+                   "SELECT a.id, a.state, p.name FROM tapetrail_actions a "
+                   "JOIN tapetrail_policies p ON p.id = a.policy_id WHERE a.policy_id = ?1 AND " +
+                       actionMayPutBack("a.state") + " ORDER BY a.id",
                    {policy});
-    switch (open.step()) {
+    switch (held.step()) {
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: return kCode<"StoreFailure">;
     case Statement::Step::Row: break;
     }
+    const std::string action = std::to_string(held.integer(0));
+    const std::string state = held.text(1);
+    const std::string holder = "The Tapetrail policy " + held.text(2) + " has ";
+    const std::optional<ActionState> named = actionStateNamed(state);
+    if (named && isOpen(*named))
+        return refuseWithText(kCode<"TapetrailActionOpen">,
+                              holder + "the open action " + action + " (" + state +
+                                  "): reach or abort it first (yoperation traction -tra " + action +
+                                  " -cmd reach, or -cmd abort).");
     return refuseWithText(kCode<"TapetrailActionOpen">,
-                          "The Tapetrail policy " + std::string(open.text(1)) + " has the open action " +
-                              std::to_string(open.integer(0)) +
-                              ": reach or abort the action first (yoperation traction).");
+                          holder + "the action " + action +
+                              ", whose media reached its destination: return them (yoperation traction -tra " +
+                              action + " -cmd return), or delete the action to leave them there (-cmd delete), first.");
 }
 
 YSDKResult runPolicy(Store& store, int64_t policy) {
@@ -481,8 +500,16 @@ YSDKResult actionCommand(Store& store, const _YSetTRActionParameters& request) {
     if (!mediaActedOn(store, action.id, request.mediaIds, &acted)) return kCode<"StoreFailure">;
     for (int64_t medium : acted)
         if (YSDKResult twins = media::refuseBarcodeTwins(store, medium)) return twins;
-    const bool open = action.state && isOpen(*action.state);
+    // A command that moves the action's media moves none that another open action expects where it lies.
     const int operation = request.operation;
+    if (operation == kTRActionPick || operation == kTRActionReach || operation == kTRActionReturn ||
+        operation == kTRActionRollback || operation == kTRActionAbort) {
+        std::vector<int64_t> moved;
+        if (!mediaActedOn(store, action.id, {}, &moved)) return kCode<"StoreFailure">;
+        for (int64_t medium : moved)
+            if (YSDKResult held = refuseMovingActionMedium(store, medium, action.id)) return held;
+    }
+    const bool open = action.state && isOpen(*action.state);
     if (action.suspended && operation != kTRActionResume && operation != kTRActionAbort &&
         operation != kTRActionDelete && knownCommand(operation))
         return kCode<"TRActionStateRefused">;
@@ -577,6 +604,41 @@ std::string ysdk::tracking::actionMayPutBack(const std::string& stateColumn) {
     return statesWhere(stateColumn, mayPutBack);
 }
 
+std::string ysdk::tracking::liesWhereActionExpects(const std::string& medium, const std::string& action,
+                                                   const std::string& remembered) {
+    const std::string whereItLay = "(" + medium + ".library_id = " + remembered + ".from_library_id AND " + medium +
+                                   ".exported = " + remembered + ".from_exported AND " + medium +
+                                   ".export_location_id IS " + remembered + ".from_location_id)";
+    return "(CASE " + action + ".state WHEN '" + std::string(actionStateText(ActionState::Pending)) + "' THEN " +
+           whereItLay + " WHEN '" + std::string(actionStateText(ActionState::Picked)) + "' THEN " + whereItLay +
+           " OR (" + medium + ".exported <> 0 AND " + medium + ".export_location_id IS NOT NULL) ELSE 1 END)";
+}
+
+bool ysdk::tracking::whyActionHoldsMedium(Store& store, int64_t medium, int64_t besides, std::string* why) {
+    why->clear();
+    Statement open(store.handle(),
+                   "SELECT m.barcode, a.id, p.name FROM tapetrail_action_media am JOIN tapetrail_actions a "
+                   "ON a.id = am.action_id JOIN tapetrail_policies p ON p.id = a.policy_id JOIN media m "
+                   "ON m.id = am.media_id WHERE am.media_id = ?1 AND a.id <> ?2 AND " +
+                       isOpenAction("a.state") + " ORDER BY a.id LIMIT 1",
+                   {medium, besides});
+    switch (open.step()) {
+    case Statement::Step::Done: return true;
+    case Statement::Step::Error: return false;
+    case Statement::Step::Row: break;
+    }
+    *why = "The medium " + kslib::escapeControls(open.text(0)) + " is on its way in the open Tapetrail action " +
+           std::to_string(open.integer(1)) + " of the policy " + kslib::escapeControls(open.text(2)) +
+           ": reach or abort the action first (yoperation traction).";
+    return true;
+}
+
+YSDKResult ysdk::tracking::refuseMovingActionMedium(Store& store, int64_t medium, int64_t besides) {
+    std::string why;
+    if (!whyActionHoldsMedium(store, medium, besides, &why)) return kCode<"StoreFailure">;
+    return why.empty() ? 0 : refuseWithText(kCode<"TapetrailActionOpen">, why);
+}
+
 YSDKResult ysdk::tracking::rowExists(Store& store, const char* sql, std::initializer_list<Value> values,
                                      YSDKResult none) {
     Statement query(store.handle(), sql, values);
@@ -608,12 +670,42 @@ YSDKResult ysdk::tracking::refuseBeyondCapacity(Store& store, int64_t container)
                                                       ": take media out of it, or give it a larger capacity.");
 }
 
+namespace {
+
+// kCode<"TrackingPlaceInUse"> naming the first policy the query answers (its
+// name, and what it names the place as) and the way on; 0 when it answers none.
+YSDKResult refuseNamedByPolicy(Statement& naming, const char* place) {
+    switch (naming.step()) {
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    case Statement::Step::Row: break;
+    }
+    return refuseWithText(kCode<"TrackingPlaceInUse">,
+                          "The Tapetrail policy " + naming.text(0) + " names the " + place + " " + naming.text(1) +
+                              ": change the policy or delete it first (ymodify trp, ydelete trp).");
+}
+
+}  // namespace
+
 YSDKResult ysdk::tracking::namedByPolicy(Store& store, int type, int64_t id) {
-    return noRow(store,
-                 "SELECT 1 FROM tapetrail_sources WHERE type = ?1 AND place_id = ?2 "
-                 "UNION ALL SELECT 1 FROM tapetrail_policies WHERE destination_type = ?1 AND destination_id = ?2 "
-                 "UNION ALL SELECT 1 FROM tapetrail_policies WHERE ?1 = 2 AND transit_location_id = ?2",
-                 {static_cast<int64_t>(type), id}, kCode<"TrackingPlaceInUse">);
+    Statement naming(store.handle(),
+                     "SELECT p.name, 'as a source' FROM tapetrail_sources s JOIN tapetrail_policies p "
+                     "ON p.id = s.policy_id WHERE s.type = ?1 AND s.place_id = ?2 "
+                     "UNION ALL SELECT name, 'as its destination' FROM tapetrail_policies "
+                     "WHERE destination_type = ?1 AND destination_id = ?2 "
+                     "UNION ALL SELECT name, 'as its transit location' FROM tapetrail_policies "
+                     "WHERE ?1 = ?3 AND transit_location_id = ?2",
+                     {static_cast<int64_t>(type), id, static_cast<int64_t>(kTapetrailLocation)});
+    return refuseNamedByPolicy(naming, type == kTapetrailLocation ? "export location"
+                                       : type == kTapetrailShelf  ? "media shelf"
+                                                                  : "library");
+}
+
+YSDKResult ysdk::tracking::containerNamedByPolicy(Store& store, int64_t id) {
+    Statement naming(store.handle(),
+                     "SELECT name, 'as the one its media go in' FROM tapetrail_policies WHERE container_id = ?1",
+                     {id});
+    return refuseNamedByPolicy(naming, "container");
 }
 
 // ---------------------------------------------------------------------------

@@ -42,6 +42,24 @@ bool mayPutBack(ActionState state);
 std::string isOpenAction(const std::string& stateColumn);
 std::string actionMayPutBack(const std::string& stateColumn);
 
+// A medium on its way in an open action lies where the action expects it,
+// and no road but the action's own commands moves it (an export, an import
+// bringing it back, another action putting it back): a pending action's
+// medium lies where it lay when the run chose it, a picked one's there too
+// or exported, at the transit location it was picked to. The SQL condition
+// that the medium of the media row `medium` lies where the action of the
+// tapetrail_actions row `action` expects it, whose tapetrail_action_media
+// row is `remembered`; true for an action that is not open.
+std::string liesWhereActionExpects(const std::string& medium, const std::string& action,
+                                   const std::string& remembered);
+// Why a road may not move the medium: it is on its way in an open action
+// other than `besides` (0: none), the text naming the medium, the action and
+// its policy and how to let it go; empty when it is in no such action.
+// False on a store failure.
+bool whyActionHoldsMedium(Store& store, int64_t medium, int64_t besides, std::string* why);
+// kCode<"TapetrailActionOpen"> with that text when there is one, else 0.
+YSDKResult refuseMovingActionMedium(Store& store, int64_t medium, int64_t besides = 0);
+
 // Runs body(store) in one write transaction of the call's store, which is
 // committed when the body answers 0; answers the body's code otherwise.
 template <typename Body>
@@ -65,7 +83,10 @@ YSDKResult refuseBeyondCapacity(Store& store, int64_t container);
 
 // kCode<"TrackingPlaceInUse"> when a Tapetrail policy names the place of that
 // type and id as a source or destination (or, for a location, as its transit
-// location); else 0.
+// location), naming the policy, what it names the place as and the way on;
+// else 0.
 YSDKResult namedByPolicy(Store& store, int type, int64_t id);
+// The same of a container that a Tapetrail policy puts its media in.
+YSDKResult containerNamedByPolicy(Store& store, int64_t id);
 
 }  // namespace ysdk::tracking

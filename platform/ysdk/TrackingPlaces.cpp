@@ -124,6 +124,21 @@ YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
 // A medium at an export location: exported there, or in a container.
 const std::string kAway = medium::liesAtExportLocation("m");
 
+// A place that holds a medium is not deleted: the query answers the place's
+// name and a medium's barcode, and kCode<"TrackingPlaceInUse"> names both and
+// the way on ("The container Box B holds the medium BC0001: take it out ...").
+YSDKResult refuseWhileAMediumLies(Store& store, const std::string& sql, int64_t id, const char* place,
+                                  const char* wayOn) {
+    Statement lying(store.handle(), sql, {id});
+    switch (lying.step()) {
+    case Statement::Step::Done: return 0;
+    case Statement::Step::Row: break;
+    case Statement::Step::Error: return kCode<"StoreFailure">;
+    }
+    return refuseWithText(kCode<"TrackingPlaceInUse">, std::string("The ") + place + " " + lying.text(0) +
+                                                           " holds the medium " + lying.text(1) + ": " + wayOn + ".");
+}
+
 // A place that a Tapetrail action would still put its media back to (its
 // `column` of tapetrail_action_media names it: from_location_id or
 // from_library_id) is not deleted: kCode<"TrackingPlaceInUse"> naming the
@@ -267,18 +282,12 @@ YSDKResult YSDKDeleteLocation(const _YDeleteLocationParameters* request) {
                 rowExists(store, "SELECT 1 FROM locations WHERE id = ?1", {id}, kCode<"NoSuchLocation">))
             return missing;
         if (YSDKResult used = namedByPolicy(store, kTapetrailLocation, id)) return used;
-        Statement lying(store.handle(),
-                        "SELECT e.name, m.barcode FROM media m JOIN locations e ON e.id = m.export_location_id "
-                        "WHERE m.export_location_id = ?1 AND " + kAway + " ORDER BY m.id LIMIT 1",
-                        {id});
-        switch (lying.step()) {
-        case Statement::Step::Done: break;
-        case Statement::Step::Row:
-            return refuseWithText(kCode<"TrackingPlaceInUse">,
-                                  "The export location " + lying.text(0) + " holds the medium " + lying.text(1) +
-                                      ": bring it back first (ylibrary import).");
-        case Statement::Step::Error: return kCode<"StoreFailure">;
-        }
+        if (YSDKResult lies = refuseWhileAMediumLies(
+                store,
+                "SELECT e.name, m.barcode FROM media m JOIN locations e ON e.id = m.export_location_id "
+                "WHERE m.export_location_id = ?1 AND " + kAway + " ORDER BY m.id LIMIT 1",
+                id, "export location", "bring it back first (ylibrary import)"))
+            return lies;
         if (YSDKResult remembered = refuseRememberedPlace(store, "from_location_id", id)) return remembered;
         // A tape that came back from it keeps no mark of it as its last export location.
         return runStatement(store, "UPDATE media SET export_location_id = NULL WHERE export_location_id = ?1", {id}) &&
@@ -326,11 +335,15 @@ YSDKResult YSDKDeleteContainer(const _YDeleteContainerParameters* request) {
         if (YSDKResult missing =
                 rowExists(store, "SELECT 1 FROM containers WHERE id = ?1", {id}, kCode<"NoSuchContainer">))
             return missing;
-        if (YSDKResult used = noRow(store,
-                                    "SELECT 1 FROM media WHERE container_id = ?1 "
-                                    "UNION ALL SELECT 1 FROM tapetrail_policies WHERE container_id = ?1",
-                                    {id}, kCode<"TrackingPlaceInUse">))
-            return used;
+        if (YSDKResult holds = refuseWhileAMediumLies(
+                store,
+                "SELECT k.name, m.barcode FROM media m JOIN containers k ON k.id = m.container_id "
+                "WHERE m.container_id = ?1 ORDER BY m.id LIMIT 1",
+                id, "container",
+                "take it out first (yoperation traction -cmd container, without -container, takes an action's media "
+                "out), or bring it back into its library (ylibrary import)"))
+            return holds;
+        if (YSDKResult used = containerNamedByPolicy(store, id)) return used;
         return runStatement(store, "DELETE FROM containers WHERE id = ?1", {id}) ? 0 : kCode<"StoreFailure">;
     });
 }

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ysdk/Answer.h"
+#include "ysdk/Invariants.h"
 #include "ysdk/JobData.h"
 #include "ysdk/JobHistory.h"
 #include "ysdk/Jobs.h"
 #include "ysdk/Migrations.h"
+#include "ysdk/Repairs.h"
 
 namespace ysdk::upgrades {
 
@@ -116,5 +118,17 @@ bool retentionsOnHoldingCopies(Store& store) {
 bool jobsInFlight(Store& store, int fromVersion) { return restoresRead(store, fromVersion) && drBackupsWrite(store); }
 
 bool leftRows(Store& store, int) { return data::releaseEmptiedMedia(store) && retentionsOnHoldingCopies(store); }
+
+bool clientsKeptByName(Store& store, int) {
+    for (const Invariant& invariant : invariants()) {
+        if (invariant.repair != repairs::holdTaskClient && invariant.repair != repairs::keepMountOnItsClient) continue;
+        std::vector<BrokenRow> rows;
+        std::string failure;
+        if (!brokenRowsOf(store, invariant, "", &rows, &failure)) return false;
+        for (const BrokenRow& row : rows)
+            if (!invariant.repair(store, row)) return false;
+    }
+    return true;
+}
 
 }  // namespace ysdk::upgrades

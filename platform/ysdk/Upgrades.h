@@ -30,4 +30,12 @@ bool jobsInFlight(Store& store, int fromVersion);
 // elsewhere. False on a store failure.
 bool leftRows(Store& store, int fromVersion);
 
+// What older builds kept of a client by the name a request typed: a task in
+// flight named by its client's name alone holds the client that name
+// stands for now, or ends when that client is gone or deconfigured
+// (repairs::holdTaskClient); a mounted snapshot volume names its client as
+// the client spells its name, or is unmounted when no configured client has
+// it (repairs::keepMountOnItsClient). False on a store failure.
+bool clientsKeptByName(Store& store, int fromVersion);
+
 }  // namespace ysdk::upgrades

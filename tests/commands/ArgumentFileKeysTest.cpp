@@ -1,11 +1,16 @@
 // A key of an argument file that its command does not read is named in a
 // warning, on every road that reads an argument file, and the command goes on
-// with the keys it reads; a key the command reads draws no warning.
+// with the keys it reads; a key the command reads draws no warning. A key
+// that another command reads, or that this command reads only on another road
+// (another agent's part, a key read only as an earlier one leaves it), is
+// named all the same: here it is ignored.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,103 @@ TEST_F(ArgumentFileKeysTest, AKeyTheCommandDoesNotReadIsNamedAndAKeyItReadsIsNot
         EXPECT_NE(run.err.find(warning + upper + notRead), std::string::npos) << reader.listed << "\n" << run.err;
         EXPECT_EQ(run.err.find(warning + reader.keyRead + "]"), std::string::npos) << reader.listed << "\n" << run.err;
         EXPECT_EQ(run.err.find(warning + "]"), std::string::npos) << "the empty key: " << reader.listed;
+    }
+}
+
+// The keys docs/argument-files.md lists under each heading.
+std::map<std::string, std::set<std::string>> ListedKeys() {
+    std::map<std::string, std::set<std::string>> listed;
+    std::istringstream document(ArgumentFilesDocument());
+    std::string heading;
+    for (std::string line; std::getline(document, line);) {
+        if (line.starts_with("## ")) heading = line.substr(3);
+        if (line.starts_with("| `") && !heading.empty())
+            listed[heading].insert(line.substr(3, line.find('`', 3) - 3));
+    }
+    return listed;
+}
+
+// Runs a command as its tool runs it, with `-af <file>` after its words; answers standard error.
+std::string ReadingError(const std::vector<std::string>& words, const std::string& file) {
+    std::vector<std::string> all = words;
+    all.insert(all.end(), {"-af", file});
+    const ytest::CommandFunction command =
+        all[0] == "ylogin" ? yclLogin : FindSubcommand(all[0].c_str(), all[1].c_str())->command;
+    return ytest::runCommandArgvWithInput(command, all, "").err;
+}
+
+std::string UnreadWarning(const std::string& file, const std::string& key) {
+    return "Warning: The argument file [" + file + "] holds the key [" + key +
+           "], which this command does not read: it is ignored.\n";
+}
+
+// A key that another command reads, spelled right, is no key of this one: a
+// restore file holding [client] where [destinationclient] was meant.
+TEST_F(ArgumentFileKeysTest, AKeyAnotherCommandReadsIsNamedToo) {
+    const std::string file = root + "/args.txt";
+    const std::map<std::string, std::set<std::string>> listed = ListedKeys();
+    for (const Reader& reader : kReaders) {
+        const std::set<std::string>& own = listed.at(reader.listed);
+        std::string other;
+        for (const char* preferred : {"client", "sourceclient", "jobid"})
+            if (other.empty() && !own.count(preferred)) other = preferred;
+        ASSERT_FALSE(other.empty()) << reader.listed;
+        bool readElsewhere = false;
+        for (const auto& [heading, keys] : listed)
+            readElsewhere = readElsewhere || (heading != reader.listed && keys.count(other));
+        ASSERT_TRUE(readElsewhere) << other << " is read by another command";
+        ytest::writeFile(file, "[" + other + "]\nvalue1\n[" + std::string(reader.keyRead) + "]\nvalue2\n");
+        const std::string err = ReadingError(reader.words, file);
+        EXPECT_NE(err.find(UnreadWarning(file, other)), std::string::npos) << reader.listed << "\n" << err;
+        EXPECT_EQ(err.find(UnreadWarning(file, reader.keyRead)), std::string::npos) << reader.listed << "\n" << err;
+    }
+}
+
+// A key the command reads on another road than this one is ignored here, and named.
+TEST_F(ArgumentFileKeysTest, AKeyOfAnotherRoadOfTheCommandIsNamed) {
+    const std::string file = root + "/road.txt";
+    const struct {
+        const char* what;
+        std::vector<std::string> words;
+        std::string text;
+        std::vector<std::string> named;
+        std::vector<std::string> read;
+    } roads[] = {
+        {"a restore of files: [client] where [destinationclient] was meant",
+         {"yoperation", "restore", "-a", "Y_LINUX_FS"},
+         "[sourceclient]\nweb01\n[client]\ndb01\n[sourcepaths]\n/var/www\n",
+         {"client"},
+         {"sourceclient", "sourcepaths"}},
+        {"an Oracle restore: the keys of the other database families",
+         {"yoperation", "restore", "-a", "Y_ORACLE"},
+         "[sourceclient]\ndb01\n[changeddbs]\nshop\n[targetdb]\nshop\n[logicallogno]\n4\n[restoretag]\nnightly\n",
+         {"changeddbs", "targetdb", "logicallogno"},
+         {"sourceclient", "restoretag"}},
+        {"an Oracle instance: a SQL Server key",
+         {"ycreate", "instance", "-a", "Y_ORACLE"},
+         "[client]\ndb01\n[sqluser]\nsa\n[hostuser]\noracle\n",
+         {"sqluser"},
+         {"client", "hostuser"}},
+        {"an Oracle instance that uses no catalog: a catalog key",
+         {"ycreate", "instance", "-a", "Y_ORACLE"},
+         "[usecatalog]\nno\n[cataloguser]\nrman\n",
+         {"cataloguser"},
+         {"usecatalog"}},
+        {"an Oracle instance that uses the catalog", {"ycreate", "instance", "-a", "Y_ORACLE"},
+         "[usecatalog]\nyes\n[cataloguser]\nrman\n", {}, {"usecatalog", "cataloguser"}},
+        {"a registration whose host name is given: the override",
+         {"yoperation", "register"},
+         "[hostname]\nweb09\n[overridehostname]\nweb10\n",
+         {"overridehostname"},
+         {"hostname"}},
+    };
+    for (const auto& road : roads) {
+        ytest::writeFile(file, road.text);
+        const std::string err = ReadingError(road.words, file);
+        for (const std::string& key : road.named)
+            EXPECT_NE(err.find(UnreadWarning(file, key)), std::string::npos) << road.what << ": " << key << "\n" << err;
+        for (const std::string& key : road.read)
+            EXPECT_EQ(err.find(UnreadWarning(file, key)), std::string::npos) << road.what << ": " << key << "\n" << err;
     }
 }
 

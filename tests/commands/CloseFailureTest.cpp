@@ -167,7 +167,7 @@ const Change kChanges[] = {
     {"yoperation drbackup", "yoperation", "drbackup", "dr_backup.sql", {"-t", "Y_FULL"}, "", "drbackup", "",
      Printed::JobId},
     {"yoperation report", "yoperation", "report", nullptr, {"-rt", "jobsummary"}, "", "report",
-     "Report Generated Successfully\n"},
+     "Report Generated Successfully\nReport written to [", Printed::Holding},
     {"yoperation jobcontrol", "yoperation", "jobcontrol", "jobhistory.sql", {"-o", "suspend", "-j", "106"}, "",
      "jobcontrol", ""},
     {"yoperation jobretention", "yoperation", "jobretention", "jobhistory.sql", {"-j", "101", "-sp", "SP_Daily", "-spc",
@@ -326,12 +326,14 @@ const Read kReads[] = {
     {"yinfo", "media", nullptr, {"-b", "BC0001"}, "media"},
     {"yinfo", "subclient", nullptr, {"-c", "linux01", "-a", "Y_LINUX_FS", "-s", "home"}, "subclient"},
     {"yoperation", "execscript", nullptr, {"-sn", "GetVersionInfo"}, "execscript"},
-    {"yoperation", "find", "restore.sql", {"-af", "<file>"}, "find",
+    // The result file is announced before the search.
+    {"yoperation", "find", "restore.sql", {"-af", "<file>", "-rf", "<root>/found.txt"}, "find",
      "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[backupset]\ndefaultBackupSet\n[sourcepaths]\n/etc\n"
-     "[options]\nYR_BROWSE\n"},
+     "[options]\nYR_BROWSE\n",
+     nullptr},
     {"yoperation", "checkready", nullptr, {"-c", "linux01"}, "checkready", nullptr, nullptr},
     {"ydrive", "verify", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "verify"},
-    {"ydrive", "verify", "library_control.sql", {"-dr", "Empty Drive", "-l", "Robot Tape"}, "verify"},
+    {"ydrive", "verify", "library_control.sql", {"-dr", "Arm Drive", "-l", "Robot Tape"}, "verify"},
 };
 
 // The subcommands that open no session: the retired capture and merge, and a

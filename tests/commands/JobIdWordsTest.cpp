@@ -38,12 +38,12 @@ struct ChangingRoad {
     std::function<std::string(int64_t job)> sent;  // that field for the job
 };
 
-// The roads on which the job id only chooses what is shown or read, and keeps
-// the reading of the digits the word begins with.
+// The roads on which the job id only chooses what is shown or read, and most
+// keep the reading of the digits the word begins with.
 const std::set<std::string> kReadingRoads = {
     "ylist job -j",  // a listing's filter
     "ylist media -j",  // the media a job's data lies on
-    "ylist mediacontents -j",  // the jobs on media, and their chunks
+    "ylist mediacontents -j",  // the jobs on media, and their chunks (its -j takes the digits alone)
     "ylist mediacontents [jobid]",
     "ylist snap -j",  // the snapshots a job made
     "yoperation report -j",  // a report of jobs, written to a file

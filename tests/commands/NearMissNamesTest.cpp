@@ -148,7 +148,7 @@ TEST_F(NearMissNamesTest, OnlyTheWholeNameFindsItsRecord) {
         {"policies: a client group with a letter less", yclListSchedulePolicies, "schedulepolicy",
          " -cg Linux Server", 1, "Invalid ClientGroup name Linux Server"},
         {"policies: a client group that another extends", yclListSchedulePolicies, "schedulepolicy",
-         " -cg LINUX SERVERS", 0, "", "YSDKGetSchedulePolicies", "clientGroup.id", "1"},
+         " -cg LINUX SERVERS", 0, "", "YSDKGetSchedulePolicies", "clientGroup.id", "4"},
         {"policies: the longer client group", yclListSchedulePolicies, "schedulepolicy", " -cg linux servers old", 0,
          "", "YSDKGetSchedulePolicies", "clientGroup.id", "5"},
 

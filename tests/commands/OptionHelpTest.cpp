@@ -132,4 +132,98 @@ TEST_F(OptionHelpTest, AHiddenWordIsTakenButNotShown) {
     EXPECT_EQ(run.output.find("Unsupported option"), std::string::npos) << run.output;
 }
 
+// The README's row of a command in one of its tables: the line whose first
+// cell names it ("| `<command>` |", or among others, "`a`, `<command>`");
+// empty when it has none.
+std::string ReadmeRow(const std::string& table, const std::string& command) {
+    for (size_t row = table.find("\n| "); row != std::string::npos; row = table.find("\n| ", row + 1)) {
+        const std::string line = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
+        if (line.substr(0, line.find(" | ")).find("`" + command + "`") != std::string::npos) return line;
+    }
+    return "";
+}
+
+// The README's table that begins with the header line given, up to its end.
+std::string ReadmeTable(const std::string& header) {
+    const std::string readme = ytest::readmeText();
+    const size_t start = readme.find(header);
+    return start == std::string::npos ? "" : readme.substr(start - 1, readme.find("\n\n", start) - start + 1);
+}
+
+int FindBody(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
+    return Restore(std::move(args), false, mode, out, argvMode, argv, argc);
+}
+
+// The commands as users type them. yoperation restore and find read -a and
+// -af alone and pass the rest to a body, whose page their -h shows: the body
+// is what the typed command shows and takes.
+std::vector<ytest::ToolCommand> CommandsAsTyped() {
+    std::vector<ytest::ToolCommand> commands;
+    for (ytest::ToolCommand command : ytest::everyCommandWithAWord()) {
+        if (command.name == "yoperation restore" || command.name == "yoperation find") continue;
+        if (command.name == "restore body") command.name = "yoperation restore";
+        if (command.name == "database restore body") command.name = "yoperation restore -a Y_ORACLE";
+        commands.push_back(command);
+    }
+    commands.push_back({"yoperation find", FindBody});
+    return commands;
+}
+
+// Every option a command takes and its help page does not show is in the
+// README's table of them, in its command's row, and the row names no other:
+// the table is made from the commands' own option tables.
+TEST_F(OptionHelpTest, TheReadmeNamesEveryOptionAHelpPageDoesNotShow) {
+    const std::string table = ReadmeTable("| command | options its help page does not show |");
+    ASSERT_NE(table, "") << "the README has no table of the options the help pages do not show";
+    std::set<std::string> hiding;
+    for (const ytest::ToolCommand& command : CommandsAsTyped()) {
+        SCOPED_TRACE(command.name);
+        std::vector<OptionWords> tables;
+        SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
+        ytest::runCommand(command.command, " -h", YAPI_API);
+        if (tables.empty()) continue;
+        // A word of two options (a record's row and the command's own) is hidden once and shown once.
+        std::set<std::string> hidden(tables.front().hidden.begin(), tables.front().hidden.end());
+        for (const std::string& shown : tables.front().shown) hidden.erase(shown);
+        hidden.erase("h");
+        const std::string typed = command.name;
+        const std::string row = ReadmeRow(table, typed);
+        if (!hidden.empty()) hiding.insert(typed);
+        for (const std::string& word : hidden)
+            EXPECT_NE(row.find("`-" + word), std::string::npos) << "-" << word << " is not in the README's row";
+        // Each option the row names is one the page does not show.
+        const size_t options = row.find(" | ");
+        for (size_t at = row.find("`-", options); at != std::string::npos; at = row.find("`-", at + 2)) {
+            const std::string word = row.substr(at + 2, row.find_first_of(" `", at + 2) - at - 2);
+            EXPECT_EQ(hidden.count(word), 1u) << "the row names -" << word;
+        }
+    }
+    // A row of the table whose command hides nothing fails too.
+    for (size_t row = table.find("\n| `"); row != std::string::npos; row = table.find("\n| `", row + 1)) {
+        const std::string command = table.substr(row + 4, table.find('`', row + 4) - row - 4);
+        EXPECT_EQ(hiding.count(command), 1u) << command << " hides no option, and has a row in the README's table";
+    }
+}
+
+// Where a command's error lines begin with another word than its help page's
+// name, the README's table of help texts says so: the words are found by
+// running every command of the tools' tables with an option it does not take.
+TEST_F(OptionHelpTest, TheReadmeSaysWhichCommandsErrorsBeginWithAnotherWord) {
+    const std::string table = ReadmeTable("| command | its help says | what it does |");
+    ASSERT_NE(table, "");
+    for (const ytest::ToolCommand& command : CommandsAsTyped()) {
+        SCOPED_TRACE(command.name);
+        const ytest::CommandRun run = ytest::runCommand(command.command, " -zzzz", YAPI_API);
+        const size_t error = run.output.find(": Error 0x301: ");
+        const size_t usage = run.output.find("Usage: ");
+        if (error == std::string::npos || usage == std::string::npos) continue;
+        const std::string errorWord = run.output.substr(0, error);
+        const std::string pageName = run.output.substr(usage + 7, run.output.find_first_of(" \n", usage + 7) - usage - 7);
+        const std::string row = ReadmeRow(table, command.name);
+        if (errorWord == pageName) continue;
+        EXPECT_NE(row.find("errors begin `" + errorWord + ": Error`"), std::string::npos)
+            << "errors begin " << errorWord << ", the help page is " << pageName << "\n" << row;
+    }
+}
+
 }  // namespace option_help_test

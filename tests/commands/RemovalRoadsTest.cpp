@@ -39,6 +39,8 @@ const char* roadName(Removal road) {
     case Removal::SubclientDeletion: return "SubclientDeletion";
     case Removal::MediumErase: return "MediumErase";
     case Removal::InstanceMove: return "InstanceMove";
+    case Removal::LibraryDisabling: return "LibraryDisabling";
+    case Removal::MediaAgentDeletion: return "MediaAgentDeletion";
     }
     return "";
 }
@@ -60,12 +62,15 @@ const Remover kRemovers[] = {
     {"yoperation agedata", {Removal::PruneByJob, Removal::PruneByStore}, ""},
     {"ymedia deletecontents", {Removal::MediumErase}, ""},
     {"yoperation move", {Removal::InstanceMove}, ""},
-    {"ydelete mediaagent", {}, "its libraries, and the media in them, stay, without a media agent"},
+    {"ydelete mediaagent", {Removal::MediaAgentDeletion}, ""},
+    {"ylibrary disable", {Removal::LibraryDisabling}, ""},
     {"ydelete location", {}, "refused while a medium is exported to it; no data lies in a location"},
     {"ydelete container", {}, "refused while a medium is in it; no data lies in a container"},
     {"ydelete shelf", {}, "refused while a medium lies on it"},
     {"ydelete iron", {}, "an Iron Mountain ID holds no data"},
     {"ydelete trp", {}, "a Tapetrail policy holds no data"},
+    {"yoperation traction", {},
+     "-cmd delete deletes a Tapetrail action, its media left where they are; an action holds no data"},
     {"ylibrary scratchpool", {}, "deleting a scratch pool is refused while a medium lies in it"},
     {"ymodify clientgroup", {}, "takes a client out of a group, not out of the Hubcell"},
     {"ymodify schedulepolicy", {}, "takes clients and subclients off a schedule policy, not out of the Hubcell"},

@@ -537,6 +537,18 @@ TEST_F(LoginTest, TheTokenIsPrintedAloneWithGt) {
     EXPECT_EQ(defaultToken(), before) << "-gt writes no token file";
 }
 
+// The help record keeps -oli out of its rows; the page ends with a note that names it.
+TEST_F(LoginTest, TheHelpPageNamesTheSignInFileOptionInItsNote) {
+    const std::string note =
+        "\n\n-oli <file> writes, after the sign-in, an argument file (mode 0600) with the host, the user and the "
+        "strong\nform of the password, from which ylogin -af <file> signs in on this installation.\n";
+    const CommandRun run = login("-h");
+    EXPECT_EQ(run.code, 0);
+    ASSERT_GE(run.out.size(), note.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - note.size()), note) << run.out;
+    EXPECT_EQ(run.out.find("[-oli"), std::string::npos) << "the usage line keeps the record's rows";
+}
+
 TEST_F(LoginTest, EveryPathClosesTheSession) {
     const std::string oli = root + "/after-failure.args";
     struct Case {

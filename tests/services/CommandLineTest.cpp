@@ -17,6 +17,7 @@ namespace command_line_test {
 //   f  flag value                -> f<answer>(0|1), starting from false
 //   F  flag value                -> F<answer>(0|1), starting from true
 //   b  the secret option whose value came right before the word -> b(option)
+//   v  the option whose value came right before the word        -> v(option)
 std::string run(CommandLineW& parser, const std::string& script) {
     std::string trace;
     for (char op : script) {
@@ -29,6 +30,9 @@ std::string run(CommandLineW& parser, const std::string& script) {
             continue;
         case 'b':
             trace += "b(" + parser.secretBefore() + ")";
+            continue;
+        case 'v':
+            trace += "v(" + parser.valueBefore() + ")";
             continue;
         case 's':
         case 'q': {
@@ -228,6 +232,25 @@ TEST(CommandLineTest, TheWordAfterASecretsValueNamesTheSecretsOption) {
     for (const auto& c : texts) {
         CommandLineW parser(c.text);
         EXPECT_EQ(run(parser, c.script), c.expected) << c.text;
+    }
+}
+
+// The word read right after any option's value names that option, for one
+// word: a word without a dash there is most often the rest of the value,
+// split off at a blank, and its refusal says so.
+TEST(CommandLineTest, TheWordAfterAValueNamesTheOptionOfTheValue) {
+    const std::vector<ArgvCase> words = {
+        {{"t", "s", "-rd", "12/31/2030", "10:00", "-x"}, 2, "osovov", "o(rd) s1(12/31/2030) o(10:00) v(rd) o(x) v()"},
+        {{"t", "s", "-p", "Secret", "Part2"}, 2, "osov", "o(p) s1(Secret) o(Part2) v(p)"},
+        // A flag takes no value, and a value not taken counts for nothing.
+        {{"t", "s", "-y", "word"}, 2, "oov", "o(y) o(word) v()"},
+        {{"t", "s", "-n"}, 2, "osov", "o(n) s0() o() v()"},
+    };
+    for (const auto& c : words) {
+        std::vector<char*> argv;
+        for (const auto& word : c.words) argv.push_back(const_cast<char*>(word.c_str()));
+        CommandLineW parser(static_cast<int>(argv.size()), c.firstWord, argv.data());
+        EXPECT_EQ(run(parser, c.script), c.expected) << c.words[c.firstWord];
     }
 }
 

@@ -11,6 +11,7 @@
 #include "kslib/PlainText.h"
 #include "services/PrintedInMode.h"
 #include "support/Harness.h"
+#include "ycommand/CmdLineHelpers.h"
 
 namespace output_formatter_test {
 
@@ -150,6 +151,28 @@ TEST_F(OutputFormatterTest, TableLayouts) {
              s.InsertRow(40, "e");
          },
          "a    \nb    \nc    \nd    \ne    \n"},
+        // Cells pad by the columns they take, not their bytes: an é typed as one
+        // character or as e and its accent takes one, a wide character two, a
+        // byte that is no UTF-8 one.
+        {"cells pad by their display width",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "NAME", COL_TEXT, 0, true);
+             s.SetColumn(1, "NEXT", COL_TEXT, 0, true);
+             s.InsertRow(0, "Cafe", "x");
+             s.InsertRow(1, "Caf\xc3\xa9", "x");
+             s.InsertRow(2, "Cafe\xcc\x81", "x");
+             s.InsertRow(3, "\xe6\x9d\xb1\xe4\xba\xac", "x");
+             s.InsertRow(4, "Caf\xe9", "x");
+         },
+         "NAME    NEXT    \n----    ----    \nCafe    x       \nCaf\xc3\xa9    x       \nCafe\xcc\x81    x       \n"
+         "\xe6\x9d\xb1\xe4\xba\xac    x       \nCaf\xe9    x       \n"},
+        {"a name wider than its cells sets the width by its columns",
+         [](OutputFormatter& s) {
+             s.SetColumn(0, "\xc3\x84NDERUNG", COL_TEXT, 0, true);
+             s.SetColumn(1, "N", COL_INT, 0, true);
+             s.InsertRow(0, "a", 1);
+         },
+         "\xc3\x84NDERUNG    N    \n--------    -    \na           1    \n"},
         {"columns go before the given position",
          [](OutputFormatter& s) {
              s.SetColumn(0, "B", COL_TEXT, 0, true);
@@ -246,8 +269,8 @@ TEST_F(OutputFormatterTest, SortFoldsEveryLetterAndNothingElse) {
             s.Print();
         });
         std::string expected;
-        // The column is as wide as its longest text (3 bytes) plus 4.
-        for (const char* text : sorted) expected += text + std::string(7 - std::strlen(text), ' ') + "\n";
+        // The column is as wide as its widest text (3 columns) plus 4; é takes one.
+        for (const char* text : sorted) expected += text + std::string(7 - kslib::displayWidth(text), ' ') + "\n";
         EXPECT_EQ(run.output, expected) << "type " << type;
     }
 }
@@ -305,6 +328,19 @@ TEST_F(OutputFormatterTest, PropertyListsAlignTheirValues) {
     EXPECT_EQ(api.output, expected);
 }
 
+// Property names pad by their display width too.
+TEST_F(OutputFormatterTest, PropertyNamesPadByTheirDisplayWidth) {
+    std::list<Property> list(2);
+    std::strcpy(list.front().name, "Caf\xc3\xa9");
+    list.front().type = COL_TEXT;
+    list.front().value = "one";
+    std::strcpy(list.back().name, "Name");
+    list.back().type = COL_TEXT;
+    list.back().value = "two";
+    Printed api = inMode(kApi, [&](OutputFormatter& s) { s.DisplayProperties(list); });
+    EXPECT_EQ(api.output, "Caf\xc3\xa9\t:\tone\nName\t:\ttwo\n");
+}
+
 TEST_F(OutputFormatterTest, SPrintfRewritesTextConversionsAndFollowsTheMode) {
     struct Case {
         int mode;
@@ -318,6 +354,37 @@ TEST_F(OutputFormatterTest, SPrintfRewritesTextConversionsAndFollowsTheMode) {
         Printed run = inMode(c.mode, [](OutputFormatter& s) { s.SPrintf("[%-*S|%S|%d]", 6, "ab", "cd", 7); });
         EXPECT_EQ(run.out, c.out) << "mode " << c.mode;
         EXPECT_EQ(run.output, c.output) << "mode " << c.mode;
+    }
+}
+
+// A tool ends the console's last line: a line end follows text that ended
+// within one, and nothing follows a whole line; the caller's output string
+// keeps the text as it was.
+TEST_F(OutputFormatterTest, EndConsoleLineEndsOnlyALineLeftOpen) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* console;
+    } cases[] = {
+        {"text within a line", "Snap operation successful.", "Snap operation successful.\n"},
+        {"a whole line", "Request successful.\n", "Request successful.\n"},
+        {"a line and a piece", "one\ntwo", "one\ntwo\n"},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        EndConsoleLine();  // a line an earlier test left open ends before the case
+        Printed console = inMode(kConsole, [&](OutputFormatter& s) {
+            s.SPrintf("%s", c.text);
+            EndConsoleLine();
+            EndConsoleLine();
+        });
+        EXPECT_EQ(console.out, c.console) << c.what;
+        Printed api = inMode(kApi, [&](OutputFormatter& s) {
+            s.SPrintf("%s", c.text);
+            EndConsoleLine();
+        });
+        EXPECT_EQ(api.output, c.text) << c.what;
+        EXPECT_EQ(api.out, "") << c.what;
     }
 }
 

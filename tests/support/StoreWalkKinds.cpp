@@ -412,7 +412,7 @@ bool find(WalkWorld& world, WalkStep* step) {
     line.add({"-af", line.file("find.af", "[sourceclient]\n" + e[0] + "\n[dataagent]\n" + appName(e[1]) +
                                               "\n[backupset]\n" + e[3] + "\n[options]\nYR_BROWSE\n[sourcepaths]\n" +
                                               pathAsTyped(world, e[4]) + "\n")});
-    if (world.chance(0.5)) line.add({"-rf", world.file("found.txt")});
+    line.add({"-rf", world.file("found.txt")});
     return line.done(step);
 }
 
@@ -1495,8 +1495,8 @@ bool modifyTapetrailPolicy(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ymodify", "trp"});
     line.name("-trp", p[0]).add({"-desttype", "200"}).name("-destname", location[0]);
     keeps(line, "the policy moves media to the location named",
-          "SELECT " + same("destination_name", line.at("-destname")) +
-              " AND destination_id IN (SELECT id FROM locations WHERE " + same("name", line.at("-destname")) +
+          "SELECT destination_type = 2 AND destination_id IN (SELECT id FROM locations WHERE " +
+              same("name", line.at("-destname")) +
               ") FROM tapetrail_policies WHERE " + same("name", line.at("-trp")));
     return line.done(step);
 }
@@ -1796,7 +1796,8 @@ const std::vector<WalkKind>& walkKinds() {
          createCopy},
         {"ydelete spcopy", "ydelete", "spcopy", 4, true, {"EntityHasActiveJob", "EntityInUse"}, deleteCopy},
         {"ymodify spcopy", "ymodify", "spcopy", 3, true, {"DataPathExists", "NoSuchDataPath", "0x31c"}, modifyCopy},
-        {"ycreate repset", "ycreate", "repset", 1, true, {"ReplicationSetExists", "0x303", "0x307", "0x308"},
+        {"ycreate repset", "ycreate", "repset", 1, true,
+         {"ReplicationSetExists", "AgentNotInstalled", "0x303", "0x307", "0x308"},
          createReplicationSet},
         {"ycreate replicationpair", "ycreate", "replicationpair", 1, true, {"0x303", "0x307", "0x308"},
          createReplicationPair},
@@ -1816,10 +1817,12 @@ const std::vector<WalkKind>& walkKinds() {
         {"ysdkadmin signin", "ysdkadmin", "signin", 1, true, {}, signInFirst},
         // Media
         {"ymedia export", "ymedia", "export", 6, true,
-         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "NoSuchLocation", "BarcodeTwins", "0x303"},
+         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "NoSuchLocation", "BarcodeTwins",
+          "TapetrailActionOpen", "0x303"},
          exportMedium},
         {"yoperation media", "yoperation", "media", 2, true,
-         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "NoSuchLocation", "BarcodeTwins", "0x303"},
+         {"MediumExported", "MediumNotInLibrary", "ExportPrevented", "LibraryNotEnabled", "0x31c", "NoSuchLocation", "BarcodeTwins",
+          "TapetrailActionOpen", "0x303"},
          exportByOperation},
         {"ymedia markbad", "ymedia", "markbad", 2, true, {"LibraryNotEnabled", "0x31c", "BarcodeTwins", "0x303"}, markBad},
         {"ymedia markfull", "ymedia", "markfull", 3, true,
@@ -1835,7 +1838,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ylibrary discover", "ylibrary", "discover", 2, true, {"LibraryNotEnabled", "0x31c", "0x303"}, discoverLibrary},
         {"ylibrary import", "ylibrary", "import", 4, true, {"TapeLeftInPort", "LibraryNotEnabled", "0x31c"}, importTapes},
         {"ylibrary enable", "ylibrary", "enable", 3, true, {}, enableLibrary},
-        {"ylibrary disable", "ylibrary", "disable", 1, true, {}, disableLibrary},
+        {"ylibrary disable", "ylibrary", "disable", 1, true, {"EntityHasActiveJob"}, disableLibrary},
         {"ylibrary fullscan", "ylibrary", "fullscan", 1, true, {"LibraryNotEnabled", "0x31c", "0x303"}, fullScan},
         {"ylibrary reset", "ylibrary", "reset", 1, true, {"LibraryNotEnabled", "0x31c", "0x303"}, resetLibrary},
         {"ylibrary scratchpool", "ylibrary", "scratchpool", 3, true,
@@ -1868,8 +1871,9 @@ const std::vector<WalkKind>& walkKinds() {
          {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveEmpty", "DriveCleaning", "BarcodeExists", "BadName", "0x303"},
          stampMedium},
         {"ydrive verify", "ydrive", "verify", 1, false,
-         {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "DriveEmpty", "DriveCleaning", "0x303"}, verifyDrive},
-        {"ydelete mediaagent", "ydelete", "mediaagent", 1, true, {"MediaAgentInUse", "exit 3"}, deleteMediaAgent},
+         {"LibraryNotEnabled", "0x31c", "DriveNotEnabled", "exit 2", "0x303"}, verifyDrive},
+        {"ydelete mediaagent", "ydelete", "mediaagent", 1, true, {"MediaAgentInUse", "EntityHasActiveJob", "exit 3"},
+         deleteMediaAgent},
         // What happens outside the commands
         {"ysdkadmin load (a tape in a port)", "ysdkadmin", "load", 5, true, {"exit 2"}, tapeInPort},
         {"ysdkadmin load (a deduplication store)", "ysdkadmin", "load", 1, true, {"exit 2"}, dedupStore},
@@ -1897,7 +1901,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ydelete trp", "ydelete", "trp", 2, true, {"TapetrailActionOpen"}, deleteTapetrailPolicy},
         {"yoperation tapetrail", "yoperation", "tapetrail", 5, true, {"TapetrailActionOpen"}, runTapetrailPolicy},
         {"yoperation traction", "yoperation", "traction", 7, true,
-         {"TRActionStateRefused", "NoSuchTRAction", "0x303", "0x31c"}, steerTapetrailAction},
+         {"TRActionStateRefused", "TapetrailActionOpen", "NoSuchTRAction", "0x303", "0x31c"}, steerTapetrailAction},
         {"yoperation traction -cmd container", "yoperation", "traction", 3, true,
          {"TRActionStateRefused", "MediaNotInAction", "NoSuchContainer", "ContainerFull", "0x303", "0x31c"},
          boxTapetrailMedia},

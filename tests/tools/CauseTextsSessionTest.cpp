@@ -180,8 +180,10 @@ TEST_F(CauseTextsSessionTest, AnOutputFileThatCannotBeWrittenIsNamedWithTheReaso
         std::string out;
         std::string err;
     } cases[] = {
+        // The command's text ends within its line; the tool ends the line.
         {"a job listing", "ylist", {"job", "-j", "1", "-file", nodir + "/jobs.txt"}, 2,
-         "\nPlease check the path of the file[" + nodir + "/jobs.txt].Failed to write the output to the file" + noSuch,
+         "\nPlease check the path of the file[" + nodir + "/jobs.txt].Failed to write the output to the file" + noSuch +
+             "\n",
          ""},
         {"a job summary report", "yoperation", {"report", "-rt", "jobsummary", "-dpath", nodir + "/report.html"}, 2,
          "",

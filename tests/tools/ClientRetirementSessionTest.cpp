@@ -12,7 +12,10 @@ using ytest::Line;
 using ytest::ProcessRun;
 using ytest::runTool;
 
+// Before the first yes, the question says what a later no to the archived-data question leaves behind.
 const std::string kDeleteQuestion =
+    "The client is deconfigured first, which cannot be undone: a no to the question about archived data that may "
+    "follow leaves it deconfigured, not deleted.\n"
     "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]: \n";
 const std::string kArchiverPrompt =
     "Deleting this entity will result in pruning archiver jobs. \nTo confirm this action ,type yes or no: \n";

@@ -47,7 +47,7 @@ TEST_F(ExecuteSessionTest, AResponseFileSaysWhetherTheRequestWasCarriedOut) {
     const std::string file = root + "/response.xml";
     ProcessRun refused = runTool("yoperation", {"execute", "-req", "App_Nothing", "-file", file});
     EXPECT_EQ(refused.status, 255);
-    EXPECT_EQ(refused.out, "Operation Failed.Results written to [" + file + "].");
+    EXPECT_EQ(refused.out, "Operation Failed.Results written to [" + file + "].\n") << "the tool ends the line";
     EXPECT_NE(ytest::readFile(file).find("errorCode=\"1073742016\""), std::string::npos);
 
     ProcessRun full = runTool("yoperation", {"execute", "-req", "App_GetClientListRequest", "-file", "/dev/full"});

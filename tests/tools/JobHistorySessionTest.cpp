@@ -81,7 +81,7 @@ TEST_F(JobHistorySessionTest, FinishedBackupsAreListedRetainedAndReported) {
     ProcessRun report = runTool("yoperation", {"report", "-rt", "jobsummary", "-jt", "backup", "-dpath", file,
                                                "-opfrmt", "text", "-lh", "2"});
     ASSERT_EQ(report.status, 0) << report.err;
-    EXPECT_EQ(report.out, "Report Generated Successfully\n");
+    EXPECT_EQ(report.out, "Report Generated Successfully\nReport written to [" + file + "].\n");
     const std::string text = ytest::readFile(file);
     for (const std::string& job : {completed, failed, running})
         EXPECT_NE(text.find("\n" + job + "\tBackup\tlinux01\t"), std::string::npos) << job << "\n" << text;

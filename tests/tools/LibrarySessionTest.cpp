@@ -69,8 +69,8 @@ TEST_F(LibrarySessionTest, AVerificationPrintsWhatItFoundAndFailsOnEveryFailedCa
         std::string err;
     } cases[] = {
         {"a medium in the drive", "Arm Drive", 0, false, 0, "Request successful.\n", ""},
-        {"no medium in the drive", "Twin Drive", 0, false, 0, "The drive holds no medium.\n", ""},
-        {"the drive is being cleaned", "Empty Drive", 0, false, 0,
+        {"no medium in the drive", "Twin Drive", 0, false, 2, "The drive holds no medium.\n", ""},
+        {"the drive is being cleaned", "Empty Drive", 0, false, 2,
          "The drive is being cleaned: reset it to end the cleaning (ydrive reset).\n", ""},
         {"a store failure", "Arm Drive", 0x40000005, false, 2, "",
          "verify: Error 0x40000005: The Hubserve failed to carry out the request.\n"},

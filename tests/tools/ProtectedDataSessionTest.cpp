@@ -139,7 +139,7 @@ TEST_F(ProtectedDataSessionTest, ADrBackupWritesToThePrimaryCopyOfTheDrStoragePo
 TEST_F(ProtectedDataSessionTest, AMountIsSeenByTheAdminToolAndRefusedTwice) {
     ProcessRun mounted = runTool("yoperation", {"snap", "-o", "mount", "-j", "1002", "-dc", "linux01", "-dpath", "/mnt/e"});
     EXPECT_EQ(mounted.status, 0) << mounted.err;
-    EXPECT_EQ(mounted.out, "Snap operation successful.");
+    EXPECT_EQ(mounted.out, "Snap operation successful.\n") << "the tool ends the line";
     ProcessRun mounts = runTool("ysdkadmin", {"mounts", kHost});
     EXPECT_EQ(mounts.status, 0) << mounts.err;
     EXPECT_EQ(mounts.out,

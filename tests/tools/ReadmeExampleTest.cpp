@@ -51,6 +51,8 @@ TEST_F(ReadmeExampleTest, TheShellExamplesRunInOrderOnAFreshInstallation) {
     EXPECT_NE(printed.find("\n4    \n"), std::string::npos) << "the backup prints job id 4\n" << printed;
     EXPECT_NE(printed.find("Retain Operation Successful.\nNightly\tPrimary\tinfinite\n"), std::string::npos)
         << "job 4 is retained on the copy that holds it\n" << printed;
+    EXPECT_NE(printed.find("ylist drive answered 2\n"), std::string::npos)
+        << "ylist drive takes the library's name only as it is stored\n" << printed;
     EXPECT_EQ(fileMode(top + "/password.txt"), 0600);
     EXPECT_EQ(fileMode(top + "/admin.args"), 0600);
     EXPECT_EQ(readFile(top + "/results.txt").rfind("/var/www\t", 0), 0u) << readFile(top + "/results.txt");

@@ -52,7 +52,7 @@ TEST_F(ReplicationSessionTest, ASetAndPairAreListedStartedAndSuspendedByLaterPro
     ProcessRun start = runTool("yoperation", {"replication", "-c", "replix", "-rsn", "Offsite", "-rpi", "37", "-o",
                                               "start"});
     EXPECT_EQ(start.status, 0) << start.err;
-    EXPECT_EQ(start.out, "Replication operation successful");
+    EXPECT_EQ(start.out, "Replication operation successful\n") << "the tool ends the line";
     EXPECT_EQ(listed(), table("Replicating"));
 
     ProcessRun suspend = runTool("yoperation", {"replication", "-c", "replix", "-rsn", "Offsite", "-o", "suspend"});

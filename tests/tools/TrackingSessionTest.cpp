@@ -60,13 +60,21 @@ TEST_F(TrackingSessionTest, APolicyIsCreatedListedChangedRunAndDeleted) {
     ProcessRun open = runTool("ydelete", {"trp", "-trp", "Vault Runs"});
     EXPECT_EQ(open.status, 2);
     EXPECT_EQ(open.err,
-              "trp: Error 0x40000089: The Tapetrail policy Vault Runs has the open action 1: reach or abort the "
-              "action first (yoperation traction).\n");
+              "trp: Error 0x40000089: The Tapetrail policy Vault Runs has the open action 1 (Picked): reach or abort "
+              "it first (yoperation traction -tra 1 -cmd reach, or -cmd abort).\n");
     EXPECT_EQ(firstCells({"trp"}), Cells{"Vault Runs"});
     EXPECT_EQ(firstCells({"traction"}), (Cells{"ACTIONID", "--------", "1"}));
     succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "reach"});
     const std::string reached = succeeds("yinfo", {"media", "-b", "BC0001"});
     EXPECT_NE(reached.find("Offsite Vault"), std::string::npos) << reached;
+    // Reached, the action still knows where its tape came from: the policy stays until it is returned.
+    ProcessRun away = runTool("ydelete", {"trp", "-trp", "Vault Runs"});
+    EXPECT_EQ(away.status, 2);
+    EXPECT_EQ(away.err,
+              "trp: Error 0x40000089: The Tapetrail policy Vault Runs has the action 1, whose media reached its "
+              "destination: return them (yoperation traction -tra 1 -cmd return), or delete the action to leave "
+              "them there (-cmd delete), first.\n");
+    succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "return"});
 
     EXPECT_EQ(succeeds("ydelete", {"trp", "-trp", "Vault Runs"}), "Deleted TapetrailPolicy successfully.\n");
     EXPECT_EQ(succeeds("ylist", {"trp"}), "");
@@ -77,8 +85,6 @@ TEST_F(TrackingSessionTest, APolicyIsCreatedListedChangedRunAndDeleted) {
 }
 
 TEST_F(TrackingSessionTest, PlacesInUseAreKeptUntilTheyAreFree) {
-    const std::string inUse = "Error 0x400000bd: Media still lie there, or a Tapetrail policy still names it: "
-                              "move the media and change the policies first.\n";
     succeeds("ycreate", {"location", "-loc", "Vault B", "-type", "transit"});
     succeeds("ycreate", {"container", "-container", "Box B", "-cap", "5"});
     succeeds("ycreate", {"trp", "-trp", "Move", "-srctype", "100", "-srcname", "Tape Library 1", "-desttype", "200",
@@ -91,13 +97,18 @@ TEST_F(TrackingSessionTest, PlacesInUseAreKeptUntilTheyAreFree) {
 
     ProcessRun container = runTool("ydelete", {"container", "-container", "Box B"});
     EXPECT_EQ(container.status, 2);
-    EXPECT_EQ(container.err, "container: " + inUse);
+    EXPECT_EQ(container.err,
+              "container: Error 0x400000bd: The container Box B holds the medium BC0001: take it out first "
+              "(yoperation traction -cmd container, without -container, takes an action's media out), or bring it "
+              "back into its library (ylibrary import).\n");
     // The medium reaches the location, which the policy names too.
     succeeds("yoperation", {"traction", "-tra", "1", "-cmd", "reach"});
     EXPECT_EQ(firstCells({"media", "-loc", "Vault B"}).back(), "BC0001");
     ProcessRun location = runTool("ydelete", {"location", "-loc", "Vault B"});
     EXPECT_EQ(location.status, 2);
-    EXPECT_EQ(location.err, "location: " + inUse);
+    EXPECT_EQ(location.err,
+              "location: Error 0x400000bd: The Tapetrail policy Move names the export location as its destination: "
+              "change the policy or delete it first (ymodify trp, ydelete trp).\n");
 
     // The medium comes back and leaves the container, which can go then; the
     // location once no policy names it.

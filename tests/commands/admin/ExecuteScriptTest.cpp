@@ -163,8 +163,8 @@ TEST_F(ExecuteScriptTest, TheScriptRunsInTheModeAndFormatAsked) {
     });
 }
 
-// A script run that fails is written to standard error alone, without a line
-// end; the caller's output gets nothing and the session is closed.
+// A script run that fails is written to standard error alone, a line of its
+// own as every error line; the caller's output gets nothing and the session is closed.
 TEST_F(ExecuteScriptTest, AFailedRunIsReportedOnStandardErrorOnly) {
     struct Case {
         const char* what;
@@ -192,7 +192,7 @@ TEST_F(ExecuteScriptTest, AFailedRunIsReportedOnStandardErrorOnly) {
             clearJournal();
             ytest::CommandRun run = ytest::runCommand(yclExecuteScript, c.args, mode);
             EXPECT_EQ(run.code, 2) << c.what;
-            EXPECT_EQ(run.err, c.err) << c.what;
+            EXPECT_EQ(run.err, c.err + "\n") << c.what;
             EXPECT_EQ(run.out, "") << c.what;
             EXPECT_EQ(run.output, "") << c.what;
             EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", kRun, "YSDKDeInitialize"})) << c.what;

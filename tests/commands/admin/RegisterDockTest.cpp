@@ -85,7 +85,13 @@ TEST_F(RegisterDockTest, RegisterFillsTheRequestFromOptionsAndArgumentFile) {
         const ytest::CommandRun run = ytest::runCommand(yclRegister, c.args);
         EXPECT_EQ(run.code, 0) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, kRegistered) << c.what;
-        EXPECT_EQ(run.err, "") << c.what;
+        // The override of both.args, which its host name makes no use of, is named as a key the command ignores.
+        EXPECT_EQ(run.err, c.args.find(both) == std::string::npos
+                               ? ""
+                               : "register: Warning: The argument file [" + both +
+                                     "] holds the key [overridehostname], which this command does not read: it is "
+                                     "ignored.\n")
+            << c.what;
         EXPECT_EQ(registered(), c.sent) << c.what;
         EXPECT_EQ(calls(), (std::vector<std::string>{"YSDKInitialize", "YSDKRegister", "YSDKDeInitialize"})) << c.what;
     }

@@ -7,6 +7,7 @@
 #include "services/AppTypes.h"
 #include "support/CommandTest.h"
 #include "ycommand/Commands.h"
+#include "ysdk/Store.h"
 
 namespace generate_report_test {
 
@@ -17,7 +18,11 @@ const std::string kUsage =
     "Usage: report [-hs hubserver] -rt reporttype [-jt jobtype] [-t backuptype] [-c client] [-cg clientgroup] "
     "[-a Datapod] [-js job status] [-st Start time] [-et endtime] [-lh lasthours] [-dpath destinationpath] "
     "[-opfrmt reportformat] [-j jobid] [-tf tokenfile] [-tk token] [-af argsfile] [-h]\n";
-const std::string kSuccess = "Report Generated Successfully\n";
+// The success line, and where the report went: the -dpath given, or the file
+// the Hubserve chose, which it names.
+std::string Generated(const std::string& path) {
+    return "Report Generated Successfully\nReport written to [" + path + "].\n";
+}
 constexpr uint64_t kDescriptionBit = 0x8000000000000;
 
 std::string ReportError(const std::string& code, const std::string& message) {
@@ -102,6 +107,9 @@ protected:
     }
     std::string argsFile;
     ytest::PinnedZone zone{"UTC0"};
+    // A report without a destination, written where the Hubserve keeps its reports.
+    std::string htmlReport() const { return Generated(ysdk::storeFolder() + "/reports/jobsummary.html"); }
+    std::string textReport() const { return Generated(ysdk::storeFolder() + "/reports/jobsummary.txt"); }
 };
 
 TEST_F(GenerateReportTest, ChecksTheFiltersAndSendsTheReportRequest) {
@@ -133,23 +141,24 @@ TEST_F(GenerateReportTest, ChecksTheFiltersAndSendsTheReportRequest) {
         std::vector<std::string> sent;
         bool inSession = false;  // a refusal with code 1 made after the session opened
     } cases[] = {
-        {"the minimal request", " -rt jobsummary", 0, {Text(kSuccess)},
+        {"the minimal request", " -rt jobsummary", 0, {Text(htmlReport())},
          {"0x1e73", all, "", "", "0x0", "0", "24", "0"}},
-        {"the report type in any case", " -rt JOBSUMMARY -opfrmt TEXT -lh 1", 0, {Text(kSuccess)},
+        {"the report type in any case", " -rt JOBSUMMARY -opfrmt TEXT -lh 1", 0, {Text(textReport())},
          {"0x1e73", all, "", "", "0x0", "1", "1", "0"}},
         {"client ids in the order of the names", " -rt jobsummary -c linux01 -c WINSRV01,mixed13", 0,
-         {Text(kSuccess)}, {"0x1e73", all, "1,2,3", "", "0x0", "0", "24", "0"}},
-        {"client groups with admin jobs", " -rt jobsummary -jt admin -cg linux servers", 0, {Text(kSuccess)},
-         {"0x1e68", Hex(0x1 | kDescriptionBit), "", "1", "0x0", "0", "24", "0"}},
-        {"a backup report takes every backup type", " -rt jobsummary -jt backup -js NOBACKUP", 0, {Text(kSuccess)},
+         {Text(htmlReport())}, {"0x1e73", all, "1,2,3", "", "0x0", "0", "24", "0"}},
+        // Of the twins Linux Servers (1) and LINUX SERVERS (4), a name spelled as neither takes the last.
+        {"client groups with admin jobs", " -rt jobsummary -jt admin -cg linux servers", 0, {Text(htmlReport())},
+         {"0x1e68", Hex(0x1 | kDescriptionBit), "", "4", "0x0", "0", "24", "0"}},
+        {"a backup report takes every backup type", " -rt jobsummary -jt backup -js NOBACKUP", 0, {Text(htmlReport())},
          {"0x1e23", Hex(0x22 | 0xbc00 | 0x8000000 | kDescriptionBit), "", "", "0x0", "0", "24", "0"}},
         {"a backup type and a 64-bit job id", " -rt jobsummary -jt Backup -t y_inc -j 4294967297", 0,
-         {Text(kSuccess)}, {"0x1e23", Hex(0x22 | 0x800 | kDescriptionBit), "", "", "0x0", "0", "24", "4294967297"}},
+         {Text(htmlReport())}, {"0x1e23", Hex(0x22 | 0x800 | kDescriptionBit), "", "", "0x0", "0", "24", "4294967297"}},
         {"a job id beyond 64 bits saturates", " -rt jobsummary -jt backup -j 99999999999999999999", 0,
-         {Text(kSuccess)}, {"0x1e23", backupAll, "", "", "0x0", "0", "24", "9223372036854775807"}},
-        {"job id 0 with restores", " -rt jobsummary -jt restore -j 0 -js failed", 0, {Text(kSuccess)},
+         {Text(htmlReport())}, {"0x1e23", backupAll, "", "", "0x0", "0", "24", "9223372036854775807"}},
+        {"job id 0 with restores", " -rt jobsummary -jt restore -j 0 -js failed", 0, {Text(htmlReport())},
          {"0x1e28", Hex(0x84 | 0x200 | kDescriptionBit), "", "", "0x0", "0", "24", "0"}},
-        {"an agent type's report mask", " -rt jobsummary -a Y_LINUX_FS", 0, {Text(kSuccess)},
+        {"an agent type's report mask", " -rt jobsummary -a Y_LINUX_FS", 0, {Text(htmlReport())},
          {"0x1e73", all, "", "", Hex(GetAppTypeForReport("Y_LINUX_FS")), "0", "24", "0"}},
         {"no report type", " -jt backup", 3,
          {Error(ReportError("0x303", "Please provide a valid report type")), Text(kUsage + ytest::kUsageHint)}, {}},
@@ -264,7 +273,7 @@ TEST_F(GenerateReportTest, TheArgumentFileSitsAmongTheOptions) {
     ytest::writeFile(argsFile, "[client]\nwinsrv01\n[jobtype]\nrestore\n[description]\nMorning check\nof the night\n");
     clearJournal();
     expectRun(yclGenerateReport, " -rt jobsummary -c linux01 -af " + argsFile + " -c mixed13 -jt admin", 0,
-              {Text(kSuccess)});
+              {Text(htmlReport())});
     const auto sent = firstCall("YSDKGetJobSummaryReport");
     EXPECT_EQ(sent.field("clientIds"), "2,3") << "the file replaced linux01; mixed13 came after it";
     EXPECT_EQ(sent.field("reportKind"), "0x1e68") << "an option after the file wins";
@@ -278,7 +287,7 @@ TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {
     expectRun(yclGenerateReport,
               " -rt jobsummary -jt backup -dpath " + text +
                   " -opfrmt text -st 2026/03/28 00:00:00 -et 2026/03/29 23:59:59 -js failed",
-              0, {Text(kSuccess)});
+              0, {Text(Generated(text))});
     const std::string report = ytest::readFile(text);
     EXPECT_NE(report.find("Job Summary Report: Backup jobs"), std::string::npos) << report;
     EXPECT_NE(report.find("102\tBackup\tlinux01\tY_LINUX_FS\tDefaultInstanceName\tdefaultBackupSet\tetc\tFailed\t"
@@ -292,7 +301,7 @@ TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {
     ytest::writeFile(argsFile, "[jobtype]\nrestore\n[destinationpath]\n" + html +
                                    "\n[starttime]\n03/28/2026 00:00\n[endtime]\n03/31/2026 00:00\n"
                                    "[description]\n<Morning> check\n");
-    expectRun(yclGenerateReport, " -rt jobsummary -af " + argsFile, 0, {Text(kSuccess)});
+    expectRun(yclGenerateReport, " -rt jobsummary -af " + argsFile, 0, {Text(Generated(html))});
     const std::string page = ytest::readFile(html);
     EXPECT_NE(page.find("<td>202</td>"), std::string::npos) << page;
     EXPECT_NE(page.find("<td>201</td>"), std::string::npos) << page;
@@ -302,7 +311,7 @@ TEST_F(GenerateReportTest, TheHubserveWritesAReportOfItsJobs) {
     // The second before the epoch is a time like its neighbours.
     expectRun(yclGenerateReport,
               " -rt jobsummary -jt backup -dpath " + text + " -opfrmt text -st 12/31/1969 23:59:59 -et 2026/03/29 23:59:59",
-              0, {Text(kSuccess)});
+              0, {Text(Generated(text))});
     EXPECT_NE(ytest::readFile(text).find("From 1969/12/31 23:59:59 to 2026/03/29 23:59:59\n"), std::string::npos)
         << ytest::readFile(text);
 
@@ -329,7 +338,7 @@ TEST_F(GenerateReportTest, AFailingReportIsNotGenerated) {
         EXPECT_EQ(calls(), made) << call;
     }
     // The report was generated before the close failed.
-    expectCloseFailureWarns(yclGenerateReport, "report", " -rt jobsummary", {Text(kSuccess)});
+    expectCloseFailureWarns(yclGenerateReport, "report", " -rt jobsummary", {Text(htmlReport())});
     expectRun(yclGenerateReport, " -rt jobsummary -dpath " + root + "/no/such/folder/report.html", 2,
               {Error(ReportError("0x4000001c", "The report cannot be written at the destination path (" + root +
                                                    "/no/such/folder/report.html: No such file or directory)."))});

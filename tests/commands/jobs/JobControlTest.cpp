@@ -120,7 +120,14 @@ TEST_F(JobControlTest, OperationsTargetsAndChecks) {
         {"a priority above 999", " -j {running} -o changepriority -p 1000", 1,
          {Error(ControlError("0x303", "Invalid priority value (valid range 0-999)"))}, kUntouched},
         {"the highest priority", " -j {running} -o changepriority -p 999", 0, {}, kUntouched},
-        {"a priority that is no number is 0", " -j {running} -o changepriority -p abc", 0, {}, kUntouched},
+        // A priority that is no number would set another priority than the one meant.
+        {"a priority that is no number", " -j {running} -o changepriority -p abc", 1,
+         {Error(ControlError("0x303", "Invalid Job priority abc: a whole number is needed"))}, kUntouched},
+        {"a priority of digits and letters", " -j {running} -o changepriority -p 12abc", 1,
+         {Error(ControlError("0x303", "Invalid Job priority 12abc: a whole number is needed"))}, kUntouched},
+        {"a priority with no value", " -j {running} -o changepriority -p", 1,
+         {Error(ControlError("0x302", "Job priority not specified"))}, kUntouched},
+        {"the lowest priority", " -j {running} -o changepriority -p 0", 0, {}, kUntouched},
         {"no target", " -o kill", 1,
          {Error(ControlError("0x302", "Either clientname or mediaagentname or jobid must be specified or all jobs "
                                       "must be specified"))},

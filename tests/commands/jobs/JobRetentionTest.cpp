@@ -97,6 +97,11 @@ TEST_F(JobRetentionTest, RetainsAndReleasesAJobOnACopy) {
          {Error(RetentionError("0x302", "Storage Policy copy name not specified")),
           Text(kUsage + ytest::kUsageHint)},
          {}, {}},
+        // A date that has passed would keep nothing: it is refused, and nothing is sent.
+        {"a date that has passed", " -j 101 -sp SP_Daily -spc Primary -rtn true -rd 12/31/2020 10:00", 1,
+         {Error(RetentionError("0x303", "The retain date 12/31/2020 10:00 has passed: give a date to come, or "
+                                        "infinite."))},
+         {}, {}},
         {"a date that does not exist", " -j 101 -sp SP_Daily -spc Primary -rtn true -rd 02/30/2030 10:00", 1,
          {Error(RetentionError("0x316", "The date-time does not exist."))}, {}, {}},
         // A year that does not fit an int would wrap to 2000 where it is read again.
@@ -158,6 +163,24 @@ TEST_F(JobRetentionTest, TheJobIsLookedForInEachCategoryInTurnAndInAnyState) {
         EXPECT_EQ(sent.front().field("jobId"), c.job);
         EXPECT_EQ(retention(std::stoll(c.job)), std::vector<std::string>{}) << c.job;
     }
+}
+
+// A date typed without quotes reaches the command as two words: the refusal
+// names the word as typed and the option whose value it split, and nothing is sent.
+TEST_F(JobRetentionTest, AnUnquotedDateIsRefusedNamingTheWordAsTyped) {
+    const ytest::CommandRun run =
+        ytest::runCommandArgv(yclJobRetention, {"yoperation", "jobretention", "-j", "101", "-sp", "SP_Daily", "-spc",
+                                                "Primary", "-rtn", "true", "-rd", "12/31/2030", "10:00"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, RetentionError("0x301", "Unsupported word 10:00 after the value of -rd. A value holding a "
+                                               "blank must be quoted."));
+    EXPECT_EQ(run.out, kUsage + ytest::kUsageHint);
+    const ytest::CommandRun stray =
+        ytest::runCommandArgv(yclJobRetention, {"yoperation", "jobretention", "retain", "-j", "101"});
+    EXPECT_EQ(stray.code, 1);
+    EXPECT_EQ(stray.err, RetentionError("0x301", "Unsupported word retain. An option begins with a dash."));
+    EXPECT_TRUE(journal("YSDKJobRetention").empty());
+    EXPECT_EQ(retention(101), std::vector<std::string>{});
 }
 
 TEST_F(JobRetentionTest, AFailingRetentionIsReportedAndTheSessionStillClosed) {

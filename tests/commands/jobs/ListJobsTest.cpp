@@ -248,6 +248,28 @@ TEST_F(ListJobsTest, AnArgumentFileThatCannotBeReadIsRefusedBeforeTheSession) {
     EXPECT_EQ(calls(), std::vector<std::string>{});
 }
 
+// The -af file names the jobs listed, in any state; a file that names none is
+// refused, never taken for no filter.
+TEST_F(ListJobsTest, TheArgumentFileNamesTheJobsListed) {
+    const std::string named = root + "/named.xml";
+    ytest::writeFile(named, "<jobs>\n  <job id=\"4\"/>\n  <job id=\"2\"/>\n</jobs>\n");
+    expectRun(yclListJobs, " -co i -af " + named, 0,
+              {Text(Line({{"JOBID", 9}}) + Line({{"-----", 9}}) + Line({{"2", 9}}) + Line({{"4", 9}}))});
+    expectRun(yclListJobs, " -co i -j 4 -af " + named, 0,
+              {Text(Line({{"JOBID", 9}}) + Line({{"-----", 9}}) + Line({{"4", 9}}))});
+    const std::string refusal =
+        JobError("0x40000006", "The XML input of the job listing names no job: it names each job as <job id=\"4\"/> "
+                               "(<jobs><job id=\"4\"/><job id=\"6\"/></jobs>).");
+    const struct {
+        const char* what;
+        const char* text;
+    } refused[] = {{"no job", "<jobs/>"}, {"no XML", "4, 2"}, {"an id that is no number", "<job id=\"4a\"/>"}};
+    for (const auto& r : refused) {
+        ytest::writeFile(named, r.text);
+        expectRun(yclListJobs, " -co i -af " + named, 2, {Error(refusal)});
+    }
+}
+
 TEST_F(ListJobsTest, TheRequestCarriesTheFilters) {
     traceCalls();
     const std::string argsFile = root + "/jobs.xml";

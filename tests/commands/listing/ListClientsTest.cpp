@@ -43,6 +43,8 @@ const std::string kAllClients = Line({{"NAME", 12}, {"OS", 23}, {"ACTIVE", 10}})
 const std::string kLinuxServers =
     Line({{"NAME", 11}}) + Line({{"----", 11}}) + Line({{"linux01", 11}}) + Line({{"mixed12", 11}}) +
     Line({{"mixed13", 11}});
+// The member of its twin "LINUX SERVERS", which a name that neither spells reaches, the last of the name.
+const std::string kLinuxServersTwin = Line({{"NAME", 11}}) + Line({{"----", 11}}) + Line({{"OLDHOST", 11}});
 
 TEST_F(ListClientsTest, FrameReadsOptionsAndSessionOptions) {
     traceCalls();
@@ -146,7 +148,8 @@ TEST_F(ListClientsTest, ListsTheMembersOfAGroup) {
         int code;
         std::vector<ytest::Printed> printed;
     } cases[] = {
-        {"linux servers", 0, {Text(kLinuxServers)}},
+        {"Linux Servers", 0, {Text(kLinuxServers)}},
+        {"linux servers", 0, {Text(kLinuxServersTwin)}},
         {"Empty Group", 0, {}},
         {"No Such Group", 2, {Error("client: Error 0x40000007: The client group does not exist.\n")}},
     };

@@ -82,9 +82,12 @@ TEST_F(ListSchedulePoliciesTest, ListsThePoliciesOfTheLevelsNamed) {
         // Without -a neither instances nor backup sets are assumed: the first of each is taken.
         {"a subclient alone", " -s HOME", 0, {Text(Table({kDaily, kWeekly}))},
          {none, none, "1 ", "1 ", "2 HOME", none}},
-        // The first group of that name; the other levels are sent as typed, not resolved.
-        {"a client group", " -cg linux servers -c nobody", 0, {Text(Table({kDaily, kWeekly, kOracle}))},
-         {"0 nobody", none, none, none, none, "1 linux servers"}},
+        // The group of that name; the other levels are sent as typed, not resolved.
+        {"a client group", " -cg Linux Servers -c nobody", 0, {Text(Table({kDaily, kWeekly, kOracle}))},
+         {"0 nobody", none, none, none, none, "1 Linux Servers"}},
+        // Of the twins Linux Servers and LINUX SERVERS, a name spelled as neither takes the last.
+        {"a client group's twins, spelled as neither", " -cg linux servers -c nobody", 0, {},
+         {"0 nobody", none, none, none, none, "4 linux servers"}},
         {"a client group without policies", " -cg Empty Group", 0, {}, {none, none, none, none, none, "3 Empty Group"}},
         {"no such client group", " -cg No Group", 1,
          {Error("schedulepolicy: Error 0x303: Invalid ClientGroup name No Group\n")}, {}},

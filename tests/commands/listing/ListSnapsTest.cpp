@@ -11,7 +11,10 @@ using ytest::Error;
 using ytest::Line;
 using ytest::Text;
 
-class ListSnapsTest : public ytest::CommandTest {};
+class ListSnapsTest : public ytest::CommandTest {
+protected:
+    ytest::PinnedZone zone{"UTC0"};
+};
 
 const std::string kUsage = "Usage: snap [-hs hubserver] -j jobid [-cid hubcellid] [-tf tokenfile] [-tk token] [-h]\n";
 const std::vector<std::string> kCalls{"YSDKInitialize", "YSDKGetSnaps", "YSDKDeInitialize"};
@@ -25,21 +28,22 @@ TEST_F(ListSnapsTest, ListsTheSnapshotsOfOneJob) {
     struct Case : ytest::RunCase {
         std::vector<std::string> sent;  // job id, copy and Hubcell id of the request; none when empty
     } cases[] = {
+        // The creation time shows as a date and time of the local zone, never as seconds.
         {"two volumes in the Hubserve's order", " -j 1001", 0,
-         {Text(Line({{"VOLUME ID", 13}, {"SOURCE", 18}, {"CREATION TIME", 17}, {"MOUNTED", 11}, {"MOUNT HOST", 14},
+         {Text(Line({{"VOLUME ID", 13}, {"SOURCE", 18}, {"CREATION TIME", 23}, {"MOUNTED", 11}, {"MOUNT HOST", 14},
                      {"MOUNT PATH", 16}}) +
-               Line({{"---------", 13}, {"------", 18}, {"-------------", 17}, {"-------", 11}, {"----------", 14},
+               Line({{"---------", 13}, {"------", 18}, {"-------------", 23}, {"-------", 11}, {"----------", 14},
                      {"----------", 16}}) +
-               Line({{"501", 13}, {"/dev/vg01/data", 18}, {"1700000000", 17}, {"No", 11}, {"", 14}, {"", 16}}) +
-               Line({{"502", 13}, {"/dev/vg01/logs", 18}, {"1700000060", 17}, {"Yes", 11}, {"linux01", 14},
+               Line({{"501", 13}, {"/dev/vg01/data", 18}, {"2023/11/14 22:13:20", 23}, {"No", 11}, {"", 14}, {"", 16}}) +
+               Line({{"502", 13}, {"/dev/vg01/logs", 18}, {"2023/11/14 22:14:20", 23}, {"Yes", 11}, {"linux01", 14},
                      {"/mnt/snap502", 16}}))},
          {"1001", "", "2"}},
         {"the copy that -spcopy names", " -j 1002 -spcopy Snap Copy", 0,
-         {Text(Line({{"VOLUME ID", 13}, {"SOURCE", 10}, {"CREATION TIME", 17}, {"MOUNTED", 11}, {"MOUNT HOST", 14},
+         {Text(Line({{"VOLUME ID", 13}, {"SOURCE", 10}, {"CREATION TIME", 23}, {"MOUNTED", 11}, {"MOUNT HOST", 14},
                      {"MOUNT PATH", 14}}) +
-               Line({{"---------", 13}, {"------", 10}, {"-------------", 17}, {"-------", 11}, {"----------", 14},
+               Line({{"---------", 13}, {"------", 10}, {"-------------", 23}, {"-------", 11}, {"----------", 14},
                      {"----------", 14}}) +
-               Line({{"601", 13}, {"E:", 10}, {"1700003600", 17}, {"No", 11}, {"", 14}, {"", 14}}))},
+               Line({{"601", 13}, {"E:", 10}, {"2023/11/14 23:13:20", 23}, {"No", 11}, {"", 14}, {"", 14}}))},
          {"1002", "Snap Copy", "2"}},
         {"-cid without a value sends 0", " -j 1001 -cid", 0, {}, {"1001", "", "0"}},
         {"-cid with a value", " -J 1001 -CID 7", 0, {}, {"1001", "", "7"}},

@@ -87,7 +87,7 @@ TEST_F(DriveControlTest, NamesAreCheckedBeforeTheSessionAndResolvedInTheLibrary)
         {{"-b is sent with any word", kArmDrive + " -b LABEL01", 0, {Text(kSuccess)}}, {"50", "50", "LABEL01"}},
         {{"the first pool's drive of the name",
           " -dr \"Twin Drive\" -l \"Robot Tape\"",
-          0,
+          2,
           {Text("The drive holds no medium.\n")}},
          {"50", "52", ""}},
         {{"a drive of another library",
@@ -155,8 +155,11 @@ TEST_F(DriveControlTest, StampingNeedsAMediaIdentifierAfterTheNames) {
 }
 
 TEST_F(DriveControlTest, AVerificationPrintsWhatItFoundAndReportsEveryOtherFailure) {
-    // No medium to read is the verification's outcome.
-    expectRun(Drive("verify"), kEmptyDrive, 0, {Text("The drive holds no medium.\n")});
+    // No medium to read is the verification's outcome, printed as such; as
+    // nothing was verified it fails, as stampmedia of that drive does.
+    expectRun(Drive("verify"), kEmptyDrive, 2, {Text("The drive holds no medium.\n")});
+    expectRun(Drive("stampmedia"), kEmptyDrive + " -b RT0009", 2,
+              {Error("stampmedia: Error 0x4000009e: The drive holds no medium.\n")});
     // A failure of the request is an error, as with the other words.
     for (const char* word : {"verify", "unload"}) {
         SCOPED_TRACE(word);
@@ -173,7 +176,7 @@ TEST_F(DriveControlTest, ADriveCleansUntilItIsResetAndUnloadsOnce) {
     expectOnce(Drive("clean"), kEmptyDrive, 0, kSuccess);
     const std::string cleaning = "The drive is being cleaned: reset it to end the cleaning (ydrive reset).";
     expectOnce(Drive("clean"), kEmptyDrive, 2, "clean: Error 0x4000009f: " + cleaning + "\n");
-    expectOnce(Drive("verify"), kEmptyDrive, 0, cleaning + "\n");
+    expectOnce(Drive("verify"), kEmptyDrive, 2, cleaning + "\n");
     expectOnce(Drive("reset"), kEmptyDrive, 0, kSuccess);
     expectOnce(Drive("unload"), kEmptyDrive, 2, "unload: Error 0x4000009e: The drive holds no medium.\n");
 

@@ -128,7 +128,7 @@ TEST_F(VerifyMediaTest, AFailedRenamingIsReportedOnStandardErrorAlone) {
     const ytest::CommandRun run = ytest::runCommand(verify, " -b NEW001 -ob BC0002", YAPI_API);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.output, kOtherLabel);
-    EXPECT_EQ(run.err, "execscript: Error 0x400000a2: No medium of barcode BC0002 has the unique id UID-7F3A.");
+    EXPECT_EQ(run.err, "execscript: Error 0x400000a2: No medium of barcode BC0002 has the unique id UID-7F3A.\n");
     EXPECT_EQ(mediumProperty("OLD001", "Storage policy"), "SP_Daily");
 }
 

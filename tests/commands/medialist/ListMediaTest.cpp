@@ -212,7 +212,8 @@ TEST_F(ListMediaTest, AStoragePolicyOfNoneOneAndTwoMedia) {
     } cases[] = {
         {"no medium", "", "No media have been allocated for this storage policy\n"},
         {"one medium",
-         "UPDATE job_copies SET copy_id = 3 WHERE job_id = 16; UPDATE media SET copy_id = 3 WHERE barcode = 'BC0001';",
+         "UPDATE job_copies SET copy_id = 3 WHERE job_id = 16; UPDATE media SET copy_id = 3 WHERE barcode = 'BC0001';"
+         "UPDATE jobs SET storage_policy_name = 'SP_Weekly' WHERE id = 16;",
          ytest::Table(titles, {{"BC0001", "Slot 1", "Tape Library 1", "Active", "Primary"}})},
         {"two media",
          "UPDATE media SET copy_id = 3, status = 'Active', scratch_pool_id = NULL WHERE barcode = 'BC0002';"

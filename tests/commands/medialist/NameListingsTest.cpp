@@ -100,10 +100,14 @@ TEST_F(NameListingsTest, RequiredOptionsInOrderThenTheNameRulesOfEachListing) {
         {{"a disabled library after an enabled one of the name in another case", " -m ma02 -l silo", 2,
           {Error("masterdrivepool: Error 0x31c: The library silo is disabled\n")}},
          yclListMDrivePools},
-        // ma01 and MA01 differ in case: the later, which has no library, is used.
-        {{"the last media agent in any case", " -m ma01" + tape, 2,
+        // ma01 and MA01 differ in case: a name spelled as neither takes the later, which has no library; ma01
+        // takes ma01, though the first.
+        {{"the last media agent in any case", " -m Ma01" + tape, 2,
           {Error("masterdrivepool: Error 0x303: Invalid Media Library name Tape Library 1\n")}},
          yclListMDrivePools, {{"YSDKGetMediaLibraries", "mediaAgent.id", "3"}}},
+        {{"the media agent spelled as typed, though the first", " -m ma01" + tape, 0,
+          {Text(NameColumn({"MDP_Tape1", "MDP_Tape1b", "MDP_Tape1"}))}},
+         yclListMDrivePools, {{"YSDKGetMediaLibraries", "mediaAgent.id", "1"}}},
         {{"a library of another media agent", " -m ma02 -l Vault", 2,
           {Error("masterdrivepool: Error 0x303: Invalid Media Library name Vault\n")}},
          yclListMDrivePools},

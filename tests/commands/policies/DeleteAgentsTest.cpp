@@ -204,7 +204,8 @@ TEST_F(DeleteAgentsTest, MediaAgentDeletionIsForcedOnlyWithTheFlag) {
         std::vector<std::string> after;
     } cases[] = {
         {"a media agent serving libraries", " -y -m ma01", 2, "",
-         "mediaagent: Error 0x40000063: The media agent still serves libraries: only a forced deletion removes it.\n",
+         "mediaagent: Error 0x40000063: The media agent still serves libraries: only a forced deletion removes it "
+         "(ydelete mediaagent -forceDelete), leaving its libraries without a media agent.\n",
          {Sent(1, 2, 0, 1)}, {"ma01", "ma02", "MA01", "ma03"}},
         {"no exact spelling and two in another case", " -y -m Ma01", 2, "",
          "mediaagent: Error 0x303: MediaAgent name Ma01 is ambiguous: none has exactly this name and several differ "
@@ -235,14 +236,18 @@ TEST_F(DeleteAgentsTest, MediaAgentDeletionIsForcedOnlyWithTheFlag) {
     EXPECT_EQ(sent(), (std::vector<std::string>{Sent(5, 2, 0, 1)}));
 }
 
-TEST_F(DeleteAgentsTest, MediaAgentHelpHidesTheForceFlag) {
+// The help record keeps the force flag out of its rows; the note after them,
+// and the refusal it lifts, name it.
+TEST_F(DeleteAgentsTest, MediaAgentHelpNamesTheForceFlagInItsNote) {
     const std::string helpPage = ytest::HelpPage("Deconfigures and Deletes a MediaAgent", kMediaAgentUsage,
                                                  {{"hs", "Hubserver host name"},
                                                   {"m", "MediaAgent name"},
                                                   {"y", "Delete without confirmation"},
                                                   {"tf", "Reads token from a file"},
                                                   {"tk", "Token string"},
-                                                  {"h", "Displays help"}});
+                                                  {"h", "Displays help"}}) +
+                                 "\nA MediaAgent that still serves libraries is deleted only with -forceDelete; its "
+                                 "libraries stay, without a\nMediaAgent.\n";
     expectRun(yclDeleteMediaAgent, " -h", 0, {Text(helpPage)});
 }
 

@@ -15,7 +15,10 @@ using ytest::Text;
 const std::string kUsage =
     "Usage: client [-hs hubserver] -c client [-deconfigure] [-y] [-tf tokenfile] [-tk token] [-af clientfile] "
     "[-h]\n";
+// Before the first yes, the question says what a later no to the archived-data question leaves behind.
 const std::string kDeleteQuestion =
+    "The client is deconfigured first, which cannot be undone: a no to the question about archived data that may "
+    "follow leaves it deconfigured, not deleted.\n"
     "This command deconfigures and deletes the client, do you want to continue (y/n) ? [n]: \n";
 const std::string kDeconfigureQuestion =
     "This command deconfigures the client, do you want to continue (y/n) ? [n]: \n";
@@ -97,8 +100,10 @@ TEST_F(DeleteClientTest, NamesAreSortedDeduplicatedAndResolvedBeforeAnythingIsCh
                                                   {"h", "Displays help"}}) +
                                  "\nDeconfiguring cannot be undone: no command configures a deconfigured client "
                                  "again, and registering\nits name answers that it is registered already. Its "
-                                 "backups can still be restored; to back it up\nagain, delete it (which takes its "
-                                 "backups off their copies) and register it anew (yoperation register).\n";
+                                 "backups can still be restored to another client\n(yoperation restore -dc); to "
+                                 "back it up again, delete it (which takes its backups off their copies)\nand "
+                                 "register it anew (yoperation register). A deletion deconfigures first: a no to "
+                                 "its question\nabout archived data leaves the client deconfigured.\n";
     const auto notRead = [](const std::string& file, const std::string& key) {
         return "client: Warning: The argument file [" + file + "] holds the key [" + key +
                "], which this command does not read: it is ignored.\n";

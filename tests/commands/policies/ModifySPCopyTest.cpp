@@ -35,7 +35,10 @@ TEST_F(ModifySPCopyTest, OptionsAreCheckedBeforeTheSession) {
          {"m", "Media agent name"},
          {"l", "Media library name"},
          {"d", "Drive pool name to which backup data of Primary copy is directed"},
-         {"srp", "Name of the scratch pool from which copy obtains new media"}});
+         {"srp", "Name of the scratch pool from which copy obtains new media"}}) +
+        "\n-o takes one word, add_datapath, in this case alone: it adds the data path of -m and -l, with the drive\n"
+        "pool -d and the scratch pool -srp (which a magnetic library does without), to the copy. -isp, -ddpath and\n"
+        "-nstr are taken and change nothing.\n";
     const ytest::RunCase cases[] = {
         {"help", " -sp SP_Snap -h", 0, {Text(helpPage)}},
         {"no -sp", " -spc Vault -o add_datapath" + kDisk, 1,

@@ -36,7 +36,8 @@ const std::string kGeneralHelp = ytest::HelpPage(
     "\nPruning by job id takes -delbyjobid, -j <jobid> and -ft Y_LOG|Y_DATA|Y_DATA_LOG, and either\n"
     " -sp <storagepolicy> -spc <copy>              to prune the jobs from that copy, or\n"
     " -delJobsOnAllCopies [-sp <storagepolicy>]    to prune them from every copy (of that storage policy),\n"
-    "                                              after a typed confirmation.\n"
+    "                                              after a typed confirmation (one that is not read or does\n"
+    "                                              not match prunes nothing and ends with 2).\n"
     "Pruning by store id takes -delbystoreid and -sid <storeid>.\n"
     "The argument file may give job ids under [jobid] and store ids under [storeid]; -delbyjobid -h and\n"
     "-delbystoreid -h show the usage of each road.\n";
@@ -347,16 +348,19 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
         std::string out;
         std::string prompts;
     } refused[] = {
+        // A plain no (or its default) is the operator's choice: nothing is pruned, and 0.
         {"the default", "\n", 0, "Operation aborted.\n", kYesNoPrompt},
         {"no", "No\n", 0, "Operation aborted.\n", kYesNoPrompt},
-        {"a wrong text", "y\nDelete jobs on all copie\n", 0, "The input string is incorrect.", kPrompts},
-        {"the text with a suffix", "yes\nDelete jobs on all copies!\n", 0, "The input string is incorrect.", kPrompts},
-        {"an empty text", "y\n\n", 0, "Error: Failed to read user option\n", kPrompts},
-        // A read that fails never confirms; like every unconfirmed road it answers 0.
-        {"no text before the end of input", "y\n", 0, "Error: Failed to read user option\n", kPrompts},
-        {"a text too long to read", "y\n" + std::string(40, 'D') + "\n", 0, "Error: Failed to read user option\n",
+        // A text that does not match, or none read, confirms nothing and is no
+        // success either: a script must not take the jobs for pruned.
+        {"a wrong text", "y\nDelete jobs on all copie\n", 2, "The input string is incorrect.\n", kPrompts},
+        {"the text with a suffix", "yes\nDelete jobs on all copies!\n", 2, "The input string is incorrect.\n",
          kPrompts},
-        {"the text with a NUL byte after it", "y\n" + std::string("Delete jobs on all copies\0x\n", 28), 0,
+        {"an empty text", "y\n\n", 2, "Error: Failed to read user option\n", kPrompts},
+        {"no text before the end of input", "y\n", 2, "Error: Failed to read user option\n", kPrompts},
+        {"a text too long to read", "y\n" + std::string(40, 'D') + "\n", 2, "Error: Failed to read user option\n",
+         kPrompts},
+        {"the text with a NUL byte after it", "y\n" + std::string("Delete jobs on all copies\0x\n", 28), 2,
          "Error: Failed to read user option\n", kPrompts},
     };
     for (const Case& c : refused) {
@@ -368,7 +372,7 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
         EXPECT_EQ(calls(), std::vector<std::string>{}) << c.what << ": no session";
     }
     ytest::CommandRun api = runWithInput(" -delbyjobid -delJobsOnAllCopies -j 9001 -ft Y_LOG", "y\n", YAPI_API);
-    EXPECT_EQ(api.code, 0);
+    EXPECT_EQ(api.code, 2);
     EXPECT_EQ(api.output, "Error: Failed to read user option\n");
     EXPECT_EQ(api.err, kPrompts) << "the questions go to the console in every mode";
 
@@ -394,6 +398,36 @@ TEST_F(AgeDataTest, PruningOnAllCopiesAsksForATypedConfirmation) {
                                                  "YSDKDeInitialize"}));
     EXPECT_EQ(sent("YSDKPruneDataByJobId", "storagePolicy.id"), "1");
     EXPECT_EQ(sent("YSDKPruneDataByJobId", "copy.id"), "-1");
+}
+
+// The typed confirmation of pruning on all copies and the archived-data
+// confirmation of ydelete sp are one rule for an answer that cannot be read:
+// the same line, nothing done, and 2.
+TEST_F(AgeDataTest, AnAnswerThatCannotBeReadEndsAsAtTheArchivedDataConfirmation) {
+    ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "sp", 2, 1).ok());
+    const struct {
+        const char* what;
+        std::string answer;
+    } unreadable[] = {
+        {"the end of input", ""},
+        {"an empty line", "\n"},
+        {"a line too long to read", std::string(300, 'D') + "\n"},
+        {"a NUL byte", std::string("yes\0\n", 5)},
+    };
+    for (const auto& c : unreadable) {
+        clearJournal();
+        const ytest::CommandRun pruning =
+            runWithInput(" -delbyjobid -delJobsOnAllCopies -j 9001 -ft Y_LOG", "y\n" + c.answer);
+        ytest::CommandRun deletion;
+        withInput(c.answer, [&] { deletion = ytest::runCommand(yclDeleteSP, " -sp SP_Weekly"); });
+        for (const ytest::CommandRun* run : std::initializer_list<const ytest::CommandRun*>{&pruning, &deletion}) {
+            EXPECT_EQ(run->code, 2) << c.what;
+            EXPECT_EQ(run->out, "Error: Failed to read user option\n") << c.what;
+        }
+        EXPECT_TRUE(journal("YSDKPruneDataByJobId").empty()) << c.what;
+        EXPECT_TRUE(journal("YSDKDeleteStoragePolicy_XML").empty()) << c.what;
+    }
+    EXPECT_EQ(copiesOf(9001).size(), 2u) << "the job stays on both its copies";
 }
 
 TEST_F(AgeDataTest, PruningByStoreId) {

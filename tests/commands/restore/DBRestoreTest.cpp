@@ -135,10 +135,6 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
         {{"an Oracle RAC find from the argument file is refused",
           " -sc dbhost -i RAC1" + af("[dataagent]\nY_ORACLE_RAC\n", "a3.txt"), 1, {findRefused("Y_ORACLE_RAC")}},
          find, Body::None},
-        {{"a find whose file names a file system after -a Y_ORACLE searches",
-          " -a Y_ORACLE" + af("[dataagent]\nY_LINUX_FS\n[sourceclient]\nlinux01\n[options]\nYR_BROWSE\n", "a4.txt"),
-          0, {}},
-         find, Body::Search},
         {{"Oracle RAC restores the database", " -sc dbhost -a Y_ORACLE_RAC -i RAC1 -inic", 0, {Text("0    \n")}},
          restore, Body::Database},
         {{"a file system", " -sc linux01 -a Y_LINUX_FS -spath /etc -inic", 0, {Text("0    \n")}}, restore,
@@ -164,6 +160,17 @@ TEST_F(DBRestoreTest, TheDispatcherRoutesByAgentType) {
         EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKRestore") > 0, c.body == Body::FileSystem) << c.what;
         EXPECT_EQ(std::count(made.begin(), made.end(), "YSDKSearch") > 0, c.body == Body::Search) << c.what;
     }
+    // A find whose file names a file system after -a Y_ORACLE searches (and
+    // announces its result file on standard output, in every output mode).
+    clearJournal();
+    const ytest::CommandRun searched = ytest::runCommand(
+        find, " -a Y_ORACLE" +
+                  af("[dataagent]\nY_LINUX_FS\n[sourceclient]\nlinux01\n[options]\nYR_BROWSE\n[sourcepaths]\n/etc\n",
+                     "a4.txt") +
+                  " -rf " + root + "/found.txt");
+    EXPECT_EQ(searched.code, 0) << searched.err;
+    EXPECT_EQ(journal("YSDKSearch").size(), 1u);
+    EXPECT_TRUE(journal("YSDKDBRestore").empty());
 }
 
 TEST_F(DBRestoreTest, TheDatabaseBodyPrintsTheRestoreHelp) {
@@ -553,11 +560,16 @@ TEST_F(DBRestoreTest, TableRestoreAndRestoreScriptRules) {
 }
 
 TEST_F(DBRestoreTest, DirectCallsFillTheirFamilysPart) {
+    const auto ignored = [this](const std::string& key) {
+        return "restore: Warning: The argument file [" + root + "/fs.txt] holds the key [" + key +
+               "], which this command does not read: it is ignored.\n";
+    };
     struct Case {
         const char* what;
         ytest::CommandFunction command;
         std::string args;
         std::vector<std::pair<std::string, std::string>> fields;
+        std::string warnings;  // the keys of the file no part of the type's reads
     } cases[] = {
         {"SQL Server", dbRestore<81>,
          " -sc dbhost -a Y_MSSQL -i SQL1" +
@@ -571,7 +583,8 @@ TEST_F(DBRestoreTest, DirectCallsFillTheirFamilysPart) {
           {"sql.files", "0"}, {"sql.multipleDatabases", "1"}, {"sql.logMarkName", "mark1"},
           {"sql.pointInTime", "01/02/2024 10:00:00"}, {"sql.undoPath", "/undo"}, {"sql.copyPrecedence", "2"},
           {"sql.systemDatabase", "1"}, {"sql.optionMask", "0x41"}, {"sql.databaseFiles", "f1,f2"},
-          {"oracle.streams", "0"}, {"oracle.advancedOptions", ""}}},
+          {"oracle.streams", "0"}, {"oracle.advancedOptions", ""}},
+         ""},
         {"DB2", dbRestore<37>,
          " -sc dbhost -a Y_DB2 -i db2inst" +
              af("[runpostcommandalways]\n1\n[destinstance]\nother\n[restoremode]\n2\n[restoretype]\n3\n"
@@ -589,7 +602,8 @@ TEST_F(DBRestoreTest, DirectCallsFillTheirFamilysPart) {
           {"db2.rollForwardOverflowDirection", "/of"}, {"db2.alternateLog", "/al"}, {"db2.timeStamp", "20240102"},
           {"db2.startLogTime", "01/03/2024 10:00:00"}, {"db2.endLogTime", "01/04/2024 10:00:00"},
           {"db2.streams", "7"}, {"db2.copyPrecedence", "8"}, {"db2.sourcePaths", "/s1,/s2"},
-          {"db2.renameAll", "/ren"}, {"db2.optionMask", "0x2008"}, {"sql.databases", ""}}},
+          {"db2.renameAll", "/ren"}, {"db2.optionMask", "0x2008"}, {"sql.databases", ""}},
+         ""},
         {"Informix", dbRestore<3>,
          " -sc dbhost -a Y_INFORMIX -i ifx1" +
              af("[spcopy]\nPrimary\n[restorefrom]\n01/02/2024 10:00:00\n[restoretime]\n01/03/2024 10:00:00\n"
@@ -598,17 +612,25 @@ TEST_F(DBRestoreTest, DirectCallsFillTheirFamilysPart) {
          {{"appType.id", "3"}, {"instance.id", "204"}, {"backupSet.id", "215"}, {"informix.reserved", "0"},
           {"informix.restoreFrom", "01/02/2024 10:00:00"}, {"informix.restoreTime", "01/03/2024 10:00:00"},
           {"informix.streams", "2"}, {"informix.logicalLogNumber", "9"}, {"informix.sourcePaths", "/dbs1"},
-          {"informix.optionMask", "0x4"}, {"db2.streams", "0"}}},
+          {"informix.optionMask", "0x4"}, {"db2.streams", "0"}},
+         ""},
+        // The families' keys are ignored, and each is named.
         {"an agent type of no family: the common fields only", dbRestore<29>,
          " -sc linux01 -a Y_LINUX_FS" +
              af("[options]\nYR_NOPE\n[controlfilepath]\n/ctl\n[targetdb]\nTDB\n[jobdescription]\nd\n", "fs.txt"),
          {{"appType.id", "29"}, {"instance.id", "1"}, {"backupSet.id", "0"}, {"jobDescription", "d"},
           {"oracle.controlFilePath", ""}, {"db2.targetDatabase", ""}, {"oracle.optionMask", "0x0"},
-          {"sql.optionMask", "0x0"}}},
+          {"sql.optionMask", "0x0"}},
+         ignored("options") + ignored("controlfilepath") + ignored("targetdb")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ysdk::jobs::JobRecord job = startedJob(c.command, c.args);
+        clearJournal();
+        const ytest::CommandRun run = ytest::runCommand(c.command, c.args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, c.warnings);
+        ASSERT_FALSE(run.out.empty());
+        const ysdk::jobs::JobRecord job = readJob(std::stoll(run.out));
         EXPECT_EQ(job.category, ysdk::jobs::kRestoreJobs);
         EXPECT_EQ(job.state, "Running");
         expectSentFields(c.fields);

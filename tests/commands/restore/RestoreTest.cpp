@@ -204,6 +204,27 @@ TEST_F(RestoreTest, ARestoreReadsTheNewestVersionOfEachPathWithinItsTimeRange) {
     }
 }
 
+// A deconfigured client, or one whose Datapod is, takes no restore; its
+// backups still restore to another client, and the refusal says so. Such a
+// restore then starts.
+TEST_F(RestoreTest, ARestoreRefusedForADeconfiguredDestinationNamesTheWayOn) {
+    traceCalls();
+    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE id = 8;");
+    const ytest::RunCase cases[] = {
+        {"in place, from a deconfigured client", kLinux + " -spath /etc/hosts", 2,
+         {Error("restore: Error 0x307: The client linux01 is deconfigured, which cannot be undone, so no restore "
+                "writes to it: restore to another client (-dc <client>).\n")}},
+        {"to a client whose Datapod is deconfigured", kLinux + " -spath /etc/hosts -dc mixed13", 2,
+         {Error("restore: Error 0x308: The Datapod of the restore is deconfigured on the client mixed13, so no "
+                "restore writes to it: restore to another client (-dc <client>).\n")}},
+    };
+    expectRuns(restore, cases,
+               [&](const ytest::RunCase& c) { EXPECT_FALSE(journal("YSDKRestore").empty()) << c.what; });
+    const ysdk::jobs::JobRecord job = startedJob(kLinux + " -spath /etc/hosts -dc OLDHOST");
+    EXPECT_EQ(job.state, "Running");
+    EXPECT_EQ(sent("YSDKRestore", "destinationClient.id"), "6");
+}
+
 TEST_F(RestoreTest, TheRequestCarriesEveryValueInItsField) {
     traceCalls();
     const std::string args =
@@ -357,10 +378,15 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x305: Hubserver host name cannot be more than 255 characters\n")}}, false},
         {{"a source client that does not fit", " -sc " + tooLong + " -a Y_LINUX_FS", 1,
          {Error("restore: Error 0x305: Client name cannot be more than 1023 characters\n")}}, false},
-        // A restore reads the job id as a number (a larger one is no job's);
-        // a find sends the text as it was given, in its field.
-        {{"a job id too large for a restore", kLinux + " -j " + std::string(1022, '7'), 1,
-         {Error("restore: Error 0x303: Invalid job Id " + std::string(1022, '7') + "\n")}}, false},
+        // A restore reads the job id as a number (a larger one is no job's)
+        // once its job path fits its field; a find sends the text as it was
+        // given, in that field. A word too long for it is that on both roads.
+        {{"a job id too large for a restore", kLinux + " -j " + std::string(1021, '7'), 1,
+         {Error("restore: Error 0x303: Invalid job Id " + std::string(1021, '7') + "\n")}}, false},
+        {{"a job path that does not fit a restore", kLinux + " -j " + std::string(1022, '7'), 1,
+         {Error("restore: Error 0x305: Job path cannot be more than 1023 characters\n")}}, false},
+        {{"a job id of 1,024 digits", kLinux + " -j " + std::string(1024, '7'), 1,
+         {Error("restore: Error 0x305: Job path cannot be more than 1023 characters\n")}}, false},
         {{"a job path that does not fit a find",
           af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n", "a14.txt") + " -j " +
               std::string(1022, '7'),
@@ -381,32 +407,56 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
         {{"a job and a subclient", kLinux + " -j 5 -s home", 1,
          {Error("restore: Error 0x303: Only one out of subclient or sourcepath or jobid must be specified\n"),
           Text(kRestoreUsage + ytest::kUsageHint)}}, true},
+        // Nothing named to restore is the same usage error: a restore of nothing is no restore.
+        {{"none of a subclient, source paths and a job", kLinux, 1,
+         {Error("restore: Error 0x303: Only one out of subclient or sourcepath or jobid must be specified\n"),
+          Text(kRestoreUsage + ytest::kUsageHint)}}, true},
+        // A find of no path says that it has nothing to search.
+        {{"a find of an empty [sourcepaths]",
+          af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n[sourcepaths]\n", "a16.txt") +
+              " -rf " + root + "/r16.txt", 1,
+          {Error("find: Error 0x302: Source paths not specified: a find searches the paths its argument file gives "
+                 "under [sourcepaths]\n"),
+           Text(kFindUsage + ytest::kUsageHint)}}, true},
+        // A search without -rf would find and show nothing: it says what it needs.
+        {{"a find without a result file",
+          af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n[sourcepaths]\n/etc\n",
+             "a17.txt"), 1,
+          {Error("find: Error 0x302: Results file not specified: a search writes what it finds to the file named "
+                 "with -rf\n"),
+           Text(kFindUsage + ytest::kUsageHint)}}, true},
+        {{"a restore that searches without a result file",
+          kLinux + " -spath /etc" + af("[options]\nYR_BROWSE\n", "a18.txt"), 1,
+          {Error("restore: Error 0x302: Results file not specified: a search writes what it finds to the file named "
+                 "with -rf\n"),
+           Text(kRestoreUsage + ytest::kUsageHint)}}, true},
         {{"target-exists for SQL Server",
-         " -sc winsrv01 -a Y_MSSQL" + af("[options]\nYR_RESTORE_ONLY_IF_TARGET_EXISTS\n", "a3.txt"), 1,
+         " -sc winsrv01 -a Y_MSSQL -spath /db" + af("[options]\nYR_RESTORE_ONLY_IF_TARGET_EXISTS\n", "a3.txt"), 1,
          {Error("restore: Error 0x303: Invalid Restore option:YR_RESTORE_ONLY_IF_TARGET_EXISTS\n")}}, true},
-        {{"an unknown option name", kLinux + af("[options]\nYR_UNCONDITIONAL\nYR_NOPE\n", "a4.txt"), 1,
+        {{"an unknown option name", kLinux + " -spath /etc" + af("[options]\nYR_UNCONDITIONAL\nYR_NOPE\n", "a4.txt"), 1,
          {Error("restore: Error 0x303: Invalid Restore option YR_NOPE\n")}}, true},
-        {{"priority 1000", kLinux + af("[priority]\n1000\n", "a5.txt"), 1,
+        {{"priority 1000", kLinux + " -spath /etc" + af("[priority]\n1000\n", "a5.txt"), 1,
          {Error("restore: Error 0x303: Invalid priority value (valid range 0-999)\n")}}, true},
-        {{"priority -1", kLinux + af("[priority]\n-1\n", "a6.txt"), 1,
+        {{"priority -1", kLinux + " -spath /etc" + af("[priority]\n-1\n", "a6.txt"), 1,
          {Error("restore: Error 0x303: Invalid priority value (valid range 0-999)\n")}}, true},
-        {{"a refused restore", " -sc mixed12 -a Y_LINUX_FS", 2,
+        {{"a refused restore", " -sc mixed12 -a Y_LINUX_FS -spath /etc", 2,
          {Error("restore: Error 0x308: The Datapod is deconfigured on the client.\n")}}, true},
-        {{"an unknown instance", kLinux + " -i nosuch", 2, {Error("restore: Error 0x303: Invalid Instance name nosuch\n")}}, true},
-        {{"an unknown backup set", " -sc linux01 -a Y_LINUX_FS -b nosuch", 2,
+        {{"an unknown instance", kLinux + " -spath /etc -i nosuch", 2,
+          {Error("restore: Error 0x303: Invalid Instance name nosuch\n")}}, true},
+        {{"an unknown backup set", " -sc linux01 -a Y_LINUX_FS -b nosuch -spath /etc", 2,
          {Error("restore: Error 0x303: Invalid BackupSet name nosuch\n")}}, true},
         {{"an unknown subclient", kLinux + " -s nosuch", 2,
          {Error("restore: Error 0x303: Invalid SubClient name nosuch\n")}}, true},
-        {{"a media agent in another case", kLinux + af("[mediaagent]\nMA02\n", "a7.txt"), 2,
+        {{"a media agent in another case", kLinux + " -spath /etc" + af("[mediaagent]\nMA02\n", "a7.txt"), 2,
          {Error("restore: Error 0x303: Invalid Media Agent name MA02\n")}}, true},
-        {{"a drive pool without its library", kLinux + af("[drivepool]\nDP_Fast\n", "a8.txt"), 1,
+        {{"a drive pool without its library", kLinux + " -spath /etc" + af("[drivepool]\nDP_Fast\n", "a8.txt"), 1,
          {Error("restore: Error 0x302: Library name not specified\n")}}, true},
-        {{"an unknown library", kLinux + af("[drivepool]\nDP_Fast\n[library]\nnosuch\n", "a9.txt"), 2,
+        {{"an unknown library", kLinux + " -spath /etc" + af("[drivepool]\nDP_Fast\n[library]\nnosuch\n", "a9.txt"), 2,
          {Error("restore: Error 0x303: Invalid Media Library name nosuch\n")}}, true},
         {{"a drive pool of another library",
-         kLinux + af("[drivepool]\nDP_Old\n[library]\nTape Library 1\n", "a10.txt"), 2,
+         kLinux + " -spath /etc" + af("[drivepool]\nDP_Old\n[library]\nTape Library 1\n", "a10.txt"), 2,
          {Error("restore: Error 0x303: Invalid Drive Pool name DP_Old\n")}}, true},
-        {{"an unknown alert", kLinux + af("[alert]\nnosuch\n", "a11.txt"), 2,
+        {{"an unknown alert", kLinux + " -spath /etc" + af("[alert]\nnosuch\n", "a11.txt"), 2,
          {Error("restore: Error 0x303: Invalid Alert name nosuch\n")}}, true},
         {{"a path the index does not hold", kLinux + " -spath /home/al -spath /home/bo", 2,
          {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
@@ -416,8 +466,9 @@ TEST_F(RestoreTest, ChecksInTheirOrder) {
          {Error("restore: Error 0x4000001a: None of the paths to restore was found among the protected files, the "
                 "first being the data of job 999.\n")}},
          true},
-        {{"a find whose options lack YR_BROWSE", af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n", "a12.txt"),
-         1, {Error("find: Error 0x303: Find requires the restore option YR_BROWSE\n")}}, true},
+        {{"a find whose options lack YR_BROWSE",
+          af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[sourcepaths]\n/etc\n", "a12.txt"), 1,
+          {Error("find: Error 0x303: Find requires the restore option YR_BROWSE\n")}}, true},
         {{"a one-touch find",
          af("[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n[onetouch]\n1\n", "a13.txt"), 1,
          {Error("find: Error 0x303: Find requires the restore option YR_BROWSE\n")}}, true},
@@ -680,7 +731,8 @@ TEST_F(RestoreTest, FindWritesTheMatchesToTheResultFile) {
 }
 
 // A find names a key of its file it does not read, and says when nothing
-// matched: a misspelt [sourcepaths] searches no path and finds nothing.
+// matched; a misspelt [sourcepaths] leaves it no path to search, which it
+// says, searching nothing.
 TEST_F(RestoreTest, AFindSaysWhenNothingMatchedAndNamesAKeyItDoesNotRead) {
     const std::string linux = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n";
     const std::string results = root + "/results.txt";
@@ -689,20 +741,22 @@ TEST_F(RestoreTest, AFindSaysWhenNothingMatchedAndNamesAKeyItDoesNotRead) {
     const struct {
         const char* what;
         std::string keys;
+        int code;
         std::string out;
         std::string err;
     } cases[] = {
-        {"a match", "[sourcepaths]\n/etc/hosts\n", announced, ""},
-        {"no match", "[sourcepaths]\n/etc/host\n", announced + nothing, ""},
-        {"a misspelt key", "[sourcepath]\n/etc/hosts\n", announced + nothing,
+        {"a match", "[sourcepaths]\n/etc/hosts\n", 0, announced, ""},
+        {"no match", "[sourcepaths]\n/etc/host\n", 0, announced + nothing, ""},
+        {"a misspelt key", "[sourcepath]\n/etc/hosts\n", 1, kFindUsage + ytest::kUsageHint,
          "find: Warning: The argument file [" + root + "/find.txt] holds the key [sourcepath], which this command "
-         "does not read: it is ignored.\n"},
+         "does not read: it is ignored.\nfind: Error 0x302: Source paths not specified: a find searches the paths "
+         "its argument file gives under [sourcepaths]\n"},
     };
     for (const auto& c : cases) {
         const std::string path = root + "/find.txt";
         ytest::writeFile(path, linux + c.keys);
         const ytest::CommandRun run = ytest::runCommand(find, " -af " + path + " -rf " + results);
-        EXPECT_EQ(run.code, 0) << c.what;
+        EXPECT_EQ(run.code, c.code) << c.what;
         EXPECT_EQ(run.out, c.out) << c.what;
         EXPECT_EQ(run.err, c.err) << c.what;
         EXPECT_EQ(ytest::readFile(results).empty(), c.out != announced) << c.what;
@@ -726,8 +780,13 @@ TEST_F(RestoreTest, SearchOutputRules) {
     traceCalls();
     const std::string keys = "[sourceclient]\nlinux01\n[dataagent]\nY_LINUX_FS\n[options]\nYR_BROWSE\n"
                              "[sourcepaths]\n/etc\n";
-    expectRun(find, af(keys), 0, {}, "a search without a result file prints nothing");
-    EXPECT_EQ(sent("YSDKSearch", "resultFile"), "no");
+    clearJournal();
+    expectRun(find, af(keys), 1,
+              {Error("find: Error 0x302: Results file not specified: a search writes what it finds to the file named "
+                     "with -rf\n"),
+               Text(kFindUsage + ytest::kUsageHint)},
+              "a search without a result file would show nothing: it says what it needs");
+    EXPECT_TRUE(journal("YSDKSearch").empty());
 
     // A result file that cannot be opened would lose the results: nothing is
     // searched and the command fails, at once also for a FIFO, which is left
@@ -776,7 +835,9 @@ TEST_F(RestoreTest, SearchOutputRules) {
 
     failCall("YSDKSearch", 0x202);
     clearJournal();
-    expectRun(find, af(keys), 2, {Error("find: Error 0x202: The Hubserve cannot be reached\n")}, "a failing search");
+    const ytest::CommandRun failing = ytest::runCommand(find, af(keys) + " -rf " + results);
+    EXPECT_EQ(failing.code, 2);
+    EXPECT_EQ(failing.err, "find: Error 0x202: The Hubserve cannot be reached\n") << "a failing search";
     EXPECT_TRUE(journal("YSDKDeInitialize").empty()) << "a failure leaves the session open";
     clearFaults();
 

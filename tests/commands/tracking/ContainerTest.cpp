@@ -1,5 +1,5 @@
-// ycreate container and ymodify container: the capacity as atoi reads it,
-// the fields a modification always sends, and the container it picks.
+// ycreate container and ymodify container: the capacity, a whole number or
+// refused, the fields a modification always sends, and the container it picks.
 
 #include <string>
 #include <utility>
@@ -25,7 +25,22 @@ TEST_F(ContainerTest, CreationSendsItsFields) {
          {{"operation", "1"}, {"container.name", "C1"}, {"capacity", "12"}, {"trackingId", "TRK-9"},
           {"description", "Grey crate"}}},
         {{"no -cap sends 0", " -container C2", 0, {Text(kCreated)}}, {{"capacity", "0"}}},
-        {{"a -cap without digits sends 0", " -container C3 -cap many", 0, {Text(kCreated)}}, {{"capacity", "0"}}},
+        {{"a capacity of 0", " -container C3 -cap 0", 0, {Text(kCreated)}}, {{"capacity", "0"}}},
+        {{"the largest capacity", " -container C5 -cap 2147483647", 0, {Text(kCreated)}},
+         {{"capacity", "2147483647"}}},
+        // A capacity that is no number would store another capacity than the one meant.
+        {{"a capacity without digits", " -container C6 -cap many", 1,
+          {Error("container: Error 0x303: Invalid Container capacity many: a whole number is needed\n")}},
+         {}},
+        {{"a capacity of digits and letters", " -container C6 -cap 12abc", 1,
+          {Error("container: Error 0x303: Invalid Container capacity 12abc: a whole number is needed\n")}},
+         {}},
+        {{"a capacity beyond the largest", " -container C6 -cap 2147483648", 1,
+          {Error("container: Error 0x303: Invalid Container capacity 2147483648: a whole number is needed\n")}},
+         {}},
+        {{"a capacity with no value", " -container C6 -cap", 1,
+          {Error("container: Error 0x302: Container capacity not specified\n")}},
+         {}},
         {{"a tracking id that does not fit", " -container C4 -track " + std::string(1024, 't'), 1,
           {Error("container: Error 0x305: Container tracking id cannot be more than 1023 characters\n")}},
          {}},
@@ -36,7 +51,8 @@ TEST_F(ContainerTest, CreationSendsItsFields) {
         expectNoCallOnUsageError(c);
         for (const auto& [field, value] : c.sent) EXPECT_EQ(lastSent("YSDKSetContainer", field), value) << c.what;
     }
-    EXPECT_EQ(listed(yclListContainers), (std::vector<std::string>{"Box 1", "Crate", "CRATE", "C1", "C2", "C3"}));
+    EXPECT_EQ(listed(yclListContainers),
+              (std::vector<std::string>{"Box 1", "Crate", "CRATE", "C1", "C2", "C3", "C5"}));
 }
 
 TEST_F(ContainerTest, AModificationAlwaysSendsCapacityTrackingIdAndDescription) {
@@ -83,6 +99,8 @@ TEST_F(ContainerTest, ModificationRefusals) {
          {Error("container: Error 0x305: Container name cannot be more than 63 characters\n")}},
         {"a name of 64 characters is looked up", " -container " + std::string(64, 'c') + " -desc Long", 2,
          {Error("container: Error 0x303: Container name " + std::string(64, 'c') + " is not found\n")}},
+        {"a capacity that is no number", " -container Crate -cap 1.5", 1,
+         {Error("container: Error 0x303: Invalid Container capacity 1.5: a whole number is needed\n")}},
     };
     expectRuns(yclModifyContainer, cases, [&](const ytest::RunCase& c) {
         expectNoCallOnUsageError(c);

@@ -34,6 +34,7 @@ struct Family {
     std::vector<std::string> left;  // the names listed at the end
     std::string twins;           // a name that only two records bear, each in another case
     std::string exactTwins;      // the deletion's line naming the exact name's record and its twins, which stay
+    std::string inUseRefusal;    // the refusal of inUse: what holds it, and the way on
 };
 
 const std::string kSession = " [-tf tokenfile] [-tk token] [-h]\n";
@@ -48,7 +49,9 @@ std::vector<Family> Families() {
          "Invalid Export Location name ", "Created export location successfully.\n",
          "Deleted Export Location successfully.\n", "COURIER VAN", "YSDKDeleteLocation", "location.id",
          "offsite vault", "3", "Offsite Vault", {"Offsite Vault", "Courier Van"}, "OFFSITE VAULT",
-         "The Export Location deleted is offsite vault (id 3); its twin Offsite Vault (id 1) stays.\n"},
+         "The Export Location deleted is offsite vault (id 3); its twin Offsite Vault (id 1) stays.\n",
+         "The Tapetrail policy Nightly Vault names the export location as its destination: change the policy or "
+         "delete it first (ymodify trp, ydelete trp)."},
         {"container", yclCreateContainer, yclDeleteContainer, yclListContainers, " -container ",
          "Usage: container [-hs hubserver] -container containername -cap capacity [-track trackingid] "
          "[-desc description]" + kSession,
@@ -57,7 +60,9 @@ std::vector<Family> Families() {
          "Export Container name not specified", 63, "Container name cannot be more than 63 characters",
          "Duplicate container name ", "Invalid Export Container name ", "Created container successfully.\n",
          "Deleted Export Container successfully.\n", "box 1", "YSDKDeleteContainer", "container.id", "Crate", "2",
-         "Box 1", {"Box 1", "CRATE"}, "crate", "The Export Container deleted is Crate (id 2); its twin CRATE (id 3) stays.\n"},
+         "Box 1", {"Box 1", "CRATE"}, "crate", "The Export Container deleted is Crate (id 2); its twin CRATE (id 3) stays.\n",
+         "The container Box 1 holds the medium BC0002: take it out first (yoperation traction -cmd container, "
+         "without -container, takes an action's media out), or bring it back into its library (ylibrary import)."},
         {"shelf", yclCreateMediaShelf, yclDeleteMediaShelf, yclListMediaShelves, " -shelf ",
          "Usage: shelf [-hs hubserver] -shelf shelfname" + kSession,
          "Usage: shelf [-hs hubserver] -shelf MediaShelf" + kSession, "Usage: shelf [-hs hubserver]" + kSession,
@@ -65,7 +70,8 @@ std::vector<Family> Families() {
          "Export MediaShelf name cannot be more than 128 characters", "Duplicate Media Shelf name ",
          "Invalid MediaShelf name ", "Created Media Shelf successfully.\n", "Deleted MediaShelf successfully.\n",
          "sHELF a", "YSDKDeleteMediaShelf", "shelf.id", "SHELF A", "61", "Shelf A", {"Shelf A"}, "shelf a",
-         "The MediaShelf deleted is SHELF A (id 61); its twin Shelf A (id 60) stays.\n"},
+         "The MediaShelf deleted is SHELF A (id 61); its twin Shelf A (id 60) stays.\n",
+         "Media still lie there, or a Tapetrail policy still names it: move the media and change the policies first."},
         {"iron", yclCreateIronMountain, yclDeleteIronMountain, yclListIronMountains, " -iron ",
          "Usage: iron [-hs hubserver] -iron ironmountainid" + kSession,
          "Usage: iron [-hs hubserver] -iron IronMountain" + kSession, "Usage: iron [-hs hubserver]" + kSession,
@@ -73,7 +79,7 @@ std::vector<Family> Families() {
          "Iron Mountain ID cannot be more than 256 characters", "Duplicate Iron Mountain ID ",
          "Invalid IronMountain name ", "Created Iron Mountain ID successfully.\n", "Deleted IronMountain successfully.\n",
          "Im-0001", "YSDKDeleteIronMountain", "ironMountain.id", "IM-0001", "1", "", {"im-0001"}, "Im-0001",
-         "The IronMountain deleted is IM-0001 (id 1); its twin im-0001 (id 2) stays.\n"},
+         "The IronMountain deleted is IM-0001 (id 1); its twin im-0001 (id 2) stays.\n", ""},
     };
 }
 
@@ -140,9 +146,7 @@ TEST_F(PlaceFamiliesTest, DeletionPicksTheExactNameAndRefusesWhatIsInUse) {
         };
         if (!family.inUse.empty())
             cases.push_back({"in use", family.option + "\"" + family.inUse + "\"", 2,
-                             {Error(error(family, "0x400000bd",
-                                          "Media still lie there, or a Tapetrail policy still names it: move the "
-                                          "media and change the policies first."))}});
+                             {Error(error(family, "0x400000bd", family.inUseRefusal))}});
         cases.push_back(
             {"the exact name", family.option + "\"" + family.exact + "\"", 0, {Text(family.deleted + family.exactTwins)}});
         for (const ytest::RunCase& c : cases) {

@@ -18,6 +18,19 @@ const std::string kUsage =
     "[-tf tokenfile] [-tk token] [-h]\n";
 const std::string kRan = "Tapetrail action command was run successfully.\n";
 const std::string kListUsage = "Usage: traction [-hs hubserver] [-tf tokenfile] [-tk token] [-h]\n";
+// The note after the help page's options: the words of -cmd, in the order they are compared.
+const std::string kCommandNotes =
+    "\n-cmd takes one of these words, in any case:\n"
+    " reach      brings the media to the policy's destination\n"
+    " pick       takes the media out, to the policy's transit location when it has one\n"
+    " return     puts media that reached the destination back where they lay\n"
+    " abort      puts the media of a pending or picked action back and ends it\n"
+    " container  puts the media (those of -b, else all) in the -container, or without one out of their containers\n"
+    " rollback   puts picked or reached media back; the action is pending again\n"
+    " delete     deletes the action, leaving its media where they are\n"
+    " suspend    holds the action until it is resumed\n"
+    " resume     lets a suspended action go on\n"
+    "Another word is sent as it is, for the Hubserve to answer.\n";
 
 class TRActionTest : public ytest::TrackingTest {
 protected:
@@ -45,7 +58,8 @@ TEST_F(TRActionTest, RefusalsSendNothing) {
                                       {{"tra", "Tapetrail action ID"},
                                        {"cmd", "Action Command"},
                                        {"b", "Media Barcode"},
-                                       {"container", "Container Name"}}))}},
+                                       {"container", "Container Name"}}) +
+               kCommandNotes)}},
         {"no action id", " -cmd reach", 1, {Error(noId), Text(usage)}},
         {"action id 0", " -tra 0 -cmd reach", 1, {Error(noId), Text(usage)}},
         {"an action id that is no number", " -tra abc -cmd reach", 1, {Error(noId), Text(usage)}},
@@ -76,6 +90,26 @@ TEST_F(TRActionTest, RefusalsSendNothing) {
         expectNoCallOnUsageError(c);
         EXPECT_TRUE(journal("YSDKSetTRAction").empty()) << c.what;
     });
+}
+
+// The words of -cmd, as the help page's note lists them, are the words of
+// the action commands, each in the README's list of them too.
+TEST_F(TRActionTest, TheHelpPageAndTheReadmeListEveryWordOfCmd) {
+    const std::vector<std::string> words = {"reach",    "pick",   "return",  "abort", "container",
+                                            "rollback", "delete", "suspend", "resume"};
+    const std::string page = ytest::runCommand(yclTRAction, " -h").out;
+    const size_t notes = page.find("\n-cmd takes one of these words, in any case:\n");
+    ASSERT_NE(notes, std::string::npos) << page;
+    std::vector<std::string> listed;
+    for (size_t line = page.find('\n', notes + 1) + 1; line < page.size() && page[line] == ' ';
+         line = page.find('\n', line) + 1)
+        listed.push_back(page.substr(line + 1, page.find(' ', line + 1) - line - 1));
+    EXPECT_EQ(listed, words);
+    const std::string readme = ytest::readmeText();
+    const size_t item = readme.find("- `yoperation traction -cmd`:");
+    ASSERT_NE(item, std::string::npos) << "the README does not list the words of yoperation traction -cmd";
+    const std::string list = readme.substr(item, readme.find("\n- ", item + 1) - item);
+    for (const std::string& word : words) EXPECT_NE(list.find("`" + word + "`"), std::string::npos) << word;
 }
 
 // One action through its life, then a second: each word sends its code,

@@ -349,8 +349,8 @@ TEST_F(TapetrailPolicyTest, ModificationKeepsEveryStoredFieldItDoesNotName) {
          "SELECT group_concat(storage_policy_id || ':' || copy_id, '|') FROM "
          "(SELECT * FROM tapetrail_copies WHERE policy_id = 1 ORDER BY position)",
          "1:1", " -sp all -spc all"},
-        {"destination", "SELECT destination_type || ':' || destination_id || ':' || destination_name" + policy,
-         "2:1:Offsite Vault", " -desttype 100 -destname any"},
+        {"destination", "SELECT destination_type || ':' || destination_id" + policy, "2:1",
+         " -desttype 100 -destname any"},
         {"media count",
          "SELECT r.media_count FROM tapetrail_policies p JOIN tapetrail_rules r ON r.id = p.rule_id WHERE p.id = 1",
          "10", " -limitcount 3"},

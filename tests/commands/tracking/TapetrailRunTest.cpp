@@ -29,7 +29,9 @@ TEST_F(TapetrailRunTest, RunRefusals) {
          {Text(ytest::SessionHelpPage("Runs a Tapetrail policy", kRunUsage,
                                       {{"trp", "Tapetrail policy name"},
                                        {"newname", "New TR Policy name"},
-                                       {"cmd", "Policy Command"}}))}},
+                                       {"cmd", "Policy Command"}}) +
+               "\n-cmd clone (in any case) clones the policy, under the name -newname gives; any other word, or none, "
+               "runs\nthe policy.\n")}},
         {"a missing name wins over the token conflict", " -tf /tmp/token -tk abc", 1,
          {Error("tapetrail: Error 0x302: Tapetrail Policy name not specified\n"), Text(usage)}},
         {"the token conflict", " -trp Weekly -tf /tmp/token -tk abc", 2, {Error("tapetrail: " + kConflict)}},
@@ -144,15 +146,16 @@ TEST_F(TapetrailRunTest, DeletesThePolicyTheNamePicks) {
     }
 }
 
-// A policy whose action is open (pending or picked) is kept with the action;
-// once the action has ended, a deletion takes the policy and its actions.
+// A policy whose action may still put its media back (pending, picked or
+// reached) is kept with the action; once the action has ended, a deletion
+// takes the policy and its actions.
 TEST_F(TapetrailRunTest, ADeletedPolicyTakesItsEndedActions) {
     ASSERT_EQ(ytest::runCommand(yclTapetrail, " -trp \"Nightly Vault\"").code, 0);
     const std::string actions = ytest::runCommand(yclListTRActions, "").out;
     ASSERT_EQ(actions, ytest::Table({"ACTIONID", "POLICYNAME"}, {{"1", "Nightly Vault"}}));
     const std::string open =
-        "trp: Error 0x40000089: The Tapetrail policy Nightly Vault has the open action 1: reach or abort the action "
-        "first (yoperation traction).\n";
+        "trp: Error 0x40000089: The Tapetrail policy Nightly Vault has the open action 1 (Picked): reach or abort it "
+        "first (yoperation traction -tra 1 -cmd reach, or -cmd abort).\n";
     for (const char* command : {"pick", "suspend"}) {
         ASSERT_EQ(ytest::runCommand(yclTRAction, std::string(" -tra 1 -cmd ") + command).code, 0) << command;
         runOnce(yclDeleteTapetrailPolicy, {command, " -trp \"Nightly Vault\"", 2, {Error(open)}});
@@ -160,6 +163,13 @@ TEST_F(TapetrailRunTest, ADeletedPolicyTakesItsEndedActions) {
     }
     ASSERT_EQ(ytest::runCommand(yclTRAction, " -tra 1 -cmd resume").code, 0);
     ASSERT_EQ(ytest::runCommand(yclTRAction, " -tra 1 -cmd reach").code, 0);
+    runOnce(yclDeleteTapetrailPolicy,
+            {"reached", " -trp \"Nightly Vault\"", 2,
+             {Error("trp: Error 0x40000089: The Tapetrail policy Nightly Vault has the action 1, whose media reached "
+                    "its destination: return them (yoperation traction -tra 1 -cmd return), or delete the action to "
+                    "leave them there (-cmd delete), first.\n")}});
+    EXPECT_EQ(ytest::runCommand(yclListTRActions, "").out, actions);
+    ASSERT_EQ(ytest::runCommand(yclTRAction, " -tra 1 -cmd return").code, 0);
     runOnce(yclDeleteTapetrailPolicy, {"a policy whose action has ended", " -trp \"Nightly Vault\"", 0, {Text(kDeleted)}});
     EXPECT_EQ(ytest::runCommand(yclListTRActions, "").out, "");
     failCall("YSDKDeleteTapetrailPolicy", 0x202, 1);

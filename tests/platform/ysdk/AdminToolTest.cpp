@@ -8,6 +8,7 @@
 #include "sdk/YSDK.h"
 #include "support/Harness.h"
 #include "support/Hubserve.h"
+#include "support/OldStores.h"
 #include "tools/AdminVerbs.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Errors.h"
@@ -26,6 +27,17 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
     const std::string twins = root + "/twins.sql";
     ytest::writeFile(twins,
                      "INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6), (91, 'DOCK NINE', 6);\n");
+    // A second medium of the demo's OFF001, in another case and with a blank.
+    const std::string barcodeTwin = root + "/barcode-twin.sql";
+    ytest::writeFile(barcodeTwin,
+                     "INSERT INTO locations(id, name, type) VALUES (94, 'Dock Twelve', 6);\n"
+                     "INSERT INTO media(id, library_id, barcode, location, status) VALUES "
+                     "(71, 1, 'off001 ', 'Slot 71', 'Spare');\n");
+    // The same medium marked as a kept twin of OFF001, as a store made before the barcode rule keeps it.
+    const std::string keptBarcodeTwin = root + "/kept-barcode-twin.sql";
+    ytest::writeFile(keptBarcodeTwin,
+                     "INSERT INTO media(id, library_id, barcode, location, status, scratch_pool_id, kept_barcode_twin) "
+                     "VALUES (72, 1, 'off001 ', 'Slot 72', 'Spare', 1, 1);\n");
     const std::string broken = root + "/broken.sql";
     ytest::writeFile(broken,
                      "INSERT INTO locations(id, name, type) VALUES (92, 'Dock Ten', 6), "
@@ -45,6 +57,14 @@ TEST_F(AdminToolTest, BuildsAHubserveThatASessionCanUse) {
         {{"load", "demo.example.com", dangling}, "", 2, "nothing loaded: agents row id "},
         {{"load", "demo.example.com", dangling}, "", 2, ": client_id 999 names no row of clients)\n"},
         {{"load", "demo.example.com", twins}, "", 0, "kept twin: locations row 91 \"DOCK NINE\"\n"},
+        {{"load", "demo.example.com", barcodeTwin},
+         "",
+         2,
+         "nothing loaded: media row 71 gives the barcode \"off001 \", which media row 1 \"OFF001\" bears: a barcode "
+         "names one medium, in any ASCII case and whatever blanks surround it)\n"},
+        // Nothing was loaded: the location it gave first is not there, and the same refusal follows.
+        {{"load", "demo.example.com", barcodeTwin}, "", 2, "nothing loaded: media row 71 gives the barcode"},
+        {{"load", "demo.example.com", keptBarcodeTwin}, "", 0, "kept twin: media row 72 \"off001 \"\n"},
         {{"load", "demo.example.com", broken},
          "",
          2,
@@ -183,6 +203,34 @@ TEST_F(AdminToolTest, NothingItPrintsActsOnATerminal) {
     EXPECT_TRUE(actsOnNothing(check.out)) << check.out;
 }
 
+// A subclient's paths are printed as they are stored, to a pipe as to a
+// terminal, so that a path copied from the output is the subclient's path;
+// a control character is still shown escaped.
+TEST_F(AdminToolTest, ASubclientsPathsArePrintedAsStored) {
+    const std::string host = "paths.example.com";
+    ASSERT_TRUE(ysdk::admin::createStore(host).ok());
+    ASSERT_TRUE(ysdk::admin::loadHubcell(host, ytest::fixturePath("demo.sql")).ok());
+    {
+        std::unique_ptr<ysdk::Store> store;
+        ASSERT_EQ(ysdk::Store::open(host, &store), 0);
+        ysdk::WriteTransaction write(*store);
+        ASSERT_TRUE(write.begun());
+        ysdk::Statement plant(store->handle(), "UPDATE subclients SET description = ?1 WHERE id = 7",
+                              {std::string("Dept \\ shares\x1b[2J")});
+        ASSERT_TRUE(plant.run());
+        ASSERT_TRUE(write.commit());
+    }
+    const ytest::ProcessRun byId = ytest::runTool("ysdkadmin", {"subclient", host, "7"});
+    EXPECT_EQ(byId.status, 0) << byId.err;
+    EXPECT_NE(byId.out.find("\ncontent\tD:\\Shares\n"), std::string::npos) << byId.out;
+    EXPECT_NE(byId.out.find("\ndescription\tDept \\ shares\\x1b[2J\n"), std::string::npos) << byId.out;
+    const ytest::ProcessRun byName = ytest::runTool(
+        "ysdkadmin", {"subclient", host, "files01", "33", "DefaultInstanceName", "defaultBackupSet", "shares"});
+    EXPECT_EQ(byName.out, byId.out);
+    const ytest::ProcessRun onTerminal = ytest::runToolOnTerminal("ysdkadmin", {"subclient", host, "7"});
+    EXPECT_NE(onTerminal.out.find("content\tD:\\Shares"), std::string::npos) << onTerminal.out;
+}
+
 // Every verb of the admin tool that names a row by its name follows the one
 // rule of names, as the list of verbs says of it: one that reads takes the
 // twin spelled as given, else the last; one that acts on a row or as it takes
@@ -310,6 +358,7 @@ TEST_F(AdminVerbTwinsTest, EveryVerbThatNamesARowFollowsTheOneRuleOfNames) {
          "web01", "Web01", "", {}, [](const ytest::ProcessRun& run) { return twinPrinted(run, "description"); }},
         {"encryption", Naming::None},
         {"check", Naming::None},
+        {"repair", Naming::None},
     };
     for (const ysdkadmin::Verb& verb : ysdkadmin::kVerbs) {
         SCOPED_TRACE(std::string(verb.word));
@@ -478,6 +527,168 @@ TEST_F(HubcellLoadTest, ALoadThatBreaksAnInvariantOrTakesAJobInFlightLoadsNothin
     const ysdk::admin::Status planted = load("UPDATE drives SET media_id = 1 WHERE id IN (1, 2);", &fixture);
     EXPECT_TRUE(planted.ok()) << planted.message;
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM drives WHERE media_id = 1"), 2);
+}
+
+// `ysdkadmin check` says what mends each break: the repair (`ysdkadmin
+// repair`), or what the administrator does where no repair mends it.
+// `ysdkadmin repair` mends what a repair mends, prints each row it mended,
+// and names what is left with what to do. Any verb that opens a store an
+// earlier build wrote last prints what opening it repaired.
+TEST_F(AdminToolTest, RepairMendsWhatARepairMendsAndCheckSaysWhatToDoAboutTheRest) {
+    const std::string host = "demo.example.com";
+    ASSERT_EQ(ytest::runTool("ysdkadmin", {"create", host}).status, 0);
+    ASSERT_EQ(ytest::runTool("ysdkadmin", {"load", host, ytest::fixturePath("demo.sql")}).status, 0);
+    // Job 2 pinned and retained nowhere; a box of capacity 1 holding OFF002 and BR0001.
+    std::string error;
+    ASSERT_TRUE(ytest::writeOldStore(host,
+                                     "UPDATE jobs SET pinned = 1 WHERE id = 2;"
+                                     "INSERT INTO containers(id, name, capacity) VALUES (1, 'Box', 1);"
+                                     "UPDATE media SET container_id = 1 WHERE id IN (2, 5);",
+                                     &error))
+        << error;
+    const std::string pinned =
+        "broken: pinned_job_retained: A pinned job is retained on some copy.\n"
+        "    id=2\n"
+        "    mended by: ysdkadmin repair demo.example.com\n";
+    const std::string box =
+        "broken: container_within_its_capacity: A container of a capacity holds no more media than its capacity.\n"
+        "    id=1, name=Box, capacity=1, media=2\n"
+        "    no repair mends 1 of them: Give the container the capacity of the media it holds (ymodify container "
+        "-container <name> -cap <media>), or take the media beyond its capacity out of it; no repair chooses which "
+        "tapes leave a box.\n";
+    const ytest::ProcessRun check = ytest::runTool("ysdkadmin", {"check", host});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.out, box + pinned);
+    const ytest::ProcessRun repair = ytest::runTool("ysdkadmin", {"repair", host});
+    EXPECT_EQ(repair.status, 2);
+    EXPECT_EQ(repair.out, "repaired: pinned_job_retained: id=2\n" + box);
+    const ytest::ProcessRun retention = ytest::runTool("ysdkadmin", {"retention", host, "2"});
+    EXPECT_EQ(retention.out, "Nightly\tPrimary\tinfinite\n");
+
+    ASSERT_EQ(ytest::runTool("ysdkadmin", {"mounts", host}).err, "");
+    ASSERT_TRUE(ytest::writeOldStore(host,
+                                     "UPDATE containers SET capacity = 2; PRAGMA application_id = 0;"
+                                     "UPDATE jobs SET pinned = 1 WHERE id = 3;",
+                                     &error))
+        << error;
+    const ytest::ProcessRun opened = ytest::runTool("ysdkadmin", {"mounts", host});
+    EXPECT_EQ(opened.status, 0);
+    EXPECT_EQ(opened.err, "ysdkadmin: repaired on opening: pinned_job_retained: id=3\n");
+    const ytest::ProcessRun whole = ytest::runTool("ysdkadmin", {"repair", host});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.out.rfind("All ", 0), 0u) << whole.out;
+    EXPECT_NE(ytest::runTool("ysdkadmin", {"--help"}).out.find("  repair <host>"), std::string::npos);
+}
+
+// A store that breaks invariants already (as an earlier build left it: a
+// tape in two drives, an agent of a client that is gone) still loads a
+// fixture that adds no break, and one that adds a break is refused naming
+// only what it adds.
+TEST_F(HubcellLoadTest, ALoadIsRefusedOnlyForWhatItBreaksItself) {
+    std::string error;
+    ASSERT_TRUE(ytest::writeOldStore(kHost,
+                                     "UPDATE drives SET media_id = 1 WHERE id IN (1, 2);"
+                                     "INSERT INTO agents(id, client_id, type_id, name) VALUES (90, 999, 29, 'fs');",
+                                     &error))
+        << error;
+    std::string fixture;
+    const ysdk::admin::Status clean =
+        load("INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6);", &fixture);
+    EXPECT_TRUE(clean.ok()) << clean.message;
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 90"), 1);
+
+    const int64_t user = hubcellNumber("SELECT id FROM users WHERE name = 'tester'");
+    const ysdk::admin::Status refused =
+        load("UPDATE users SET email = 'op' || char(27) || '@example.com' WHERE id = " + std::to_string(user) +
+                 "; INSERT INTO agents(id, client_id, type_id, name) VALUES (91, 998, 29, 'fs');",
+             &fixture);
+    EXPECT_EQ(refused.message, std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                                   ", nothing loaded: agents row id 91: client_id 998 names no row of clients)");
+    const ysdk::admin::Status refusedToo =
+        load("UPDATE users SET email = 'op' || char(27) || '@example.com' WHERE id = " + std::to_string(user) + ";",
+             &fixture);
+    EXPECT_EQ(refusedToo.message,
+              std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                  ", nothing loaded: it would break user_texts_plain (A user's full name and e-mail hold no control "
+                  "character, nor does the description but between its lines.): id=" +
+                  std::to_string(user) + ")");
+    EXPECT_EQ(hubcellText("SELECT email FROM users WHERE id = " + std::to_string(user)).find('\x1b'),
+              std::string::npos);
+
+    // The test leaves the store as the Hubcell had it.
+    ASSERT_TRUE(
+        ytest::writeOldStore(kHost, "UPDATE drives SET media_id = NULL; DELETE FROM agents WHERE id = 90;", &error))
+        << error;
+}
+
+// A fixture runs inside the load's own transaction, which it cannot end: a
+// statement that begins, commits or rolls back a transaction, or sets or
+// releases a savepoint, refuses the load, and nothing of it stays, neither
+// what came before that statement nor what came after.
+TEST_F(HubcellLoadTest, AFixtureCannotEndTheLoadsTransaction) {
+    ysdk::jobs::NewJob backup;
+    backup.operation = "Backup";
+    backup.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 2, "home"};
+    backup.storagePolicyName = "SP_Daily";
+    const int64_t job = startJob(backup);
+    const std::string refusal =
+        "a fixture may not begin, commit or roll back a transaction, nor set or release a savepoint: the load is one "
+        "transaction of its own";
+    for (const char* statement : {"COMMIT;", "commit transaction;", "END;", "ROLLBACK; BEGIN;", "BEGIN IMMEDIATE;",
+                                  "SAVEPOINT inner; RELEASE inner;", "ROLLBACK TO joined_write;"}) {
+        std::string fixture;
+        const ysdk::admin::Status loaded =
+            load(std::string("INSERT INTO locations(id, name, type) VALUES (90, 'Dock Nine', 6);") + statement +
+                     "DELETE FROM jobs WHERE id = " + std::to_string(job) + ";",
+                 &fixture);
+        EXPECT_EQ(loaded.message, std::string(ysdk::errorText(ysdk::kCode<"FixtureFailed">)) + " (" + fixture +
+                                      ", nothing loaded: " + refusal + ")")
+            << statement;
+        EXPECT_EQ(hubcellText("SELECT state FROM jobs WHERE id = " + std::to_string(job)), "Running") << statement;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM locations WHERE id = 90"), 0) << statement;
+    }
+}
+
+// A load checks every invariant over two moments with the values it read
+// before it: a running restore keeps the job it reads, a finished job its
+// state. A fixture's job may take an id below one given before, in a gap:
+// the store's own job starts keep ids rising.
+TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
+    changeHubcell(
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, "
+        "subclient_name, start_time, end_time) VALUES (50, 2, 'Backup', 'Completed', 1, 'linux01', 29, 2, 'home', 1, "
+        "2);"
+        "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (50, 1, 2);"
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+        "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'linux01', 29, 1, 'linux01', 1);"
+        "INSERT INTO jobs_read VALUES (51, 50);");
+    const struct {
+        const char* sql;
+        const char* breaks;
+    } cases[] = {
+        {"DELETE FROM jobs WHERE id = 50;",
+         "active_reader_keeps_what_it_reads (An active restore or aux copy never loses a job it reads.): "
+         "reader_job=51, job=50"},
+        {"DELETE FROM jobs_read WHERE reader_job_id = 51;",
+         "active_reader_keeps_what_it_reads (An active restore or aux copy never loses a job it reads.): "
+         "reader_job=51, job=50"},
+        {"UPDATE jobs SET state = 'Killed' WHERE id = 50;",
+         "finished_job_keeps_its_state (A finished job keeps its state.): id=50, was=Completed, state=Killed"},
+    };
+    for (const auto& c : cases) {
+        std::string fixture;
+        const ysdk::admin::Status loaded = load(c.sql, &fixture);
+        EXPECT_EQ(loaded.code, ysdk::kCode<"FixtureFailed">) << c.sql;
+        EXPECT_NE(loaded.message.find(c.breaks), std::string::npos) << c.sql << ": " << loaded.message;
+        EXPECT_EQ(hubcellText("SELECT group_concat(id || ' ' || state, ', ') FROM jobs"), "50 Completed, 51 Running")
+            << c.sql;
+        EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs_read WHERE reader_job_id = 51 AND job_id = 50"), 1) << c.sql;
+    }    std::string fixture;
+    const ysdk::admin::Status history = load(
+        "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, start_time, end_time) "
+        "VALUES (49, 2, 'Backup', 'Failed', 1, 'linux01', 29, 1, 2);",
+        &fixture);
+    EXPECT_TRUE(history.ok()) << history.message;
 }
 
 }  // namespace admin_tool_test

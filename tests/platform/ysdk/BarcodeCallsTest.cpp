@@ -197,20 +197,22 @@ TEST_F(BarcodeCallsTest, AnImportLeavesATapeWhoseBarcodeNoMediumMayHaveInThePort
 
 // Whichever comes first, a barcode and the same barcode with a blank around
 // it (any of Unicode's white space) are twins: a fixture giving both, or
-// giving a twin of a medium the Hubcell holds, loads nothing.
+// giving a twin of a medium the Hubcell holds, loads nothing, and the refusal
+// names the second medium's barcode and the medium that bears it.
 TEST_F(BarcodeCallsTest, LoadingAHubcellWithASecondMediumOfABarcodeLoadsNothing) {
     const std::string path = root + "/twin.sql";
     const struct {
         const char* first;
         const char* second;
+        const char* bearer;  // the barcode of the medium the second twins
     } twins[] = {
-        {"TW0002", "ex0002 "},
-        {"TW0002", "\u00a0EX0002"},
-        {"TB0001", "tb0001 "},
-        {"TB0001 ", "tb0001"},
-        {"TB0001", "tb0001\u00a0"},
-        {"TB0001\u00a0", "tb0001"},
-        {"TB0001\u3000", "\u2009tb0001"},
+        {"TW0002", "ex0002 ", "EX0002"},
+        {"TW0002", "\u00a0EX0002", "EX0002"},
+        {"TB0001", "tb0001 ", "TB0001"},
+        {"TB0001 ", "tb0001", "TB0001 "},
+        {"TB0001", "tb0001\u00a0", "TB0001"},
+        {"TB0001\u00a0", "tb0001", "TB0001\u00a0"},
+        {"TB0001\u3000", "\u2009tb0001", "TB0001\u3000"},
     };
     for (const auto& twin : twins) {
         ytest::writeFile(path, "INSERT INTO media(library_id, barcode, location) VALUES (1, 'TW0001', 'Slot 20'); "
@@ -220,7 +222,13 @@ TEST_F(BarcodeCallsTest, LoadingAHubcellWithASecondMediumOfABarcodeLoadsNothing)
                                    twin.second + "', 'Slot 22');");
         const ysdk::admin::Status loaded = ysdk::admin::loadHubcell(kHost, path);
         EXPECT_EQ(loaded.code, kCode<"FixtureFailed">) << twin.first << " " << twin.second;
-        EXPECT_NE(loaded.message.find("one_medium_per_barcode"), std::string::npos) << loaded.message;
+        EXPECT_NE(loaded.message.find("nothing loaded: a new medium gives the barcode \"" + std::string(twin.second) +
+                                      "\", which media row "),
+                  std::string::npos)
+            << loaded.message;
+        EXPECT_NE(loaded.message.find("\"" + std::string(twin.bearer) + "\" bears: a barcode names one medium"),
+                  std::string::npos)
+            << loaded.message;
         EXPECT_EQ(media("TW0001"), std::vector<std::string>{}) << "nothing of the fixture is loaded";
     }
     EXPECT_EQ(media("EX0002"), std::vector<std::string>{"EX0002 Full Tape Library 1 Slot 6"});

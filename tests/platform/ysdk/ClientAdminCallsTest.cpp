@@ -57,6 +57,34 @@ TEST_F(ClientAdminCallsTest, SchedulePolicyAssociationsNeedAGenericPolicyAndOneE
     EXPECT_EQ(YSDKSetSchedulePolicy(nullptr), ysdk::kCode<"BadRequest">);
 }
 
+// An association that names an agent type names a Datapod of its client, and
+// the instance it names is of that type: linux01 has Datapods of 29 and 22,
+// its instance 1 is of 29.
+TEST_F(ClientAdminCallsTest, AnAssociationOfAnAgentTypeNamesADatapodOfItsClient) {
+    const struct {
+        const char* what;
+        int appType, instance;
+        YSDKResult code;
+    } cases[] = {
+        {"a type the client has no Datapod of", 81, 0, ysdk::kCode<"NoSuchEntity">},
+        {"an instance of another type", 22, 1, ysdk::kCode<"NoSuchEntity">},
+        {"an instance of the type", 29, 1, 0},
+        {"a Datapod of the client", 22, 0, 0},
+    };
+    for (const auto& c : cases) {
+        _YSetSchedulePolicyParameters request;
+        request.schedulePolicyId = 1;
+        request.operation = 1;
+        request.clientId = 1;
+        request.appType = c.appType;
+        request.instanceId = c.instance;
+        EXPECT_EQ(YSDKSetSchedulePolicy(&request), c.code) << c.what;
+    }
+    EXPECT_EQ(hubcellText("SELECT group_concat(type_id || ':' || COALESCE(instance_id, '-'), ' ') FROM (SELECT * FROM "
+                          "schedule_policy_targets WHERE policy_id = 1 AND type_id IS NOT NULL ORDER BY rowid)"),
+              "29:1 22:-");
+}
+
 TEST_F(ClientAdminCallsTest, GlobalFiltersNeedAKnownFamilyAndPatternsThatFitAListing) {
     _YSetOSFilterParameters request;
     request.filterType = 21;

@@ -144,6 +144,30 @@ TEST_F(ClientRetirementCallsTest, AnAgentIsDeletedOnlyOnceDeconfigured) {
     EXPECT_EQ(YSDKConfigureClient(&noClient), ysdk::kCode<"NoSuchEntity">);
 }
 
+// What is a Datapod's goes with it: its replication sets, the passwords of
+// its agent and the schedule associations of its agent type, the client's
+// other Datapods' staying.
+TEST_F(ClientRetirementCallsTest, ADeletedDatapodTakesItsReplicationSetsPasswordsAndAssociations) {
+    changeHubcell("INSERT INTO agents(id, client_id, type_id, name, inactive) VALUES (406, 401, 84, 'Replication', 1);"
+                  "INSERT INTO replication_sets(id, client_id, app_type, name) VALUES (401, 401, 84, 'Docs');"
+                  "INSERT INTO agent_passwords(entity, client_id, app_type) VALUES ('401/22/0/0/0', 401, 22), "
+                  "('401/29/0/0/0', 401, 29);"
+                  "INSERT INTO schedule_policy_targets(policy_id, client_id, type_id) VALUES (1, 401, 22), "
+                  "(1, 401, 29);");
+    const auto left = [this] {
+        return hubcellText("SELECT (SELECT count(*) FROM replication_sets WHERE client_id = 401) || ' ' || "
+                           "(SELECT group_concat(app_type) FROM agent_passwords WHERE client_id = 401) || ' ' || "
+                           "(SELECT group_concat(type_id) FROM schedule_policy_targets WHERE client_id = 401)");
+    };
+    ASSERT_EQ(left(), "1 22,29 22,29");
+    _YConfigureClientParameters oracle = Request(401, 2, 22, 0);
+    ASSERT_EQ(YSDKConfigureClient(&oracle), 0);
+    EXPECT_EQ(left(), "1 29 29");
+    _YConfigureClientParameters replication = Request(401, 2, 84, 0);
+    ASSERT_EQ(YSDKConfigureClient(&replication), 0);
+    EXPECT_EQ(left(), "0 29 29");
+}
+
 TEST_F(ClientRetirementCallsTest, AMediaAgentServingLibrariesIsDeletedOnlyWhenForced) {
     const struct {
         int id;

@@ -62,6 +62,19 @@ const std::string kHeldOnTape = kCompletedJob +
                                 "UPDATE media SET copy_id = 1, status = 'Active', scratch_pool_id = NULL WHERE id = 2;"
                                 "INSERT INTO media_jobs VALUES (2, 50);";
 
+// Action 1 of the Vault Run, pending, holding the spare OFF002 where it lay
+// when the run chose it, in the Office Tape Library.
+const std::string kPendingAction = kTapetrailPolicy +
+                                   "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (1, 1, 'Pending');"
+                                   "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, "
+                                   "from_exported, from_location_id) VALUES (1, 2, 1, 0, NULL);";
+// A running update of the media agent backup01.
+const std::string kRunningUpdate =
+    "INSERT INTO jobs(id, category, operation, state, client_name, start_time) "
+    "VALUES (60, 1, 'Automatic Update', 'Running', 'backup01', 1);"
+    "INSERT INTO update_jobs(job_id, target_kind, target_id, target_name, options, upgrade, reboot) "
+    "VALUES (60, 'mediaagent', 1, 'backup01', '', 0, 0);";
+
 // What a repair leaves of a medium and of a job: OFF002's state, copy and
 // scratch pool; a job's state and the code of its last reason.
 const std::string kMediumTwo =
@@ -156,6 +169,12 @@ const BreakingCase kCases[] = {
      "SELECT count(*) || ' ' || (SELECT count(*) FROM tapetrail_sources) FROM tapetrail_copies",
      "0 1",
      {"tapetrail_copies"}},
+    // The pending action's OFF002 is exported: the action remembers it where it lies.
+    {"open_action_medium_where_expected", kPendingAction,
+     "UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 2;",
+     "SELECT from_library_id || ' ' || from_exported || ' ' || COALESCE(from_location_id, '-') FROM "
+     "tapetrail_action_media WHERE action_id = 1",
+     "1 1 1"},
     {"tapetrail_action_remembers_places_that_exist",
      kTapetrailPolicy +
          "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (1, 1, 'Reached');"
@@ -172,6 +191,9 @@ const BreakingCase kCases[] = {
      "0",
      {"job_copies"}},
     {"held_job_has_a_place", kHeldOnTape, "DELETE FROM media_jobs WHERE job_id = 50;"},
+    // Job 2 of Nightly, which Nightly's Primary holds, comes to name Logs.
+    {"held_job_on_a_copy_of_its_policy", "", "UPDATE jobs SET storage_policy_name = 'Logs' WHERE id = 2;",
+     "SELECT storage_policy_name FROM jobs WHERE id = 2", "Nightly"},
     {"retention_on_a_holding_copy",
      kHeldInLibrary + "UPDATE jobs SET pinned = 1 WHERE id = 50;",
      "INSERT INTO job_retention(job_id, copy_id) VALUES (50, 2);",
@@ -209,6 +231,9 @@ const BreakingCase kCases[] = {
      "/var/www /var/www/new"},
     {"active_reader_reads_held_data", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
      "DELETE FROM job_copies WHERE job_id = 50;", kJobFiftyOne, "Failed 0x4000001a"},
+    // The restore of web01 reads db01's backup 3.
+    {"active_restore_reads_its_source_client", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
+     "INSERT INTO jobs_read VALUES (51, 3);", kJobFiftyOne, "Failed 0x4000001a"},
     // The aux copy of Nightly reads job 3, which Logs' primary copy holds.
     {"active_aux_copy_reads_its_primary_copy", kRunningAuxCopy, "INSERT INTO jobs_read VALUES (52, 3);", kJobFiftyTwo,
      "Failed 0x4000001a"},
@@ -236,6 +261,11 @@ const BreakingCase kCases[] = {
      "SELECT client_id || ' ' || client_name FROM jobs WHERE id = 2", "1 web01"},
     {"job_names_its_entities", "", "UPDATE jobs SET client_name = 'web02' WHERE id = 2;",
      "SELECT client_name FROM jobs WHERE id = 2", "web01"},
+    {"job_names_its_media_agent_and_destination", kRunningRestore,
+     "UPDATE jobs SET destination_client_name = 'db01' WHERE id = 51;",
+     "SELECT destination_client_name FROM jobs WHERE id = 51", "web01"},
+    {"update_job_of_its_target", kRunningUpdate, "UPDATE update_jobs SET target_name = 'backup02' WHERE job_id = 60;",
+     "SELECT target_name FROM update_jobs WHERE job_id = 60", "backup01"},
     {"index_entry_of_its_job",
      kHeldInLibrary + "INSERT INTO protected_files(client_id, subclient_id, job_id, path, backup_time) "
                       "VALUES (1, 2, 50, '/var/www', 2);",
@@ -244,6 +274,19 @@ const BreakingCase kCases[] = {
     // The Database Logs policy's target names db01's SHOP on web01.
     {"settings_of_their_entities", "", "UPDATE schedule_policy_targets SET client_id = 1 WHERE policy_id = 3;",
      "SELECT client_id FROM schedule_policy_targets WHERE policy_id = 3", "2"},
+    // db01's Oracle Datapod goes, its instance SHOP stays: the Datapod is back, deconfigured.
+    {"datapod_installed_for_what_names_it", "", "DELETE FROM agents WHERE id = 3;",
+     "SELECT name || ' ' || inactive FROM agents WHERE client_id = 2 AND type_id = 22", "Agent type 22 1"},
+    {"agent_password_names_its_entity",
+     "INSERT INTO agent_passwords(id, entity, client_id, app_type, instance_id) VALUES (1, '2/22/3/0/0', 2, 22, 3);",
+     "UPDATE agent_passwords SET entity = '2/22/0/0/0' WHERE id = 1;"},
+    {"subclient_database_of_its_instance",
+     "INSERT INTO sql_databases(id, instance_id, name) VALUES (1, 3, 'SHOP');"
+     "INSERT INTO subclient_databases(subclient_id, position, database_id, name) VALUES (4, 0, 1, 'SHOP');",
+     "UPDATE subclient_databases SET name = 'shop' WHERE subclient_id = 4;",
+     "SELECT name FROM subclient_databases WHERE subclient_id = 4", "SHOP"},
+    // The snapshot comes to name job 3, of Logs, whose policy has no copy Offsite.
+    {"snapshot_of_a_backup", "", "UPDATE snapshots SET job_id = '3', copy = 'Offsite' WHERE id = 1;"},
     {"user_texts_plain", "", "UPDATE users SET email = 'op' || char(27) || '@example.com';"},
     {"job_state_known", "",
      "INSERT INTO jobs(category, operation, state, start_time) VALUES (2, 'Backup', 'Sleeping', 1);",
@@ -257,6 +300,8 @@ const BreakingCase kCases[] = {
      "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;", kJobFiftyOne, "Failed 0x308"},
     {"active_writer_of_a_configured_client", kRunningBackup, "UPDATE clients SET inactive = 1 WHERE id = 1;",
      kJobFiftyThree, "Failed 0x307"},
+    {"active_writer_of_a_configured_datapod", kRunningBackup,
+     "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;", kJobFiftyThree, "Failed 0x308"},
     {"active_writer_has_a_primary_copy", kRunningBackup,
      "UPDATE storage_policy_copies SET is_primary = 0 WHERE id = 1;", kJobFiftyThree, "Failed 0x40000016"},
     // A task that named its client by name alone kept no id of it: it holds the client its name names.
@@ -289,6 +334,12 @@ const BreakingCase kCases[] = {
     {"active_job_stays", kRunningRestore, "DELETE FROM jobs WHERE id = 51;"},
     {"active_reader_keeps_what_it_reads", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
      "DELETE FROM jobs_read WHERE reader_job_id = 51;"},
+    // Nightly's Primary writes through the Office Tape Library alone.
+    {"active_writer_keeps_a_data_path", kRunningBackup, "UPDATE libraries SET enabled = 0 WHERE id = 1;"},
+    // The running backup goes through backup01, which a load deletes.
+    {"active_job_keeps_its_media_agent",
+     kRunningBackup + "UPDATE jobs SET media_agent_id = 1, media_agent_name = 'backup01' WHERE id = 53;",
+     "DELETE FROM media_agents WHERE id = 1;"},
     {"emptied_medium_leaves_its_copy", kHeldOnTape,
      "DELETE FROM media_jobs WHERE job_id = 50; UPDATE job_copies SET library_id = 2 WHERE job_id = 50;"},
 };
@@ -425,6 +476,86 @@ TEST_F(InvariantsTest, EachRepairMendsItsBreakAndLosesNothingElse) {
             if (count < rowsBefore.at(table) &&
                 std::find(c->mayLose.begin(), c->mayLose.end(), table) == c->mayLose.end())
                 ADD_FAILURE() << "the repair of " << invariant.name << " takes rows of " << table;
+        run("ROLLBACK;");
+    }
+}
+
+// Changes that an invariant let pass while it held less than it says: each
+// breaks it now.
+TEST_F(InvariantsTest, ChangesThatSlippedPastAnInvariantBreakIt) {
+    const struct {
+        const char* what;
+        const char* invariant;
+        std::string setup, change;
+    } cases[] = {
+        {"a job's id given again within the step, to another job", "job_ids_increase", kCompletedJob,
+         "DELETE FROM jobs WHERE id = 50; INSERT INTO jobs(id, category, operation, state, start_time) "
+         "VALUES (50, 2, 'Backup', 'Running', 7);"},
+        {"an id given again to a job of another kind, started alike", "job_ids_increase", kCompletedJob,
+         "DELETE FROM jobs WHERE id = 50; INSERT INTO jobs(id, category, operation, state, start_time, end_time) "
+         "VALUES (50, 4, 'Restore', 'Completed', 1, 2);"},
+        {"a second data aging job stored in another case", "one_dr_backup_and_one_data_aging",
+         "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'Data Aging', 'Running', 1);",
+         "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'data aging', 'Running', 1);"},
+        {"a second DR backup stored in another case", "one_dr_backup_and_one_data_aging",
+         "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'dr backup', 'Running', 1);",
+         "INSERT INTO jobs(category, operation, state, start_time) VALUES (1, 'DR BACKUP', 'Pending', 1);"},
+        {"two replication sets of one name in a client's agent", "names_unique_by_key", "",
+         "DROP INDEX replication_sets_name; INSERT INTO replication_sets(client_id, app_type, name) "
+         "VALUES (3, 84, 'Shares');"},
+        {"a schedule target of another agent type than its instance's", "settings_of_their_entities", "",
+         "UPDATE schedule_policy_targets SET type_id = 29 WHERE policy_id = 3;"},
+    };
+    for (const auto& c : cases) {
+        const ysdk::Invariant* invariant = named(c.invariant);
+        ASSERT_NE(invariant, nullptr) << c.invariant;
+        run("BEGIN;" + c.setup);
+        const std::string read = before(*invariant);
+        EXPECT_EQ(broken(*invariant, read), std::vector<std::string>{}) << c.what << ": holds before";
+        run(c.change);
+        EXPECT_NE(broken(*invariant, read), std::vector<std::string>{}) << c.what;
+        run("ROLLBACK;");
+    }
+    // A replication set's name in another case is another name.
+    const ysdk::Invariant* unique = named("names_unique_by_key");
+    ASSERT_NE(unique, nullptr);
+    run("BEGIN; INSERT INTO replication_sets(client_id, app_type, name) VALUES (3, 84, 'SHARES');");
+    EXPECT_EQ(broken(*unique), std::vector<std::string>{});
+    run("ROLLBACK;");
+}
+
+// The repairs of the changes that slipped past an invariant mend them: the
+// second job in another case ends, the replication set's twin is kept as one,
+// the schedule target takes its instance's agent type.
+TEST_F(InvariantsTest, TheRepairsMendWhatSlippedPast) {
+    const struct {
+        const char* invariant;
+        std::string change, repaired, kept;
+    } cases[] = {
+        {"one_dr_backup_and_one_data_aging",
+         "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (60, 1, 'Data Aging', 'Running', 1),"
+         " (61, 1, 'data aging', 'Running', 1);",
+         "SELECT group_concat(state, ' ') FROM (SELECT state FROM jobs WHERE id IN (60, 61) ORDER BY id)",
+         "Running Failed"},
+        {"names_unique_by_key",
+         "DROP INDEX replication_sets_name; INSERT INTO replication_sets(id, client_id, app_type, name) "
+         "VALUES (9, 3, 84, 'Shares');",
+         "SELECT group_concat(kept_twin, ' ') FROM (SELECT kept_twin FROM replication_sets ORDER BY id)", "0 1"},
+        {"settings_of_their_entities", "UPDATE schedule_policy_targets SET type_id = 29 WHERE policy_id = 3;",
+         "SELECT type_id FROM schedule_policy_targets WHERE policy_id = 3", "22"},
+    };
+    for (const auto& c : cases) {
+        const ysdk::Invariant* invariant = named(c.invariant);
+        ASSERT_NE(invariant, nullptr) << c.invariant;
+        ASSERT_NE(invariant->repair, nullptr) << c.invariant;
+        run("BEGIN;" + c.change);
+        std::vector<ysdk::BrokenRow> rows;
+        std::string failure;
+        ASSERT_TRUE(ysdk::brokenRowsOf(*store, *invariant, "", &rows, &failure)) << failure;
+        EXPECT_FALSE(rows.empty()) << c.invariant;
+        for (const ysdk::BrokenRow& row : rows) EXPECT_TRUE(invariant->repair(*store, row)) << row.shown();
+        EXPECT_EQ(broken(*invariant), std::vector<std::string>{}) << c.invariant;
+        EXPECT_EQ(text(c.repaired), c.kept) << c.invariant;
         run("ROLLBACK;");
     }
 }
@@ -650,7 +781,7 @@ const PlantedState kPlantedStates[] = {
      "data_path_exists"},
     {"a released tape a spare of no pool",
      "DELETE FROM media_chunks WHERE media_id = 3; DELETE FROM media_jobs WHERE media_id = 3;"
-     "DELETE FROM job_copies WHERE job_id = 1;"
+     "DELETE FROM job_copies WHERE job_id = 1; DELETE FROM protected_files WHERE job_id = 1;"
      "UPDATE media SET copy_id = NULL, status = 'Spare' WHERE id = 3;",
      "spare_medium_in_a_pool"},
     {"a deleted location a tape came back from",
@@ -674,6 +805,23 @@ const PlantedState kPlantedStates[] = {
      {"foreign_keys_hold"}},
     // What the erase of a bad tape said it did: the tape in the scratch pool.
     {"a bad tape put in a scratch pool", "UPDATE media SET status = 'Bad' WHERE id = 2;", "bad_medium_in_no_pool"},
+    // What deleting a Datapod left: files01's replication set of it.
+    {"a replication set left by its Datapod", "DELETE FROM agents WHERE id = 5;", "datapod_installed_for_what_names_it"},
+    // What deconfiguring a Datapod under a backup of the client that named no instance left.
+    {"a running backup's Datapod deconfigured",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, start_time) "
+     "VALUES (53, 2, 'Backup', 'Running', 1, 'web01', 29, 1);"
+     "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;",
+     "active_writer_of_a_configured_datapod"},
+    // What an export of a tape on its way in a pending action left.
+    {"a pending action's tape exported",
+     "INSERT INTO tapetrail_rules(id) VALUES (1);"
+     "INSERT INTO tapetrail_policies(id, name, name_key, rule_id, destination_type, destination_id) "
+     "VALUES (1, 'Vault Run', 'vault run', 1, 2, 1);"
+     "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (1, 1, 'Pending');"
+     "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, from_location_id) "
+     "VALUES (1, 2, 1, 0, NULL); UPDATE media SET exported = 1, export_location_id = 1 WHERE id = 2;",
+     "open_action_medium_where_expected"},
 };
 
 class PlantedStateTest : public InvariantsTest, public ::testing::WithParamInterface<PlantedState> {};

@@ -1081,15 +1081,20 @@ const char* removalName(Removal removal) {
     case Removal::SubclientDeletion: return "its subclient deleted";
     case Removal::MediumErase: return "its medium erased";
     case Removal::InstanceMove: return "its instance moved";
+    case Removal::LibraryDisabling: return "its library disabled";
+    case Removal::MediaAgentDeletion: return "its media agent deleted";
     }
     return "";
 }
 
 // Whether a road takes data off a copy: a move takes none, its jobs' data
-// stays where it lies.
+// stays where it lies; nor does disabling a library or deleting its media
+// agent, which leave the data where it lies.
 bool takesData(Removal removal) {
     switch (removal) {
-    case Removal::InstanceMove: return false;
+    case Removal::InstanceMove:
+    case Removal::LibraryDisabling:
+    case Removal::MediaAgentDeletion: return false;
     case Removal::PruneByJob:
     case Removal::PruneByStore:
     case Removal::PolicyDeletion:
@@ -1116,7 +1121,9 @@ bool takesEveryJob(Removal removal) {
     case Removal::AgentDeletion:
     case Removal::BackupSetDeletion:
     case Removal::SubclientDeletion:
-    case Removal::InstanceMove: return false;
+    case Removal::InstanceMove:
+    case Removal::LibraryDisabling:
+    case Removal::MediaAgentDeletion: return false;
     }
     return false;
 }
@@ -1216,6 +1223,16 @@ protected:
             EXPECT_EQ(YSDKMoveEntity(&request), 0);
             return;
         }
+        case Removal::LibraryDisabling: EXPECT_EQ(controlLibrary(70, 60001), 0); return;
+        case Removal::MediaAgentDeletion: {
+            _YConfigureClientParameters request;
+            request.clientId = 1;
+            request.operation = 2;
+            request.stepFlag = 1;
+            request.forceDelete = true;
+            EXPECT_EQ(YSDKConfigureClient(&request), 0);
+            return;
+        }
         }
     }
 };
@@ -1265,7 +1282,7 @@ TEST_P(ReleaseTest, AMediumLeftWithoutDataIsASpareOfItsPoolAgainUnlessMarkedBad)
     }
     remove(c.removal, job);
     if (!takesData(c.removal)) {
-        EXPECT_EQ(placeOf(job, copy), "PL0002") << "a move leaves the data where it lies";
+        EXPECT_EQ(placeOf(job, copy), "PL0002") << "a road that takes no data leaves it where it lies";
         EXPECT_EQ(pl0002(), (std::vector<std::string>{marking.status, "Place Scratch", copyName}));
         return;
     }
@@ -1391,7 +1408,9 @@ bool removesAnOwner(Removal removal) {
     case Removal::PolicyDeletion:
     case Removal::CopyDeletion:
     case Removal::MediumErase:
-    case Removal::InstanceMove: return false;
+    case Removal::InstanceMove:
+    case Removal::LibraryDisabling:
+    case Removal::MediaAgentDeletion: return false;
     }
     return false;
 }
@@ -1435,7 +1454,9 @@ protected:
         case Removal::PolicyDeletion:
         case Removal::CopyDeletion:
         case Removal::MediumErase:
-        case Removal::InstanceMove: break;
+        case Removal::InstanceMove:
+        case Removal::LibraryDisabling:
+        case Removal::MediaAgentDeletion: break;
         }
         ADD_FAILURE() << removalName(removal) << " removes no owner";
     }

@@ -156,6 +156,7 @@ TEST_F(JobHistoryCallsTest, AReportWithoutADestinationGoesToTheHubservesFolder) 
     request.startTime.dateTime = "2026/03/27 00:00:00";
     request.endTime.dateTime = "2026/03/27 23:59:59";
     ASSERT_EQ(YSDKGetJobSummaryReport(&request), 0);
+    EXPECT_EQ(request.destinationPath, ysdk::storeFolder() + "/reports/jobsummary.txt") << "the path it chose";
     const std::string report = ytest::readFile(ysdk::storeFolder() + "/reports/jobsummary.txt");
     EXPECT_NE(report.find("\n101\tBackup\tlinux01\t"), std::string::npos) << report;
     EXPECT_NE(report.find("\n303\tAuxiliary Copy\t\t"), std::string::npos) << report;

@@ -83,7 +83,7 @@ struct Way {
     std::string prepare;
     bool clearDrPolicy;
     YSDKResult (*run)();
-    const char* breaks = nullptr;
+    std::vector<const char*> breaks = {};
     const char* breaksUnderRestores = nullptr;
 };
 
@@ -130,13 +130,15 @@ const Way kWays[] = {
      }},
     {"delete linux01 deconfigured", Removal::ClientDeletion,
      ytest::deconfiguredClient(1) + "UPDATE agents SET inactive = 1 WHERE client_id = 1;", false,
-     [] { return configureClient(0, 2, 0); }, "active_writer_of_a_configured_client",
+     [] { return configureClient(0, 2, 0); },
+     {"active_writer_of_a_configured_client", "active_writer_of_a_configured_datapod"},
      "active_restore_has_its_destination"},
     {"deconfigure linux01's file system Datapod", Removal::AgentDeletion, "", false,
      [] { return configureClient(29, 4, 1); }},
     {"delete linux01's file system Datapod deconfigured", Removal::AgentDeletion,
      "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;", false,
-     [] { return configureClient(29, 2, 0); }, nullptr, "active_restore_has_its_destination"},
+     [] { return configureClient(29, 2, 0); }, {"active_writer_of_a_configured_datapod"},
+     "active_restore_has_its_destination"},
     {"delete defaultBackupSet", Removal::BackupSetDeletion, "", false,
      [] {
          _YDeleteBackupSetParameters request;
@@ -164,6 +166,23 @@ const Way kWays[] = {
          request.destinationClientId = 4;
          return YSDKMoveEntity(&request);
      }},
+    {"disable Place Disk", Removal::LibraryDisabling, "", false,
+     [] {
+         _YLibraryControlParams request;
+         request.libraryId = 72;
+         request.operation = 60001;
+         return YSDKLibraryControl(&request);
+     }},
+    // Place Disk's media agent, whose libraries are left without one.
+    {"delete ma01, forced", Removal::MediaAgentDeletion, "", false,
+     [] {
+         _YConfigureClientParameters request;
+         request.clientId = 1;
+         request.operation = 2;
+         request.stepFlag = 1;
+         request.forceDelete = true;
+         return YSDKConfigureClient(&request);
+     }},
 };
 
 // What a road removes, as its refusal names it.
@@ -179,6 +198,8 @@ std::string removed(Removal road) {
     case Removal::SubclientDeletion: return "subclient linux01/DefaultInstanceName/defaultBackupSet/placed";
     case Removal::MediumErase: return "medium PL0001";
     case Removal::InstanceMove: return "instance linux01/DefaultInstanceName";
+    case Removal::LibraryDisabling: return "library Place Disk";
+    case Removal::MediaAgentDeletion: return "media agent ma01";
     }
     return "";
 }
@@ -188,7 +209,8 @@ std::string removed(Removal road) {
 // reads job 70 and works on linux01's defaultBackupSet; the backup works on
 // the subclient placed and writes to Primary, as the DR backup does; the aux
 // copy reads job 69 and writes to Second; the archive job works on placed
-// and writes to Primary, as the backup does.
+// and writes to Primary, as the backup does. Primary writes through Place
+// Disk and its media agent ma01 alone; Second has no data path.
 struct Use {
     Removal road;
     std::string_view kind;
@@ -200,6 +222,7 @@ const std::string kWritesPrimary = "writes to the copy Primary of the storage po
 const std::string kWritesSecond = "writes to the copy Second of the storage policy SP_Place";
 const std::string kWorksOnBackupSet = "works on the backup set linux01/DefaultInstanceName/defaultBackupSet";
 const std::string kWorksOnPlaced = "works on the subclient linux01/DefaultInstanceName/defaultBackupSet/placed";
+const std::string kWritesPrimaryThroughIt = kWritesPrimary + " through it alone";
 const Use kUses[] = {
     {Removal::PruneByJob, "Restore", kReads70},
     {Removal::PruneByStore, "Restore", kReads70},
@@ -231,6 +254,13 @@ const Use kUses[] = {
     {Removal::InstanceMove, "Restore", kWorksOnBackupSet},
     {Removal::InstanceMove, "Backup", kWorksOnPlaced},
     {Removal::InstanceMove, "Archive", kWorksOnPlaced},
+    {Removal::InstanceMove, "Aux Copy", kReads69},
+    {Removal::LibraryDisabling, "Backup", kWritesPrimaryThroughIt},
+    {Removal::LibraryDisabling, "DR Backup", kWritesPrimaryThroughIt},
+    {Removal::LibraryDisabling, "Archive", kWritesPrimaryThroughIt},
+    {Removal::MediaAgentDeletion, "Backup", kWritesPrimaryThroughIt},
+    {Removal::MediaAgentDeletion, "DR Backup", kWritesPrimaryThroughIt},
+    {Removal::MediaAgentDeletion, "Archive", kWritesPrimaryThroughIt},
 };
 
 std::string useOf(Removal road, std::string_view kind) {
@@ -298,9 +328,9 @@ TEST_P(InUseTest, ARoadIsRefusedChangingNothingWhileAnActiveJobUsesWhatItRemoves
     changeHubcell(kSecondHoldsJob70);
     const int64_t job = starter->start();
     ASSERT_GT(job, 0);
-    if (c.way->breaks)
-        leaveInvariantUnchecked(c.way->breaks, "the client is deconfigured while its job runs, as a store an older "
-                                               "build made may hold it, to see that the deletion is refused");
+    for (const char* broken : c.way->breaks)
+        leaveInvariantUnchecked(broken, "the client or its Datapod is deconfigured while its job runs, as a store an "
+                                        "older build made may hold it, to see that the deletion is refused");
     if (c.way->breaksUnderRestores && readJob(job).operation == "Restore")
         leaveInvariantUnchecked(c.way->breaksUnderRestores,
                                 "the client a restore writes to is deconfigured while it runs, as a store an older "
@@ -463,6 +493,72 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestinationInUseTest, ::testing::ValuesIn(kDestin
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// A backup of a client's Datapod that names no instance (a client's own,
+// without a subclient) works on the Datapod: deconfiguring it is refused,
+// naming the job, until the job ends.
+TEST_F(InUseOfACopyTest, ABackupThatNamesNoInstanceHoldsItsDatapod) {
+    _YBackupParameters backup;
+    backup.levelAndOptions = 1;
+    backup.clientId = 1;
+    std::strcpy(backup.clientName, "linux01");
+    backup.appType = 29;
+    YBackupInfo info;
+    ASSERT_EQ(YSDKBackup(&backup, &info), 0);
+    const int64_t job = info.jobId;
+    ASSERT_EQ(hubcellNumber("SELECT count(*) FROM jobs WHERE instance_id IS NULL AND id = " + std::to_string(job)), 1);
+    YSDKResult code = configureClient(29, 4, 1);
+    EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+    EXPECT_EQ(YSDKGetErrorString(&code), "The Datapod Linux File System of client linux01 is in use by an active job (" +
+                                             std::to_string(job) +
+                                             ", Backup, Running), which works on the Datapod Linux File System of "
+                                             "client linux01." +
+                                             freeing(job));
+    EXPECT_EQ(hubcellNumber("SELECT inactive FROM agents WHERE client_id = 1 AND type_id = 29"), 0);
+    ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Completed").ok());
+    EXPECT_EQ(configureClient(29, 4, 1), 0);
+}
+
+// A job that runs through a media agent, or updates it, holds it: deleting
+// the media agent is refused, naming the job, until the job ends; the jobs
+// that ran through it keep its name and lose its id.
+TEST_F(InUseOfACopyTest, AJobHoldsTheMediaAgentItRunsThroughOrUpdates) {
+    changeHubcell("INSERT INTO media_agents(id, name, name_key) VALUES (9, 'ma09', 'ma09');");
+    ysdk::jobs::NewJob through;
+    through.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 70, "placed"};
+    through.mediaAgentName = "MA09";
+    int64_t running = 0;
+    const ysdk::admin::Status created = ysdk::admin::createJob(kHost, through, &running);
+    ASSERT_TRUE(created.ok()) << created.message;
+    EXPECT_EQ(hubcellText("SELECT media_agent_id || ':' || media_agent_name FROM jobs WHERE id = " +
+                          std::to_string(running)),
+              "9:MA09");
+    _YYendralUpdateParameters update;
+    update.clientId = 9;
+    std::strcpy(update.clientName, "ma09");
+    update.options[19] = '\0';
+    _YYendralUpdateInfo updateInfo;
+    ASSERT_EQ(YSDKYendralUpdate(&update, &updateInfo), 0);
+    _YConfigureClientParameters deletion;
+    deletion.clientId = 9;
+    deletion.operation = 2;
+    deletion.stepFlag = 1;
+    for (const auto& [job, operation] : {std::pair{running, "Backup"}, std::pair{updateInfo.jobId, "Automatic Update"}}) {
+        YSDKResult code = YSDKConfigureClient(&deletion);
+        EXPECT_EQ(code, kCode<"EntityHasActiveJob">);
+        EXPECT_EQ(YSDKGetErrorString(&code), "The media agent ma09 is in use by an active job (" + std::to_string(job) +
+                                                 ", " + operation + ", Running), which uses it." + freeing(job));
+        ASSERT_TRUE(ysdk::admin::setJobState(kHost, job, "Completed").ok());
+    }
+    EXPECT_EQ(YSDKConfigureClient(&deletion), 0);
+    EXPECT_EQ(hubcellText("SELECT COALESCE(media_agent_id, '-') || ':' || media_agent_name FROM jobs WHERE id = " +
+                          std::to_string(running)),
+              "-:MA09");
+
+    through.mediaAgentName = "ma09";
+    int64_t none = 0;
+    EXPECT_EQ(ysdk::admin::createJob(kHost, through, &none).code, kCode<"NoSuchMediaAgent">);
+}
 
 // A refusal names the job's state as the job listings show it: a backup
 // stored running that has nowhere to write is listed waiting, with the

@@ -486,7 +486,7 @@ TEST_F(JobsTest, TheListingFillsTheJobRecordsAndJournalsTheRequest) {
     _YGetJobsParameters request;
     request.jobId = id;
     std::strcpy(request.clientName, "linux01");
-    request.xmlInput = "<jobs/>";
+    request.xmlInput = "<jobs><job id=\"" + std::to_string(id) + "\"/></jobs>";
     _YGetJobsInfo result;
     ASSERT_EQ(YSDKGetJobs(&request, &result, nullptr), 0);
     ASSERT_EQ(result.count, 1);
@@ -505,7 +505,7 @@ TEST_F(JobsTest, TheListingFillsTheJobRecordsAndJournalsTheRequest) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].field("jobId"), std::to_string(id));
     EXPECT_EQ(calls[0].field("clientName"), "linux01");
-    EXPECT_EQ(calls[0].field("xmlInput"), "<jobs/>");
+    EXPECT_EQ(calls[0].field("xmlInput"), request.xmlInput);
     EXPECT_EQ(calls[0].field("waitForCompletion"), "no");
 }
 

@@ -49,7 +49,9 @@ TEST_F(ListingTest, ClientsAreAllClientsOrTheMembersOfAGroup) {
         {"", 0, 0, {"linux01", "winsrv01", "mixed13", "mixed12", "oldhost", "OLDHOST"}},
         {"Empty Group", 0, 0, {"linux01", "winsrv01", "mixed13", "mixed12", "oldhost", "OLDHOST"}},
         {"Linux Servers", 1, 0, {"linux01", "mixed13", "mixed12"}},
-        {"linux servers", 1, 0, {"linux01", "mixed13", "mixed12"}},
+        // Of the twins Linux Servers and LINUX SERVERS, the one spelled so, else the last.
+        {"LINUX SERVERS", 1, 0, {"OLDHOST"}},
+        {"linux servers", 1, 0, {"OLDHOST"}},
         {"Windows Servers", 1, 0, {"winsrv01"}},
         {"Empty Group", 1, 0, {}},
         {"No Such Group", 1, ysdk::kCode<"NoSuchClientGroup">, {}},

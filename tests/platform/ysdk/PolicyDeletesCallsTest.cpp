@@ -183,7 +183,9 @@ TEST_F(PolicyDeletesCallsTest, ANameDeletesTheTwinSpelledSoAndRefusesOneSpelledA
 }
 
 TEST_F(PolicyDeletesCallsTest, ADeletedPolicyTakesItsCopiesAndFreesItsIncrementalPolicy) {
-    changeHubcell(kCompletedJob900 + "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (900, 28, 2);");
+    // Job 900, written to SP_Full, lies on its Primary.
+    changeHubcell(kCompletedJob900 + "UPDATE jobs SET storage_policy_name = 'SP_Full' WHERE id = 900;"
+                                     "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (900, 28, 2);");
     ASSERT_TRUE(ysdk::admin::markArchivedData(kHost, "sp", 23, 1).ok());
 
     EXPECT_EQ(DeletePolicy(23, "sp_full"), 0);

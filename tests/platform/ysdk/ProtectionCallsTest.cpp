@@ -22,6 +22,25 @@ protected:
     }
 };
 
+// The Hubserve runs one DR backup and one data aging job at a time, whatever
+// case a store keeps the running one's operation in (a load, an older
+// build): a second is refused, naming it, and starts no job.
+TEST_F(ProtectionCallsTest, ASecondDrBackupOrDataAgingIsRefusedWhateverCaseTheFirstIsStoredIn) {
+    changeHubcell("INSERT INTO jobs(id, category, operation, state, start_time) VALUES "
+                  "(90, 1, 'data aging', 'Running', 1), (91, 1, 'DR BACKUP', 'Suspended', 1);");
+    const int64_t jobs = hubcellNumber("SELECT count(*) FROM jobs");
+    _YAgeDataParameters aging;
+    _YAgeDataInfo agingInfo;
+    EXPECT_EQ(YSDKAgeData(&aging, &agingInfo), ysdk::kCode<"JobAlreadyRunning">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "A data aging job (90) is already running.");
+    _YERBackupParameters dr;
+    dr.backupType = 1;
+    _YERBackupInfo drInfo;
+    EXPECT_EQ(YSDKERBackup(&dr, &drInfo), ysdk::kCode<"JobAlreadyRunning">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), "A DR backup job (91) is already running.");
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs"), jobs);
+}
+
 // An aux copy writes to one secondary copy of its policy, or to all of them;
 // never to the primary copy it copies from. A refusal starts no job.
 TEST_F(ProtectionCallsTest, AnAuxCopyNeedsThePolicyAndOneOfItsSecondaryCopies) {

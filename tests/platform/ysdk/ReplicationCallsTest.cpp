@@ -39,6 +39,16 @@ TEST_F(ReplicationCallsTest, SetCreationRefusesDuplicatesUnknownPoliciesAndHosts
     std::strcpy(destination.destinationHost, "dest01");
     EXPECT_EQ(YSDKCreateRepSetNew(&destination), 0);
     EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kCode<"ReplicationSetExists">);
+
+    // A set is of a Datapod its client has: norep has no replication agent.
+    destination.clientId = 26;
+    destination.replicationSetName = "Nowhere";
+    EXPECT_EQ(YSDKCreateRepSetNew(&destination), ysdk::kCode<"AgentNotInstalled">);
+    policy.policyName = "RP_Files";
+    policy.clientName = "norep";
+    policy.replicationSetName = "Nowhere";
+    EXPECT_EQ(YSDKCreateRepSet(&policy), ysdk::kCode<"AgentNotInstalled">);
+    EXPECT_EQ(hubcellNumber("SELECT count(*) FROM replication_sets WHERE name = 'Nowhere'"), 0);
 }
 
 TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
@@ -63,10 +73,11 @@ TEST_F(ReplicationCallsTest, PairsAndOperationsNeedTheirSetAndPair) {
 }
 
 // A pair's set is looked up within the client's agent, by id or by exact
-// name; between two sets of one exact name the last is taken.
+// name; between two sets of one exact name (twins a store kept from before)
+// the last is taken.
 TEST_F(ReplicationCallsTest, APairGoesToTheLastSetOfItsNameInItsAgent) {
-    changeHubcell("INSERT INTO replication_sets(id, client_id, app_type, name, group_number, common_base_folder) "
-                  "VALUES (50, 30, 84, 'Docs', 7, '');");
+    changeHubcell("INSERT INTO replication_sets(id, client_id, app_type, name, group_number, common_base_folder, "
+                  "kept_twin) VALUES (50, 30, 84, 'Docs', 7, '', 1);");
     const auto pairSet = [this] {
         return hubcellNumber("SELECT set_id FROM replication_pairs ORDER BY id DESC LIMIT 1");
     };

@@ -293,8 +293,9 @@ TEST_F(StoreSchemaTest, ARebuiltTableKeepsEveryValueOfItsRows) {
         "INSERT INTO media(id, library_id, barcode, unique_id, label_unique_id, export_prevented, "
         "export_prevented_until) VALUES (4, 1, 'A1', 'u1', 'u2', 1, '12/31/2030');"
         "INSERT INTO clients(id, name) VALUES (8, 'web');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (8, 29, 'File System');"
         "INSERT INTO agent_passwords(entity, client_id, app_type, account_user) VALUES"
-        " ('8/29', 8, 29, 'kept'), ('99/29', 99, 29, 'orphan');"
+        " ('8/29/0/0/0', 8, 29, 'kept'), ('99/29/0/0/0', 99, 29, 'orphan');"
         "INSERT INTO client_encryption(client_id, cipher) VALUES (8, 2), (99, 3);"));
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("old", &store), 0);
@@ -453,9 +454,10 @@ TEST_F(StoreSchemaTest, RestoreSourcesAndActiveAuxCopiesBecomeWhatTheirJobsRead)
         "INSERT INTO libraries(id, name, type) VALUES (1, 'Tape', 1), (2, 'Disk', 3);"
         "INSERT INTO media(id, library_id, barcode, copy_id) VALUES (1, 1, 'A', 1), (2, 1, 'B', 2);"
         "INSERT INTO clients(id, name, name_key) VALUES (1, 'web01', 'web01');"
+        "INSERT INTO jobs(id, category, operation, state, client_id, start_time, end_time) VALUES"
+        " (10, 2, 'Backup', 'Completed', 1, 1, 2), (11, 2, 'Backup', 'Completed', 1, 1, 2),"
+        " (12, 2, 'Backup', 'Completed', 1, 1, 2);"
         "INSERT INTO jobs(id, category, operation, state, start_time, end_time) VALUES"
-        " (10, 2, 'Backup', 'Completed', 1, 2), (11, 2, 'Backup', 'Completed', 1, 2),"
-        " (12, 2, 'Backup', 'Completed', 1, 2),"
         " (21, 1, 'Aux Copy', 'Waiting', 1, 0), (22, 1, 'Aux Copy', 'Completed', 1, 2),"
         " (23, 1, 'Aux Copy', 'Running', 1, 0);"
         "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time, end_time) VALUES"
@@ -480,6 +482,7 @@ TEST_F(StoreSchemaTest, BackupsInFlightRecordTheirSubclientsContentOnTheUpgrade)
     ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
         "what a backup protects", "content",
         "INSERT INTO clients(id, name, name_key) VALUES (1, 'web', 'web');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (1, 29, 'File System');"
         "INSERT INTO instances(id, client_id, type_id, name, name_key) VALUES (1, 1, 29, 'fs', 'fs');"
         "INSERT INTO backup_sets(id, instance_id, name, name_key) VALUES (1, 1, 'bs', 'bs');"
         "INSERT INTO subclients(id, backup_set_id, name, name_key) VALUES (1, 1, 'www', 'www'), (2, 1, 'etc', 'etc');"
@@ -585,6 +588,7 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
         " (7, 'twin', 'h', 0), (8, 'TWIN', 'h', 1);"
         "INSERT INTO user_groups(id, name) VALUES (1, 'Operators'), (2, 'operators'), (3, 'g\u00c4rger');"
         "INSERT INTO clients(id, name) VALUES (1, '\uff21\uff22\uff23'), (2, 'ABC'), (3, 'abd');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (1, 22, 'Oracle'), (2, 22, 'Oracle'), (3, 22, 'Oracle');"
         "INSERT INTO instances(id, client_id, type_id, name) VALUES (1, 1, 22, 'ORCL'), (2, 2, 22, 'orcl'),"
         " (3, 2, 22, 'Orcl');"
         "INSERT INTO locations(id, name, type) VALUES (1, 'Vault', 1), (2, 'VAULT', 1);",
@@ -659,6 +663,80 @@ TEST_F(StoreSchemaTest, NamesThatEscapedTheirIndexAreHeldAgainOnTheUpgrade) {
     EXPECT_EQ(marks("clients"), "1:0 2:0 3:0 5:0 6:1");
     EXPECT_FALSE(store->executeScript("INSERT INTO clients(name, name_key) VALUES ('pAIR', 'pair')"))
         << "a row held the name again";
+    EXPECT_TRUE(write.commit());
+}
+
+// A store made before media agents, client groups and replication policies
+// kept their names' keys, and replication sets their exact names, unique
+// keeps the twins it holds, the first row of a name standing for it; from
+// then on the indexes refuse a new twin, whatever writes it.
+TEST_F(StoreSchemaTest, TwinsOfTheKindsOtherRowsNameSurviveTheUpgradeToOneName) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "media agents, client groups, replication policies and sets by one name", "named",
+        "INSERT INTO media_agents(id, name) VALUES (1, 'ma01'), (2, 'MA01'), (3, 'ma02');"
+        "INSERT INTO client_groups(id, name) VALUES (1, 'Linux'), (2, 'LINUX'), (3, 'Windows');"
+        "INSERT INTO replication_policies(id, name) VALUES (1, 'Files'), (2, 'FILES');"
+        "INSERT INTO clients(id, name, name_key) VALUES (1, 'rep', 'rep');"
+        "INSERT INTO agents(client_id, type_id, name) VALUES (1, 84, 'Replication'), (1, 107, 'Replication');"
+        "INSERT INTO replication_sets(id, client_id, app_type, name) VALUES (1, 1, 84, 'Docs'), (2, 1, 84, 'docs'),"
+        " (3, 1, 84, 'Docs'), (4, 1, 107, 'Docs');"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("named", &store), 0);
+    const struct {
+        const char* table;
+        const char* twins;  // the ids kept as twins
+    } kinds[] = {
+        {"media_agents", "2"},
+        {"client_groups", "2"},
+        {"replication_policies", "2"},
+        {"replication_sets", "3"},  // by the exact name within a client's agent
+    };
+    for (const auto& kind : kinds) {
+        const std::string sql = std::string("SELECT group_concat(id) FROM (SELECT id FROM ") + kind.table +
+                                " WHERE kept_twin = 1 ORDER BY id)";
+        EXPECT_EQ(firstText(*store, sql.c_str()), kind.twins) << kind.table;
+    }
+    EXPECT_EQ(firstNumber(*store, "SELECT count(*) FROM (SELECT name_key FROM media_agents WHERE name_key IS NOT "
+                                  "folded_name(name) UNION ALL SELECT name_key FROM client_groups WHERE name_key IS "
+                                  "NOT folded_name(name) UNION ALL SELECT name_key FROM replication_policies WHERE "
+                                  "name_key IS NOT folded_name(name))"),
+              0);
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    for (const char* twin : {"INSERT INTO media_agents(name, name_key) VALUES ('Ma02', folded_name('Ma02'))",
+                             "INSERT INTO client_groups(name, name_key) VALUES ('windows', folded_name('windows'))",
+                             "INSERT INTO replication_policies(name, name_key) VALUES ('files', folded_name('files'))",
+                             "INSERT INTO replication_sets(client_id, app_type, name) VALUES (1, 107, 'Docs')"})
+        EXPECT_FALSE(store->executeScript(twin)) << twin;
+    // A replication set's name in another case is another name.
+    EXPECT_TRUE(store->executeScript("INSERT INTO replication_sets(client_id, app_type, name) VALUES (1, 107, 'DOCS')"));
+    EXPECT_TRUE(write.commit());
+}
+
+// A job a store holds keeps the media agent its name names by id once
+// upgraded: the one spelled so, else the last of that name in any case; a
+// name no media agent has leaves it none. A media agent deleted leaves its
+// jobs without one, their names kept.
+TEST_F(StoreSchemaTest, AJobsMediaAgentIsKeptByIdAfterTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "a job's media agent by id", "agents",
+        "INSERT INTO media_agents(id, name, name_key, kept_twin) VALUES (1, 'ma01', 'ma01', 0),"
+        " (2, 'MA01', 'ma01', 1), (3, 'ma02', 'ma02', 0);"
+        "INSERT INTO jobs(id, category, operation, state, media_agent_name, start_time, end_time) VALUES"
+        " (1, 2, 'Backup', 'Completed', 'MA01', 1, 2), (2, 2, 'Backup', 'Completed', 'Ma01', 1, 2),"
+        " (3, 2, 'Backup', 'Completed', 'ma02', 1, 2), (4, 2, 'Backup', 'Completed', 'gone', 1, 2),"
+        " (5, 2, 'Backup', 'Completed', '', 1, 2);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("agents", &store), 0);
+    EXPECT_EQ(firstText(*store, "SELECT group_concat(id || ':' || COALESCE(media_agent_id, '-'), ' ') FROM "
+                                "(SELECT * FROM jobs ORDER BY id)"),
+              "1:2 2:2 3:3 4:- 5:-");
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    ASSERT_TRUE(store->executeScript("DELETE FROM media_agents WHERE id = 3"));
+    EXPECT_EQ(firstText(*store, "SELECT COALESCE(media_agent_id, '-') || ':' || media_agent_name FROM jobs "
+                                "WHERE id = 3"),
+              "-:ma02");
     EXPECT_TRUE(write.commit());
 }
 

@@ -5,16 +5,19 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kslib/YEvDebug.h"
 #include "support/Harness.h"
 #include "support/Hubserve.h"
 #include "support/OldStores.h"
 #include "ysdk/Admin.h"
+#include "ysdk/Build.h"
 #include "ysdk/Errors.h"
 #include "ysdk/Invariants.h"
 #include "ysdk/JobKinds.h"
@@ -294,6 +297,150 @@ TEST_F(StoreUpgradeTest, ADrBackupStartedWithoutAPolicyTakesTheDrStoragePolicySe
         const std::string reason =
             *c.reason ? std::to_string(ysdk::kCode<"NoDrStoragePolicy">) + c.reason + host + " <storage policy>." : "";
         EXPECT_EQ(dr.reasons, reason) << c.setting;
+    }
+}
+
+// The roads earlier builds left unmended, each planted in a store of this
+// build's schema with jobs in flight, as such a build left it: what each
+// breaks, and what its repair leaves (a query's one text, and the text).
+struct Road {
+    const char* what;
+    const char* plant;
+    std::vector<std::string> breaks;
+    const char* repaired;
+    const char* kept;
+};
+
+const Road kRoads[] = {
+    {"a completed backup pinned",
+     "UPDATE jobs SET pinned = 1 WHERE id = 10;",
+     {"pinned_job_retained"},
+     "SELECT group_concat(copy_id || ' until ' || retain_until) FROM job_retention WHERE job_id = 10",
+     "1 until 0"},
+    {"a retained backup unpinned",
+     "UPDATE jobs SET pinned = 0 WHERE id = 11;",
+     {"retained_job_pinned"},
+     "SELECT pinned FROM jobs WHERE id = 11",
+     "1"},
+    {"a scratch pool that a copy's data path names deleted",
+     "INSERT INTO scratch_pools(id, library_id, name) VALUES (2, 1, 'Offsite Scratch');"
+     "UPDATE copy_data_paths SET scratch_pool_id = 2 WHERE copy_id = 2; DELETE FROM scratch_pools WHERE id = 2;",
+     {"data_path_exists"},
+     "SELECT group_concat(scratch_pool_id) FROM copy_data_paths WHERE copy_id = 2",
+     "1"},
+    {"a restore to a client whose Datapod was deconfigured",
+     "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;",
+     {"active_restore_has_its_destination"},
+     "SELECT state || ' ' || (SELECT printf('0x%x', code) FROM job_reasons WHERE job_id = 20) FROM jobs "
+     "WHERE id = 20",
+     "Failed 0x308"},
+    {"an instance moved without its jobs",
+     "INSERT INTO agents(id, client_id, type_id, name) VALUES (3, 1, 22, 'Oracle');"
+     "UPDATE instances SET client_id = 1 WHERE id = 2;",
+     {"job_of_its_entities"},
+     "SELECT group_concat(id || ' ' || client_id || ' ' || client_name, ', ') FROM (SELECT * FROM jobs "
+     "WHERE instance_id = 2 ORDER BY id)",
+     "11 1 web01, 21 1 web01"},
+    {"a tape boxed past the box's capacity while a drive held it",
+     "INSERT INTO containers(id, name, capacity) VALUES (1, 'Box', 1);"
+     "UPDATE media SET container_id = 1 WHERE id IN (2, 4); UPDATE drives SET media_id = 4 WHERE id = 1;",
+     {"drive_holds_a_medium_of_its_library", "container_within_its_capacity"},
+     "SELECT (SELECT group_concat(barcode) FROM media WHERE container_id = 1) || ' ' || (SELECT m.barcode "
+     "FROM drives d JOIN media m ON m.id = d.media_id WHERE d.id = 1)",
+     "T2 T4"},
+    {"a relabel onto a tape in another library's drive",
+     "INSERT INTO libraries(id, name, media_agent_id, type) VALUES (2, 'Branch Library', 1, 1);"
+     "INSERT INTO master_drive_pools(id, library_id, name) VALUES (2, 2, 'Branch Drives');"
+     "INSERT INTO drives(id, master_pool_id, name, media_id) VALUES (2, 2, 'Drive B', 3);"
+     "UPDATE media SET scratch_pool_id = NULL WHERE id = 3;",
+     {"drive_holds_a_medium_of_its_library", "spare_medium_in_a_pool"},
+     "SELECT COALESCE((SELECT id FROM drives WHERE media_id = 3), 'no drive') || ' ' || status FROM media "
+     "WHERE id = 3",
+     "no drive New"},
+};
+
+// What the store of a host answers a query, as text.
+std::string answer(const std::string& host, const std::string& sql) {
+    std::unique_ptr<ysdk::Store> store;
+    if (ysdk::Store::open(host, &store) != 0) return "the store does not open";
+    ysdk::Statement query(store->handle(), sql.c_str());
+    return query.step() == ysdk::Statement::Step::Row ? query.text(0) : "";
+}
+
+// The build a store records as the one that last wrote it.
+int64_t writtenBy(const std::string& host) {
+    std::string path;
+    EXPECT_EQ(ysdk::storePath(host, &path), 0);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);
+    ysdk::Statement query(db, "PRAGMA application_id");
+    return query.step() == ysdk::Statement::Step::Row ? query.integer(0) : -1;
+}
+
+// A store of this build's schema that an earlier build wrote last (or no
+// build that records itself: the builds before the record) is repaired when
+// this build opens it, not only at a schema step: each road's break is
+// mended on the side that loses no data, each row mended is in the debug log
+// and in what the admin tool prints, and the store then records this build.
+// One that this build, or a newer one, wrote last is opened as it is, and a
+// write of this build records it.
+TEST_F(StoreUpgradeTest, AStoreThatAnEarlierBuildWroteLastIsRepairedWhenThisBuildOpensIt) {
+    std::set<std::string> planted;
+    for (const Road& road : kRoads) planted.insert(road.breaks.begin(), road.breaks.end());
+    for (const std::string& invariant : planted)
+        leaveInvariantUnchecked(invariant,
+                                "the roads of earlier builds are planted in stores this build or a "
+                                "newer one wrote last, which it opens unrepaired");
+    const int64_t thisBuild = ysdk::build::number();
+    const struct {
+        const char* what;
+        int64_t writtenBy;
+        bool repaired;
+    } cases[] = {
+        {"no build recorded", 0, true},
+        {"an earlier build", thisBuild - 1, true},
+        {"this build", thisBuild, false},
+        {"a newer build", thisBuild + 1, false},
+    };
+    const size_t latest = ysdk::migrations().size();
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string host = "roads" + std::to_string(++made);
+        std::string error;
+        ASSERT_TRUE(ytest::makeStoreWithJobsInFlight(host, latest, &error)) << error;
+        std::string plant = "PRAGMA application_id = " + std::to_string(c.writtenBy) + ";";
+        for (const Road& road : kRoads) plant += road.plant;
+        ASSERT_TRUE(ytest::writeOldStore(host, plant, &error)) << error;
+        ysdk::admin::takeRepairsMade();
+
+        std::vector<ysdk::admin::BrokenInvariant> broken;
+        size_t checked = 0;
+        ASSERT_TRUE(ysdk::admin::checkStore(host, &broken, &checked).ok());
+        std::set<std::string> names;
+        for (const ysdk::admin::BrokenInvariant& invariant : broken) names.insert(invariant.name);
+        const std::vector<std::string> mended = ysdk::admin::takeRepairsMade();
+        if (!c.repaired) {
+            EXPECT_EQ(names, planted);
+            EXPECT_EQ(mended, std::vector<std::string>{});
+            EXPECT_EQ(writtenBy(host), c.writtenBy) << "opening it writes nothing";
+            ASSERT_TRUE(ysdk::admin::setTracing(host, false).ok());
+            EXPECT_EQ(writtenBy(host), thisBuild) << "this build wrote it last";
+            continue;
+        }
+        EXPECT_EQ(names, std::set<std::string>{});
+        EXPECT_EQ(writtenBy(host), thisBuild);
+        for (const Road& road : kRoads) {
+            EXPECT_EQ(answer(host, road.repaired), road.kept) << road.what;
+            for (const std::string& invariant : road.breaks) {
+                EXPECT_TRUE(std::any_of(mended.begin(), mended.end(),
+                                        [&](const std::string& row) { return row.starts_with(invariant + ": "); }))
+                    << road.what << ": " << invariant << " is not said repaired";
+            }
+        }
+        const std::string log = ytest::readFile(YEvDebug().path());
+        EXPECT_NE(log.find("repaired pinned_job_retained: id=10"), std::string::npos) << log;
     }
 }
 

@@ -330,6 +330,12 @@ std::map<std::string, std::vector<StoredNamesTest::Road>> StoredNamesTest::roads
                _YSetTapetrailPolicyInfo info;
                return YSDKSetTapetrailPolicy(&request, &info);
            }}}},
+        // No call makes a media agent, a client group or a replication
+        // policy: a Hubcell fixture's load alone names one
+        // (AFixtureKeepsTheTwinsOfAKindNoCallNames).
+        {"media_agents", {}},
+        {"client_groups", {}},
+        {"replication_policies", {}},
         {"media",
          {{"discovery",
            [](const std::string& name) {
@@ -452,6 +458,7 @@ TEST_F(StoredNamesTest, EveryKeyedKindRefusesATwinOfAName) {
     const std::map<std::string, std::vector<Road>> all = roads();
     for (const NamedKind& kind : ysdk::namedKinds()) {
         if (kind.rule != NameRule::Key || std::string(kind.table) == "clients") continue;  // host names are ASCII alone
+        if (all.at(kind.table).empty()) continue;  // a kind no call names
         const Store& store = all.at(kind.table).front().store;
         for (const ytest::NameTwins& twins : ytest::twinNames()) {
             const std::string what = std::string(kind.table) + ", " + twins.what;
@@ -546,6 +553,33 @@ TEST_F(StoredNamesTest, AFixtureSaysWhichTwinsItKeeps) {
     EXPECT_EQ(twins, std::vector<std::string>{"media row 70 \"bc0001 \""});
     ASSERT_TRUE(load("INSERT INTO locations(name, type) VALUES ('Pier', 6);", &twins).ok());
     EXPECT_EQ(twins, std::vector<std::string>{}) << "no twin, nothing said";
+}
+
+// A kind no call names (media agents, client groups, replication policies)
+// is named by a fixture's load alone, which keeps it unique as it keeps every
+// keyed kind: a row whose name is another's twin is kept as a twin and said
+// so, and keyed; the first stands for the name.
+TEST_F(StoredNamesTest, AFixtureKeepsTheTwinsOfAKindNoCallNames) {
+    const std::map<std::string, std::vector<Road>> all = roads();
+    size_t kinds = 0;
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        if (!all.at(kind.table).empty()) continue;
+        ++kinds;
+        const std::string table = kind.table;
+        const int64_t next = hubcellNumber("SELECT max(id) + 1 FROM " + table);
+        std::vector<std::string> twins;
+        const ysdk::admin::Status loaded =
+            load("INSERT INTO " + table + "(id, name) VALUES (" + std::to_string(next) + ", 'Stra\u00dfe'), (" +
+                     std::to_string(next + 1) + ", 'STRASSE'), (" + std::to_string(next + 2) + ", 'Strasse 2');",
+                 &twins);
+        ASSERT_TRUE(loaded.ok()) << table << ": " << loaded.message;
+        EXPECT_EQ(twins, std::vector<std::string>{table + " row " + std::to_string(next + 1) + " \"STRASSE\""});
+        EXPECT_EQ(hubcellText("SELECT group_concat(kept_twin || ':' || name_key, ' ') FROM (SELECT * FROM " + table +
+                              " WHERE id >= " + std::to_string(next) + " ORDER BY id)"),
+                  "0:strasse 1:strasse 0:strasse 2")
+            << table;
+    }
+    EXPECT_EQ(kinds, 3u);
 }
 
 // Every look-up of a kind by name, fed other spellings of a name the kind
@@ -677,6 +711,29 @@ TEST_F(StoredNamesTest, EveryLookUpByNameComparesAsItsKindSays) {
          taken("iron_mountain_ids", kCode<"IronMountainExists">)},
         {"tapetrail_policies", "a new Tapetrail policy's name taken", "Nightly Vault",
          taken("tapetrail_policies", kCode<"TapetrailPolicyExists">)},
+        {"media_agents", "the libraries of a media agent", "ma02",
+         [](const std::string& name) {
+             _YGetMediaLibrariesParameters request;
+             Put(request.mediaAgentName, name);
+             return listsRows(YSDKGetMediaLibraries, request);
+         }},
+        {"client_groups", "the clients of a group", "Windows Servers",
+         [](const std::string& name) {
+             _YClientInfo* clients = nullptr;
+             int32_t found = 0;
+             const YSDKResult code = YSDKGetClients(&clients, &found, name, 1);
+             delete[] clients;
+             return code == 0 && found > 0;
+         }},
+        {"replication_policies", "a new set of a policy", "RP_Files",
+         [sets = 0](const std::string& name) mutable {
+             _YCLCreateRepsetParameters request;
+             request.policyName = name;
+             request.clientName = "winrep";
+             request.appType = 84;
+             request.replicationSetName = "By Policy " + std::to_string(++sets);
+             return YSDKCreateRepSet(&request) == 0;
+         }},
         {"media", "the media of a barcode", "BC0001",
          [](const std::string& name) {
              _YGetMediaParameters request;
@@ -842,6 +899,10 @@ TEST_F(StoredNamesTest, EveryKindsScopeIsTheScopeOfItsUniqueIndex) {
     });
     ASSERT_NE(sets, ysdk::namedKinds().end());
     EXPECT_EQ(scopeOf(*sets), (std::vector<std::string>{"client_id", "app_type"}));
+    // Its index holds the exact names unique within that scope, as a keyed kind's holds the keys.
+    EXPECT_EQ(hubcellText("SELECT sql FROM sqlite_master WHERE name = 'replication_sets_name'"),
+              "CREATE UNIQUE INDEX replication_sets_name ON replication_sets(client_id, app_type, name) "
+              "WHERE kept_twin = 0");
 }
 
 // The one look-up by id or by name, for every named kind, within its scope:
@@ -937,7 +998,6 @@ TEST_F(StoredNamesTest, EveryNamedKindIsFoundByIdOrNameThroughTheOneLookUp) {
             EXPECT_EQ(finds(0, otherCase(name)), kMissing) << table << ": another case";
             EXPECT_EQ(finds(0, zeroWidth), kMissing) << table << ": a zero-width space inside";
             twinName = name;
-            twinMark = "";
             neitherSpelling = name;
             break;
         case NameRule::Barcode:

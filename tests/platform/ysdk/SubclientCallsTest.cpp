@@ -99,6 +99,41 @@ protected:
     SubclientContentCallsTest() : HubserveSessionTest({"subclients.sql"}) {}
 };
 
+// A subclient's SQL Server databases are databases of its instance: each is
+// kept by its id with the name its row bears, whatever the request spelled;
+// one its instance lacks (no such id, or another instance's) is refused,
+// naming it, and the databases stay as they were.
+TEST_F(SubclientContentCallsTest, ASubclientsDatabasesAreDatabasesOfItsInstance) {
+    changeHubcell("INSERT INTO sql_databases(id, instance_id, name) VALUES (4, 202, 'elsewhere');");
+    const auto databases = [this] {
+        return hubcellText("SELECT group_concat(database_id || ':' || name, ' ') FROM (SELECT * FROM "
+                           "subclient_databases WHERE subclient_id = 201 ORDER BY position)");
+    };
+    _YSetSubclientParameters request;
+    request.operation = 3;
+    request.clientId = 201;
+    request.appType = 81;
+    request.instanceId = 201;
+    request.backupSetId = 201;
+    request.subclientId = 201;
+    request.storagePolicyId = -1;
+    request.sqlDatabases.resize(2);
+    request.sqlDatabases[0].id = 3;
+    std::snprintf(request.sqlDatabases[0].name, sizeof request.sqlDatabases[0].name, "%s", "SALES");
+    request.sqlDatabases[1].id = 1;
+    std::snprintf(request.sqlDatabases[1].name, sizeof request.sqlDatabases[1].name, "%s", "master");
+    _YSetSubclientInfo info;
+    ASSERT_EQ(YSDKSetSubclients(&request, &info), 0);
+    EXPECT_EQ(databases(), "3:sales 1:master");
+    for (int id : {99, 4}) {
+        request.sqlDatabases[1].id = id;
+        EXPECT_EQ(YSDKSetSubclients(&request, &info), ysdk::kCode<"NoSuchEntity">) << id;
+        EXPECT_EQ(YSDKGetLastErrorString(), "The subclient's instance holds no SQL Server database of the id " +
+                                                std::to_string(id) + " (master).");
+        EXPECT_EQ(databases(), "3:sales 1:master") << id;
+    }
+}
+
 TEST_F(SubclientContentCallsTest, ContentIsStoredOnlyAsPathsItsOwnRestoreCanAskFor) {
     const std::string dot = ": give the path without \".\" and \"..\" segments.";
     const struct {

@@ -3,6 +3,7 @@
 // operations they do not know, what is in use; a modification keeps what it
 // leaves empty or 0; a run picks the media its policy moves.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -299,6 +300,43 @@ TEST_F(TrackingCallsTest, TheStoredDefinitionIsTheRequestThatWritesIt) {
     EXPECT_EQ(YSDKGetTapetrailPolicyDefinition(4, nullptr), kCode<"BadRequest">);
 }
 
+// A definition names its destination as the row it names is named now,
+// whatever name the request that wrote it carried: a renamed place is named
+// anew, and the place that takes its old name is no policy's destination.
+TEST_F(TrackingCallsTest, TheDestinationIsNamedAsItsPlaceIsNamedNow) {
+    const auto destination = [](int policyId) {
+        _YSetTapetrailPolicyParameters stored;
+        EXPECT_EQ(YSDKGetTapetrailPolicyDefinition(policyId, &stored), 0);
+        return std::to_string(stored.destination.type) + ":" + std::to_string(stored.destination.id) + ":" +
+               stored.destination.name;
+    };
+    _YSetTapetrailPolicyParameters toShelf = policy("To The Shelf");
+    toShelf.destination = {60, "shelf a", 0x21};
+    ASSERT_EQ(setPolicy(policy("To The Vault")), 0);
+    ASSERT_EQ(setPolicy(toShelf), 0);
+    EXPECT_EQ(destination(4), "2:1:Offsite Vault");
+    EXPECT_EQ(destination(5), "33:60:Shelf A");
+
+    // Renamed, Offsite Vault leaves its old name to its twin offsite vault (3).
+    ASSERT_EQ(setLocation(3, 1, "Old Vault", 0), 0);
+    _YSetMediaShelfParameters shelf;
+    shelf.operation = 0xf;
+    shelf.id = 60;
+    Put(shelf.name, "Shelf Z");
+    _YSetMediaShelfInfo shelfInfo;
+    ASSERT_EQ(YSDKSetMediaShelf(&shelf, &shelfInfo), 0);
+    EXPECT_EQ(destination(4), "2:1:Old Vault");
+    EXPECT_EQ(destination(5), "33:60:Shelf Z");
+
+    // Written back as it came, the definition keeps the place it named.
+    _YSetTapetrailPolicyParameters stored;
+    ASSERT_EQ(YSDKGetTapetrailPolicyDefinition(4, &stored), 0);
+    ASSERT_EQ(setPolicy(stored), 0);
+    EXPECT_EQ(destination(4), "2:1:Old Vault");
+    // A policy without a destination names none.
+    EXPECT_EQ(destination(2), "0:0:");
+}
+
 TEST_F(TrackingCallsTest, ARunMovesTheMediaItsPolicyChooses) {
     // BC0001 and MD01..MD03 hold SP_Daily's Primary copy in Tape Library 1;
     // MD04 its Offsite copy; MD05 lies exported at Offsite Vault already.
@@ -373,6 +411,64 @@ TEST_F(TrackingCallsTest, AnActionOnAMediumWhoseBarcodeNamesTwoMediaIsRefused) {
     EXPECT_EQ(hubcellNumber("SELECT count(*) FROM media WHERE container_id IS NOT NULL"), 0);
 }
 
+// A medium on its way in an open action lies where the action expects it:
+// no road but the action's own commands moves it. An export of it is
+// refused, an import leaves it in its port, and another action that would
+// put it back is refused, each naming the medium and the action; once the
+// action is no longer open, each goes on.
+TEST_F(TrackingCallsTest, AMediumOnItsWayInAnOpenActionMovesWithItsActionAlone) {
+    const std::string held = "The medium BC0001 is on its way in the open Tapetrail action 1 of the policy Nightly "
+                             "Vault: reach or abort the action first (yoperation traction).";
+    const auto where = [this] {
+        return hubcellText("SELECT library_id || ':' || exported || ':' || COALESCE(export_location_id, '-') FROM "
+                           "media WHERE id = 1");
+    };
+    ASSERT_EQ(tapetrail(1, 0x62), 0);
+    ASSERT_EQ(hubcellNumber("SELECT count(*) FROM tapetrail_action_media WHERE action_id = 1 AND media_id = 1"), 1);
+    _YMediaExportParams exporting;
+    exporting.libraryId = 1;
+    exporting.mediaIds = {1};
+    exporting.operation = 5;
+    exporting.exportLocation = "Courier Van";
+    EXPECT_EQ(YSDKMediaExport(&exporting), kCode<"TapetrailActionOpen">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), held.c_str());
+    EXPECT_EQ(where(), "1:0:-");
+
+    // Picked to the transit location, it does not come back by an import.
+    changeHubcell("UPDATE tapetrail_policies SET transit_location_id = 2 WHERE id = 1;"
+                  "INSERT INTO port_media(library_id, barcode, media_type) VALUES (1, 'BC0001', 'LTO-8');");
+    ASSERT_EQ(action(1, 0x5d), 0);
+    ASSERT_EQ(where(), "1:1:2");
+    _YLibraryControlParams import;
+    import.libraryId = 1;
+    import.operation = 0x28;
+    EXPECT_EQ(YSDKLibraryControl(&import), kCode<"TapeLeftInPort">);
+    EXPECT_STREQ(YSDKGetLastErrorString(), ("The tape BC0001 stays in the import/export port: " + held).c_str());
+    EXPECT_EQ(where(), "1:1:2");
+
+    // Reached, it is on its way in the action of another policy, whose source
+    // is Offsite Vault: the first action does not put it back.
+    ASSERT_EQ(action(1, 0x5c), 0);
+    ASSERT_EQ(where(), "1:1:1");
+    _YSetTapetrailPolicyParameters back = policy("Back Home");
+    back.sources = {{1, "Offsite Vault", 2}};
+    back.destination = {0, "any", 0x11};
+    ASSERT_EQ(setPolicy(back), 0);
+    ASSERT_EQ(tapetrail(4, 0x62), 0);
+    ASSERT_EQ(hubcellNumber("SELECT count(*) FROM tapetrail_action_media WHERE action_id = 2 AND media_id = 1"), 1);
+    for (int command : {0x5e, 0x61}) {
+        EXPECT_EQ(action(1, command), kCode<"TapetrailActionOpen">) << command;
+        EXPECT_STREQ(YSDKGetLastErrorString(),
+                     "The medium BC0001 is on its way in the open Tapetrail action 2 of the policy Back Home: reach or "
+                     "abort the action first (yoperation traction).");
+        EXPECT_EQ(where(), "1:1:1");
+        EXPECT_EQ(hubcellText("SELECT state FROM tapetrail_actions WHERE id = 1"), "Reached");
+    }
+    ASSERT_EQ(action(2, 0x60), 0);
+    EXPECT_EQ(action(1, 0x5e), 0);
+    EXPECT_EQ(where(), "1:0:-");
+}
+
 // The rule's media count: at most that many of the media the run may move,
 // those of the lowest ids first; 0 moves them all.
 TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
@@ -402,26 +498,46 @@ TEST_F(TrackingCallsTest, ARunMovesAtMostTheRulesMediaCount) {
     }
 }
 
+// Each refusal names what holds the place: the policy that names it (and as
+// what), or the tape that lies there, and the way on.
 TEST_F(TrackingCallsTest, WhatIsInUseIsNotDeleted) {
+    const auto refusedNaming = [](YSDKResult answer, const std::string& text) {
+        EXPECT_EQ(answer, kCode<"TrackingPlaceInUse">);
+        EXPECT_EQ(std::string(YSDKGetLastErrorString()), text);
+    };
     _YDeleteLocationParameters location;
     location.id = 1;  // Nightly Vault's destination
-    EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteLocation(&location),
+                  "The Tapetrail policy Nightly Vault names the export location as its destination: change the "
+                  "policy or delete it first (ymodify trp, ydelete trp).");
     changeHubcell("UPDATE media SET exported = 1, export_location_id = 2 WHERE id = 1;"
                   "UPDATE media SET container_id = 2 WHERE id = 2;");
     location.id = 2;  // BC0001 lies there
     EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
     _YDeleteContainerParameters container;
     container.id = 2;  // holds BC0002
-    EXPECT_EQ(YSDKDeleteContainer(&container), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteContainer(&container),
+                  "The container Crate holds the medium BC0002: take it out first (yoperation traction -cmd "
+                  "container, without -container, takes an action's media out), or bring it back into its library "
+                  "(ylibrary import).");
     _YSetTapetrailPolicyParameters boxed = policy("Boxed");
     boxed.containerId = 3;
     boxed.sources = {{60, "Shelf A", 0x21}};
+    boxed.transit = {2, "Courier Van", 2};
     ASSERT_EQ(setPolicy(boxed), 0);
     container.id = 3;  // Boxed names it
-    EXPECT_EQ(YSDKDeleteContainer(&container), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteContainer(&container),
+                  "The Tapetrail policy Boxed names the container as the one its media go in: change the policy or "
+                  "delete it first (ymodify trp, ydelete trp).");
     _YDeleteMediaShelfParameters shelf;
     shelf.id = 60;  // Boxed's source
-    EXPECT_EQ(YSDKDeleteMediaShelf(&shelf), kCode<"TrackingPlaceInUse">);
+    refusedNaming(YSDKDeleteMediaShelf(&shelf),
+                  "The Tapetrail policy Boxed names the media shelf as a source: change the policy or delete it "
+                  "first (ymodify trp, ydelete trp).");
+    location.id = 2;  // Boxed's transit location
+    refusedNaming(YSDKDeleteLocation(&location),
+                  "The Tapetrail policy Boxed names the export location as its transit location: change the policy "
+                  "or delete it first (ymodify trp, ydelete trp).");
     _YDeleteTapetrailPolicyParameters gone;
     gone.id = 4;
     ASSERT_EQ(YSDKDeleteTapetrailPolicy(&gone), 0);
@@ -489,8 +605,8 @@ TEST_F(TrackingCallsTest, ALocationTapesCameBackFromIsDeletedAndOneATapeLiesAtOr
     // Boxed at it, BC0001 still lies there.
     changeHubcell("UPDATE media SET exported = 0, container_id = 2 WHERE id = 1;");
     EXPECT_EQ(YSDKDeleteLocation(&location), kCode<"TrackingPlaceInUse">);
-    // An action that picked BC0001 from there would put it back there.
-    changeHubcell("UPDATE media SET container_id = NULL WHERE id = 1;"
+    // An action that picked BC0001 from there, to Courier Van, would put it back there.
+    changeHubcell("UPDATE media SET container_id = NULL, exported = 1, export_location_id = 2 WHERE id = 1;"
                   "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (5, 1, 'Picked');"
                   "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
                   "from_location_id) VALUES (5, 1, 1, 1, 3);");
@@ -562,16 +678,26 @@ struct ActionStateCase {
     const char* abort;
     const char* suspend;
     const char* box;  // out of its containers
-    bool holdsPolicy;  // the policy is not deleted
+    // Why the policy is not deleted, so that the action's record of where its
+    // media lay stays; null where it is deleted.
+    const char* holdsPolicy;
     bool holdsPlace;  // the shelf its medium came from is not deleted
 };
 constexpr const char* kRefused = nullptr;
+constexpr const char* kOpenHolds =
+    "The Tapetrail policy Nightly Vault has the open action 5 (%s): reach or abort it first (yoperation traction "
+    "-tra 5 -cmd reach, or -cmd abort).";
+constexpr const char* kReachedHolds =
+    "The Tapetrail policy Nightly Vault has the action 5, whose media reached its destination: return them "
+    "(yoperation traction -tra 5 -cmd return), or delete the action to leave them there (-cmd delete), first.";
 const ActionStateCase kActionStateCases[] = {
-    {ActionState::Pending, "Picked", "Reached", kRefused, kRefused, "Aborted", "Pending", "Pending", true, true},
-    {ActionState::Picked, kRefused, "Reached", kRefused, "Pending", "Aborted", "Picked", "Picked", true, true},
-    {ActionState::Reached, kRefused, kRefused, "Returned", "Pending", kRefused, kRefused, "Reached", false, true},
-    {ActionState::Returned, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, false, false},
-    {ActionState::Aborted, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, false, false},
+    {ActionState::Pending, "Picked", "Reached", kRefused, kRefused, "Aborted", "Pending", "Pending", kOpenHolds,
+     true},
+    {ActionState::Picked, kRefused, "Reached", kRefused, "Pending", "Aborted", "Picked", "Picked", kOpenHolds, true},
+    {ActionState::Reached, kRefused, kRefused, "Returned", "Pending", kRefused, kRefused, "Reached", kReachedHolds,
+     true},
+    {ActionState::Returned, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, nullptr, false},
+    {ActionState::Aborted, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, nullptr, false},
 };
 
 class ActionStateTest : public TrackingCallsTest, public ::testing::WithParamInterface<ActionState> {
@@ -593,6 +719,9 @@ protected:
 };
 
 TEST_P(ActionStateTest, TheStateDecidesWhatTheCommandsThePolicyAndThePlacesMayDo) {
+    leaveInvariantUnchecked("open_action_medium_where_expected",
+                            "the test plants an action of every state holding a tape it took from the shelf 61, which "
+                            "lies in Tape Library 1, to see what each state lets the commands and the places do");
     const ActionState state = GetParam();
     const ActionStateCase* found = nullptr;
     for (const ActionStateCase& row : kActionStateCases)
@@ -631,7 +760,15 @@ TEST_P(ActionStateTest, TheStateDecidesWhatTheCommandsThePolicyAndThePlacesMayDo
     }
     _YDeleteTapetrailPolicyParameters policy;
     policy.id = 1;
-    EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), expected.holdsPolicy ? kCode<"TapetrailActionOpen"> : 0) << stored;
+    if (expected.holdsPolicy) {
+        EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), kCode<"TapetrailActionOpen">) << stored;
+        char text[512];
+        std::snprintf(text, sizeof text, expected.holdsPolicy, stored.c_str());
+        EXPECT_EQ(std::string(YSDKGetLastErrorString()), text);
+        EXPECT_EQ(stateOfAction(), stored) << "the action stays as it was";
+    } else {
+        EXPECT_EQ(YSDKDeleteTapetrailPolicy(&policy), 0) << stored;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, ActionStateTest, ::testing::ValuesIn(ysdk::tracking::kActionStates),
