@@ -55,6 +55,8 @@ const Twins kShelves{"media shelf", "libraries", "Shelf", 90, "SHELF", 91, "shel
 const Twins kUsers{"user", "users", "bob", 90, "BOB", 91, "Bob"};
 const Twins kUserGroups{"user group", "user_groups", "Night Shift", 90, "NIGHT SHIFT", 91, "night shift"};
 const Twins kScratchPools{"scratch pool", "scratch_pools", "Twinpool", 90, "TWINPOOL", 91, "twinpool"};
+const Twins kMediaAgents{"media agent", "media_agents", "ma01", 1, "MA01", 3, "Ma01"};
+const Twins kClientGroups{"client group", "client_groups", "Linux Servers", 1, "LINUX SERVERS", 4, "linux servers"};
 
 // What a road does with a spelling of neither twin.
 enum class Neither {
@@ -139,6 +141,10 @@ const Road kRoads[] = {
      Neither::Ambiguous},
     {"ScratchPoolListingOfMedia", &kScratchPools, yclListMedia, "-l \"Tape Library 1\" -srp {}", "YSDKGetMedia",
      "scratchPool.id", Neither::Last},
+    {"MediaAgentDeletion", &kMediaAgents, yclDeleteMediaAgent, "-m {} -forceDelete -y", "YSDKConfigureClient",
+     "request", Neither::Ambiguous, true},
+    {"ClientGroupMembership", &kClientGroups, yclModifyClientGroup, "-o add -c winsrv01 -cg {}",
+     "YSDKClientGroupControl", "clientGroup.id", Neither::Ambiguous},
 };
 
 std::string withName(std::string args, const std::string& name) {
@@ -234,13 +240,14 @@ const std::map<std::string, const char*> kKindsWithoutARoad = {
     {"replication_sets",
      "replication sets compare names exactly: twins are spelled alike, so no spelling tells them apart, and "
      "every road takes the last (the stand-in's look-up, whose order StoredNamesTest checks for every kind)"},
+    {"replication_policies",
+     "a replication policy is sent by its name alone, never by its row, so no run shows which twin a road took: "
+     "the Hubserve's look-up takes it (StoredNamesTest checks its order for every kind)"},
     {"media",
      "a barcode's twins follow the barcode rule, not the name key: their roads are the barcode calls' "
      "(BarcodeCallsTest, MediaContentsCallsTest)"},
 };
-const std::map<std::string, const char*> kDeletionsWithoutARoad = {
-    {"mediaagent", "a media agent's name is kept unique by no rule of the store, so no store keeps twins of it"},
-};
+const std::map<std::string, const char*> kDeletionsWithoutARoad = {};
 
 TEST(TwinRoadsTable, EveryNamedKindAndEveryDeletionHasARoadOrSaysWhyNone) {
     std::set<std::string> kinds;
