@@ -209,7 +209,9 @@ TEST_F(RestoreTest, ARestoreReadsTheNewestVersionOfEachPathWithinItsTimeRange) {
 // restore then starts.
 TEST_F(RestoreTest, ARestoreRefusedForADeconfiguredDestinationNamesTheWayOn) {
     traceCalls();
-    changeHubcell("UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE id = 8;");
+    // The snapshot volume mounted on linux01 is unmounted first: no volume stays mounted on a deconfigured client.
+    changeHubcell("UPDATE snapshots SET mounted = 'No', mount_host = '', mount_path = '' WHERE mount_host = 'linux01';"
+                  "UPDATE clients SET inactive = 1 WHERE id = 1; UPDATE agents SET inactive = 1 WHERE id = 8;");
     const ytest::RunCase cases[] = {
         {"in place, from a deconfigured client", kLinux + " -spath /etc/hosts", 2,
          {Error("restore: Error 0x307: The client linux01 is deconfigured, which cannot be undone, so no restore "
