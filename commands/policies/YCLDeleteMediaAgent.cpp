@@ -79,6 +79,7 @@ int yclDeleteMediaAgent(std::string args, YAPI_OutputMode mode, std::string* out
     request.forceDelete = record.force;
     if (YSDKResult result = YSDKConfigureClient(&request)) return SdkFailed(output, result).code();
     output.SPrintf("Deleted the MediaAgent successfully.\n");
+    NameDeletedTwin(output, mediaAgents, index, "The MediaAgent deleted is");
     g_evDebug.debugLvl(1, "Deleted the MediaAgent[%s] successfully.", record.name.c_str());
     return frame.FinishSession(kSuccess);
 }

@@ -355,7 +355,7 @@ YSDKResult YSDKSendLogs(const _YSendLogs* request) {
         jobs::JobRecord job;
         if (YSDKResult missing = jobs::readJob(store, request->jobId, &job)) return missing;
         if (!isFolderGivenInFull(request->destinationPath)) return kCode<"NoLogDestination">;
-        reachedCheckedWrite();
+        reachedCheckedWrite(kCheckedCall<"YSDKSendLogs">);
         const std::string file = request->destinationPath + "/Job" + std::to_string(job.id) + "_logs.txt";
         // Opened without following a link: what a link there names is left untouched.
         kslib::Descriptor logs(kslib::openOutputFile(file, 0644, O_WRONLY | O_NOFOLLOW));

@@ -128,15 +128,15 @@ std::vector<Invariant> made() {
                         }),
          "", repairs::keyTheName, ""},
         {"names_unique_by_key",
-         "No two rows of a keyed kind's scope share a name key, nor two replication sets of a client's agent a name, "
-         "kept twins aside.",
+         "Of the rows of a keyed kind's scope that share a name key, or the replication sets of a client's agent "
+         "that share a name, exactly one is no kept twin: the one the kind's unique index holds.",
          overNamedKinds(Kinds::Unique,
                         [](const NamedKind& kind) {
                             const std::string table = kind.table;
                             const std::string key = kind.rule == NameRule::Key ? "name_key" : kind.column;
-                            return "SELECT '" + table + "' AS kind, " + key + " AS name_key, group_concat(id) AS ids "
-                                   "FROM " + table + " WHERE kept_twin = 0 GROUP BY " + scopeOf(kind) + key +
-                                   " HAVING count(*) > 1";
+                            return "SELECT '" + table + "' AS kind, " + key + " AS name_key, group_concat(id) AS ids, "
+                                   "sum(kept_twin = 0) AS held FROM " + table + " GROUP BY " + scopeOf(kind) + key +
+                                   " HAVING sum(kept_twin = 0) <> 1";
                         }),
          "", repairs::keepNameTwins, ""},
         {"names_pass_the_name_check",

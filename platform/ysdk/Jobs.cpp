@@ -342,7 +342,6 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         return kCode<"BadRequest">;
     const int64_t start = job.startTime != 0 ? job.startTime : now();
     const bool finished = isFinishedState(job.state);
-    reachedCheckedWrite();
     WriteTransaction write(store);
     if (!write.begun()) return write.failure();
     {
@@ -369,6 +368,7 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
         if (YSDKResult missing = findNamed(store, "media_agents", {}, 0, job.mediaAgentName,
                                            kCode<"NoSuchMediaAgent">, &mediaAgentId))
             return missing;
+    reachedCheckedWrite(job.operation);
     Statement insert(store.handle(),
                      "INSERT INTO jobs(category, operation, state, phase, client_id, client_name, app_type, app_name, "
                      "instance_id, instance_name, backup_set_id, backup_set_name, subclient_id, subclient_name, "

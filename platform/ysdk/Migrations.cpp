@@ -1933,6 +1933,360 @@ CREATE INDEX jobs_by_media_agent ON jobs(media_agent_id);
     // a configured client as the client spells its name; older builds kept
     // the name a request typed (upgrades::clientsKeptByName).
     {"clients of tasks and mounts by their rows", "", upgrades::clientsKeptByName},
+    // 41: each name of a keyed kind is held in the kind's unique index by one
+    // of its rows: of the rows of a scope that share a key, exactly one is no
+    // kept twin. A kept twin that is left alone, or whose twins are all kept
+    // twins (the row the index held deleted, renamed or moved to another
+    // scope), escaped the index, so that a row of its name in any case could
+    // be stored beside it. The first of such rows, by id, becomes the row the
+    // index holds, now and whenever a deletion or a change of a row's key or
+    // scope leaves a name so; a kept twin renamed or moved to a name of its
+    // own in its scope is no twin any more.
+    {"one row of each name held by the index",
+     R"SQL(
+UPDATE users SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM users GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER users_name_held_after_a_deletion AFTER DELETE ON users BEGIN
+UPDATE users SET kept_twin = 0 WHERE id = (SELECT min(id) FROM users
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM users
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER users_name_held_after_a_change AFTER UPDATE OF name_key ON users BEGIN
+UPDATE users SET kept_twin = 0 WHERE id = (SELECT min(id) FROM users
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM users
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE users SET kept_twin = 0 WHERE id = (SELECT min(id) FROM users
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM users
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE user_groups SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM user_groups GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER user_groups_name_held_after_a_deletion AFTER DELETE ON user_groups BEGIN
+UPDATE user_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM user_groups
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM user_groups
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER user_groups_name_held_after_a_change AFTER UPDATE OF name_key ON user_groups BEGIN
+UPDATE user_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM user_groups
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM user_groups
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE user_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM user_groups
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM user_groups
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE clients SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM clients GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER clients_name_held_after_a_deletion AFTER DELETE ON clients BEGIN
+UPDATE clients SET kept_twin = 0 WHERE id = (SELECT min(id) FROM clients
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM clients
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER clients_name_held_after_a_change AFTER UPDATE OF name_key ON clients BEGIN
+UPDATE clients SET kept_twin = 0 WHERE id = (SELECT min(id) FROM clients
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM clients
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE clients SET kept_twin = 0 WHERE id = (SELECT min(id) FROM clients
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM clients
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE instances SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM instances GROUP BY client_id, type_id, name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER instances_name_held_after_a_deletion AFTER DELETE ON instances BEGIN
+UPDATE instances SET kept_twin = 0 WHERE id = (SELECT min(id) FROM instances
+    WHERE client_id = old.client_id AND type_id = old.type_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM instances
+    WHERE client_id = old.client_id AND type_id = old.type_id AND name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER instances_name_held_after_a_change AFTER UPDATE OF name_key, client_id, type_id ON instances BEGIN
+UPDATE instances SET kept_twin = 0 WHERE id = (SELECT min(id) FROM instances
+    WHERE client_id = old.client_id AND type_id = old.type_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM instances
+    WHERE client_id = old.client_id AND type_id = old.type_id AND name_key = old.name_key AND kept_twin = 0);
+UPDATE instances SET kept_twin = 0 WHERE id = (SELECT min(id) FROM instances
+    WHERE client_id = new.client_id AND type_id = new.type_id AND name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM instances
+    WHERE client_id = new.client_id AND type_id = new.type_id AND name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE backup_sets SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM backup_sets GROUP BY instance_id, name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER backup_sets_name_held_after_a_deletion AFTER DELETE ON backup_sets BEGIN
+UPDATE backup_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM backup_sets
+    WHERE instance_id = old.instance_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM backup_sets
+    WHERE instance_id = old.instance_id AND name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER backup_sets_name_held_after_a_change AFTER UPDATE OF name_key, instance_id ON backup_sets BEGIN
+UPDATE backup_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM backup_sets
+    WHERE instance_id = old.instance_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM backup_sets
+    WHERE instance_id = old.instance_id AND name_key = old.name_key AND kept_twin = 0);
+UPDATE backup_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM backup_sets
+    WHERE instance_id = new.instance_id AND name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM backup_sets
+    WHERE instance_id = new.instance_id AND name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE subclients SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM subclients GROUP BY backup_set_id, name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER subclients_name_held_after_a_deletion AFTER DELETE ON subclients BEGIN
+UPDATE subclients SET kept_twin = 0 WHERE id = (SELECT min(id) FROM subclients
+    WHERE backup_set_id = old.backup_set_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM subclients
+    WHERE backup_set_id = old.backup_set_id AND name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER subclients_name_held_after_a_change AFTER UPDATE OF name_key, backup_set_id ON subclients BEGIN
+UPDATE subclients SET kept_twin = 0 WHERE id = (SELECT min(id) FROM subclients
+    WHERE backup_set_id = old.backup_set_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM subclients
+    WHERE backup_set_id = old.backup_set_id AND name_key = old.name_key AND kept_twin = 0);
+UPDATE subclients SET kept_twin = 0 WHERE id = (SELECT min(id) FROM subclients
+    WHERE backup_set_id = new.backup_set_id AND name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM subclients
+    WHERE backup_set_id = new.backup_set_id AND name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE storage_policies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM storage_policies GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER storage_policies_name_held_after_a_deletion AFTER DELETE ON storage_policies BEGIN
+UPDATE storage_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM storage_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER storage_policies_name_held_after_a_change AFTER UPDATE OF name_key ON storage_policies BEGIN
+UPDATE storage_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM storage_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE storage_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policies
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM storage_policies
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE storage_policy_copies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM storage_policy_copies
+    GROUP BY policy_id, name_key HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER storage_policy_copies_name_held_after_a_deletion AFTER DELETE ON storage_policy_copies BEGIN
+UPDATE storage_policy_copies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policy_copies
+    WHERE policy_id = old.policy_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM storage_policy_copies
+    WHERE policy_id = old.policy_id AND name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER storage_policy_copies_name_held_after_a_change AFTER UPDATE OF name_key, policy_id
+ON storage_policy_copies BEGIN
+UPDATE storage_policy_copies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policy_copies
+    WHERE policy_id = old.policy_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM storage_policy_copies
+    WHERE policy_id = old.policy_id AND name_key = old.name_key AND kept_twin = 0);
+UPDATE storage_policy_copies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM storage_policy_copies
+    WHERE policy_id = new.policy_id AND name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM storage_policy_copies
+    WHERE policy_id = new.policy_id AND name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE libraries SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM libraries GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER libraries_name_held_after_a_deletion AFTER DELETE ON libraries BEGIN
+UPDATE libraries SET kept_twin = 0 WHERE id = (SELECT min(id) FROM libraries
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM libraries
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER libraries_name_held_after_a_change AFTER UPDATE OF name_key ON libraries BEGIN
+UPDATE libraries SET kept_twin = 0 WHERE id = (SELECT min(id) FROM libraries
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM libraries
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE libraries SET kept_twin = 0 WHERE id = (SELECT min(id) FROM libraries
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM libraries
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE scratch_pools SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM scratch_pools GROUP BY library_id, name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER scratch_pools_name_held_after_a_deletion AFTER DELETE ON scratch_pools BEGIN
+UPDATE scratch_pools SET kept_twin = 0 WHERE id = (SELECT min(id) FROM scratch_pools
+    WHERE library_id = old.library_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM scratch_pools
+    WHERE library_id = old.library_id AND name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER scratch_pools_name_held_after_a_change AFTER UPDATE OF name_key, library_id ON scratch_pools BEGIN
+UPDATE scratch_pools SET kept_twin = 0 WHERE id = (SELECT min(id) FROM scratch_pools
+    WHERE library_id = old.library_id AND name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM scratch_pools
+    WHERE library_id = old.library_id AND name_key = old.name_key AND kept_twin = 0);
+UPDATE scratch_pools SET kept_twin = 0 WHERE id = (SELECT min(id) FROM scratch_pools
+    WHERE library_id = new.library_id AND name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM scratch_pools
+    WHERE library_id = new.library_id AND name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE locations SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM locations GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER locations_name_held_after_a_deletion AFTER DELETE ON locations BEGIN
+UPDATE locations SET kept_twin = 0 WHERE id = (SELECT min(id) FROM locations
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM locations
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER locations_name_held_after_a_change AFTER UPDATE OF name_key ON locations BEGIN
+UPDATE locations SET kept_twin = 0 WHERE id = (SELECT min(id) FROM locations
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM locations
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE locations SET kept_twin = 0 WHERE id = (SELECT min(id) FROM locations
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM locations
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE containers SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM containers GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER containers_name_held_after_a_deletion AFTER DELETE ON containers BEGIN
+UPDATE containers SET kept_twin = 0 WHERE id = (SELECT min(id) FROM containers
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM containers
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER containers_name_held_after_a_change AFTER UPDATE OF name_key ON containers BEGIN
+UPDATE containers SET kept_twin = 0 WHERE id = (SELECT min(id) FROM containers
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM containers
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE containers SET kept_twin = 0 WHERE id = (SELECT min(id) FROM containers
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM containers
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE iron_mountain_ids SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM iron_mountain_ids GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER iron_mountain_ids_name_held_after_a_deletion AFTER DELETE ON iron_mountain_ids BEGIN
+UPDATE iron_mountain_ids SET kept_twin = 0 WHERE id = (SELECT min(id) FROM iron_mountain_ids
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM iron_mountain_ids
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER iron_mountain_ids_name_held_after_a_change AFTER UPDATE OF name_key ON iron_mountain_ids BEGIN
+UPDATE iron_mountain_ids SET kept_twin = 0 WHERE id = (SELECT min(id) FROM iron_mountain_ids
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM iron_mountain_ids
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE iron_mountain_ids SET kept_twin = 0 WHERE id = (SELECT min(id) FROM iron_mountain_ids
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM iron_mountain_ids
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE tapetrail_policies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM tapetrail_policies GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER tapetrail_policies_name_held_after_a_deletion AFTER DELETE ON tapetrail_policies BEGIN
+UPDATE tapetrail_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM tapetrail_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM tapetrail_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER tapetrail_policies_name_held_after_a_change AFTER UPDATE OF name_key ON tapetrail_policies BEGIN
+UPDATE tapetrail_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM tapetrail_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM tapetrail_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE tapetrail_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM tapetrail_policies
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM tapetrail_policies
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+UPDATE media_agents SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM media_agents GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER media_agents_name_held_after_a_deletion AFTER DELETE ON media_agents BEGIN
+UPDATE media_agents SET kept_twin = 0 WHERE id = (SELECT min(id) FROM media_agents
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM media_agents
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER media_agents_name_held_after_a_change AFTER UPDATE OF name_key ON media_agents BEGIN
+UPDATE media_agents SET kept_twin = 0 WHERE id = (SELECT min(id) FROM media_agents
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM media_agents
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE media_agents SET kept_twin = 0 WHERE id = (SELECT min(id) FROM media_agents
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM media_agents
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE client_groups SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM client_groups GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER client_groups_name_held_after_a_deletion AFTER DELETE ON client_groups BEGIN
+UPDATE client_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM client_groups
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM client_groups
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER client_groups_name_held_after_a_change AFTER UPDATE OF name_key ON client_groups BEGIN
+UPDATE client_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM client_groups
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM client_groups
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE client_groups SET kept_twin = 0 WHERE id = (SELECT min(id) FROM client_groups
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM client_groups
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE replication_policies SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM replication_policies GROUP BY name_key
+    HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER replication_policies_name_held_after_a_deletion AFTER DELETE ON replication_policies BEGIN
+UPDATE replication_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM replication_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+END;
+CREATE TRIGGER replication_policies_name_held_after_a_change AFTER UPDATE OF name_key ON replication_policies BEGIN
+UPDATE replication_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_policies
+    WHERE name_key = old.name_key)
+AND NOT EXISTS (SELECT 1 FROM replication_policies
+    WHERE name_key = old.name_key AND kept_twin = 0);
+UPDATE replication_policies SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_policies
+    WHERE name_key = new.name_key)
+AND NOT EXISTS (SELECT 1 FROM replication_policies
+    WHERE name_key = new.name_key AND kept_twin = 0);
+END;
+
+UPDATE replication_sets SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM replication_sets
+    GROUP BY client_id, app_type, name HAVING sum(kept_twin = 0) = 0);
+CREATE TRIGGER replication_sets_name_held_after_a_deletion AFTER DELETE ON replication_sets BEGIN
+UPDATE replication_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name)
+AND NOT EXISTS (SELECT 1 FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name AND kept_twin = 0);
+END;
+CREATE TRIGGER replication_sets_name_held_after_a_change AFTER UPDATE OF name, client_id, app_type
+ON replication_sets BEGIN
+UPDATE replication_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name)
+AND NOT EXISTS (SELECT 1 FROM replication_sets
+    WHERE client_id = old.client_id AND app_type = old.app_type AND name = old.name AND kept_twin = 0);
+UPDATE replication_sets SET kept_twin = 0 WHERE id = (SELECT min(id) FROM replication_sets
+    WHERE client_id = new.client_id AND app_type = new.app_type AND name = new.name)
+AND NOT EXISTS (SELECT 1 FROM replication_sets
+    WHERE client_id = new.client_id AND app_type = new.app_type AND name = new.name AND kept_twin = 0);
+END;
+)SQL"},
 };
 
 }  // namespace

@@ -196,10 +196,12 @@ bool renameRow(Store& store, std::string_view table, int64_t id, const std::stri
     const NamedKind* kind = kindOf(table);
     if (!kind || kind->rule != NameRule::Key) return false;
     const std::string column = kind->column;
-    // The table and its column are ours, never input. SET reads the row as it was.
+    // The table and its column are ours, never input. The schema's triggers
+    // keep each name held by the index: a kept twin renamed to a name of its
+    // own is no twin any more.
     Statement rename(store.handle(),
-                     "UPDATE " + std::string(kind->table) + " SET " + column + " = ?2, name_key = folded_name(?2), " +
-                         "kept_twin = kept_twin AND " + column + " = ?2 WHERE id = ?1",
+                     "UPDATE " + std::string(kind->table) + " SET " + column + " = ?2, name_key = folded_name(?2) " +
+                         "WHERE id = ?1",
                      {id, name});
     return rename.run();
 }

@@ -4,7 +4,11 @@
 // (kslib::foldedName, which the store's SQL function folded_name gives). A
 // plain unique index on the key, within the kind's scope, keeps names unique
 // in every case and spelling; a row marked kept_twin, a twin a store held
-// before its names were keyed, is left out of it. Every statement that
+// before its names were keyed, is left out of it. Of the twins of a name one
+// is no kept twin, so that the index holds every name: when the row it held
+// goes (deleted, renamed, moved to another scope) the schema's triggers let
+// the index hold the first twin left, and a kept twin renamed or moved to a
+// name of its own is no twin any more. Every statement that
 // writes a name writes its key as folded_name(<the name>), and every look-up
 // of a row by its name, whatever the kind, compares as sameName says: keys,
 // with the exceptions listed there.
@@ -145,7 +149,8 @@ YSDKResult requireNameFree(Store& store, std::string_view table, std::initialize
                            const std::string& name, YSDKResult taken, int64_t renamed = 0);
 
 // The one rename of a row of a keyed kind: its name and its key; a twin kept
-// from before stays one only while it keeps its own name. Inside the caller's
+// from before stays one only while it keeps its own name (the schema's
+// triggers). Inside the caller's
 // write, after requireNameFree; false on a store failure.
 bool renameRow(Store& store, std::string_view table, int64_t id, const std::string& name);
 

@@ -72,12 +72,13 @@ const NamedKind* kindOfTable(const std::string& table) {
     return nullptr;
 }
 
-// Marks every row of the list but the first as a kept twin (`mark`, a column of ours).
+// Marks every row of the list but the first as a kept twin (`mark`, a column
+// of ours), and the first as none: the row the unique index holds.
 bool keepTwins(Store& store, const std::string& table, const char* mark, const std::string& ids) {
     const std::vector<int64_t> twins = idsIn(ids);
     for (size_t i = 1; i < twins.size(); ++i)
         if (!run(store, "UPDATE " + table + " SET " + mark + " = 1 WHERE id = ?1", {twins[i]})) return false;
-    return true;
+    return twins.empty() || run(store, "UPDATE " + table + " SET " + mark + " = 0 WHERE id = ?1", {twins[0]});
 }
 
 bool settleEach(Store& store, const std::vector<int64_t>& media) {

@@ -46,9 +46,10 @@ bool dropDanglingReference(Store& store, const BrokenRow& row);
 // A row of a keyed kind gets its name's key, or is kept as a twin where
 // another row holds that key (keyNames).
 bool keyTheName(Store& store, const BrokenRow& row);
-// Of rows sharing a name's key (or a barcode), the first made keeps it and
-// the others are kept twins, as a store made before names were keyed keeps
-// them: no row is renamed.
+// Of rows sharing a name's key (or a barcode), the first made keeps it (the
+// row the unique index holds, a kept twin left alone among them) and the
+// others are kept twins, as a store made before names were keyed keeps them:
+// no row is renamed.
 bool keepNameTwins(Store& store, const BrokenRow& row);
 bool keepBarcodeTwins(Store& store, const BrokenRow& row);
 // A spare that holds a job's data is active in its copy; one in a copy that

@@ -269,7 +269,7 @@ YSDKResult actionResult(Store& store, const std::string& action, int clientId, c
         if (YSDKResult refused = inWriteTransaction(store, [&]() -> YSDKResult {
                 std::string client;
                 if (YSDKResult refused = requestClient(store, clientId, &client)) return refused;
-                reachedCheckedWrite();
+                reachedCheckedWrite(kCheckedCall<"YSDKExecuteScript">);
                 return media::relabelMedium(store, inputs[0], inputs[1], inputs[2], &moved);
             }))
             return refused;

@@ -234,7 +234,7 @@ YSDKResult YSDKLoginApi(const _YLoginParameters* request, _YLoginResp* response)
     SessionRecord session;
     const YSDKResult started = inWriteTransaction(store, [&]() -> YSDKResult {
         if (YSDKResult refused = checkSignIn(store, *open, *request, &user)) return refused;
-        reachedCheckedWrite();
+        reachedCheckedWrite(kCheckedCall<"YSDKLoginApi">);
         if (!request->getSamlToken) {
             if (YSDKResult failed = startSession(store, user, kDefaultSessionSeconds, &token)) return failed;
             return findSession(store, token, &session);

@@ -605,8 +605,8 @@ void holdWhileAsked() {
     for (int waited = 0; waited < 20000 && ::stat(path.c_str(), &status) == 0; ++waited) usleep(1000);
 }
 
-std::function<void()>& checkedWriteObserver() {
-    static std::function<void()> observer;
+std::function<void(std::string_view)>& checkedWriteObserver() {
+    static std::function<void(std::string_view)> observer;
     return observer;
 }
 
@@ -614,16 +614,18 @@ std::function<void()>& checkedWriteObserver() {
 
 void setWriteBeginObserver(std::function<void()> observer) { writeBeginObserver() = std::move(observer); }
 
-void setCheckedWriteObserver(std::function<void()> observer) { checkedWriteObserver() = std::move(observer); }
+void setCheckedWriteObserver(std::function<void(std::string_view)> observer) {
+    checkedWriteObserver() = std::move(observer);
+}
 
 std::chrono::milliseconds setBusyTimeout(std::chrono::milliseconds timeout) {
     return std::chrono::milliseconds(std::exchange(busyTimeoutMs(), static_cast<int>(timeout.count())));
 }
 #endif
 
-void reachedCheckedWrite() {
+void reachedCheckedWrite([[maybe_unused]] std::string_view what) {
 #ifdef YCMD_TEST_SEAMS
-    if (checkedWriteObserver()) checkedWriteObserver()();
+    if (checkedWriteObserver()) checkedWriteObserver()(what);
 #endif
 }
 
@@ -642,10 +644,8 @@ WriteTransaction::WriteTransaction(Store& store) : store_(store) {
     const bool statementOpen = sqlite3_next_stmt(store_.handle(), nullptr) != nullptr;
     assert(!statementOpen && "a write transaction begun while a statement of the same connection is open");
 #ifdef YCMD_TEST_SEAMS
-    if (store_.writeCheck()) {
-        if (writeBeginObserver()) writeBeginObserver()();
-        holdWhileAsked();
-    }
+    if (writeBeginObserver()) writeBeginObserver()();
+    if (store_.writeCheck()) holdWhileAsked();
 #endif
     begun_ = !statementOpen && store_.makeWritable() && store_.executeScript("BEGIN IMMEDIATE");
     if (!begun_) {

@@ -290,22 +290,46 @@ std::string quotedName(const std::string& name);
 // Runs one statement with its values bound; false on a store failure.
 bool runStatement(Store& store, const char* sql, std::initializer_list<Value> values);
 
+// The calls, besides those that start jobs (each kind's startedBy,
+// JobKinds.h), that check what allows their write and make it in one write
+// transaction: each passes reachedCheckedWrite under its name
+// (kCheckedCall), which a name not listed here does not compile.
+inline constexpr std::string_view kCheckedCalls[] = {"YSDKLoginApi", "YSDKSendLogs", "YSDKExecuteScript"};
+
+namespace checked {
+
+// constexpr, not consteval, as codes::valueNamed (Errors.h).
+constexpr std::string_view callNamed(std::string_view call) {
+    for (std::string_view listed : kCheckedCalls)
+        if (listed == call) return listed;
+    throw "no checked call has that name";
+}
+
+}  // namespace checked
+
+template <codes::Name Call>
+inline constexpr std::string_view kCheckedCall = checked::callNamed(Call.view());
+
 // The point of a call between the checks that decide a write and that write:
 // a call that starts a job or a session, collects a job's logs or relabels a
 // medium passes it after its last check, inside the transaction of its write.
-// Test builds run the observer set with setCheckedWriteObserver here; other
-// builds nothing.
-void reachedCheckedWrite();
+// `what` names the call (kCheckedCall) or, for a job's start, the operation
+// of the job it writes (kJobOperation). Test builds run the observer set with
+// setCheckedWriteObserver here; other builds nothing.
+void reachedCheckedWrite(std::string_view what);
 
 #ifdef YCMD_TEST_SEAMS
-// Test builds only: called when a write transaction of a store with a write
-// check is about to begin, before the check runs, so that a test can end the
-// caller's session or take its right away between a call's start and its
-// write. Empty: none.
+// Test builds only: called when a write transaction is about to begin (not
+// one that joins a write already open), before it takes the write lock and
+// before the store's write check runs, so that a test can act between a
+// call's start and its write: end the caller's session, take its right
+// away, or let another process remove what the call is about to check.
+// Empty: none.
 void setWriteBeginObserver(std::function<void()> observer);
-// Test builds only: called at reachedCheckedWrite, so that another process
-// can try to remove what the call checked while the call holds it. Empty: none.
-void setCheckedWriteObserver(std::function<void()> observer);
+// Test builds only: called at reachedCheckedWrite with what passed it, so
+// that another process can try to remove what the call checked while the
+// call holds it. Empty: none.
+void setCheckedWriteObserver(std::function<void(std::string_view what)> observer);
 // Test builds only: how long a connection opened from now on waits for
 // another's lock before its statement fails as busy (30 seconds unless set),
 // so that a test sees a store held by another connection answer StoreBusy

@@ -111,7 +111,7 @@ const Change kChanges[] = {
     {"ydelete dataagent", "ydelete", "dataagent", "client_retirement.sql", {"-c", "mixed12", "-a", "Y_ORACLE"}, "y\n",
      "client", "Deleted the Datapod successfully.\n"},
     {"ydelete mediaagent", "ydelete", "mediaagent", nullptr, {"-y", "-forceDelete", "-m", "ma01"}, "", "mediaagent",
-     "Deleted the MediaAgent successfully.\n"},
+     "Deleted the MediaAgent successfully.\nThe MediaAgent deleted is ma01 (id 1); its twin MA01 (id 3) stays.\n"},
     {"ydelete sp", "ydelete", "sp", nullptr, {"-sp", "SP_Empty"}, "", "sp", "Deleted storage policy successfully.\n"},
     {"ydelete spcopy", "ydelete", "spcopy", nullptr, {"-sp", "SP_Daily", "-spc", "Offsite"}, "", "spcopy",
      "Deleted storage policy copy successfully.\n"},

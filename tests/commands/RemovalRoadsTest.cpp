@@ -1,12 +1,13 @@
 // The roads that remove a job's data or what it lies on (data::kRemovals)
-// against the tools' command table: every subcommand that removes rows (its
-// tool deletes, or its word or help page says that it deletes, prunes, erases,
-// deconfigures or removes) is a row below, with the roads it takes or with
-// why it takes none; every road a row takes is one of data::kRemovals, which
-// the tables of what a job in flight holds and of what becomes of a medium
-// walk; and every road of data::kRemovals is taken by some subcommand. A new
-// subcommand that removes rows without a row here fails, and so does a road
-// left out of data::kRemovals.
+// against the tools' command table and ysdkadmin's verbs: every subcommand
+// that removes rows (its tool deletes, or its word or help page says that it
+// deletes, prunes, erases, deconfigures or removes) and every verb of
+// ysdkadmin (its one list of verbs) is a row below, with the roads it takes
+// or with why it takes none; every road a row takes is one of
+// data::kRemovals, which the tables of what a job in flight holds and of what
+// becomes of a medium walk; and every road of data::kRemovals is taken by
+// some subcommand. A new subcommand that removes rows, or a new verb, without
+// a row here fails, and so does a road left out of data::kRemovals.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 #include <cctype>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/CommandTest.h"
+#include "tools/AdminVerbs.h"
 #include "ysdk/JobData.h"
 
 namespace removal_roads_test {
@@ -75,6 +78,37 @@ const Remover kRemovers[] = {
     {"ycurl", {}, "DELETE is a request it sends to a web server, not to the Hubserve's store"},
 };
 
+// Every verb of ysdkadmin, the stand-in's admin tool: the roads it takes, or
+// why it takes none.
+const Remover kAdminVerbs[] = {
+    {"create", {}, "makes a store"},
+    {"load", {},
+     "a fixture's SQL removes what it says, past the roads; the store it leaves is checked against every "
+     "invariant, those over two moments with what the store held before it, so that a job in flight and what it "
+     "uses stay"},
+    {"adduser", {}, "makes a user"},
+    {"signin", {}, "opens a session"},
+    {"revoke", {}, "ends a user's sessions, which hold no job's data"},
+    {"addgroup", {}, "makes a user group"},
+    {"user", {}, "reads a user"},
+    {"fault", {}, "sets a call's fault"},
+    {"clearfaults", {}, "removes faults, which hold no job's data"},
+    {"trace", {}, "switches the journal of calls"},
+    {"journal", {}, "reads the journal of calls"},
+    {"clearjournal", {}, "empties the journal of calls, which holds no job's data"},
+    {"jobstate", {}, "moves a job to a state; a job that completes writes its data, one that fails or is killed "
+                     "leaves what it read"},
+    {"archived", {}, "marks an entity as holding archived data, or takes the mark away; no data goes"},
+    {"drpolicy", {}, "sets the DR storage policy"},
+    {"cleardrpolicy", {}, "clears the DR storage policy setting; the policy stays"},
+    {"copies", {}, "reads the copies that hold a job"},
+    {"mounts", {}, "reads the snapshot volumes"},
+    {"retention", {}, "reads a job's retention"},
+    {"subclient", {}, "reads a subclient"},
+    {"encryption", {}, "reads a client's encryption properties"},
+    {"check", {}, "reads the store's invariants"},
+};
+
 bool sayRemoving(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* stem : {"delet", "prun", "eras", "deconfig", "remov"})
@@ -83,6 +117,25 @@ bool sayRemoving(std::string text) {
 }
 
 class RemovalRoadsTest : public ytest::InstallTest {};
+
+// A table's rows against what must have one (`judged`, each of `listed`):
+// each row once, of something listed, naming its roads or why it takes none;
+// each judged one with its row.
+void expectRows(std::span<const Remover> table, const std::set<std::string>& listed,
+                const std::set<std::string>& judged) {
+    std::set<std::string> rows;
+    for (const Remover& remover : table) {
+        SCOPED_TRACE(remover.subcommand);
+        EXPECT_TRUE(rows.insert(remover.subcommand).second) << "a second row";
+        EXPECT_TRUE(listed.count(remover.subcommand)) << "none of the list's";
+        EXPECT_NE(remover.roads.empty(), std::string(remover.noRoad).empty())
+            << "a row names the roads it takes, or why it takes none";
+    }
+    for (const std::string& name : judged)
+        EXPECT_TRUE(rows.count(name)) << name
+                                      << " has no row: give it one naming the removal roads it takes "
+                                         "(data::Removal), or why it takes none";
+}
 
 // Every subcommand of the command list whose tool deletes, or whose word or
 // help page says that it removes, has a row; every row names a listed one.
@@ -101,19 +154,15 @@ TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItT
     ASSERT_GT(listed.size(), 120u);
     for (const char* known : {"ydelete client", "yoperation agedata", "ymedia deletecontents", "ycurl"})
         EXPECT_TRUE(removing.count(known)) << known << " is not found to remove rows";
+    expectRows(kRemovers, listed, removing);
+}
 
-    std::set<std::string> rows;
-    for (const Remover& remover : kRemovers) {
-        SCOPED_TRACE(remover.subcommand);
-        EXPECT_TRUE(rows.insert(remover.subcommand).second) << "a second row";
-        EXPECT_TRUE(listed.count(remover.subcommand)) << "no subcommand of the command list";
-        EXPECT_NE(remover.roads.empty(), std::string(remover.noRoad).empty())
-            << "a row names the roads it takes, or why it takes none";
-    }
-    for (const std::string& name : removing)
-        EXPECT_TRUE(rows.count(name)) << name
-                                      << " removes rows: give it a row naming the removal roads it takes "
-                                         "(data::Removal), or why it takes none";
+// Every verb of ysdkadmin has a row; every row names a verb.
+TEST(RemovalRoadsTable, EveryVerbOfTheAdminToolTakesItsRoadsOrSaysWhyItTakesNone) {
+    std::set<std::string> verbs;
+    for (const ysdkadmin::Verb& verb : ysdkadmin::kVerbs) verbs.emplace(verb.word);
+    SCOPED_TRACE("the verbs of ysdkadmin");
+    expectRows(kAdminVerbs, verbs, verbs);
 }
 
 // Every road a subcommand takes is in data::kRemovals, once, and every road
@@ -121,13 +170,15 @@ TEST_F(RemovalRoadsTest, EverySubcommandThatRemovesRowsTakesItsRoadsOrSaysWhyItT
 TEST(RemovalRoadsTable, TheRoadsOfTheSubcommandsAreTheRoadsOfTheTable) {
     const std::vector<Removal> table(std::begin(ysdk::data::kRemovals), std::end(ysdk::data::kRemovals));
     std::set<Removal> taken;
-    for (const Remover& remover : kRemovers)
-        for (Removal road : remover.roads) {
-            taken.insert(road);
-            EXPECT_EQ(std::count(table.begin(), table.end(), road), 1)
-                << remover.subcommand << " takes the road " << roadName(road)
-                << ", which data::kRemovals must list once";
-        }
+    for (const std::span<const Remover> rows :
+         {std::span<const Remover>(kRemovers), std::span<const Remover>(kAdminVerbs)})
+        for (const Remover& remover : rows)
+            for (Removal road : remover.roads) {
+                taken.insert(road);
+                EXPECT_EQ(std::count(table.begin(), table.end(), road), 1)
+                    << remover.subcommand << " takes the road " << roadName(road)
+                    << ", which data::kRemovals must list once";
+            }
     for (Removal road : table) EXPECT_TRUE(taken.count(road)) << roadName(road) << " is taken by no subcommand";
 }
 

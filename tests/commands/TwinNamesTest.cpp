@@ -9,8 +9,12 @@
 // deletion that removes a twin names it, by its spelling and id, and the
 // twin that stays.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,10 +28,12 @@
 
 namespace twin_names_test {
 
-// A kind with a pair of twins: the spelling and id of each (the first, then
-// the last, the twin kept), and a spelling of neither.
+// A kind with a pair of twins: its table (a named kind's, ysdk/Names.h), the
+// spelling and id of each (the first, then the last, the twin kept), and a
+// spelling of neither.
 struct Twins {
     const char* kind;
+    const char* table;
     std::string first;
     int64_t firstId;
     std::string last;
@@ -35,17 +41,22 @@ struct Twins {
     std::string neither;
 };
 
-const Twins kClients{"client", "web01", 90, "WEB01", 91, "Web01"};
-const Twins kInstances{"instance", "ORA13", 102, "ora13", 103, "Ora13"};
-const Twins kBackupSets{"backup set", "Archive", 2, "archive", 3, "ARCHIVE"};
-const Twins kSubclients{"subclient", "logs", 103, "LOGS", 107, "Logs"};
-const Twins kPolicies{"storage policy", "SP_Daily", 1, "sp_daily", 3, "Sp_Daily"};
-const Twins kCopies{"storage policy copy", "Offsite", 2, "OFFSITE", 90, "offsite"};
-const Twins kLocations{"export location", "Offsite Vault", 1, "offsite vault", 3, "OFFSITE VAULT"};
-const Twins kContainers{"container", "Box", 90, "BOX", 91, "box"};
-const Twins kIronMountains{"Iron Mountain ID", "IM-1", 90, "im-1", 91, "Im-1"};
-const Twins kTapetrailPolicies{"Tapetrail policy", "Twin", 90, "TWIN", 91, "twin"};
-const Twins kShelves{"media shelf", "Shelf", 90, "SHELF", 91, "shelf"};
+const Twins kClients{"client", "clients", "web01", 90, "WEB01", 91, "Web01"};
+const Twins kInstances{"instance", "instances", "ORA13", 102, "ora13", 103, "Ora13"};
+const Twins kBackupSets{"backup set", "backup_sets", "Archive", 2, "archive", 3, "ARCHIVE"};
+const Twins kSubclients{"subclient", "subclients", "logs", 103, "LOGS", 107, "Logs"};
+const Twins kPolicies{"storage policy", "storage_policies", "SP_Daily", 1, "sp_daily", 3, "Sp_Daily"};
+const Twins kCopies{"storage policy copy", "storage_policy_copies", "Offsite", 2, "OFFSITE", 90, "offsite"};
+const Twins kLocations{"export location", "locations", "Offsite Vault", 1, "offsite vault", 3, "OFFSITE VAULT"};
+const Twins kContainers{"container", "containers", "Box", 90, "BOX", 91, "box"};
+const Twins kIronMountains{"Iron Mountain ID", "iron_mountain_ids", "IM-1", 90, "im-1", 91, "Im-1"};
+const Twins kTapetrailPolicies{"Tapetrail policy", "tapetrail_policies", "Twin", 90, "TWIN", 91, "twin"};
+const Twins kShelves{"media shelf", "libraries", "Shelf", 90, "SHELF", 91, "shelf"};
+const Twins kUsers{"user", "users", "bob", 90, "BOB", 91, "Bob"};
+const Twins kUserGroups{"user group", "user_groups", "Night Shift", 90, "NIGHT SHIFT", 91, "night shift"};
+const Twins kScratchPools{"scratch pool", "scratch_pools", "Twinpool", 90, "TWINPOOL", 91, "twinpool"};
+const Twins kMediaAgents{"media agent", "media_agents", "ma01", 1, "MA01", 3, "Ma01"};
+const Twins kClientGroups{"client group", "client_groups", "Linux Servers", 1, "LINUX SERVERS", 4, "linux servers"};
 
 // What a road does with a spelling of neither twin.
 enum class Neither {
@@ -124,6 +135,16 @@ const Road kRoads[] = {
      "policy.id", Neither::Ambiguous, true},
     {"MediaShelfDeletion", &kShelves, yclDeleteMediaShelf, "-shelf {}", "YSDKDeleteMediaShelf", "shelf.id",
      Neither::Ambiguous, true},
+    {"UserPasswordChange", &kUsers, yclModifyOrvantaPassword, "-u {} -p Changed-9", "YSDKSetOrvantaUser", "user.id",
+     Neither::Ambiguous},
+    {"UserGroupMembership", &kUserGroups, yclAddUserToGroup, "-u tester -ug {}", "YSDKSetOrvantaUser", "groupIds",
+     Neither::Ambiguous},
+    {"ScratchPoolListingOfMedia", &kScratchPools, yclListMedia, "-l \"Tape Library 1\" -srp {}", "YSDKGetMedia",
+     "scratchPool.id", Neither::Last},
+    {"MediaAgentDeletion", &kMediaAgents, yclDeleteMediaAgent, "-m {} -forceDelete -y", "YSDKConfigureClient",
+     "request", Neither::Ambiguous, true},
+    {"ClientGroupMembership", &kClientGroups, yclModifyClientGroup, "-o add -c winsrv01 -cg {}",
+     "YSDKClientGroupControl", "clientGroup.id", Neither::Ambiguous},
 };
 
 std::string withName(std::string args, const std::string& name) {
@@ -163,8 +184,9 @@ protected:
         const std::vector<ysdk::admin::JournalEntry> requests = journal(road.call);
         if (requests.empty()) return 0;
         const std::string value = requests.back().field(road.field);
-        // A configure request shows its client as "client=<id> ...".
-        const size_t at = std::string(road.field) == "request" ? std::string("client=").size() : 0;
+        // A configure request shows its client as "client=<id> ..."; a list of ids ends with the one asked for.
+        const size_t at = std::string(road.field) == "request" ? std::string("client=").size()
+                                                               : value.find_last_of(',') + 1;
         return value.empty() ? 0 : std::stoll(value.substr(at));
     }
 
@@ -208,6 +230,55 @@ TEST_P(TwinNamesTest, ATypedNameReachesOneRow) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, TwinNamesTest, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+// The roads come from the one lists: every named kind of the store (its
+// table, ysdk/Names.h) has a road above or says why it has none, and so does
+// every deletion of the command table (each ydelete subcommand), whose road
+// refuses a spelling of neither twin as ambiguous. A new kind or deletion
+// without a road fails here.
+const std::map<std::string, const char*> kKindsWithoutARoad = {
+    {"replication_sets",
+     "replication sets compare names exactly: twins are spelled alike, so no spelling tells them apart, and "
+     "every road takes the last (the stand-in's look-up, whose order StoredNamesTest checks for every kind)"},
+    {"replication_policies",
+     "a replication policy is sent by its name alone, never by its row, so no run shows which twin a road took: "
+     "the Hubserve's look-up takes it (StoredNamesTest checks its order for every kind)"},
+    {"media",
+     "a barcode's twins follow the barcode rule, not the name key: their roads are the barcode calls' "
+     "(BarcodeCallsTest, MediaContentsCallsTest)"},
+};
+const std::map<std::string, const char*> kDeletionsWithoutARoad = {};
+
+TEST(TwinRoadsTable, EveryNamedKindAndEveryDeletionHasARoadOrSaysWhyNone) {
+    std::set<std::string> kinds;
+    for (const ysdk::NamedKind& kind : ysdk::namedKinds()) {
+        kinds.insert(kind.table);
+        const bool road = std::any_of(std::begin(kRoads), std::end(kRoads), [&](const Road& road) {
+            return std::string(road.twins->table) == kind.table;
+        });
+        EXPECT_NE(road, kKindsWithoutARoad.count(kind.table) > 0)
+            << kind.table << ": a kind has a road of its twins, or says why it has none";
+    }
+    for (const auto& [table, why] : kKindsWithoutARoad) EXPECT_TRUE(kinds.count(table)) << table << " is no kind";
+    for (const Road& road : kRoads) EXPECT_TRUE(kinds.count(road.twins->table)) << road.name << ": no kind's table";
+
+    std::set<std::string> deletions;
+    for (const ytest::Subcommand& subcommand : ytest::listedSubcommands()) {
+        if (subcommand.tool != "ydelete" || !subcommand.word) continue;
+        deletions.insert(subcommand.word);
+        const ytest::CommandFunction command = ytest::toolCommand(subcommand.tool, subcommand.word);
+        const bool road = std::any_of(std::begin(kRoads), std::end(kRoads), [&](const Road& road) {
+            return road.command == command && road.neither == Neither::Ambiguous;
+        });
+        EXPECT_NE(road, kDeletionsWithoutARoad.count(subcommand.word) > 0)
+            << "ydelete " << subcommand.word << ": a deletion has a road that refuses a spelling of neither twin, "
+            << "or says why it has none";
+    }
+    // The table sees the deletions it is meant to judge.
+    EXPECT_GT(deletions.size(), 10u);
+    for (const auto& [word, why] : kDeletionsWithoutARoad)
+        EXPECT_TRUE(deletions.count(word)) << "ydelete " << word << " is no deletion";
+}
 
 // The Hubserve's own look-ups by name take the same twin: a backup whose
 // request names its client by name alone, the DR storage policy the

@@ -211,8 +211,9 @@ TEST_F(DeleteAgentsTest, MediaAgentDeletionIsForcedOnlyWithTheFlag) {
          "mediaagent: Error 0x303: MediaAgent name Ma01 is ambiguous: none has exactly this name and several differ "
          "from it only in case\n",
          {}, {"ma01", "ma02", "MA01", "ma03"}},
-        {"forced", " -y -forceDelete -m ma01", 0, "Deleted the MediaAgent successfully.\n", "",
-         {Sent(1, 2, 0, 1, true)}, {"ma02", "MA01", "ma03"}},
+        {"forced", " -y -forceDelete -m ma01", 0,
+         "Deleted the MediaAgent successfully.\nThe MediaAgent deleted is ma01 (id 1); its twin MA01 (id 3) stays.\n",
+         "", {Sent(1, 2, 0, 1, true)}, {"ma02", "MA01", "ma03"}},
         {"no exact spelling and one in another case", " -y -m Ma01", 0, "Deleted the MediaAgent successfully.\n", "",
          {Sent(3, 2, 0, 1)}, {"ma02", "ma03"}},
         {"an unknown media agent", " -y -m ma0", 2, "", "mediaagent: Error 0x303: Invalid MediaAgent name ma0\n", {},

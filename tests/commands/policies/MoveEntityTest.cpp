@@ -22,9 +22,12 @@ protected:
         CommandTest::SetUp();
         ASSERT_TRUE(ysdk::admin::loadHubcell(kHost, ytest::fixturePath("client_retirement.sql")).ok());
     }
-    // Every Oracle instance back on the client the Hubcell gives it.
+    // Every Oracle instance back on the client the Hubcell gives it, and
+    // ora13 (103) its twin ORA13's kept twin again: once ORA13 has moved
+    // away, mixed13's index holds ora13, which would refuse ORA13 back.
     void putInstancesBack() {
-        changeHubcell("UPDATE instances SET client_id = 1 WHERE id IN (2, 3); "
+        changeHubcell("UPDATE instances SET kept_twin = 1 WHERE id = 103; "
+                      "UPDATE instances SET client_id = 1 WHERE id IN (2, 3); "
                       "UPDATE instances SET client_id = 3 WHERE id IN (102, 103); "
                       "UPDATE instances SET client_id = 4 WHERE id = 403;");
     }

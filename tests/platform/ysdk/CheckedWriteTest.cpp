@@ -1,38 +1,56 @@
 // A call that checks what allows its write checks it and writes in one write
-// transaction: each road below races such a call against the removal of what
-// its check allowed, in another process. The call, made in the test's
-// process, is held where its checks are done and its write is not yet made
-// (reachedCheckedWrite); a forked child, with a session and a store
-// connection of its own, then makes the removal. The call holds the store's
-// write lock there, so the removal waits for it, comes after the call's write
-// and answers as it does with the call's job, session or change in the store:
-// refused while a job it would take is in flight, or carried out after the
-// write. Either way no job runs on what was removed, no session outlives the
-// password it was opened with, and the store's invariants hold (checked at the
-// end of each case).
+// transaction: each road below races such a call against another process's
+// act that would change what its check allowed (the removal of what the call
+// works on, a password change, a second job of a kind that runs one at a
+// time). The call, made in the test's process, is held at one of two points
+// while a forked child, with a session and a store connection of its own,
+// acts:
+// - as its write transaction is about to begin (the write-begin observer),
+//   before any of its checks: the child's act comes first and is done, and
+//   the call's checks, made inside its write, see it: the call is refused and
+//   writes nothing;
+// - where its checks are done and its write is not yet made
+//   (reachedCheckedWrite), inside its write transaction: the call holds the
+//   store's write lock there, so the child's act waits for it, comes after
+//   the call's write and answers as it does with the call's job, session or
+//   change in the store: refused while a job it would take is in flight, or
+//   carried out after the write.
+// A check moved out of its write transaction fails the first, and a write
+// made outside the transaction of its checks the second. Either way no job
+// runs on what was removed, no session outlives the password it was opened
+// with, and the store's invariants hold (checked at the end of each case).
+// The roads come from the one lists: every kind of job a call starts
+// (JobKinds.h) and every other call that passes reachedCheckedWrite
+// (kCheckedCalls) has a road, and each road sees its call pass
+// reachedCheckedWrite under the name it gives.
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "platform/ysdk/JobStarters.h"
 #include "sdk/YSDK.h"
 #include "support/Hubserve.h"
 #include "ysdk/Errors.h"
+#include "ysdk/JobKinds.h"
 #include "ysdk/Session.h"
 #include "ysdk/Store.h"
 
 namespace checked_write_test {
 
+using ysdk::kCheckedCall;
 using ysdk::kCode;
+using ysdk::kJobOperation;
 
 // A race still running after this long is ended, and the case fails instead of hanging.
 constexpr unsigned kRaceBoundSeconds = 120;
@@ -63,6 +81,12 @@ YSDKResult configureClient(int clientId, int appType, int operation) {
 constexpr int kDeconfigure = 4;
 constexpr int kDelete = 2;
 
+YSDKResult deleteStoragePolicy(int id) {
+    _YDeleteStoragePolicyParameters request;
+    request.storagePolicyId = id;
+    return YSDKDeleteStoragePolicy_XML(&request);
+}
+
 YSDKResult pruneJob(int64_t job) {
     _YPruneDataByJobIdParameters request;
     request.storagePolicyId = -1;
@@ -70,6 +94,33 @@ YSDKResult pruneJob(int64_t job) {
     request.jobIds = {job};
     std::string outcome;
     return YSDKPruneDataByJobId(&request, &outcome);
+}
+
+// A data aging job, and a full DR backup, described by one word, which tells
+// the test's job from the child's.
+YSDKResult ageData(const char* description) {
+    _YAgeDataParameters request;
+    request.jobDescription = {description};
+    _YAgeDataInfo info;
+    return YSDKAgeData(&request, &info);
+}
+YSDKResult drBackup(const char* description) {
+    _YERBackupParameters request;
+    request.backupType = 1;
+    request.jobDescription = {description};
+    _YERBackupInfo info;
+    return YSDKERBackup(&request, &info);
+}
+
+// An update of a client: an upgrade, or an automatic update.
+YSDKResult updateClient(int clientId, const char* name, bool upgrade) {
+    _YYendralUpdateParameters request;
+    request.clientId = clientId;
+    std::strcpy(request.clientName, name);
+    if (upgrade) request.options[17] = '1';
+    request.options[19] = '\0';
+    _YYendralUpdateInfo info;
+    return YSDKYendralUpdate(&request, &info);
 }
 
 // Bob signs in with his first password, as ylogin does; the process's own
@@ -92,7 +143,8 @@ YSDKResult bobSignsIn() {
     return code;
 }
 
-// What a child's query of the store answers, as a number: -1 when it answers no row.
+// What a query of the store answers, as a number, through a connection of
+// its own: -1 when it answers no row.
 int64_t numberOf(const char* sql) {
     std::unique_ptr<ysdk::Store> store;
     if (ysdk::Store::open(YCMD_TEST_HOST, &store) != 0) return -1;
@@ -131,49 +183,73 @@ YSDKResult relabelForLinux01() {
     return YSDKExecuteScript(&script, &info);
 }
 
+// A task job on mixed13, its client named by name alone and in another case,
+// as yoperation execute sends one.
+YSDKResult taskOnMixed13() {
+    _YExecuteParams request;
+    request.requestText =
+        "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"MIXED13\"/>"
+        "<subTasks><subTask subTaskType=\"3\"/></subTasks></taskInfo></TMMsg_CreateTaskReq>";
+    _YExecuteInfo info;
+    const YSDKResult code = YSDKQExecute(&request, &info);
+    return code != 0 ? code : static_cast<YSDKResult>(info.exitValue);
+}
+
+// A storage policy of its own, SP_Race, with its primary copy.
+constexpr const char* kRacePolicy =
+    "INSERT INTO storage_policies(id, name) VALUES (80, 'SP_Race');"
+    "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES (80, 80, 'Primary', 1);";
+
 struct Road {
     const char* name;
+    // What the call passes reachedCheckedWrite under: the operation of the
+    // job it starts, or the call (kCheckedCalls).
+    std::string_view checked;
     const char* prepare;  // SQL loaded over job_data.sql first
     YSDKResult (*start)();  // the call that checks and writes, in the test's process
-    YSDKResult (*removal)();  // in the child, once the call is held
-    // The promise the start's write kept, as the child sees it just after
-    // its removal: true when the write is in the store (or its file written).
+    YSDKResult (*other)();  // the other process's act, in the child, while the call is held
+    // The promise the call's write kept: true when the write is in the store
+    // (or its file written), as the child sees it just after its act, or the
+    // test once the call was refused.
     bool (*written)();
-    YSDKResult removalAnswer;  // coming after the write
-    YSDKResult startAnswer = 0;
+    YSDKResult otherAfter;  // the other act's answer, coming after the call's write
+    YSDKResult startAfter;  // the call's answer, coming after the other act: its checks see it
+    // What the race leaves whichever comes first, beside the store's
+    // invariants; null for nothing more.
+    bool (*kept)() = nullptr;
 };
 
 void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 
 const Road kRoads[] = {
-    {"BackupAgainstTheDeletionOfItsStoragePolicy",
-     "INSERT INTO storage_policies(id, name) VALUES (80, 'SP_Race');"
-     "INSERT INTO storage_policy_copies(id, policy_id, name, is_primary) VALUES (80, 80, 'Primary', 1);",
-     [] { return backupOfPlaced("SP_Race"); },
-     [] {
-         _YDeleteStoragePolicyParameters request;
-         request.storagePolicyId = 80;
-         return YSDKDeleteStoragePolicy_XML(&request);
-     },
+    {"BackupAgainstTheDeletionOfItsStoragePolicy", kJobOperation<"Backup">, kRacePolicy,
+     [] { return backupOfPlaced("SP_Race"); }, [] { return deleteStoragePolicy(80); },
      [] { return numberOf("SELECT count(*) FROM jobs WHERE storage_policy_name = 'SP_Race'") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"BackupAgainstDeconfiguringItsClient", "", [] { return backupOfPlaced(); },
+     kCode<"EntityHasActiveJob">, kCode<"NoSuchStoragePolicy">},
+    {"BackupAgainstDeconfiguringItsClient", kJobOperation<"Backup">, "", [] { return backupOfPlaced(); },
      [] { return configureClient(1, 0, kDeconfigure); },
      [] { return numberOf("SELECT count(*) FROM jobs WHERE subclient_id = 70 AND state = 'Running'") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"BackupAgainstDeconfiguringItsDatapod", "", [] { return backupOfPlaced(); },
+     kCode<"EntityHasActiveJob">, kSdkClientDeconfigured},
+    {"BackupAgainstDeconfiguringItsDatapod", kJobOperation<"Backup">, "", [] { return backupOfPlaced(); },
      [] { return configureClient(1, 29, kDeconfigure); },
      [] { return numberOf("SELECT count(*) FROM jobs WHERE subclient_id = 70 AND state = 'Running'") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"BackupAgainstTheDeletionOfItsSubclient", "", [] { return backupOfPlaced(); },
+     kCode<"EntityHasActiveJob">, kSdkAgentDeconfigured},
+    {"BackupAgainstTheDeletionOfItsSubclient", kJobOperation<"Backup">, "", [] { return backupOfPlaced(); },
      [] {
          _YDeleteSubclientParameters request;
          request.subclientId = 70;
          return YSDKDeleteSubclient(&request);
      },
      [] { return numberOf("SELECT count(*) FROM jobs WHERE subclient_id = 70 AND state = 'Running'") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"AuxCopyAgainstTheDeletionOfItsTargetCopy", "",
+     kCode<"EntityHasActiveJob">, kCode<"NoSuchEntity">},
+    // DR backups run one job at a time: the child starts a second.
+    {"DrBackupAgainstASecondDrBackup", kJobOperation<"DR Backup">, "", [] { return drBackup("held"); },
+     [] { return drBackup("other"); },
+     [] {
+         return numberOf("SELECT count(*) FROM jobs WHERE operation = 'DR Backup' AND description = 'held'") == 1;
+     },
+     kCode<"JobAlreadyRunning">, kCode<"JobAlreadyRunning">},
+    {"AuxCopyAgainstTheDeletionOfItsTargetCopy", kJobOperation<"Aux Copy">, "",
      [] {
          _YAuxCopyParameters request;
          request.storagePolicyId = 70;
@@ -188,8 +264,8 @@ const Road kRoads[] = {
          return YSDKDeleteStoragePolicyCopy_XML(&request);
      },
      [] { return numberOf("SELECT count(*) FROM aux_copy_jobs WHERE copy_id = 71") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"RestoreAgainstPruningTheJobItReads", jobdata::kReadByRestores,
+     kCode<"EntityHasActiveJob">, kCode<"NoSuchStoragePolicy">},
+    {"RestoreAgainstPruningTheJobItReads", kJobOperation<"Restore">, jobdata::kReadByRestores,
      [] {
          const _YRestoreParameters request = jobdata::restoreRequest("2:" + std::to_string(jobdata::kHeldJob));
          YRestoreInfo info;
@@ -197,48 +273,48 @@ const Road kRoads[] = {
      },
      [] { return pruneJob(jobdata::kHeldJob); },
      [] { return numberOf("SELECT count(*) FROM jobs_read WHERE job_id = 70") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"DatabaseRestoreAgainstPruningTheBackupItReads", jobdata::kReadByRestores,
+     kCode<"EntityHasActiveJob">, kCode<"NoProtectedFiles">},
+    {"DatabaseRestoreAgainstPruningTheBackupItReads", kJobOperation<"Restore">, jobdata::kReadByRestores,
      [] {
          const _YDBRestoreParameters request = jobdata::dbRestoreRequest();
          YRestoreInfo info;
          return YSDKDBRestore(&request, &info);
      },
-     [] { return pruneJob(71); },
-     [] { return numberOf("SELECT count(*) FROM jobs_read WHERE job_id = 71") == 1; },
-     kCode<"EntityHasActiveJob">},
-    {"UpdateAgainstDeconfiguringItsClient", "",
+     [] { return pruneJob(71); }, [] { return numberOf("SELECT count(*) FROM jobs_read WHERE job_id = 71") == 1; },
+     kCode<"EntityHasActiveJob">, kCode<"NoProtectedFiles">},
+    // Data aging runs one job at a time: the child starts a second.
+    {"DataAgingAgainstASecondDataAging", kJobOperation<"Data Aging">, "", [] { return ageData("held"); },
+     [] { return ageData("other"); },
      [] {
-         _YYendralUpdateParameters request;
-         request.clientId = 1;
-         std::strcpy(request.clientName, "linux01");
-         request.options[19] = '\0';
-         _YYendralUpdateInfo info;
-         return YSDKYendralUpdate(&request, &info);
+         return numberOf("SELECT count(*) FROM jobs WHERE operation = 'Data Aging' AND description = 'held'") == 1;
      },
-     [] { return configureClient(1, 0, kDeconfigure); },
-     [] { return numberOf("SELECT count(*) FROM update_jobs") == 1; }, kCode<"EntityHasActiveJob">},
-    // The task names its client by its name alone.
-    {"TaskAgainstDeconfiguringItsClient", "",
-     [] {
-         _YExecuteParams request;
-         request.requestText =
-             "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"MIXED13\"/></taskInfo></TMMsg_CreateTaskReq>";
-         _YExecuteInfo info;
-         return YSDKQExecute(&request, &info);
-     },
+     kCode<"JobAlreadyRunning">, kCode<"JobAlreadyRunning">},
+    {"AutomaticUpdateAgainstDeconfiguringItsClient", kJobOperation<"Automatic Update">, "",
+     [] { return updateClient(1, "linux01", false); }, [] { return configureClient(1, 0, kDeconfigure); },
+     [] { return numberOf("SELECT count(*) FROM update_jobs WHERE target_id = 1 AND upgrade = 0") == 1; },
+     kCode<"EntityHasActiveJob">, kSdkClientDeconfigured},
+    {"UpgradeAgainstDeconfiguringItsClient", kJobOperation<"Upgrade">, "",
+     [] { return updateClient(2, "winsrv01", true); }, [] { return configureClient(2, 0, kDeconfigure); },
+     [] { return numberOf("SELECT count(*) FROM update_jobs WHERE target_id = 2 AND upgrade = 1") == 1; },
+     kCode<"EntityHasActiveJob">, kSdkClientDeconfigured},
+    // The task names its client by its name alone, in another case.
+    {"TaskAgainstDeconfiguringItsClient", kJobOperation<"Task">, "", taskOnMixed13,
      [] { return configureClient(3, 0, kDeconfigure); },
      [] { return numberOf("SELECT count(*) FROM jobs WHERE operation = 'Task' AND client_id = 3") == 1; },
-     kCode<"EntityHasActiveJob">},
+     kCode<"EntityHasActiveJob">, kSdkClientDeconfigured},
     // The password change ends every session of the user, the one just opened too.
-    {"SignInAgainstAPasswordChange", "", bobSignsIn, changeBobsPassword,
+    {"SignInAgainstAPasswordChange", kCheckedCall<"YSDKLoginApi">, "", bobSignsIn, changeBobsPassword,
+     [] {
+         return numberOf("SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = 'bob'") ==
+                1;
+     },
+     0, kCode<"SignInRefused">,
      [] {
          return numberOf("SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id "
-                         "WHERE u.name = 'bob' AND s.revoked = 1") == 1;
-     },
-     0},
+                         "WHERE u.name = 'bob' AND s.revoked = 0") == 0;
+     }},
     // The client goes after the logs were collected, its job and their record with it.
-    {"LogCollectionAgainstTheDeletionOfTheJobsClient",
+    {"LogCollectionAgainstTheDeletionOfTheJobsClient", kCheckedCall<"YSDKSendLogs">,
      "INSERT INTO jobs(id, category, operation, state, client_id, client_name, start_time, end_time) "
      "VALUES (90, 2, 'Backup', 'Completed', 5, 'oldhost', 1700000000, 1700000600);",
      collectLogsOfJob90, [] { return configureClient(5, 0, kDelete); },
@@ -246,16 +322,23 @@ const Road kRoads[] = {
          struct stat status {};
          return stat((logFolder() + "/Job90_logs.txt").c_str(), &status) == 0;
      },
-     0},
+     0, kCode<"NoSuchJob">},
     // The medium was relabelled for a client still configured.
-    {"RelabellingScriptAgainstDeconfiguringItsClient",
+    {"RelabellingScriptAgainstDeconfiguringItsClient", kCheckedCall<"YSDKExecuteScript">,
      "INSERT INTO media(id, library_id, scratch_pool_id, barcode, location, status, unique_id) "
      "VALUES (90, 1, 1, 'RACE01', 'Slot 9', 'Spare', 'UID-RACE');",
      relabelForLinux01, [] { return configureClient(1, 0, kDeconfigure); },
-     [] { return numberOf("SELECT count(*) FROM media WHERE barcode = 'RACE02'") == 1; }, 0},
+     [] { return numberOf("SELECT count(*) FROM media WHERE barcode = 'RACE02'") == 1; }, 0,
+     kSdkClientDeconfigured},
 };
 
-// What the child reports through its pipe: that its removal waits for the
+// Where the call is held while the child acts.
+enum class Hold {
+    BeforeItsWrite,  // as its write transaction is about to begin: the child's act comes first
+    InsideItsWrite,  // at reachedCheckedWrite: the child's act waits for the call's write
+};
+
+// What the child reports through its pipe: that its act waits for the
 // store's write lock, or that it is done, with its answer and what it saw.
 struct Report {
     char kind = 0;  // 'w' waiting, 'd' done
@@ -278,7 +361,7 @@ int reportWait(void*, int tries) {
     return tries < static_cast<int>(kRaceBoundSeconds) * 1000;
 }
 
-[[noreturn]] void runRemoval(const Road& road, int go, int reports) {
+[[noreturn]] void runOtherAct(const Road& road, int go, int reports) {
     alarm(kRaceBoundSeconds);
     g_reports = reports;
     _YInitializeParameters session;
@@ -287,18 +370,19 @@ int reportWait(void*, int tries) {
     char byte = 0;
     if (read(go, &byte, 1) != 1) _exit(3);
     Report done{'d'};
-    done.answer = road.removal();
+    done.answer = road.other();
     done.written = road.written();
     _exit(write(reports, &done, sizeof done) == sizeof done ? 0 : 4);
 }
 
-class CheckedWriteTest : public ytest::HubserveSessionTest, public ::testing::WithParamInterface<Road> {
+class CheckedWriteTest : public ytest::HubserveSessionTest,
+                         public ::testing::WithParamInterface<std::tuple<Road, Hold>> {
 protected:
     CheckedWriteTest() : HubserveSessionTest({"job_data.sql"}) {}
 };
 
-TEST_P(CheckedWriteTest, TheRemovalWaitsForTheCheckedWriteAndComesAfterIt) {
-    const Road& road = GetParam();
+TEST_P(CheckedWriteTest, TheOtherActComesWhollyBeforeTheChecksOrWhollyAfterTheWrite) {
+    const auto& [road, hold] = GetParam();
     if (*road.prepare) changeHubcell(road.prepare);
     addUser("bob", "Bob-first");
     ASSERT_EQ(mkdir(logFolder().c_str(), 0700), 0);
@@ -311,7 +395,7 @@ TEST_P(CheckedWriteTest, TheRemovalWaitsForTheCheckedWriteAndComesAfterIt) {
     ASSERT_EQ(YSDKDeInitialize(), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) runRemoval(road, go[0], reports[1]);
+    if (child == 0) runOtherAct(road, go[0], reports[1]);
     _YInitializeParameters session;
     ASSERT_EQ(YSDKInitialize(&session), 0);
     close(go[0]);
@@ -326,37 +410,87 @@ TEST_P(CheckedWriteTest, TheRemovalWaitsForTheCheckedWriteAndComesAfterIt) {
         if (report.kind == 'd') done = report;
         return true;
     };
-    const auto letRemovalGo = [&] {
+    const auto letOtherGo = [&] {
+        held = true;
         const char byte = 'g';
         ASSERT_EQ(write(go[1], &byte, 1), 1);
-    };
-    // Held between its checks and its write, the call lets the removal go
-    // and goes on once the removal waits for the write lock or is done.
-    ysdk::setCheckedWriteObserver([&] {
-        if (held) return;
-        held = true;
-        letRemovalGo();
         next();
+    };
+    // How many write transactions the call began, and where it reached its checked write.
+    int begun = 0;
+    int begunAtCheckedWrite = 0;
+    bool inTransactionAtCheckedWrite = false;
+    std::set<std::string> checked;
+    ysdk::setWriteBeginObserver([&] {
+        ++begun;
+        if (hold == Hold::BeforeItsWrite && !held) letOtherGo();
+    });
+    ysdk::setCheckedWriteObserver([&](std::string_view what) {
+        checked.emplace(what);
+        begunAtCheckedWrite = begun;
+        inTransactionAtCheckedWrite = sqlite3_get_autocommit(ysdk::currentSession()->store->handle()) == 0;
+        if (hold == Hold::InsideItsWrite && !held) letOtherGo();
     });
     const YSDKResult started = road.start();
+    ysdk::setWriteBeginObserver({});
     ysdk::setCheckedWriteObserver({});
-    if (!held) letRemovalGo();
+    const bool heldThere = held;
+    if (!held) letOtherGo();
     while (done.kind != 'd' && next()) {
     }
     close(go[1]);
     close(reports[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the removal's process ended with " << status;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's process ended with " << status;
 
-    EXPECT_TRUE(held) << "the call never reached its write";
-    EXPECT_EQ(started, road.startAnswer) << "the call";
-    EXPECT_TRUE(waited) << "the removal did not wait for the call's write";
-    EXPECT_EQ(done.answer, road.removalAnswer) << "the removal";
-    EXPECT_TRUE(done.written) << "the call's write was not in the store when the removal ended";
+    if (road.kept) {
+        EXPECT_TRUE(road.kept()) << "what the race leaves";
+    }
+    if (hold == Hold::BeforeItsWrite) {
+        EXPECT_TRUE(heldThere) << "the call began no write";
+        EXPECT_FALSE(waited) << "the call held the store's write lock before its write began";
+        EXPECT_EQ(done.answer, 0) << "the child's act, coming first";
+        EXPECT_EQ(started, road.startAfter) << "the call, coming after the child's act";
+        EXPECT_FALSE(road.written()) << "the call wrote what its checks should have refused";
+        return;
+    }
+    EXPECT_TRUE(heldThere) << "the call never reached its checked write";
+    EXPECT_EQ(checked, std::set<std::string>{std::string(road.checked)}) << "what passed reachedCheckedWrite";
+    EXPECT_TRUE(inTransactionAtCheckedWrite) << "the checked write is outside a write transaction";
+    EXPECT_EQ(begunAtCheckedWrite, 1) << "the checked write is not in the call's first write transaction, whose "
+                                         "begin the call is held at to see its checks";
+    EXPECT_EQ(started, 0) << "the call";
+    EXPECT_TRUE(waited) << "the child's act did not wait for the call's write";
+    EXPECT_EQ(done.answer, road.otherAfter) << "the child's act, coming after the call's write";
+    EXPECT_TRUE(done.written) << "the call's write was not in the store when the child's act ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, CheckedWriteTest, ::testing::ValuesIn(kRoads),
-                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, CheckedWriteTest,
+                         ::testing::Combine(::testing::ValuesIn(kRoads),
+                                            ::testing::Values(Hold::BeforeItsWrite, Hold::InsideItsWrite)),
+                         [](const ::testing::TestParamInfo<std::tuple<Road, Hold>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Hold::BeforeItsWrite ? "_HeldBeforeItsWrite"
+                                                                                     : "_HeldInsideItsWrite");
+                         });
+
+// Every kind of job a call starts and every other checked call has a road,
+// and every road names one of them.
+TEST(CheckedWriteRoadsTest, EveryKindOfJobACallStartsAndEveryCheckedCallHasARoad) {
+    std::set<std::string_view> raced, listed;
+    for (const Road& road : kRoads) raced.insert(road.checked);
+    for (const ysdk::JobKind& kind : ysdk::jobKinds()) {
+        if (kind.startedBy.empty()) continue;
+        listed.insert(kind.operation);
+        EXPECT_TRUE(raced.count(kind.operation)) << "no road races a start of the kind " << kind.operation << " ("
+                                                 << kind.startedBy << ")";
+    }
+    for (std::string_view call : ysdk::kCheckedCalls) {
+        listed.insert(call);
+        EXPECT_TRUE(raced.count(call)) << "no road races the checked call " << call;
+    }
+    for (std::string_view road : raced) EXPECT_TRUE(listed.count(road)) << road << " is neither list's";
+}
 
 }  // namespace checked_write_test

@@ -791,6 +791,12 @@ const PlantedState kPlantedStates[] = {
      "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
      "UPDATE clients SET inactive = 1 WHERE id = 2; UPDATE agents SET inactive = 1 WHERE client_id = 2;",
      "active_restore_has_its_destination"},
+    // The client alone is deconfigured: its Datapods are still configured.
+    {"a running restore to a client deconfigured alone",
+     "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
+     "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
+     "UPDATE clients SET inactive = 1 WHERE id = 2;",
+     "active_restore_has_its_destination"},
     {"a running restore to a deleted client",
      "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, destination_client_id, "
      "destination_client_name, start_time) VALUES (51, 4, 'Restore', 'Running', 1, 'web01', 29, 2, 'db01', 1);"
@@ -899,10 +905,58 @@ TEST_F(InvariantsTest, NamesAreUniqueWithinTheScopeOfTheirIndex) {
                                 {std::string(kind.table) + "_name_key"});
         std::string scope;
         while (columns.step() == ysdk::Statement::Step::Row) scope += columns.text(0) + ", ";
-        EXPECT_NE(unique->broken.find(std::string("FROM ") + kind.table + " WHERE kept_twin = 0 GROUP BY " + scope +
-                                      "name_key "),
+        EXPECT_NE(unique->broken.find(std::string("FROM ") + kind.table + " GROUP BY " + scope + "name_key "),
                   std::string::npos)
             << kind.table << " by " << scope << "name_key";
+    }
+}
+
+// Each name is held by one row that is no kept twin, the one the unique
+// index holds: a kept twin beside it keeps the rule; a second row held, a
+// kept twin left alone (as a rename that kept its mark left it), and twins
+// that are all kept twins break it, so that no row escapes the one-name rule
+// by its mark. The repair lets the first row of the name be the one held and
+// keeps the others as twins.
+TEST_F(InvariantsTest, EachNameIsHeldByOneRowThatIsNoKeptTwin) {
+    const ysdk::Invariant* unique = named("names_unique_by_key");
+    ASSERT_NE(unique, nullptr);
+    const std::string keptTwin = "INSERT INTO clients(id, name, name_key, kept_twin) VALUES (90, 'WEB01', 'web01', 1);";
+    const struct {
+        const char* what;
+        std::string change;
+        std::vector<std::string> broken;
+        const char* repaired;  // clients 1 and 90, each with its mark, once repaired
+    } cases[] = {
+        {"a kept twin beside the row held", keptTwin, {}, "1:0 90:1"},
+        {"a second row held",
+         "DROP INDEX clients_name_key; INSERT INTO clients(id, name, name_key) VALUES (90, 'WEB01', 'web01');",
+         {"kind=clients, name_key=web01, ids=1,90, held=2"},
+         "1:0 90:1"},
+        {"a kept twin alone", "UPDATE clients SET kept_twin = 1 WHERE id = 1;",
+         {"kind=clients, name_key=web01, ids=1, held=0"},
+         "1:0"},
+        {"a row renamed to a name of its own, marked a kept twin",
+         keptTwin + "UPDATE clients SET name = 'web09', name_key = 'web09' WHERE id = 90; "
+                    "UPDATE clients SET kept_twin = 1 WHERE id = 90;",
+         {"kind=clients, name_key=web09, ids=90, held=0"},
+         "1:0 90:0"},
+        {"twins that are all kept twins", keptTwin + "UPDATE clients SET kept_twin = 1 WHERE id = 1;",
+         {"kind=clients, name_key=web01, ids=1,90, held=0"},
+         "1:0 90:1"},
+    };
+    for (const auto& c : cases) {
+        run("BEGIN;" + c.change);
+        EXPECT_EQ(broken(*unique), c.broken) << c.what;
+        std::vector<ysdk::BrokenRow> rows;
+        std::string failure;
+        ASSERT_TRUE(ysdk::brokenRowsOf(*store, *unique, "", &rows, &failure)) << failure;
+        for (const ysdk::BrokenRow& row : rows) EXPECT_TRUE(unique->repair(*store, row)) << c.what;
+        EXPECT_EQ(broken(*unique), std::vector<std::string>{}) << c.what << ", repaired";
+        EXPECT_EQ(text("SELECT group_concat(id || ':' || kept_twin, ' ') FROM (SELECT * FROM clients "
+                       "WHERE id IN (1, 90) ORDER BY id)"),
+                  c.repaired)
+            << c.what << ", repaired";
+        run("ROLLBACK;");
     }
 }
 

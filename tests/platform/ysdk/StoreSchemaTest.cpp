@@ -633,6 +633,39 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
     EXPECT_TRUE(write.commit());
 }
 
+// A store whose names escaped their unique index (a kept twin left alone,
+// twins that are all kept twins, as deletions and renames left them before
+// the store kept each name held) has each such name held by its first row
+// on the upgrade, within each scope; from then on a deletion or a rename of
+// the row held lets the index hold the first twin left.
+TEST_F(StoreSchemaTest, NamesThatEscapedTheirIndexAreHeldAgainOnTheUpgrade) {
+    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
+        "one row of each name held by the index", "held",
+        "INSERT INTO clients(id, name, name_key, kept_twin) VALUES (1, 'Solo', 'solo', 1), (2, 'Pair', 'pair', 1),"
+        " (3, 'PAIR', 'pair', 1), (4, 'Held', 'held', 0), (5, 'HELD', 'held', 1), (6, 'held', 'held', 1);"
+        "INSERT INTO instances(id, client_id, type_id, name, name_key, kept_twin) VALUES"
+        " (1, 1, 22, 'ORCL', 'orcl', 1), (2, 2, 22, 'orcl', 'orcl', 0);"));
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("held", &store), 0);
+    // The rows written here (an old store holds rows of its own after them).
+    const auto marks = [&](const char* table) {
+        return firstText(*store, (std::string("SELECT group_concat(id || ':' || kept_twin, ' ') FROM (SELECT * FROM ") +
+                                  table + " WHERE id <= 6 ORDER BY id)")
+                                     .c_str());
+    };
+    EXPECT_EQ(marks("clients"), "1:0 2:0 3:1 4:0 5:1 6:1");
+    EXPECT_EQ(marks("instances"), "1:0 2:0") << "each within its own client";
+
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
+    EXPECT_TRUE(store->executeScript("DELETE FROM clients WHERE id = 4"));
+    EXPECT_TRUE(store->executeScript("UPDATE clients SET name = 'Twain', name_key = 'twain' WHERE id = 2"));
+    EXPECT_EQ(marks("clients"), "1:0 2:0 3:0 5:0 6:1");
+    EXPECT_FALSE(store->executeScript("INSERT INTO clients(name, name_key) VALUES ('pAIR', 'pair')"))
+        << "a row held the name again";
+    EXPECT_TRUE(write.commit());
+}
+
 // A store made before media agents, client groups and replication policies
 // kept their names' keys, and replication sets their exact names, unique
 // keeps the twins it holds, the first row of a name standing for it; from

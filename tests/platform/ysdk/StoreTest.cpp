@@ -154,6 +154,51 @@ TEST_F(StoreTest, AStoreRefusesChangesUntilItsFirstWrite) {
     EXPECT_EQ(colour.text(0), "blue");
 }
 
+// A write begun inside another joins it: what a joined write that fails
+// wrote is undone alone, whether it ends unfinished or its body refuses, and
+// what one that commits wrote is kept with the outer write's own rows once
+// the outer write commits, and goes with them when it does not.
+TEST_F(StoreTest, AJoinedWriteThatFailsIsUndoneAloneAndOneThatCommitsGoesWithTheOuterWrite) {
+    ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());
+    std::unique_ptr<ysdk::Store> store;
+    ASSERT_EQ(ysdk::Store::open("hs1", &store), 0);
+    const auto set = [&](const std::string& key) {
+        return ysdk::runStatement(*store, "INSERT INTO settings(key, value) VALUES(?1, 'x')", {key});
+    };
+    const auto keys = [&] {
+        ysdk::Statement query(store->handle(), "SELECT group_concat(key, ' ') FROM (SELECT key FROM settings "
+                                               "WHERE key LIKE 'race.%' ORDER BY key)");
+        return query.step() == ysdk::Statement::Step::Row ? query.text(0) : "<store failure>";
+    };
+    for (const bool outerCommits : {true, false}) {
+        SCOPED_TRACE(outerCommits ? "the outer write commits" : "the outer write is left unfinished");
+        {
+            ysdk::WriteTransaction outer(*store);
+            ASSERT_TRUE(outer.begun());
+            ASSERT_TRUE(set("race.a-outer-before"));
+            {
+                ysdk::WriteTransaction unfinished(*store);
+                ASSERT_TRUE(unfinished.begun());
+                ASSERT_TRUE(set("race.b-unfinished"));
+            }
+            EXPECT_EQ(ysdk::inWriteTransaction(*store,
+                                               [&]() -> YSDKResult {
+                                                   return set("race.c-refused") ? ysdk::kCode<"NoSuchEntity"> : 0;
+                                               }),
+                      ysdk::kCode<"NoSuchEntity">);
+            EXPECT_EQ(ysdk::inWriteTransaction(*store, [&]() -> YSDKResult { return set("race.d-committed") ? 0 : 1; }),
+                      0);
+            ASSERT_TRUE(set("race.e-outer-after"));
+            EXPECT_EQ(keys(), "race.a-outer-before race.d-committed race.e-outer-after") << "inside the outer write";
+            if (outerCommits) {
+                EXPECT_TRUE(outer.commit());
+            }
+        }
+        EXPECT_EQ(keys(), outerCommits ? "race.a-outer-before race.d-committed race.e-outer-after" : "");
+        ASSERT_TRUE(store->executeScript("DELETE FROM settings WHERE key LIKE 'race.%'"));
+    }
+}
+
 // The store file is opened only as a plain file, never through a link.
 TEST_F(StoreTest, AStoreReachedThroughALinkIsNotOpened) {
     ASSERT_TRUE(ysdk::admin::createStore("hs1").ok());

@@ -328,6 +328,7 @@ const Road kRoads[] = {
      {"data_path_exists"},
      "SELECT group_concat(scratch_pool_id) FROM copy_data_paths WHERE copy_id = 2",
      "1"},
+    // The backup and the archive in flight on that Datapod are left writing for it too.
     {"a restore to a client whose Datapod was deconfigured",
      "UPDATE agents SET inactive = 1 WHERE client_id = 1 AND type_id = 29;",
      {"active_restore_has_its_destination", "active_writer_of_a_configured_datapod"},

@@ -786,6 +786,84 @@ TEST_F(StoredNamesTest, AnExportGoesToTheLocationSpelledSoElseTheLastOfItsName) 
     EXPECT_EQ(hubcellNumber("SELECT export_location_id FROM media WHERE id = 1"), twin);
 }
 
+// A kept twin stays one only while it keeps its own name: renamed to its own
+// spelling it is the twin it was; renamed to a name of its own it is held by
+// the one-name rule as every other row is, so that no later row takes its
+// name in another case.
+TEST_F(StoredNamesTest, ARenamedTwinIsHeldByTheOneNameRule) {
+    const int64_t first = hubcellNumber("SELECT id FROM locations WHERE name = 'Courier Van'");
+    const int64_t twin = copyRow("locations", first, "name = 'COURIER VAN', kept_twin = 1");
+    const auto rename = [](int64_t id, const char* name) {
+        _YSetLocationParameters request;
+        request.operation = kTrackingModify;
+        request.id = static_cast<int>(id);
+        Put(request.name, name);
+        _YSetLocationInfo info;
+        return YSDKSetLocation(&request, &info);
+    };
+    const std::string mark = "SELECT kept_twin FROM locations WHERE id = " + std::to_string(twin);
+    ASSERT_EQ(rename(twin, "COURIER VAN"), 0);
+    EXPECT_EQ(hubcellNumber(mark), 1) << "renamed to its own spelling";
+    ASSERT_EQ(rename(twin, "Courier Truck"), 0);
+    EXPECT_EQ(hubcellText("SELECT name FROM locations WHERE id = " + std::to_string(twin)), "Courier Truck");
+    EXPECT_EQ(hubcellNumber(mark), 0) << "renamed to a name of its own";
+    const ysdk::admin::Status secondRow =
+        load("INSERT INTO locations(name, name_key, type) VALUES ('courier truck', 'courier truck', 1);");
+    EXPECT_FALSE(secondRow.ok()) << "a row took the renamed row's name in another case";
+    EXPECT_EQ(rows("locations WHERE name_key = 'courier truck'"), 1);
+}
+
+// Every kind an index keeps unique by a name (the keyed kinds, and
+// replication sets by the exact name) keeps each of its names held by that
+// index, whatever road changes its rows: when the row the index holds is
+// renamed away or deleted, the first twin left is held in its place; a kept
+// twin renamed to a name of its own is held as any row; one renamed to its
+// own spelling stays a kept twin.
+TEST_F(StoredNamesTest, EveryKeyedKindKeepsEachNameHeldWhenItsHeldRowGoes) {
+    const char* bySql = "the test copies, renames and deletes rows of every kind by SQL, past what refers to them";
+    for (const char* invariant : {"foreign_keys_hold", "job_names_its_entities", "policy_has_one_primary_copy",
+                                  "mounted_volume_on_a_configured_client"})
+        leaveInvariantUnchecked(invariant, bySql);
+    ASSERT_TRUE(ysdk::admin::addUserGroup(kHost, "Night Shift").ok());
+    for (const NamedKind& kind : ysdk::namedKinds()) {
+        if (kind.rule == NameRule::Barcode) continue;
+        const bool keyed = kind.rule == NameRule::Key;
+        const std::string table = kind.table, column = kind.column, key = keyed ? "name_key" : column;
+        // A row with no twin, whose name its copies alone will share: one of the Hubcell's, else one made so.
+        int64_t held = hubcellNumber("SELECT min(id) FROM " + table + " a WHERE NOT EXISTS (SELECT 1 FROM " + table +
+                                     " b WHERE b." + key + " = a." + key + " AND b.id <> a.id)");
+        if (held == 0)
+            held = copyRow(table, hubcellNumber("SELECT max(id) FROM " + table),
+                           column + " = 'Solo', " + (keyed ? "name_key = 'solo', " : "") + "kept_twin = 0");
+        ASSERT_GT(held, 0) << "no row of " << table;
+        const std::string name = hubcellText("SELECT " + column + " FROM " + table + " WHERE id = " +
+                                             std::to_string(held));
+        const auto marked = [&](int64_t id) {
+            return hubcellNumber("SELECT kept_twin FROM " + table + " WHERE id = " + std::to_string(id));
+        };
+        const auto rename = [&](int64_t id, const std::string& to) {
+            changeHubcellUnchecked("UPDATE " + table + " SET " + column + " = " + sqlText(to) +
+                                   (keyed ? ", name_key = folded_name(" + sqlText(to) + ")" : "") + " WHERE id = " +
+                                   std::to_string(id));
+        };
+        // Twins in other spellings of the name's key; replication sets' twins are spelled alike.
+        const std::string otherSpelling = keyed ? otherCase(name) : name;
+        const int64_t first = copyRow(table, held, column + " = " + sqlText(otherSpelling) + ", kept_twin = 1");
+        const int64_t second =
+            copyRow(table, held, column + " = " + sqlText(keyed ? name + "\u200b" : name) + ", kept_twin = 1");
+        rename(held, name + " away");
+        EXPECT_EQ(marked(first), 0) << table << ": the first twin left, once the row held is renamed away";
+        EXPECT_EQ(marked(second), 1) << table << ": the second twin";
+        changeHubcellUnchecked("DELETE FROM " + table + " WHERE id = " + std::to_string(first));
+        EXPECT_EQ(marked(second), 0) << table << ": the twin left, once the row held is deleted";
+        const int64_t third = copyRow(table, second, column + " = " + sqlText(otherSpelling) + ", kept_twin = 1");
+        rename(third, otherSpelling);
+        EXPECT_EQ(marked(third), 1) << table << ": a kept twin renamed to its own spelling";
+        rename(third, name + " own");
+        EXPECT_EQ(marked(third), 0) << table << ": a kept twin renamed to a name of its own";
+    }
+}
+
 // The scope columns of a kind, in their order.
 std::vector<std::string> scopeOf(const NamedKind& kind) {
     std::vector<std::string> columns;
