@@ -107,6 +107,10 @@ const Remover kAdminVerbs[] = {
     {"subclient", {}, "reads a subclient"},
     {"encryption", {}, "reads a client's encryption properties"},
     {"check", {}, "reads the store's invariants"},
+    {"repair", {},
+     "brings rows back to the invariants on the side that loses no data: a job whose client, policy or data is "
+     "gone ends, a row naming a row that is gone forgets it or goes as that row's deletion would have taken it; "
+     "it removes no entity a removal road removes"},
 };
 
 bool sayRemoving(std::string text) {
