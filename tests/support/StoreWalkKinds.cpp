@@ -14,6 +14,7 @@
 #include "support/StoreWalkWorld.h"
 #include "ysdk/JobKinds.h"
 #include "ysdk/JobRecords.h"
+#include "ysdk/RequestText.h"
 
 namespace ytest {
 
@@ -2317,19 +2318,6 @@ bool boxTapetrailMedia(WalkWorld& world, WalkStep* step) {
 // first association names by name, which the Hubserve finds by the one twin
 // rule: a configured client mostly, now and then a deconfigured one, one
 // named in other case or as a near twin, or one that is gone.
-std::string xmlText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
 bool taskRequest(WalkWorld& world, WalkStep* step) {
     WalkRow client;
     if (world.chance(0.15)) {
@@ -2346,9 +2334,10 @@ bool taskRequest(WalkWorld& world, WalkStep* step) {
     else if (world.chance(0.1))
         name = world.twinOf(name);
     Line line(world, {"yoperation", "execute"});
-    const std::string request = "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"" + xmlText(name) +
-                                "\" appName=\"File System\"/><subTasks><subTask subTaskType=\"3\"/></subTasks>"
-                                "</taskInfo></TMMsg_CreateTaskReq>";
+    const std::string request =
+        "<TMMsg_CreateTaskReq><taskInfo><associations clientName=\"" + ysdk::xmlEscaped(name) +
+        "\" appName=\"File System\"/><subTasks><subTask subTaskType=\"3\"/></subTasks></taskInfo>"
+        "</TMMsg_CreateTaskReq>";
     line.add({"-af", line.file("task.xml", request)});
     const int named = line.typed(name, "clients");
     line.effect([=](WalkModelChange& m) {
