@@ -140,24 +140,21 @@ std::vector<std::string>& loadLeavesUnchecked() {
 }
 #endif
 
-// Whether a load leaves the invariant unchecked: only in a test that plants
-// rows breaking it through a load.
+// Whether a load leaves the invariant unchecked. A fixture writes job history
+// with the ids it names, in the gaps between ids given too (the store keeps no
+// record of a deleted job's id): that the store gives a new job an id above
+// every id given before is the rule of its own job starts, and the key
+// refuses an id a job holds. Every other invariant a load keeps, but in a
+// test that plants rows breaking one through a load.
 bool uncheckedByLoads(const std::string& invariant) {
+    if (invariant == "job_ids_increase") return true;
 #ifdef YCMD_TEST_SEAMS
     const std::vector<std::string>& unchecked = loadLeavesUnchecked();
     return std::find(unchecked.begin(), unchecked.end(), invariant) != unchecked.end();
 #else
-    (void)invariant;
     return false;
 #endif
 }
-
-// Whether a load checks a step invariant. A fixture writes job history with
-// the ids it names, in the gaps between ids given too (the store keeps no
-// record of a deleted job's id): that the store gives a new job an id above
-// every id given before is the rule of its own job starts, and the key
-// refuses an id a job holds. Every other step invariant a load keeps.
-bool checkedByLoads(const Invariant& invariant) { return invariant.name != "job_ids_increase"; }
 
 // The invariants that break now, in the list's order, each with its rows:
 // those of a store alone, and the step invariants whose values read before
@@ -241,7 +238,7 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
     if (!breaksNow(*store, &old, &error)) return failed(kCode<"StoreFailure">, "(" + error + ")");
     std::vector<std::pair<const Invariant*, std::string>> before;
     for (const Invariant& invariant : invariants()) {
-        if (invariant.before.empty() || !checkedByLoads(invariant) || uncheckedByLoads(invariant.name)) continue;
+        if (invariant.before.empty() || uncheckedByLoads(invariant.name)) continue;
         std::string value;
         if (!readBefore(*store, invariant, &value)) return failed(kCode<"StoreFailure">);
         before.emplace_back(&invariant, std::move(value));
