@@ -669,6 +669,14 @@ struct StoreWalk::State {
             else if (w[1] == "signin") status = ysdk::admin::signIn(w[2], w[3]);
             else if (w[1] == "addgroup") status = ysdk::admin::addUserGroup(w[2], w[3]);
             else if (w[1] == "revoke") status = ysdk::admin::revokeSessions(w[2], w[3]);
+            else if (w[1] == "repair") {
+                std::vector<std::string> mended;
+                std::vector<ysdk::admin::BrokenInvariant> left;
+                size_t checked = 0;
+                status = ysdk::admin::repairStore(w[2], &mended, &left, &checked);
+                // The admin tool exits 2 while an invariant still breaks.
+                if (status.ok() && !left.empty()) return walkAnswerOf(2, "broken: " + left.front().name);
+            }
             else if (w[1] == "adduser") status = ysdk::admin::addUser(w[2], w[3], step.input.substr(0, step.input.find('\n')), w.size() > 4);
             else status = ysdk::admin::loadHubcell(w[2], w[3]);
             // The code the admin tool exits with, as the replaying script sees it.

@@ -1960,6 +1960,14 @@ bool transactionLoad(WalkWorld& world, WalkStep* step) {
     });
 }
 
+// An administrator runs the repairs on demand. The walk's store keeps every
+// invariant after each step, so they mend nothing: the kind counts as one that
+// only reads, and a repair that changed such a store fails the walk.
+bool repairOnDemand(WalkWorld& world, WalkStep* step) {
+    Line line(world, {"ysdkadmin", "repair", world.host});
+    return line.input("").done(step);
+}
+
 // An administrator ends every session of a user, named as typed: mostly the
 // second user or one the walk made, now and then in other case or as a near
 // twin. Never the walk's own administrator, whose session the walk runs on.
@@ -2716,6 +2724,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ysdkadmin load (a deletion)", "ysdkadmin", "load", 2, true, {"exit 2"}, deletionLoad},
         {"ysdkadmin load (a transaction statement)", "ysdkadmin", "load", 1, true, {"exit 2"}, transactionLoad},
         {"ysdkadmin revoke", "ysdkadmin", "revoke", 2, true, {"exit 2"}, revokeUser},
+        {"ysdkadmin repair", "ysdkadmin", "repair", 1, false, {}, repairOnDemand},
         // Media tracking
         {"ycreate location", "ycreate", "location", 3, true, {}, createLocation},
         {"ycreate container", "ycreate", "container", 3, true, {}, createContainer},
