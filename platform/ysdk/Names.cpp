@@ -257,6 +257,34 @@ bool addNameCheck(sqlite3* db) {
                                       nullptr, nameFaultOf, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool holdNamesOnWrites(sqlite3* db) {
+    std::string triggers;
+    for (const NamedKind& kind : kNamedKinds) {
+        if (kind.rule == NameRule::Barcode) continue;
+        const std::string table = kind.table;
+        const std::string key = kind.rule == NameRule::Key ? "name_key" : kind.column;
+        std::string columns = key;
+        for (const char* column : kind.scope)
+            if (column) columns += std::string(", ") + column;
+        // The first row of the name a row had (`row`: old) or has (new) when
+        // none of them is held; NULL when one is.
+        const auto firstUnheld = [&](const std::string& row) {
+            std::string sameName;
+            for (const char* column : kind.scope)
+                if (column) sameName += std::string(column) + " = " + row + "." + column + " AND ";
+            return "(SELECT iif(max(kept_twin = 0), NULL, min(id)) FROM " + table + " WHERE " + sameName + key +
+                   " = " + row + "." + key + ")";
+        };
+        // The table names and columns are our own constants, never input.
+        triggers += "CREATE TEMP TRIGGER " + table + "_name_held_after_a_deletion AFTER DELETE ON main." + table +
+                    " BEGIN UPDATE " + table + " SET kept_twin = 0 WHERE id = " + firstUnheld("old") + "; END; ";
+        triggers += "CREATE TEMP TRIGGER " + table + "_name_held_after_a_change AFTER UPDATE OF " + columns +
+                    " ON main." + table + " BEGIN UPDATE " + table + " SET kept_twin = 0 WHERE id IN (" +
+                    firstUnheld("old") + ", " + firstUnheld("new") + "); END; ";
+    }
+    return sqlite3_exec(db, triggers.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std::string& name) {
     if (id != 0) {
         const NamedKind* kind = kindOf(table);

@@ -177,6 +177,16 @@ YSDKResult checkNewName(std::string_view name, const char* table);
 // invariants check stored names by the one check. False when SQLite refuses it.
 bool addNameCheck(sqlite3* db);
 
+// Gives a connection that writes the triggers that keep each name held by
+// its kind's unique index: of the rows of a scope that share a name (its key,
+// or a replication set's exact name) exactly one is no kept twin. When the
+// row the index holds is deleted, renamed or moved to another scope, the
+// first of its twins left (by id) becomes the row held; a kept twin renamed
+// or moved to a name of its own there is no twin any more. They are the
+// connection's own (TEMP), made once it may write, so that a process that
+// only reads never parses them. False when SQLite refuses them.
+bool holdNamesOnWrites(sqlite3* db);
+
 // The check of a name given to row `id` of a named kind's table (0: a new
 // row): the name the row bears already, byte for byte, stays whatever it
 // holds (a name stored before names were checked); any other is checked by

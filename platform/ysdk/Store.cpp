@@ -443,6 +443,7 @@ YSDKResult Store::openPath(const std::string& host, const std::string& path, con
     opened->writtenBy_ = writtenBy(opened->db_);
     keepSideFilesWritable(path, status);
     if (YSDKResult failed = opened->migrate(version, create)) return failed;
+    opened->upToDate_ = true;
     *store = std::move(opened);
     return 0;
 }
@@ -469,13 +470,17 @@ bool Store::connect() {
 }
 
 bool Store::makeWritable() {
-    if (writable_) return true;
-    if (!executeScript("PRAGMA query_only=OFF")) return false;
-    // A writer's close checkpoints as the last connection, so the next
-    // process finds a short WAL.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    writable_ = true;
-    return true;
+    if (!writable_) {
+        if (!executeScript("PRAGMA query_only=OFF")) return false;
+        // A writer's close checkpoints as the last connection, so the next
+        // process finds a short WAL.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        writable_ = true;
+    }
+    // The triggers name the columns of the last schema: the upgrade's own
+    // writes come before them.
+    if (upToDate_ && !holdsNames_) holdsNames_ = holdNamesOnWrites(db_);
+    return !upToDate_ || holdsNames_;
 }
 
 YSDKResult Store::migrate(int version, bool create) {

@@ -181,7 +181,8 @@ public:
     // step's): "<invariant>: <row>", one a row, in the order they ran.
     const std::vector<std::string>& repairsAtOpen() const { return repairsAtOpen_; }
     // Lets the connection change the store from now on, and checkpoint when
-    // it closes; false when it cannot.
+    // it closes, holding each name by its index on every write once the
+    // store is up to date (holdNamesOnWrites); false when it cannot.
     bool makeWritable();
     // Runs fixed SQL text or a trusted fixture script (no values from input).
     bool executeScript(const std::string& sql, std::string* error = nullptr);
@@ -211,6 +212,8 @@ private:
     std::string host_;
     std::string path_;
     bool writable_ = false;
+    bool upToDate_ = false;  // opened and brought up to the last step
+    bool holdsNames_ = false;  // holdNamesOnWrites made its triggers on this connection
     int32_t writtenBy_ = 0;  // the build that last wrote the store, as it recorded itself (build::number)
     std::vector<std::string> repairsAtOpen_;
     WriteCheck writeCheck_;
