@@ -257,32 +257,27 @@ bool addNameCheck(sqlite3* db) {
                                       nullptr, nameFaultOf, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool holdNamesOnWrites(sqlite3* db) {
-    std::string triggers;
-    for (const NamedKind& kind : kNamedKinds) {
-        if (kind.rule == NameRule::Barcode) continue;
-        const std::string table = kind.table;
-        const std::string key = kind.rule == NameRule::Key ? "name_key" : kind.column;
-        std::string columns = key;
-        for (const char* column : kind.scope)
-            if (column) columns += std::string(", ") + column;
-        // The first row of the name a row had (`row`: old) or has (new) when
-        // none of them is held; NULL when one is.
-        const auto firstUnheld = [&](const std::string& row) {
-            std::string sameName;
-            for (const char* column : kind.scope)
-                if (column) sameName += std::string(column) + " = " + row + "." + column + " AND ";
-            return "(SELECT iif(max(kept_twin = 0), NULL, min(id)) FROM " + table + " WHERE " + sameName + key +
-                   " = " + row + "." + key + ")";
-        };
-        // The table names and columns are our own constants, never input.
-        triggers += "CREATE TEMP TRIGGER " + table + "_name_held_after_a_deletion AFTER DELETE ON main." + table +
-                    " BEGIN UPDATE " + table + " SET kept_twin = 0 WHERE id = " + firstUnheld("old") + "; END; ";
-        triggers += "CREATE TEMP TRIGGER " + table + "_name_held_after_a_change AFTER UPDATE OF " + columns +
-                    " ON main." + table + " BEGIN UPDATE " + table + " SET kept_twin = 0 WHERE id IN (" +
-                    firstUnheld("old") + ", " + firstUnheld("new") + "); END; ";
-    }
-    return sqlite3_exec(db, triggers.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+const NamedKind* kindHeldByIndex(std::string_view table) {
+    const NamedKind* kind = kindOf(table);
+    return kind && kind->rule != NameRule::Barcode ? kind : nullptr;
+}
+
+bool holdEscapedNames(Store& store, const NamedKind& kind) {
+    const std::string table = kind.table;
+    std::string sameName, columns;
+    for (const char* column : kind.scope)
+        if (column) {
+            sameName += std::string("held.") + column + " = twin." + column + " AND ";
+            columns += std::string(column) + ", ";
+        }
+    const std::string key = kind.rule == NameRule::Key ? "name_key" : kind.column;
+    sameName += "held." + key + " = twin." + key;
+    // The table and its columns are our own constants, never input. The
+    // scan for kept twins finds none in most stores; the held row is found
+    // through the unique index.
+    return store.executeScript("UPDATE " + table + " SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM " + table +
+                               " twin WHERE kept_twin <> 0 AND NOT EXISTS (SELECT 1 FROM " + table +
+                               " held WHERE held.kept_twin = 0 AND " + sameName + ") GROUP BY " + columns + key + ")");
 }
 
 YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std::string& name) {
@@ -302,16 +297,13 @@ YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std
     return checkNewName(name, table);
 }
 
-WrittenNames::WrittenNames(Store& store) : db_(store.handle()) {
-    sqlite3_update_hook(db_, &WrittenNames::written, this);
+WrittenNames::WrittenNames(Store& store) : store_(store) {
+    store_.watchRows([this](int operation, const char* table, int64_t row) {
+        if (operation != SQLITE_DELETE && checkedKindOf(table)) rows_.emplace_back(table, row);
+    });
 }
 
-WrittenNames::~WrittenNames() { sqlite3_update_hook(db_, nullptr, nullptr); }
-
-void WrittenNames::written(void* self, int operation, const char*, const char* table, sqlite3_int64 row) {
-    if (operation == SQLITE_DELETE || !checkedKindOf(table)) return;
-    static_cast<WrittenNames*>(self)->rows_.emplace_back(table, row);
-}
+WrittenNames::~WrittenNames() { store_.watchRows({}); }
 
 namespace {
 

@@ -636,8 +636,8 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
 // A store whose names escaped their unique index (a kept twin left alone,
 // twins that are all kept twins, as deletions and renames left them before
 // the store kept each name held) has each such name held by its first row,
-// within each scope, once a newer build opens it; from then on a deletion or
-// a rename of the row held lets the index hold the first twin left.
+// within each scope, once a newer build opens it; from then on a write that
+// deletes or renames the row held lets the index hold the first twin left.
 TEST_F(StoreSchemaTest, NamesThatEscapedTheirIndexAreHeldAgainOnTheUpgrade) {
     const size_t last = ysdk::migrations().size();
     ASSERT_TRUE(makeStoreAtStep("held", last, last));
@@ -665,10 +665,10 @@ TEST_F(StoreSchemaTest, NamesThatEscapedTheirIndexAreHeldAgainOnTheUpgrade) {
     ASSERT_TRUE(write.begun());
     EXPECT_TRUE(store->executeScript("DELETE FROM clients WHERE id = 4"));
     EXPECT_TRUE(store->executeScript("UPDATE clients SET name = 'Twain', name_key = 'twain' WHERE id = 2"));
+    EXPECT_TRUE(write.commit());
     EXPECT_EQ(marks("clients"), "1:0 2:0 3:0 5:0 6:1");
     EXPECT_FALSE(store->executeScript("INSERT INTO clients(name, name_key) VALUES ('pAIR', 'pair')"))
         << "a row held the name again";
-    EXPECT_TRUE(write.commit());
 }
 
 // A store made before media agents, client groups and replication policies
