@@ -280,6 +280,8 @@ Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vec
         if (!keyNames(*store) || !keptTwins(*store, written, &kept)) return failed(kCode<"StoreFailure">);
         if (twins) *twins = std::move(kept);
     }
+    // The checks below see the names held as the commit will hold them.
+    if (!store->holdNames()) return failed(kCode<"StoreFailure">);
     std::string dangling;
     if (!danglingReferences(*store, old["foreign_keys_hold"], &dangling, &error))
         return failed(kCode<"StoreFailure">, "(" + error + ")");

@@ -198,6 +198,11 @@ public:
     // Who is told of each row the connection inserts, updates or deletes
     // (none: an empty one).
     void watchRows(RowWatch watch);
+    // Holds each name of the kinds whose rows the open write deleted or
+    // changed (holdEscapedNames): the outermost write does as it commits, and
+    // a check of what a write leaves, before it commits, does first. False on
+    // a store failure.
+    bool holdNames();
 
 private:
     Store() = default;
@@ -216,9 +221,6 @@ private:
     // The connection's update hook: notes the kinds whose names the write
     // must hold again (holdNames), and tells the row watch.
     static void rowWritten(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
-    // Holds each name of the kinds noted, as the outermost write commits
-    // (holdEscapedNames); false on a store failure.
-    bool holdNames();
 
     friend class WriteTransaction;
 
