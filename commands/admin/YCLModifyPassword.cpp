@@ -10,7 +10,9 @@
 // whose name differs only in case; several such twins are refused, so that
 // the passwords of an entity nobody named are never changed.
 
-#include <set>
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 
 #include "kslib/Console.h"
@@ -27,12 +29,14 @@
 namespace {
 
 // The Datapods whose passwords the command changes.
-const std::set<int> kAcceptedTypes = {1,  4,  8,  11, 14, 16, 22, 24, 33, 34, 35, 41, 42, 43, 44, 45, 47, 48, 50, 54,
-                                      55, 56, 57, 58, 65, 66, 67, 68, 69, 70, 73, 75, 78, 80, 81, 82, 83, 85, 91};
+constexpr std::array kAcceptedTypes = {1,  4,  8,  11, 14, 16, 22, 24, 33, 34, 35, 41, 42, 43, 44, 45, 47, 48, 50, 54,
+                                       55, 56, 57, 58, 65, 66, 67, 68, 69, 70, 73, 75, 78, 80, 81, 82, 83, 85, 91};
 // The Oracle Datapods, which have connect accounts.
-const std::set<int> kOracleTypes = {22, 80};
+constexpr std::array kOracleTypes = {22, 80};
 // The Oracle and SQL Server Datapods, whose passwords need no subclient.
-const std::set<int> kNoSubclientTypes = {4, 16, 22, 70, 80, 81};
+constexpr std::array kNoSubclientTypes = {4, 16, 22, 70, 80, 81};
+
+bool isOneOf(std::span<const int> types, int type) { return std::find(types.begin(), types.end(), type) != types.end(); }
 
 // Typed user and service names are read up to this many bytes, terminator included.
 constexpr int kTypedNameBuffer = 256;
@@ -121,11 +125,11 @@ Stop ResolveEntity(CommandFrame& frame, DrillDown& drill, const std::string& sub
     OutputFormatter& out = frame.out;
     if (Stop stop = ResolveClient(out, drill, false)) return stop;
     if (Stop stop = ResolveAgentType(out, drill)) return stop;
-    if (!kAcceptedTypes.count(drill.agentType)) {
+    if (!isOneOf(kAcceptedTypes, drill.agentType)) {
         out.DisplayError(kErrInvalidArgument, "The Datapod is not supported by this command");
         return StopWith(kUsageError);
     }
-    if (subclient.empty() && !kNoSubclientTypes.count(drill.agentType))
+    if (subclient.empty() && !isOneOf(kNoSubclientTypes, drill.agentType))
         return NotSpecified(out, frame.help, "SubClient name");
     if (Stop stop = FetchInstances(out, drill)) return stop;
     if (Stop stop = ChooseInstance(out, drill, false)) return stop;
@@ -177,7 +181,7 @@ int yclModifyPassword(std::string args, YAPI_OutputMode mode, std::string* out, 
     if (Stop stop = frame.Open()) return stop.code();
     if (Stop stop = ResolveEntity(frame, drill, record.subclient, request.subclientId)) return stop.code();
     YKsConsole console(true);
-    const Stop dialogue = kOracleTypes.count(drill.agentType) ? AskOracle(output, console, request)
+    const Stop dialogue = isOneOf(kOracleTypes, drill.agentType) ? AskOracle(output, console, request)
                                                               : AskAccount(output, console, request);
     if (dialogue) return dialogue.code();
     request.clientId = drill.clientId;

@@ -51,29 +51,37 @@ constexpr const char* kDataPathsOfCopy =
 // A medium a copy may write to lies in its library, or on a media shelf,
 // where a job that has no other place waits for it to come back; one
 // exported or in a container is passed over.
-const std::string kMediumToWrite = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
+const std::string& mediumToWrite() {
+    static const std::string text = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
+    return text;
+}
 
 // The places a copy (?1) may write to, in the order it takes them: its own
 // media that take more data, the spares of its data paths' scratch pools,
 // the magnetic libraries (?2) of its data paths; each with where it lies,
 // its library and the library's drives.
-const std::string kPlacesOfCopy =
-    std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
-    ") SELECT c.medium_id, c.barcode, c.place, c.spare, l.id AS library_id, l.name AS library, l.enabled, "
-    "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
-    " WHERE p.library_id = l.id) AS drives, "
-    "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
-    " WHERE p.library_id = l.id AND d.enabled <> 0) AS enabled_drives "
-    "FROM (SELECT 0 AS rank, m.id AS medium_id, m.barcode, " + medium::placeSql("m") +
-    " AS place, 0 AS spare, m.library_id FROM media m WHERE m.copy_id = ?1 AND " + medium::takesDataSql("m.status") +
-    " AND " + kMediumToWrite + " UNION ALL SELECT 1, m.id, m.barcode, " + medium::placeSql("m") +
-    ", 1, m.library_id FROM media m WHERE m.copy_id IS NULL AND m.status = " + medium::stateSql(State::Spare) +
-    " AND " + kMediumToWrite +
-    " AND EXISTS (SELECT 1 FROM paths d WHERE d.library_id = m.library_id "
-    "      AND d.scratch_pool_id = m.scratch_pool_id) "
-    "      UNION ALL SELECT DISTINCT 2, 0, '', " + std::to_string(static_cast<int>(medium::Place::InLibrary)) +
-    ", 0, d.library_id FROM paths d JOIN libraries ml ON ml.id = d.library_id WHERE ml.type = ?2) c "
-    "JOIN libraries l ON l.id = c.library_id ORDER BY c.rank, c.medium_id, l.id";
+const std::string& placesOfCopy() {
+    static const std::string text =
+        std::string("WITH paths(library_id, scratch_pool_id) AS (") + kDataPathsOfCopy +
+        ") SELECT c.medium_id, c.barcode, c.place, c.spare, l.id AS library_id, l.name AS library, l.enabled, "
+        "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
+        " WHERE p.library_id = l.id) AS drives, "
+        "(SELECT count(*) FROM drives d JOIN master_drive_pools p ON p.id = d.master_pool_id "
+        " WHERE p.library_id = l.id AND d.enabled <> 0) AS enabled_drives "
+        "FROM (SELECT 0 AS rank, m.id AS medium_id, m.barcode, " +
+        medium::placeSql("m") + " AS place, 0 AS spare, m.library_id FROM media m WHERE m.copy_id = ?1 AND " +
+        medium::takesDataSql("m.status") + " AND " + mediumToWrite() + " UNION ALL SELECT 1, m.id, m.barcode, " +
+        medium::placeSql("m") +
+        ", 1, m.library_id FROM media m WHERE m.copy_id IS NULL AND m.status = " + medium::stateSql(State::Spare) +
+        " AND " + mediumToWrite() +
+        " AND EXISTS (SELECT 1 FROM paths d WHERE d.library_id = m.library_id "
+        "      AND d.scratch_pool_id = m.scratch_pool_id) "
+        "      UNION ALL SELECT DISTINCT 2, 0, '', " +
+        std::to_string(static_cast<int>(medium::Place::InLibrary)) +
+        ", 0, d.library_id FROM paths d JOIN libraries ml ON ml.id = d.library_id WHERE ml.type = ?2) c "
+        "JOIN libraries l ON l.id = c.library_id ORDER BY c.rank, c.medium_id, l.id";
+    return text;
+}
 
 // One place a copy may write to: a medium (a spare or its own), or a
 // magnetic library (medium 0).
@@ -147,7 +155,7 @@ bool findPlace(AwaitedReading& reading, int64_t copyId, Place* place, const std:
     *place = {};
     auto found = reading.kept->placesOfCopy.find(copyId);
     if (found == reading.kept->placesOfCopy.end()) {
-        Statement& query = prepared(reading, reading.kept->places, kPlacesOfCopy);
+        Statement& query = prepared(reading, reading.kept->places, placesOfCopy());
         query.bind(1, copyId).bind(2, int64_t{kMagneticLibraryType});
         std::vector<Candidate> places;
         if (!forEachRow(query, [&places](const Row& row) {
@@ -303,16 +311,21 @@ bool awaitedPlace(AwaitedReading& reading, const jobs::JobRecord& job, Awaited* 
 // Every place that holds a job's data (?1) on the copies a job reads from
 // (the copy ?2, or every copy for 0): the media of the copies that hold it,
 // and the magnetic libraries they hold it in; by copy and medium.
-const std::string kPlacesHoldingJob =
-    "SELECT h.copy_id, m.id AS medium, m.barcode, " + medium::placeSql("m") + " AS place, "
-    "COALESCE(e.name, '') AS location, COALESCE(k.name, '') AS container, l.name AS library, l.enabled "
-    "FROM job_copies h JOIN media_jobs mj ON mj.job_id = h.job_id "
-    "JOIN media m ON m.id = mj.media_id AND m.copy_id = h.copy_id JOIN libraries l ON l.id = m.library_id "
-    "LEFT JOIN locations e ON e.id = m.export_location_id LEFT JOIN containers k ON k.id = m.container_id "
-    "WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) "
-    "UNION ALL SELECT h.copy_id, 0, '', " + std::to_string(static_cast<int>(medium::Place::InLibrary)) +
-    ", '', '', l.name, l.enabled FROM job_copies h "
-    "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) ORDER BY 1, 2";
+const std::string& placesHoldingJob() {
+    static const std::string text =
+        "SELECT h.copy_id, m.id AS medium, m.barcode, " + medium::placeSql("m") +
+        " AS place, "
+        "COALESCE(e.name, '') AS location, COALESCE(k.name, '') AS container, l.name AS library, l.enabled "
+        "FROM job_copies h JOIN media_jobs mj ON mj.job_id = h.job_id "
+        "JOIN media m ON m.id = mj.media_id AND m.copy_id = h.copy_id JOIN libraries l ON l.id = m.library_id "
+        "LEFT JOIN locations e ON e.id = m.export_location_id LEFT JOIN containers k ON k.id = m.container_id "
+        "WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) "
+        "UNION ALL SELECT h.copy_id, 0, '', " +
+        std::to_string(static_cast<int>(medium::Place::InLibrary)) +
+        ", '', '', l.name, l.enabled FROM job_copies h "
+        "JOIN libraries l ON l.id = h.library_id WHERE h.job_id = ?1 AND (?2 = 0 OR h.copy_id = ?2) ORDER BY 1, 2";
+    return text;
+}
 
 Reach reachOf(const Row& place) {
     switch (medium::placeNumbered(place.integer64("place"))) {
@@ -390,7 +403,7 @@ bool awaitedSources(AwaitedReading& reading, const jobs::JobRecord& job, Reads r
     std::vector<int64_t> jobIds;
     if (!jobsReadBy(reading, job.id, &jobIds)) return false;
     for (int64_t read : jobIds) {
-        Statement& places = prepared(reading, reading.kept->placesHolding, kPlacesHoldingJob);
+        Statement& places = prepared(reading, reading.kept->placesHolding, placesHoldingJob());
         places.bind(1, read).bind(2, source ? source->copyId : int64_t{0});
         bool held = false, readable = false;
         std::string firstOut;

@@ -29,7 +29,10 @@ constexpr std::chrono::milliseconds kWaitPoll{50};
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
-const std::string kIsActiveJob = isActiveJob("state");
+const std::string& jobIsActive() {
+    static const std::string text = isActiveJob("state");
+    return text;
+}
 
 // The condition that a job's copy of a name of the kind `table` is the name
 // bound to `parameter` (sameName), or that the parameter is empty.
@@ -158,7 +161,7 @@ YSDKResult selectJobs(Store& store, const _YJobControlParameters& request, std::
     }
     if (!request.allJobs && request.clientId == 0 && client.empty() && mediaAgent.empty()) return kCode<"BadRequest">;
     const std::string selection =
-        " FROM jobs WHERE " + kIsActiveJob + " AND (?1 = 1 OR (" +
+        " FROM jobs WHERE " + jobIsActive() + " AND (?1 = 1 OR (" +
         pairCondition("clients", "client_id", "client_name", 2, Pair{"client", request.clientId, client}) +
         " AND (?4 = 0 OR app_type = ?4) AND " + namedOrAny("instances", "instance_name", "?5") + " AND " +
         namedOrAny("backup_sets", "backup_set_name", "?6") + " AND " +
@@ -202,14 +205,17 @@ YSDKResult keepSteerable(Store& store, const _YJobControlParameters& request, st
 // SQL after SELECT <columns>, with the values bound to it.
 // ?9 holds the ids of the jobs an XML input names, as ",4,6," (jobIdsNamed);
 // like a job id, they list those jobs in any state.
-const std::string kListedJobs =
-    std::string(
-        " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
-        "AND (CASE WHEN ?2 <> 0 THEN id = ?2 WHEN ?9 <> '' THEN 1 ELSE ") +
-    kIsActiveJob + " END) AND (?9 = '' OR instr(?9, ',' || id || ',') > 0) AND (?3 = 0 OR app_type = ?3) AND " +
-    namedOrAny("clients", "client_name", "?4") + " AND " + namedOrAny("agents", "app_name", "?5") + " AND " +
-    namedOrAny("instances", "instance_name", "?6") + " AND " + namedOrAny("backup_sets", "backup_set_name", "?7") +
-    " AND " + namedOrAny("subclients", "subclient_name", "?8");
+const std::string& listedJobs() {
+    static const std::string text =
+        std::string(
+            " FROM jobs WHERE (?1 = 0 OR (category & ?1) <> 0) "
+            "AND (CASE WHEN ?2 <> 0 THEN id = ?2 WHEN ?9 <> '' THEN 1 ELSE ") +
+        jobIsActive() + " END) AND (?9 = '' OR instr(?9, ',' || id || ',') > 0) AND (?3 = 0 OR app_type = ?3) AND " +
+        namedOrAny("clients", "client_name", "?4") + " AND " + namedOrAny("agents", "app_name", "?5") + " AND " +
+        namedOrAny("instances", "instance_name", "?6") + " AND " + namedOrAny("backup_sets", "backup_set_name", "?7") +
+        " AND " + namedOrAny("subclients", "subclient_name", "?8");
+    return text;
+}
 
 // The jobs an XML input names, each by an element <job id="4"/> anywhere in
 // it (<jobs><job id="4"/><job id="6"/></jobs>), as ",4,6,"; false for a text
@@ -401,8 +407,8 @@ YSDKResult createJob(Store& store, const NewJob& job, int64_t* id) {
 YSDKResult jobsReply(Store& store, int64_t jobId, const std::string& clientName, std::string* xml) {
     ReadTransaction reading(store);
     const std::initializer_list<Value> values = {int64_t{0}, jobId, int64_t{0}, clientName, "", "", "", "", ""};
-    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
-    Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + listedJobs() + " ORDER BY id", values);
+    Statement reasonQuery(store.handle(), reasonsOf(listedJobs()), values);
     std::vector<JobRecord> jobs;
     if (!readJobs(query, reasonQuery, &jobs)) return kCode<"StoreFailure">;
     std::vector<OrvantaUtilities::YJob> messages;
@@ -495,12 +501,12 @@ YSDKResult YSDKGetJobs(const _YGetJobsParameters* request, _YGetJobsInfo* result
                                                  FieldText(request->backupSetName),
                                                  FieldText(request->subclientName),
                                                  named};
-    Statement count(store.handle(), std::string("SELECT count(*)") + kListedJobs, values);
+    Statement count(store.handle(), std::string("SELECT count(*)") + listedJobs(), values);
     if (firstRow(count, kCode<"StoreFailure">) != 0) return kCode<"StoreFailure">;
     const size_t rows = static_cast<size_t>(count.integer(0));
     if (rows > INT32_MAX) return kCode<"StoreFailure">;
-    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + kListedJobs + " ORDER BY id", values);
-    Statement reasonQuery(store.handle(), reasonsOf(kListedJobs), values);
+    Statement query(store.handle(), std::string("SELECT ") + kJobColumns + listedJobs() + " ORDER BY id", values);
+    Statement reasonQuery(store.handle(), reasonsOf(listedJobs()), values);
     result->jobs = nullptr;
     result->count = 0;
     result->running = result->pending = result->suspended = result->waiting = result->queued = 0;

@@ -127,16 +127,19 @@ namespace {
 
 // The media rows as the media records show them: the names of the medium's
 // copy and policy, and where it lies (medium::locationText).
-const std::string kMediaRows =
-    "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, " +
-    medium::locationText("m") +
-    " AS location, l.name AS library, m.status, m.media_value, m.check_value, "
-    "m.description, m.retain_until, m.library_id, m.last_export_time, m.creation_time, "
-    "COALESCE(s.name, '') AS scratch_pool, m.media_type, m.total_data_gb, m.last_backup_time, m.last_restore_time "
-    "FROM media m JOIN libraries l ON l.id = m.library_id "
-    "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id "
-    "LEFT JOIN storage_policy_copies c ON c.id = m.copy_id LEFT JOIN storage_policies p ON p.id = c.policy_id "
-    "WHERE ";
+const std::string& mediaRows() {
+    static const std::string text =
+        "SELECT m.id, m.barcode, COALESCE(p.name, '') AS storage_policy, COALESCE(c.name, '') AS copy, " +
+        medium::locationText("m") +
+        " AS location, l.name AS library, m.status, m.media_value, m.check_value, "
+        "m.description, m.retain_until, m.library_id, m.last_export_time, m.creation_time, "
+        "COALESCE(s.name, '') AS scratch_pool, m.media_type, m.total_data_gb, m.last_backup_time, m.last_restore_time "
+        "FROM media m JOIN libraries l ON l.id = m.library_id "
+        "LEFT JOIN scratch_pools s ON s.id = m.scratch_pool_id "
+        "LEFT JOIN storage_policy_copies c ON c.id = m.copy_id LEFT JOIN storage_policies p ON p.id = c.policy_id "
+        "WHERE ";
+    return text;
+}
 
 bool fillMedium(const Row& row, _YMediaInfo& medium) {
     medium.id = row.integer("id");
@@ -281,7 +284,7 @@ YSDKResult YSDKGetMedia(const _YGetMediaParameters* request, _YMediaInfo** recor
     ReadTransaction reading(call.store());
     Selection selection;
     if (YSDKResult refused = selectMedia(call.store(), *request, &selection)) return refused;
-    Statement query(call.store().handle(), (kMediaRows + selection.where() + " ORDER BY m.id").c_str());
+    Statement query(call.store().handle(), (mediaRows() + selection.where() + " ORDER BY m.id").c_str());
     selection.bindTo(query);
     return answerRows(call, query, records, count, fillMedium);
 }

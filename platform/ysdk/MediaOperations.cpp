@@ -422,14 +422,17 @@ namespace {
 
 // Each medium a query of media m (with its library l) selects, described:
 // its barcode, where it lies (medium::locationText) and its library.
-const std::string kDescribedMedia = "SELECT m.barcode || ' (' || " + ysdk::medium::locationText("m") +
+const std::string& describedMedia() {
+    static const std::string text = "SELECT m.barcode || ' (' || " + ysdk::medium::locationText("m") +
                                     " || ', ' || l.name || ')' FROM media m JOIN libraries l ON l.id = m.library_id "
                                     "WHERE ";
+    return text;
+}
 
 }  // namespace
 
 bool mediaOfBarcode(Store& store, const std::string& barcode, std::vector<std::string>* media) {
-    Statement query(store.handle(), kDescribedMedia + sameName("media", "m.barcode", "?1") + " ORDER BY m.id",
+    Statement query(store.handle(), describedMedia() + sameName("media", "m.barcode", "?1") + " ORDER BY m.id",
                     {barcode});
     return readTexts(query, media);
 }

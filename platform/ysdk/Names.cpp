@@ -310,21 +310,30 @@ namespace {
 // The two triggers of a barcode twin watch: on a medium inserted, and on a
 // medium given another barcode (or no longer kept as a twin).
 constexpr const char* kBarcodeTwinFunction = "barcode_twin_noted";
-const std::string kBarcodeTwinOf = "SELECT barcode_twin_noted(NEW.id, NEW.barcode, m.id, m.barcode) FROM main.media m "
-                                   "WHERE m.kept_barcode_twin = 0 AND " + trimmedBarcode("m.barcode") + " = " +
-                                   trimmedBarcode("NEW.barcode") + " COLLATE NOCASE";
-const std::string kBarcodeTwinTriggers =
-    "CREATE TEMP TRIGGER barcode_twin_inserted BEFORE INSERT ON main.media WHEN NEW.kept_barcode_twin = 0 BEGIN " +
-    kBarcodeTwinOf + " ORDER BY m.id LIMIT 1; END; "
-    "CREATE TEMP TRIGGER barcode_twin_updated BEFORE UPDATE OF barcode, kept_barcode_twin ON main.media "
-    "WHEN NEW.kept_barcode_twin = 0 BEGIN " + kBarcodeTwinOf + " AND m.id <> OLD.id ORDER BY m.id LIMIT 1; END;";
+const std::string& barcodeTwinOf() {
+    static const std::string text =
+        "SELECT barcode_twin_noted(NEW.id, NEW.barcode, m.id, m.barcode) FROM main.media m "
+        "WHERE m.kept_barcode_twin = 0 AND " +
+        trimmedBarcode("m.barcode") + " = " + trimmedBarcode("NEW.barcode") + " COLLATE NOCASE";
+    return text;
+}
+const std::string& barcodeTwinTriggers() {
+    static const std::string text =
+        "CREATE TEMP TRIGGER barcode_twin_inserted BEFORE INSERT ON main.media WHEN NEW.kept_barcode_twin = 0 BEGIN " +
+        barcodeTwinOf() +
+        " ORDER BY m.id LIMIT 1; END; "
+        "CREATE TEMP TRIGGER barcode_twin_updated BEFORE UPDATE OF barcode, kept_barcode_twin ON main.media "
+        "WHEN NEW.kept_barcode_twin = 0 BEGIN " +
+        barcodeTwinOf() + " AND m.id <> OLD.id ORDER BY m.id LIMIT 1; END;";
+    return text;
+}
 
 }  // namespace
 
 BarcodeTwinWatch::BarcodeTwinWatch(Store& store) : db_(store.handle()) {
     watching_ = sqlite3_create_function_v2(db_, kBarcodeTwinFunction, 4, SQLITE_UTF8, this, &BarcodeTwinWatch::noted,
                                            nullptr, nullptr, nullptr) == SQLITE_OK &&
-                sqlite3_exec(db_, kBarcodeTwinTriggers.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                sqlite3_exec(db_, barcodeTwinTriggers().c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 BarcodeTwinWatch::~BarcodeTwinWatch() {

@@ -309,41 +309,56 @@ YSDKResult clonePolicy(Store& store, int64_t policy, const std::string& name) {
 // Where a medium lies, as the places of a policy name it (medium::Place): a
 // library, a media shelf, or an export location, where a medium in a
 // container counts as away from its library.
-const std::string kInLibrary = medium::liesIn("m", {medium::Place::InLibrary});
-const std::string kOnShelf = medium::liesIn("m", {medium::Place::OnShelf});
-const std::string kAtLocation = medium::liesAtExportLocation("m");
-const std::string kInLibraryOrShelf = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
+const std::string& inLibrary() {
+    static const std::string text = medium::liesIn("m", {medium::Place::InLibrary});
+    return text;
+}
+const std::string& onShelf() {
+    static const std::string text = medium::liesIn("m", {medium::Place::OnShelf});
+    return text;
+}
+const std::string& atLocation() {
+    static const std::string text = medium::liesAtExportLocation("m");
+    return text;
+}
+const std::string& inLibraryOrShelf() {
+    static const std::string text = medium::liesIn("m", {medium::Place::InLibrary, medium::Place::OnShelf});
+    return text;
+}
 
 // The media a run of the policy moves (see the top of this file), as rows of
 // media id, library id, exported flag and export location id.
-const std::string kMediaToMove =
-    "SELECT m.id, m.library_id, m.exported, m.export_location_id FROM media m "
-    "JOIN tapetrail_policies p ON p.id = ?1 "
-    "WHERE m.copy_id IS NOT NULL "
-    "AND EXISTS (SELECT 1 FROM tapetrail_sources s WHERE s.policy_id = p.id AND ("
-    "(s.type = " +
-    std::to_string(kTapetrailLibrary) + " AND " + kInLibrary +
-    " AND s.place_id IN (-1, m.library_id)) OR "
-    "(s.type = " +
-    std::to_string(kTapetrailShelf) + " AND " + kOnShelf +
-    " AND s.place_id IN (-1, m.library_id)) OR "
-    "(s.type = " +
-    std::to_string(kTapetrailLocation) + " AND " + kAtLocation +
-    " AND s.place_id IN (-1, m.export_location_id)))) "
-    "AND (NOT EXISTS (SELECT 1 FROM tapetrail_copies c WHERE c.policy_id = p.id) "
-    "OR EXISTS (SELECT 1 FROM tapetrail_copies c JOIN storage_policy_copies k ON k.id = m.copy_id "
-    "WHERE c.policy_id = p.id AND c.storage_policy_id IN (0, k.policy_id) AND c.copy_id IN (0, k.id))) "
-    "AND NOT EXISTS (SELECT 1 FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
-    "WHERE am.media_id = m.id AND " +
-    isOpenAction("a.state") +
-    ") "
-    "AND NOT ((p.destination_type = " +
-    std::to_string(kTapetrailLocation) + " AND " + kAtLocation +
-    " AND m.export_location_id = p.destination_id) OR (p.destination_type IN (" + std::to_string(kTapetrailLibrary) +
-    ", " + std::to_string(kTapetrailShelf) + ") AND " + kInLibraryOrShelf +
-    " AND p.destination_id IN (0, m.library_id))) "
-    "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
-    "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
+const std::string& mediaToMove() {
+    static const std::string text =
+        "SELECT m.id, m.library_id, m.exported, m.export_location_id FROM media m "
+        "JOIN tapetrail_policies p ON p.id = ?1 "
+        "WHERE m.copy_id IS NOT NULL "
+        "AND EXISTS (SELECT 1 FROM tapetrail_sources s WHERE s.policy_id = p.id AND ("
+        "(s.type = " +
+        std::to_string(kTapetrailLibrary) + " AND " + inLibrary() +
+        " AND s.place_id IN (-1, m.library_id)) OR "
+        "(s.type = " +
+        std::to_string(kTapetrailShelf) + " AND " + onShelf() +
+        " AND s.place_id IN (-1, m.library_id)) OR "
+        "(s.type = " +
+        std::to_string(kTapetrailLocation) + " AND " + atLocation() +
+        " AND s.place_id IN (-1, m.export_location_id)))) "
+        "AND (NOT EXISTS (SELECT 1 FROM tapetrail_copies c WHERE c.policy_id = p.id) "
+        "OR EXISTS (SELECT 1 FROM tapetrail_copies c JOIN storage_policy_copies k ON k.id = m.copy_id "
+        "WHERE c.policy_id = p.id AND c.storage_policy_id IN (0, k.policy_id) AND c.copy_id IN (0, k.id))) "
+        "AND NOT EXISTS (SELECT 1 FROM tapetrail_action_media am JOIN tapetrail_actions a ON a.id = am.action_id "
+        "WHERE am.media_id = m.id AND " +
+        isOpenAction("a.state") +
+        ") "
+        "AND NOT ((p.destination_type = " +
+        std::to_string(kTapetrailLocation) + " AND " + atLocation() +
+        " AND m.export_location_id = p.destination_id) OR (p.destination_type IN (" +
+        std::to_string(kTapetrailLibrary) + ", " + std::to_string(kTapetrailShelf) + ") AND " + inLibraryOrShelf() +
+        " AND p.destination_id IN (0, m.library_id))) "
+        "ORDER BY m.id LIMIT (SELECT CASE WHEN r.media_count > 0 THEN r.media_count ELSE -1 END "
+        "FROM tapetrail_rules r JOIN tapetrail_policies p ON p.rule_id = r.id WHERE p.id = ?1)";
+    return text;
+}
 
 // A policy keeps an action that may still put its media back (pending,
 // picked or reached): deleting the policy would take the action, and with it
@@ -379,7 +394,7 @@ YSDKResult runPolicy(Store& store, int64_t policy) {
     Statement destination(store.handle(), "SELECT destination_type FROM tapetrail_policies WHERE id = ?1", {policy});
     if (YSDKResult missing = firstRow(destination, kCode<"NoSuchTapetrailPolicy">)) return missing;
     if (destination.integer(0) == 0) return 0;
-    Statement media(store.handle(), kMediaToMove, {policy});
+    Statement media(store.handle(), mediaToMove(), {policy});
     switch (media.step()) {
     case Statement::Step::Done: return 0;
     case Statement::Step::Error: return kCode<"StoreFailure">;
@@ -392,7 +407,7 @@ YSDKResult runPolicy(Store& store, int64_t policy) {
     const std::string insert = std::string(
                                    "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, "
                                    "from_exported, from_location_id) SELECT ?2, * FROM (") +
-                               kMediaToMove + ")";
+                               mediaToMove() + ")";
     return runStatement(store, insert.c_str(), {policy, action}) ? 0 : kCode<"StoreFailure">;
 }
 

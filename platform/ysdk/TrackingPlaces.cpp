@@ -122,7 +122,10 @@ YSDKResult shelfNameFree(Store& store, const std::string& name, int64_t id) {
 }
 
 // A medium at an export location: exported there, or in a container.
-const std::string kAway = medium::liesAtExportLocation("m");
+const std::string& atExportLocation() {
+    static const std::string text = medium::liesAtExportLocation("m");
+    return text;
+}
 
 // A place that holds a medium is not deleted: the query answers the place's
 // name and a medium's barcode, and kCode<"TrackingPlaceInUse"> names both and
@@ -285,7 +288,8 @@ YSDKResult YSDKDeleteLocation(const _YDeleteLocationParameters* request) {
         if (YSDKResult lies = refuseWhileAMediumLies(
                 store,
                 "SELECT e.name, m.barcode FROM media m JOIN locations e ON e.id = m.export_location_id "
-                "WHERE m.export_location_id = ?1 AND " + kAway + " ORDER BY m.id LIMIT 1",
+                "WHERE m.export_location_id = ?1 AND " +
+                    atExportLocation() + " ORDER BY m.id LIMIT 1",
                 id, "export location", "bring it back first (ylibrary import)"))
             return lies;
         if (YSDKResult remembered = refuseRememberedPlace(store, "from_location_id", id)) return remembered;
