@@ -41,21 +41,33 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
     return StopWith(code);
 }
 
-Stop ReadStoredNumber(OutputFormatter& out, const GivenText& option, const char* what, int& number) {
-    if (!option.given) return kGoOn;
-    const std::string& text = option.value;
-    if (text.empty()) return NotSpecified(out, what);
-    const size_t sign = text[0] == '+' || text[0] == '-' ? 1 : 0;
-    const bool digitsAlone = text.size() > sign && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign),
-                                                               text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    // from_chars reads a minus sign, not a plus.
-    const char* from = text.data() + (text[0] == '+' ? 1 : 0);
+bool ReadWholeNumber(const std::string& text, int& number) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const size_t end = text.find_last_not_of(" \t") + 1;
+    // from_chars reads a minus sign, not a plus; a sign alone or a sign
+    // before another sign is no number.
+    const size_t digits = text[first] == '+' || text[first] == '-' ? first + 1 : first;
+    if (digits == end || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits),
+                                      text.begin() + static_cast<std::ptrdiff_t>(end),
+                                      [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const char* from = text.data() + (text[first] == '+' ? digits : first);
     int value = 0;
-    if (digitsAlone && std::from_chars(from, text.data() + text.size(), value).ec == std::errc()) {
-        number = value;
-        return kGoOn;
-    }
-    out.DisplayError(kErrInvalidArgument, "Invalid %s %s: a whole number is needed", what, text.c_str());
+    const auto [stop, failure] = std::from_chars(from, text.data() + end, value);
+    if (failure != std::errc() || stop != text.data() + end) return false;
+    number = value;
+    return true;
+}
+
+std::string WholeNumberNeeded(const char* what, const std::string& text) {
+    return "Invalid " + std::string(what) + " " + text + ": a whole number is needed";
+}
+
+Stop ReadStoredNumber(OutputFormatter& out, const std::string& text, const char* what, int& number) {
+    if (text.empty()) return NotSpecified(out, what);
+    if (ReadWholeNumber(text, number)) return kGoOn;
+    out.DisplayError(kErrInvalidArgument, "%s", WholeNumberNeeded(what, text).c_str());
     return StopWith(kUsageError);
 }
 
