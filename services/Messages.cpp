@@ -1,11 +1,11 @@
 #include "services/Messages.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstddef>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "kslib/Files.h"
+#include "services/FieldHelpers.h"
 
 Stop NotSpecified(OutputFormatter& out, const char* what) {
     out.DisplayError(kErrMissingValue, "%s not specified", what);
@@ -41,22 +41,17 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
     return StopWith(code);
 }
 
-bool ReadWholeNumber(const std::string& text, int& number) {
+bool ReadWholeInt(const std::string& text, int& number) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return false;
     const size_t end = text.find_last_not_of(" \t") + 1;
-    // from_chars reads a minus sign, not a plus; a sign alone or a sign
-    // before another sign is no number.
-    const size_t digits = text[first] == '+' || text[first] == '-' ? first + 1 : first;
-    if (digits == end || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits),
-                                      text.begin() + static_cast<std::ptrdiff_t>(end),
-                                      [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const char* from = text.data() + (text[first] == '+' ? digits : first);
-    int value = 0;
-    const auto [stop, failure] = std::from_chars(from, text.data() + end, value);
-    if (failure != std::errc() || stop != text.data() + end) return false;
-    number = value;
+    const bool negative = text[first] == '-';
+    const size_t digits = negative || text[first] == '+' ? first + 1 : first;
+    int64_t magnitude = 0;
+    if (!ReadWholeNumber(text.substr(digits, end - digits), magnitude)) return false;
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT_MIN || value > INT_MAX) return false;
+    number = static_cast<int>(value);
     return true;
 }
 
@@ -66,7 +61,7 @@ std::string WholeNumberNeeded(const char* what, const std::string& text) {
 
 Stop ReadStoredNumber(OutputFormatter& out, const std::string& text, const char* what, int& number) {
     if (text.empty()) return NotSpecified(out, what);
-    if (ReadWholeNumber(text, number)) return kGoOn;
+    if (ReadWholeInt(text, number)) return kGoOn;
     out.DisplayError(kErrInvalidArgument, "%s", WholeNumberNeeded(what, text).c_str());
     return StopWith(kUsageError);
 }

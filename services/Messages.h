@@ -27,11 +27,11 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
 // A number that a command stores: decimal digits after an optional sign,
 // within the int range, blanks around them allowed. True with the number in
 // `number`; false, the number unchanged, for any other text ("", "abc",
-// "12abc", "1.5", one beyond the range).
-bool ReadWholeNumber(const std::string& text, int& number);
+// "12abc", "1.5", "+-1", one beyond the range).
+bool ReadWholeInt(const std::string& text, int& number);
 
 // "Invalid <what> <text>: a whole number is needed", the refusal of a text
-// that ReadWholeNumber does not read.
+// that ReadWholeInt does not read.
 std::string WholeNumberNeeded(const char* what, const std::string& text);
 
 // A stored number as its option gave it, read into `number`. A value that is

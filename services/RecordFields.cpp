@@ -19,7 +19,7 @@ Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string
 int ReadStoredNumberKey(InputFileParser& file, const std::string& key, const char* what, int& number,
                         std::string& error) {
     std::string text;
-    if (file.GetValue(key, text) != 0 || ReadWholeNumber(text, number)) return 0;
+    if (file.GetValue(key, text) != 0 || ReadWholeInt(text, number)) return 0;
     error = WholeNumberNeeded(what, text);
     return kErrInvalidArgument;
 }

@@ -50,7 +50,7 @@ enum class FieldKind {
                    // records that its option word or its key was given)
     Flag,          // an int set to 1 by the option word alone
     StoredNumber,  // an int that the command stores: its option's value and its key's are read whole
-                   // (ReadWholeNumber), a value that is no whole number refused before anything is sent
+                   // (ReadWholeInt), a value that is no whole number refused before anything is sent
     Password,      // a text whose key holds it in the scrambled form (GetPassword); a value that cannot
                    // be turned into clear text leaves the field as it was
     Time,          // a date-time text; a key whose value is no valid date-time ends the reading with its code
