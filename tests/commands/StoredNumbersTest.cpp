@@ -51,8 +51,10 @@ protected:
         CommandTest::SetUp();
         changeHubcell(ytest::readFile(ytest::fixturePath("tracking.sql")));
         changeHubcell(ytest::readFile(ytest::fixturePath("library_control.sql")));
+        // A DB2 agent on linux01, for a DB2 instance's keys.
         changeHubcell("INSERT INTO agents(id, client_id, type_id, name) VALUES (50, 1, 37, 'DB2');");
         traceCalls();
+        // A running job, whose priority a road changes.
         ysdk::jobs::NewJob backup;
         backup.target = {1, "linux01", 29, "Y_LINUX_FS", 1, "DefaultInstanceName", 1, "defaultBackupSet", 2, "home"};
         backup.storagePolicyName = "SP_Daily";
@@ -79,11 +81,13 @@ protected:
         const auto key = [this](const std::string& before, const std::string& name) {
             return [=, this](const std::string& value) { return fresh(before) + " -af " + argsFile(name, value); };
         };
-        const std::string oracle = " -c linux01 -a Y_ORACLE -n {new} -dsp SP_Daily -csp SP_Weekly -lsp SP_Logs -hu oracle "
-                                   "-oh /u01 -ocu sys -ocp connectPw -ocs orcl -ct no";
-        const std::string db2 = " -c linux01 -a Y_DB2 -n {new} -dsp SP_Daily -csp SP_Weekly -lsp SP_Logs -dh /db2 -du u "
-                                "-dp p";
+        const std::string policies = " -dsp SP_Daily -csp SP_Weekly -lsp SP_Logs";
+        const std::string oracle = " -c linux01 -a Y_ORACLE -n {new}" + policies +
+                                   " -hu oracle -oh /u01 -ocu sys -ocp connectPw -ocs orcl -ct no";
+        const std::string db2 = " -c linux01 -a Y_DB2 -n {new}" + policies + " -dh /db2 -du u -dp p";
         const std::string subclient = " -c linux01 -a Y_LINUX_FS -b defaultBackupSet";
+        const std::string home = subclient + " -s home -sp SP_Daily";
+        const std::string newSubclient = subclient + " -n {new} -f /x -sp SP_Daily";
         const std::string pool = " -l \"Robot Tape\" -srp \"Spare Pool\" -o 2 -dmt LTO-7";
         const std::string shelf = " -shelf \"Shelf A\" -o 2 -p SH1# -loc Cellar -srp \"Shelf Scratch\"";
         const std::string limit = "2147483647";
@@ -109,18 +113,18 @@ protected:
              "jobcontrol", "Auto resume interval", "YSDKJobControl", "autoResumeInterval", limit, limit},
             {"ycreate sp -nstr", yclCreateSP, option(" -sp {new} -m ma02 -l \"Disk Library\"", "nstr"), "sp",
              "Number of streams", "YSDKSetStoragePolicy_XML", "streams", limit, limit},
-            {"ymodify subclient -drs", yclModifySubclient, option(subclient + " -s home -sp SP_Daily", "drs"), "subclient",
+            // The data readers of a subclient are 1 to 10.
+            {"ymodify subclient -drs", yclModifySubclient, option(home, "drs"), "subclient", "Number of data readers",
+             "YSDKSetSubclients", "dataReaders", "10", "10"},
+            {"ymodify subclient [datareaders]", yclModifySubclient, key(home, "datareaders"), "subclient",
+             "Number of data readers", "YSDKSetSubclients", "dataReaders", "1", "1"},
+            {"ycreate subclient [datareaders]", yclCreateSubclient, key(newSubclient, "datareaders"), "subclient",
              "Number of data readers", "YSDKSetSubclients", "dataReaders", "10", "10"},
-            {"ymodify subclient [datareaders]", yclModifySubclient, key(subclient + " -s home -sp SP_Daily", "datareaders"),
-             "subclient", "Number of data readers", "YSDKSetSubclients", "dataReaders", "1", "1"},
-            {"ycreate subclient [datareaders]", yclCreateSubclient, key(subclient + " -n {new} -f /x -sp SP_Daily", "datareaders"),
-             "subclient", "Number of data readers", "YSDKSetSubclients", "dataReaders", "10", "10"},
-            {"ycreate subclient [networkagents]", yclCreateSubclient,
-             key(subclient + " -n {new} -f /x -sp SP_Daily", "networkagents"), "subclient", "Number of network agents",
-             "YSDKSetSubclients", "networkAgents", limit, limit},
-            {"ycreate backupset [networkagents]", yclCreateBackupSet, key(" -c linux01 -a Y_LINUX_FS -n {new}",
-             "networkagents"), "backupset", "Number of network agents", "YSDKSetBackupSets", "networkAgents", limit,
-             limit},
+            {"ycreate subclient [networkagents]", yclCreateSubclient, key(newSubclient, "networkagents"), "subclient",
+             "Number of network agents", "YSDKSetSubclients", "networkAgents", limit, limit},
+            {"ycreate backupset [networkagents]", yclCreateBackupSet,
+             key(" -c linux01 -a Y_LINUX_FS -n {new}", "networkagents"), "backupset", "Number of network agents",
+             "YSDKSetBackupSets", "networkAgents", limit, limit},
             {"ycreate instance [blockSize]", yclCreateInstance, key(oracle, "blockSize"), "instance", "Block size",
              "YSDKSetInstances", "oracle.blockSize", limit, limit},
             {"ycreate instance [logstreamcount]", yclCreateInstance, key(oracle, "logstreamcount"), "instance",
