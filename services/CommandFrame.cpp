@@ -139,6 +139,7 @@ void Observe(const std::string& command, const CommandOptions& options) {
     for (const Option& option : options.options) {
         if (option.taken()) words.taken.emplace_back(option.word);
         (option.help.shown == Shown::Hidden ? words.hidden : words.shown).emplace_back(option.word);
+        if (option.storedNumber) words.storedNumbers.emplace_back(option.word);
     }
     Observer()(command, words);
 }

@@ -89,6 +89,8 @@ struct Option {
     bool endsOptions = false;
     // The word is matched with its case: typed in another case it is an unsupported option.
     bool exactWord = false;
+    // The value is a number the command stores, read whole (a StoredNumber row).
+    bool storedNumber = false;
 
     Option(const char* w, std::string& value, OptionHelp h) : word(w), target(&value), help(h) {}
     Option(const char* w, GivenText& value, OptionHelp h) : word(w), target(&value), help(h) {}
@@ -267,6 +269,7 @@ struct OptionWords {
     std::vector<std::string> taken;
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
+    std::vector<std::string> storedNumbers;  // the words whose value is a stored number
 };
 #ifdef YCMD_TEST_SEAMS
 // Test builds only: called with the words of every table a command reads.

@@ -1,11 +1,11 @@
 #include "services/Messages.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstddef>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "kslib/Files.h"
+#include "services/FieldHelpers.h"
 
 Stop NotSpecified(OutputFormatter& out, const char* what) {
     out.DisplayError(kErrMissingValue, "%s not specified", what);
@@ -41,21 +41,28 @@ Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& val
     return StopWith(code);
 }
 
-Stop ReadStoredNumber(OutputFormatter& out, const GivenText& option, const char* what, int& number) {
-    if (!option.given) return kGoOn;
-    const std::string& text = option.value;
+bool ReadWholeInt(const std::string& text, int& number) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const size_t end = text.find_last_not_of(" \t") + 1;
+    const bool negative = text[first] == '-';
+    const size_t digits = negative || text[first] == '+' ? first + 1 : first;
+    int64_t magnitude = 0;
+    if (!ReadWholeNumber(text.substr(digits, end - digits), magnitude)) return false;
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT_MIN || value > INT_MAX) return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+std::string WholeNumberNeeded(const char* what, const std::string& text) {
+    return "Invalid " + std::string(what) + " " + text + ": a whole number is needed";
+}
+
+Stop ReadStoredNumber(OutputFormatter& out, const std::string& text, const char* what, int& number) {
     if (text.empty()) return NotSpecified(out, what);
-    const size_t sign = text[0] == '+' || text[0] == '-' ? 1 : 0;
-    const bool digitsAlone = text.size() > sign && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign),
-                                                               text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    // from_chars reads a minus sign, not a plus.
-    const char* from = text.data() + (text[0] == '+' ? 1 : 0);
-    int value = 0;
-    if (digitsAlone && std::from_chars(from, text.data() + text.size(), value).ec == std::errc()) {
-        number = value;
-        return kGoOn;
-    }
-    out.DisplayError(kErrInvalidArgument, "Invalid %s %s: a whole number is needed", what, text.c_str());
+    if (ReadWholeInt(text, number)) return kGoOn;
+    out.DisplayError(kErrInvalidArgument, "%s", WholeNumberNeeded(what, text).c_str());
     return StopWith(kUsageError);
 }
 

@@ -24,13 +24,20 @@ Stop AmbiguousName(OutputFormatter& out, const char* kind, const std::string& na
 // 0x303 "Invalid <what> <value>"; stops with code.
 Stop InvalidValue(OutputFormatter& out, const char* what, const std::string& value, int code = kUsageError);
 
-// A number that a command stores, as its option gave it: decimal digits
-// after an optional sign, within the int range, read into `number`. A value
-// that is no such number ("abc", "12abc", "1.5", one beyond the range) is
-// refused, naming it, with 0x303 "Invalid <what> <value>: a whole number is
-// needed", an option given without a value with 0x302 "<what> not
-// specified"; each stops with 1. An option not given leaves the number as it is.
-Stop ReadStoredNumber(OutputFormatter& out, const GivenText& option, const char* what, int& number);
+// A number that a command stores: decimal digits after an optional sign,
+// within the int range, blanks around them allowed. True with the number in
+// `number`; false, the number unchanged, for any other text ("", "abc",
+// "12abc", "1.5", "+-1", one beyond the range).
+bool ReadWholeInt(const std::string& text, int& number);
+
+// "Invalid <what> <text>: a whole number is needed", the refusal of a text
+// that ReadWholeInt does not read.
+std::string WholeNumberNeeded(const char* what, const std::string& text);
+
+// A stored number as its option gave it, read into `number`. A value that is
+// no whole number is refused, naming it, with 0x303 WholeNumberNeeded, an
+// empty value with 0x302 "<what> not specified"; each stops with 1.
+Stop ReadStoredNumber(OutputFormatter& out, const std::string& text, const char* what, int& number);
 
 // 0x303 "Unsupported Datapod Type <name>"; stops with 1.
 Stop UnsupportedAgentType(OutputFormatter& out, const std::string& name);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kslib/YEvDebug.h"
+#include "services/Messages.h"
 #include "services/OutputFormatter.h"
 
 Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string& file, const std::string& refusal,
@@ -13,6 +14,24 @@ Stop ArgumentFileUnread(OutputFormatter& out, YSDKResult code, const std::string
     else
         ReportArgumentFileError(out, code, file);
     return StopWith(kUsageError);
+}
+
+int ReadStoredNumberKey(InputFileParser& file, const std::string& key, const char* what, int& number,
+                        std::string& error) {
+    std::string text;
+    if (file.GetValue(key, text) != 0 || ReadWholeInt(text, number)) return 0;
+    error = WholeNumberNeeded(what, text);
+    return kErrInvalidArgument;
+}
+
+Stop TakeStoredNumber(CommandFrame& frame, const char* what, bool valueNeeded, int& number) {
+    std::string text;
+    frame.parser->getArgument(text, false);
+    if (text.empty() && !valueNeeded) {
+        number = 0;
+        return kGoOn;
+    }
+    return ReadStoredNumber(frame.out, text, what, number);
 }
 
 void WarnUnreadKeys(OutputFormatter& out, const std::string& file, const std::vector<std::string>& keys) {
@@ -63,6 +82,7 @@ std::string KeyHolds(const char* type, FieldKind kind, bool ownReader, const cha
     case FieldKind::Hubserve: return "the Hubserve host name";
     case FieldKind::Password: form = "a password in the substitution form"; break;
     case FieldKind::Time: form = "a date and time, mm/dd/yyyy hh:mm:ss or yyyy/mm/dd hh:mm:ss"; break;
+    case FieldKind::StoredNumber: form = "a whole number; any other value is refused"; break;
     default:
         form = std::string(type) == "list"   ? "one value a line"
                : std::string(type) == "flag" ? "y, yes or 1; n, no or 0"

@@ -49,6 +49,8 @@ enum class FieldKind {
                    // sets it; the key takes y, yes, 1, n, no or 0), or a GivenText (a text that also
                    // records that its option word or its key was given)
     Flag,          // an int set to 1 by the option word alone
+    StoredNumber,  // an int that the command stores: its option's value and its key's are read whole
+                   // (ReadWholeInt), a value that is no whole number refused before anything is sent
     Password,      // a text whose key holds it in the scrambled form (GetPassword); a value that cannot
                    // be turned into clear text leaves the field as it was
     Time,          // a date-time text; a key whose value is no valid date-time ends the reading with its code
@@ -117,6 +119,10 @@ struct Field {
     const char* label = nullptr;   // the dump's text before the value; null: not dumped
     Member field;                  // the member the row fills; a row that only shows a value gives {}
     FieldKind kind = FieldKind::AsTyped;
+    // A StoredNumber row: what its refusals call the value, "Invalid <what> <value>: ...".
+    const char* what = nullptr;
+    // A StoredNumber row: its option given without a value is refused as not specified (else it stores 0).
+    bool valueNeeded = false;
     OptionHelp help{};             // the help entry of the option
     FieldDump dump = FieldDump::Value;
     const char* ending = "]\n";    // the dump's text after the value
@@ -211,6 +217,12 @@ std::string& HubserveOf(Record& record, const RecordFields<Record>& fields = Rec
     std::abort();  // every record that opens a session has a Hubserve row
 }
 
+// Reads the key of a StoredNumber row: 0 (a key absent or without a value
+// leaves the number as it was), or 0x303 with WholeNumberNeeded in `error`
+// for a value that is no whole number, the number unchanged.
+int ReadStoredNumberKey(InputFileParser& file, const std::string& key, const char* what, int& number,
+                        std::string& error);
+
 // Reads one row's key: 0, or a code that ends the reading; a bad flag value is
 // answered in `flagFailure` and the reading goes on.
 template <typename Record>
@@ -253,6 +265,7 @@ int ReadField(InputFileParser& file, const std::string& key, const Field<Record>
             } else if constexpr (std::is_same_v<Value, int64_t>) {
                 if (std::string text; file.GetValue(key, text) == 0) value = std::strtoll(text.c_str(), nullptr, 10);
             } else {
+                if (row.kind == FieldKind::StoredNumber) return ReadStoredNumberKey(file, key, row.what, value, error);
                 file.GetValue(key, value);
             }
             return 0;
@@ -355,6 +368,10 @@ Stop TakeArgumentFile(CommandFrame& frame, Record& record, const RecordFields<Re
     return kGoOn;
 }
 
+// Takes the value of a StoredNumber row's option (ReadStoredNumber); a value
+// left out stores 0 unless `valueNeeded` says so.
+Stop TakeStoredNumber(CommandFrame& frame, const char* what, bool valueNeeded, int& number);
+
 // The option of one row.
 template <typename Record>
 Option FieldOption(CommandFrame& frame, Record& record, const RecordFields<Record>& fields, const Field<Record>& row) {
@@ -372,6 +389,13 @@ Option FieldOption(CommandFrame& frame, Record& record, const RecordFields<Recor
                 if constexpr (std::is_same_v<Value, int>) {
                     if (row.kind == FieldKind::Flag)
                         return {row.option, [&value] { return (value = 1, kGoOn); }, help};
+                    if (row.kind == FieldKind::StoredNumber) {
+                        Option number{row.option, [&frame, &value, &row] {
+                                          return TakeStoredNumber(frame, row.what, row.valueNeeded, value);
+                                      }, help};
+                        number.storedNumber = true;
+                        return number;
+                    }
                     return {row.option, value, help};
                 } else if constexpr (std::is_same_v<Value, int64_t>) {
                     return {row.option, [&frame, &value] {

@@ -24,7 +24,7 @@ namespace {
 struct JobControlOptions {
     GivenText jobId, operation, client, mediaAgent, agent, instance, backupSet, subclient;
     bool allJobs = false;
-    GivenText priority;
+    int priority = 0;
     std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
     int autoResumeInterval = 0;
 
@@ -44,12 +44,12 @@ const RecordFields<Args> JobControlOptions::fields{{
      .help = Optional({"backupset", "Backup set name"}), .ending = "]"},
     {.option = "s", .label = "\nSubClient Name:[", .field = &Args::subclient, .help = Optional(kSubclientHelp),
      .ending = "]"},
-    {.option = "p", .label = "\nPriority[", .field = &Args::priority, .help = Optional({"priority", "Job priority"}),
-     .ending = "]"},
+    {.option = "p", .label = "\nPriority[", .field = &Args::priority, .kind = FieldKind::StoredNumber,
+     .what = "Job priority", .valueNeeded = true, .help = Optional({"priority", "Job priority"}), .ending = "]"},
     {.option = "o", .field = &Args::operation,
      .help = {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
-    {.option = "autoResumeInt", .field = &Args::autoResumeInterval,
-     .help = Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
+    {.option = "autoResumeInt", .field = &Args::autoResumeInterval, .kind = FieldKind::StoredNumber,
+     .what = "Auto resume interval", .help = Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
     {.option = "all", .field = &Args::allJobs, .help = Optional({nullptr, "Resume or Suspend all jobs"})},
     {.option = "j", .field = &Args::jobId, .help = Optional({"jobid", "Job Id"})},
     {.option = "tfx", .field = &Args::totalFiles,
@@ -139,13 +139,10 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
     if (!o.operation.given) return NotSpecified(formatter, frame.help, "Operation").code();
     const int operation = GetJobOperationId(o.operation.value.c_str());
     if (operation == 0) return InvalidValue(formatter, "operation", o.operation.value).code();
-    // The priority is a whole number wherever it is given; a change of
-    // priority needs one from 0 to 999.
-    int priority = 0;
-    if (Stop stop = ReadStoredNumber(formatter, o.priority, "Job priority", priority)) return stop.code();
+    // A change of priority needs one from 0 to 999.
     if (operation == kJobChangePriority) {
-        if (!o.priority.given) return NotSpecified(formatter, "Job priority").code();
-        if (priority < 0 || priority > kJobHighestPriority) {
+        if (!frame.Given("p")) return NotSpecified(formatter, "Job priority").code();
+        if (o.priority < 0 || o.priority > kJobHighestPriority) {
             formatter.DisplayError(kErrInvalidArgument, "Invalid priority value (valid range 0-999)");
             return kUsageError;
         }
@@ -183,7 +180,7 @@ int yclJobControl(std::string args, YAPI_OutputMode mode, std::string* out, bool
 
     request.operation = operation;
     request.jobId = jobId;
-    request.priority = priority;
+    request.priority = o.priority;
     request.totalFilesToTransfer = o.totalFiles;
     request.filesTransferred = o.filesTransferred;
     request.filesSinceLastUpdate = o.filesSinceLastUpdate;

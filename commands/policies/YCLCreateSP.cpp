@@ -52,8 +52,8 @@ const RecordFields<Args> CreateSPArgs::fields{{
     {.option = "dfmServerName", .label = "\ndfmServerName:[", .field = &Args::dfmServer,
      .help = Optional({"dfmServerName", "DFM server name"}), .ending = "]"},
     {.option = "ddpath", .field = &Args::dedupPath, .help = Optional({"deduppath", "Deduplication Path"})},
-    // Sent as typed, yet not in the help.
-    {.option = "nstr", .field = &Args::streams},
+    // Sent as typed, yet not in the help; without a value it sends 0.
+    {.option = "nstr", .field = &Args::streams, .kind = FieldKind::StoredNumber, .what = "Number of streams"},
 }};
 
 // The checks before the session: the required names, the policy name's

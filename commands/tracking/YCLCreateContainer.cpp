@@ -2,24 +2,23 @@
 // description.
 
 #include "commands/tracking/TrackingShapes.h"
-#include "services/Messages.h"
 #include "ycommand/Commands.h"
 
 namespace {
 
 struct ContainerArgs {
     std::string name;
-    GivenText capacity;
+    int capacity = 0;
     std::string trackingId;
     std::string description;
 };
 
-// The help marks -cap as required; without it the capacity is 0, and a value
-// that is no whole number is refused.
+// The help marks -cap as required; without it the capacity is 0.
 const RecordFields<ContainerArgs> kFields{{
     {.option = "container", .label = "\nContainer Name:[", .field = &ContainerArgs::name,
      .help = {"containername", "Container name to be created"}},
     {.option = "cap", .label = "Capacity:[", .field = &ContainerArgs::capacity,
+     .kind = FieldKind::StoredNumber, .what = "Container capacity", .valueNeeded = true,
      .help = {"capacity", "Container capacity"}},
     {.option = "track", .label = "Container Tracking ID:[", .field = &ContainerArgs::trackingId,
      .help = Optional({"trackingid", "Container tracking id"})},
@@ -47,8 +46,7 @@ int yclCreateContainer(std::string args, YAPI_OutputMode mode, std::string* out,
     ContainerArgs container;
     return CreateCommand<Containers>(frame, container, kFields, kWords, [&](_YSetContainerParameters& request) {
         request.operation = kTrackingCreate;
-        if (Stop stop = ReadStoredNumber(frame.out, container.capacity, "Container capacity", request.capacity))
-            return stop;
+        request.capacity = container.capacity;
         return Copied(
             CopyField(frame.out, request.trackingId, container.trackingId, "Container tracking id") &&
             CopyField(frame.out, request.description, container.description, "Container description"));

@@ -1,9 +1,7 @@
 // ymodify container: renames a container and sends its capacity, tracking id
-// and description, each as given (0 or empty when absent); a capacity that is
-// no whole number is refused.
+// and description, each as given (0 or empty when absent).
 
 #include "commands/tracking/TrackingShapes.h"
-#include "services/Messages.h"
 #include "ycommand/Commands.h"
 
 namespace {
@@ -12,7 +10,7 @@ struct ContainerArgs {
     std::string name;
     std::string newName;
     bool newNameGiven = false;
-    GivenText capacity;
+    int capacity = 0;
     std::string trackingId;
     std::string description;
 };
@@ -23,6 +21,7 @@ const RecordFields<ContainerArgs> kFields{{
     {.option = "track", .label = "Tracking ID:[", .field = &ContainerArgs::trackingId,
      .help = Optional({"trackingid", "Container tracking id"})},
     {.option = "cap", .label = "Capacity:[", .field = &ContainerArgs::capacity,
+     .kind = FieldKind::StoredNumber, .what = "Container capacity", .valueNeeded = true,
      .help = Optional({"capacity", "Container capacity"}), .ending = "]"},
     {.option = "newname", .field = &ContainerArgs::newName, .help = Optional({"newname", "New container name"}),
      .take = TakeNewName<ContainerArgs>},
@@ -55,8 +54,7 @@ int yclModifyContainer(std::string args, YAPI_OutputMode mode, std::string* out,
         frame, container, kFields, kWords,
         [&](_YSetContainerParameters& request) {
             request.operation = kTrackingModify;
-            if (Stop stop = ReadStoredNumber(frame.out, container.capacity, "Container capacity", request.capacity))
-                return stop;
+            request.capacity = container.capacity;
             return Copied(
                 CopyField(frame.out, request.name, container.newName, "New container name") &&
                 CopyField(frame.out, request.trackingId, container.trackingId, "Container tracking id") &&

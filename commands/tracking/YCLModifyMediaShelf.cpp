@@ -36,7 +36,8 @@ const RecordFields<ShelfArgs> kFields{{
      .help = Optional({"locationname", "Export location name to be created"})},
     {.option = "b", .field = &ShelfArgs::barcodes, .help = Optional({"barcode", "Media barcode"})},
     {.option = "p", .field = &ShelfArgs::pattern, .help = Optional({"barcodepattern", "Media barcode pattern"})},
-    {.option = "n", .field = &ShelfArgs::mediaCount, .help = Optional({"numberofmedia", "Number of media"})},
+    {.option = "n", .field = &ShelfArgs::mediaCount, .kind = FieldKind::StoredNumber, .what = "Number of media",
+     .help = Optional({"numberofmedia", "Number of media"})},
 }};
 
 const ModifyWords kWords{

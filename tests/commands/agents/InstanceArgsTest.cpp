@@ -97,8 +97,9 @@ TEST_F(InstanceArgsTest, NumbersAndTheirDefaults) {
     EXPECT_EQ(oracle.oracle.logStreamCount, 4);
     EXPECT_EQ(oracle.oracle.compression, "ma");
     EXPECT_EQ(oracle.oracle.networkBandwidth, 500);
-    ASSERT_EQ(read(oracle, "[blockSize]\nbig\n"), 0);
-    EXPECT_EQ(oracle.oracle.blockSize, 0);
+    // A value that is no whole number is refused, and the block size stays.
+    EXPECT_EQ(read(oracle, "[blockSize]\nbig\n"), 0x303);
+    EXPECT_EQ(oracle.oracle.blockSize, 262144);
 
     _YCLCreateInstanceArgs db2;
     db2.appTypeName = "Y_DB2_DPF";
