@@ -1055,15 +1055,17 @@ bool deleteAgent(WalkWorld& world, WalkStep* step) {
     line.add({"-a", appName(a[1])}).add({deconfigure ? "-deconfigure" : "-y"});
     const int agent = line.typed(a[1], "agents", WalkRule::Exact, client);
     line.input("y\nyes\n");
-    // A Datapod deleted takes its instances on the client along.
+    // A Datapod deleted takes its instances and its replication sets on the client along.
     line.effect([=](WalkModelChange& m) {
         const int64_t id = m.reached(agent);
         if (deconfigure) return m.set("agents", id, "inactive", "1");
         const std::string type = nameOf(m, "agents", id);
-        std::vector<int64_t> instances;
-        for (const auto& [instanceId, row] : m.rows("instances"))
-            if (row.parent == m.reached(client) && row.values.at("type") == type) instances.push_back(instanceId);
-        for (int64_t instanceId : instances) m.remove("instances", instanceId);
+        for (const char* kind : {"instances", "replication_sets"}) {
+            std::vector<int64_t> taken;
+            for (const auto& [rowId, row] : m.rows(kind))
+                if (row.parent == m.reached(client) && row.values.at("type") == type) taken.push_back(rowId);
+            for (int64_t rowId : taken) m.remove(kind, rowId);
+        }
         m.remove("agents", id);
     });
     line.effect(mediaWritten);
