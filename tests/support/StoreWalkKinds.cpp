@@ -2099,7 +2099,9 @@ bool shelveMedia(WalkWorld& world, WalkStep* step) {
     const int onto = line.named("-shelf", shelf[0], "libraries", WalkRule::OneRule, -1, "8");
     line.add({"-o", "2", "-b", newBarcode(world)});
     const int pool = line.named("-srp", shelf[1], "scratch_pools", WalkRule::OneRule, onto);
-    line.named("-loc", location[0], "locations");
+    // The tapes lie at the location of that name if there is one; a name no
+    // location bears is kept as their place's text alone, and is no refusal.
+    line.name("-loc", location[0]).wordNames(line.size() - 1, "locations", WalkRule::OneRule, -1, WalkUse::Finds);
     // A new tape lies on the shelf, a spare of its pool named.
     line.effect([=](WalkModelChange& m) {
         m.make("media", m.after("-b"), 0,
