@@ -2182,6 +2182,9 @@ bool modifyTapetrailPolicy(WalkWorld& world, WalkStep* step) {
     line.add({"-desttype", "200"});
     const int to = line.named("-destname", location[0], "locations");
     line.effect([=](WalkModelChange& m) {
+        // The definition is sent whole, named as -trp was typed: a policy
+        // reached by a twin's spelling takes the spelling typed.
+        m.rename("tapetrail_policies", m.reached(policy), m.after("-trp"));
         m.set("tapetrail_policies", m.reached(policy), "destination_type", "2");
         m.set("tapetrail_policies", m.reached(policy), "destination_id", idText(m.reached(to)));
     });
