@@ -1690,19 +1690,19 @@ const char* const kRelabelled =
     "media_jobs WHERE media_id = n.id)";
 
 // The medium of the old barcode (as it was before the step) has the new one,
-// and the tape that bore the new one, which holds no data, is gone: it was
-// that medium, relabelled.
-void relabelled(Line& line, const std::string& barcode, const std::string& old, int tape, int medium) {
+// spelled as the step's word `label` types it, and the tape that bore the new
+// one, which holds no data, is gone: it was that medium, relabelled.
+void relabelled(Line& line, const std::string& barcode, const std::string& old, int tape, int medium,
+                size_t label) {
     // The medium takes the tape's barcode and its place, in its library (out
     // of any export and container, keeping its last export location) and its
     // drive, where it settles.
     line.effect([=](WalkModelChange& m) {
         const int64_t id = m.reached(medium);
-        const std::string label = nameOf(m, "media", m.reached(tape));
         const std::string library = valueOf(m, "media", m.reached(tape), "library_id");
         const std::string drive = valueOf(m, "media", m.reached(tape), "drive");
         m.remove("media", m.reached(tape));
-        m.rename("media", id, label);
+        m.rename("media", id, m.word(label));
         for (const auto& [value, held] : std::map<std::string, std::string>{
                  {"library_id", library}, {"exported", "0"}, {"container_id", ""}, {"drive", drive}})
             m.set("media", id, value, held);
@@ -1722,8 +1722,9 @@ bool relabel(WalkWorld& world, WalkStep* step) {
         return false;
     Line line(world, {"ymedia", "verify"});
     const int tape = line.named("-b", m[0], "media", WalkRule::Barcode);
+    const size_t label = line.size() - 1;
     const int medium = line.named("-ob", m[1], "media", WalkRule::Barcode);
-    relabelled(line, line.at("-b"), line.at("-ob"), tape, medium);
+    relabelled(line, line.at("-b"), line.at("-ob"), tape, medium, label);
     return line.done(step);
 }
 
@@ -1734,9 +1735,10 @@ bool relabelByScript(WalkWorld& world, WalkStep* step) {
         return false;
     Line line(world, {"yoperation", "execscript", "-dbn", "hubserv", "-sn", "SetMediaBarcode"});
     const int tape = line.named("-si", m[0], "media", WalkRule::Barcode);
+    const size_t label = line.size() - 1;
     const int medium = line.named("-si", m[1], "media", WalkRule::Barcode);
     line.add({"-si", m[2]});
-    relabelled(line, "?8", "?10", tape, medium);
+    relabelled(line, "?8", "?10", tape, medium, label);
     return line.done(step);
 }
 
