@@ -2402,7 +2402,9 @@ bool readsNamed(WalkWorld& world, WalkStep* step, std::initializer_list<std::str
         } else if (option == "-l") {
             line.named(option, value, "libraries", WalkRule::Exact);
         } else if (option == "-rsn") {
-            line.named(option, value, "replication_sets", WalkRule::Exact, client);
+            // Listed by the name in any case, as a replication runs it: only
+            // a new set's name is held exactly.
+            line.named(option, value, "replication_sets", WalkRule::OneRule, client);
         } else {
             line.name(option, value);  // a name the model does not keep
         }
