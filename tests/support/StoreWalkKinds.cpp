@@ -2441,9 +2441,15 @@ bool listCopies(WalkWorld& w, WalkStep* s) {
 bool listMediaAgents(WalkWorld& w, WalkStep* s) { return reads(w, s, {"ylist", "mediaagent"}); }
 bool listLibraries(WalkWorld& w, WalkStep* s) { return reads(w, s, {"ylist", "library"}); }
 bool listMasterDrivePools(WalkWorld& w, WalkStep* s) {
-    return readsNamed(w, s, {"ylist", "masterdrivepool"},
-                      "SELECT m.name, l.name FROM libraries l JOIN media_agents m ON m.id = l.media_agent_id",
-                      {"-m", "-l"});
+    WalkRow row;
+    if (!w.pick("SELECT m.name, l.name FROM libraries l JOIN media_agents m ON m.id = l.media_agent_id", &row))
+        return false;
+    // Unlike the other listings of the media catalogue, this one finds the
+    // media agent and the library in any case.
+    Line line(w, {"ylist", "masterdrivepool"});
+    line.named("-m", row[0], "media_agents");
+    line.named("-l", row[1], "libraries");
+    return line.done(s);
 }
 bool listJobs(WalkWorld& w, WalkStep* s) {
     Line line(w, {"ylist", "job"});
