@@ -2373,8 +2373,10 @@ bool reads(WalkWorld& world, WalkStep* step, std::initializer_list<std::string> 
     Line line(world, words);
     return line.done(step);
 }
+// A kind that reads what the options name, from a row of `sql`: its road
+// finds a client, instance, backup set and subclient by the rule `entities`.
 bool readsNamed(WalkWorld& world, WalkStep* step, std::initializer_list<std::string> words, const std::string& sql,
-                std::initializer_list<const char*> options, WalkRule clients = WalkRule::OneRule) {
+                std::initializer_list<const char*> options, WalkRule entities = WalkRule::OneRule) {
     WalkRow row;
     if (!world.pick(sql, &row)) return false;
     Line line(world, words);
@@ -2388,13 +2390,13 @@ bool readsNamed(WalkWorld& world, WalkStep* step, std::initializer_list<std::str
             line.add({"-a", appName(value)});
             type = value;
         } else if (option == "-c") {
-            client = line.named(option, value, "clients", clients);
+            client = line.named(option, value, "clients", entities);
         } else if (option == "-i") {
-            instance = line.named(option, value, "instances", WalkRule::OneRule, client, type);
+            instance = line.named(option, value, "instances", entities, client, type);
         } else if (option == "-b") {
-            backupSet = line.named(option, value, "backup_sets", WalkRule::OneRule, instance);
+            backupSet = line.named(option, value, "backup_sets", entities, instance);
         } else if (option == "-s") {
-            line.named(option, value, "subclients", WalkRule::OneRule, backupSet);
+            line.named(option, value, "subclients", entities, backupSet);
         } else if (option == "-sp") {
             line.named(option, value, "storage_policies");
         } else if (option == "-m") {
@@ -2487,7 +2489,8 @@ bool listJobHistory(WalkWorld& w, WalkStep* s) {
     return readsNamed(w, s, {"ylist", "jobhistory"}, "SELECT name FROM clients", {"-c"}, WalkRule::Exact);
 }
 bool listLastJob(WalkWorld& w, WalkStep* s) {
-    return readsNamed(w, s, {"ylist", "lastjob"}, kAllSubclients, {"-c", "-a", "-i", "-b", "-s"});
+    // As the job history, it looks each name of its filter up exactly.
+    return readsNamed(w, s, {"ylist", "lastjob"}, kAllSubclients, {"-c", "-a", "-i", "-b", "-s"}, WalkRule::Exact);
 }
 bool listClientGroups(WalkWorld& w, WalkStep* s) { return reads(w, s, {"ylist", "clientgroup"}); }
 bool listGlobalFilters(WalkWorld& w, WalkStep* s) {
