@@ -1507,7 +1507,14 @@ bool eraseMedium(WalkWorld& world, WalkStep* step) {
 
 // A library with one of its scratch pools.
 bool pool(WalkWorld& world, WalkRow* row) {
-    return world.pick("SELECT l.name, s.name, l.id FROM scratch_pools s JOIN libraries l ON l.id = s.library_id", row);
+    return world.pick(
+        "SELECT l.name, s.name, l.id, l.type FROM scratch_pools s JOIN libraries l ON l.id = s.library_id", row);
+}
+// The library or media shelf -l names, as the library control finds it: a
+// library by its exact name, else a media shelf by its name in any case.
+int libraryOrShelf(Line& line, const std::string& name, const std::string& type) {
+    return type == "8" ? line.named("-l", name, "libraries", WalkRule::OneRule, -1, "8")
+                       : line.named("-l", name, "libraries", WalkRule::Exact, -1, "!8");
 }
 // A barcode for a new medium: mostly new, now and then a near twin of a medium's.
 std::string newBarcode(WalkWorld& world) {
@@ -1547,7 +1554,7 @@ bool discoverLibrary(WalkWorld& world, WalkStep* step) {
     WalkRow p;
     if (!pool(world, &p)) return false;
     Line line(world, {"ylibrary", "discover"});
-    const int library = line.named("-l", p[0], "libraries", WalkRule::Exact);
+    const int library = libraryOrShelf(line, p[0], p[3]);
     const int pool = line.named("-srp", p[1], "scratch_pools", WalkRule::Exact, library);
     line.add({"-mt", "LTO-8"});
     line.effect([=](WalkModelChange& m) {
@@ -1566,10 +1573,10 @@ bool discoverLibrary(WalkWorld& world, WalkStep* step) {
 
 bool importTapes(WalkWorld& world, WalkStep* step) {
     WalkRow l;
-    if (!world.pick("SELECT DISTINCT l.name, l.id FROM port_media p JOIN libraries l ON l.id = p.library_id", &l))
+    if (!world.pick("SELECT DISTINCT l.name, l.type FROM port_media p JOIN libraries l ON l.id = p.library_id", &l))
         return false;
     Line line(world, {"ylibrary", "import"});
-    line.named("-l", l[0], "libraries", WalkRule::Exact);
+    libraryOrShelf(line, l[0], l[1]);
     // The tapes in its ports come in: new media, or media back from away.
     line.effect([](WalkModelChange& m) { m.leaveKind("media"); });
     keeps(line, "the ports hold only the tapes they refused",
@@ -1596,7 +1603,7 @@ bool scanLibrary(WalkWorld& world, const std::string& verb, WalkStep* step) {
     WalkRow l;
     if (!world.pick("SELECT name FROM libraries WHERE type <> 8", &l)) return false;
     Line line(world, {"ylibrary", verb});
-    const int library = line.named("-l", l[0], "libraries", WalkRule::Exact, -1, "!8");
+    const int library = libraryOrShelf(line, l[0], "");
     // A reset sets its drives' states anew.
     line.effect([=](WalkModelChange& m) {
         for (const auto& [id, drive] : m.rows("drives"))
@@ -1613,9 +1620,9 @@ bool scratchPool(WalkWorld& world, WalkStep* step) {
     WalkRow l, p;
     const size_t operation = world.below(3);
     if (operation == 0) {
-        if (!world.pick("SELECT name FROM libraries WHERE type IN (1, 4, 8)", &l)) return false;
+        if (!world.pick("SELECT name, type FROM libraries WHERE type IN (1, 4, 8)", &l)) return false;
         Line line(world, {"ylibrary", "scratchpool"});
-        const int library = line.named("-l", l[0], "libraries", WalkRule::Exact);
+        const int library = libraryOrShelf(line, l[0], l[1]);
         line.fresh("-srp", world.newName(), "scratch_pools", WalkRule::OneRule, library);
         line.add({"-o", "1", "-type", "1", "-hwk", "10", "-lwk", "2", "-dmt", "LTO-8"});
         line.effect([=](WalkModelChange& m) {
@@ -1626,7 +1633,7 @@ bool scratchPool(WalkWorld& world, WalkStep* step) {
     }
     if (!pool(world, &p)) return false;
     Line line(world, {"ylibrary", "scratchpool"});
-    const int library = line.named("-l", p[0], "libraries", WalkRule::Exact);
+    const int library = libraryOrShelf(line, p[0], p[3]);
     const int scratch = line.named("-srp", p[1], "scratch_pools", WalkRule::Exact, library);
     line.add({"-o", operation == 1 ? "2" : "3", "-type", "1", "-hwk", "20", "-lwk", "4", "-dmt", "LTO-8"});
     line.effect([=](WalkModelChange& m) {
