@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -1085,6 +1086,16 @@ bool deleteClient(WalkWorld& world, WalkStep* step) {
     line.add({deconfigure ? "-deconfigure" : "-y"});
     line.input("y\nyes\n");
     line.effect([=](WalkModelChange& m) {
+        // Retired, it leaves no snapshot volume mounted on it.
+        std::vector<int64_t> mounted;
+        for (const auto& [id, snapshot] : m.rows("snapshots"))
+            if (strcasecmp(snapshot.values.at("mounted").c_str(), "Yes") == 0 &&
+                snapshot.values.at("mount_host") == nameOf(m, "clients", m.reached(client)))
+                mounted.push_back(id);
+        for (int64_t id : mounted) {
+            m.set("snapshots", id, "mounted", "No");
+            m.set("snapshots", id, "mount_host", "");
+        }
         if (!deconfigure) return m.remove("clients", m.reached(client));
         // Deconfiguring a client deconfigures its Datapods with it.
         m.set("clients", m.reached(client), "inactive", "1");
