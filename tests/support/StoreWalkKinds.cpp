@@ -1237,8 +1237,9 @@ bool deleteCopy(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ydelete", "spcopy"});
     const int policy = line.named("-sp", c[0], "storage_policies");
     const int copy = line.named("-spc", c[1], "storage_policy_copies", WalkRule::OneRuleRefusing, policy);
-    // Any question of archived data is answered yes.
-    line.input("y\n");
+    // Each question of archived data (archiver jobs, reference copy jobs) is
+    // answered yes: it takes a yes or a no, and nothing shorter.
+    line.input("yes\nyes\n");
     line.effect([=](WalkModelChange& m) { m.remove("storage_policy_copies", m.reached(copy)); });
     line.effect(mediaWritten);
     gone(line, "copy", "storage_policy_copies", copyNamed(line));
