@@ -2346,7 +2346,7 @@ bool boxTapetrailMedia(WalkWorld& world, WalkStep* step) {
     keeps(line, "the tape is in the container named",
           "SELECT count(*) FROM media m JOIN containers c ON c.id = m.container_id WHERE " +
               same("c.name", line.at("-container")) + " AND m.id IN (SELECT media_id FROM tapetrail_action_media "
-              "WHERE action_id = ?4)");
+              "WHERE action_id = ?81)");
     return line.done(step);
 }
 
