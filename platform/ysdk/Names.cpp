@@ -257,6 +257,29 @@ bool addNameCheck(sqlite3* db) {
                                       nullptr, nameFaultOf, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+const NamedKind* kindHeldByIndex(std::string_view table) {
+    const NamedKind* kind = kindOf(table);
+    return kind && kind->rule != NameRule::Barcode ? kind : nullptr;
+}
+
+bool holdEscapedNames(Store& store, const NamedKind& kind) {
+    const std::string table = kind.table;
+    std::string sameName, columns;
+    for (const char* column : kind.scope)
+        if (column) {
+            sameName += std::string("held.") + column + " = twin." + column + " AND ";
+            columns += std::string(column) + ", ";
+        }
+    const std::string key = kind.rule == NameRule::Key ? "name_key" : kind.column;
+    sameName += "held." + key + " = twin." + key;
+    // The table and its columns are our own constants, never input. The
+    // scan for kept twins finds none in most stores; the held row is found
+    // through the unique index.
+    return store.executeScript("UPDATE " + table + " SET kept_twin = 0 WHERE id IN (SELECT min(id) FROM " + table +
+                               " twin WHERE kept_twin <> 0 AND NOT EXISTS (SELECT 1 FROM " + table +
+                               " held WHERE held.kept_twin = 0 AND " + sameName + ") GROUP BY " + columns + key + ")");
+}
+
 YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std::string& name) {
     if (id != 0) {
         const NamedKind* kind = kindOf(table);
@@ -274,16 +297,13 @@ YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std
     return checkNewName(name, table);
 }
 
-WrittenNames::WrittenNames(Store& store) : db_(store.handle()) {
-    sqlite3_update_hook(db_, &WrittenNames::written, this);
+WrittenNames::WrittenNames(Store& store) : store_(store) {
+    store_.watchRows([this](int operation, const char* table, int64_t row) {
+        if (operation != SQLITE_DELETE && checkedKindOf(table)) rows_.emplace_back(table, row);
+    });
 }
 
-WrittenNames::~WrittenNames() { sqlite3_update_hook(db_, nullptr, nullptr); }
-
-void WrittenNames::written(void* self, int operation, const char*, const char* table, sqlite3_int64 row) {
-    if (operation == SQLITE_DELETE || !checkedKindOf(table)) return;
-    static_cast<WrittenNames*>(self)->rows_.emplace_back(table, row);
-}
+WrittenNames::~WrittenNames() { store_.watchRows({}); }
 
 namespace {
 

@@ -177,6 +177,19 @@ YSDKResult checkNewName(std::string_view name, const char* table);
 // invariants check stored names by the one check. False when SQLite refuses it.
 bool addNameCheck(sqlite3* db);
 
+// The kind an index keeps unique by name (a keyed kind, replication sets)
+// whose rows `table` holds; null for any other table.
+const NamedKind* kindHeldByIndex(std::string_view table);
+
+// Keeps each name of `kind` held by its unique index: of the rows of a scope
+// that share a name (its key, or a replication set's exact name) exactly one
+// is no kept twin. Where none is, as a deletion, a rename or a move of the
+// row held leaves its twins, the first of them (by id) becomes the row held;
+// a kept twin renamed or moved to a name of its own there is no twin any
+// more. Every write transaction runs it, as it commits, for the kinds whose
+// rows it deleted or changed. False on a store failure.
+bool holdEscapedNames(Store& store, const NamedKind& kind);
+
 // The check of a name given to row `id` of a named kind's table (0: a new
 // row): the name the row bears already, byte for byte, stays whatever it
 // holds (a name stored before names were checked); any other is checked by
@@ -185,8 +198,8 @@ YSDKResult checkGivenName(Store& store, const char* table, int64_t id, const std
 
 // The rows whose names (or barcodes) a stretch of work on a connection
 // writes: each row of a named kind, or a tape waiting in a port, that it
-// inserts or updates, by table and rowid, in order, as the connection's
-// update hook reports them while the record lives.
+// inserts or updates, by table and rowid, in order, as the store's row
+// watch reports them while the record lives.
 class WrittenNames {
 public:
     explicit WrittenNames(Store& store);
@@ -197,9 +210,7 @@ public:
     const std::vector<std::pair<std::string, int64_t>>& rows() const { return rows_; }
 
 private:
-    static void written(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
-
-    sqlite3* db_;
+    Store& store_;
     std::vector<std::pair<std::string, int64_t>> rows_;
 };
 

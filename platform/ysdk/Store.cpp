@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -464,6 +465,7 @@ bool Store::connect() {
     sqlite3_busy_timeout(db_, busyTimeoutMs());
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_update_hook(db_, &Store::rowWritten, this);
     return addNameFolding(db_) && addNameCheck(db_) &&
            executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA query_only=ON");
 }
@@ -476,6 +478,26 @@ bool Store::makeWritable() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     writable_ = true;
     return true;
+}
+
+void Store::watchRows(RowWatch watch) { rowWatch_ = std::move(watch); }
+
+void Store::rowWritten(void* self, int operation, const char*, const char* table, sqlite3_int64 row) {
+    Store& store = *static_cast<Store*>(self);
+    if (operation != SQLITE_INSERT)
+        if (const NamedKind* kind = kindHeldByIndex(table);
+            kind && std::find(store.namesToHold_.begin(), store.namesToHold_.end(), kind) == store.namesToHold_.end())
+            store.namesToHold_.push_back(kind);
+    if (store.rowWatch_) store.rowWatch_(operation, table, row);
+}
+
+bool Store::holdNames() {
+    // Holding a name changes rows of its kind, which the hook notes again.
+    const std::vector<const NamedKind*> kinds = std::exchange(namesToHold_, {});
+    const bool held = std::all_of(kinds.begin(), kinds.end(),
+                                  [&](const NamedKind* kind) { return holdEscapedNames(*this, *kind); });
+    namesToHold_.clear();
+    return held;
 }
 
 YSDKResult Store::migrate(int version, bool create) {
@@ -666,11 +688,13 @@ YSDKResult WriteTransaction::failure() const { return refusal_ != 0 ? refusal_ :
 WriteTransaction::~WriteTransaction() {
     if (!begun_ || done_) return;
     store_.executeScript(joined_ ? "ROLLBACK TO joined_write; RELEASE joined_write" : "ROLLBACK");
+    if (!joined_) store_.namesToHold_.clear();
 }
 
 bool WriteTransaction::commit() {
     if (!begun_ || done_) return false;
     if (joined_) return done_ = store_.executeScript("RELEASE joined_write");
+    if (!store_.holdNames()) return false;
     // The build's number is our own constant, never input.
     const int32_t thisBuild = build::number();
     if (store_.writtenBy_ != thisBuild && !store_.executeScript("PRAGMA application_id = " + std::to_string(thisBuild)))

@@ -162,6 +162,12 @@ class Store;
 // WriteTransaction).
 using WriteCheck = std::function<YSDKResult(Store&)>;
 
+// Told of each row a connection writes: the operation (SQLITE_INSERT,
+// SQLITE_UPDATE, SQLITE_DELETE), the table and the rowid.
+using RowWatch = std::function<void(int operation, const char* table, int64_t row)>;
+
+struct NamedKind;
+
 // One open store. Opened by open() (an existing store) or create().
 class Store {
 public:
@@ -189,6 +195,9 @@ public:
     // (none: an empty one); answers the one it replaces.
     WriteCheck replaceWriteCheck(WriteCheck check);
     const WriteCheck& writeCheck() const { return writeCheck_; }
+    // Who is told of each row the connection inserts, updates or deletes
+    // (none: an empty one).
+    void watchRows(RowWatch watch);
 
 private:
     Store() = default;
@@ -204,6 +213,12 @@ private:
     YSDKResult runSteps(int latest, bool create);
     // Runs every invariant's repair inside the upgrade; false on a store failure, `failure` naming it.
     bool repair(std::string* failure);
+    // The connection's update hook: notes the kinds whose names the write
+    // must hold again (holdNames), and tells the row watch.
+    static void rowWritten(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
+    // Holds each name of the kinds noted, as the outermost write commits
+    // (holdEscapedNames); false on a store failure.
+    bool holdNames();
 
     friend class WriteTransaction;
 
@@ -211,6 +226,9 @@ private:
     std::string host_;
     std::string path_;
     bool writable_ = false;
+    // The kinds held by an index whose rows the open write deleted or changed (rowWritten).
+    std::vector<const NamedKind*> namesToHold_;
+    RowWatch rowWatch_;
     int32_t writtenBy_ = 0;  // the build that last wrote the store, as it recorded itself (build::number)
     std::vector<std::string> repairsAtOpen_;
     WriteCheck writeCheck_;

@@ -430,8 +430,11 @@ void HubserveTest::changeHubcellUnchecked(const std::string& sql) {
     ASSERT_TRUE(store->makeWritable());
     // Foreign keys can be switched only outside a transaction.
     ASSERT_TRUE(store->executeScript("PRAGMA foreign_keys=OFF"));
+    ysdk::WriteTransaction write(*store);
+    ASSERT_TRUE(write.begun());
     std::string error;
-    ASSERT_TRUE(store->executeScript("BEGIN IMMEDIATE;" + sql + ";COMMIT;", &error)) << error;
+    ASSERT_TRUE(store->executeScript(sql, &error)) << error;
+    ASSERT_TRUE(write.commit());
 }
 
 int64_t HubserveTest::hubcellNumber(const std::string& sql) {

@@ -635,16 +635,21 @@ TEST_F(StoreSchemaTest, TwinsOfEveryKindSurviveTheUpgradeToOneKey) {
 
 // A store whose names escaped their unique index (a kept twin left alone,
 // twins that are all kept twins, as deletions and renames left them before
-// the store kept each name held) has each such name held by its first row
-// on the upgrade, within each scope; from then on a deletion or a rename of
-// the row held lets the index hold the first twin left.
+// the store kept each name held) has each such name held by its first row,
+// within each scope, once a newer build opens it; from then on a write that
+// deletes or renames the row held lets the index hold the first twin left.
 TEST_F(StoreSchemaTest, NamesThatEscapedTheirIndexAreHeldAgainOnTheUpgrade) {
-    ASSERT_NO_FATAL_FAILURE(makeStoreBefore(
-        "one row of each name held by the index", "held",
+    const size_t last = ysdk::migrations().size();
+    ASSERT_TRUE(makeStoreAtStep("held", last, last));
+    std::string error;
+    ASSERT_TRUE(ytest::writeOldStore(
+        "held",
         "INSERT INTO clients(id, name, name_key, kept_twin) VALUES (1, 'Solo', 'solo', 1), (2, 'Pair', 'pair', 1),"
         " (3, 'PAIR', 'pair', 1), (4, 'Held', 'held', 0), (5, 'HELD', 'held', 1), (6, 'held', 'held', 1);"
         "INSERT INTO instances(id, client_id, type_id, name, name_key, kept_twin) VALUES"
-        " (1, 1, 22, 'ORCL', 'orcl', 1), (2, 2, 22, 'orcl', 'orcl', 0);"));
+        " (1, 1, 22, 'ORCL', 'orcl', 1), (2, 2, 22, 'orcl', 'orcl', 0);",
+        &error))
+        << error;
     std::unique_ptr<ysdk::Store> store;
     ASSERT_EQ(ysdk::Store::open("held", &store), 0);
     // The rows written here (an old store holds rows of its own after them).
@@ -660,10 +665,10 @@ TEST_F(StoreSchemaTest, NamesThatEscapedTheirIndexAreHeldAgainOnTheUpgrade) {
     ASSERT_TRUE(write.begun());
     EXPECT_TRUE(store->executeScript("DELETE FROM clients WHERE id = 4"));
     EXPECT_TRUE(store->executeScript("UPDATE clients SET name = 'Twain', name_key = 'twain' WHERE id = 2"));
+    EXPECT_TRUE(write.commit());
     EXPECT_EQ(marks("clients"), "1:0 2:0 3:0 5:0 6:1");
     EXPECT_FALSE(store->executeScript("INSERT INTO clients(name, name_key) VALUES ('pAIR', 'pair')"))
         << "a row held the name again";
-    EXPECT_TRUE(write.commit());
 }
 
 // A store made before media agents, client groups and replication policies
