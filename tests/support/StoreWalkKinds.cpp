@@ -1715,13 +1715,15 @@ void relabelled(Line& line, const std::string& barcode, const std::string& old, 
                 size_t label) {
     // The medium takes the tape's barcode and its place, in its library (out
     // of any export and container, keeping its last export location) and its
-    // drive, where it settles.
+    // drive, where it settles. A barcode no other tape bears it takes alone,
+    // and stays where it lies.
     line.effect([=](WalkModelChange& m) {
         const int64_t id = m.reached(medium);
+        m.rename("media", id, m.word(label));
+        if (!m.reached(tape) || m.reached(tape) == id) return;
         const std::string library = valueOf(m, "media", m.reached(tape), "library_id");
         const std::string drive = valueOf(m, "media", m.reached(tape), "drive");
         m.remove("media", m.reached(tape));
-        m.rename("media", id, m.word(label));
         for (const auto& [value, held] : std::map<std::string, std::string>{
                  {"library_id", library}, {"exported", "0"}, {"container_id", ""}, {"drive", drive}})
             m.set("media", id, value, held);
@@ -1747,14 +1749,16 @@ bool relabel(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
-// The same relabelling asked of the Hubserve's script.
+// The same relabelling asked of the Hubserve's script, which, unlike the
+// verification, takes a new barcode that no tape bears.
 bool relabelByScript(WalkWorld& world, WalkStep* step) {
     WalkRow m;
     if (!world.pick(kRelabelled, &m))
         return false;
     Line line(world, {"yoperation", "execscript", "-dbn", "hubserv", "-sn", "SetMediaBarcode"});
-    const int tape = line.named("-si", m[0], "media", WalkRule::Barcode);
+    line.name("-si", m[0]);
     const size_t label = line.size() - 1;
+    const int tape = line.wordNames(label, "media", WalkRule::Barcode, -1, WalkUse::Finds);
     const int medium = line.named("-si", m[1], "media", WalkRule::Barcode);
     line.add({"-si", m[2]});
     relabelled(line, "?8", "?10", tape, medium, label);
