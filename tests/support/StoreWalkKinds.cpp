@@ -2144,7 +2144,15 @@ bool deletePlace(WalkWorld& world, const Place& place, WalkStep* step) {
     Line line(world, {"ydelete", place.word});
     const int named = line.named(place.option, row[0], place.kind, WalkRule::OneRuleRefusing, -1, place.type);
     const std::string kind = place.kind;
-    line.effect([=](WalkModelChange& m) { m.remove(kind, m.reached(named)); });
+    line.effect([=](WalkModelChange& m) {
+        // The tapes that came back from a location deleted keep no mark of it.
+        std::vector<int64_t> cameBack;
+        for (const auto& [id, medium] : m.rows("media"))
+            if (kind == "locations" && medium.values.at("export_location_id") == idText(m.reached(named)))
+                cameBack.push_back(id);
+        for (int64_t id : cameBack) m.set("media", id, "export_location_id", "");
+        m.remove(kind, m.reached(named));
+    });
     gone(line, place.word, place.table, same("name", line.at(place.option)) + place.only);
     return line.done(step);
 }
