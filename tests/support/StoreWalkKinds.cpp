@@ -2127,8 +2127,10 @@ bool shelveMedia(WalkWorld& world, WalkStep* step) {
     // The tapes lie at the location of that name if there is one; a name no
     // location bears is kept as their place's text alone, and is no refusal.
     line.name("-loc", location[0]).wordNames(line.size() - 1, "locations", WalkRule::OneRule, -1, WalkUse::Finds);
-    // A new tape lies on the shelf, a spare of its pool named.
+    // A new tape lies on the shelf, a spare of its pool named; the shelf is
+    // sent named as -shelf was typed, and a twin's spelling renames it.
     line.effect([=](WalkModelChange& m) {
+        m.rename("libraries", m.reached(onto), m.after("-shelf"));
         m.make("media", m.after("-b"), 0,
                {{"library_id", idText(m.reached(onto))}, {"scratch_pool_id", idText(m.reached(pool))}});
     });
