@@ -2500,10 +2500,15 @@ bool listDrivePools(WalkWorld& w, WalkStep* s) {
                       {"-m", "-l", "-md"});
 }
 bool listMedia(WalkWorld& w, WalkStep* s) {
-    if (w.chance(0.5)) return readsNamed(w, s, {"ylist", "media"}, "SELECT name FROM libraries", {"-l"});
-    WalkRow job;
-    if (!w.pick("SELECT id FROM jobs", &job)) return false;
     Line line(w, {"ylist", "media"});
+    WalkRow library, job;
+    if (w.chance(0.5)) {
+        if (!w.pick("SELECT name FROM libraries", &library)) return false;
+        // The media of the library (or media shelf) of that name in any case.
+        line.named("-l", library[0], "libraries");
+        return line.done(s);
+    }
+    if (!w.pick("SELECT id FROM jobs", &job)) return false;
     line.id("-j", idAsTyped(w, job[0]), "jobs", WalkRule::LeadingDigits);
     return line.done(s);
 }
