@@ -341,15 +341,7 @@ std::vector<WalkReached> WalkModel::reach(const std::vector<WalkName>& names,
         }
         // The rows are in the order of their ids: the last is the highest.
         if (name.use == WalkUse::Gives) {
-            // A row that bears the name already takes it, but for the row the
-            // step names to rename: it may take another spelling of its name.
-            for (size_t earlier = 0; earlier < reached.size(); ++earlier) {
-                if (names[earlier].kind != name.kind || names[earlier].use != WalkUse::Names ||
-                    reached[earlier].how != WalkReached::How::Row)
-                    continue;
-                for (std::vector<int64_t>* rows : {&exact, &twins})
-                    rows->erase(std::remove(rows->begin(), rows->end(), reached[earlier].id), rows->end());
-            }
+            // A row that bears the name already takes it.
             if (!exact.empty() || !twins.empty()) found = {WalkReached::How::Row, exact.empty() ? twins.back() : exact.back()};
         } else if (!exact.empty()) {
             found = {WalkReached::How::Row, exact.back()};
