@@ -2072,8 +2072,14 @@ bool renamePlace(WalkWorld& world, const Place& place, WalkStep* step) {
     const int named = line.named(place.option, row[0], place.kind, WalkRule::OneRule, -1, place.type);
     if (std::string(place.word) == "shelf") line.add({"-o", "1"});
     // A library and a shelf share the one name; the place renamed holds its
-    // own name in every case.
-    line.fresh("-newname", world.newName(), place.kind);
+    // own name in every case. A location takes another spelling of its own
+    // name, while the new name's check of a container or a shelf counts the
+    // place renamed too, so that there its own name is taken.
+    const std::string newName = world.newName();
+    if (&place == &kLocation && modelNameKey(newName) == modelNameKey(row[0]))
+        line.add({"-newname", newName});
+    else
+        line.fresh("-newname", newName, place.kind);
     const std::string kind = place.kind;
     line.effect([=](WalkModelChange& m) { m.rename(kind, m.reached(named), m.after("-newname")); });
     line.promise("the place named has the new name",
