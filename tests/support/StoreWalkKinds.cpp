@@ -2129,7 +2129,8 @@ bool shelveMedia(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ymodify", "shelf"});
     const int onto = line.named("-shelf", shelf[0], "libraries", WalkRule::OneRule, -1, "8");
     line.add({"-o", "2", "-b", newBarcode(world)});
-    const int pool = line.named("-srp", shelf[1], "scratch_pools", WalkRule::OneRule, onto);
+    // The shelf's scratch pool is looked up by its exact name.
+    const int pool = line.named("-srp", shelf[1], "scratch_pools", WalkRule::Exact, onto);
     // The tapes lie at the location of that name if there is one; a name no
     // location bears is kept as their place's text alone, and is no refusal.
     line.name("-loc", location[0]).wordNames(line.size() - 1, "locations", WalkRule::OneRule, -1, WalkUse::Finds);
