@@ -1976,8 +1976,9 @@ bool deletionLoad(WalkWorld& world, WalkStep* step) {
     return loadDeletingJob(world, step, "delete.sql", [](const std::string& deletion) { return deletion; });
 }
 // The same deletion with a statement that would end the load's transaction,
-// before it or after: the load either refuses it and changes nothing, or
-// loads it whole within its own transaction.
+// before it or after: the load refuses a fixture's transaction statements and
+// changes nothing, so that the kind never succeeds and counts as one that
+// only reads: a load that changed the store fails the walk.
 bool transactionLoad(WalkWorld& world, WalkStep* step) {
     static const Words kEnds = {"COMMIT;\n", "END;\n", "ROLLBACK;\n"};
     return loadDeletingJob(world, step, "transaction.sql", [&](const std::string& deletion) {
@@ -2789,7 +2790,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ysdkadmin load (a kept twin)", "ysdkadmin", "load", 1, true, {"exit 2"}, keptTwin},
         {"ysdkadmin load (a kept twin of a user)", "ysdkadmin", "load", 1, true, {"exit 2"}, keptTwinUser},
         {"ysdkadmin load (a deletion)", "ysdkadmin", "load", 2, true, {"exit 2"}, deletionLoad},
-        {"ysdkadmin load (a transaction statement)", "ysdkadmin", "load", 1, true, {"exit 2"}, transactionLoad},
+        {"ysdkadmin load (a transaction statement)", "ysdkadmin", "load", 1, false, {"exit 2"}, transactionLoad},
         {"ysdkadmin revoke", "ysdkadmin", "revoke", 2, true, {"exit 2"}, revokeUser},
         {"ysdkadmin repair", "ysdkadmin", "repair", 1, false, {}, repairOnDemand},
         // Media tracking
