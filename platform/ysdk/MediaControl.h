@@ -66,7 +66,9 @@ YSDKResult refuseBarcodeTwins(Store& store, int64_t mediumId);
 // kCode<"BarcodeExists"> (the other medium holds data, belongs to a Tapetrail
 // action that may still move it or put it back, or lies out of its library,
 // where no library read a label: it is another tape, and stays), each with a
-// text that names the barcode.
+// text that names the barcode; kCode<"TapetrailActionOpen"> where the medium
+// would make way for it while on its way in an open Tapetrail action
+// (tracking::refuseMovingActionMedium).
 YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::string& oldBarcode,
                          const std::string& uniqueId, std::string* moved);
 

@@ -523,7 +523,8 @@ YSDKResult relabelMedium(Store& store, const std::string& barcode, const std::st
                                                                   ", out of its library" + cannotMakeWay);
             // The tape lies where its label was read: it leaves any drive
             // and slot it held, takes the entry's drive and slot, and the
-            // entry goes.
+            // entry goes; not while an open action expects it where it lay.
+            if (YSDKResult held = ysdk::tracking::refuseMovingActionMedium(store, mediumId)) return held;
             const int64_t entry = row.integer64("id");
             const int64_t entryLibraryId = row.integer64("library_id");
             const std::string entrySlot(row.text("location"));

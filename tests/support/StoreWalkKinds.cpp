@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -1055,15 +1056,17 @@ bool deleteAgent(WalkWorld& world, WalkStep* step) {
     line.add({"-a", appName(a[1])}).add({deconfigure ? "-deconfigure" : "-y"});
     const int agent = line.typed(a[1], "agents", WalkRule::Exact, client);
     line.input("y\nyes\n");
-    // A Datapod deleted takes its instances on the client along.
+    // A Datapod deleted takes its instances and its replication sets on the client along.
     line.effect([=](WalkModelChange& m) {
         const int64_t id = m.reached(agent);
         if (deconfigure) return m.set("agents", id, "inactive", "1");
         const std::string type = nameOf(m, "agents", id);
-        std::vector<int64_t> instances;
-        for (const auto& [instanceId, row] : m.rows("instances"))
-            if (row.parent == m.reached(client) && row.values.at("type") == type) instances.push_back(instanceId);
-        for (int64_t instanceId : instances) m.remove("instances", instanceId);
+        for (const char* kind : {"instances", "replication_sets"}) {
+            std::vector<int64_t> taken;
+            for (const auto& [rowId, row] : m.rows(kind))
+                if (row.parent == m.reached(client) && row.values.at("type") == type) taken.push_back(rowId);
+            for (int64_t rowId : taken) m.remove(kind, rowId);
+        }
         m.remove("agents", id);
     });
     line.effect(mediaWritten);
@@ -1083,6 +1086,16 @@ bool deleteClient(WalkWorld& world, WalkStep* step) {
     line.add({deconfigure ? "-deconfigure" : "-y"});
     line.input("y\nyes\n");
     line.effect([=](WalkModelChange& m) {
+        // Retired, it leaves no snapshot volume mounted on it.
+        std::vector<int64_t> mounted;
+        for (const auto& [id, snapshot] : m.rows("snapshots"))
+            if (strcasecmp(snapshot.values.at("mounted").c_str(), "Yes") == 0 &&
+                snapshot.values.at("mount_host") == nameOf(m, "clients", m.reached(client)))
+                mounted.push_back(id);
+        for (int64_t id : mounted) {
+            m.set("snapshots", id, "mounted", "No");
+            m.set("snapshots", id, "mount_host", "");
+        }
         if (!deconfigure) return m.remove("clients", m.reached(client));
         // Deconfiguring a client deconfigures its Datapods with it.
         m.set("clients", m.reached(client), "inactive", "1");
@@ -1224,8 +1237,9 @@ bool deleteCopy(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ydelete", "spcopy"});
     const int policy = line.named("-sp", c[0], "storage_policies");
     const int copy = line.named("-spc", c[1], "storage_policy_copies", WalkRule::OneRuleRefusing, policy);
-    // Any question of archived data is answered yes.
-    line.input("y\n");
+    // Each question of archived data (archiver jobs, reference copy jobs) is
+    // answered yes: it takes a yes or a no, and nothing shorter.
+    line.input("yes\nyes\n");
     line.effect([=](WalkModelChange& m) { m.remove("storage_policy_copies", m.reached(copy)); });
     line.effect(mediaWritten);
     gone(line, "copy", "storage_policy_copies", copyNamed(line));
@@ -1505,7 +1519,14 @@ bool eraseMedium(WalkWorld& world, WalkStep* step) {
 
 // A library with one of its scratch pools.
 bool pool(WalkWorld& world, WalkRow* row) {
-    return world.pick("SELECT l.name, s.name, l.id FROM scratch_pools s JOIN libraries l ON l.id = s.library_id", row);
+    return world.pick(
+        "SELECT l.name, s.name, l.id, l.type FROM scratch_pools s JOIN libraries l ON l.id = s.library_id", row);
+}
+// The library or media shelf -l names, as the library control finds it: a
+// library by its exact name, else a media shelf by its name in any case.
+int libraryOrShelf(Line& line, const std::string& name, const std::string& type) {
+    return type == "8" ? line.named("-l", name, "libraries", WalkRule::OneRule, -1, "8")
+                       : line.named("-l", name, "libraries", WalkRule::Exact, -1, "!8");
 }
 // A barcode for a new medium: mostly new, now and then a near twin of a medium's.
 std::string newBarcode(WalkWorld& world) {
@@ -1545,7 +1566,7 @@ bool discoverLibrary(WalkWorld& world, WalkStep* step) {
     WalkRow p;
     if (!pool(world, &p)) return false;
     Line line(world, {"ylibrary", "discover"});
-    const int library = line.named("-l", p[0], "libraries", WalkRule::Exact);
+    const int library = libraryOrShelf(line, p[0], p[3]);
     const int pool = line.named("-srp", p[1], "scratch_pools", WalkRule::Exact, library);
     line.add({"-mt", "LTO-8"});
     line.effect([=](WalkModelChange& m) {
@@ -1564,10 +1585,10 @@ bool discoverLibrary(WalkWorld& world, WalkStep* step) {
 
 bool importTapes(WalkWorld& world, WalkStep* step) {
     WalkRow l;
-    if (!world.pick("SELECT DISTINCT l.name, l.id FROM port_media p JOIN libraries l ON l.id = p.library_id", &l))
+    if (!world.pick("SELECT DISTINCT l.name, l.type FROM port_media p JOIN libraries l ON l.id = p.library_id", &l))
         return false;
     Line line(world, {"ylibrary", "import"});
-    line.named("-l", l[0], "libraries", WalkRule::Exact);
+    libraryOrShelf(line, l[0], l[1]);
     // The tapes in its ports come in: new media, or media back from away.
     line.effect([](WalkModelChange& m) { m.leaveKind("media"); });
     keeps(line, "the ports hold only the tapes they refused",
@@ -1594,7 +1615,7 @@ bool scanLibrary(WalkWorld& world, const std::string& verb, WalkStep* step) {
     WalkRow l;
     if (!world.pick("SELECT name FROM libraries WHERE type <> 8", &l)) return false;
     Line line(world, {"ylibrary", verb});
-    const int library = line.named("-l", l[0], "libraries", WalkRule::Exact, -1, "!8");
+    const int library = libraryOrShelf(line, l[0], "");
     // A reset sets its drives' states anew.
     line.effect([=](WalkModelChange& m) {
         for (const auto& [id, drive] : m.rows("drives"))
@@ -1611,9 +1632,9 @@ bool scratchPool(WalkWorld& world, WalkStep* step) {
     WalkRow l, p;
     const size_t operation = world.below(3);
     if (operation == 0) {
-        if (!world.pick("SELECT name FROM libraries WHERE type IN (1, 4, 8)", &l)) return false;
+        if (!world.pick("SELECT name, type FROM libraries WHERE type IN (1, 4, 8)", &l)) return false;
         Line line(world, {"ylibrary", "scratchpool"});
-        const int library = line.named("-l", l[0], "libraries", WalkRule::Exact);
+        const int library = libraryOrShelf(line, l[0], l[1]);
         line.fresh("-srp", world.newName(), "scratch_pools", WalkRule::OneRule, library);
         line.add({"-o", "1", "-type", "1", "-hwk", "10", "-lwk", "2", "-dmt", "LTO-8"});
         line.effect([=](WalkModelChange& m) {
@@ -1624,7 +1645,7 @@ bool scratchPool(WalkWorld& world, WalkStep* step) {
     }
     if (!pool(world, &p)) return false;
     Line line(world, {"ylibrary", "scratchpool"});
-    const int library = line.named("-l", p[0], "libraries", WalkRule::Exact);
+    const int library = libraryOrShelf(line, p[0], p[3]);
     const int scratch = line.named("-srp", p[1], "scratch_pools", WalkRule::Exact, library);
     line.add({"-o", operation == 1 ? "2" : "3", "-type", "1", "-hwk", "20", "-lwk", "4", "-dmt", "LTO-8"});
     line.effect([=](WalkModelChange& m) {
@@ -1688,19 +1709,21 @@ const char* const kRelabelled =
     "media_jobs WHERE media_id = n.id)";
 
 // The medium of the old barcode (as it was before the step) has the new one,
-// and the tape that bore the new one, which holds no data, is gone: it was
-// that medium, relabelled.
-void relabelled(Line& line, const std::string& barcode, const std::string& old, int tape, int medium) {
+// spelled as the step's word `label` types it, and the tape that bore the new
+// one, which holds no data, is gone: it was that medium, relabelled.
+void relabelled(Line& line, const std::string& barcode, const std::string& old, int tape, int medium,
+                size_t label) {
     // The medium takes the tape's barcode and its place, in its library (out
     // of any export and container, keeping its last export location) and its
-    // drive, where it settles.
+    // drive, where it settles. A barcode no other tape bears it takes alone,
+    // and stays where it lies.
     line.effect([=](WalkModelChange& m) {
         const int64_t id = m.reached(medium);
-        const std::string label = nameOf(m, "media", m.reached(tape));
+        m.rename("media", id, m.word(label));
+        if (!m.reached(tape) || m.reached(tape) == id) return;
         const std::string library = valueOf(m, "media", m.reached(tape), "library_id");
         const std::string drive = valueOf(m, "media", m.reached(tape), "drive");
         m.remove("media", m.reached(tape));
-        m.rename("media", id, label);
         for (const auto& [value, held] : std::map<std::string, std::string>{
                  {"library_id", library}, {"exported", "0"}, {"container_id", ""}, {"drive", drive}})
             m.set("media", id, value, held);
@@ -1720,21 +1743,25 @@ bool relabel(WalkWorld& world, WalkStep* step) {
         return false;
     Line line(world, {"ymedia", "verify"});
     const int tape = line.named("-b", m[0], "media", WalkRule::Barcode);
+    const size_t label = line.size() - 1;
     const int medium = line.named("-ob", m[1], "media", WalkRule::Barcode);
-    relabelled(line, line.at("-b"), line.at("-ob"), tape, medium);
+    relabelled(line, line.at("-b"), line.at("-ob"), tape, medium, label);
     return line.done(step);
 }
 
-// The same relabelling asked of the Hubserve's script.
+// The same relabelling asked of the Hubserve's script, which, unlike the
+// verification, takes a new barcode that no tape bears.
 bool relabelByScript(WalkWorld& world, WalkStep* step) {
     WalkRow m;
     if (!world.pick(kRelabelled, &m))
         return false;
     Line line(world, {"yoperation", "execscript", "-dbn", "hubserv", "-sn", "SetMediaBarcode"});
-    const int tape = line.named("-si", m[0], "media", WalkRule::Barcode);
+    line.name("-si", m[0]);
+    const size_t label = line.size() - 1;
+    const int tape = line.wordNames(label, "media", WalkRule::Barcode, -1, WalkUse::Finds);
     const int medium = line.named("-si", m[1], "media", WalkRule::Barcode);
     line.add({"-si", m[2]});
-    relabelled(line, "?8", "?10", tape, medium);
+    relabelled(line, "?8", "?10", tape, medium, label);
     return line.done(step);
 }
 
@@ -1949,8 +1976,9 @@ bool deletionLoad(WalkWorld& world, WalkStep* step) {
     return loadDeletingJob(world, step, "delete.sql", [](const std::string& deletion) { return deletion; });
 }
 // The same deletion with a statement that would end the load's transaction,
-// before it or after: the load either refuses it and changes nothing, or
-// loads it whole within its own transaction.
+// before it or after: the load refuses a fixture's transaction statements and
+// changes nothing, so that the kind never succeeds and counts as one that
+// only reads: a load that changed the store fails the walk.
 bool transactionLoad(WalkWorld& world, WalkStep* step) {
     static const Words kEnds = {"COMMIT;\n", "END;\n", "ROLLBACK;\n"};
     return loadDeletingJob(world, step, "transaction.sql", [&](const std::string& deletion) {
@@ -2045,8 +2073,14 @@ bool renamePlace(WalkWorld& world, const Place& place, WalkStep* step) {
     const int named = line.named(place.option, row[0], place.kind, WalkRule::OneRule, -1, place.type);
     if (std::string(place.word) == "shelf") line.add({"-o", "1"});
     // A library and a shelf share the one name; the place renamed holds its
-    // own name in every case.
-    line.fresh("-newname", world.newName(), place.kind);
+    // own name in every case. A location takes another spelling of its own
+    // name, while the new name's check of a container or a shelf counts the
+    // place renamed too, so that there its own name is taken.
+    const std::string newName = world.newName();
+    if (&place == &kLocation && modelNameKey(newName) == modelNameKey(row[0]))
+        line.add({"-newname", newName});
+    else
+        line.fresh("-newname", newName, place.kind);
     const std::string kind = place.kind;
     line.effect([=](WalkModelChange& m) { m.rename(kind, m.reached(named), m.after("-newname")); });
     line.promise("the place named has the new name",
@@ -2096,10 +2130,15 @@ bool shelveMedia(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ymodify", "shelf"});
     const int onto = line.named("-shelf", shelf[0], "libraries", WalkRule::OneRule, -1, "8");
     line.add({"-o", "2", "-b", newBarcode(world)});
-    const int pool = line.named("-srp", shelf[1], "scratch_pools", WalkRule::OneRule, onto);
-    line.named("-loc", location[0], "locations");
-    // A new tape lies on the shelf, a spare of its pool named.
+    // The shelf's scratch pool is looked up by its exact name.
+    const int pool = line.named("-srp", shelf[1], "scratch_pools", WalkRule::Exact, onto);
+    // The tapes lie at the location of that name if there is one; a name no
+    // location bears is kept as their place's text alone, and is no refusal.
+    line.name("-loc", location[0]).wordNames(line.size() - 1, "locations", WalkRule::OneRule, -1, WalkUse::Finds);
+    // A new tape lies on the shelf, a spare of its pool named; the shelf is
+    // sent named as -shelf was typed, and a twin's spelling renames it.
     line.effect([=](WalkModelChange& m) {
+        m.rename("libraries", m.reached(onto), m.after("-shelf"));
         m.make("media", m.after("-b"), 0,
                {{"library_id", idText(m.reached(onto))}, {"scratch_pool_id", idText(m.reached(pool))}});
     });
@@ -2115,7 +2154,15 @@ bool deletePlace(WalkWorld& world, const Place& place, WalkStep* step) {
     Line line(world, {"ydelete", place.word});
     const int named = line.named(place.option, row[0], place.kind, WalkRule::OneRuleRefusing, -1, place.type);
     const std::string kind = place.kind;
-    line.effect([=](WalkModelChange& m) { m.remove(kind, m.reached(named)); });
+    line.effect([=](WalkModelChange& m) {
+        // The tapes that came back from a location deleted keep no mark of it.
+        std::vector<int64_t> cameBack;
+        for (const auto& [id, medium] : m.rows("media"))
+            if (kind == "locations" && medium.values.at("export_location_id") == idText(m.reached(named)))
+                cameBack.push_back(id);
+        for (int64_t id : cameBack) m.set("media", id, "export_location_id", "");
+        m.remove(kind, m.reached(named));
+    });
     gone(line, place.word, place.table, same("name", line.at(place.option)) + place.only);
     return line.done(step);
 }
@@ -2178,6 +2225,9 @@ bool modifyTapetrailPolicy(WalkWorld& world, WalkStep* step) {
     line.add({"-desttype", "200"});
     const int to = line.named("-destname", location[0], "locations");
     line.effect([=](WalkModelChange& m) {
+        // The definition is sent whole, named as -trp was typed: a policy
+        // reached by a twin's spelling takes the spelling typed.
+        m.rename("tapetrail_policies", m.reached(policy), m.after("-trp"));
         m.set("tapetrail_policies", m.reached(policy), "destination_type", "2");
         m.set("tapetrail_policies", m.reached(policy), "destination_id", idText(m.reached(to)));
     });
@@ -2318,7 +2368,7 @@ bool boxTapetrailMedia(WalkWorld& world, WalkStep* step) {
     keeps(line, "the tape is in the container named",
           "SELECT count(*) FROM media m JOIN containers c ON c.id = m.container_id WHERE " +
               same("c.name", line.at("-container")) + " AND m.id IN (SELECT media_id FROM tapetrail_action_media "
-              "WHERE action_id = ?4)");
+              "WHERE action_id = ?81)");
     return line.done(step);
 }
 
@@ -2364,8 +2414,10 @@ bool reads(WalkWorld& world, WalkStep* step, std::initializer_list<std::string> 
     Line line(world, words);
     return line.done(step);
 }
+// A kind that reads what the options name, from a row of `sql`: its road
+// finds a client, instance, backup set and subclient by the rule `entities`.
 bool readsNamed(WalkWorld& world, WalkStep* step, std::initializer_list<std::string> words, const std::string& sql,
-                std::initializer_list<const char*> options, WalkRule clients = WalkRule::OneRule) {
+                std::initializer_list<const char*> options, WalkRule entities = WalkRule::OneRule) {
     WalkRow row;
     if (!world.pick(sql, &row)) return false;
     Line line(world, words);
@@ -2379,13 +2431,13 @@ bool readsNamed(WalkWorld& world, WalkStep* step, std::initializer_list<std::str
             line.add({"-a", appName(value)});
             type = value;
         } else if (option == "-c") {
-            client = line.named(option, value, "clients", clients);
+            client = line.named(option, value, "clients", entities);
         } else if (option == "-i") {
-            instance = line.named(option, value, "instances", WalkRule::OneRule, client, type);
+            instance = line.named(option, value, "instances", entities, client, type);
         } else if (option == "-b") {
-            backupSet = line.named(option, value, "backup_sets", WalkRule::OneRule, instance);
+            backupSet = line.named(option, value, "backup_sets", entities, instance);
         } else if (option == "-s") {
-            line.named(option, value, "subclients", WalkRule::OneRule, backupSet);
+            line.named(option, value, "subclients", entities, backupSet);
         } else if (option == "-sp") {
             line.named(option, value, "storage_policies");
         } else if (option == "-m") {
@@ -2393,7 +2445,9 @@ bool readsNamed(WalkWorld& world, WalkStep* step, std::initializer_list<std::str
         } else if (option == "-l") {
             line.named(option, value, "libraries", WalkRule::Exact);
         } else if (option == "-rsn") {
-            line.named(option, value, "replication_sets", WalkRule::Exact, client);
+            // Listed by the name in any case, as a replication runs it: only
+            // a new set's name is held exactly.
+            line.named(option, value, "replication_sets", WalkRule::OneRule, client);
         } else {
             line.name(option, value);  // a name the model does not keep
         }
@@ -2430,9 +2484,15 @@ bool listCopies(WalkWorld& w, WalkStep* s) {
 bool listMediaAgents(WalkWorld& w, WalkStep* s) { return reads(w, s, {"ylist", "mediaagent"}); }
 bool listLibraries(WalkWorld& w, WalkStep* s) { return reads(w, s, {"ylist", "library"}); }
 bool listMasterDrivePools(WalkWorld& w, WalkStep* s) {
-    return readsNamed(w, s, {"ylist", "masterdrivepool"},
-                      "SELECT m.name, l.name FROM libraries l JOIN media_agents m ON m.id = l.media_agent_id",
-                      {"-m", "-l"});
+    WalkRow row;
+    if (!w.pick("SELECT m.name, l.name FROM libraries l JOIN media_agents m ON m.id = l.media_agent_id", &row))
+        return false;
+    // Unlike the other listings of the media catalogue, this one finds the
+    // media agent and the library in any case.
+    Line line(w, {"ylist", "masterdrivepool"});
+    line.named("-m", row[0], "media_agents");
+    line.named("-l", row[1], "libraries");
+    return line.done(s);
 }
 bool listJobs(WalkWorld& w, WalkStep* s) {
     Line line(w, {"ylist", "job"});
@@ -2448,10 +2508,15 @@ bool listDrivePools(WalkWorld& w, WalkStep* s) {
                       {"-m", "-l", "-md"});
 }
 bool listMedia(WalkWorld& w, WalkStep* s) {
-    if (w.chance(0.5)) return readsNamed(w, s, {"ylist", "media"}, "SELECT name FROM libraries", {"-l"});
-    WalkRow job;
-    if (!w.pick("SELECT id FROM jobs", &job)) return false;
     Line line(w, {"ylist", "media"});
+    WalkRow library, job;
+    if (w.chance(0.5)) {
+        if (!w.pick("SELECT name FROM libraries", &library)) return false;
+        // The media of the library (or media shelf) of that name in any case.
+        line.named("-l", library[0], "libraries");
+        return line.done(s);
+    }
+    if (!w.pick("SELECT id FROM jobs", &job)) return false;
     line.id("-j", idAsTyped(w, job[0]), "jobs", WalkRule::LeadingDigits);
     return line.done(s);
 }
@@ -2470,7 +2535,8 @@ bool listJobHistory(WalkWorld& w, WalkStep* s) {
     return readsNamed(w, s, {"ylist", "jobhistory"}, "SELECT name FROM clients", {"-c"}, WalkRule::Exact);
 }
 bool listLastJob(WalkWorld& w, WalkStep* s) {
-    return readsNamed(w, s, {"ylist", "lastjob"}, kAllSubclients, {"-c", "-a", "-i", "-b", "-s"});
+    // As the job history, it looks each name of its filter up exactly.
+    return readsNamed(w, s, {"ylist", "lastjob"}, kAllSubclients, {"-c", "-a", "-i", "-b", "-s"}, WalkRule::Exact);
 }
 bool listClientGroups(WalkWorld& w, WalkStep* s) { return reads(w, s, {"ylist", "clientgroup"}); }
 bool listGlobalFilters(WalkWorld& w, WalkStep* s) {
@@ -2696,10 +2762,12 @@ const std::vector<WalkKind>& walkKinds() {
         {"ymedia verify", "ymedia", "verify", 1, false,
          {"LibraryNotEnabled", "0x31c", "BarcodeTwins", "MediumExported", "MediumNotInLibrary"}, verifyMedium},
         {"ymedia verify -ob", "ymedia", "verify", 3, true,
-         {"LibraryNotEnabled", "0x31c", "BarcodeTwins", "UniqueIdMismatch", "BarcodeExists", "MediumExported", "MediumNotInLibrary", "0x4"},
+         {"LibraryNotEnabled", "0x31c", "BarcodeTwins", "UniqueIdMismatch", "BarcodeExists", "MediumExported", "MediumNotInLibrary", "0x4",
+          "TapetrailActionOpen"},
          relabel},
         {"yoperation execscript SetMediaBarcode", "yoperation", "execscript", 2, true,
-         {"UniqueIdMismatch", "BarcodeTwins", "BarcodeExists", "MediumExported", "ScriptInputsRefused"},
+         {"UniqueIdMismatch", "BarcodeTwins", "BarcodeExists", "MediumExported", "ScriptInputsRefused",
+          "TapetrailActionOpen"},
          relabelByScript},
         {"ydrive enable", "ydrive", "enable", 3, true, {}, enableDrive},
         {"ydrive disable", "ydrive", "disable", 1, true, {}, disableDrive},
@@ -2722,7 +2790,7 @@ const std::vector<WalkKind>& walkKinds() {
         {"ysdkadmin load (a kept twin)", "ysdkadmin", "load", 1, true, {"exit 2"}, keptTwin},
         {"ysdkadmin load (a kept twin of a user)", "ysdkadmin", "load", 1, true, {"exit 2"}, keptTwinUser},
         {"ysdkadmin load (a deletion)", "ysdkadmin", "load", 2, true, {"exit 2"}, deletionLoad},
-        {"ysdkadmin load (a transaction statement)", "ysdkadmin", "load", 1, true, {"exit 2"}, transactionLoad},
+        {"ysdkadmin load (a transaction statement)", "ysdkadmin", "load", 1, false, {"exit 2"}, transactionLoad},
         {"ysdkadmin revoke", "ysdkadmin", "revoke", 2, true, {"exit 2"}, revokeUser},
         {"ysdkadmin repair", "ysdkadmin", "repair", 1, false, {}, repairOnDemand},
         // Media tracking

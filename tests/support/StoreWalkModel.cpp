@@ -32,7 +32,7 @@ const ModelKind kModelKinds[] = {
     {"backup_sets", "instances", "SELECT id, name, instance_id FROM backup_sets", {}},
     {"subclients", "backup_sets", "SELECT id, name, backup_set_id, storage_policy FROM subclients",
      {"storage_policy"}},
-    {"replication_sets", "clients", "SELECT id, name, client_id FROM replication_sets", {}},
+    {"replication_sets", "clients", "SELECT id, name, client_id, app_type FROM replication_sets", {"type"}},
     {"storage_policies", "", "SELECT id, name, 0 FROM storage_policies", {}},
     {"storage_policy_copies", "storage_policies", "SELECT id, name, policy_id FROM storage_policy_copies", {}},
     {"libraries", "", "SELECT id, name, 0, type, enabled FROM libraries", {"type", "enabled"}},

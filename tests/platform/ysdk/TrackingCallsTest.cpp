@@ -623,7 +623,9 @@ TEST_F(TrackingCallsTest, ALocationTapesCameBackFromIsDeletedAndOneATapeLiesAtOr
 // A relabel onto the barcode of another medium makes that medium's row give
 // way only where the label was read, in a library: a medium that a Tapetrail
 // action may still move or put back, or one boxed away from its library, is
-// another tape, and the relabel is refused, naming it, changing nothing.
+// another tape, and the relabel is refused, naming it, changing nothing. The
+// relabelled medium, which then moves to where its label was read, is not
+// moved while on its way in an open action either.
 TEST_F(TrackingCallsTest, ARelabelLeavesAMediumOfAnActionOrAwayFromItsLibraryAlone) {
     // OLD777 is a spare of Tape Library 1; BC0002, boxed in Crate at Offsite
     // Vault, is on its way in the open action 5 of Nightly Vault.
@@ -660,8 +662,20 @@ TEST_F(TrackingCallsTest, ARelabelLeavesAMediumOfAnActionOrAwayFromItsLibraryAlo
                  ("The medium of barcode BC0002 lies at Crate, out of its library" + cannot).c_str());
     EXPECT_EQ(hubcellText(kept), "1 1 1");
 
-    // Back in its slot of Tape Library 1, it is the entry of the label read there, and gives way.
-    changeHubcell("UPDATE media SET container_id = NULL, exported = 0, export_location_id = NULL WHERE id = 2;");
+    // Back in its slot of Tape Library 1, it is the entry of the label read
+    // there; but OLD777 is on its way in the open action 6, which picks it.
+    changeHubcell("UPDATE media SET container_id = NULL, exported = 0, export_location_id = NULL WHERE id = 2;"
+                  "INSERT INTO tapetrail_actions(id, policy_id, state) VALUES (6, 1, 'Pending');"
+                  "INSERT INTO tapetrail_action_media(action_id, media_id, from_library_id, from_exported, "
+                  "from_location_id) VALUES (6, 90, 1, 0, NULL);");
+    EXPECT_EQ(relabel(), kCode<"TapetrailActionOpen">);
+    EXPECT_STREQ(YSDKGetLastErrorString(),
+                 "The medium OLD777 is on its way in the open Tapetrail action 6 of the policy Nightly Vault: reach "
+                 "or abort the action first (yoperation traction).");
+    EXPECT_EQ(hubcellText(kept + " || ' ' || (SELECT location FROM media WHERE id = 90)"), "1 1 1 Slot 9");
+
+    // Once that action is aborted, BC0002 gives way.
+    changeHubcell("UPDATE tapetrail_actions SET state = 'Aborted' WHERE id = 6;");
     EXPECT_EQ(relabel(), 0);
     EXPECT_EQ(hubcellText("SELECT location FROM media WHERE id = 90 AND barcode = 'BC0002'"), "Slot 2");
 }
