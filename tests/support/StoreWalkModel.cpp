@@ -32,7 +32,7 @@ const ModelKind kModelKinds[] = {
     {"backup_sets", "instances", "SELECT id, name, instance_id FROM backup_sets", {}},
     {"subclients", "backup_sets", "SELECT id, name, backup_set_id, storage_policy FROM subclients",
      {"storage_policy"}},
-    {"replication_sets", "clients", "SELECT id, name, client_id FROM replication_sets", {}},
+    {"replication_sets", "clients", "SELECT id, name, client_id, app_type FROM replication_sets", {"type"}},
     {"storage_policies", "", "SELECT id, name, 0 FROM storage_policies", {}},
     {"storage_policy_copies", "storage_policies", "SELECT id, name, policy_id FROM storage_policy_copies", {}},
     {"libraries", "", "SELECT id, name, 0, type, enabled FROM libraries", {"type", "enabled"}},
@@ -95,6 +95,7 @@ const ModelHolder kHolders[] = {
     {"jobs", "reads", "jobs", false},
     {"media", "library_id", "libraries", true},
     {"media", "scratch_pool_id", "scratch_pools", false},
+    {"media", "export_location_id", "locations", false},
     {"media", "drive", "drives", false},
     {"action_media", "medium", "media", true},
 };
@@ -323,10 +324,20 @@ std::vector<WalkReached> WalkModel::reach(const std::vector<WalkName>& names,
                                                        reached[name.parent].how == WalkReached::How::Row);
         const int64_t parent = name.parent < 0 ? 0 : parentReached ? reached[name.parent].id : 0;
         std::vector<int64_t> exact, twins;
+        // A name a row is given is not taken by the row the step itself names
+        // of that kind: a row renamed keeps its own name in any spelling.
+        const auto namedByStep = [&](int64_t rowId) {
+            for (size_t k = 0; k < reached.size(); ++k)
+                if (names[k].use == WalkUse::Names && names[k].kind == name.kind &&
+                    reached[k].how == WalkReached::How::Row && reached[k].id == rowId)
+                    return true;
+            return false;
+        };
         if (parentReached) {
             const int64_t id = numbered(name.rule) ? idOf(typed, name.rule) : 0;
             for (const auto& [rowId, row] : rows(name.kind)) {
                 if ((name.parent >= 0 && row.parent != parent) || !typeFits(row, name.type)) continue;
+                if (name.use == WalkUse::Gives && namedByStep(rowId)) continue;
                 if (numbered(name.rule)) {
                     if (id > 0 && row.name == std::to_string(id)) exact.push_back(rowId);
                 } else if (row.name == typed) {
