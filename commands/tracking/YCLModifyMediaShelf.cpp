@@ -97,7 +97,10 @@ int yclModifyMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
             return Copied(fits);
         },
         [&](_YSetMediaShelfParameters& request, const _YMediaShelfInfo& found) {
+            // The name the request writes: the new one, else the shelf's own
+            // spelling, whatever case it was named in.
             if (shelf.newNameGiven) CopyField(frame.out, request.name, shelf.newName, "New Media Shelf name");
+            else CopyField(frame.out, request.name, FieldText(found.name), "Export MediaShelf name");
             switch (shelf.operation) {
             case kRename: request.operation = kShelfRename; return kGoOn;
             case kAddMedia: request.operation = kShelfAddMedia; return AddMedia(frame, shelf, found, request);

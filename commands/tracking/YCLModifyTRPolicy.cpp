@@ -49,10 +49,13 @@ int yclModifyTRPolicy(std::string args, YAPI_OutputMode mode, std::string* out, 
         return stop.code();
     request.policyId = found->id;
     request.rule.values[0] = found->ruleId;
+    // The name the request writes: the new one, else the policy's own spelling, whatever case it was named in.
     if (policy.newNameGiven) {
         if (NameTaken(policies, policy.newName))
             return NamedError(frame.out, "New TapetrailPolicy name is in use: %S", policy.newName).code();
         CopyField(frame.out, request.name, policy.newName, "New TR Policy name");
+    } else {
+        CopyField(frame.out, request.name, FieldText(found->name), "TR Policy name");
     }
     _YSetTapetrailPolicyParameters stored;
     if (YSDKResult failed = YSDKGetTapetrailPolicyDefinition(found->id, &stored))

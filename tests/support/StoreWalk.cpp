@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -240,15 +241,32 @@ std::string WalkWorld::newName() {
     return oneOf(stems) + "-" + std::to_string(below(100000));
 }
 
+namespace {
+
+// The name with each character in Unicode's simple upper or lower case
+// (`map`), letters beyond ASCII too; a name that is no UTF-8 as it is.
+std::string inCase(const std::string& name, utf8proc_int32_t (*map)(utf8proc_int32_t)) {
+    std::string mapped;
+    for (size_t at = 0; at < name.size();) {
+        utf8proc_int32_t character = 0;
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(name.data() + at),
+                             static_cast<utf8proc_ssize_t>(name.size() - at), &character);
+        if (length <= 0) return name;
+        utf8proc_uint8_t bytes[4];
+        mapped.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(utf8proc_encode_char(map(character), bytes)));
+        at += static_cast<size_t>(length);
+    }
+    return mapped;
+}
+
+}  // namespace
+
 std::string WalkWorld::twinOf(std::string name) {
     const std::string given = name;
     switch (below(6)) {
-    case 0:
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-        break;
-    case 1:
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        break;
+    case 0: name = inCase(name, utf8proc_toupper); break;
+    case 1: name = inCase(name, utf8proc_tolower); break;
     case 2: name += " "; break;
     case 3: name += "\t"; break;
     case 4: name += "\u0085"; break;  // NEL, a C1 control
@@ -812,6 +830,12 @@ struct StoreWalk::State {
             return *name + " answered " + answer.code + ", which its kind does not list: " +
                    kslib::escapeControls(answer.output);
         }
+        if (const WalkRuledOut* out = ruledOut(step, answer, reached);
+            out && !skipped.count(kCodeInItsList + ": " + kind.name)) {
+            *name = kCodeInItsList + ": " + kind.name;
+            return *name + " answered " + answer.code + ", which its kind lists but not here, as " + out->why + ": " +
+                   kslib::escapeControls(answer.output);
+        }
         if (!kind.writes && changed && !skipped.count(kReadingStepChangesNothing + ": " + kind.name)) {
             *name = kReadingStepChangesNothing + ": " + kind.name;
             return *name + " only reads, and yet changed the store";
@@ -944,6 +968,17 @@ struct StoreWalk::State {
     static bool listed(const std::vector<std::string>& codes, const WalkAnswer& answer) {
         return std::any_of(codes.begin(), codes.end(),
                            [&](const std::string& listedCode) { return walkCodeFits(listedCode, answer); });
+    }
+    // The code the step answered where the walk rules it out for the step, if it does.
+    static const WalkRuledOut* ruledOut(const WalkStep& step, const WalkAnswer& answer,
+                                        const std::vector<WalkReached>& reached) {
+        for (const WalkRuledOut& out : step.ruledOut) {
+            const bool reaches = out.name < 0 || (static_cast<size_t>(out.name) < reached.size() &&
+                                                  reached[out.name].how == WalkReached::How::Row &&
+                                                  reached[out.name].id == out.id);
+            if (reaches && walkCodeFits(out.code, answer)) return &out;
+        }
+        return nullptr;
     }
     // A code the kind or the flavour lists; one of a name no row has where
     // `namesNone` (a name of the step reaches none by the model, or another

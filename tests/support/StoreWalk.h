@@ -7,7 +7,8 @@
 // second user, who is no administrator, are flavours of a kind, drawn less
 // often and counted apart. After every step the walk checks that every
 // invariant of the store holds (ysdk/Invariants.h), that the step answered a
-// code its kind may answer (never a store failure), that a step answering an
+// code its kind may answer (never a store failure) and none the walk rules
+// out for the step (a path the index holds found nowhere), that a step answering an
 // error changed no row of the store (the journal aside), that a kind that only
 // reads changed nothing, and that a success kept its kind's promise, by key
 // (the row named made or gone, the job started of what was asked ...).
@@ -72,6 +73,17 @@ struct WalkPromise {
     std::vector<std::string> values = {};
 };
 
+// A code the step's kind lists that this step may not answer, and why: the
+// walk knows that what the step asks for is there (a path the index holds,
+// named as the path rule reads it), so long as the step's name `name` reaches
+// the row `id` by the model (any row for -1).
+struct WalkRuledOut {
+    std::string code;
+    std::string why;
+    int name = -1;
+    int64_t id = 0;
+};
+
 // One step: a tool's command line with its standard input (the answers to its
 // prompts) and the files it reads, or a line of the admin tool.
 struct WalkStep {
@@ -93,6 +105,8 @@ struct WalkStep {
     // What its success prints: the warnings it owes (a key of its argument
     // file it does not read ...).
     std::vector<std::string> says;
+    // The codes of its kind it may not answer, walked alone.
+    std::vector<WalkRuledOut> ruledOut;
 };
 
 // The pools a kind draws from, and the store it reads them in.

@@ -81,6 +81,12 @@ public:
               const std::string& type = "") {
         return addName({0, value, kind, rule, parent, type});
     }
+    // A code of its kind it may not answer where its name `name` reaches the
+    // row `id`, and why.
+    Line& rulesOut(std::string code, std::string why, int name, int64_t id) {
+        step_.ruledOut.push_back({std::move(code), std::move(why), name, id});
+        return *this;
+    }
     // A text its success prints: a warning it owes.
     Line& says(std::string text) {
         step_.says.push_back(std::move(text));
@@ -305,32 +311,41 @@ std::string contentPath(WalkWorld& world, bool windows) {
 bool windowsPath(const std::string& path) {
     return path.find('\\') != std::string::npos || (path.size() > 1 && path[1] == ':');
 }
-// A path as typed: mostly as held, else below it, with a "." or ".."
-// segment, in the other separator, (Windows) in another letter case, or
-// ending in dots or blanks, which Windows drops.
-std::string pathAsTyped(WalkWorld& world, const std::string& path) {
+// A path as typed: as held about half the time, else below it, with a "."
+// or ".." segment, in the other separator, in another letter case, or
+// ending in dots or blanks, which Windows drops. `held` says whether the path
+// rule reads it as the path held (as held; on Windows in the other separator
+// or another case).
+struct TypedPath {
+    std::string text;
+    bool held = false;
+};
+TypedPath pathAsTyped(WalkWorld& world, const std::string& path) {
     const bool windows = windowsPath(path);
     const std::string separator = windows ? "\\" : "/";
     const std::string joined = path.size() > 1 && path.back() == separator[0] ? path : path + separator;
     switch (world.below(20)) {
-    case 0: return joined + "a";
-    case 1: return joined + "..";
-    case 2: {
+    case 0: return {joined + "a"};
+    case 1: return {joined + ".."};
+    case 2:
+    case 9: {
         std::string other = path;
         std::replace(other.begin(), other.end(), windows ? '\\' : '/', windows ? '/' : '\\');
-        return other;
+        return {other, windows};
     }
-    case 3: {
+    case 3:
+    case 10:
+    case 11: {
         std::string other = path;
         std::transform(other.begin(), other.end(), other.begin(), [](unsigned char c) { return std::toupper(c); });
-        return other;
+        return {other, windows};
     }
-    case 4: return joined + "." + separator + "a";
-    case 5: return joined + ".. ";
-    case 6: return path + ".";
-    case 7: return path + " ";
-    case 8: return joined + ". .";
-    default: return path;
+    case 4: return {joined + "." + separator + "a"};
+    case 5: return {joined + ".. "};
+    case 6: return {path + "."};
+    case 7: return {path + " "};
+    case 8: return {joined + ". ."};
+    default: return {path, true};
     }
 }
 // The model's own reading of a path asked for: whether it holds a "." or
@@ -451,25 +466,30 @@ bool pinJob(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
+// An entry of the index (f) that a restore is offered: of no job, or of a
+// job a copy holds.
+const char* const kOfferedEntry = "(f.job_id IS NULL OR EXISTS (SELECT 1 FROM job_copies h WHERE h.job_id = f.job_id))";
 // What a restore of protected files picks: client, agent, instance, backup
-// set, path, client id, platform, of an entry of the index of a family.
+// set, path, client id, platform, backup set id and whether the entry is
+// offered, of an entry of the index of a family.
 bool protectedEntry(WalkWorld& world, const std::string& family, WalkRow* entry) {
     return world.pick(
-        "SELECT c.name, i.type_id, i.name, b.name, f.path, c.id, c.platform FROM protected_files f "
-        "JOIN clients c ON c.id = f.client_id JOIN backup_sets b ON b.id = f.backup_set_id "
-        "JOIN instances i ON i.id = b.instance_id WHERE c.inactive = 0 AND i.type_id " + family,
+        "SELECT c.name, i.type_id, i.name, b.name, f.path, c.id, c.platform, b.id, " + std::string(kOfferedEntry) +
+            " FROM protected_files f JOIN clients c ON c.id = f.client_id JOIN backup_sets b ON b.id = "
+            "f.backup_set_id JOIN instances i ON i.id = b.instance_id WHERE c.inactive = 0 AND i.type_id " + family,
         entry);
 }
 // The source a restore of files names, by client, instance and backup set
 // (the step's first names, ?81 to ?83 of its promises).
 struct RestoreSource {
     int client, instance, backupSet;
+    std::string type;  // the agent type
 };
 RestoreSource restoreSource(Line& line, const WalkRow& e) {
     const int c = line.named("-sc", e[0], "clients");
     line.add({"-a", appName(e[1])});
     const int i = line.named("-i", e[2], "instances", WalkRule::OneRule, c, e[1]);
-    return {c, i, line.named("-b", e[3], "backup_sets", WalkRule::OneRule, i)};
+    return {c, i, line.named("-b", e[3], "backup_sets", WalkRule::OneRule, i), e[1]};
 }
 // Now and then an argument file holds a key the command does not read:
 // another command's (a database restore's, a creation's), one misspelt, one
@@ -496,6 +516,15 @@ std::string writesData(const std::string& operation) {
             listed += (listed.empty() ? "'" : ", '") + std::string(kind.operation) + "'";
     return operation + " IN (" + listed + ")";
 }
+// A restore that started into a client the model holds deconfigured, or
+// whose Datapod of the type it holds deconfigured, should have been refused.
+void intoConfigured(WalkModelChange& m, int64_t client, const std::string& type) {
+    bool agentRetired = false;
+    for (const auto& [id, agent] : m.rows("agents"))
+        agentRetired = agentRetired || (agent.parent == client && agent.name == type && agent.values.at("inactive") != "0");
+    if (valueOf(m, "clients", client, "inactive") != "0" || agentRetired)
+        m.wrong("a restore into " + nameOf(m, "clients", client) + ", whose client or Datapod is deconfigured, started");
+}
 // The restore the step printed: of the source named, into the destination
 // client named (the source's own without one), reading completed jobs that
 // wrote data of the backup set named; refused where a path asked for climbs.
@@ -505,6 +534,7 @@ void restoreStarted(Line& line, const RestoreSource& source, int destination, co
         for (const std::string& path : paths)
             if (climbs(path)) m.wrong("the restore of " + path + ", which climbs, started");
         const int64_t into = destination >= 0 ? m.reached(destination) : m.reached(source.client);
+        intoConfigured(m, into, source.type);
         jobStarted(m, "Restore",
                    {{"client_id", idText(m.reached(source.client))}, {"instance_id", idText(m.reached(source.instance))},
                     {"backup_set_id", idText(m.reached(source.backupSet))}, {"destination_client_id", idText(into)}});
@@ -522,15 +552,28 @@ void restoreStarted(Line& line, const RestoreSource& source, int destination, co
                  "instr(options, 'destinationPath=' || ?91 || ' ') = 0",
                  "", {destinationPath});
 }
+// Whether a path as typed names an entry of the index offered to a restore
+// of the entry `e` (protectedEntry()), by the path rule: the entry's own
+// path, as held or (Windows) in another case or separator.
+bool namesOfferedEntry(const TypedPath& path, const WalkRow& e, const std::string& offered) {
+    return offered == "1" && path.held && (path.text == e[4] || e[1] == "33");
+}
+// A restore of paths that each name an entry offered is not refused as
+// finding none, where its backup set's name reaches the backup set of `e`.
+void findsEntries(Line& line, const RestoreSource& source, const WalkRow& e) {
+    line.rulesOut("NoProtectedFiles", "each path asked names an entry of the backup set offered to a restore",
+                  source.backupSet, std::stoll(e[7]));
+}
 
 bool restoreByPath(WalkWorld& world, WalkStep* step) {
     WalkRow e;
     if (!protectedEntry(world, "= 29", &e)) return false;
     Line line(world, {"yoperation", "restore"});
     const RestoreSource source = restoreSource(line, e);
-    const std::string path = pathAsTyped(world, e[4]);
-    line.add({"-spath", path, "-dpath", "/restored"});
-    restoreStarted(line, source, -1, {path}, "/restored");
+    const TypedPath path = pathAsTyped(world, e[4]);
+    line.add({"-spath", path.text, "-dpath", "/restored"});
+    restoreStarted(line, source, -1, {path.text}, "/restored");
+    if (namesOfferedEntry(path, e, e[8])) findsEntries(line, source, e);
     return line.done(step);
 }
 
@@ -540,9 +583,10 @@ bool restoreWindowsPath(WalkWorld& world, WalkStep* step) {
     if (!protectedEntry(world, "= 33", &e)) return false;
     Line line(world, {"yoperation", "restore"});
     const RestoreSource source = restoreSource(line, e);
-    const std::string path = pathAsTyped(world, e[4]);
-    line.add({"-spath", path, "-dpath", "E:\\Restored"});
-    restoreStarted(line, source, -1, {path}, "E:\\Restored");
+    const TypedPath path = pathAsTyped(world, e[4]);
+    line.add({"-spath", path.text, "-dpath", "E:\\Restored"});
+    restoreStarted(line, source, -1, {path.text}, "E:\\Restored");
+    if (namesOfferedEntry(path, e, e[8])) findsEntries(line, source, e);
     return line.done(step);
 }
 
@@ -550,15 +594,22 @@ bool restoreWindowsPath(WalkWorld& world, WalkStep* step) {
 bool restoreSeveralPaths(WalkWorld& world, WalkStep* step) {
     WalkRow e;
     if (!protectedEntry(world, "IN (29, 33)", &e)) return false;
+    // Each path, and whether the backup set picked holds an entry of it offered to a restore.
     const WalkRows others = world.rows(
-        "SELECT DISTINCT f.path FROM protected_files f JOIN backup_sets b ON b.id = f.backup_set_id WHERE "
-        "b.name = ?1 AND f.client_id = ?2 LIMIT 3",
-        {e[3], e[5]});
+        "SELECT DISTINCT o.path, EXISTS (SELECT 1 FROM protected_files f WHERE f.path = o.path AND "
+        "f.backup_set_id = ?3 AND " + std::string(kOfferedEntry) + ") FROM protected_files o JOIN backup_sets b ON "
+        "b.id = o.backup_set_id WHERE b.name = ?1 AND o.client_id = ?2 LIMIT 3",
+        {e[3], e[5], e[7]});
     Words paths;
     std::string text;
+    bool found = true;
     for (const WalkRow& other : others) {
-        paths.push_back(pathAsTyped(world, other[0]));
-        text += paths.back() + "\n";
+        WalkRow entry = e;
+        entry[4] = other[0];
+        const TypedPath path = pathAsTyped(world, other[0]);
+        found = found && namesOfferedEntry(path, entry, other[1]);
+        paths.push_back(path.text);
+        text += path.text + "\n";
     }
     Line line(world, {"yoperation", "restore"});
     const RestoreSource source = restoreSource(line, e);
@@ -566,16 +617,19 @@ bool restoreSeveralPaths(WalkWorld& world, WalkStep* step) {
     line.add({"-af", line.file("several-paths.af", "[sourcepaths]\n" + text + strayKeys(world, line, kStrayFileKeys) +
                                                        "[destinationpath]\n" + destination + "\n")});
     restoreStarted(line, source, -1, paths, destination);
+    if (found) findsEntries(line, source, e);
     return line.done(step);
 }
 
-// A restore into another client of the same family (-dc).
+// A restore into another client of the same family (-dc): now and then one
+// deconfigured, or whose Datapod is, which is refused.
 bool restoreToAnotherClient(WalkWorld& world, WalkStep* step) {
     WalkRow e, destination;
     if (!protectedEntry(world, "IN (29, 33)", &e)) return false;
-    if (!world.pick("SELECT c.name FROM clients c JOIN agents a ON a.client_id = c.id AND a.type_id = ?1 "
-                    "WHERE c.inactive = 0 AND a.inactive = 0 AND c.id <> ?2",
-                    &destination, {e[1], e[5]}))
+    const std::string clients = "SELECT c.name FROM clients c JOIN agents a ON a.client_id = c.id AND a.type_id = ?1 "
+                                "WHERE c.id <> ?2 AND ";
+    if (!(world.chance(0.2) && world.pick(clients + "(c.inactive <> 0 OR a.inactive <> 0)", &destination, {e[1], e[5]})) &&
+        !world.pick(clients + "c.inactive = 0 AND a.inactive = 0", &destination, {e[1], e[5]}))
         return false;
     Line line(world, {"yoperation", "restore"});
     const RestoreSource source = restoreSource(line, e);
@@ -584,6 +638,7 @@ bool restoreToAnotherClient(WalkWorld& world, WalkStep* step) {
     const std::string path = e[6] == "0" ? "E:\\Restored" : "/restored";
     line.add({"-dpath", path});
     restoreStarted(line, source, into, {e[4]}, path);
+    if (e[8] == "1") findsEntries(line, source, e);
     return line.done(step);
 }
 
@@ -625,6 +680,7 @@ bool restorableInstance(WalkWorld& world, WalkRow* instance) {
 void databaseRestoreStarted(Line& line, int client, int instance, int destination) {
     line.effect([=](WalkModelChange& m) {
         const int64_t into = destination >= 0 ? m.reached(destination) : m.reached(client);
+        intoConfigured(m, into, "22");
         jobStarted(m, "Restore",
                    {{"client_id", idText(m.reached(client))}, {"instance_id", idText(m.reached(instance))},
                     {"destination_client_id", idText(into)}});
@@ -683,7 +739,8 @@ bool find(WalkWorld& world, WalkStep* step) {
     line.typed(asFileReads(e[3]), "backup_sets", WalkRule::OneRule, i);
     line.add({"-af", line.file("find.af", "[sourceclient]\n" + e[0] + "\n[dataagent]\n" + appName(e[1]) +
                                               "\n[backupset]\n" + e[3] + "\n[options]\nYR_BROWSE\n[sourcepaths]\n" +
-                                              pathAsTyped(world, e[4]) + "\n" + strayKeys(world, line, kStrayFileKeys))});
+                                              pathAsTyped(world, e[4]).text + "\n" +
+                                              strayKeys(world, line, kStrayFileKeys))});
     line.add({"-rf", world.file("found.txt")});
     return line.done(step);
 }
@@ -2135,10 +2192,9 @@ bool shelveMedia(WalkWorld& world, WalkStep* step) {
     // The tapes lie at the location of that name if there is one; a name no
     // location bears is kept as their place's text alone, and is no refusal.
     line.name("-loc", location[0]).wordNames(line.size() - 1, "locations", WalkRule::OneRule, -1, WalkUse::Finds);
-    // A new tape lies on the shelf, a spare of its pool named; the shelf is
-    // sent named as -shelf was typed, and a twin's spelling renames it.
+    // A new tape lies on the shelf, a spare of its pool named; the shelf
+    // keeps its name as stored, whatever spelling reached it.
     line.effect([=](WalkModelChange& m) {
-        m.rename("libraries", m.reached(onto), m.after("-shelf"));
         m.make("media", m.after("-b"), 0,
                {{"library_id", idText(m.reached(onto))}, {"scratch_pool_id", idText(m.reached(pool))}});
     });
@@ -2225,9 +2281,6 @@ bool modifyTapetrailPolicy(WalkWorld& world, WalkStep* step) {
     line.add({"-desttype", "200"});
     const int to = line.named("-destname", location[0], "locations");
     line.effect([=](WalkModelChange& m) {
-        // The definition is sent whole, named as -trp was typed: a policy
-        // reached by a twin's spelling takes the spelling typed.
-        m.rename("tapetrail_policies", m.reached(policy), m.after("-trp"));
         m.set("tapetrail_policies", m.reached(policy), "destination_type", "2");
         m.set("tapetrail_policies", m.reached(policy), "destination_id", idText(m.reached(to)));
     });

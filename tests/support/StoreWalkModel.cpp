@@ -95,6 +95,7 @@ const ModelHolder kHolders[] = {
     {"jobs", "reads", "jobs", false},
     {"media", "library_id", "libraries", true},
     {"media", "scratch_pool_id", "scratch_pools", false},
+    {"media", "export_location_id", "locations", false},
     {"media", "drive", "drives", false},
     {"action_media", "medium", "media", true},
 };

@@ -46,8 +46,8 @@ struct WalkWorld {
     // twins meet and names beyond ASCII are made and looked up; else, more
     // often, a fresh one of those alphabets, which no row is likely to have.
     std::string newName();
-    // A near twin of a name: another letter case, a blank, a tab, a NEL or a
-    // no-break space around it.
+    // A near twin of a name: another letter case (letters beyond ASCII too), a
+    // blank, a tab, a NEL or a no-break space around it.
     std::string twinOf(std::string name);
     // A name in another letter case: its ASCII letters' cases swapped, or
     // itself where it has none.

@@ -374,6 +374,8 @@ TEST_F(TapetrailPolicyTest, ModificationKeepsEveryStoredFieldItDoesNotName) {
     }
 }
 
+// A modification that names no new name writes the policy's own spelling,
+// whatever case the policy was named in.
 TEST_F(TapetrailPolicyTest, ModificationPicksThePolicyOfTheExactNameFirst) {
     const std::string refused =
         "trp: Error 0x40000088: A changed Tapetrail policy needs a destination and at least one source.\n";
@@ -382,20 +384,22 @@ TEST_F(TapetrailPolicyTest, ModificationPicksThePolicyOfTheExactNameFirst) {
         const char* what;
         std::string args;
         int code;
-        std::string id;  // of the policy changed
+        std::string id;    // of the policy changed
+        std::string name;  // the name it is sent with
     } cases[] = {
-        {"a policy without a source or destination keeps none: refused", " -trp WEEKLY -desc D", 2, "3"},
-        {"a source alone is not enough", " -trp WEEKLY -srctype 100 -srcname all", 2, "3"},
-        {"the exact name of the later of two", " -trp WEEKLY" + complete, 0, "3"},
+        {"a policy without a source or destination keeps none: refused", " -trp WEEKLY -desc D", 2, "3", "WEEKLY"},
+        {"a source alone is not enough", " -trp WEEKLY -srctype 100 -srcname all", 2, "3", "WEEKLY"},
+        {"the exact name of the later of two", " -trp WEEKLY" + complete, 0, "3", "WEEKLY"},
         {"a name that only case twins bear, neither spelled so: the later of them",
-         " -trp weekly -newname Biweekly" + complete, 0, "3"},
-        {"the renamed policy, now complete", " -trp biweekly -dueback", 0, "3"},
+         " -trp weekly -newname Biweekly" + complete, 0, "3", "Biweekly"},
+        {"the renamed policy, now complete, named in other case", " -trp biweekly -dueback", 0, "3", "Biweekly"},
     };
     for (const Case& c : cases) {
         clearJournal();
         runOnce(yclModifyTRPolicy,
                 {c.what, c.args, c.code, c.code == 0 ? std::vector{Text(kModified)} : std::vector{Error(refused)}});
         EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "policy.id"), c.id) << c.what;
+        EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "policy.name"), c.name) << c.what;
     }
     EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "rule"), "13|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
     EXPECT_EQ(lastSent("YSDKSetTapetrailPolicy", "sources"), "0x11:-1:all");
