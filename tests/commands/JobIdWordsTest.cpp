@@ -159,11 +159,7 @@ TEST_F(JobIdWordsTest, TheJobsDigitsReachTheCallOnEveryRoadThatActs) {
 TEST_F(JobIdWordsTest, EveryRoadThatReadsAJobIdIsKnown) {
     std::set<std::string> found;
     for (const ytest::ToolCommand& command : ytest::everyCommandWithAWord()) {
-        std::vector<OptionWords> tables;
-        SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
-        ytest::runCommand(command.command, " -h", YAPI_API);
-        SetOptionTableObserver(nullptr);
-        for (const OptionWords& words : tables)
+        for (const OptionWords& words : ytest::optionTablesOf(command.command))
             if (std::find(words.taken.begin(), words.taken.end(), "j") != words.taken.end())
                 found.insert(command.name + " -j");
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/CommandFrame.h"
+#include "support/CommandTest.h"
 #include "support/Harness.h"
 #include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
@@ -37,9 +38,8 @@ TEST_F(OptionHelpTest, EveryShownWordIsTakenAndEveryTakenWordIsShownOrHidden) {
     std::set<std::string> built;
     for (const ytest::ToolCommand& command : ytest::everyCommandWithAWord()) {
         SCOPED_TRACE(command.name);
-        std::vector<OptionWords> tables;
-        SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
-        const ytest::CommandRun run = ytest::runCommand(command.command, " -h", YAPI_API);
+        ytest::CommandRun run;
+        const std::vector<OptionWords> tables = ytest::optionTablesOf(command.command, &run);
         if (tables.empty()) {
             EXPECT_EQ(kWithoutTable.count(command.name), 1u) << "reads no option table";
             continue;
@@ -120,9 +120,8 @@ TEST_F(OptionHelpTest, TheUsageLinesOfTheCommandsThatNameHelp) {
 }
 
 TEST_F(OptionHelpTest, AHiddenWordIsTakenButNotShown) {
-    std::vector<OptionWords> tables;
-    SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
-    const ytest::CommandRun help = ytest::runCommand(yclInfoInstances, " -h", YAPI_API);
+    ytest::CommandRun help;
+    const std::vector<OptionWords> tables = ytest::optionTablesOf(yclInfoInstances, &help);
     ASSERT_EQ(tables.size(), 1u);
     const std::vector<std::string>& hidden = tables.front().hidden;
     EXPECT_NE(std::find(hidden.begin(), hidden.end(), "desc"), hidden.end());
@@ -178,9 +177,7 @@ TEST_F(OptionHelpTest, TheReadmeNamesEveryOptionAHelpPageDoesNotShow) {
     std::set<std::string> hiding;
     for (const ytest::ToolCommand& command : CommandsAsTyped()) {
         SCOPED_TRACE(command.name);
-        std::vector<OptionWords> tables;
-        SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
-        ytest::runCommand(command.command, " -h", YAPI_API);
+        const std::vector<OptionWords> tables = ytest::optionTablesOf(command.command);
         if (tables.empty()) continue;
         // A word of two options (a record's row and the command's own) is hidden once and shown once.
         std::set<std::string> hidden(tables.front().hidden.begin(), tables.front().hidden.end());

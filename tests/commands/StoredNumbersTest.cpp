@@ -204,11 +204,7 @@ TEST_F(StoredNumbersTest, AWholeNumberReachesTheCallOnEveryRoadThatStoresIt) {
 TEST_F(StoredNumbersTest, EveryRoadThatStoresANumberIsKnown) {
     std::set<std::string> found;
     for (const ytest::ToolCommand& command : ytest::everyCommandWithAWord()) {
-        std::vector<OptionWords> tables;
-        SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
-        ytest::runCommand(command.command, " -h", YAPI_API);
-        SetOptionTableObserver(nullptr);
-        for (const OptionWords& words : tables)
+        for (const OptionWords& words : ytest::optionTablesOf(command.command))
             for (const std::string& word : words.storedNumbers) found.insert(command.name + " -" + word);
     }
     std::istringstream document(ArgumentFilesDocument());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
@@ -192,6 +193,15 @@ void CommandTest::expectCloseFailureWarns(CommandFunction command, const std::st
     printed.push_back(Error(CloseFailedWarning(word, kUnreachable)));
     expectRun(command, args, 0, printed, "the close fails after the change");
     clearFaults();
+}
+
+std::vector<OptionWords> optionTablesOf(CommandFunction command, CommandRun* help) {
+    std::vector<OptionWords> tables;
+    SetOptionTableObserver([&](const std::string&, const OptionWords& words) { tables.push_back(words); });
+    CommandRun run = runCommand(command, " -h", YAPI_API);
+    SetOptionTableObserver(nullptr);
+    if (help) *help = std::move(run);
+    return tables;
 }
 
 }  // namespace ytest

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/CommandFrame.h"
 #include "support/Hubserve.h"
 
 namespace ytest {
@@ -211,5 +212,10 @@ protected:
     void expectFailuresBeforeTheJob(CommandFunction command, const std::string& word, const std::string& args,
                                     const std::vector<std::string>& sequence);
 };
+
+// The option tables a command reads as it builds its help page (-h, in API
+// mode), in the order it reads them; none for a command that reads its
+// options without a table. `help`, when given, takes the run.
+std::vector<OptionWords> optionTablesOf(CommandFunction command, CommandRun* help = nullptr);
 
 }  // namespace ytest
