@@ -165,18 +165,8 @@ TEST_F(JobIdWordsTest, EveryRoadThatReadsAJobIdIsKnown) {
     }
     // yoperation snap reads its options itself, without a table.
     found.insert("yoperation snap -j");
-    std::istringstream document(ArgumentFilesDocument());
-    std::vector<std::string> commands;
-    for (std::string line; std::getline(document, line);) {
-        if (line.starts_with("## ")) {
-            commands.clear();
-            std::istringstream names(line.substr(3));
-            for (std::string name; std::getline(names, name, ',');)
-                commands.push_back(name.substr(name.find_first_not_of(' ')));
-        }
-        if (line.starts_with("| `jobid` |"))
-            for (const std::string& command : commands) found.insert(command + " [jobid]");
-    }
+    for (const ytest::ArgumentFileRow& row : ytest::argumentFileRows())
+        if (row.line.starts_with("| `jobid` |")) found.insert(row.command + " [jobid]");
 
     std::set<std::string> known = kReadingRoads;
     for (const ChangingRoad& road : changingRoads()) known.insert(road.road);

@@ -207,20 +207,9 @@ TEST_F(StoredNumbersTest, EveryRoadThatStoresANumberIsKnown) {
         for (const OptionWords& words : ytest::optionTablesOf(command.command))
             for (const std::string& word : words.storedNumbers) found.insert(command.name + " -" + word);
     }
-    std::istringstream document(ArgumentFilesDocument());
-    std::vector<std::string> commands;
-    for (std::string line; std::getline(document, line);) {
-        if (line.starts_with("## ")) {
-            commands.clear();
-            std::istringstream names(line.substr(3));
-            for (std::string name; std::getline(names, name, ',');)
-                commands.push_back(name.substr(name.find_first_not_of(' ')));
-        }
-        if (line.starts_with("| `") && line.find("(a whole number; any other value is refused)") != std::string::npos) {
-            const std::string key = line.substr(3, line.find('`', 3) - 3);
-            for (const std::string& command : commands) found.insert(command + " [" + key + "]");
-        }
-    }
+    for (const ytest::ArgumentFileRow& row : ytest::argumentFileRows())
+        if (row.line.find("(a whole number; any other value is refused)") != std::string::npos)
+            found.insert(row.command + " [" + row.line.substr(3, row.line.find('`', 3) - 3) + "]");
     std::set<std::string> known = kReadingRoads;
     for (const StoringRoad& road : storingRoads()) known.insert(road.road);
     EXPECT_EQ(found, known);

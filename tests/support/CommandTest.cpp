@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <utility>
 
+#include "services/RecordFields.h"
 #include "ycommand/Commands.h"
 #include "ycommand/Subcommands.h"
 
@@ -202,6 +204,23 @@ std::vector<OptionWords> optionTablesOf(CommandFunction command, CommandRun* hel
     SetOptionTableObserver(nullptr);
     if (help) *help = std::move(run);
     return tables;
+}
+
+std::vector<ArgumentFileRow> argumentFileRows() {
+    std::vector<ArgumentFileRow> rows;
+    std::istringstream document(ArgumentFilesDocument());
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(document, line);) {
+        if (line.starts_with("## ")) {
+            commands.clear();
+            std::istringstream names(line.substr(3));
+            for (std::string name; std::getline(names, name, ',');)
+                commands.push_back(name.substr(name.find_first_not_of(' ')));
+        }
+        if (line.starts_with("| `"))
+            for (const std::string& command : commands) rows.push_back({command, line});
+    }
+    return rows;
 }
 
 }  // namespace ytest

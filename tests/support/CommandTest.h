@@ -218,4 +218,12 @@ protected:
 // options without a table. `help`, when given, takes the run.
 std::vector<OptionWords> optionTablesOf(CommandFunction command, CommandRun* help = nullptr);
 
+// Each key row of the argument files' document ("| `key` | ... |"), once for
+// every command whose section holds it.
+struct ArgumentFileRow {
+    std::string command;
+    std::string line;
+};
+std::vector<ArgumentFileRow> argumentFileRows();
+
 }  // namespace ytest
