@@ -143,9 +143,9 @@ std::vector<std::string>& loadLeavesUnchecked() {
 // Whether a load leaves the invariant unchecked. A fixture writes job history
 // with the ids it names, in the gaps between ids given too (the store keeps no
 // record of a deleted job's id): that the store gives a new job an id above
-// every id given before is the rule of its own job starts, and the key
-// refuses an id a job holds. Every other invariant a load keeps, but in a
-// test that plants rows breaking one through a load.
+// every id given before is the rule of its own job starts. That an id keeps
+// naming the job it was given to a load keeps, as every other invariant, but
+// in a test that plants rows breaking one through a load.
 bool uncheckedByLoads(const std::string& invariant) {
     if (invariant == "job_ids_increase") return true;
 #ifdef YCMD_TEST_SEAMS

@@ -45,10 +45,11 @@ Status createStore(const std::string& host);
 // (ysdk/Invariants.h; what the store broke before, as an earlier build left
 // it, does not count), and it keeps every invariant over two moments with the
 // values read before it (no job active before it is gone, nor a job one
-// reads, a finished job keeps its state ...; not that a new job's id is above
-// those given before, the rule of the store's own job starts, as a fixture
-// writes history with the ids it names); else it is rolled back, naming each invariant it would break with
-// its first rows, and nothing is loaded.
+// reads, a finished job keeps its state, a job's id keeps naming its job ...;
+// not that a new job's id is above those given before, the rule of the
+// store's own job starts, as a fixture writes history with the ids it names,
+// in the gaps between them); else it is rolled back, naming each invariant it
+// would break with its first rows, and nothing is loaded.
 Status loadHubcell(const std::string& host, const std::string& sqlFile, std::vector<std::string>* twins = nullptr);
 #ifdef YCMD_TEST_SEAMS
 // Test builds only: the invariants a load leaves unchecked, for a test that

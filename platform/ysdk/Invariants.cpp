@@ -587,19 +587,26 @@ std::vector<Invariant> made() {
          "", repairs::keepMountOnItsClient, ""},
 
         // Steps.
-        // A job is the one of its id before while its kind and start stay:
-        // an id given again within the step, to another job, is not.
+        // A new job takes an id above every id given before, the rule of the
+        // store's own job starts.
         {"job_ids_increase", "A new job's id is above every job id given before.",
          "SELECT j.id FROM jobs j WHERE j.id <= json_extract(?1, '$.highest') "
-         "AND NOT EXISTS (SELECT 1 FROM json_each(?1, '$.jobs') b WHERE json_extract(b.value, '$[0]') = j.id "
-         "AND json_extract(b.value, '$[1]') = j.category AND json_extract(b.value, '$[2]') = j.operation "
-         "AND json_extract(b.value, '$[3]') = j.start_time)",
+         "AND NOT EXISTS (SELECT 1 FROM json_each(?1, '$.ids') b WHERE b.value = j.id)",
          "SELECT json_object('highest', max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'jobs'), 0), "
-         "COALESCE((SELECT max(id) FROM jobs), 0)), 'jobs', json((SELECT json_group_array(json_array(id, category, "
-         "operation, start_time)) FROM jobs)))",
+         "COALESCE((SELECT max(id) FROM jobs), 0)), 'ids', json((SELECT json_group_array(id) FROM jobs)))",
          nullptr,
          "A change that gives a job an id at or below one given before is refused: let the store give each new job its "
          "id."},
+        // A job is the one of its id before while its kind and start stay: an
+        // id given again within the step, to another job, is not.
+        {"job_id_names_one_job", "A job's id keeps naming the job it was given to.",
+         "SELECT j.id, json_extract(b.value, '$[2]') || ' started ' || json_extract(b.value, '$[3]') AS was, "
+         "j.operation || ' started ' || j.start_time AS now FROM json_each(?1) b "
+         "JOIN jobs j ON j.id = json_extract(b.value, '$[0]') WHERE NOT (j.category IS json_extract(b.value, '$[1]') "
+         "AND j.operation IS json_extract(b.value, '$[2]') AND j.start_time IS json_extract(b.value, '$[3]'))",
+         "SELECT json_group_array(json_array(id, category, operation, start_time)) FROM jobs", nullptr,
+         "A change that gives a job's id to another job is refused: keep each job under its id, and let the store "
+         "give each new job an id of its own."},
         {"finished_job_keeps_its_state", "A finished job keeps its state.",
          "SELECT j.id, json_extract(b.value, '$[1]') AS was, j.state FROM json_each(?1) b "
          "JOIN jobs j ON j.id = json_extract(b.value, '$[0]') WHERE lower(j.state) <> lower(json_extract(b.value, "

@@ -651,8 +651,8 @@ TEST_F(HubcellLoadTest, AFixtureCannotEndTheLoadsTransaction) {
 
 // A load checks every invariant over two moments with the values it read
 // before it: a running restore keeps the job it reads, a finished job its
-// state. A fixture's job may take an id below one given before, in a gap:
-// the store's own job starts keep ids rising.
+// state, a job's id its job. A fixture's job may take an id below one given
+// before, in a gap: the store's own job starts keep ids rising.
 TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
     changeHubcell(
         "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, "
@@ -674,13 +674,24 @@ TEST_F(HubcellLoadTest, ALoadChecksEveryInvariantOverTwoMoments) {
          "reader_job=51, job=50"},
         {"UPDATE jobs SET state = 'Killed' WHERE id = 50;",
          "finished_job_keeps_its_state (A finished job keeps its state.): id=50, was=Completed, state=Killed"},
+        // The backup the restore reads deleted and another put under its id,
+        // with all the first one had.
+        {"DELETE FROM jobs WHERE id = 50;"
+         "INSERT INTO jobs(id, category, operation, state, client_id, client_name, app_type, subclient_id, "
+         "subclient_name, start_time, end_time) VALUES (50, 2, 'Backup', 'Completed', 1, 'linux01', 29, 2, 'home', 7, "
+         "8);"
+         "INSERT INTO job_copies(job_id, copy_id, library_id) VALUES (50, 1, 2);"
+         "INSERT INTO jobs_read VALUES (51, 50);",
+         "job_id_names_one_job (A job's id keeps naming the job it was given to.): id=50, was=Backup started 1, "
+         "now=Backup started 7"},
     };
     for (const auto& c : cases) {
         std::string fixture;
         const ysdk::admin::Status loaded = load(c.sql, &fixture);
         EXPECT_EQ(loaded.code, ysdk::kCode<"FixtureFailed">) << c.sql;
         EXPECT_NE(loaded.message.find(c.breaks), std::string::npos) << c.sql << ": " << loaded.message;
-        EXPECT_EQ(hubcellText("SELECT group_concat(id || ' ' || state, ', ') FROM jobs"), "50 Completed, 51 Running")
+        EXPECT_EQ(hubcellText("SELECT group_concat(id || ' ' || state || ' ' || start_time, ', ') FROM jobs"),
+                  "50 Completed 1, 51 Running 1")
             << c.sql;
         EXPECT_EQ(hubcellNumber("SELECT count(*) FROM jobs_read WHERE reader_job_id = 51 AND job_id = 50"), 1) << c.sql;
     }    std::string fixture;

@@ -330,6 +330,7 @@ const BreakingCase kCases[] = {
          "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (60, 2, 'Backup', 'Running', 1);"
          "DELETE FROM jobs WHERE id = 60;",
      "INSERT INTO jobs(id, category, operation, state, start_time) VALUES (55, 2, 'Backup', 'Running', 1);"},
+    {"job_id_names_one_job", kCompletedJob, "UPDATE jobs SET operation = 'Restore', category = 4 WHERE id = 50;"},
     {"finished_job_keeps_its_state", kCompletedJob, "UPDATE jobs SET state = 'Failed' WHERE id = 50;"},
     {"active_job_stays", kRunningRestore, "DELETE FROM jobs WHERE id = 51;"},
     {"active_reader_keeps_what_it_reads", kHeldInLibrary + kRunningRestore + "INSERT INTO jobs_read VALUES (51, 50);",
@@ -488,10 +489,10 @@ TEST_F(InvariantsTest, ChangesThatSlippedPastAnInvariantBreakIt) {
         const char* invariant;
         std::string setup, change;
     } cases[] = {
-        {"a job's id given again within the step, to another job", "job_ids_increase", kCompletedJob,
+        {"a job's id given again within the step, to another job", "job_id_names_one_job", kCompletedJob,
          "DELETE FROM jobs WHERE id = 50; INSERT INTO jobs(id, category, operation, state, start_time) "
          "VALUES (50, 2, 'Backup', 'Running', 7);"},
-        {"an id given again to a job of another kind, started alike", "job_ids_increase", kCompletedJob,
+        {"an id given again to a job of another kind, started alike", "job_id_names_one_job", kCompletedJob,
          "DELETE FROM jobs WHERE id = 50; INSERT INTO jobs(id, category, operation, state, start_time, end_time) "
          "VALUES (50, 4, 'Restore', 'Completed', 1, 2);"},
         {"a second data aging job stored in another case", "one_dr_backup_and_one_data_aging",
