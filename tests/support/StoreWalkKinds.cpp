@@ -1420,7 +1420,11 @@ bool addUserGroup(WalkWorld& world, WalkStep* step) {
 // A user's password, changed by the administrator.
 bool userPassword(WalkWorld& world, WalkStep* step) {
     WalkRow u;
-    if (!world.pick("SELECT name, password_hash FROM users WHERE name NOT IN (?1, ?2)", &u,
+    // Neither the walk's users nor their twins, whose spellings the step may
+    // type: the walk signs in with their passwords.
+    if (!world.pick("SELECT name, password_hash FROM users WHERE folded_name(name) NOT IN (folded_name(?1), "
+                    "folded_name(?2))",
+                    &u,
                     {kWalkFirstUser, kWalkSecondUser}))
         return false;
     Line line(world, {"ymodify", "orvantapassword"});
@@ -1455,9 +1459,10 @@ bool signInSecond(WalkWorld& world, WalkStep* step) {
     const int user = line.named("-u", kWalkSecondUser, "users");
     line.add({"-clp", kWalkPassword, "-f", world.secondUserTokenFile()});
     line.effect([=](WalkModelChange& m) { m.leave("users", m.reached(user), "sessions"); });
+    // A twin's spelling signs in the twin it reaches.
     keeps(line, "the second user has a live session",
-          "SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?91 AND s.revoked = 0",
-          {kWalkSecondUser});
+          "SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id WHERE " + same("u.name", line.at("-u")) +
+              " AND s.revoked = 0");
     return line.input("").done(step);
 }
 
