@@ -1448,11 +1448,6 @@ bool agentPassword(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
-// The second user's session of their token file is live.
-const char* const kSecondUserSignedIn =
-    "SELECT 1 FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?1 AND s.revoked = 0 AND s.id = "
-    "(SELECT max(id) FROM sessions WHERE user_id = u.id)";
-
 // The second user signs in, writing the token file their steps read.
 bool signInSecond(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ylogin"});
@@ -1467,14 +1462,12 @@ bool signInSecond(WalkWorld& world, WalkStep* step) {
 }
 
 bool signOutSecond(WalkWorld& world, WalkStep* step) {
-    if (!world.any(kSecondUserSignedIn, {kWalkSecondUser})) return false;
+    if (!world.any(secondUserSignedIn("?1"), {kWalkSecondUser})) return false;
     Line line(world, {"ylogout", "-tf", world.secondUserTokenFile()});
     line.typed(kWalkSecondUser, "users", WalkRule::Exact);
     line.effect([](WalkModelChange& m) { m.leave("users", m.reached(0), "sessions"); });
     keeps(line, "the second user's session ended",
-          "SELECT count(*) = 0 FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?91 AND s.revoked = 0 "
-          "AND s.id = (SELECT max(id) FROM sessions WHERE user_id = u.id)",
-          {kWalkSecondUser});
+          "SELECT NOT EXISTS (" + secondUserSignedIn("?91") + ")", {kWalkSecondUser});
     return line.input("").done(step);
 }
 
