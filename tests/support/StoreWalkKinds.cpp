@@ -1465,7 +1465,11 @@ bool signOutSecond(WalkWorld& world, WalkStep* step) {
     if (!world.any(secondUserSignedIn("?1"), {kWalkSecondUser})) return false;
     Line line(world, {"ylogout", "-tf", world.secondUserTokenFile()});
     line.typed(kWalkSecondUser, "users", WalkRule::Exact);
-    line.effect([](WalkModelChange& m) { m.leave("users", m.reached(0), "sessions"); });
+    // The token file's session may be a twin's, signed in by its spelling.
+    line.effect([](WalkModelChange& m) {
+        for (const auto& [id, row] : m.rows("users"))
+            if (modelNameKey(row.name) == modelNameKey(kWalkSecondUser)) m.leave("users", id, "sessions");
+    });
     keeps(line, "the second user's session ended",
           "SELECT NOT EXISTS (" + secondUserSignedIn("?91") + ")", {kWalkSecondUser});
     return line.input("").done(step);
