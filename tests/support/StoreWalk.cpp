@@ -657,9 +657,7 @@ struct StoreWalk::State {
             step->words[slot] = world.stranger();
             step->flavour = WalkFlavour::Stranger;
         } else if (p < 0.18 && tool != "ysdkadmin" && tool != "ylogin" && tool != "ylogout" &&
-                   world.any("SELECT 1 FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?1 AND "
-                             "s.revoked = 0",
-                             {kWalkSecondUser})) {
+                   world.any(secondUserSignedIn("?1"), {kWalkSecondUser})) {
             step->words.insert(step->words.end(), {"-tf", world.secondUserTokenFile()});
             step->flavour = WalkFlavour::SecondUser;
         }

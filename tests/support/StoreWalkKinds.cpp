@@ -1420,7 +1420,11 @@ bool addUserGroup(WalkWorld& world, WalkStep* step) {
 // A user's password, changed by the administrator.
 bool userPassword(WalkWorld& world, WalkStep* step) {
     WalkRow u;
-    if (!world.pick("SELECT name, password_hash FROM users WHERE name NOT IN (?1, ?2)", &u,
+    // Neither the walk's users nor their twins, whose spellings the step may
+    // type: the walk signs in with their passwords.
+    if (!world.pick("SELECT name, password_hash FROM users WHERE folded_name(name) NOT IN (folded_name(?1), "
+                    "folded_name(?2))",
+                    &u,
                     {kWalkFirstUser, kWalkSecondUser}))
         return false;
     Line line(world, {"ymodify", "orvantapassword"});
@@ -1444,32 +1448,30 @@ bool agentPassword(WalkWorld& world, WalkStep* step) {
     return line.done(step);
 }
 
-// The second user's session of their token file is live.
-const char* const kSecondUserSignedIn =
-    "SELECT 1 FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?1 AND s.revoked = 0 AND s.id = "
-    "(SELECT max(id) FROM sessions WHERE user_id = u.id)";
-
 // The second user signs in, writing the token file their steps read.
 bool signInSecond(WalkWorld& world, WalkStep* step) {
     Line line(world, {"ylogin"});
     const int user = line.named("-u", kWalkSecondUser, "users");
     line.add({"-clp", kWalkPassword, "-f", world.secondUserTokenFile()});
     line.effect([=](WalkModelChange& m) { m.leave("users", m.reached(user), "sessions"); });
+    // A twin's spelling signs in the twin it reaches.
     keeps(line, "the second user has a live session",
-          "SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?91 AND s.revoked = 0",
-          {kWalkSecondUser});
+          "SELECT count(*) FROM sessions s JOIN users u ON u.id = s.user_id WHERE " + same("u.name", line.at("-u")) +
+              " AND s.revoked = 0");
     return line.input("").done(step);
 }
 
 bool signOutSecond(WalkWorld& world, WalkStep* step) {
-    if (!world.any(kSecondUserSignedIn, {kWalkSecondUser})) return false;
+    if (!world.any(secondUserSignedIn("?1"), {kWalkSecondUser})) return false;
     Line line(world, {"ylogout", "-tf", world.secondUserTokenFile()});
     line.typed(kWalkSecondUser, "users", WalkRule::Exact);
-    line.effect([](WalkModelChange& m) { m.leave("users", m.reached(0), "sessions"); });
+    // The token file's session may be a twin's, signed in by its spelling.
+    line.effect([](WalkModelChange& m) {
+        for (const auto& [id, row] : m.rows("users"))
+            if (modelNameKey(row.name) == modelNameKey(kWalkSecondUser)) m.leave("users", id, "sessions");
+    });
     keeps(line, "the second user's session ended",
-          "SELECT count(*) = 0 FROM sessions s JOIN users u ON u.id = s.user_id WHERE u.name = ?91 AND s.revoked = 0 "
-          "AND s.id = (SELECT max(id) FROM sessions WHERE user_id = u.id)",
-          {kWalkSecondUser});
+          "SELECT NOT EXISTS (" + secondUserSignedIn("?91") + ")", {kWalkSecondUser});
     return line.input("").done(step);
 }
 

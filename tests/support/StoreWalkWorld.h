@@ -62,6 +62,13 @@ struct WalkWorld {
 
 // The second user, who is no administrator, and the passwords the walk gives its users.
 inline constexpr const char* kWalkSecondUser = "operator";
+// The session of the second user's token file is live: the latest session of
+// the second user or a twin, whose spelling a sign-in may have typed. The
+// user's name is the query's parameter `user`.
+inline std::string secondUserSignedIn(const std::string& user) {
+    return "SELECT 1 FROM sessions s WHERE s.revoked = 0 AND s.id = (SELECT max(t.id) FROM sessions t JOIN users u "
+           "ON u.id = t.user_id WHERE folded_name(u.name) = folded_name(" + user + "))";
+}
 inline constexpr const char* kWalkPassword = "Walk#Operator1";
 inline constexpr const char* kWalkFirstUser = "tester";
 // The storage policy the walk's DR backups write to, until a step names
