@@ -129,7 +129,7 @@ struct Tool {
 };
 
 #define YCMD_TOOL(tool, entry) {#tool, rowsOf(ToolId::tool), entry}
-const Tool kTools[] = {
+constexpr Tool kTools[] = {
     YCMD_TOOL(ylist, YAPI_List),         YCMD_TOOL(yinfo, YAPI_Info),       YCMD_TOOL(ycreate, YAPI_Create),
     YCMD_TOOL(ydelete, YAPI_Delete),     YCMD_TOOL(ymodify, YAPI_Modify),   YCMD_TOOL(yoperation, YAPI_Operation),
     YCMD_TOOL(ylibrary, YAPI_Library),   YCMD_TOOL(ymedia, YAPI_Media),     YCMD_TOOL(ydrive, YAPI_Drive),

@@ -463,27 +463,31 @@ int ReadStrongFlag(InputFileParser& file, const char* key, _YCLLoginArgs& args, 
 
 // The password is left out of the dump altogether.
 using LoginArgs = _YCLLoginArgs;
-const RecordFields<LoginArgs> _YCLLoginArgs::fields{
-    .rows = {
-        {.option = "hs", .key = "server", .label = "\nHubserve:[", .field = &LoginArgs::server,
-         .help = kHubserverHelp, .about = "the Hubserve host name"},
-        {.option = "hsn", .key = "hubcellName", .label = "\nHubserveClientName:[", .field = &LoginArgs::hubcellClientName,
-         .help = Optional({"hsClientName", "Hubserver Client Name"})},
-        {.option = "u", .key = "user", .label = "User:[", .field = &LoginArgs::user,
-         .help = Optional({"username", "User name"})},
-        {.label = "InputFile:[", .field = &LoginArgs::argumentFile, .kind = FieldKind::ArgumentFile, .ending = "]"},
-        {.key = "password", .field = &LoginArgs::password,
-         .about = "the password as a script holds it, or its strong form with [passwordstrong] yes, as ylogin -oli "
-                  "writes it"},
-        {.key = "passwordstrong", .label = "Strong Password:[", .field = &LoginArgs::strongPassword, .ending = "]",
-         .read = ReadStrongFlag, .about = "the password is in its strong form (y, yes or 1; n, no or 0)"},
-    },
-    .after = NoteEmptyPassword,
-};
+const RecordFields<LoginArgs>& _YCLLoginArgs::fields() {
+    static const RecordFields<LoginArgs> fields{
+        .rows = {
+            {.option = "hs", .key = "server", .label = "\nHubserve:[", .field = &LoginArgs::server,
+             .help = kHubserverHelp, .about = "the Hubserve host name"},
+            {.option = "hsn", .key = "hubcellName", .label = "\nHubserveClientName:[",
+             .field = &LoginArgs::hubcellClientName,
+             .help = Optional({"hsClientName", "Hubserver Client Name"})},
+            {.option = "u", .key = "user", .label = "User:[", .field = &LoginArgs::user,
+             .help = Optional({"username", "User name"})},
+            {.label = "InputFile:[", .field = &LoginArgs::argumentFile, .kind = FieldKind::ArgumentFile, .ending = "]"},
+            {.key = "password", .field = &LoginArgs::password,
+             .about = "the password as a script holds it, or its strong form with [passwordstrong] yes, as ylogin -oli "
+                      "writes it"},
+            {.key = "passwordstrong", .label = "Strong Password:[", .field = &LoginArgs::strongPassword, .ending = "]",
+             .read = ReadStrongFlag, .about = "the password is in its strong form (y, yes or 1; n, no or 0)"},
+        },
+        .after = NoteEmptyPassword,
+    };
+    return fields;
+}
 
 namespace {
 
-const bool kListed = ListArgumentFile("ylogin", LoginArgs::fields);
+const bool kListed = ListArgumentFile<LoginArgs::fields>("ylogin");
 
 }  // namespace
 

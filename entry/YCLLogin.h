@@ -19,7 +19,7 @@ struct _YCLLoginArgs {
     _YCLLoginArgs(const _YCLLoginArgs&) = delete;
     _YCLLoginArgs& operator=(const _YCLLoginArgs&) = delete;
 
-    static const RecordFields<_YCLLoginArgs> fields;
+    static const RecordFields<_YCLLoginArgs>& fields();
     // The record for the debug log; the password is never rendered.
     std::string c_str() const;
 };

@@ -99,7 +99,7 @@ bool ListArgumentFileKeys(const ArgumentFileListing& listing) {
 std::string ArgumentFilesDocument() {
     std::vector<ArgumentFileSection> sections;
     for (const ArgumentFileListing& listing : Listings())
-        sections.push_back({listing.command, listing.heading, listing.keys(listing.fields, listing.prefix)});
+        sections.push_back({listing.command, listing.heading, listing.keys(listing.fields(), listing.prefix)});
     std::stable_sort(sections.begin(), sections.end(),
                      [](const ArgumentFileSection& a, const ArgumentFileSection& b) { return a.command < b.command; });
     std::string text =
@@ -147,12 +147,12 @@ std::vector<std::string> KeysNotListed(const std::vector<std::string>& keys, con
                                        const std::vector<ArgumentFileKey>& rowKeys) {
     std::set<std::string> commands;
     for (const ArgumentFileListing& listing : Listings())
-        if (listing.fields == fields) commands.insert(listing.command);
+        if (listing.fields() == fields) commands.insert(listing.command);
     std::set<std::string> read;
     for (const ArgumentFileKey& key : rowKeys) read.insert(key.key);
     for (const ArgumentFileListing& listing : Listings())
         if (commands.count(listing.command))
-            for (const ArgumentFileKey& key : listing.keys(listing.fields, listing.prefix)) read.insert(key.key);
+            for (const ArgumentFileKey& key : listing.keys(listing.fields(), listing.prefix)) read.insert(key.key);
     std::vector<std::string> unread;
     for (const std::string& key : keys)
         if (!read.count(key)) unread.push_back(key);

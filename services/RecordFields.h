@@ -5,24 +5,29 @@
 // option table, the argument-file reader and the dump (the record's c_str())
 // all come from the rows.
 //
-// A record names its rows in a static member `fields`:
+// A record names its rows in a static member function `fields`, which makes
+// them when first asked for, so that a tool process builds only the rows of
+// the command it runs, not every command's as it maps the library:
 //
 //   struct _YCLAuxcopyArgs {
 //       std::string hsName;
 //       std::string storagePolicy;
 //       ...
-//       static const RecordFields<_YCLAuxcopyArgs> fields;
+//       static const RecordFields<_YCLAuxcopyArgs>& fields();
 //       std::string c_str() const { return DumpFields(*this); }
 //   };
 //
-//   const RecordFields<_YCLAuxcopyArgs> _YCLAuxcopyArgs::fields{{
-//       {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &A::hsName, .kind = FieldKind::Hubserve},
-//       {.option = "sp", .key = "sp", .label = "Storage Policy Name:[", .field = &A::storagePolicy,
-//        .help = {"storagepolicy", "Storage policy name"}},
-//       {.option = "af", .label = "Input File: [", .field = &A::inputFile, .kind = FieldKind::ArgumentFile},
-//       {.key = "priority", .label = "Priority: [", .field = &A::priority},
-//       ...
-//   }};
+//   const RecordFields<_YCLAuxcopyArgs>& _YCLAuxcopyArgs::fields() {
+//       static const RecordFields<_YCLAuxcopyArgs> fields{{
+//           {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &A::hsName, .kind = FieldKind::Hubserve},
+//           {.option = "sp", .key = "sp", .label = "Storage Policy Name:[", .field = &A::storagePolicy,
+//            .help = {"storagepolicy", "Storage policy name"}},
+//           {.option = "af", .label = "Input File: [", .field = &A::inputFile, .kind = FieldKind::ArgumentFile},
+//           {.key = "priority", .label = "Priority: [", .field = &A::priority},
+//           ...
+//       }};
+//       return fields;
+//   }
 //
 // The rows stand in the order the dump shows them; the file is read in the
 // same order. The help shows the option words in the order the command lists
@@ -191,7 +196,7 @@ std::string DumpValue(const Field<Record>& row, const Record& record) {
 
 // The record as the debug log shows it: every row with a label, in order.
 template <typename Record>
-std::string DumpFields(const Record& record, const RecordFields<Record>& fields = Record::fields) {
+std::string DumpFields(const Record& record, const RecordFields<Record>& fields = Record::fields()) {
     std::string text;
     for (const Field<Record>& row : fields.rows)
         if (row.label) text += DumpLine(row.label, DumpValue(row, record), row.ending);
@@ -203,7 +208,7 @@ std::string DumpFields(const Record& record, const RecordFields<Record>& fields 
 
 // The argument file's path: the field of the ArgumentFile row.
 template <typename Record>
-std::string& InputFileOf(Record& record, const RecordFields<Record>& fields = Record::fields) {
+std::string& InputFileOf(Record& record, const RecordFields<Record>& fields = Record::fields()) {
     for (const Field<Record>& row : fields.rows)
         if (row.kind == FieldKind::ArgumentFile) return record.*std::get<std::string Record::*>(row.field);
     std::abort();  // a record read from a file has an ArgumentFile row
@@ -211,7 +216,7 @@ std::string& InputFileOf(Record& record, const RecordFields<Record>& fields = Re
 
 // The Hubserve host the record names: the field of the Hubserve row.
 template <typename Record>
-std::string& HubserveOf(Record& record, const RecordFields<Record>& fields = Record::fields) {
+std::string& HubserveOf(Record& record, const RecordFields<Record>& fields = Record::fields()) {
     for (const Field<Record>& row : fields.rows)
         if (row.kind == FieldKind::Hubserve) return record.*std::get<std::string Record::*>(row.field);
     std::abort();  // every record that opens a session has a Hubserve row
@@ -280,7 +285,7 @@ int ReadField(InputFileParser& file, const std::string& key, const Field<Record>
 // reading; a bad flag value is answered after the other keys are read.
 template <typename Record>
 int ReadFields(InputFileParser& file, Record& record, std::string& error,
-               const RecordFields<Record>& fields = Record::fields, const std::string& prefix = "") {
+               const RecordFields<Record>& fields = Record::fields(), const std::string& prefix = "") {
     int flagFailure = 0;
     for (const Field<Record>& row : fields.rows) {
         if (!row.key && !row.read) continue;
@@ -306,7 +311,7 @@ std::vector<std::string> UnreadKeys(const InputFileParser& file, const RecordFie
 // that was read puts in `unread`, when given, the keys its command did not
 // read (UnreadKeys).
 template <typename Record>
-int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Record>& fields = Record::fields,
+int ReadArgumentFile(Record& record, std::string& error, const RecordFields<Record>& fields = Record::fields(),
                      std::vector<std::string>* unread = nullptr) {
     InputFileParser file;
     if (const int code = file.Parse(InputFileOf(record, fields).c_str())) {
@@ -330,7 +335,7 @@ void WarnUnreadKeys(OutputFormatter& out, const std::string& file, const std::ve
 // reported: what every command that reads an argument file calls.
 template <typename Record>
 int ReadArgumentFile(OutputFormatter& out, Record& record, std::string& error,
-                     const RecordFields<Record>& fields = Record::fields) {
+                     const RecordFields<Record>& fields = Record::fields()) {
     std::vector<std::string> unread;
     const int code = ReadArgumentFile(record, error, fields, &unread);
     WarnUnreadKeys(out, InputFileOf(record, fields), unread);
@@ -415,7 +420,8 @@ Option FieldOption(CommandFrame& frame, Record& record, const RecordFields<Recor
 // The options of a record's rows that have option words: those of a part of
 // a record go into its command's table as further options.
 template <typename Record>
-std::vector<Option> RowOptions(CommandFrame& frame, Record& record, const RecordFields<Record>& fields = Record::fields) {
+std::vector<Option> RowOptions(CommandFrame& frame, Record& record,
+                               const RecordFields<Record>& fields = Record::fields()) {
     std::vector<Option> options;
     for (const Field<Record>& row : fields.rows)
         if (row.option) options.push_back(FieldOption(frame, record, fields, row));
@@ -429,7 +435,7 @@ std::vector<Option> RowOptions(CommandFrame& frame, Record& record, const Record
 template <typename Record>
 CommandOptions RecordOptions(CommandFrame& frame, Record& record, const char* description,
                              const std::vector<const char*>& shown, std::vector<Option> extra = {},
-                             const RecordFields<Record>& fields = Record::fields) {
+                             const RecordFields<Record>& fields = Record::fields()) {
     std::vector<Option> all = std::move(extra);
     for (Option& option : RowOptions(frame, record, fields)) all.push_back(std::move(option));
     return OrderedOptions(description, shown, std::move(all));
@@ -440,7 +446,7 @@ CommandOptions RecordOptions(CommandFrame& frame, Record& record, const char* de
 template <typename Record>
 CommandOptions RecordGroupedOptions(CommandFrame& frame, Record& record, const char* description,
                                     std::vector<std::vector<const char*>> groups, std::vector<Option> extra = {},
-                                    const RecordFields<Record>& fields = Record::fields) {
+                                    const RecordFields<Record>& fields = Record::fields()) {
     std::vector<Option> all = std::move(extra);
     for (Option& option : RowOptions(frame, record, fields)) all.push_back(std::move(option));
     return GroupedOptions(description, std::move(groups), std::move(all));
@@ -449,7 +455,7 @@ CommandOptions RecordGroupedOptions(CommandFrame& frame, Record& record, const c
 // After the options: a record with a Hubserve row names the Hubserve the
 // session uses, and the debug log shows the record as the options left it.
 template <typename Record>
-void AfterOptions(CommandFrame& frame, Record& record, const RecordFields<Record>& fields = Record::fields) {
+void AfterOptions(CommandFrame& frame, Record& record, const RecordFields<Record>& fields = Record::fields()) {
     for (const Field<Record>& row : fields.rows)
         if (row.kind == FieldKind::Hubserve) record.*std::get<std::string Record::*>(row.field) = frame.session.host;
     LogCommandLineInput(DumpFields(record, fields), fields.inputLevel);
@@ -457,8 +463,8 @@ void AfterOptions(CommandFrame& frame, Record& record, const RecordFields<Record
 
 // AfterOptions, then the frame applies the session options.
 template <typename Record>
-    requires requires { Record::fields; }
-Stop ApplySession(CommandFrame& frame, Record& record, const RecordFields<Record>& fields = Record::fields) {
+    requires requires { Record::fields(); }
+Stop ApplySession(CommandFrame& frame, Record& record, const RecordFields<Record>& fields = Record::fields()) {
     AfterOptions(frame, record, fields);
     return frame.ApplySession();
 }
@@ -506,27 +512,29 @@ struct ArgumentFileSection {
     std::vector<ArgumentFileKey> keys;
 };
 
-// A record listed for the document. Its keys are made only when the document
-// is, not in every tool process as it starts.
+// A record listed for the document. Its rows and keys are made only when the
+// document or a check of an argument file's keys asks for them, not in every
+// tool process as it starts.
 struct ArgumentFileListing {
     const char* command;
     const char* heading;
     const char* prefix;
-    const void* fields;  // the record's RecordFields
+    const void* (*fields)();  // the record's RecordFields (its fields())
     std::vector<ArgumentFileKey> (*keys)(const void* fields, const std::string& prefix);
 };
 
 // Lists a record of a command for the document; answers true, so that a
 // command file lists its record with one line beside its rows:
-//   const bool kListed = ListArgumentFile("yoperation auxcopy", _YCLAuxcopyArgs::fields);
+//   const bool kListed = ListArgumentFile<_YCLAuxcopyArgs::fields>("yoperation auxcopy");
 bool ListArgumentFileKeys(const ArgumentFileListing& listing);
-template <typename Record>
-bool ListArgumentFile(const char* command, const RecordFields<Record>& fields, const char* heading = "",
-                      const char* prefix = "") {
+template <auto fields>
+bool ListArgumentFile(const char* command, const char* heading = "", const char* prefix = "") {
+    using Rows = std::remove_cvref_t<decltype(fields())>;
+    const auto rows = []() -> const void* { return &fields(); };
     const auto keys = [](const void* listed, const std::string& keyPrefix) {
-        return ArgumentFileKeys(*static_cast<const RecordFields<Record>*>(listed), keyPrefix);
+        return ArgumentFileKeys(*static_cast<const Rows*>(listed), keyPrefix);
     };
-    return ListArgumentFileKeys({command, heading, prefix, &fields, keys});
+    return ListArgumentFileKeys({command, heading, prefix, rows, keys});
 }
 
 // The document docs/argument-files.md, made from every listed record.

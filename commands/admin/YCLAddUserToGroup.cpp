@@ -22,16 +22,20 @@ struct AddUserArgs {
     std::string groupName;
     std::string hubserve;
 
-    static const RecordFields<AddUserArgs> fields;
+    static const RecordFields<AddUserArgs>& fields();
 };
 
-const RecordFields<AddUserArgs> AddUserArgs::fields{{
-    {.option = "u", .label = "Login Name:[", .field = &AddUserArgs::userName, .help = {"user", "User name"},
-     .ending = "] "},
-    {.option = "ug", .label = "Group Name:[", .field = &AddUserArgs::groupName, .help = {"group", "Group name"},
-     .ending = "] "},
-    {.option = "hs", .label = "HS Name:[", .field = &AddUserArgs::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
-}};
+const RecordFields<AddUserArgs>& AddUserArgs::fields() {
+    static const RecordFields<AddUserArgs> fields{{
+        {.option = "u", .label = "Login Name:[", .field = &AddUserArgs::userName, .help = {"user", "User name"},
+         .ending = "] "},
+        {.option = "ug", .label = "Group Name:[", .field = &AddUserArgs::groupName, .help = {"group", "Group name"},
+         .ending = "] "},
+        {.option = "hs", .label = "HS Name:[", .field = &AddUserArgs::hubserve, .kind = FieldKind::Hubserve,
+         .ending = "]"},
+    }};
+    return fields;
+}
 
 }  // namespace
 

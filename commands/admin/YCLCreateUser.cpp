@@ -71,7 +71,7 @@ struct _YCLCreateUserArgs {
     _YCLCreateUserArgs& operator=(const _YCLCreateUserArgs&) = delete;
     ~_YCLCreateUserArgs() { WipeSecret(password); }
 
-    static const RecordFields<_YCLCreateUserArgs> fields;
+    static const RecordFields<_YCLCreateUserArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
@@ -110,39 +110,44 @@ int NoteGivenValues(InputFileParser& file, _YCLCreateUserArgs& args, std::string
 }
 
 using Args = _YCLCreateUserArgs;
-const RecordFields<Args> _YCLCreateUserArgs::fields{
-    .rows =
-        {
-            {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
-             .kind = FieldKind::Hubserve},
-            {.option = "u", .key = "user", .label = "Login Name: [", .field = &Args::loginName,
-             .help = {"username", "User name"}},
-            {.option = "p", .key = "password", .field = &Args::password,
-             .help = Optional({"password", "Password (in plain text)"}), .take = TakePassword,
-             .read = ReadPlainPassword,
-             .about = "the password in clear, as older files hold it; keep it scrambled under passwordstrong instead"},
-            {.key = "passwordstrong", .field = &Args::password, .kind = FieldKind::Password,
-             .about = "the password; read after \"password\""},
-            {.option = "fn", .key = "fullname", .label = "Full Name: [", .field = &Args::fullName,
-             .help = Optional({"fullname", "Full Name"})},
-            {.option = "desc", .key = "description", .label = "Description: [", .field = &Args::description,
-             .help = Optional({"description", "Description"}), .dump = FieldDump::Lines},
-            {.option = "e", .key = "email", .label = "Email Id: [", .field = &Args::email,
-             .help = Optional({"email", "Email ID"})},
-            {.option = "en", .key = "loginenable", .label = "LoginEnable: [", .field = &Args::loginEnable,
-             .help = Optional({"loginEnabled", "Login Enable(Y|N)"})},
-            {.key = "passwordAging", .label = "Password Aging Rule(Number of days): [", .field = &Args::passwordAging,
-             .about = "the password aging period in days, 1 or more, which -pa replaces"},
-            {.option = "ug", .key = "groupname", .label = "User Group Name: [", .field = &Args::groupNames,
-             .help = Optional({"usergroups", "User Groups"}), .take = TakeGroup},
-            {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
-             .ending = "]"},
-        },
-    .after = NoteGivenValues,
-    .passwords = Passwords::Strict,
-};
+const RecordFields<Args>& _YCLCreateUserArgs::fields() {
+    static const RecordFields<Args> fields{
+        .rows =
+            {
+                {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+                 .kind = FieldKind::Hubserve},
+                {.option = "u", .key = "user", .label = "Login Name: [", .field = &Args::loginName,
+                 .help = {"username", "User name"}},
+                {.option = "p", .key = "password", .field = &Args::password,
+                 .help = Optional({"password", "Password (in plain text)"}), .take = TakePassword,
+                 .read = ReadPlainPassword,
+                 .about =
+                     "the password in clear, as older files hold it; keep it scrambled under passwordstrong instead"},
+                {.key = "passwordstrong", .field = &Args::password, .kind = FieldKind::Password,
+                 .about = "the password; read after \"password\""},
+                {.option = "fn", .key = "fullname", .label = "Full Name: [", .field = &Args::fullName,
+                 .help = Optional({"fullname", "Full Name"})},
+                {.option = "desc", .key = "description", .label = "Description: [", .field = &Args::description,
+                 .help = Optional({"description", "Description"}), .dump = FieldDump::Lines},
+                {.option = "e", .key = "email", .label = "Email Id: [", .field = &Args::email,
+                 .help = Optional({"email", "Email ID"})},
+                {.option = "en", .key = "loginenable", .label = "LoginEnable: [", .field = &Args::loginEnable,
+                 .help = Optional({"loginEnabled", "Login Enable(Y|N)"})},
+                {.key = "passwordAging", .label = "Password Aging Rule(Number of days): [",
+                 .field = &Args::passwordAging,
+                 .about = "the password aging period in days, 1 or more, which -pa replaces"},
+                {.option = "ug", .key = "groupname", .label = "User Group Name: [", .field = &Args::groupNames,
+                 .help = Optional({"usergroups", "User Groups"}), .take = TakeGroup},
+                {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+                 .ending = "]"},
+            },
+        .after = NoteGivenValues,
+        .passwords = Passwords::Strict,
+    };
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ycreate user", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ycreate user");
 
 // The password typed twice when none was given.
 Stop AskPassword(OutputFormatter& out, Args& args) {

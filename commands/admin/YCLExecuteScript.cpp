@@ -49,7 +49,7 @@ struct _YCLExecuteScriptArgs {
     bool getParam = false;
     bool useSql = false;
 
-    static const RecordFields<_YCLExecuteScriptArgs> fields;
+    static const RecordFields<_YCLExecuteScriptArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 using Args = _YCLExecuteScriptArgs;
@@ -73,55 +73,60 @@ std::string PlainInputs(const Args& args) {
 }
 
 // The rows in the order the debug log shows them.
-const RecordFields<Args> Args::fields{{
-    {.option = "hs", .label = "\nHubserv Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
-    {.option = "sn",
-     .label = "Script Name:[",
-     .field = &Args::scriptName,
-     .help = {"scriptname", "Name of the Script to be executed "}},
-    {.option = "c",
-     .label = "Client Name:[",
-     .field = &Args::clientName,
-     .help = Optional({"client", "Remote client name"})},
-    {.option = "dbn", .label = "Database Name:[", .field = &Args::dbName, .help = {"dbName", "Name of the database "}},
-    {.option = "format",
-     .label = "Output Format:[",
-     .field = &Args::outputFormat,
-     .help = Optional({"outputFormat", "xml|xls|csv|max|unicode|maxunicode (where xls:tab, csv:comma separated.)"})},
-    {.option = "file",
-     .label = "Output File Name:[",
-     .field = &Args::outputFile,
-     .help = Optional({"outFile", "File Name where output is to be written"})},
-    {.label = "Plain Inputs To script: [", .field = {}, .ending = "]", .show = PlainInputs},
-    {.option = "si", .field = {}, .help = Optional({"scriptparam", "Inputs to the script"}), .take = TakeInput<0>},
-    {.option = "p1",
-     .field = {},
-     .help = Optional({"password", "Password to be encrypted using V1 Encryption"}),
-     .take = TakeInput<1>},
-    {.option = "p2",
-     .field = {},
-     .help = Optional({"password", "Password to be encrypted using V2 Encryption"}),
-     .take = TakeInput<2>},
-    {.option = "p3",
-     .field = {},
-     .help = Optional({"password", "Password to be encrypted using V3 Encryption"}),
-     .take = TakeInput<3>},
-    {.option = "help",
-     .label = "Help:[",
-     .field = &Args::help,
-     .help = Optional({nullptr, "Displays help on sql script"}),
-     .ending = "]"},
-    {.option = "getparam",
-     .label = "Param:[",
-     .field = &Args::getParam,
-     .help = Optional({nullptr, "Displays input parameters of sql script"}),
-     .ending = "]"},
-    {.option = "usesql",
-     .label = "Use Sql:[",
-     .field = &Args::useSql,
-     .help = Optional({nullptr, "Force yscript execution using sql script file"}),
-     .ending = "]"},
-}};
+const RecordFields<Args>& Args::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "\nHubserv Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+        {.option = "sn",
+         .label = "Script Name:[",
+         .field = &Args::scriptName,
+         .help = {"scriptname", "Name of the Script to be executed "}},
+        {.option = "c",
+         .label = "Client Name:[",
+         .field = &Args::clientName,
+         .help = Optional({"client", "Remote client name"})},
+        {.option = "dbn", .label = "Database Name:[", .field = &Args::dbName,
+         .help = {"dbName", "Name of the database "}},
+        {.option = "format",
+         .label = "Output Format:[",
+         .field = &Args::outputFormat,
+         .help = Optional(
+             {"outputFormat", "xml|xls|csv|max|unicode|maxunicode (where xls:tab, csv:comma separated.)"})},
+        {.option = "file",
+         .label = "Output File Name:[",
+         .field = &Args::outputFile,
+         .help = Optional({"outFile", "File Name where output is to be written"})},
+        {.label = "Plain Inputs To script: [", .field = {}, .ending = "]", .show = PlainInputs},
+        {.option = "si", .field = {}, .help = Optional({"scriptparam", "Inputs to the script"}), .take = TakeInput<0>},
+        {.option = "p1",
+         .field = {},
+         .help = Optional({"password", "Password to be encrypted using V1 Encryption"}),
+         .take = TakeInput<1>},
+        {.option = "p2",
+         .field = {},
+         .help = Optional({"password", "Password to be encrypted using V2 Encryption"}),
+         .take = TakeInput<2>},
+        {.option = "p3",
+         .field = {},
+         .help = Optional({"password", "Password to be encrypted using V3 Encryption"}),
+         .take = TakeInput<3>},
+        {.option = "help",
+         .label = "Help:[",
+         .field = &Args::help,
+         .help = Optional({nullptr, "Displays help on sql script"}),
+         .ending = "]"},
+        {.option = "getparam",
+         .label = "Param:[",
+         .field = &Args::getParam,
+         .help = Optional({nullptr, "Displays input parameters of sql script"}),
+         .ending = "]"},
+        {.option = "usesql",
+         .label = "Use Sql:[",
+         .field = &Args::useSql,
+         .help = Optional({nullptr, "Force yscript execution using sql script file"}),
+         .ending = "]"},
+    }};
+    return fields;
+}
 
 // Everything one call works with; the password inputs are overwritten when it ends.
 struct ScriptCall {

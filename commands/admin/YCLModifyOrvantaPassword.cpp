@@ -25,14 +25,17 @@ struct PasswordArgs {
     std::string userName;
     std::string password;
 
-    static const RecordFields<PasswordArgs> fields;
+    static const RecordFields<PasswordArgs>& fields();
 };
 
-const RecordFields<PasswordArgs> PasswordArgs::fields{{
-    {.option = "u", .label = "Login Name:[", .field = &PasswordArgs::userName, .help = {"username", "User name"},
-     .ending = "]"},
-    {.option = "p", .field = &PasswordArgs::password, .help = Optional({"password", "New Password"})},
-}};
+const RecordFields<PasswordArgs>& PasswordArgs::fields() {
+    static const RecordFields<PasswordArgs> fields{{
+        {.option = "u", .label = "Login Name:[", .field = &PasswordArgs::userName, .help = {"username", "User name"},
+         .ending = "]"},
+        {.option = "p", .field = &PasswordArgs::password, .help = Optional({"password", "New Password"})},
+    }};
+    return fields;
+}
 
 // The new password: the -p value, else typed twice once the session token is confirmed.
 Stop TakePassword(CommandFrame& frame, const std::string& given, const std::string& userName,

@@ -144,17 +144,20 @@ struct EntityArgs {
     DrillDown drill;
     std::string subclient;
 
-    static const RecordFields<EntityArgs> fields;
+    static const RecordFields<EntityArgs>& fields();
 };
 
 using NameRows = DrillDownRows<EntityArgs>;
-const RecordFields<EntityArgs> EntityArgs::fields{{
-    NameRows::Client(),
-    NameRows::AgentType(),
-    NameRows::Instance(),
-    NameRows::BackupSet(),
-    NameRows::Subclient(),
-}};
+const RecordFields<EntityArgs>& EntityArgs::fields() {
+    static const RecordFields<EntityArgs> fields{{
+        NameRows::Client(),
+        NameRows::AgentType(),
+        NameRows::Instance(),
+        NameRows::BackupSet(),
+        NameRows::Subclient(),
+    }};
+    return fields;
+}
 
 }  // namespace
 

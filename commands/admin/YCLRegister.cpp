@@ -29,7 +29,7 @@ struct _YCLRegisterArgs {
     int flags = 0;  // from the argument file; the command line's -dock and -roaming are added later
     std::string inputFile;
 
-    static const RecordFields<_YCLRegisterArgs> fields;
+    static const RecordFields<_YCLRegisterArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
@@ -85,29 +85,33 @@ int ReadPortKey(InputFileParser& file, const char* key, _YCLRegisterArgs& record
 }
 
 using Args = _YCLRegisterArgs;
-const RecordFields<Args> _YCLRegisterArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
-     .kind = FieldKind::Hubserve},
-    {.option = "hn", .key = "hostname", .label = "Client Host Name: [", .field = &Args::hostName,
-     .help = Optional({"client host name", "Host name of the client being registered"})},
-    {.option = "ohn", .key = "overridehostname", .field = &Args::hostName,
-     .help = Optional({"Host name override", "Override client host name in the XML file"}), .take = TakeHostOverride,
-     .readIf = NoHostName, .about = "the client host name, read only when \"hostname\" gave none"},
-    {.option = "port", .key = "port", .label = "KSD Port: [", .field = &Args::port,
-     .help = Optional({"KSD port number", "Port number to contact KSD on the client"}), .take = TakePort,
-     .read = ReadPortKey, .about = "Port number to contact KSD on the client, a number from 1 to 65535"},
-    {.option = "file", .key = "file", .label = "XML file Path: [", .field = &Args::xmlFilePath,
-     .help = Optional({"path of XML file", "Path of XML file with installation details"})},
-    {.key = "dock", .label = "Dock: [", .field = &Args::flags, .read = ReadFlag,
-     .about = "exactly yes confirms the registration at once; any other value sets nothing"},
-    {.key = "roaming", .field = &Args::flags, .read = ReadFlag,
-     .about = "exactly yes registers a roaming client; any other value sets nothing"},
-    {.option = "ocn", .key = "overridename", .label = "Display name override: [", .field = &Args::displayName,
-     .help = Optional({"Display name override", "Override client display name in the XML file"})},
-    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-}};
+const RecordFields<Args>& _YCLRegisterArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+         .kind = FieldKind::Hubserve},
+        {.option = "hn", .key = "hostname", .label = "Client Host Name: [", .field = &Args::hostName,
+         .help = Optional({"client host name", "Host name of the client being registered"})},
+        {.option = "ohn", .key = "overridehostname", .field = &Args::hostName,
+         .help = Optional({"Host name override", "Override client host name in the XML file"}),
+         .take = TakeHostOverride,
+         .readIf = NoHostName, .about = "the client host name, read only when \"hostname\" gave none"},
+        {.option = "port", .key = "port", .label = "KSD Port: [", .field = &Args::port,
+         .help = Optional({"KSD port number", "Port number to contact KSD on the client"}), .take = TakePort,
+         .read = ReadPortKey, .about = "Port number to contact KSD on the client, a number from 1 to 65535"},
+        {.option = "file", .key = "file", .label = "XML file Path: [", .field = &Args::xmlFilePath,
+         .help = Optional({"path of XML file", "Path of XML file with installation details"})},
+        {.key = "dock", .label = "Dock: [", .field = &Args::flags, .read = ReadFlag,
+         .about = "exactly yes confirms the registration at once; any other value sets nothing"},
+        {.key = "roaming", .field = &Args::flags, .read = ReadFlag,
+         .about = "exactly yes registers a roaming client; any other value sets nothing"},
+        {.option = "ocn", .key = "overridename", .label = "Display name override: [", .field = &Args::displayName,
+         .help = Optional({"Display name override", "Override client display name in the XML file"})},
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation register", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("yoperation register");
 
 }  // namespace
 

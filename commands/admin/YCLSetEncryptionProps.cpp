@@ -35,7 +35,7 @@ struct _YCLsetEncryptionPropsArgs {
     std::string inputFile;
     std::list<std::string> clients;
 
-    static const RecordFields<_YCLsetEncryptionPropsArgs> fields;
+    static const RecordFields<_YCLsetEncryptionPropsArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
@@ -50,29 +50,33 @@ Stop TakeValue(CommandFrame& frame, std::string& value, const char* word) {
     return StopWith(kUsageError);
 }
 
-const RecordFields<Args> _YCLsetEncryptionPropsArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserve:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
-    {.option = "encryptdata", .key = "encryptdata", .label = "Encrypt Data:[", .field = &Args::encryptData,
-     .help = {"encrypt", "Encrypt Data(y|n)"}},
-    {.option = "cipher", .key = "cipher", .label = "Cipher:[", .field = &Args::cipher,
-     .help = Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"}),
-     .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.cipher, "cipher"); }},
-    {.option = "keylength", .key = "keylength", .label = "Key Length:[", .field = &Args::keyLength,
-     .help = Optional({"keylength", "Key Length(128|256)"}),
-     .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.keyLength, "keylength"); }},
-    {.label = "Restore Access:[", .field = &Args::restoreAccess},
-    {.option = "synthfull", .key = "synthfull", .label = "synthFull:[", .field = &Args::synthFull,
-     .help = Optional({"synthfull", "Enable Syntetic Full (y|n)"}),
-     .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.synthFull, "synthfull"); }},
-    {.option = "mediaaccess", .key = "mediaaccess", .label = "Direct Media Access:[", .field = &Args::mediaAccess,
-     .help = Optional({"mediaaccess", "Direct Media Access (password|noaccess)"}),
-     .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.mediaAccess, "mediaaccess"); }},
-    {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-    {.option = "c", .key = "client", .field = &Args::clients, .help = kClientHelp,
-     .about = "the client names, never split at commas; they replace the names of the -c options before -af"},
-}};
+const RecordFields<Args>& _YCLsetEncryptionPropsArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHubserve:[", .field = &Args::hubserve,
+         .kind = FieldKind::Hubserve},
+        {.option = "encryptdata", .key = "encryptdata", .label = "Encrypt Data:[", .field = &Args::encryptData,
+         .help = {"encrypt", "Encrypt Data(y|n)"}},
+        {.option = "cipher", .key = "cipher", .label = "Cipher:[", .field = &Args::cipher,
+         .help = Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"}),
+         .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.cipher, "cipher"); }},
+        {.option = "keylength", .key = "keylength", .label = "Key Length:[", .field = &Args::keyLength,
+         .help = Optional({"keylength", "Key Length(128|256)"}),
+         .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.keyLength, "keylength"); }},
+        {.label = "Restore Access:[", .field = &Args::restoreAccess},
+        {.option = "synthfull", .key = "synthfull", .label = "synthFull:[", .field = &Args::synthFull,
+         .help = Optional({"synthfull", "Enable Syntetic Full (y|n)"}),
+         .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.synthFull, "synthfull"); }},
+        {.option = "mediaaccess", .key = "mediaaccess", .label = "Direct Media Access:[", .field = &Args::mediaAccess,
+         .help = Optional({"mediaaccess", "Direct Media Access (password|noaccess)"}),
+         .take = [](CommandFrame& frame, Args& record) { return TakeValue(frame, record.mediaAccess, "mediaaccess"); }},
+        {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        {.option = "c", .key = "client", .field = &Args::clients, .help = kClientHelp,
+         .about = "the client names, never split at commas; they replace the names of the -c options before -af"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation setencryptionprops", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("yoperation setencryptionprops");
 
 struct Word {
     const char* word;

@@ -34,17 +34,20 @@ struct _YCLSetPassPhraseArgs {
     std::string clientName;
     std::string operation;
 
-    static const RecordFields<_YCLSetPassPhraseArgs> fields;
+    static const RecordFields<_YCLSetPassPhraseArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = _YCLSetPassPhraseArgs;
-const RecordFields<Args> _YCLSetPassPhraseArgs::fields{{
-    {.option = "hs", .label = "\nHubserve:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
-    {.option = "c", .label = "Client Name[", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "o", .label = "Operation[", .field = &Args::operation,
-     .help = {"operation", "operation(create|modify)"}},
-}};
+const RecordFields<Args>& _YCLSetPassPhraseArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "\nHubserve:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
+        {.option = "c", .label = "Client Name[", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "o", .label = "Operation[", .field = &Args::operation,
+         .help = {"operation", "operation(create|modify)"}},
+    }};
+    return fields;
+}
 
 enum class Operation { Create, Modify };
 

@@ -25,75 +25,86 @@ bool UsesCatalog(const Oracle& oracle) { return strcasecmp(oracle.useCatalog.c_s
 
 }  // namespace
 
-const RecordFields<Sql> _YCLCreateSQLInstanceArgs::fields{
-    .rows = {
-        {.option = "su", .key = "sqluser", .label = "SQL User:[", .field = &Sql::sqlUser,
-         .help = {"SQLUser", "SQL USER Name[SQL]"}},
-        {.option = "p", .key = "password", .field = &Sql::sqlPassword, .kind = FieldKind::Password,
-         .help = {"SQLpassword", "Password(in plain text)[SQL]"}},
-        {.option = "lsa", .key = "local", .label = "Windows Authentication:[", .field = &Sql::localSystemAccount,
-         .help = Optional({"localsysaccount", "Local System Account(yes|no)[SQL]"})},
-        {.option = "o", .key = "override", .label = "Override Global Settings:[", .field = &Sql::overrideSettings,
-         .help = Optional({"overrideHSSettings", "Overrides the HS Settings(yes|no)[SQL]"})},
-    },
-    .passwords = Passwords::Strict,
-    .plainPasswordsKey = kPlainPasswords,
-};
+const RecordFields<Sql>& _YCLCreateSQLInstanceArgs::fields() {
+    static const RecordFields<Sql> fields{
+        .rows = {
+            {.option = "su", .key = "sqluser", .label = "SQL User:[", .field = &Sql::sqlUser,
+             .help = {"SQLUser", "SQL USER Name[SQL]"}},
+            {.option = "p", .key = "password", .field = &Sql::sqlPassword, .kind = FieldKind::Password,
+             .help = {"SQLpassword", "Password(in plain text)[SQL]"}},
+            {.option = "lsa", .key = "local", .label = "Windows Authentication:[", .field = &Sql::localSystemAccount,
+             .help = Optional({"localsysaccount", "Local System Account(yes|no)[SQL]"})},
+            {.option = "o", .key = "override", .label = "Override Global Settings:[", .field = &Sql::overrideSettings,
+             .help = Optional({"overrideHSSettings", "Overrides the HS Settings(yes|no)[SQL]"})},
+        },
+        .passwords = Passwords::Strict,
+        .plainPasswordsKey = kPlainPasswords,
+    };
+    return fields;
+}
 
-const RecordFields<Oracle> _YCLCreateOracleInstanceArgs::fields{
-    .rows = {
-        {.option = "hu", .key = "hostuser", .label = "\nHost User:[", .field = &Oracle::hostUser,
-         .help = {"Host User(windows|UNIX)", "Host User Name[ORACLE]"}},
-        {.option = "ntp", .key = "ntpassword", .field = &Oracle::hostPassword, .kind = FieldKind::Password,
-         .help = Optional({"ntpassword", "NT Password(in plain text)[ORACLE]"})},
-        {.option = "oh", .key = "oraclehome", .label = "Oracle Home:[", .field = &Oracle::oracleHome,
-         .help = {"oracleHome", "Oracle Home[ORACLE]"}},
-        {.option = "ocu", .key = "oracleconnectuser", .label = "Connect String user:[", .field = &Oracle::connectUser,
-         .help = {"connectUser", "Connect User[ORACLE]"}},
-        {.option = "ocp", .key = "oracleconnectpassword", .field = &Oracle::connectPassword, .kind = FieldKind::Password,
-         .help = {"connectPassword", "Connect Password[ORACLE]"}},
-        {.option = "ocs", .key = "oracleconnectservice", .label = "Connect String Service:[",
-         .field = &Oracle::connectService, .help = {"connectService", "Connect Service[ORACLE]"}},
-        {.option = "ct", .key = "usecatalog", .label = "Use Catalog:[", .field = &Oracle::useCatalog,
-         .help = {"usecatalog", "Use Catalog(yes|no)[ORACLE]"}},
-        {.option = "ctu", .key = "cataloguser", .label = "Catalog User:[", .field = &Oracle::catalogUser,
-         .help = Optional({"catalogUser", "Catalog User[ORACLE]"}), .readIf = UsesCatalog},
-        {.option = "ctp", .key = "catalogpassword", .field = &Oracle::catalogPassword, .kind = FieldKind::Password,
-         .help = Optional({"catalogPassword", "Catalog Password[ORACLE]"}), .readIf = UsesCatalog},
-        {.option = "cts", .key = "catalogservice", .label = "Catalog Service:[", .field = &Oracle::catalogService,
-         .help = Optional({"catalogService", "Catalog Service[ORACLE]"}), .readIf = UsesCatalog},
-        {.option = "tns", .key = "tns", .label = "Tns Admin:[", .field = &Oracle::tnsAdmin,
-         .help = Optional({"tnsadmin", "TNS Admin[ORACLE]"})},
-        {.key = "blockSize", .label = "BlockSize:[", .field = &Oracle::blockSize, .kind = FieldKind::StoredNumber,
-         .what = "Block size"},
-        {.key = "logstreamcount", .label = "Log Backup Streams:[", .field = &Oracle::logStreamCount,
-         .kind = FieldKind::StoredNumber, .what = "Log backup stream count"},
-        {.key = "compressionat", .label = "Compression:[", .field = &Oracle::compression, .about = "CLIENT or MA"},
-        {.key = "networkbandwidth", .label = "Network Bandwidth:[", .field = &Oracle::networkBandwidth,
-         .kind = FieldKind::StoredNumber, .what = "Network bandwidth", .ending = "]"},
-    },
-    .passwords = Passwords::Strict,
-    .plainPasswordsKey = kPlainPasswords,
-};
+const RecordFields<Oracle>& _YCLCreateOracleInstanceArgs::fields() {
+    static const RecordFields<Oracle> fields{
+        .rows = {
+            {.option = "hu", .key = "hostuser", .label = "\nHost User:[", .field = &Oracle::hostUser,
+             .help = {"Host User(windows|UNIX)", "Host User Name[ORACLE]"}},
+            {.option = "ntp", .key = "ntpassword", .field = &Oracle::hostPassword, .kind = FieldKind::Password,
+             .help = Optional({"ntpassword", "NT Password(in plain text)[ORACLE]"})},
+            {.option = "oh", .key = "oraclehome", .label = "Oracle Home:[", .field = &Oracle::oracleHome,
+             .help = {"oracleHome", "Oracle Home[ORACLE]"}},
+            {.option = "ocu", .key = "oracleconnectuser", .label = "Connect String user:[",
+             .field = &Oracle::connectUser,
+             .help = {"connectUser", "Connect User[ORACLE]"}},
+            {.option = "ocp", .key = "oracleconnectpassword", .field = &Oracle::connectPassword,
+             .kind = FieldKind::Password,
+             .help = {"connectPassword", "Connect Password[ORACLE]"}},
+            {.option = "ocs", .key = "oracleconnectservice", .label = "Connect String Service:[",
+             .field = &Oracle::connectService, .help = {"connectService", "Connect Service[ORACLE]"}},
+            {.option = "ct", .key = "usecatalog", .label = "Use Catalog:[", .field = &Oracle::useCatalog,
+             .help = {"usecatalog", "Use Catalog(yes|no)[ORACLE]"}},
+            {.option = "ctu", .key = "cataloguser", .label = "Catalog User:[", .field = &Oracle::catalogUser,
+             .help = Optional({"catalogUser", "Catalog User[ORACLE]"}), .readIf = UsesCatalog},
+            {.option = "ctp", .key = "catalogpassword", .field = &Oracle::catalogPassword, .kind = FieldKind::Password,
+             .help = Optional({"catalogPassword", "Catalog Password[ORACLE]"}), .readIf = UsesCatalog},
+            {.option = "cts", .key = "catalogservice", .label = "Catalog Service:[", .field = &Oracle::catalogService,
+             .help = Optional({"catalogService", "Catalog Service[ORACLE]"}), .readIf = UsesCatalog},
+            {.option = "tns", .key = "tns", .label = "Tns Admin:[", .field = &Oracle::tnsAdmin,
+             .help = Optional({"tnsadmin", "TNS Admin[ORACLE]"})},
+            {.key = "blockSize", .label = "BlockSize:[", .field = &Oracle::blockSize, .kind = FieldKind::StoredNumber,
+             .what = "Block size"},
+            {.key = "logstreamcount", .label = "Log Backup Streams:[", .field = &Oracle::logStreamCount,
+             .kind = FieldKind::StoredNumber, .what = "Log backup stream count"},
+            {.key = "compressionat", .label = "Compression:[", .field = &Oracle::compression, .about = "CLIENT or MA"},
+            {.key = "networkbandwidth", .label = "Network Bandwidth:[", .field = &Oracle::networkBandwidth,
+             .kind = FieldKind::StoredNumber, .what = "Network bandwidth", .ending = "]"},
+        },
+        .passwords = Passwords::Strict,
+        .plainPasswordsKey = kPlainPasswords,
+    };
+    return fields;
+}
 
-const RecordFields<Db2> _YCLCreateDB2InstanceArgs::fields{
-    .rows = {
-        {.option = "du", .key = "dbuser", .label = "\nDB2 User:[", .field = &Db2::db2User,
-         .help = {"DB2user", "DB2 User Name[DB2]"}},
-        {.option = "dp", .key = "dbpassword", .field = &Db2::db2Password, .kind = FieldKind::Password,
-         .help = {"DB2password", "DB2 Password(in plain text)[DB2]"}},
-        {.option = "dh", .key = "dbhome", .label = "DB2 Home:[", .field = &Db2::db2Home,
-         .help = {"DB2Home", "DB2 Home[DB2]"}},
-        {.key = "compressionat", .label = "Compression", .field = &Db2::compression, .ending = "\n",
-         .about = "CLIENT or MA"},
-        {.key = "networkagents", .label = "Network Agents:[", .field = &Db2::networkAgents,
-         .kind = FieldKind::StoredNumber, .what = "Number of network agents"},
-        {.key = "networkbandwidth", .label = "Network Bandwidth:[", .field = &Db2::networkBandwidth,
-         .kind = FieldKind::StoredNumber, .what = "Network bandwidth", .ending = "]"},
-    },
-    .passwords = Passwords::Strict,
-    .plainPasswordsKey = kPlainPasswords,
-};
+const RecordFields<Db2>& _YCLCreateDB2InstanceArgs::fields() {
+    static const RecordFields<Db2> fields{
+        .rows = {
+            {.option = "du", .key = "dbuser", .label = "\nDB2 User:[", .field = &Db2::db2User,
+             .help = {"DB2user", "DB2 User Name[DB2]"}},
+            {.option = "dp", .key = "dbpassword", .field = &Db2::db2Password, .kind = FieldKind::Password,
+             .help = {"DB2password", "DB2 Password(in plain text)[DB2]"}},
+            {.option = "dh", .key = "dbhome", .label = "DB2 Home:[", .field = &Db2::db2Home,
+             .help = {"DB2Home", "DB2 Home[DB2]"}},
+            {.key = "compressionat", .label = "Compression", .field = &Db2::compression, .ending = "\n",
+             .about = "CLIENT or MA"},
+            {.key = "networkagents", .label = "Network Agents:[", .field = &Db2::networkAgents,
+             .kind = FieldKind::StoredNumber, .what = "Number of network agents"},
+            {.key = "networkbandwidth", .label = "Network Bandwidth:[", .field = &Db2::networkBandwidth,
+             .kind = FieldKind::StoredNumber, .what = "Network bandwidth", .ending = "]"},
+        },
+        .passwords = Passwords::Strict,
+        .plainPasswordsKey = kPlainPasswords,
+    };
+    return fields;
+}
 
 namespace {
 
@@ -118,31 +129,35 @@ std::string Db2Part(const Args& args) { return args.db2.c_str(); }
 }  // namespace
 
 // The command-line storage policy is not shown.
-const RecordFields<Args> _YCLCreateInstanceArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHS:[ [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
-    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
-     .help = kAgentTypeHelp},
-    {.option = "n", .key = "instance", .label = "Instance Name: [", .field = &Args::instanceName,
-     .help = {"instance", "Name of the Instance as created in the agent [SQL,DB2 and ORACLE]|On Demand Instance [ORACLE]"}},
-    {.option = "dsp", .key = "defaultsp", .label = "Default Policy Name:[", .field = &Args::defaultSP,
-     .help = {"defaultstoragepolicy", "Default Storage policy name[SQL,DB2,ORACLE]"}},
-    {.option = "lsp", .key = "logsp", .label = "Log Policy NAme:[", .field = &Args::logSP,
-     .help = {"logstoragepolicy", "Log Storage policy name[SQL,DB2,ORACLE]"}},
-    {.option = "csp", .key = "cmdlinesp", .field = &Args::commandLineSP,
-     .help = {"cmdlinestoragepolicy", "Commandline Storage policy name[DB2,ORACLE]"}},
-    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-    {.label = "SQL Instance Args:", .field = {}, .ending = "", .read = ReadSqlPart, .show = SqlPart},
-    {.label = "Oracle Instance Args:", .field = {}, .ending = "", .read = ReadOraclePart, .show = OraclePart},
-    {.label = "DB2 Instance Args:", .field = {}, .ending = "", .read = ReadDb2Part, .show = Db2Part},
-}};
+const RecordFields<Args>& _YCLCreateInstanceArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHS:[ [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+        {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+         .help = kAgentTypeHelp},
+        {.option = "n", .key = "instance", .label = "Instance Name: [", .field = &Args::instanceName,
+         .help = {"instance",
+                  "Name of the Instance as created in the agent [SQL,DB2 and ORACLE]|On Demand Instance [ORACLE]"}},
+        {.option = "dsp", .key = "defaultsp", .label = "Default Policy Name:[", .field = &Args::defaultSP,
+         .help = {"defaultstoragepolicy", "Default Storage policy name[SQL,DB2,ORACLE]"}},
+        {.option = "lsp", .key = "logsp", .label = "Log Policy NAme:[", .field = &Args::logSP,
+         .help = {"logstoragepolicy", "Log Storage policy name[SQL,DB2,ORACLE]"}},
+        {.option = "csp", .key = "cmdlinesp", .field = &Args::commandLineSP,
+         .help = {"cmdlinestoragepolicy", "Commandline Storage policy name[DB2,ORACLE]"}},
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        {.label = "SQL Instance Args:", .field = {}, .ending = "", .read = ReadSqlPart, .show = SqlPart},
+        {.label = "Oracle Instance Args:", .field = {}, .ending = "", .read = ReadOraclePart, .show = OraclePart},
+        {.label = "DB2 Instance Args:", .field = {}, .ending = "", .read = ReadDb2Part, .show = Db2Part},
+    }};
+    return fields;
+}
 
 namespace {
 
-const bool kListed = ListArgumentFile("ycreate instance", Args::fields) &&
-                     ListArgumentFile("ycreate instance", Sql::fields, "SQL Server agents:") &&
-                     ListArgumentFile("ycreate instance", Oracle::fields, "Oracle agents:") &&
-                     ListArgumentFile("ycreate instance", Db2::fields, "DB2 agents:");
+const bool kListed = ListArgumentFile<Args::fields>("ycreate instance") &&
+                     ListArgumentFile<Sql::fields>("ycreate instance", "SQL Server agents:") &&
+                     ListArgumentFile<Oracle::fields>("ycreate instance", "Oracle agents:") &&
+                     ListArgumentFile<Db2::fields>("ycreate instance", "DB2 agents:");
 
 }  // namespace
 

@@ -30,7 +30,7 @@ struct _YCLCreateOracleInstanceArgs {
     _YCLCreateOracleInstanceArgs(const _YCLCreateOracleInstanceArgs&) = delete;
     _YCLCreateOracleInstanceArgs& operator=(const _YCLCreateOracleInstanceArgs&) = delete;
     ~_YCLCreateOracleInstanceArgs();
-    static const RecordFields<_YCLCreateOracleInstanceArgs> fields;
+    static const RecordFields<_YCLCreateOracleInstanceArgs>& fields();
     std::string c_str() const;
 };
 
@@ -44,7 +44,7 @@ struct _YCLCreateSQLInstanceArgs {
     _YCLCreateSQLInstanceArgs(const _YCLCreateSQLInstanceArgs&) = delete;
     _YCLCreateSQLInstanceArgs& operator=(const _YCLCreateSQLInstanceArgs&) = delete;
     ~_YCLCreateSQLInstanceArgs();
-    static const RecordFields<_YCLCreateSQLInstanceArgs> fields;
+    static const RecordFields<_YCLCreateSQLInstanceArgs>& fields();
     std::string c_str() const;
 };
 
@@ -60,7 +60,7 @@ struct _YCLCreateDB2InstanceArgs {
     _YCLCreateDB2InstanceArgs(const _YCLCreateDB2InstanceArgs&) = delete;
     _YCLCreateDB2InstanceArgs& operator=(const _YCLCreateDB2InstanceArgs&) = delete;
     ~_YCLCreateDB2InstanceArgs();
-    static const RecordFields<_YCLCreateDB2InstanceArgs> fields;
+    static const RecordFields<_YCLCreateDB2InstanceArgs>& fields();
     std::string c_str() const;
 };
 
@@ -77,7 +77,7 @@ struct _YCLCreateInstanceArgs {
     _YCLCreateSQLInstanceArgs sql;
     _YCLCreateDB2InstanceArgs db2;
 
-    static const RecordFields<_YCLCreateInstanceArgs> fields;
+    static const RecordFields<_YCLCreateInstanceArgs>& fields();
     std::string c_str() const;
 };
 

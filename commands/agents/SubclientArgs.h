@@ -32,7 +32,7 @@ struct _YCLCreateSubclientArgs {
     bool wildcard = false;
     std::list<std::string> description;
 
-    static const RecordFields<_YCLCreateSubclientArgs> fields;
+    static const RecordFields<_YCLCreateSubclientArgs>& fields();
     std::string c_str() const;
 };
 
@@ -51,7 +51,7 @@ struct _YCLModifySubclientArgs {
     bool wildcard = false;
     std::list<std::string> description;
 
-    static const RecordFields<_YCLModifySubclientArgs> fields;
+    static const RecordFields<_YCLModifySubclientArgs>& fields();
     std::string c_str() const;
 };
 
@@ -65,7 +65,7 @@ struct YCLDeleteSubclientArgs {
     std::string subclientName;
     std::string inputFile;
 
-    static const RecordFields<YCLDeleteSubclientArgs> fields;
+    static const RecordFields<YCLDeleteSubclientArgs>& fields();
     std::string c_str() const;
 };
 

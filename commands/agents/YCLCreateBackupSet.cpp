@@ -35,36 +35,39 @@ struct _YCLCreateBackupsetArgs {
     std::string preScan;
     std::string postScan;
 
-    static const RecordFields<_YCLCreateBackupsetArgs> fields;
+    static const RecordFields<_YCLCreateBackupsetArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = _YCLCreateBackupsetArgs;
 // There is no key for the instance.
-const RecordFields<Args> _YCLCreateBackupsetArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHS Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
-    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
-     .help = kAgentTypeHelp},
-    // Required for the virtual server agent, yet not in the help.
-    {.option = "i", .label = "Instance Name: [", .field = &Args::instanceName},
-    {.option = "n", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
-     .help = {"backupset", "Name of the Backupset to be created"}},
-    {.option = "sp", .key = "sp", .label = "Storage Policy Name: [", .field = &Args::storagePolicy,
-     .help = Optional({"storagepolicy", "Name of the Storage policy to be associated with the Backupset"})},
-    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-    {.option = "t", .key = "backupsettype", .label = "BackupSet Type: [", .field = &Args::backupSetType,
-     .help = Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
-    {.key = "compressionat", .label = "Compression at [", .field = &Args::compression, .about = "CLIENT or MA"},
-    {.key = "networkagents", .label = "No of Network Agents: [", .field = &Args::networkAgents,
-     .kind = FieldKind::StoredNumber, .what = "Number of network agents"},
-    {.key = "prebackup", .label = "PreBackup Process: [", .field = &Args::preBackup},
-    {.key = "postbackup", .label = "PostBackup Process: [", .field = &Args::postBackup},
-    {.key = "prescan", .label = "PreScan Process: [", .field = &Args::preScan},
-    {.key = "postscan", .label = "PostScan Process: [", .field = &Args::postScan},
-}};
+const RecordFields<Args>& _YCLCreateBackupsetArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHS Name: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+        {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+         .help = kAgentTypeHelp},
+        // Required for the virtual server agent, yet not in the help.
+        {.option = "i", .label = "Instance Name: [", .field = &Args::instanceName},
+        {.option = "n", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
+         .help = {"backupset", "Name of the Backupset to be created"}},
+        {.option = "sp", .key = "sp", .label = "Storage Policy Name: [", .field = &Args::storagePolicy,
+         .help = Optional({"storagepolicy", "Name of the Storage policy to be associated with the Backupset"})},
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        {.option = "t", .key = "backupsettype", .label = "BackupSet Type: [", .field = &Args::backupSetType,
+         .help = Optional({"NORMAL|DEFAULT|ONDEMAND", "Backupset type (NORMAL|DEFAULT|ONDEMAND)"})},
+        {.key = "compressionat", .label = "Compression at [", .field = &Args::compression, .about = "CLIENT or MA"},
+        {.key = "networkagents", .label = "No of Network Agents: [", .field = &Args::networkAgents,
+         .kind = FieldKind::StoredNumber, .what = "Number of network agents"},
+        {.key = "prebackup", .label = "PreBackup Process: [", .field = &Args::preBackup},
+        {.key = "postbackup", .label = "PostBackup Process: [", .field = &Args::postBackup},
+        {.key = "prescan", .label = "PreScan Process: [", .field = &Args::preScan},
+        {.key = "postscan", .label = "PostScan Process: [", .field = &Args::postScan},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ycreate backupset", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ycreate backupset");
 
 // Everything one call of the command works with.
 struct CreateCall {

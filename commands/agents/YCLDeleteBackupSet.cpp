@@ -23,23 +23,26 @@ struct YCLDeleteBackupsetArgs {
     std::string backupSetName;
     std::string inputFile;
 
-    static const RecordFields<YCLDeleteBackupsetArgs> fields;
+    static const RecordFields<YCLDeleteBackupsetArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = YCLDeleteBackupsetArgs;
-const RecordFields<Args> YCLDeleteBackupsetArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHS: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
-    {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
-     .help = kAgentTypeHelp},
-    {.label = "Instance Name: [", .field = &Args::instanceName},
-    {.option = "b", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
-     .help = {"backupset", "Name of the Backupset to be deleted"}},
-    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-}};
+const RecordFields<Args>& YCLDeleteBackupsetArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHS: [", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+        {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::appTypeName,
+         .help = kAgentTypeHelp},
+        {.label = "Instance Name: [", .field = &Args::instanceName},
+        {.option = "b", .key = "backupset", .label = "BackupSet Name: [", .field = &Args::backupSetName,
+         .help = {"backupset", "Name of the Backupset to be deleted"}},
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ydelete backupset", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ydelete backupset");
 
 Stop Refuse(OutputFormatter& out, const char* message) {
     out.DisplayError(kErrInvalidArgument, "%s", message);

@@ -24,28 +24,31 @@ struct YCLModifyInstanceArgs {
     std::string logSP;
     std::string inputFile;
 
-    static const RecordFields<YCLModifyInstanceArgs> fields;
+    static const RecordFields<YCLModifyInstanceArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = YCLModifyInstanceArgs;
-const RecordFields<Args> YCLModifyInstanceArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
-     .kind = FieldKind::Hubserve},
-    {.option = "c", .key = "client", .label = "\nClient Name:[", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "a", .key = "dataagent", .label = "Application Type:[", .field = &Args::appTypeName,
-     .help = kAgentTypeHelp},
-    {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
-     .help = {"instance", "Name of the Instance to be modified"}},
-    {.option = "csp", .key = "cmdlinesp", .label = "Command Line Policy:[", .field = &Args::commandLineSP,
-     .help = {"cmdlinestoragepolicy", "Commandline Storage policy name"}},
-    {.option = "lsp", .key = "logsp", .label = "Log Policy Name:[", .field = &Args::logSP,
-     .help = {"logstoragepolicy", "Log Storage policy name"}},
-    {.option = "af", .label = "Input File :[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
-     .ending = "]"},
-}};
+const RecordFields<Args>& YCLModifyInstanceArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::hsName,
+         .kind = FieldKind::Hubserve},
+        {.option = "c", .key = "client", .label = "\nClient Name:[", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "a", .key = "dataagent", .label = "Application Type:[", .field = &Args::appTypeName,
+         .help = kAgentTypeHelp},
+        {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
+         .help = {"instance", "Name of the Instance to be modified"}},
+        {.option = "csp", .key = "cmdlinesp", .label = "Command Line Policy:[", .field = &Args::commandLineSP,
+         .help = {"cmdlinestoragepolicy", "Commandline Storage policy name"}},
+        {.option = "lsp", .key = "logsp", .label = "Log Policy Name:[", .field = &Args::logSP,
+         .help = {"logstoragepolicy", "Log Storage policy name"}},
+        {.option = "af", .label = "Input File :[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+         .ending = "]"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ymodify instance", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ymodify instance");
 
 // The last storage policy of the name; it must be of the plain kind.
 Stop FindPolicy(OutputFormatter& out, const SdkArray<_YStoragePolicyInfo>& policies, const std::string& name,

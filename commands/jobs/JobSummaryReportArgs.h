@@ -34,7 +34,7 @@ struct _YCLJobSummaryReportArgs {
     std::list<std::string> descriptionLines;
     int noDescription = 0;                    // kNoDescriptionKey once a file without "description" is read
 
-    static const RecordFields<_YCLJobSummaryReportArgs> fields;
+    static const RecordFields<_YCLJobSummaryReportArgs>& fields();
 
     // The debug rendering: every field in order, label, value and ending.
     std::string c_str() const;

@@ -28,38 +28,43 @@ struct JobControlOptions {
     std::string totalFiles, filesTransferred, filesSinceLastUpdate, totalBytes;
     int autoResumeInterval = 0;
 
-    static const RecordFields<JobControlOptions> fields;
+    static const RecordFields<JobControlOptions>& fields();
 };
 
 using Args = JobControlOptions;
 
-const RecordFields<Args> JobControlOptions::fields{{
-    {.option = "c", .label = "\nClient Name:[", .field = &Args::client, .help = Optional(kClientHelp), .ending = "]"},
-    {.option = "m", .label = "\nMedia Agent[", .field = &Args::mediaAgent,
-     .help = Optional({"mediaagent", "Media agent name"}), .ending = "]"},
-    {.option = "a", .label = "\nDatapod:[", .field = &Args::agent, .help = Optional(kAgentTypeHelp), .ending = "]"},
-    {.option = "i", .label = "\nInstance Name:[", .field = &Args::instance, .help = Optional(kInstanceHelp),
-     .ending = "]"},
-    {.option = "b", .label = "\nBackupSet Name:[", .field = &Args::backupSet,
-     .help = Optional({"backupset", "Backup set name"}), .ending = "]"},
-    {.option = "s", .label = "\nSubClient Name:[", .field = &Args::subclient, .help = Optional(kSubclientHelp),
-     .ending = "]"},
-    {.option = "p", .label = "\nPriority[", .field = &Args::priority, .kind = FieldKind::StoredNumber,
-     .what = "Job priority", .valueNeeded = true, .help = Optional({"priority", "Job priority"}), .ending = "]"},
-    {.option = "o", .field = &Args::operation,
-     .help = {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
-    {.option = "autoResumeInt", .field = &Args::autoResumeInterval, .kind = FieldKind::StoredNumber,
-     .what = "Auto resume interval", .help = Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
-    {.option = "all", .field = &Args::allJobs, .help = Optional({nullptr, "Resume or Suspend all jobs"})},
-    {.option = "j", .field = &Args::jobId, .help = Optional({"jobid", "Job Id"})},
-    {.option = "tfx", .field = &Args::totalFiles,
-     .help = Optional({"total files to transfer", "Total Files to Transfer"})},
-    {.option = "fx", .field = &Args::filesTransferred, .help = Optional({"files transferd", "Files Transferd"})},
-    {.option = "ifx", .field = &Args::filesSinceLastUpdate,
-     .help = Optional({"files transferd since last update", "Files Transferd Since Last Update"})},
-    {.option = "tbx", .field = &Args::totalBytes,
-     .help = Optional({"total bytes to transfer", "Total Bytes to Transfer"})},
-}};
+const RecordFields<Args>& JobControlOptions::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "c", .label = "\nClient Name:[", .field = &Args::client, .help = Optional(kClientHelp),
+         .ending = "]"},
+        {.option = "m", .label = "\nMedia Agent[", .field = &Args::mediaAgent,
+         .help = Optional({"mediaagent", "Media agent name"}), .ending = "]"},
+        {.option = "a", .label = "\nDatapod:[", .field = &Args::agent, .help = Optional(kAgentTypeHelp), .ending = "]"},
+        {.option = "i", .label = "\nInstance Name:[", .field = &Args::instance, .help = Optional(kInstanceHelp),
+         .ending = "]"},
+        {.option = "b", .label = "\nBackupSet Name:[", .field = &Args::backupSet,
+         .help = Optional({"backupset", "Backup set name"}), .ending = "]"},
+        {.option = "s", .label = "\nSubClient Name:[", .field = &Args::subclient, .help = Optional(kSubclientHelp),
+         .ending = "]"},
+        {.option = "p", .label = "\nPriority[", .field = &Args::priority, .kind = FieldKind::StoredNumber,
+         .what = "Job priority", .valueNeeded = true, .help = Optional({"priority", "Job priority"}), .ending = "]"},
+        {.option = "o", .field = &Args::operation,
+         .help = {"kill|suspend|resume|changepriority|setpercentcomplete", "Operation to be performed on the job"}},
+        {.option = "autoResumeInt", .field = &Args::autoResumeInterval, .kind = FieldKind::StoredNumber,
+         .what = "Auto resume interval",
+         .help = Optional({"autoResumeInt", "Auto resume interval for suspend operation"})},
+        {.option = "all", .field = &Args::allJobs, .help = Optional({nullptr, "Resume or Suspend all jobs"})},
+        {.option = "j", .field = &Args::jobId, .help = Optional({"jobid", "Job Id"})},
+        {.option = "tfx", .field = &Args::totalFiles,
+         .help = Optional({"total files to transfer", "Total Files to Transfer"})},
+        {.option = "fx", .field = &Args::filesTransferred, .help = Optional({"files transferd", "Files Transferd"})},
+        {.option = "ifx", .field = &Args::filesSinceLastUpdate,
+         .help = Optional({"files transferd since last update", "Files Transferd Since Last Update"})},
+        {.option = "tbx", .field = &Args::totalBytes,
+         .help = Optional({"total bytes to transfer", "Total Bytes to Transfer"})},
+    }};
+    return fields;
+}
 
 // The request's names as typed; a name that does not fit is refused.
 bool CopyNames(OutputFormatter& formatter, const JobControlOptions& o, _YJobControlParameters& request) {

@@ -23,24 +23,27 @@ constexpr const char* kInfinite = "infinite";
 struct JobRetentionOptions {
     std::string jobId, operation, storagePolicy, copy, retainFlag, retainDate;
 
-    static const RecordFields<JobRetentionOptions> fields;
+    static const RecordFields<JobRetentionOptions>& fields();
 };
 
 using Args = JobRetentionOptions;
-const RecordFields<Args> JobRetentionOptions::fields{{
-    {.option = "j", .label = "\nJob ID:[", .field = &Args::jobId, .help = {"jobid", "Job Id"}, .ending = "]"},
-    {.option = "o", .label = "\nOperation:[", .field = &Args::operation, .ending = "]"},
-    {.option = "sp", .label = "\nPolicy Name:[", .field = &Args::storagePolicy,
-     .help = {"storagepolicy", "Storage policy Name"}, .ending = "]"},
-    {.option = "spc", .label = "\nCopy Name:[", .field = &Args::copy, .help = {"copy", "Storage policy copy Name"},
-     .ending = "]"},
-    {.option = "rtn", .label = "\nRetain Flag:[", .field = &Args::retainFlag,
-     .help = {"true|false", "Job to be retained(true) or not(false)"}, .ending = "]"},
-    {.option = "rd", .label = "\nRetain Date:[", .field = &Args::retainDate,
-     .help = Optional(
-         {"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"}),
-     .ending = "]"},
-}};
+const RecordFields<Args>& JobRetentionOptions::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "j", .label = "\nJob ID:[", .field = &Args::jobId, .help = {"jobid", "Job Id"}, .ending = "]"},
+        {.option = "o", .label = "\nOperation:[", .field = &Args::operation, .ending = "]"},
+        {.option = "sp", .label = "\nPolicy Name:[", .field = &Args::storagePolicy,
+         .help = {"storagepolicy", "Storage policy Name"}, .ending = "]"},
+        {.option = "spc", .label = "\nCopy Name:[", .field = &Args::copy, .help = {"copy", "Storage policy copy Name"},
+         .ending = "]"},
+        {.option = "rtn", .label = "\nRetain Flag:[", .field = &Args::retainFlag,
+         .help = {"true|false", "Job to be retained(true) or not(false)"}, .ending = "]"},
+        {.option = "rd", .label = "\nRetain Date:[", .field = &Args::retainDate,
+         .help = Optional(
+             {"infinite|mm/dd/yyyy hh:mm[:ss]|yyyy/mm/dd hh:mm[:ss]", "Date till which job is to be retained"}),
+         .ending = "]"},
+    }};
+    return fields;
+}
 
 // The checks made before the session opens, which fill the request.
 Stop CheckOptions(CommandFrame& frame, const JobRetentionOptions& o, _YJobRetentionParameters& request) {

@@ -13,18 +13,21 @@ struct InfoBackupSetArgs {
     DrillDown drill;
     bool wholeDescription = false;
 
-    static const RecordFields<InfoBackupSetArgs> fields;
+    static const RecordFields<InfoBackupSetArgs>& fields();
 };
 
 using Args = InfoBackupSetArgs;
 using NameRows = DrillDownRows<Args>;
-const RecordFields<Args> InfoBackupSetArgs::fields{{
-    NameRows::Client(),
-    NameRows::AgentType(),
-    NameRows::Instance(),
-    NameRows::BackupSet(),
-    {.option = "desc", .field = &Args::wholeDescription, .help = {nullptr, "Description", Shown::Optional}},
-}};
+const RecordFields<Args>& InfoBackupSetArgs::fields() {
+    static const RecordFields<Args> fields{{
+        NameRows::Client(),
+        NameRows::AgentType(),
+        NameRows::Instance(),
+        NameRows::BackupSet(),
+        {.option = "desc", .field = &Args::wholeDescription, .help = {nullptr, "Description", Shown::Optional}},
+    }};
+    return fields;
+}
 
 }  // namespace
 

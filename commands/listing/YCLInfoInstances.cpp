@@ -18,18 +18,21 @@ struct InfoInstanceArgs {
     DrillDown drill;
     bool wholeDescription = false;
 
-    static const RecordFields<InfoInstanceArgs> fields;
+    static const RecordFields<InfoInstanceArgs>& fields();
 };
 
 using Args = InfoInstanceArgs;
 using NameRows = DrillDownRows<Args>;
-const RecordFields<Args> InfoInstanceArgs::fields{{
-    {.option = "hs", .label = "\nHS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
-    NameRows::Client(),
-    NameRows::AgentType(),
-    NameRows::Instance(),
-    {.option = "desc", .field = &Args::wholeDescription},
-}};
+const RecordFields<Args>& InfoInstanceArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "\nHS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+        NameRows::Client(),
+        NameRows::AgentType(),
+        NameRows::Instance(),
+        {.option = "desc", .field = &Args::wholeDescription},
+    }};
+    return fields;
+}
 
 }  // namespace
 

@@ -18,19 +18,22 @@ struct InfoSubclientArgs {
     std::string subclient;
     bool wholeDescription = false;
 
-    static const RecordFields<InfoSubclientArgs> fields;
+    static const RecordFields<InfoSubclientArgs>& fields();
 };
 
 using Args = InfoSubclientArgs;
 using NameRows = DrillDownRows<Args>;
-const RecordFields<Args> InfoSubclientArgs::fields{{
-    NameRows::Client(),
-    NameRows::AgentType(),
-    NameRows::Instance(),
-    NameRows::BackupSet(),
-    NameRows::Subclient(),
-    {.option = "desc", .field = &Args::wholeDescription, .help = {nullptr, "Description", Shown::Optional}},
-}};
+const RecordFields<Args>& InfoSubclientArgs::fields() {
+    static const RecordFields<Args> fields{{
+        NameRows::Client(),
+        NameRows::AgentType(),
+        NameRows::Instance(),
+        NameRows::BackupSet(),
+        NameRows::Subclient(),
+        {.option = "desc", .field = &Args::wholeDescription, .help = {nullptr, "Description", Shown::Optional}},
+    }};
+    return fields;
+}
 
 }  // namespace
 

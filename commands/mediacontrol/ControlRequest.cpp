@@ -22,61 +22,67 @@ RecordFields<Record> RowsOf(const RecordFields<Record>& fields, std::initializer
 }  // namespace
 
 using L = LibraryArgs;
-const RecordFields<LibraryArgs> LibraryArgs::fields{{
-    {.option = "hs", .field = &L::hsName, .kind = FieldKind::Hubserve},
-    {.option = "l",
-     .label = " Library Name:[",
-     .field = &L::libraryName,
-     .help = {"library", "library name"},
-     .ending = "]"},
-    {.option = "mt",
-     .label = "\nMedia Type Name:[",
-     .field = &L::mediaType,
-     .help = {"mediatype", "media type name"},
-     .ending = "]"},
-    {.option = "srp",
-     .label = "\nScratch Pool Name:[",
-     .field = &L::scratchPoolName,
-     .help = {"scratchpoolname", "scratch pool name"},
-     .ending = "]"},
-    {.option = "dmt", .field = &L::defaultMediaType, .help = {"defaultmediatype", "default media type"}},
-    {.option = "o", .field = &L::operation, .help = {"operation", "operation: 1-create; 2-modify; 3-delete"}},
-    {.option = "type",
-     .field = &L::poolType,
-     .kind = FieldKind::StoredNumber,
-     .what = "Scratch pool type",
-     .help = {"scratchpooltype", "scratch pool type: 1-spare; 2-clean; 3-foreign; 4-overwrite protect"}},
-    {.option = "hwk", .field = &L::highWatermark, .kind = FieldKind::StoredNumber, .what = "High water mark",
-     .help = {"highwatermark", "high water mark"}},
-    {.option = "lwk", .field = &L::lowWatermark, .kind = FieldKind::StoredNumber, .what = "Low water mark",
-     .help = {"lowwatermark", "low water mark"}},
-    {.option = "iep",
-     .field = &L::portRanges,
-     .help = Optional({"ieports", "I/E Port range (separated by comma). Example: 1001-1002, 1003,1004"})},
-    {.option = "sl",
-     .field = &L::slotRanges,
-     .help = Optional({"slots", "Library Slot address range (separated by comma). Example: 1001-1002, 1003,1004"})},
-}};
+const RecordFields<LibraryArgs>& LibraryArgs::fields() {
+    static const RecordFields<LibraryArgs> fields{{
+        {.option = "hs", .field = &L::hsName, .kind = FieldKind::Hubserve},
+        {.option = "l",
+         .label = " Library Name:[",
+         .field = &L::libraryName,
+         .help = {"library", "library name"},
+         .ending = "]"},
+        {.option = "mt",
+         .label = "\nMedia Type Name:[",
+         .field = &L::mediaType,
+         .help = {"mediatype", "media type name"},
+         .ending = "]"},
+        {.option = "srp",
+         .label = "\nScratch Pool Name:[",
+         .field = &L::scratchPoolName,
+         .help = {"scratchpoolname", "scratch pool name"},
+         .ending = "]"},
+        {.option = "dmt", .field = &L::defaultMediaType, .help = {"defaultmediatype", "default media type"}},
+        {.option = "o", .field = &L::operation, .help = {"operation", "operation: 1-create; 2-modify; 3-delete"}},
+        {.option = "type",
+         .field = &L::poolType,
+         .kind = FieldKind::StoredNumber,
+         .what = "Scratch pool type",
+         .help = {"scratchpooltype", "scratch pool type: 1-spare; 2-clean; 3-foreign; 4-overwrite protect"}},
+        {.option = "hwk", .field = &L::highWatermark, .kind = FieldKind::StoredNumber, .what = "High water mark",
+         .help = {"highwatermark", "high water mark"}},
+        {.option = "lwk", .field = &L::lowWatermark, .kind = FieldKind::StoredNumber, .what = "Low water mark",
+         .help = {"lowwatermark", "low water mark"}},
+        {.option = "iep",
+         .field = &L::portRanges,
+         .help = Optional({"ieports", "I/E Port range (separated by comma). Example: 1001-1002, 1003,1004"})},
+        {.option = "sl",
+         .field = &L::slotRanges,
+         .help = Optional({"slots", "Library Slot address range (separated by comma). Example: 1001-1002, 1003,1004"})},
+    }};
+    return fields;
+}
 
 const RecordFields<LibraryArgs>& LibraryArgs::libraryRows() {
-    static const RecordFields<LibraryArgs> rows = RowsOf(fields, {"hs", "l"});
+    static const RecordFields<LibraryArgs> rows = RowsOf(fields(), {"hs", "l"});
     return rows;
 }
 
 using D = DriveArgs;
-const RecordFields<DriveArgs> DriveArgs::fields{{
-    {.option = "hs", .label = "\nHS Name:[", .field = &D::hsName, .kind = FieldKind::Hubserve, .ending = "],\n"},
-    {.option = "dr", .label = "Drive Name:[", .field = &D::driveName, .help = {"drive", "Drive name"}},
-    {.option = "l",
-     .label = "Library Name:[",
-     .field = &D::libraryName,
-     .help = {"library", "Library name"},
-     .ending = "]"},
-    {.option = "b", .field = &D::mediaIdentifier, .help = {"barcode", "Barcode"}},
-}};
+const RecordFields<DriveArgs>& DriveArgs::fields() {
+    static const RecordFields<DriveArgs> fields{{
+        {.option = "hs", .label = "\nHS Name:[", .field = &D::hsName, .kind = FieldKind::Hubserve, .ending = "],\n"},
+        {.option = "dr", .label = "Drive Name:[", .field = &D::driveName, .help = {"drive", "Drive name"}},
+        {.option = "l",
+         .label = "Library Name:[",
+         .field = &D::libraryName,
+         .help = {"library", "Library name"},
+         .ending = "]"},
+        {.option = "b", .field = &D::mediaIdentifier, .help = {"barcode", "Barcode"}},
+    }};
+    return fields;
+}
 
 const RecordFields<DriveArgs>& DriveArgs::driveRows() {
-    static const RecordFields<DriveArgs> rows = RowsOf(fields, {"hs", "dr", "l"});
+    static const RecordFields<DriveArgs> rows = RowsOf(fields(), {"hs", "dr", "l"});
     return rows;
 }
 

@@ -30,7 +30,7 @@ struct LibraryArgs {
     std::string slotRanges;
 
     // Every row, as library control takes them.
-    static const RecordFields<LibraryArgs> fields;
+    static const RecordFields<LibraryArgs>& fields();
     // The Hubserve and library rows alone, as enabling and disabling take them.
     static const RecordFields<LibraryArgs>& libraryRows();
 };
@@ -43,7 +43,7 @@ struct DriveArgs {
     std::string mediaIdentifier;
 
     // Every row, as drive control takes them.
-    static const RecordFields<DriveArgs> fields;
+    static const RecordFields<DriveArgs>& fields();
     // Every row but the media identifier's, as enabling and disabling take them.
     static const RecordFields<DriveArgs>& driveRows();
 };

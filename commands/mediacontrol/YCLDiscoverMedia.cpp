@@ -28,45 +28,48 @@ struct _YCLDiscoverMediaArgs {
     std::string barcodesText;  // shown in the debug log only
     std::list<std::string> barcodes;
 
-    static const RecordFields<_YCLDiscoverMediaArgs> fields;
+    static const RecordFields<_YCLDiscoverMediaArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = _YCLDiscoverMediaArgs;
-const RecordFields<Args> _YCLDiscoverMediaArgs::fields{{
-    {.option = "hs",
-     .key = "server",
-     .label = "\nHubserv Name: [",
-     .field = &Args::hsName,
-     .kind = FieldKind::Hubserve},
-    {.key = "operation", .label = "Operation:[", .field = &Args::operation, .about = "shown in the debug log only"},
-    {.option = "l",
-     .key = "library",
-     .label = "Library:[",
-     .field = &Args::library,
-     .help = {"library", "library name"}},
-    {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-    {.option = "srp",
-     .key = "scratchpool",
-     .label = "ScratchPool:[",
-     .field = &Args::scratchPool,
-     .help = {"scratchpool", "scratch pool name"}},
-    {.option = "mt",
-     .key = "mediatype",
-     .label = "Media Type:[",
-     .field = &Args::mediaType,
-     .help = {"mediatype", "media type name"}},
-    {.label = "Bar Codes:[", .field = &Args::barcodesText},
-    {.option = "b",
-     .key = "barcodes",
-     .label = "Bar Code List:[",
-     .field = &Args::barcodes,
-     .help = {"barcode(s)", "Barcode list( seperated by comma(,) )"},
-     .ending = "]",
-     .about = "the barcodes to discover; they replace those given before the file"},
-}};
+const RecordFields<Args>& _YCLDiscoverMediaArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs",
+         .key = "server",
+         .label = "\nHubserv Name: [",
+         .field = &Args::hsName,
+         .kind = FieldKind::Hubserve},
+        {.key = "operation", .label = "Operation:[", .field = &Args::operation, .about = "shown in the debug log only"},
+        {.option = "l",
+         .key = "library",
+         .label = "Library:[",
+         .field = &Args::library,
+         .help = {"library", "library name"}},
+        {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        {.option = "srp",
+         .key = "scratchpool",
+         .label = "ScratchPool:[",
+         .field = &Args::scratchPool,
+         .help = {"scratchpool", "scratch pool name"}},
+        {.option = "mt",
+         .key = "mediatype",
+         .label = "Media Type:[",
+         .field = &Args::mediaType,
+         .help = {"mediatype", "media type name"}},
+        {.label = "Bar Codes:[", .field = &Args::barcodesText},
+        {.option = "b",
+         .key = "barcodes",
+         .label = "Bar Code List:[",
+         .field = &Args::barcodes,
+         .help = {"barcode(s)", "Barcode list( seperated by comma(,) )"},
+         .ending = "]",
+         .about = "the barcodes to discover; they replace those given before the file"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ymedia discover", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ymedia discover");
 
 // The required values, in this order, and the media type's room in the request.
 Stop CheckValues(CommandFrame& frame, const Args& args, const _YDiscoverMediaParameters& request) {

@@ -27,42 +27,41 @@ struct LibraryOperation {
     std::vector<const char*> shown;  // the options of the help page, in order
 };
 
-// In the order the word is compared; the last row serves every other word.
-const LibraryOperation kOperations[] = {
-    {"fullscan",
-     Kind::FullScan,
-     0x47,
-     "Operation:Scanning Library",
-     "Performs a fullscan on a given library",
-     {"hs", "l", "tf", "tk", "h"}},
-    {"reset",
-     Kind::Reset,
-     0x0c,
-     "Operation:Resetting Library",
-     "Performs a reset on a given library",
-     {"hs", "l", "tf", "tk", "h"}},
-    // Its help shows five rows: -tk and -h are taken but not shown.
-    {"import",
-     Kind::Import,
-     0x28,
-     "Operation:Importing Library",
-     "Imports media into a library",
-     {"hs", "l", "iep", "sl", "tf"}},
-    {"scratchpool",
-     Kind::ScratchPool,
-     0,
-     "Operation:Scratch Pool Operation",
-     "Create, Modify or Delete a scratch pool on a given library",
-     {"hs", "l", "srp", "o", "type", "hwk", "lwk", "dmt", "tf", "tk", "h"}},
-    {"discover",
-     Kind::Discover,
-     0x04,
-     "Operation:Discovering Library",
-     "Discover new media in a given library",
-     {"hs", "l", "srp", "mt", "tf", "tk", "h"}},
-};
-
 const LibraryOperation& OperationOf(const std::string& word) {
+    // In the order the word is compared; the last row serves every other word.
+    static const LibraryOperation kOperations[] = {
+        {"fullscan",
+         Kind::FullScan,
+         0x47,
+         "Operation:Scanning Library",
+         "Performs a fullscan on a given library",
+         {"hs", "l", "tf", "tk", "h"}},
+        {"reset",
+         Kind::Reset,
+         0x0c,
+         "Operation:Resetting Library",
+         "Performs a reset on a given library",
+         {"hs", "l", "tf", "tk", "h"}},
+        // Its help shows five rows: -tk and -h are taken but not shown.
+        {"import",
+         Kind::Import,
+         0x28,
+         "Operation:Importing Library",
+         "Imports media into a library",
+         {"hs", "l", "iep", "sl", "tf"}},
+        {"scratchpool",
+         Kind::ScratchPool,
+         0,
+         "Operation:Scratch Pool Operation",
+         "Create, Modify or Delete a scratch pool on a given library",
+         {"hs", "l", "srp", "o", "type", "hwk", "lwk", "dmt", "tf", "tk", "h"}},
+        {"discover",
+         Kind::Discover,
+         0x04,
+         "Operation:Discovering Library",
+         "Discover new media in a given library",
+         {"hs", "l", "srp", "mt", "tf", "tk", "h"}},
+    };
     for (const LibraryOperation& operation : kOperations)
         if (word == operation.word) return operation;
     return kOperations[std::size(kOperations) - 1];

@@ -21,18 +21,22 @@ struct LoadArgs {
     std::string drive;
     std::string mediaAgent;
 
-    static const RecordFields<LoadArgs> fields;
+    static const RecordFields<LoadArgs>& fields();
 };
 
-const RecordFields<LoadArgs> LoadArgs::fields{{
-    {.option = "b", .label = "Barcode[", .field = &LoadArgs::barcode, .help = {"barcode", "Barcode"}, .ending = "],"},
-    {.option = "s", .label = "Media Side:[", .field = &LoadArgs::side, .help = {"media side", "Media side"},
-     .ending = "],"},
-    {.option = "dr", .label = "Drive Name:[", .field = &LoadArgs::drive, .help = {"drive", "Drive name"},
-     .ending = "],"},
-    {.option = "m", .label = "MediaAgent Name:[", .field = &LoadArgs::mediaAgent,
-     .help = {"mediaagent", "Mediaagent name"}, .ending = "]"},
-}};
+const RecordFields<LoadArgs>& LoadArgs::fields() {
+    static const RecordFields<LoadArgs> fields{{
+        {.option = "b", .label = "Barcode[", .field = &LoadArgs::barcode, .help = {"barcode", "Barcode"},
+         .ending = "],"},
+        {.option = "s", .label = "Media Side:[", .field = &LoadArgs::side, .help = {"media side", "Media side"},
+         .ending = "],"},
+        {.option = "dr", .label = "Drive Name:[", .field = &LoadArgs::drive, .help = {"drive", "Drive name"},
+         .ending = "],"},
+        {.option = "m", .label = "MediaAgent Name:[", .field = &LoadArgs::mediaAgent,
+         .help = {"mediaagent", "Mediaagent name"}, .ending = "]"},
+    }};
+    return fields;
+}
 
 // The required values, in this order.
 Stop CheckValues(CommandFrame& frame, const LoadArgs& args) {

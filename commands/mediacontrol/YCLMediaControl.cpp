@@ -28,43 +28,46 @@ struct _YCLMediaControlArgs {
     int verify = 0;
     std::string inputFile;
 
-    static const RecordFields<_YCLMediaControlArgs> fields;
+    static const RecordFields<_YCLMediaControlArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = _YCLMediaControlArgs;
-const RecordFields<Args> _YCLMediaControlArgs::fields{{
-    {.option = "hs",
-     .key = "server",
-     .label = "\nHubserv Name: [",
-     .field = &Args::hsName,
-     .kind = FieldKind::Hubserve},
-    {.option = "b",
-     .key = "barcodes",
-     .label = "Barcode List: [",
-     .field = &Args::barcodes,
-     .help = {"barcode", "Barcode list( separated by comma(,) )"},
-     .about = "the media barcodes; they replace those given before the file"},
-    {.option = "el",
-     .key = "exportlocation",
-     .label = "Location [",
-     .field = &Args::exportLocation,
-     .help = {"exportlocation", "Export Location Name"}},
-    {.option = "iep",
-     .key = "ieports",
-     .label = "IEPorts [",
-     .field = &Args::portRanges,
-     .help = Optional({"ieports", "I/E Port range (separated by comma). Example: 1001-1002,1003,1004"})},
-    {.option = "v",
-     .key = "verifyoml",
-     .label = "verifyOMLOnExport: [",
-     .field = &Args::verify,
-     .kind = FieldKind::Flag,
-     .about = "verify the media before export: 1 verifies, any other number does not"},
-    {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-}};
+const RecordFields<Args>& _YCLMediaControlArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs",
+         .key = "server",
+         .label = "\nHubserv Name: [",
+         .field = &Args::hsName,
+         .kind = FieldKind::Hubserve},
+        {.option = "b",
+         .key = "barcodes",
+         .label = "Barcode List: [",
+         .field = &Args::barcodes,
+         .help = {"barcode", "Barcode list( separated by comma(,) )"},
+         .about = "the media barcodes; they replace those given before the file"},
+        {.option = "el",
+         .key = "exportlocation",
+         .label = "Location [",
+         .field = &Args::exportLocation,
+         .help = {"exportlocation", "Export Location Name"}},
+        {.option = "iep",
+         .key = "ieports",
+         .label = "IEPorts [",
+         .field = &Args::portRanges,
+         .help = Optional({"ieports", "I/E Port range (separated by comma). Example: 1001-1002,1003,1004"})},
+        {.option = "v",
+         .key = "verifyoml",
+         .label = "verifyOMLOnExport: [",
+         .field = &Args::verify,
+         .kind = FieldKind::Flag,
+         .about = "verify the media before export: 1 verifies, any other number does not"},
+        {.option = "af", .label = "Input File: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ymedia export, markbad, markfull, markappend", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ymedia export, markbad, markfull, markappend");
 
 struct MediaControlWord {
     const char* word;  // also the help page's name

@@ -31,58 +31,61 @@ struct _YCLMediaOperationArgs {
     int operationCode = 0;
     std::string inputFile;
 
-    static const RecordFields<_YCLMediaOperationArgs> fields;
+    static const RecordFields<_YCLMediaOperationArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = _YCLMediaOperationArgs;
-const RecordFields<Args> _YCLMediaOperationArgs::fields{{
-    {.option = "hs",
-     .key = "server",
-     .label = "\nHubserv Name: [",
-     .field = &Args::hsName,
-     .kind = FieldKind::Hubserve},
-    {.option = "o",
-     .key = "operation",
-     .label = "Operation:[",
-     .field = &Args::operation,
-     .help = {"export", "Operation to be performed on Media"}},
-    {.option = "b",
-     .key = "barcodes",
-     .label = "BarCodes:[",
-     .field = &Args::barcodes,
-     .help = {"barcode(s)", "Barcode list( separated by comma(,) )"},
-     .about = "the barcodes separated by commas, first line"},
-    {.label = "BarCode List:[", .field = &Args::barcodeList},
-    {.option = "l",
-     .key = "library",
-     .label = "Library:[",
-     .field = &Args::library,
-     .help = {"library", "Library Name"}},
-    {.option = "el",
-     .key = "exportlocation",
-     .label = "Location:[",
-     .field = &Args::exportLocation,
-     .help = {"exportlocation", "Export Location Name"}},
-    {.option = "m",
-     .key = "mediaagent",
-     .label = "Media Agent:[",
-     .field = &Args::mediaAgent,
-     .help = {"mediaagent", "Mediaagent Name"}},
-    {.option = "v",
-     .label = "Verify OML On Export:[",
-     .field = &Args::verify,
-     .kind = FieldKind::Flag,
-     .help = Optional({nullptr, "Verify OML before export"})},
-    {.label = "OpCode:[", .field = &Args::operationCode},
-    {.option = "af",
-     .label = "Input File: [",
-     .field = &Args::inputFile,
-     .kind = FieldKind::ArgumentFile,
-     .ending = "]"},
-}};
+const RecordFields<Args>& _YCLMediaOperationArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs",
+         .key = "server",
+         .label = "\nHubserv Name: [",
+         .field = &Args::hsName,
+         .kind = FieldKind::Hubserve},
+        {.option = "o",
+         .key = "operation",
+         .label = "Operation:[",
+         .field = &Args::operation,
+         .help = {"export", "Operation to be performed on Media"}},
+        {.option = "b",
+         .key = "barcodes",
+         .label = "BarCodes:[",
+         .field = &Args::barcodes,
+         .help = {"barcode(s)", "Barcode list( separated by comma(,) )"},
+         .about = "the barcodes separated by commas, first line"},
+        {.label = "BarCode List:[", .field = &Args::barcodeList},
+        {.option = "l",
+         .key = "library",
+         .label = "Library:[",
+         .field = &Args::library,
+         .help = {"library", "Library Name"}},
+        {.option = "el",
+         .key = "exportlocation",
+         .label = "Location:[",
+         .field = &Args::exportLocation,
+         .help = {"exportlocation", "Export Location Name"}},
+        {.option = "m",
+         .key = "mediaagent",
+         .label = "Media Agent:[",
+         .field = &Args::mediaAgent,
+         .help = {"mediaagent", "Mediaagent Name"}},
+        {.option = "v",
+         .label = "Verify OML On Export:[",
+         .field = &Args::verify,
+         .kind = FieldKind::Flag,
+         .help = Optional({nullptr, "Verify OML before export"})},
+        {.label = "OpCode:[", .field = &Args::operationCode},
+        {.option = "af",
+         .label = "Input File: [",
+         .field = &Args::inputFile,
+         .kind = FieldKind::ArgumentFile,
+         .ending = "]"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation media", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("yoperation media");
 
 // Splits the barcodes text at every comma; false when any piece is empty
 // (before the first comma, between two, or after the last).

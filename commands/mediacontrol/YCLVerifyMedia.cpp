@@ -25,14 +25,17 @@ struct VerifyArgs {
     std::string barcode;
     std::string oldBarcode;
 
-    static const RecordFields<VerifyArgs> fields;
+    static const RecordFields<VerifyArgs>& fields();
 };
 
-const RecordFields<VerifyArgs> VerifyArgs::fields{{
-    {.option = "b", .label = " Barcode[", .field = &VerifyArgs::barcode, .help = {"barcode", "Barcode "},
-     .ending = "]"},
-    {.option = "ob", .field = &VerifyArgs::oldBarcode, .help = {"old barcode", "Old Barcode "}},
-}};
+const RecordFields<VerifyArgs>& VerifyArgs::fields() {
+    static const RecordFields<VerifyArgs> fields{{
+        {.option = "b", .label = " Barcode[", .field = &VerifyArgs::barcode, .help = {"barcode", "Barcode "},
+         .ending = "]"},
+        {.option = "ob", .field = &VerifyArgs::oldBarcode, .help = {"old barcode", "Old Barcode "}},
+    }};
+    return fields;
+}
 
 // The first medium of the barcode that the Hubserve lists (the barcode fits
 // its field, checked before the session). A failure is reported: the SDK's

@@ -24,15 +24,18 @@ struct InfoMediaArgs {
     std::string barcode;
     bool wholeDescription = false;
 
-    static const RecordFields<InfoMediaArgs> fields;
+    static const RecordFields<InfoMediaArgs>& fields();
 };
 
 using Args = InfoMediaArgs;
-const RecordFields<Args> InfoMediaArgs::fields{{
-    {.option = "b", .label = " BarCode:[", .field = &Args::barcode, .help = {"barcode", "Barcode"}, .ending = "]"},
-    {.option = "desc", .field = &Args::wholeDescription,
-     .help = {nullptr, "Displays Description Only", Shown::Optional}},
-}};
+const RecordFields<Args>& InfoMediaArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "b", .label = " BarCode:[", .field = &Args::barcode, .help = {"barcode", "Barcode"}, .ending = "]"},
+        {.option = "desc", .field = &Args::wholeDescription,
+         .help = {nullptr, "Displays Description Only", Shown::Optional}},
+    }};
+    return fields;
+}
 
 Stop NotFound(OutputFormatter& out) {
     out.SPrintf("%s", "Media with given barcode is not found.\n");

@@ -43,7 +43,7 @@ struct MediaContentsArgs {
     std::string storagePolicy;
     std::string copy;
 
-    static const RecordFields<MediaContentsArgs> fields;
+    static const RecordFields<MediaContentsArgs>& fields();
 };
 using Args = MediaContentsArgs;
 
@@ -98,27 +98,32 @@ std::string ShowJobIds(const Args& args) {
     return DumpList(ids, " ");
 }
 
-const RecordFields<Args> MediaContentsArgs::fields{
-    .rows = {
-        {.option = "hs", .label = "\nHS Name:[", .field = &Args::hsName, .kind = FieldKind::Hubserve},
-        {.option = "b", .label = "Barcodes:[", .field = &Args::barcodes,
-         .help = Optional({"Media Barcode", "Media Barcode"}), .take = TakeBarcode},
-        {.option = "o", .label = "Operation:[", .field = &Args::operation,
-         .help = {"getJobs|getJobsAndEncKeys|getEncKeysForJobs", "Option of output"}},
-        {.option = "j", .label = "Job Ids:[", .field = {}, .help = Optional({"JobIds", "JobIds"}), .take = TakeJobId,
-         .show = ShowJobIds},
-        {.option = "af", .label = "Input File:[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
-         .help = Optional({"jobFile", "Read jobIds from a file"})},
-        {.key = "jobid", .field = {}, .read = ReadJobIds, .about = "job ids, one a line, added after those before -af"},
-        {.option = "sp", .label = "Storage Policy:[", .field = &Args::storagePolicy,
-         .help = Optional({"storagepolicy", "Storage Policy name"})},
-        {.option = "spc", .label = "Copy:[", .field = &Args::copy,
-         .help = Optional({"copy", "Storage policy copy name"})},
-    },
-    // The job-id file's failures are told in the reader's words, which name the file.
-    .readerTextForEveryFailure = true,
-};
-const bool kListed = ListArgumentFile("ylist mediacontents", MediaContentsArgs::fields);
+const RecordFields<Args>& MediaContentsArgs::fields() {
+    static const RecordFields<Args> fields{
+        .rows = {
+            {.option = "hs", .label = "\nHS Name:[", .field = &Args::hsName, .kind = FieldKind::Hubserve},
+            {.option = "b", .label = "Barcodes:[", .field = &Args::barcodes,
+             .help = Optional({"Media Barcode", "Media Barcode"}), .take = TakeBarcode},
+            {.option = "o", .label = "Operation:[", .field = &Args::operation,
+             .help = {"getJobs|getJobsAndEncKeys|getEncKeysForJobs", "Option of output"}},
+            {.option = "j", .label = "Job Ids:[", .field = {}, .help = Optional({"JobIds", "JobIds"}),
+             .take = TakeJobId,
+             .show = ShowJobIds},
+            {.option = "af", .label = "Input File:[", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+             .help = Optional({"jobFile", "Read jobIds from a file"})},
+            {.key = "jobid", .field = {}, .read = ReadJobIds,
+             .about = "job ids, one a line, added after those before -af"},
+            {.option = "sp", .label = "Storage Policy:[", .field = &Args::storagePolicy,
+             .help = Optional({"storagepolicy", "Storage Policy name"})},
+            {.option = "spc", .label = "Copy:[", .field = &Args::copy,
+             .help = Optional({"copy", "Storage policy copy name"})},
+        },
+        // The job-id file's failures are told in the reader's words, which name the file.
+        .readerTextForEveryFailure = true,
+    };
+    return fields;
+}
+const bool kListed = ListArgumentFile<MediaContentsArgs::fields>("ylist mediacontents");
 
 Output OutputOf(const std::string& operation) {
     if (operation.empty() || strcasecmp(operation.c_str(), "getjobs") == 0) return Output::Jobs;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "sdk/YSDK.h"
@@ -25,7 +26,7 @@ struct MediaColumn {
     MediaField field;
 };
 
-const std::vector<MediaColumn> kJobColumns = {
+constexpr MediaColumn kJobColumns[] = {
     {"BARCODE", COL_TEXT4, 20, &_YMediaInfo::barcode},
     {"LOCATION", COL_TEXT4, 20, &_YMediaInfo::location},
     {"LIBRARY", COL_TEXT4, 20, &_YMediaInfo::library},
@@ -33,7 +34,7 @@ const std::vector<MediaColumn> kJobColumns = {
     {"COPYNAME", COL_TEXT4, 20, &_YMediaInfo::copy},
 };
 
-const std::vector<MediaColumn> kLibraryColumns = {
+constexpr MediaColumn kLibraryColumns[] = {
     {"BARCODE", COL_TEXT4, 10, &_YMediaInfo::barcode},
     {"LOCATION", COL_TEXT4, 10, &_YMediaInfo::location},
     {"LIBRARY", COL_TEXT4, 15, &_YMediaInfo::library},
@@ -50,7 +51,7 @@ const std::vector<MediaColumn> kLibraryColumns = {
     {"LAST RESTORE TIME", COL_TEXT, 15, &_YMediaInfo::lastRestoreTime},
 };
 
-const std::vector<MediaColumn> kCopyColumns = {
+constexpr MediaColumn kCopyColumns[] = {
     {"BARCODE", COL_TEXT4, 20, &_YMediaInfo::barcode},
     {"LOCATION", COL_TEXT4, 10, &_YMediaInfo::location},
     {"LIBRARY", COL_TEXT4, 20, &_YMediaInfo::library},
@@ -58,14 +59,14 @@ const std::vector<MediaColumn> kCopyColumns = {
 };
 
 // The storage policy table ends with the copy's name from the copy list.
-const std::vector<MediaColumn> kStoragePolicyColumns = {
+constexpr MediaColumn kStoragePolicyColumns[] = {
     {"BARCODE", COL_TEXT4, 10, &_YMediaInfo::barcode},
     {"LOCATION", COL_TEXT4, 10, &_YMediaInfo::location},
     {"LIBRARY", COL_TEXT4, 20, &_YMediaInfo::library},
     {"STATUS", COL_TEXT4, 10, &_YMediaInfo::status},
 };
 
-const std::vector<MediaColumn> kExportLocationColumns = {
+constexpr MediaColumn kExportLocationColumns[] = {
     {"BARCODE", COL_TEXT4, 10, &_YMediaInfo::barcode},
     {"LOCATION", COL_TEXT4, 10, &_YMediaInfo::location},
     {"LIBRARY", COL_TEXT4, 15, &_YMediaInfo::library},
@@ -77,20 +78,20 @@ void CopyName(char (&field)[N], const std::string& name) {
     std::snprintf(field, N, "%s", name.c_str());
 }
 
-void SetColumns(OutputFormatter& sink, const std::vector<MediaColumn>& columns) {
+void SetColumns(OutputFormatter& sink, std::span<const MediaColumn> columns) {
     for (size_t i = 0; i < columns.size(); ++i)
         sink.SetColumn(static_cast<int>(i), columns[i].title, columns[i].type, columns[i].width, true);
 }
 
 // The cells of a medium's row; texts point into the medium, which outlives the insertion.
-std::vector<OutputFormatter::CellValue> Cells(const _YMediaInfo& medium, const std::vector<MediaColumn>& columns) {
+std::vector<OutputFormatter::CellValue> Cells(const _YMediaInfo& medium, std::span<const MediaColumn> columns) {
     std::vector<OutputFormatter::CellValue> cells;
     for (const MediaColumn& column : columns) cells.push_back(static_cast<const char*>(medium.*column.field));
     return cells;
 }
 
 // Inserts one row per medium in the order given, under the columns.
-void InsertMedia(OutputFormatter& sink, const SdkArray<_YMediaInfo>& media, const std::vector<MediaColumn>& columns) {
+void InsertMedia(OutputFormatter& sink, const SdkArray<_YMediaInfo>& media, std::span<const MediaColumn> columns) {
     int row = 0;
     for (const _YMediaInfo& medium : media) sink.InsertCells(row++, Cells(medium, columns));
 }
@@ -291,7 +292,7 @@ bool YCLMedia::getMediaByStoragePolicy() {
     if (Listed(sink_, sdkResult_, copies)) return false;
     std::vector<int32_t> counts(static_cast<size_t>(copies.size()), 0);
     SetColumns(sink_, kStoragePolicyColumns);
-    sink_.SetColumn(static_cast<int>(kStoragePolicyColumns.size()), "COPY", COL_TEXT4, 20, true);
+    sink_.SetColumn(static_cast<int>(std::size(kStoragePolicyColumns)), "COPY", COL_TEXT4, 20, true);
     int row = 0;
     for (int i = 0; i < copies.size(); ++i) {
         const _YStoragePolicyCopyInfo& copy = copies.items[i];

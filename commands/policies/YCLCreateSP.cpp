@@ -29,32 +29,35 @@ struct CreateSPArgs {
     DataPathNames silo;
     std::string dfmServer;
 
-    static const RecordFields<CreateSPArgs> fields;
+    static const RecordFields<CreateSPArgs>& fields();
 };
 
 using Args = CreateSPArgs;
 using PathRows = DataPathRows<Args>;
-const RecordFields<Args> CreateSPArgs::fields{{
-    PathRows::MediaAgent(),
-    PathRows::Library(),
-    {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
-     .help = {"storagepolicy", "Storage policy name to be created"}, .ending = "]"},
-    PathRows::DrivePool(),
-    PathRows::ScratchPool(),
-    {.option = "isp", .label = "\nIncremental storage policy name:[", .field = &Args::incremental,
-     .help = Optional({"incstoragepolicy", "Incremental storage policy name"}), .ending = "]"},
-    {.option = "hs", .label = "\n HS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
-    PathRows::SiloBackup(),
-    PathRows::SiloLibrary(),
-    PathRows::SiloMediaAgent(),
-    PathRows::SiloDrivePool(),
-    PathRows::SiloScratchPool(),
-    {.option = "dfmServerName", .label = "\ndfmServerName:[", .field = &Args::dfmServer,
-     .help = Optional({"dfmServerName", "DFM server name"}), .ending = "]"},
-    {.option = "ddpath", .field = &Args::dedupPath, .help = Optional({"deduppath", "Deduplication Path"})},
-    // Sent as typed, yet not in the help; without a value it sends 0.
-    {.option = "nstr", .field = &Args::streams, .kind = FieldKind::StoredNumber, .what = "Number of streams"},
-}};
+const RecordFields<Args>& CreateSPArgs::fields() {
+    static const RecordFields<Args> fields{{
+        PathRows::MediaAgent(),
+        PathRows::Library(),
+        {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
+         .help = {"storagepolicy", "Storage policy name to be created"}, .ending = "]"},
+        PathRows::DrivePool(),
+        PathRows::ScratchPool(),
+        {.option = "isp", .label = "\nIncremental storage policy name:[", .field = &Args::incremental,
+         .help = Optional({"incstoragepolicy", "Incremental storage policy name"}), .ending = "]"},
+        {.option = "hs", .label = "\n HS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+        PathRows::SiloBackup(),
+        PathRows::SiloLibrary(),
+        PathRows::SiloMediaAgent(),
+        PathRows::SiloDrivePool(),
+        PathRows::SiloScratchPool(),
+        {.option = "dfmServerName", .label = "\ndfmServerName:[", .field = &Args::dfmServer,
+         .help = Optional({"dfmServerName", "DFM server name"}), .ending = "]"},
+        {.option = "ddpath", .field = &Args::dedupPath, .help = Optional({"deduppath", "Deduplication Path"})},
+        // Sent as typed, yet not in the help; without a value it sends 0.
+        {.option = "nstr", .field = &Args::streams, .kind = FieldKind::StoredNumber, .what = "Number of streams"},
+    }};
+    return fields;
+}
 
 // The checks before the session: the required names, the policy name's
 // length, and every text against the field it is sent in.

@@ -42,49 +42,54 @@ struct CreateCopyArgs {
     std::string siloBackup;
     DataPathNames silo;
 
-    static const RecordFields<CreateCopyArgs> fields;
+    static const RecordFields<CreateCopyArgs>& fields();
 };
 
 using Args = CreateCopyArgs;
 using PathRows = DataPathRows<Args>;
-const RecordFields<Args> CreateCopyArgs::fields{{
-    {.option = "n", .label = "\nSecondary copy name:[", .field = &Args::copy, .help = {"copy", "Secondary copy name"},
-     .ending = "]"},
-    {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
-     .help = {"storagepolicy", "Storage policy name under which new copy is to be created"}, .ending = "]"},
-    PathRows::MediaAgent(),
-    PathRows::Library(),
-    PathRows::DrivePool(),
-    PathRows::ScratchPool(),
-    {.option = "hs", .label = "\nHS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
-    {.option = "ddpath", .label = "\nDDBPath:[", .field = &Args::ddbPath, .help = Optional({"ddbPath", "DDB Path"}),
-     .ending = "]"},
-    {.option = "encryptdata", .label = "\nencryptData:[", .field = &Args::encryptData,
-     .help = Optional({"encrypt", "Encrypt Data(y|n)"}), .ending = "]"},
-    {.option = "cipher", .label = "\nCipher:[", .field = &Args::cipher,
-     .help = Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"}),
-     .ending = "]"},
-    {.option = "keylength", .label = "\nKeyLength:[", .field = &Args::keyLength,
-     .help = Optional({"keylength", "Key Length(128|256)"}), .ending = "]"},
-    {.option = "mediaaccess", .label = "\nDirectMediaAccess:[", .field = &Args::mediaAccess,
-     .help = Optional({"mediaaccess", "Direct Media Access (password|noaccess)"}), .ending = "]"},
-    {.option = "ReencryptDataOnCopy", .label = "\nReEncData:[", .field = &Args::reencrypt,
-     .help = Optional({"ReencryptDataOnCopy", "Data on source copy already encrypted (Y|N)"}), .ending = "]"},
-    {.option = "snapCopy", .label = "\nCreate Snap Copy:[", .field = &Args::snapCopy,
-     .help = Optional({"snapCopy", "Option to create snap copy (Y|N)"}), .ending = "]"},
-    {.option = "mirrorCopy", .label = "\nCreate Mirror Copy:[", .field = &Args::mirrorCopy,
-     .help = Optional({"mirrorCopy", "Option to create mirror copy (Y|N)"}), .ending = "]"},
-    {.option = "sourceCopy", .label = "\nSource Copy:[", .field = &Args::sourceCopy,
-     .help = Optional({"sourceCopy", "Choose a source copy"}), .ending = "]"},
-    PathRows::SiloBackup(),
-    PathRows::SiloLibrary(),
-    PathRows::SiloMediaAgent(),
-    PathRows::SiloDrivePool(),
-    PathRows::SiloScratchPool(),
-    {.option = "provisioningPolicy", .field = &Args::provisioningPolicy,
-     .help = Optional({"provisioningPolicy", "Provisioning policy name"})},
-    {.option = "resourcePool", .field = &Args::resourcePool, .help = Optional({"resourcePool", "Resource pool name"})},
-}};
+const RecordFields<Args>& CreateCopyArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "n", .label = "\nSecondary copy name:[", .field = &Args::copy,
+         .help = {"copy", "Secondary copy name"},
+         .ending = "]"},
+        {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
+         .help = {"storagepolicy", "Storage policy name under which new copy is to be created"}, .ending = "]"},
+        PathRows::MediaAgent(),
+        PathRows::Library(),
+        PathRows::DrivePool(),
+        PathRows::ScratchPool(),
+        {.option = "hs", .label = "\nHS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+        {.option = "ddpath", .label = "\nDDBPath:[", .field = &Args::ddbPath, .help = Optional({"ddbPath", "DDB Path"}),
+         .ending = "]"},
+        {.option = "encryptdata", .label = "\nencryptData:[", .field = &Args::encryptData,
+         .help = Optional({"encrypt", "Encrypt Data(y|n)"}), .ending = "]"},
+        {.option = "cipher", .label = "\nCipher:[", .field = &Args::cipher,
+         .help = Optional({"cipher", "Data Encryption Algorithm(BLOWFISH|AES|SERPENT|TWOFISH|3-DES|GOST)"}),
+         .ending = "]"},
+        {.option = "keylength", .label = "\nKeyLength:[", .field = &Args::keyLength,
+         .help = Optional({"keylength", "Key Length(128|256)"}), .ending = "]"},
+        {.option = "mediaaccess", .label = "\nDirectMediaAccess:[", .field = &Args::mediaAccess,
+         .help = Optional({"mediaaccess", "Direct Media Access (password|noaccess)"}), .ending = "]"},
+        {.option = "ReencryptDataOnCopy", .label = "\nReEncData:[", .field = &Args::reencrypt,
+         .help = Optional({"ReencryptDataOnCopy", "Data on source copy already encrypted (Y|N)"}), .ending = "]"},
+        {.option = "snapCopy", .label = "\nCreate Snap Copy:[", .field = &Args::snapCopy,
+         .help = Optional({"snapCopy", "Option to create snap copy (Y|N)"}), .ending = "]"},
+        {.option = "mirrorCopy", .label = "\nCreate Mirror Copy:[", .field = &Args::mirrorCopy,
+         .help = Optional({"mirrorCopy", "Option to create mirror copy (Y|N)"}), .ending = "]"},
+        {.option = "sourceCopy", .label = "\nSource Copy:[", .field = &Args::sourceCopy,
+         .help = Optional({"sourceCopy", "Choose a source copy"}), .ending = "]"},
+        PathRows::SiloBackup(),
+        PathRows::SiloLibrary(),
+        PathRows::SiloMediaAgent(),
+        PathRows::SiloDrivePool(),
+        PathRows::SiloScratchPool(),
+        {.option = "provisioningPolicy", .field = &Args::provisioningPolicy,
+         .help = Optional({"provisioningPolicy", "Provisioning policy name"})},
+        {.option = "resourcePool", .field = &Args::resourcePool,
+         .help = Optional({"resourcePool", "Resource pool name"})},
+    }};
+    return fields;
+}
 
 bool Is(const std::string& value, const char* word) { return strcasecmp(value.c_str(), word) == 0; }
 

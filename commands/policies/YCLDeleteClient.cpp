@@ -47,7 +47,7 @@ struct DeleteClientArgs {
     bool withoutQuestion = false;
     std::string inputFile;
 
-    static const RecordFields<DeleteClientArgs> fields;
+    static const RecordFields<DeleteClientArgs>& fields();
 };
 
 using Args = DeleteClientArgs;
@@ -84,19 +84,22 @@ std::string OperationShown(const Args& args) {
     return args.deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete";
 }
 
-const RecordFields<Args> DeleteClientArgs::fields{{
-    {.option = "hs", .label = "HS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
-    {.option = "c", .key = "client", .label = "Client Names:[", .field = &Args::names, .help = kClientHelp,
-     .ending = "],", .take = AddName, .read = ReadNames, .show = NamesShown,
-     .about = "the client names; they replace the names of the -c options before -af (one value a line)"},
-    {.option = "deconfigure", .label = "Operation :[", .field = &Args::deconfigureOnly,
-     .help = Optional({nullptr, "Only deconfigures a Client"}), .ending = "]", .show = OperationShown},
-    {.option = "y", .field = &Args::withoutQuestion, .help = Optional({nullptr, "Delete without confirmation"})},
-    {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
-     .help = Optional({"clientfile", "Read clients Name from a file"}), .take = TakeClientFile},
-}};
+const RecordFields<Args>& DeleteClientArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "HS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
+        {.option = "c", .key = "client", .label = "Client Names:[", .field = &Args::names, .help = kClientHelp,
+         .ending = "],", .take = AddName, .read = ReadNames, .show = NamesShown,
+         .about = "the client names; they replace the names of the -c options before -af (one value a line)"},
+        {.option = "deconfigure", .label = "Operation :[", .field = &Args::deconfigureOnly,
+         .help = Optional({nullptr, "Only deconfigures a Client"}), .ending = "]", .show = OperationShown},
+        {.option = "y", .field = &Args::withoutQuestion, .help = Optional({nullptr, "Delete without confirmation"})},
+        {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+         .help = Optional({"clientfile", "Read clients Name from a file"}), .take = TakeClientFile},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ydelete client", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ydelete client");
 
 // One configure request per client named, in the order of the names, and
 // the index of each client among `clients`. Each name takes the client of

@@ -29,7 +29,7 @@ struct DeleteAgentArgs {
     bool deconfigureOnly = false;
     bool withoutQuestion = false;
 
-    static const RecordFields<DeleteAgentArgs> fields;
+    static const RecordFields<DeleteAgentArgs>& fields();
 };
 
 using Args = DeleteAgentArgs;
@@ -38,15 +38,18 @@ std::string OperationShown(const Args& args) {
     return args.deconfigureOnly ? "Deconfigure Only" : "Deconfigure and Delete";
 }
 
-const RecordFields<Args> DeleteAgentArgs::fields{{
-    {.option = "hs", .label = "HS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
-    {.option = "c", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp, .ending = "],"},
-    {.option = "a", .label = "Datapod Name:[", .field = &Args::agentTypeName, .help = {"Datapod", "Datapod name "},
-     .ending = "],"},
-    {.option = "deconfigure", .label = "Operation :[", .field = &Args::deconfigureOnly,
-     .help = Optional({nullptr, "Only deconfigures an Datapod"}), .ending = "]", .show = OperationShown},
-    {.option = "y", .field = &Args::withoutQuestion, .help = Optional({nullptr, "Delete without confirmation"})},
-}};
+const RecordFields<Args>& DeleteAgentArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "HS Name:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
+        {.option = "c", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp, .ending = "],"},
+        {.option = "a", .label = "Datapod Name:[", .field = &Args::agentTypeName, .help = {"Datapod", "Datapod name "},
+         .ending = "],"},
+        {.option = "deconfigure", .label = "Operation :[", .field = &Args::deconfigureOnly,
+         .help = Optional({nullptr, "Only deconfigures an Datapod"}), .ending = "]", .show = OperationShown},
+        {.option = "y", .field = &Args::withoutQuestion, .help = Optional({nullptr, "Delete without confirmation"})},
+    }};
+    return fields;
+}
 
 // The y/n question; a "no", or a console that cannot be read, aborts with 0.
 Stop Confirm(OutputFormatter& out, bool deconfigureOnly, const std::string& agentTypeName) {

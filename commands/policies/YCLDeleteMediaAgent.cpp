@@ -21,15 +21,18 @@ struct DeleteMediaAgentArgs {
     bool force = false;
     bool withoutQuestion = false;
 
-    static const RecordFields<DeleteMediaAgentArgs> fields;
+    static const RecordFields<DeleteMediaAgentArgs>& fields();
 };
 
 using Args = DeleteMediaAgentArgs;
-const RecordFields<Args> DeleteMediaAgentArgs::fields{{
-    {.option = "m", .label = "[", .field = &Args::name, .help = {"mediaagent", "MediaAgent name"}, .ending = "]"},
-    {.option = "forceDelete", .field = &Args::force},
-    {.option = "y", .field = &Args::withoutQuestion, .help = Optional({"", "Delete without confirmation"})},
-}};
+const RecordFields<Args>& DeleteMediaAgentArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "m", .label = "[", .field = &Args::name, .help = {"mediaagent", "MediaAgent name"}, .ending = "]"},
+        {.option = "forceDelete", .field = &Args::force},
+        {.option = "y", .field = &Args::withoutQuestion, .help = Optional({"", "Delete without confirmation"})},
+    }};
+    return fields;
+}
 
 // What the help record leaves unsaid: the option that forces the deletion.
 constexpr const char* kForceNotes =

@@ -32,15 +32,19 @@ struct DeleteSPArgs {
     std::string policy;
     bool skipConfirmation = false;
 
-    static const RecordFields<DeleteSPArgs> fields;
+    static const RecordFields<DeleteSPArgs>& fields();
 };
 
 using Args = DeleteSPArgs;
-const RecordFields<Args> DeleteSPArgs::fields{{
-    {.option = "sp", .label = "[", .field = &Args::policy,
-     .help = {"storagepolicy", "Name of the Storage policy to be deleted"}, .ending = "]"},
-    {.option = "skc", .field = &Args::skipConfirmation, .help = Optional({"skip confirmation", "skips confirmation"})},
-}};
+const RecordFields<Args>& DeleteSPArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "sp", .label = "[", .field = &Args::policy,
+         .help = {"storagepolicy", "Name of the Storage policy to be deleted"}, .ending = "]"},
+        {.option = "skc", .field = &Args::skipConfirmation,
+         .help = Optional({"skip confirmation", "skips confirmation"})},
+    }};
+    return fields;
+}
 
 // What the help record leaves unsaid: when the question -skc skips is asked.
 constexpr const char* kSkipNotes =

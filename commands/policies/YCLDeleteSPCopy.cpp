@@ -50,17 +50,20 @@ struct DeleteCopyArgs {
     std::string policy;
     std::string copy;
 
-    static const RecordFields<DeleteCopyArgs> fields;
+    static const RecordFields<DeleteCopyArgs>& fields();
 };
 
 using Args = DeleteCopyArgs;
-const RecordFields<Args> DeleteCopyArgs::fields{{
-    {.option = "hs", .label = "HS Name[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
-    {.option = "sp", .label = "Storage Policy Name:[", .field = &Args::policy,
-     .help = {"storagepolicy", "Storage policy name"}, .ending = "],"},
-    {.option = "spc", .label = "Storage Policy Copy Name:[", .field = &Args::copy,
-     .help = {"copy", "Name of the Storage policy copy to be deleted"}, .ending = "]"},
-}};
+const RecordFields<Args>& DeleteCopyArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "HS Name[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "],"},
+        {.option = "sp", .label = "Storage Policy Name:[", .field = &Args::policy,
+         .help = {"storagepolicy", "Storage policy name"}, .ending = "],"},
+        {.option = "spc", .label = "Storage Policy Copy Name:[", .field = &Args::copy,
+         .help = {"copy", "Name of the Storage policy copy to be deleted"}, .ending = "]"},
+    }};
+    return fields;
+}
 
 }  // namespace
 

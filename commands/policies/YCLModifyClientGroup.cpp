@@ -28,25 +28,28 @@ struct _YCLModifyClientGroupArgs {
     std::list<std::string> description;
     std::string inputFile;
 
-    static const RecordFields<_YCLModifyClientGroupArgs> fields;
+    static const RecordFields<_YCLModifyClientGroupArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
 using Args = _YCLModifyClientGroupArgs;
-const RecordFields<Args> _YCLModifyClientGroupArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
-     .kind = FieldKind::Hubserve},
-    {.option = "o", .key = "operation", .label = "Operation:[", .field = &Args::operation,
-     .help = {"add|delete", "Operation to be performed on the clientgroup"}},
-    {.option = "c", .key = "client", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp},
-    {.option = "cg", .key = "clientgroup", .label = "Client Group Name:[", .field = &Args::clientGroupName,
-     .help = {"clientgroup", "Client Group name"}},
-    {.key = "description", .label = "Description:[", .field = &Args::description, .dump = FieldDump::Lines},
-    {.option = "af", .label = "Input file: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
-     .ending = "]"},
-}};
+const RecordFields<Args>& _YCLModifyClientGroupArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+         .kind = FieldKind::Hubserve},
+        {.option = "o", .key = "operation", .label = "Operation:[", .field = &Args::operation,
+         .help = {"add|delete", "Operation to be performed on the clientgroup"}},
+        {.option = "c", .key = "client", .label = "Client Name:[", .field = &Args::clientName, .help = kClientHelp},
+        {.option = "cg", .key = "clientgroup", .label = "Client Group Name:[", .field = &Args::clientGroupName,
+         .help = {"clientgroup", "Client Group name"}},
+        {.key = "description", .label = "Description:[", .field = &Args::description, .dump = FieldDump::Lines},
+        {.option = "af", .label = "Input file: [", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+         .ending = "]"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ymodify clientgroup", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ymodify clientgroup");
 
 Stop CheckOptions(CommandFrame& frame, const _YCLModifyClientGroupArgs& record) {
     OutputFormatter& out = frame.out;

@@ -25,19 +25,22 @@ struct GlobalFilterArgs {
     std::string operation;
     std::string filterFile;
 
-    static const RecordFields<GlobalFilterArgs> fields;
+    static const RecordFields<GlobalFilterArgs>& fields();
 };
 
 using Args = GlobalFilterArgs;
-const RecordFields<Args> GlobalFilterArgs::fields{{
-    {.option = "hs", .label = "HSName:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "] "},
-    {.option = "t", .label = "type:[", .field = &Args::family,
-     .help = {"filter type", "Filter type (Windows|Unix|Netware)"}, .ending = "],"},
-    {.option = "o", .label = "operation:[", .field = &Args::operation,
-     .help = {"append|overwrite", "Operation to be performed on the globalfilters"}, .ending = "],"},
-    {.option = "ff", .label = "inputFileName:[", .field = &Args::filterFile,
-     .help = {"filter file", "Reads files/folders/patterns to be excluded from a file"}, .ending = "]"},
-}};
+const RecordFields<Args>& GlobalFilterArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .label = "HSName:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "] "},
+        {.option = "t", .label = "type:[", .field = &Args::family,
+         .help = {"filter type", "Filter type (Windows|Unix|Netware)"}, .ending = "],"},
+        {.option = "o", .label = "operation:[", .field = &Args::operation,
+         .help = {"append|overwrite", "Operation to be performed on the globalfilters"}, .ending = "],"},
+        {.option = "ff", .label = "inputFileName:[", .field = &Args::filterFile,
+         .help = {"filter file", "Reads files/folders/patterns to be excluded from a file"}, .ending = "]"},
+    }};
+    return fields;
+}
 
 // Removes later equal patterns (case-sensitive, whole text), keeping the
 // order of the rest; each removal is logged. A hash set of the patterns seen

@@ -27,27 +27,30 @@ struct ModifyCopyArgs {
     std::string dedupPath;    // not used
     int streams = 1;          // not used
 
-    static const RecordFields<ModifyCopyArgs> fields;
+    static const RecordFields<ModifyCopyArgs>& fields();
 };
 
 using Args = ModifyCopyArgs;
 using PathRows = DataPathRows<Args>;
-const RecordFields<Args> ModifyCopyArgs::fields{{
-    PathRows::MediaAgent(),
-    PathRows::Library(),
-    {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
-     .help = {"storagepolicy", "Storage policy name"}, .ending = "]"},
-    {.option = "spc", .label = "\nCopy Name:[", .field = &Args::copy,
-     .help = {"copy", "Secondary copy name to be modified"}, .ending = "]"},
-    {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
-     .help = {"operation", "The operation to perform"}, .ending = "]"},
-    PathRows::DrivePool(),
-    PathRows::ScratchPool(),
-    {.option = "isp", .label = "\nIncremental storage policy name:[", .field = &Args::incremental, .ending = "]"},
-    {.option = "hs", .label = "\n HS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
-    {.option = "ddpath", .field = &Args::dedupPath},
-    {.option = "nstr", .field = &Args::streams},
-}};
+const RecordFields<Args>& ModifyCopyArgs::fields() {
+    static const RecordFields<Args> fields{{
+        PathRows::MediaAgent(),
+        PathRows::Library(),
+        {.option = "sp", .label = "\nStorage Policy Name:[", .field = &Args::policy,
+         .help = {"storagepolicy", "Storage policy name"}, .ending = "]"},
+        {.option = "spc", .label = "\nCopy Name:[", .field = &Args::copy,
+         .help = {"copy", "Secondary copy name to be modified"}, .ending = "]"},
+        {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
+         .help = {"operation", "The operation to perform"}, .ending = "]"},
+        PathRows::DrivePool(),
+        PathRows::ScratchPool(),
+        {.option = "isp", .label = "\nIncremental storage policy name:[", .field = &Args::incremental, .ending = "]"},
+        {.option = "hs", .label = "\n HS:[", .field = &Args::hubserve, .kind = FieldKind::Hubserve, .ending = "]"},
+        {.option = "ddpath", .field = &Args::dedupPath},
+        {.option = "nstr", .field = &Args::streams},
+    }};
+    return fields;
+}
 
 // What the help record leaves unsaid: the one word of -o, and the options it hides.
 constexpr const char* kOperationNotes =

@@ -27,23 +27,26 @@ struct SchedulePolicyArgs {
     std::string subclient;
     std::string group;
 
-    static const RecordFields<SchedulePolicyArgs> fields;
+    static const RecordFields<SchedulePolicyArgs>& fields();
 };
 
 using Args = SchedulePolicyArgs;
 using NameRows = DrillDownRows<Args>;
-const RecordFields<Args> SchedulePolicyArgs::fields{{
-    {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
-     .help = {"add|remove", "Operation to be performed on the clientgroup"}, .ending = "]"},
-    {.option = "scp", .label = "\nSchedule Policy Name:[", .field = &Args::policy,
-     .help = {"schedulepolicy", "Schedule Policy name"}, .ending = "]"},
-    NameRows::Client(),
-    NameRows::AgentType(Optional(kAgentTypeHelp)),
-    NameRows::Instance(Optional(kInstanceHelp)),
-    NameRows::BackupSet(Optional(kBackupSetHelp)),
-    NameRows::Subclient(Optional(kSubclientHelp)),
-    {.option = "cg", .field = &Args::group, .help = Optional({"clientgroup", "ClientGroup name"})},
-}};
+const RecordFields<Args>& SchedulePolicyArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
+         .help = {"add|remove", "Operation to be performed on the clientgroup"}, .ending = "]"},
+        {.option = "scp", .label = "\nSchedule Policy Name:[", .field = &Args::policy,
+         .help = {"schedulepolicy", "Schedule Policy name"}, .ending = "]"},
+        NameRows::Client(),
+        NameRows::AgentType(Optional(kAgentTypeHelp)),
+        NameRows::Instance(Optional(kInstanceHelp)),
+        NameRows::BackupSet(Optional(kBackupSetHelp)),
+        NameRows::Subclient(Optional(kSubclientHelp)),
+        {.option = "cg", .field = &Args::group, .help = Optional({"clientgroup", "ClientGroup name"})},
+    }};
+    return fields;
+}
 
 // The operation codes of the request.
 constexpr int kAssociate = 1;

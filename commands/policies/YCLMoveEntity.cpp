@@ -32,7 +32,7 @@ struct YCLMoveEntityArgs {
     std::string destinationClientName;
     std::string inputFile;
 
-    static const RecordFields<YCLMoveEntityArgs> fields;
+    static const RecordFields<YCLMoveEntityArgs>& fields();
     std::string c_str() const { return DumpFields(*this); }
 };
 
@@ -45,24 +45,28 @@ Stop AddSource(CommandFrame& frame, YCLMoveEntityArgs& record) {
 }
 
 using Args = YCLMoveEntityArgs;
-const RecordFields<Args> YCLMoveEntityArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
-     .kind = FieldKind::Hubserve},
-    {.option = "sc", .key = "sourceclient", .label = "Source Clients:[", .field = &Args::sourceClients,
-     .help = {"sourceclient", "Source client computer name"}, .take = AddSource},
-    {.option = "a", .key = "dataagent", .label = "ApplicationType:[", .field = &Args::appTypeName,
-     .help = kAgentTypeHelp},
-    {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
-     .help = {"instance", "Instance name to be moved"}},
-    {.label = "BackupSet Name:[", .field = &Args::backupSetName},
-    {.label = "Subclient Name:[", .field = &Args::subclientName},
-    {.option = "dc", .key = "destinationclient", .label = "Dest Client Name:[", .field = &Args::destinationClientName,
-     .help = {"destinationclient", "Destination client name"}},
-    {.option = "af", .label = "Input File:[ ", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
-     .ending = "]"},
-}};
+const RecordFields<Args>& YCLMoveEntityArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &Args::server,
+         .kind = FieldKind::Hubserve},
+        {.option = "sc", .key = "sourceclient", .label = "Source Clients:[", .field = &Args::sourceClients,
+         .help = {"sourceclient", "Source client computer name"}, .take = AddSource},
+        {.option = "a", .key = "dataagent", .label = "ApplicationType:[", .field = &Args::appTypeName,
+         .help = kAgentTypeHelp},
+        {.option = "i", .key = "instance", .label = "Instance Name:[", .field = &Args::instanceName,
+         .help = {"instance", "Instance name to be moved"}},
+        {.label = "BackupSet Name:[", .field = &Args::backupSetName},
+        {.label = "Subclient Name:[", .field = &Args::subclientName},
+        {.option = "dc", .key = "destinationclient", .label = "Dest Client Name:[",
+         .field = &Args::destinationClientName,
+         .help = {"destinationclient", "Destination client name"}},
+        {.option = "af", .label = "Input File:[ ", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile,
+         .ending = "]"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation move", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("yoperation move");
 
 Stop Refuse(OutputFormatter& out, int code, const char* message) {
     out.DisplayError(code, "%s", message);

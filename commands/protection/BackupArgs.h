@@ -26,7 +26,7 @@ struct _YCLArchiveLogArgs {
     std::list<std::string> destinations;
 
     // The rows' keys follow the prefix of the selection: "bkuparchlog" or "delarchlog".
-    static const RecordFields<_YCLArchiveLogArgs> fields;
+    static const RecordFields<_YCLArchiveLogArgs>& fields();
     std::string c_str() const;
 };
 
@@ -78,7 +78,7 @@ struct _YCLBackupArgs {
     std::list<std::string> jobDescription;
     int convertIni = 0;
 
-    static const RecordFields<_YCLBackupArgs> fields;
+    static const RecordFields<_YCLBackupArgs>& fields();
     std::string c_str() const;
 };
 

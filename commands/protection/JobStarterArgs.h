@@ -24,7 +24,7 @@ struct _YERBackupArgs {
     std::string inputFile;
     std::list<std::string> jobDescription;
 
-    static const RecordFields<_YERBackupArgs> fields;
+    static const RecordFields<_YERBackupArgs>& fields();
     YCMD_API std::string c_str() const;
 };
 YCMD_API int ProcessInputFile(_YERBackupArgs& args);
@@ -51,7 +51,7 @@ struct _YCLAuxcopyArgs {
     std::list<std::string> options;  // aux copy option names
     std::list<std::string> jobDescription;
 
-    static const RecordFields<_YCLAuxcopyArgs> fields;
+    static const RecordFields<_YCLAuxcopyArgs>& fields();
     YCMD_API std::string c_str() const;
 };
 YCMD_API int ProcessInputFile(_YCLAuxcopyArgs& args);
@@ -71,7 +71,7 @@ struct _YAgeDataArgs {
     std::list<std::string> jobDescription;
     std::string hsName;
 
-    static const RecordFields<_YAgeDataArgs> fields;
+    static const RecordFields<_YAgeDataArgs>& fields();
     YCMD_API std::string c_str() const;
 };
 YCMD_API int ProcessInputFile(_YAgeDataArgs& args);

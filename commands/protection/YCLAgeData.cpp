@@ -21,30 +21,33 @@
 constexpr OptionHelp kAgeHubserverHelp{"hubserver", "Hubcell alias Name", Shown::Optional};
 
 using AgeArgs = _YAgeDataArgs;
-const RecordFields<AgeArgs> _YAgeDataArgs::fields{{
-    {.option = "hs", .key = "server", .label = "HS Name:[", .field = &AgeArgs::hsName, .kind = FieldKind::Hubserve,
-     .help = kAgeHubserverHelp},
-    {.key = "retrytime", .label = "Retry Hours: [", .field = &AgeArgs::retryHours},
-    {.key = "retryno", .label = "Retry No: [", .field = &AgeArgs::retryNo},
-    {.key = "alert", .label = "Alert Name: [ ", .field = &AgeArgs::alertName},
-    {.key = "alertid", .label = "Alert Id: [ ", .field = &AgeArgs::alertId},
-    {.key = "jobid", .label = "Job Id:[", .field = &AgeArgs::jobIds, .about = "job ids; the -j value follows them"},
-    {.key = "storeid", .label = "Store Id:[", .field = &AgeArgs::storeIds,
-     .about = "deduplication store ids; the -sid value follows them"},
-    {.option = "sp", .key = "sp", .label = "Storage Policy: [", .field = &AgeArgs::storagePolicy,
-     .help = {"storagepolicy", "Storage policy Name"}},
-    {.option = "spc", .key = "spcopy", .label = "Storage Policy Copy: [", .field = &AgeArgs::copyName,
-     .help = {"copy", "Copy Name"}},
-    {.option = "ft", .key = "filetype", .label = "File Type:[", .field = &AgeArgs::fileType,
-     .help = {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}},
-    {.key = "hubcellName", .label = "Server:[", .field = &AgeArgs::hubcellName,
-     .about = "the Hubcell name the pruning requests carry"},
-    {.option = "af", .label = "Input File: [", .field = &AgeArgs::inputFile, .kind = FieldKind::ArgumentFile},
-    {.key = "jobdescription", .label = "Job Description:[", .field = &AgeArgs::jobDescription,
-     .dump = FieldDump::Lines, .ending = "]"},
-}};
+const RecordFields<AgeArgs>& _YAgeDataArgs::fields() {
+    static const RecordFields<AgeArgs> fields{{
+        {.option = "hs", .key = "server", .label = "HS Name:[", .field = &AgeArgs::hsName, .kind = FieldKind::Hubserve,
+         .help = kAgeHubserverHelp},
+        {.key = "retrytime", .label = "Retry Hours: [", .field = &AgeArgs::retryHours},
+        {.key = "retryno", .label = "Retry No: [", .field = &AgeArgs::retryNo},
+        {.key = "alert", .label = "Alert Name: [ ", .field = &AgeArgs::alertName},
+        {.key = "alertid", .label = "Alert Id: [ ", .field = &AgeArgs::alertId},
+        {.key = "jobid", .label = "Job Id:[", .field = &AgeArgs::jobIds, .about = "job ids; the -j value follows them"},
+        {.key = "storeid", .label = "Store Id:[", .field = &AgeArgs::storeIds,
+         .about = "deduplication store ids; the -sid value follows them"},
+        {.option = "sp", .key = "sp", .label = "Storage Policy: [", .field = &AgeArgs::storagePolicy,
+         .help = {"storagepolicy", "Storage policy Name"}},
+        {.option = "spc", .key = "spcopy", .label = "Storage Policy Copy: [", .field = &AgeArgs::copyName,
+         .help = {"copy", "Copy Name"}},
+        {.option = "ft", .key = "filetype", .label = "File Type:[", .field = &AgeArgs::fileType,
+         .help = {"filetype", "Y_LOG|Y_DATA|Y_DATA_LOG"}},
+        {.key = "hubcellName", .label = "Server:[", .field = &AgeArgs::hubcellName,
+         .about = "the Hubcell name the pruning requests carry"},
+        {.option = "af", .label = "Input File: [", .field = &AgeArgs::inputFile, .kind = FieldKind::ArgumentFile},
+        {.key = "jobdescription", .label = "Job Description:[", .field = &AgeArgs::jobDescription,
+         .dump = FieldDump::Lines, .ending = "]"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation agedata", _YAgeDataArgs::fields);
+const bool kListed = ListArgumentFile<_YAgeDataArgs::fields>("yoperation agedata");
 
 std::string _YAgeDataArgs::c_str() const { return DumpFields(*this); }
 

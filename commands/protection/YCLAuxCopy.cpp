@@ -16,33 +16,37 @@
 #include "ycommand/Commands.h"
 
 using AuxArgs = _YCLAuxcopyArgs;
-const RecordFields<AuxArgs> _YCLAuxcopyArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &AuxArgs::hsName, .kind = FieldKind::Hubserve},
-    {.option = "sp", .key = "sp", .label = "Storage Policy Name:[", .field = &AuxArgs::storagePolicy,
-     .help = {"storagepolicy", "Storage policy name"}},
-    {.option = "spc", .key = "spcopy", .label = "Copy Name: [", .field = &AuxArgs::copyName,
-     .help = Optional({"copy", "Secondary copy name"})},
-    {.option = "af", .label = "Input File: [", .field = &AuxArgs::inputFile, .kind = FieldKind::ArgumentFile},
-    {.key = "priority", .label = "Priority: [", .field = &AuxArgs::priority},
-    {.key = "exportlocation", .label = "Export Location: [", .field = &AuxArgs::exportLocation},
-    {.key = "transitlocation", .label = "Trans Location: [", .field = &AuxArgs::transitLocation},
-    {.key = "usevms", .label = "VMS use: [", .field = &AuxArgs::useVms},
-    {.key = "mediastatus", .label = "Media Status: [", .field = &AuxArgs::mediaStatus},
-    {.key = "streamcount", .label = "Stream Count: [", .field = &AuxArgs::streamCount},
-    {.key = "startnewmedia", .label = "Start New Media: [", .field = &AuxArgs::startNewMedia},
-    {.key = "alert", .label = "Alert name: [", .field = &AuxArgs::alertName},
-    {.key = "alertid", .label = "Alert id: [", .field = &AuxArgs::alertId},
-    {.key = "startsuspended", .label = "Start Suspended: [", .field = &AuxArgs::startSuspended},
-    {.key = "markmediafull", .label = "Mark Media Full: [", .field = &AuxArgs::markMediaFull},
-    {.key = "retrytime", .label = "Retry hours: [", .field = &AuxArgs::retryHours},
-    {.key = "retryno", .label = "Retry No: [", .field = &AuxArgs::retryNo},
-    {.key = "selrecentfull", .label = "Select Recent Full: [", .field = &AuxArgs::selectRecentFull},
-    {.key = "options", .label = "Options:[", .field = &AuxArgs::options, .about = "auxiliary copy option names"},
-    {.key = "jobdescription", .label = "Job Description:[", .field = &AuxArgs::jobDescription,
-     .dump = FieldDump::Lines, .ending = "]"},
-}};
+const RecordFields<AuxArgs>& _YCLAuxcopyArgs::fields() {
+    static const RecordFields<AuxArgs> fields{{
+        {.option = "hs", .key = "server", .label = "\nHS Name:[", .field = &AuxArgs::hsName,
+         .kind = FieldKind::Hubserve},
+        {.option = "sp", .key = "sp", .label = "Storage Policy Name:[", .field = &AuxArgs::storagePolicy,
+         .help = {"storagepolicy", "Storage policy name"}},
+        {.option = "spc", .key = "spcopy", .label = "Copy Name: [", .field = &AuxArgs::copyName,
+         .help = Optional({"copy", "Secondary copy name"})},
+        {.option = "af", .label = "Input File: [", .field = &AuxArgs::inputFile, .kind = FieldKind::ArgumentFile},
+        {.key = "priority", .label = "Priority: [", .field = &AuxArgs::priority},
+        {.key = "exportlocation", .label = "Export Location: [", .field = &AuxArgs::exportLocation},
+        {.key = "transitlocation", .label = "Trans Location: [", .field = &AuxArgs::transitLocation},
+        {.key = "usevms", .label = "VMS use: [", .field = &AuxArgs::useVms},
+        {.key = "mediastatus", .label = "Media Status: [", .field = &AuxArgs::mediaStatus},
+        {.key = "streamcount", .label = "Stream Count: [", .field = &AuxArgs::streamCount},
+        {.key = "startnewmedia", .label = "Start New Media: [", .field = &AuxArgs::startNewMedia},
+        {.key = "alert", .label = "Alert name: [", .field = &AuxArgs::alertName},
+        {.key = "alertid", .label = "Alert id: [", .field = &AuxArgs::alertId},
+        {.key = "startsuspended", .label = "Start Suspended: [", .field = &AuxArgs::startSuspended},
+        {.key = "markmediafull", .label = "Mark Media Full: [", .field = &AuxArgs::markMediaFull},
+        {.key = "retrytime", .label = "Retry hours: [", .field = &AuxArgs::retryHours},
+        {.key = "retryno", .label = "Retry No: [", .field = &AuxArgs::retryNo},
+        {.key = "selrecentfull", .label = "Select Recent Full: [", .field = &AuxArgs::selectRecentFull},
+        {.key = "options", .label = "Options:[", .field = &AuxArgs::options, .about = "auxiliary copy option names"},
+        {.key = "jobdescription", .label = "Job Description:[", .field = &AuxArgs::jobDescription,
+         .dump = FieldDump::Lines, .ending = "]"},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation auxcopy", _YCLAuxcopyArgs::fields);
+const bool kListed = ListArgumentFile<_YCLAuxcopyArgs::fields>("yoperation auxcopy");
 
 std::string _YCLAuxcopyArgs::c_str() const { return DumpFields(*this); }
 

@@ -36,7 +36,7 @@ struct RepSetArgs {
     std::list<std::string> filterPaths;
     std::string inputFile;
 
-    static const RecordFields<RepSetArgs> fields;
+    static const RecordFields<RepSetArgs>& fields();
 };
 
 // A text option whose empty value ends the command at once.
@@ -69,34 +69,38 @@ int AppendFilterPaths(InputFileParser& file, const char* key, RepSetArgs& args, 
 }
 
 using Args = RepSetArgs;
-const RecordFields<Args> RepSetArgs::fields{
-    .rows = {
-        {.option = "hs", .key = "server", .label = "\nHubserve: [", .field = &Args::hubserve,
-         .kind = FieldKind::Hubserve},
-        {.option = "rp", .key = "replicationpolicy", .label = "RepSet Policy: [", .field = &Args::policy,
-         .help = Optional({"replicationpolicy", "Replication Set Policy"}), .take = TakePolicy},
-        {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
-        {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::agentTypeName,
-         .help = kAgentTypeHelp},
-        {.option = "n", .key = "repsetname", .label = "repset Name: [", .field = &Args::setName,
-         .help = {"repsetname", "Replication Set Name"}},
-        {.option = "dh", .key = "destinationhost", .label = "destination Host: [", .field = &Args::destinationHost,
-         .help = Optional({"destinationhost", "Destination Host"}), .take = TakeDestinationHost},
-        {.option = "fp", .key = "filterpaths", .label = "filter Paths: [", .field = &Args::filterPaths,
-         .help = Optional({"filterpath", "Filter File Path/Pattern"}), .take = AddFilterPath,
-         .read = AppendFilterPaths, .about = "filter paths, added to those of -fp (one value a line)"},
-        {.option = "arp", .key = "allowrecoverypoint", .label = "Allow Recovery Point: [",
-         .field = &Args::allowRecoveryPoint,
-         .help = Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
-        {.key = "description", .field = &Args::description, .about = "the replication set's description"},
-        {.option = "commonbasefolder", .key = "commonbasefolder", .field = &Args::commonBaseFolder,
-         .help = Optional({"commonbasefolder)", "CommonBaseFolderPath"}), .take = TakeCommonBaseFolder},
-        {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
-    },
-    .inputLevel = 1,
-};
+const RecordFields<Args>& RepSetArgs::fields() {
+    static const RecordFields<Args> fields{
+        .rows = {
+            {.option = "hs", .key = "server", .label = "\nHubserve: [", .field = &Args::hubserve,
+             .kind = FieldKind::Hubserve},
+            {.option = "rp", .key = "replicationpolicy", .label = "RepSet Policy: [", .field = &Args::policy,
+             .help = Optional({"replicationpolicy", "Replication Set Policy"}), .take = TakePolicy},
+            {.option = "c", .key = "client", .label = "Client Name: [", .field = &Args::clientName,
+             .help = kClientHelp},
+            {.option = "a", .key = "dataagent", .label = "Datapod Name: [", .field = &Args::agentTypeName,
+             .help = kAgentTypeHelp},
+            {.option = "n", .key = "repsetname", .label = "repset Name: [", .field = &Args::setName,
+             .help = {"repsetname", "Replication Set Name"}},
+            {.option = "dh", .key = "destinationhost", .label = "destination Host: [", .field = &Args::destinationHost,
+             .help = Optional({"destinationhost", "Destination Host"}), .take = TakeDestinationHost},
+            {.option = "fp", .key = "filterpaths", .label = "filter Paths: [", .field = &Args::filterPaths,
+             .help = Optional({"filterpath", "Filter File Path/Pattern"}), .take = AddFilterPath,
+             .read = AppendFilterPaths, .about = "filter paths, added to those of -fp (one value a line)"},
+            {.option = "arp", .key = "allowrecoverypoint", .label = "Allow Recovery Point: [",
+             .field = &Args::allowRecoveryPoint,
+             .help = Optional({"allowrecoverypoint(y|n)", "Allow Recovery Point(y|n)"})},
+            {.key = "description", .field = &Args::description, .about = "the replication set's description"},
+            {.option = "commonbasefolder", .key = "commonbasefolder", .field = &Args::commonBaseFolder,
+             .help = Optional({"commonbasefolder)", "CommonBaseFolderPath"}), .take = TakeCommonBaseFolder},
+            {.option = "af", .field = &Args::inputFile, .kind = FieldKind::ArgumentFile},
+        },
+        .inputLevel = 1,
+    };
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("ycreate repset", Args::fields);
+const bool kListed = ListArgumentFile<Args::fields>("ycreate repset");
 
 CommandOptions RepSetOptionTable(CommandFrame& frame, RepSetArgs& args) {
     CommandOptions options =

@@ -32,26 +32,29 @@ struct PairArgs {
     std::string destinationPath;
     std::string commonBaseFolder;
 
-    static const RecordFields<PairArgs> fields;
+    static const RecordFields<PairArgs>& fields();
 };
 
 using Args = PairArgs;
-const RecordFields<Args> PairArgs::fields{
-    .rows = {
-        {.option = "hs", .label = "\nHubserve: [", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
-        {.option = "c", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
-        {.option = "a", .label = "Datapod Name: [", .field = &Args::agentTypeName, .help = kAgentTypeHelp},
-        {.option = "repset", .label = "repset Name: [", .field = &Args::setName,
-         .help = {"repsetname", "Replication Set Name"}},
-        {.option = "spath", .label = "source path: [", .field = &Args::sourcePath,
-         .help = {"sourcepath", "Source Path"}},
-        {.option = "dpath", .label = "destination path: [", .field = &Args::destinationPath,
-         .help = Optional({"destinationpath", "Destination Path"})},
-        {.option = "commonbasefolder", .label = "common BaseFolder: [", .field = &Args::commonBaseFolder,
-         .help = Optional({"usecommonbasefolder(y/n)", "Use Common Base Folder Path"})},
-    },
-    .inputLevel = 1,
-};
+const RecordFields<Args>& PairArgs::fields() {
+    static const RecordFields<Args> fields{
+        .rows = {
+            {.option = "hs", .label = "\nHubserve: [", .field = &Args::hubserve, .kind = FieldKind::Hubserve},
+            {.option = "c", .label = "Client Name: [", .field = &Args::clientName, .help = kClientHelp},
+            {.option = "a", .label = "Datapod Name: [", .field = &Args::agentTypeName, .help = kAgentTypeHelp},
+            {.option = "repset", .label = "repset Name: [", .field = &Args::setName,
+             .help = {"repsetname", "Replication Set Name"}},
+            {.option = "spath", .label = "source path: [", .field = &Args::sourcePath,
+             .help = {"sourcepath", "Source Path"}},
+            {.option = "dpath", .label = "destination path: [", .field = &Args::destinationPath,
+             .help = Optional({"destinationpath", "Destination Path"})},
+            {.option = "commonbasefolder", .label = "common BaseFolder: [", .field = &Args::commonBaseFolder,
+             .help = Optional({"usecommonbasefolder(y/n)", "Use Common Base Folder Path"})},
+        },
+        .inputLevel = 1,
+    };
+    return fields;
+}
 
 struct PairCall {
     PairArgs args;

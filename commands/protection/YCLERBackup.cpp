@@ -11,22 +11,26 @@
 #include "ycommand/Commands.h"
 
 using DrArgs = _YERBackupArgs;
-const RecordFields<DrArgs> _YERBackupArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &DrArgs::hsName,
-     .kind = FieldKind::Hubserve},
-    {.option = "t", .key = "backuptype", .label = "Backup Type:[", .field = &DrArgs::backupType,
-     .help = {"Y_FULL|Y_DIFF", "DR Backup type"}},
-    {.key = "retrytime", .label = "Retry Hours:[", .field = &DrArgs::retryHours},
-    {.key = "retryno", .label = "Retry No:[", .field = &DrArgs::retryNo},
-    {.key = "alertid", .label = "Alert Id:[", .field = &DrArgs::alertId},
-    {.key = "alert", .label = "Alert Name:[", .field = &DrArgs::alertName},
-    // A file read without error ends the reading of options.
-    {.option = "af", .label = "Input File: [", .field = &DrArgs::inputFile, .kind = FieldKind::ArgumentFile,
-     .endsOptions = true},
-    {.key = "jobdescription", .label = "Job Description:[", .field = &DrArgs::jobDescription, .dump = FieldDump::Lines},
-}};
+const RecordFields<DrArgs>& _YERBackupArgs::fields() {
+    static const RecordFields<DrArgs> fields{{
+        {.option = "hs", .key = "server", .label = "\nHubserv Name: [", .field = &DrArgs::hsName,
+         .kind = FieldKind::Hubserve},
+        {.option = "t", .key = "backuptype", .label = "Backup Type:[", .field = &DrArgs::backupType,
+         .help = {"Y_FULL|Y_DIFF", "DR Backup type"}},
+        {.key = "retrytime", .label = "Retry Hours:[", .field = &DrArgs::retryHours},
+        {.key = "retryno", .label = "Retry No:[", .field = &DrArgs::retryNo},
+        {.key = "alertid", .label = "Alert Id:[", .field = &DrArgs::alertId},
+        {.key = "alert", .label = "Alert Name:[", .field = &DrArgs::alertName},
+        // A file read without error ends the reading of options.
+        {.option = "af", .label = "Input File: [", .field = &DrArgs::inputFile, .kind = FieldKind::ArgumentFile,
+         .endsOptions = true},
+        {.key = "jobdescription", .label = "Job Description:[", .field = &DrArgs::jobDescription,
+         .dump = FieldDump::Lines},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation drbackup", _YERBackupArgs::fields);
+const bool kListed = ListArgumentFile<_YERBackupArgs::fields>("yoperation drbackup");
 
 std::string _YERBackupArgs::c_str() const { return DumpFields(*this); }
 

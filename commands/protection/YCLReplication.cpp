@@ -48,19 +48,22 @@ struct ReplicationArgs {
     int pairId = 0;
     std::string operation;
 
-    static const RecordFields<ReplicationArgs> fields;
+    static const RecordFields<ReplicationArgs>& fields();
 };
 
 using Args = ReplicationArgs;
-const RecordFields<Args> ReplicationArgs::fields{{
-    {.option = "c", .label = "\nClient Name:[", .field = &Args::clientName, .help = kClientHelp, .ending = "]"},
-    {.option = "rsn", .label = "\nReplication Set Name:[", .field = &Args::setName,
-     .help = {"repset", "Replication set name"}, .ending = "]"},
-    {.option = "rpi", .label = "\nReplication Pair Id:[", .field = &Args::pairId,
-     .help = {"reppairid", "Replication pair id"}, .ending = "]"},
-    {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
-     .help = {"start|startfullsync|abort|forceabort|suspend|resume", "Operation"}, .ending = "]"},
-}};
+const RecordFields<Args>& ReplicationArgs::fields() {
+    static const RecordFields<Args> fields{{
+        {.option = "c", .label = "\nClient Name:[", .field = &Args::clientName, .help = kClientHelp, .ending = "]"},
+        {.option = "rsn", .label = "\nReplication Set Name:[", .field = &Args::setName,
+         .help = {"repset", "Replication set name"}, .ending = "]"},
+        {.option = "rpi", .label = "\nReplication Pair Id:[", .field = &Args::pairId,
+         .help = {"reppairid", "Replication pair id"}, .ending = "]"},
+        {.option = "o", .label = "\nOperation:[", .field = &Args::operation,
+         .help = {"start|startfullsync|abort|forceabort|suspend|resume", "Operation"}, .ending = "]"},
+    }};
+    return fields;
+}
 
 // What GatherMoreRepsets answers when the pairs of a set cannot be fetched;
 // the command reports it as the SDK's code of that number.

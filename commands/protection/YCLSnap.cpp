@@ -52,25 +52,29 @@ int AppendMountPaths(InputFileParser& file, const char* key, _YCLSnapParams& par
 
 // The request's keys; its options are matched by the command's own loop.
 using Params = _YCLSnapParams;
-const RecordFields<Params> kSnapFields{{
-    {.key = "server", .field = &Params::serverHost, .kind = FieldKind::Hubserve},
-    {.key = "operation", .field = &Params::operation, .about = "mount or unmount"},
-    {.key = "HubcellId", .field = &Params::hubcellId, .about = "the Hubcell id"},
-    {.key = "volumeid", .field = {}, .read = AppendVolumeIds, .about = "volume ids, after those of -v (one a line)"},
-    {.key = "destinationclient", .field = &Params::destinationClient, .about = "the destination client's name"},
-    {.key = "destinationmountpath", .field = {}, .read = AppendMountPaths,
-     .about = "mount paths, one per volume, after those of -dpath (one a line)"},
-    {.key = "jobid", .field = &Params::jobId, .about = "the job that made the snapshots"},
-    {.field = &Params::argumentFile, .kind = FieldKind::ArgumentFile},
-}};
+const RecordFields<Params>& SnapFields() {
+    static const RecordFields<Params> fields{{
+        {.key = "server", .field = &Params::serverHost, .kind = FieldKind::Hubserve},
+        {.key = "operation", .field = &Params::operation, .about = "mount or unmount"},
+        {.key = "HubcellId", .field = &Params::hubcellId, .about = "the Hubcell id"},
+        {.key = "volumeid", .field = {}, .read = AppendVolumeIds,
+         .about = "volume ids, after those of -v (one a line)"},
+        {.key = "destinationclient", .field = &Params::destinationClient, .about = "the destination client's name"},
+        {.key = "destinationmountpath", .field = {}, .read = AppendMountPaths,
+         .about = "mount paths, one per volume, after those of -dpath (one a line)"},
+        {.key = "jobid", .field = &Params::jobId, .about = "the job that made the snapshots"},
+        {.field = &Params::argumentFile, .kind = FieldKind::ArgumentFile},
+    }};
+    return fields;
+}
 
-const bool kListed = ListArgumentFile("yoperation snap", kSnapFields);
+const bool kListed = ListArgumentFile<SnapFields>("yoperation snap");
 
 }  // namespace
 
 int ProcessInputFile(_YCLSnapParams& params) {
     std::string error;
-    return ReadArgumentFile(params, error, kSnapFields);
+    return ReadArgumentFile(params, error, SnapFields());
 }
 
 namespace {
@@ -152,7 +156,7 @@ Stop ReadSnapOptions(CommandFrame& frame, _YCLSnapParams& params) {
          [&] {
              parser.getArgument(params.argumentFile, false);
              std::string error;
-             if (int code = ReadArgumentFile(frame.out, params, error, kSnapFields)) {
+             if (int code = ReadArgumentFile(frame.out, params, error, SnapFields())) {
                  ReportArgumentFileError(frame.out, code, params.argumentFile);
                  return StopWith(kUsageError);
              }

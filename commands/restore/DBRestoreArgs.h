@@ -30,7 +30,7 @@ struct _YCLSQLRestoreArgs {
     std::list<std::string> options;
     std::list<std::string> databaseFiles;
 
-    static const RecordFields<_YCLSQLRestoreArgs> fields;
+    static const RecordFields<_YCLSQLRestoreArgs>& fields();
     std::string c_str() const;
 };
 
@@ -43,7 +43,7 @@ struct _YCLInformixRestoreArgs {
     std::list<std::string> sourcePaths;
     std::list<std::string> options;
 
-    static const RecordFields<_YCLInformixRestoreArgs> fields;
+    static const RecordFields<_YCLInformixRestoreArgs>& fields();
     std::string c_str() const;
 };
 
@@ -71,7 +71,7 @@ struct _YCLDB2RestoreArgs {
     std::string renameAll;
     std::list<std::string> options;
 
-    static const RecordFields<_YCLDB2RestoreArgs> fields;
+    static const RecordFields<_YCLDB2RestoreArgs>& fields();
     std::string c_str() const;
 };
 
@@ -120,7 +120,7 @@ struct _YCLOracleRestoreArgs {
     std::string tableImportDatabaseName;
     std::string tableImportClientName;
 
-    static const RecordFields<_YCLOracleRestoreArgs> fields;
+    static const RecordFields<_YCLOracleRestoreArgs>& fields();
     std::string c_str() const;
 };
 
@@ -163,7 +163,7 @@ struct _YCLDBRestoreArgs {
     // The rendering for the debug log: the common values, then each family's
     // part under its heading; no password, and the pass phrase and the connect
     // string as "*****".
-    static const RecordFields<_YCLDBRestoreArgs> fields;
+    static const RecordFields<_YCLDBRestoreArgs>& fields();
     std::string c_str() const;
 };
 

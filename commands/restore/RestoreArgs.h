@@ -71,7 +71,7 @@ struct _YCLRestoreArgs {
     // The passwords are wiped before their memory is released.
     ~_YCLRestoreArgs();
 
-    static const RecordFields<_YCLRestoreArgs> fields;
+    static const RecordFields<_YCLRestoreArgs>& fields();
     // The rendering for the debug log; the passwords, the database files and
     // the inic flag are never shown.
     std::string c_str() const;

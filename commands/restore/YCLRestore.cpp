@@ -96,7 +96,7 @@ CommandOptions RestoreOptionTable(RestoreCall& call) {
     }
     return RecordOptions(
         frame, args, "Does a wildcard searching within backupset", {"hs", "af", "rf", "tf", "tk", "h"},
-        {{"af", [&frame, &args] { return TakeArgumentFile(frame, args, _YCLRestoreArgs::fields); },
+        {{"af", [&frame, &args] { return TakeArgumentFile(frame, args, _YCLRestoreArgs::fields()); },
           {"argsfile", "Reads arguments from an input file"}},
          {"rf", call.resultFile, Optional({"resultsfile", "Saves results to a file"})}});
 }
@@ -492,7 +492,7 @@ struct DispatchArgs {
     std::string agentName;
     std::string inputFile;
 
-    static const RecordFields<DispatchArgs> fields;
+    static const RecordFields<DispatchArgs>& fields();
 };
 
 // Reads the argument file for the agent type alone: the body reads it again, whole.
@@ -504,10 +504,13 @@ Stop TakeDispatchFile(CommandFrame& frame, DispatchArgs& args) {
     return kGoOn;
 }
 
-const RecordFields<DispatchArgs> DispatchArgs::fields{{
-    {.option = "a", .key = "dataagent", .field = &DispatchArgs::agentName},
-    {.option = "af", .field = &DispatchArgs::inputFile, .kind = FieldKind::ArgumentFile, .take = TakeDispatchFile},
-}};
+const RecordFields<DispatchArgs>& DispatchArgs::fields() {
+    static const RecordFields<DispatchArgs> fields{{
+        {.option = "a", .key = "dataagent", .field = &DispatchArgs::agentName},
+        {.option = "af", .field = &DispatchArgs::inputFile, .kind = FieldKind::ArgumentFile, .take = TakeDispatchFile},
+    }};
+    return fields;
+}
 
 // Reads -a, -af and -h; every other word is passed over, and in an argument
 // vector only a word that begins with "-" is an option word, so that a value

@@ -57,7 +57,7 @@ struct TapetrailPolicyArgs {
     int capacity = 50;
     std::string pattern;
 
-    static const RecordFields<TapetrailPolicyArgs> fields;
+    static const RecordFields<TapetrailPolicyArgs>& fields();
 };
 
 // The words of the creation help, in order; with -newname after -trp for a modification.

@@ -14,17 +14,20 @@ struct ContainerArgs {
 };
 
 // The help marks -cap as required; without it the capacity is 0.
-const RecordFields<ContainerArgs> kFields{{
-    {.option = "container", .label = "\nContainer Name:[", .field = &ContainerArgs::name,
-     .help = {"containername", "Container name to be created"}},
-    {.option = "cap", .label = "Capacity:[", .field = &ContainerArgs::capacity,
-     .kind = FieldKind::StoredNumber, .what = "Container capacity", .valueNeeded = true,
-     .help = {"capacity", "Container capacity"}},
-    {.option = "track", .label = "Container Tracking ID:[", .field = &ContainerArgs::trackingId,
-     .help = Optional({"trackingid", "Container tracking id"})},
-    {.option = "desc", .label = "Description:[", .field = &ContainerArgs::description,
-     .help = Optional({"description", "Container description"}), .ending = "]"},
-}};
+const RecordFields<ContainerArgs>& Fields() {
+    static const RecordFields<ContainerArgs> fields{{
+        {.option = "container", .label = "\nContainer Name:[", .field = &ContainerArgs::name,
+         .help = {"containername", "Container name to be created"}},
+        {.option = "cap", .label = "Capacity:[", .field = &ContainerArgs::capacity,
+         .kind = FieldKind::StoredNumber, .what = "Container capacity", .valueNeeded = true,
+         .help = {"capacity", "Container capacity"}},
+        {.option = "track", .label = "Container Tracking ID:[", .field = &ContainerArgs::trackingId,
+         .help = Optional({"trackingid", "Container tracking id"})},
+        {.option = "desc", .label = "Description:[", .field = &ContainerArgs::description,
+         .help = Optional({"description", "Container description"}), .ending = "]"},
+    }};
+    return fields;
+}
 
 const CreateWords kWords{
     .description = "Creates a new container",
@@ -44,7 +47,7 @@ int yclCreateContainer(std::string args, YAPI_OutputMode mode, std::string* out,
                        int argc) {
     CommandFrame frame("container", args, mode, out, argvMode, argv, argc);
     ContainerArgs container;
-    return CreateCommand<Containers>(frame, container, kFields, kWords, [&](_YSetContainerParameters& request) {
+    return CreateCommand<Containers>(frame, container, Fields(), kWords, [&](_YSetContainerParameters& request) {
         request.operation = kTrackingCreate;
         request.capacity = container.capacity;
         return Copied(

@@ -9,10 +9,13 @@ struct IronMountainArgs {
     std::string name;
 };
 
-const RecordFields<IronMountainArgs> kFields{{
-    {.option = "iron", .label = "\nIronMountain Name:[", .field = &IronMountainArgs::name,
-     .help = {"ironmountainid", "Iron Mountain ID to be created"}, .ending = "]"},
-}};
+const RecordFields<IronMountainArgs>& Fields() {
+    static const RecordFields<IronMountainArgs> fields{{
+        {.option = "iron", .label = "\nIronMountain Name:[", .field = &IronMountainArgs::name,
+         .help = {"ironmountainid", "Iron Mountain ID to be created"}, .ending = "]"},
+    }};
+    return fields;
+}
 
 const CreateWords kWords{
     .description = "Creates a new Iron Mountain ID",
@@ -32,7 +35,7 @@ int yclCreateIronMountain(std::string args, YAPI_OutputMode mode, std::string* o
                           int argc) {
     CommandFrame frame("iron", args, mode, out, argvMode, argv, argc);
     IronMountainArgs iron;
-    return CreateCommand<IronMountains>(frame, iron, kFields, kWords, [](_YSetIronMountainParameters& request) {
+    return CreateCommand<IronMountains>(frame, iron, Fields(), kWords, [](_YSetIronMountainParameters& request) {
         request.operation = kIronMountainCreate;
         return kGoOn;
     });

@@ -14,14 +14,17 @@ struct LocationArgs {
     std::string description;
 };
 
-const RecordFields<LocationArgs> kFields{{
-    {.option = "loc", .label = "\nLocation Name:[", .field = &LocationArgs::name,
-     .help = {"locationname", "Export location name to be created"}, .ending = "]"},
-    {.option = "type", .label = "\nLocation Type:[", .field = &LocationArgs::type,
-     .help = Optional({"locationtype", "Export location type"}), .ending = "]"},
-    {.option = "desc", .label = "\nDescription:[", .field = &LocationArgs::description,
-     .help = Optional({"description", "Location description"}), .ending = "]"},
-}};
+const RecordFields<LocationArgs>& Fields() {
+    static const RecordFields<LocationArgs> fields{{
+        {.option = "loc", .label = "\nLocation Name:[", .field = &LocationArgs::name,
+         .help = {"locationname", "Export location name to be created"}, .ending = "]"},
+        {.option = "type", .label = "\nLocation Type:[", .field = &LocationArgs::type,
+         .help = Optional({"locationtype", "Export location type"}), .ending = "]"},
+        {.option = "desc", .label = "\nDescription:[", .field = &LocationArgs::description,
+         .help = Optional({"description", "Location description"}), .ending = "]"},
+    }};
+    return fields;
+}
 
 const CreateWords kWords{
     .description = "Creates a new export location",
@@ -41,7 +44,7 @@ int yclCreateLocation(std::string args, YAPI_OutputMode mode, std::string* out, 
                       int argc) {
     CommandFrame frame("location", args, mode, out, argvMode, argv, argc);
     LocationArgs location;
-    return CreateCommand<Locations>(frame, location, kFields, kWords, [&](_YSetLocationParameters& request) {
+    return CreateCommand<Locations>(frame, location, Fields(), kWords, [&](_YSetLocationParameters& request) {
         request.operation = kTrackingCreate;
         request.type = kLocationStationary;  // also without a type word
         if (strcasecmp(location.type.c_str(), "transit") == 0) {

@@ -9,10 +9,13 @@ struct ShelfArgs {
     std::string name;
 };
 
-const RecordFields<ShelfArgs> kFields{{
-    {.option = "shelf", .label = "\nMediaShelf Name:[", .field = &ShelfArgs::name,
-     .help = {"shelfname", "Media Repository name to be created"}, .ending = "]"},
-}};
+const RecordFields<ShelfArgs>& Fields() {
+    static const RecordFields<ShelfArgs> fields{{
+        {.option = "shelf", .label = "\nMediaShelf Name:[", .field = &ShelfArgs::name,
+         .help = {"shelfname", "Media Repository name to be created"}, .ending = "]"},
+    }};
+    return fields;
+}
 
 const CreateWords kWords{
     .description = "Creates a new Media Repository",
@@ -32,7 +35,7 @@ int yclCreateMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
                         int argc) {
     CommandFrame frame("shelf", args, mode, out, argvMode, argv, argc);
     ShelfArgs shelf;
-    return CreateCommand<MediaShelves>(frame, shelf, kFields, kWords, [](_YSetMediaShelfParameters& request) {
+    return CreateCommand<MediaShelves>(frame, shelf, Fields(), kWords, [](_YSetMediaShelfParameters& request) {
         request.operation = kShelfCreate;
         return kGoOn;
     });

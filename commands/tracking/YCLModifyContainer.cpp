@@ -15,19 +15,22 @@ struct ContainerArgs {
     std::string description;
 };
 
-const RecordFields<ContainerArgs> kFields{{
-    {.option = "container", .label = "\nContainer Name:[", .field = &ContainerArgs::name,
-     .help = {"container", "Container name"}},
-    {.option = "track", .label = "Tracking ID:[", .field = &ContainerArgs::trackingId,
-     .help = Optional({"trackingid", "Container tracking id"})},
-    {.option = "cap", .label = "Capacity:[", .field = &ContainerArgs::capacity,
-     .kind = FieldKind::StoredNumber, .what = "Container capacity", .valueNeeded = true,
-     .help = Optional({"capacity", "Container capacity"}), .ending = "]"},
-    {.option = "newname", .field = &ContainerArgs::newName, .help = Optional({"newname", "New container name"}),
-     .take = TakeNewName<ContainerArgs>},
-    {.option = "desc", .field = &ContainerArgs::description,
-     .help = Optional({"description", "Container description"})},
-}};
+const RecordFields<ContainerArgs>& Fields() {
+    static const RecordFields<ContainerArgs> fields{{
+        {.option = "container", .label = "\nContainer Name:[", .field = &ContainerArgs::name,
+         .help = {"container", "Container name"}},
+        {.option = "track", .label = "Tracking ID:[", .field = &ContainerArgs::trackingId,
+         .help = Optional({"trackingid", "Container tracking id"})},
+        {.option = "cap", .label = "Capacity:[", .field = &ContainerArgs::capacity,
+         .kind = FieldKind::StoredNumber, .what = "Container capacity", .valueNeeded = true,
+         .help = Optional({"capacity", "Container capacity"}), .ending = "]"},
+        {.option = "newname", .field = &ContainerArgs::newName, .help = Optional({"newname", "New container name"}),
+         .take = TakeNewName<ContainerArgs>},
+        {.option = "desc", .field = &ContainerArgs::description,
+         .help = Optional({"description", "Container description"})},
+    }};
+    return fields;
+}
 
 const ModifyWords kWords{
     .description = "Modifies an existing container",
@@ -51,7 +54,7 @@ int yclModifyContainer(std::string args, YAPI_OutputMode mode, std::string* out,
     CommandFrame frame("container", args, mode, out, argvMode, argv, argc);
     ContainerArgs container;
     return ModifyCommand<Containers>(
-        frame, container, kFields, kWords,
+        frame, container, Fields(), kWords,
         [&](_YSetContainerParameters& request) {
             request.operation = kTrackingModify;
             request.capacity = container.capacity;

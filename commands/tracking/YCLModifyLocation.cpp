@@ -12,14 +12,17 @@ struct LocationArgs {
     std::string description;
 };
 
-const RecordFields<LocationArgs> kFields{{
-    {.option = "loc", .label = "\nLocation Name:[", .field = &LocationArgs::name,
-     .help = {"locationname", "Export location name to be modified"}, .ending = "]"},
-    {.option = "newname", .label = "\nNew Location Name:[", .field = &LocationArgs::newName,
-     .help = Optional({"newlocationname", "New Export location name"}), .ending = "]"},
-    {.option = "desc", .label = "\nDescription:[", .field = &LocationArgs::description,
-     .help = Optional({"description", "Location description"}), .ending = "]"},
-}};
+const RecordFields<LocationArgs>& Fields() {
+    static const RecordFields<LocationArgs> fields{{
+        {.option = "loc", .label = "\nLocation Name:[", .field = &LocationArgs::name,
+         .help = {"locationname", "Export location name to be modified"}, .ending = "]"},
+        {.option = "newname", .label = "\nNew Location Name:[", .field = &LocationArgs::newName,
+         .help = Optional({"newlocationname", "New Export location name"}), .ending = "]"},
+        {.option = "desc", .label = "\nDescription:[", .field = &LocationArgs::description,
+         .help = Optional({"description", "Location description"}), .ending = "]"},
+    }};
+    return fields;
+}
 
 const ModifyWords kWords{
     .description = "Modify export location",
@@ -43,7 +46,7 @@ int yclModifyLocation(std::string args, YAPI_OutputMode mode, std::string* out, 
     CommandFrame frame("location", args, mode, out, argvMode, argv, argc);
     LocationArgs location;
     return ModifyCommand<Locations>(
-        frame, location, kFields, kWords,
+        frame, location, Fields(), kWords,
         [&](_YSetLocationParameters& request) {
             request.operation = kTrackingModify;
             return Copied(CopyField(frame.out, request.name, location.newName, "Export location name") &&

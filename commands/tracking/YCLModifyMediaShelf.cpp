@@ -24,21 +24,24 @@ struct ShelfArgs {
 constexpr int kRename = 1;
 constexpr int kAddMedia = 2;
 
-const RecordFields<ShelfArgs> kFields{{
-    {.option = "shelf", .label = "\nMediaShelf Name:[", .field = &ShelfArgs::name,
-     .help = {"shelfname", "Media Repository name to be modified"}, .ending = "]"},
-    // The help marks -o as required; without it the operation is 0.
-    {.option = "o", .field = &ShelfArgs::operation, .help = {"operation", "operation: 1-Rename; 2-Add Media"}},
-    {.option = "newname", .field = &ShelfArgs::newName, .help = Optional({"newname", "New Media Shelf name"}),
-     .take = TakeNewName<ShelfArgs>},
-    {.option = "srp", .field = &ShelfArgs::scratchPool, .help = Optional({"scratchpoolname", "scratch pool name"})},
-    {.option = "loc", .field = &ShelfArgs::location,
-     .help = Optional({"locationname", "Export location name to be created"})},
-    {.option = "b", .field = &ShelfArgs::barcodes, .help = Optional({"barcode", "Media barcode"})},
-    {.option = "p", .field = &ShelfArgs::pattern, .help = Optional({"barcodepattern", "Media barcode pattern"})},
-    {.option = "n", .field = &ShelfArgs::mediaCount, .kind = FieldKind::StoredNumber, .what = "Number of media",
-     .help = Optional({"numberofmedia", "Number of media"})},
-}};
+const RecordFields<ShelfArgs>& Fields() {
+    static const RecordFields<ShelfArgs> fields{{
+        {.option = "shelf", .label = "\nMediaShelf Name:[", .field = &ShelfArgs::name,
+         .help = {"shelfname", "Media Repository name to be modified"}, .ending = "]"},
+        // The help marks -o as required; without it the operation is 0.
+        {.option = "o", .field = &ShelfArgs::operation, .help = {"operation", "operation: 1-Rename; 2-Add Media"}},
+        {.option = "newname", .field = &ShelfArgs::newName, .help = Optional({"newname", "New Media Shelf name"}),
+         .take = TakeNewName<ShelfArgs>},
+        {.option = "srp", .field = &ShelfArgs::scratchPool, .help = Optional({"scratchpoolname", "scratch pool name"})},
+        {.option = "loc", .field = &ShelfArgs::location,
+         .help = Optional({"locationname", "Export location name to be created"})},
+        {.option = "b", .field = &ShelfArgs::barcodes, .help = Optional({"barcode", "Media barcode"})},
+        {.option = "p", .field = &ShelfArgs::pattern, .help = Optional({"barcodepattern", "Media barcode pattern"})},
+        {.option = "n", .field = &ShelfArgs::mediaCount, .kind = FieldKind::StoredNumber, .what = "Number of media",
+         .help = Optional({"numberofmedia", "Number of media"})},
+    }};
+    return fields;
+}
 
 const ModifyWords kWords{
     .description = "Modify a Media Repository",
@@ -87,7 +90,7 @@ int yclModifyMediaShelf(std::string args, YAPI_OutputMode mode, std::string* out
     CommandFrame frame("shelf", args, mode, out, argvMode, argv, argc);
     ShelfArgs shelf;
     return ModifyCommand<MediaShelves>(
-        frame, shelf, kFields, kWords,
+        frame, shelf, Fields(), kWords,
         [&](_YSetMediaShelfParameters& request) {
             // Texts that would not fit their fields are refused before the session.
             const bool fits =

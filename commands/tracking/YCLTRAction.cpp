@@ -29,15 +29,18 @@ Stop TakeBarcode(CommandFrame& frame, ActionArgs& args) {
     return kGoOn;
 }
 
-const RecordFields<ActionArgs> kFields{{
-    {.option = "tra", .label = "TR Action ID:[", .field = &ActionArgs::actionId,
-     .help = {"traction", "Tapetrail action ID"}},
-    {.option = "cmd", .label = "Command:[", .field = &ActionArgs::command, .help = {"actioncmd", "Action Command"},
-     .ending = "]"},
-    {.option = "b", .field = &ActionArgs::barcodes, .help = Optional({"mediabarcode", "Media Barcode"}),
-     .take = TakeBarcode},
-    {.option = "container", .field = &ActionArgs::container, .help = Optional({"sourcename", "Container Name"})},
-}};
+const RecordFields<ActionArgs>& Fields() {
+    static const RecordFields<ActionArgs> fields{{
+        {.option = "tra", .label = "TR Action ID:[", .field = &ActionArgs::actionId,
+         .help = {"traction", "Tapetrail action ID"}},
+        {.option = "cmd", .label = "Command:[", .field = &ActionArgs::command, .help = {"actioncmd", "Action Command"},
+         .ending = "]"},
+        {.option = "b", .field = &ActionArgs::barcodes, .help = Optional({"mediabarcode", "Media Barcode"}),
+         .take = TakeBarcode},
+        {.option = "container", .field = &ActionArgs::container, .help = Optional({"sourcename", "Container Name"})},
+    }};
+    return fields;
+}
 
 struct ActionCommand {
     const char* word;
@@ -104,10 +107,10 @@ int yclTRAction(std::string args, YAPI_OutputMode mode, std::string* out, bool a
     CommandFrame frame("traction", args, mode, out, argvMode, argv, argc);
     ActionArgs action;
     CommandOptions options = RecordOptions(frame, action, "Execute command on a Tapetrail action",
-                                           {"hs", "tra", "cmd", "b", "container", "tf", "tk", "h"}, {}, kFields);
+                                           {"hs", "tra", "cmd", "b", "container", "tf", "tk", "h"}, {}, Fields());
     options.notes = CommandNotes();
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
-    LogCommandLineInput(DumpFields(action, kFields));
+    LogCommandLineInput(DumpFields(action, Fields()));
     OutputFormatter& output = frame.out;
     if (action.actionId == 0) return NotSpecified(output, frame.help, "Tapetrail Action ID").code();
     if (action.command.empty()) return NotSpecified(output, frame.help, "Tapetrail Action Command").code();

@@ -15,13 +15,16 @@ struct RunArgs {
     std::string command;
 };
 
-const RecordFields<RunArgs> kFields{{
-    {.option = "trp", .label = "TR Policy Name:[", .field = &RunArgs::name,
-     .help = {"tapetrailpolicy", "Tapetrail policy name"}, .ending = "]"},
-    {.option = "newname", .field = &RunArgs::newName, .help = Optional({"newname", "New TR Policy name"}),
-     .take = TakeNewName<RunArgs>},
-    {.option = "cmd", .field = &RunArgs::command, .help = Optional({"policycmd", "Policy Command"})},
-}};
+const RecordFields<RunArgs>& Fields() {
+    static const RecordFields<RunArgs> fields{{
+        {.option = "trp", .label = "TR Policy Name:[", .field = &RunArgs::name,
+         .help = {"tapetrailpolicy", "Tapetrail policy name"}, .ending = "]"},
+        {.option = "newname", .field = &RunArgs::newName, .help = Optional({"newname", "New TR Policy name"}),
+         .take = TakeNewName<RunArgs>},
+        {.option = "cmd", .field = &RunArgs::command, .help = Optional({"policycmd", "Policy Command"})},
+    }};
+    return fields;
+}
 
 // What the help record leaves unsaid: the words of -cmd.
 constexpr const char* kCommandNotes =
@@ -33,11 +36,11 @@ constexpr const char* kCommandNotes =
 int yclTapetrail(std::string args, YAPI_OutputMode mode, std::string* out, bool argvMode, char** argv, int argc) {
     CommandFrame frame("tapetrail", args, mode, out, argvMode, argv, argc);
     RunArgs run;
-    CommandOptions options =
-        RecordOptions(frame, run, "Runs a Tapetrail policy", {"hs", "trp", "newname", "cmd", "tf", "tk", "h"}, {}, kFields);
+    CommandOptions options = RecordOptions(frame, run, "Runs a Tapetrail policy",
+                                           {"hs", "trp", "newname", "cmd", "tf", "tk", "h"}, {}, Fields());
     options.notes = kCommandNotes;
     if (Stop stop = frame.ReadOptions(options)) return stop.code();
-    LogCommandLineInput(DumpFields(run, kFields));
+    LogCommandLineInput(DumpFields(run, Fields()));
     OutputFormatter& output = frame.out;
     // A missing name is reported before the session options are looked at.
     if (run.name.empty()) return NotSpecified(output, frame.help, "Tapetrail Policy name").code();

@@ -27,24 +27,29 @@ struct SampleArgs {
     std::string file;
     std::string tail;
 
-    static const RecordFields<SampleArgs> fields;
+    static const RecordFields<SampleArgs>& fields();
 };
 
 using S = SampleArgs;
-const RecordFields<SampleArgs> SampleArgs::fields{{
-    {.option = "hs", .key = "server", .label = "\nHost:[", .field = &S::host, .kind = FieldKind::Hubserve},
-    {.option = "n", .key = "name", .label = "Name:[", .field = &S::name, .help = {"name", "The name"}},
-    {.option = "cnt", .key = "count", .label = "Count: [", .field = &S::count, .help = Optional({"n", "How many"})},
-    {.option = "w", .key = "wildcard", .label = "Wild:[", .field = &S::wildcard, .help = Optional({nullptr, "Wild"})},
-    {.option = "cv", .label = "Convert:[", .field = &S::convert, .kind = FieldKind::Flag},
-    {.option = "it", .key = "items", .label = "Items:[", .field = &S::items},
-    {.key = "lines", .label = "Lines:[", .field = &S::lines, .dump = FieldDump::Lines},
-    {.key = "secret", .label = "Secret:[", .field = &S::secret, .kind = FieldKind::Password, .dump = FieldDump::Masked},
-    {.key = "when", .label = "When:[", .field = &S::when, .kind = FieldKind::Time},
-    {.option = "j", .key = "jobid", .field = &S::jobId},
-    {.option = "af", .label = "File:[", .field = &S::file, .kind = FieldKind::ArgumentFile},
-    {.key = "tail", .label = "Tail:[", .field = &S::tail, .ending = "]"},
-}};
+const RecordFields<SampleArgs>& SampleArgs::fields() {
+    static const RecordFields<SampleArgs> fields{{
+        {.option = "hs", .key = "server", .label = "\nHost:[", .field = &S::host, .kind = FieldKind::Hubserve},
+        {.option = "n", .key = "name", .label = "Name:[", .field = &S::name, .help = {"name", "The name"}},
+        {.option = "cnt", .key = "count", .label = "Count: [", .field = &S::count, .help = Optional({"n", "How many"})},
+        {.option = "w", .key = "wildcard", .label = "Wild:[", .field = &S::wildcard,
+         .help = Optional({nullptr, "Wild"})},
+        {.option = "cv", .label = "Convert:[", .field = &S::convert, .kind = FieldKind::Flag},
+        {.option = "it", .key = "items", .label = "Items:[", .field = &S::items},
+        {.key = "lines", .label = "Lines:[", .field = &S::lines, .dump = FieldDump::Lines},
+        {.key = "secret", .label = "Secret:[", .field = &S::secret, .kind = FieldKind::Password,
+         .dump = FieldDump::Masked},
+        {.key = "when", .label = "When:[", .field = &S::when, .kind = FieldKind::Time},
+        {.option = "j", .key = "jobid", .field = &S::jobId},
+        {.option = "af", .label = "File:[", .field = &S::file, .kind = FieldKind::ArgumentFile},
+        {.key = "tail", .label = "Tail:[", .field = &S::tail, .ending = "]"},
+    }};
+    return fields;
+}
 
 const std::string kDefaultDump =
     "\nHost:[]\nName:[]\nCount: [3]\nWild:[0]\nConvert:[0]\nItems:[]\nLines:[]\nSecret:[*****]\nWhen:[]\nFile:[]\n"
@@ -233,22 +238,25 @@ struct NestedArgs {
     GivenText note;
     std::string file;
 
-    static const RecordFields<NestedArgs> fields;
+    static const RecordFields<NestedArgs>& fields();
 };
 
 using N = NestedArgs;
-const RecordFields<NestedArgs> NestedArgs::fields{
-    .rows = {
-        {.option = "m", .key = "agent", .label = "\nAgent:[", .field = Within<&N::path, &PathNames::agent>},
-        {.option = "n", .key = "name", .label = "Name:[", .field = &N::name},
-        {.option = "sl", .key = "silolibrary", .label = "Silo Library:[",
-         .field = Within<&N::silo, &PathNames::library>},
-        {.option = "l", .key = "library", .label = "Library:[", .field = Within<&N::path, &PathNames::library>},
-        {.option = "note", .key = "note", .label = "Note:[", .field = &N::note, .ending = "]"},
-        {.option = "af", .field = &N::file, .kind = FieldKind::ArgumentFile},
-    },
-    .inputLevel = 1,
-};
+const RecordFields<NestedArgs>& NestedArgs::fields() {
+    static const RecordFields<NestedArgs> fields{
+        .rows = {
+            {.option = "m", .key = "agent", .label = "\nAgent:[", .field = Within<&N::path, &PathNames::agent>},
+            {.option = "n", .key = "name", .label = "Name:[", .field = &N::name},
+            {.option = "sl", .key = "silolibrary", .label = "Silo Library:[",
+             .field = Within<&N::silo, &PathNames::library>},
+            {.option = "l", .key = "library", .label = "Library:[", .field = Within<&N::path, &PathNames::library>},
+            {.option = "note", .key = "note", .label = "Note:[", .field = &N::note, .ending = "]"},
+            {.option = "af", .field = &N::file, .kind = FieldKind::ArgumentFile},
+        },
+        .inputLevel = 1,
+    };
+    return fields;
+}
 
 struct NestedRan {
     int code;
@@ -303,7 +311,7 @@ TEST_F(RecordFieldsFileTest, KeysFillTheMembersOfTheStructsARecordHolds) {
     EXPECT_TRUE(args.note.given);
     EXPECT_EQ(args.note.value, "seen");
 
-    const std::vector<ArgumentFileKey> keys = ArgumentFileKeys(NestedArgs::fields);
+    const std::vector<ArgumentFileKey> keys = ArgumentFileKeys(NestedArgs::fields());
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[2].key, "silolibrary");
     EXPECT_EQ(keys[2].option, "-sl");
