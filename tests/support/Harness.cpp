@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -256,9 +257,6 @@ StartedTool startTool(const ToolCall& call, const std::map<std::string, std::str
     StartedTool started{-1, output < 0 ? tempFile() : -1, tempFile()};
     int inPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0) return started;
-    // The child's vectors are made before the fork: in a test that runs a
-    // thread (a loopback server), the child may take no lock, so it must not
-    // allocate before it execs.
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const auto& arg : call.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -273,14 +271,18 @@ StartedTool startTool(const ToolCall& call, const std::map<std::string, std::str
     envp.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
-    started.pid = fork();
-    if (started.pid == 0) {
-        dup2(inPipe[0], 0);
-        dup2(output < 0 ? started.outFile : output, 1);
-        dup2(started.errFile, 2);
-        execve(path.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    // Spawned, not forked: a fork copies the address space of this
+    // instrumented process (its page tables, then a page at a time as either
+    // side writes), only for the child to throw it away when it execs; that
+    // cost this process three times all else it does to run a tool.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output < 0 ? started.outFile : output, 1);
+    posix_spawn_file_actions_adddup2(&actions, started.errFile, 2);
+    pid_t child = -1;
+    if (posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) started.pid = child;
+    posix_spawn_file_actions_destroy(&actions);
     close(inPipe[0]);
     size_t written = 0;
     while (started.pid > 0 && written < call.input.size()) {
