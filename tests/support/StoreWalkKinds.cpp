@@ -2133,10 +2133,13 @@ bool renamePlace(WalkWorld& world, const Place& place, WalkStep* step) {
     if (std::string(place.word) == "shelf") line.add({"-o", "1"});
     // A library and a shelf share the one name; the place renamed holds its
     // own name in every case. A location takes another spelling of its own
-    // name, while the new name's check of a container or a shelf counts the
-    // place renamed too, so that there its own name is taken.
+    // name, unless a kept twin holds it too, while the new name's check of a
+    // container or a shelf counts the place renamed too, so that there its
+    // own name is taken.
     const std::string newName = world.newName();
-    if (&place == &kLocation && modelNameKey(newName) == modelNameKey(row[0]))
+    if (&place == &kLocation && modelNameKey(newName) == modelNameKey(row[0]) &&
+        !world.any(std::string("SELECT 1 FROM ") + place.table + " WHERE folded_name(name) = folded_name(?1) AND name <> ?2",
+                   {newName, row[0]}))
         line.add({"-newname", newName});
     else
         line.fresh("-newname", newName, place.kind);
