@@ -657,11 +657,16 @@ std::vector<Invariant> made() {
          nullptr,
          "A change that deletes the media agent a job in flight runs through is refused: let the job finish, or "
          "kill it first (yoperation jobcontrol -o kill -j <job>)."},
+        // In a library with no scratch pool to take it, it is new until a
+        // discovery puts it in one.
         {"emptied_medium_leaves_its_copy",
-         "A medium whose last job's data went leaves its copy, spare again (or still bad).",
+         "A medium whose last job's data went leaves its copy, spare again (new where no scratch pool takes it, or "
+         "still bad).",
          "SELECT m.id, m.barcode, m.status, m.copy_id FROM json_each(?1) b JOIN media m ON m.id = b.value "
          "WHERE NOT EXISTS (SELECT 1 FROM media_jobs p WHERE p.media_id = m.id) "
-         "AND (m.copy_id IS NOT NULL OR m.status NOT IN ('Spare', 'Bad'))",
+         "AND (m.copy_id IS NOT NULL OR NOT (m.status IN ('Spare', 'Bad') OR (m.status = 'New' AND "
+         "m.scratch_pool_id IS NULL AND NOT EXISTS (SELECT 1 FROM scratch_pools p WHERE p.library_id = "
+         "m.library_id))))",
          "SELECT json_group_array(DISTINCT media_id) FROM media_jobs", nullptr,
          "A change that takes a medium's last job off it and leaves it in its copy is refused: take the job off "
          "through the road that prunes it, which releases the medium (yoperation agedata -delbyjobid -j <job>)."},

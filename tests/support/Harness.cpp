@@ -252,6 +252,30 @@ std::string readmeCodeBlock(const std::string& holding) {
     return "";
 }
 
+namespace {
+
+// Writes a tool's standard input. A tool that ends before it has read all of
+// it makes the write fail here, not stop the test process with SIGPIPE.
+void writeInput(int pipe, const std::string& input) {
+    sigset_t brokenPipe, before;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+    size_t written = 0;
+    while (written < input.size()) {
+        const ssize_t n = write(pipe, input.data() + written, input.size() - written);
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    // The SIGPIPE a failed write raised is taken while it is blocked.
+    const timespec now{};
+    while (sigtimedwait(&brokenPipe, nullptr, &now) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
 StartedTool startTool(const ToolCall& call, const std::map<std::string, std::string>& env, int output) {
     const std::string path = call.name.find('/') == std::string::npos ? toolPath(call.name) : call.name;
     StartedTool started{-1, output < 0 ? tempFile() : -1, tempFile()};
@@ -284,12 +308,7 @@ StartedTool startTool(const ToolCall& call, const std::map<std::string, std::str
     if (posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) started.pid = child;
     posix_spawn_file_actions_destroy(&actions);
     close(inPipe[0]);
-    size_t written = 0;
-    while (started.pid > 0 && written < call.input.size()) {
-        ssize_t n = write(inPipe[1], call.input.data() + written, call.input.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
+    if (started.pid > 0) writeInput(inPipe[1], call.input);
     close(inPipe[1]);
     return started;
 }

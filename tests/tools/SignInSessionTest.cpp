@@ -21,6 +21,14 @@ protected:
     }
 };
 
+// A sign-out reads no input: more than a pipe holds, left unread as it ends,
+// is the harness's to drop, and the test goes on.
+TEST_P(SignInSessionTest, InputTheToolLeavesUnreadIsDropped) {
+    const ProcessRun out = runTool("ylogout", {}, std::string(1 << 20, 'y'));
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, "User logged out successfully.\n");
+}
+
 TEST_P(SignInSessionTest, LaterToolsUseTheSessionUntilSignOut) {
     ASSERT_TRUE(ysdk::admin::revokeSessions(kHost, kUser).ok());
     ProcessRun before = runTool("ylist", {"client"});

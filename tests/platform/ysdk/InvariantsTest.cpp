@@ -13,6 +13,7 @@
 #include "support/Hubserve.h"
 #include "ysdk/Admin.h"
 #include "ysdk/Invariants.h"
+#include "ysdk/JobData.h"
 #include "ysdk/Medium.h"
 #include "ysdk/Names.h"
 
@@ -638,6 +639,32 @@ TEST_F(InvariantsTest, AMediumIsInACopyOrActiveOnlyWhileItHoldsAJob) {
             EXPECT_EQ(broken(*holdsAJob), c.broken) << status << ", " << c.what;
             run("ROLLBACK;");
         }
+    }
+}
+
+// A medium whose last job goes is a spare of a scratch pool of its library,
+// or new where its library has none: OFF001, its job 2 taken off it, in the
+// office library and in the disk library, which has no scratch pool.
+TEST_F(InvariantsTest, AnEmptiedMediumIsSpareOrNewWhereNoScratchPoolTakesIt) {
+    const ysdk::Invariant* emptied = named("emptied_medium_leaves_its_copy");
+    ASSERT_NE(emptied, nullptr);
+    const struct {
+        int library;
+        const char* status;
+    } cases[] = {{1, "Spare"}, {2, "New"}};
+    for (const auto& c : cases) {
+        run("BEGIN; UPDATE media SET library_id = " + std::to_string(c.library) + " WHERE id = 1;");
+        const std::string read = before(*emptied);
+        run("DELETE FROM media_jobs WHERE media_id = 1;");
+        ASSERT_TRUE(ysdk::data::releaseMedium(*store, 1, 0));
+        EXPECT_EQ(text("SELECT status || ' ' || COALESCE(copy_id, 'no copy') FROM media WHERE id = 1"),
+                  std::string(c.status) + " no copy");
+        EXPECT_EQ(broken(*emptied, read), std::vector<std::string>{}) << c.status;
+        // Left in its copy, or new while a scratch pool of its library could take it, it breaks the rule.
+        run(c.library == 1 ? "UPDATE media SET status = 'New', scratch_pool_id = NULL WHERE id = 1;"
+                           : "UPDATE media SET copy_id = 1 WHERE id = 1;");
+        EXPECT_NE(broken(*emptied, read), std::vector<std::string>{}) << c.status;
+        run("ROLLBACK;");
     }
 }
 
