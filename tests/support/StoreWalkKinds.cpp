@@ -2138,7 +2138,8 @@ bool renamePlace(WalkWorld& world, const Place& place, WalkStep* step) {
     // own name is taken.
     const std::string newName = world.newName();
     if (&place == &kLocation && modelNameKey(newName) == modelNameKey(row[0]) &&
-        !world.any(std::string("SELECT 1 FROM ") + place.table + " WHERE folded_name(name) = folded_name(?1) AND name <> ?2",
+        !world.any(std::string("SELECT 1 FROM ") + place.table +
+                       " WHERE folded_name(name) = folded_name(?1) AND name <> ?2",
                    {newName, row[0]}))
         line.add({"-newname", newName});
     else
